@@ -1,0 +1,10 @@
+' Blink an LED on PORTB.0 of a 16F877A.
+DEVICE 16F877A
+XTAL 4
+
+Main:
+    HIGH PORTB.0
+    DELAYMS 500
+    LOW PORTB.0
+    DELAYMS 500
+    GOTO Main

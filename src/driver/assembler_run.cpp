@@ -1,0 +1,279 @@
+#include "driver/assembler_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "driver/context.h"
+#include "driver/ini_file.h"
+#include "driver/passes.h"
+#include "driver/paths.h"
+
+namespace kestra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kAssemblerSeconds = 120;
+
+std::string error_file(const CompileContext& ctx) {
+  return Change_File_Ext(ctx.files.Asm_File_Name, ".ERR");
+}
+
+std::string assembler_path(const CompileContext& ctx) {
+  std::string in_inc = Find_File_Nocase(ctx.files.Inc_Folder, "gpasm");
+  if (!in_inc.empty() && access(in_inc.c_str(), X_OK) == 0) return in_inc;
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    std::string dir = p.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty()) continue;
+    std::string cand = dir + "/gpasm";
+    if (access(cand.c_str(), X_OK) == 0) return cand;
+  }
+  return {};
+}
+
+// Runs argv with stdout and stderr discarded, in `dir`, within a time limit.
+// Returns the exit status, or -1 when it could not be started or was killed.
+int run_process(const std::vector<std::string>& args, const std::string& dir, int seconds) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, STDIN_FILENO);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+    }
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!WIFEXITED(status)) return -1;
+  int code = WEXITSTATUS(status);
+  return code == 127 ? -1 : code;
+}
+
+void remove_quietly(const std::string& p) {
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+// gpasm names its outputs in lower case; give them the names used here.
+void rename_output(const std::string& base, const char* lower, const char* upper) {
+  std::error_code ec;
+  if (fs::exists(base + lower, ec)) fs::rename(base + lower, base + upper, ec);
+}
+
+void append_line(const std::string& path, const std::string& line) {
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  out << line << "\n";
+}
+
+}  // namespace
+
+int Run_Assembler(CompileContext& ctx) {
+  std::string gpasm = assembler_path(ctx);
+  if (gpasm.empty()) {
+    ctx.ui->message_box("Unable to Find GPASM\r\nMake sure it's in the INC folder or on the PATH");
+    return 0;
+  }
+  fs::path asm_path = fs::absolute(ctx.files.Asm_File_Name);
+  std::string base = fs::path(asm_path).replace_extension("").string();
+  std::string hex = ctx.files.Hex_File_Name;
+  for (const char* ext : {".HEX", ".hex", ".ERR", ".err", ".LST", ".lst", ".COD", ".cod"})
+    remove_quietly(base + ext);
+  remove_quietly(hex);
+
+  std::string dir = asm_path.parent_path().string();
+  std::vector<std::string> args = {gpasm, "-k", "-w", "2", "-i", "-e", "OFF", "-I", dir};
+  if (!ctx.files.Inc_Folder.empty()) {
+    args.push_back("-I");
+    args.push_back(ctx.files.Inc_Folder);
+  }
+  args.insert(args.end(), {"-o", base + ".HEX", asm_path.string()});
+  int status = run_process(args, dir, kAssemblerSeconds);
+  if (status < 0) {
+    ctx.ui->message_box("Unable to Run GPASM\r\nMake sure it's in the INC folder or on the PATH");
+    return 0;
+  }
+  rename_output(base, ".hex", ".HEX");
+  rename_output(base, ".lst", ".LST");
+  rename_output(base, ".err", ".ERR");
+  rename_output(base, ".cod", ".COD");
+
+  // A failing assembler must never pass for a clean one: make sure the error
+  // file says so when gpasm itself did not.
+  std::string err = error_file(ctx);
+  std::error_code ec;
+  if (status != 0) {
+    std::vector<std::string> lines;
+    Load_Lines(err, lines);
+    bool has_error = false;
+    for (const auto& l : lines) has_error |= l.rfind("Er", 0) == 0;
+    if (!has_error)
+      append_line(err, "Error: the assembler ended with status " + std::to_string(status));
+  } else if (!fs::exists(hex, ec)) {
+    append_line(err, "Error: the assembler made no HEX file");
+  }
+  return 1;
+}
+
+int Check_Assembler_Errors(CompileContext& ctx) {
+  ctx.buf.loadfile.clear();
+  std::string err = error_file(ctx);
+  std::error_code ec;
+  if (!fs::exists(err, ec)) return 1;
+  Load_Lines(err, ctx.buf.loadfile);
+  int count = 0;
+  for (const auto& l : ctx.buf.loadfile)
+    if (l.size() >= 2 && l[0] == 'E' && l[1] == 'r') ++count;
+  return count > 0 ? 2 : 0;
+}
+
+int Read_Listing_Memory(CompileContext& ctx) {
+  std::ifstream in(ctx.files.Listing_File_Name, std::ios::binary);
+  if (!in) {
+    ctx.drv.Code_Words_Used = 0;
+    return 0;
+  }
+  const char* key = ctx.dev.Device_Core == 18 ? "MEMORY BYTES USED" : "MEMORY WORDS USED";
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string up = line;
+    for (auto& c : up) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (up.find(key) == std::string::npos) continue;
+    size_t colon = up.find(':');
+    if (colon == std::string::npos) continue;
+    size_t i = colon + 1;
+    while (i < up.size() && (up[i] == ' ' || up[i] == '\t')) ++i;
+    uint32_t v = 0;
+    while (i < up.size() && std::isdigit(static_cast<unsigned char>(up[i])))
+      v = v * 10 + uint32_t(up[i++] - '0');
+    ctx.drv.Code_Words_Used = v;
+  }
+  return 1;
+}
+
+int64_t Hex_Code_Size(const std::string& hex_path, int core, uint32_t program_memory_size) {
+  std::ifstream in(hex_path, std::ios::binary);
+  if (!in) return -1;
+  // Code lies below the configuration and ID area of each core.
+  uint64_t limit = core == 18 ? 0x200000 : core == 12 ? (program_memory_size ? program_memory_size : 0x800) * 2ull
+                                                     : 0x4000;
+  std::set<uint64_t> addresses;
+  uint64_t upper = 0;
+  std::string line;
+  auto byte_at = [&](size_t pos) {
+    return uint32_t(std::stoul(line.substr(pos, 2), nullptr, 16));
+  };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 11 || line[0] != ':') continue;
+    uint32_t count = byte_at(1);
+    uint32_t addr = (byte_at(3) << 8) | byte_at(5);
+    uint32_t type = byte_at(7);
+    if (line.size() < 11 + count * 2) continue;
+    if (type == 4 && count == 2) upper = uint64_t((byte_at(9) << 8) | byte_at(11)) << 16;
+    if (type != 0) continue;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint64_t a = upper + addr + i;
+      if (a < limit) addresses.insert(core == 18 ? a : a / 2);
+    }
+  }
+  return int64_t(addresses.size());
+}
+
+void Read_Code_Used(CompileContext& ctx) {
+  // The HEX holds code only; the listing's figure on the 16-bit core also
+  // counts configuration and EEPROM bytes.
+  int64_t n = Hex_Code_Size(ctx.files.Hex_File_Name, ctx.dev.Device_Core,
+                            ctx.dev.Program_Memory_Size);
+  if (n >= 0) ctx.drv.Code_Words_Used = uint32_t(n);
+  else Read_Listing_Memory(ctx);
+}
+
+int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo) {
+  if (ctx.drv.Compile_Cancelled) return 0;
+  ctx.buf.loadfile.clear();
+  if (ctx.drv.Assembler_Failed) {
+    Check_Assembler_Errors(ctx);
+    memo.push_back("ASSEMBLER ERRORS");
+    // Every line: gpasm's first line is already an error.
+    for (const auto& l : ctx.buf.loadfile) {
+      memo.push_back(l);
+      Process_Messages(ctx);
+    }
+    Save_Lines(ctx.files.Error_File_Name, memo);
+    ctx.buf.loadfile.clear();
+    return 0;
+  }
+  std::vector<std::string> lines;
+  if (!Load_Lines(ctx.files.Error_File_Name, lines)) return 0;
+  for (size_t i = 1; i < lines.size(); ++i) memo.push_back(lines[i]);
+  return 1;
+}
+
+namespace {
+std::string settings_file(const CompileContext& ctx) {
+  std::string found = Find_File_Nocase(ctx.files.Inc_Folder, "KVL.INI");
+  return found.empty() ? ctx.files.Inc_Folder + "KVL.INI" : found;
+}
+}  // namespace
+
+ReportFormSettings Report_Form_Create(const CompileContext& ctx) {
+  IniFile ini;
+  ini.load(settings_file(ctx));
+  ReportFormSettings s;
+  s.width = ini.read_integer("REPORT_FORM", "REPORT_WIDTH", 100);
+  s.left = ini.read_integer("REPORT_FORM", "REPORT_LEFT", 100);
+  s.top = ini.read_integer("REPORT_FORM", "REPORT_TOP", 100);
+  s.height = ini.read_integer("REPORT_FORM", "REPORT_HEIGHT", 100);
+  return s;
+}
+
+void Report_Form_Close(const CompileContext& ctx, const ReportFormSettings& s) {
+  std::error_code ec;
+  if (ctx.files.Inc_Folder.empty() || !fs::is_directory(ctx.files.Inc_Folder, ec)) return;
+  IniFile ini;
+  std::string path = settings_file(ctx);
+  ini.load(path);
+  ini.write_integer("REPORT_FORM", "REPORT_WIDTH", s.width);
+  ini.write_integer("REPORT_FORM", "REPORT_LEFT", s.left);
+  ini.write_integer("REPORT_FORM", "REPORT_TOP", s.top);
+  ini.write_integer("REPORT_FORM", "REPORT_HEIGHT", s.height);
+  ini.save(path);  // a read-only INC folder is not an error
+}
+
+}  // namespace kestra

@@ -1,0 +1,34 @@
+// Running the assembler, reading its results back, and the report window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestra {
+
+struct CompileContext;
+
+// 1 when the assembler was started and has ended, 0 when it could not be.
+int Run_Assembler(CompileContext& ctx);
+// 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.
+int Check_Assembler_Errors(CompileContext& ctx);
+// 1 when the listing was read (sets Code_Words_Used), 0 when it is missing.
+int Read_Listing_Memory(CompileContext& ctx);
+void Read_Code_Used(CompileContext& ctx);
+// After a failed compile: the report window's lines; 1 when filled from
+// the report file.
+int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo);
+
+// Program memory used by the code in an Intel HEX file: words on the 12-
+// and 14-bit cores, bytes on the 16-bit core. -1 when the file is missing.
+int64_t Hex_Code_Size(const std::string& hex_path, int core, uint32_t program_memory_size);
+
+// The report window's place, kept in INC/KVL.INI.
+struct ReportFormSettings {
+  int64_t width = 100, left = 100, top = 100, height = 100;
+};
+ReportFormSettings Report_Form_Create(const CompileContext& ctx);
+void Report_Form_Close(const CompileContext& ctx, const ReportFormSettings& s);
+
+}  // namespace kestra

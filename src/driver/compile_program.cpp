@@ -1,0 +1,337 @@
+#include <filesystem>
+
+#include "driver/assembler_run.h"
+#include "driver/context.h"
+#include "driver/passes.h"
+#include "library/library_writer.h"
+
+namespace kestra {
+
+namespace {
+
+const char* default_device(int core) {
+  return core == 12 ? "12C508" : core == 18 ? "18F442" : "16F84";
+}
+
+void delete_listing(CompileContext& ctx) {
+  std::error_code ec;
+  std::filesystem::remove(ctx.files.Listing_File_Name, ec);
+}
+
+// A failure that ends the compile before the passes are done.
+void fail_early(CompileContext& ctx) {
+  ctx.drv.Error_Count++;
+  ctx.drv.Line_Index_Limit = 10;
+  ctx.ui->set_gauge_max(10);
+  ctx.drv.Compile_Failed = true;
+}
+
+// The errors that throw away what was gathered so far.
+void clear_output(CompileContext& ctx) {
+  ctx.buf.ErrorMemo.clear();
+  ctx.buf.asmlist.clear();
+}
+
+void emit_frame_head(CompileContext& ctx) {
+  static const char* const banner[] = {
+      ";*******************************************************",
+      ";*                 Code Produced by the                *",
+      ";*            KESTRA+ Compiler. Ver 2.0                *",
+      ";*          Written by the KESTRA+ authors             *",
+      ";*                   (c) 2003                          *",
+      ";*******************************************************",
+  };
+  for (const char* l : banner) Emit_Asm_Line(ctx, l);
+  Emit_Asm_Line(ctx, "NOLIST");
+  Emit_Asm_Line(ctx, "\r\n\t#include \"" + ctx.files.Library_File_Name + "\" \r\n");
+  Emit_Asm_Line(ctx, "LIST");
+}
+
+// Pass 1 to 3 start with a variable table holding the hardware registers.
+void rebuild_variable_table(CompileContext& ctx) {
+  Clear_Variable_Table(ctx);
+  Load_Hardware_Registers(ctx);
+}
+
+// Writes the library for the device's core; false when a size limit failed.
+bool write_library(CompileContext& ctx) {
+  auto over_limit = [&](const std::string& line) {
+    clear_output(ctx);
+    ctx.buf.ErrorMemo.push_back(line);
+    ctx.drv.Error_Count++;
+    ctx.diag.Warnings_Flag = false;
+    ctx.drv.Assembler_Result = false;
+    return false;
+  };
+  switch (ctx.dev.Device_Core) {
+    case 12: {
+      uint32_t n = Write_Library_12(ctx);
+      if (n > 256)
+        return over_limit("The Library has exceeded the first 256 bytes of memory by " +
+                          std::to_string(n - 256) +
+                          " Words. Reduce the amount of commands, or switch to a 14-bit device.");
+      break;
+    }
+    case 14: {
+      ctx.drv.Float_Library_High = false;
+      uint32_t n = Write_Library_14(ctx);
+      if (n > 2048)
+        return over_limit("The Library has exceeded PAGE 0 by " + std::to_string(n - 2048) +
+                          " Words. Reduce the amount of commands, or switch to a 16-bit device.");
+      if (ctx.drv.Float_Library_High)
+        Report_Warning(ctx, 0, "Floating point library located in high memory");
+      break;
+    }
+    default:
+      Write_Library_18(ctx);
+      break;
+  }
+  return true;
+}
+
+void assembler_failed(CompileContext& ctx) {
+  ctx.drv.Assembler_Failed = true;
+  ctx.buf.ErrorMemo.push_back("ASSEMBLER ERROR/s! HEX file NOT created");
+  ctx.drv.Error_Count++;
+}
+
+void checks_after_passes(CompileContext& ctx) {
+  auto& drv = ctx.drv;
+  if (drv.Misplaced_Terminator) {
+    ctx.buf.asmlist.clear();
+    const std::string& w = ctx.Statement_Word;
+    std::string opening = (w == "ELSE" || w == "ENDIF") ? "IF"
+                          : w == "WEND"                  ? "WHILE"
+                          : w == "UNTIL"                 ? "REPEAT"
+                                                         : "FOR";
+    ctx.buf.ErrorMemo.push_back("Error at Line [" + std::to_string(ctx.Current_Line_Number + 1) +
+                                "]\tIn file [" + ctx.Current_File_Name +
+                                "]\t*** Misplaced or Incorrect '" + w +
+                                "'. Also check its corresponding " + opening + " Command! ***");
+    ctx.diag.Warnings_Flag = false;
+    drv.Error_Count++;
+  }
+  if (drv.Ram_Exhausted) {
+    clear_output(ctx);
+    ctx.buf.ErrorMemo.push_back(
+        "Not enough user RAM for all the variables used. Reduce the amount, or switch to a "
+        "larger device.");
+    ctx.diag.Warnings_Flag = false;
+    drv.Error_Count++;
+  }
+  if (ctx.labels.Duplicate_Label_Count() > 0) {
+    ctx.buf.asmlist.clear();
+    drv.Error_Count++;
+    for (const auto& d : ctx.labels.Duplicate_Labels)
+      ctx.buf.ErrorMemo.push_back("Error at Line [" + std::to_string(d.line) + "]\tIn file [" +
+                                  d.file + "]\t*** Duplicate Label Name Found! ***");
+  }
+
+  if (drv.Error_Count == 0 && drv.Device_Declared && !drv.Compile_Cancelled) {
+    ctx.ui->set_device(ctx.dev.Device_Name);
+    Save_Lines(ctx.files.Asm_File_Name, ctx.buf.asmlist);
+    ctx.buf.asmlist.clear();
+    if (write_library(ctx)) {
+      if (drv.Error_Count != 0) {
+        drv.Assembler_Result = false;
+      } else {
+        Process_Messages(ctx);
+        drv.Assembler_Result = !drv.Compile_Cancelled && Run_Assembler(ctx) == 1;
+        if (drv.Compile_Cancelled) {
+          // Cancel just before the assembler: nothing more runs.
+        } else if (!drv.Assembler_Result) {
+          assembler_failed(ctx);
+        } else if (Check_Assembler_Errors(ctx) == 2) {
+          drv.Assembler_Result = false;
+          assembler_failed(ctx);
+        }
+      }
+    }
+    if (drv.Assembler_Result && drv.Error_Count == 0) Read_Code_Used(ctx);
+  }
+
+  // Unsigned on purpose: a program memory size of 0 never fails.
+  if (drv.Code_Words_Used >= ctx.dev.Program_Memory_Size - 1u && ctx.dev.Program_Memory_Size != 0) {
+    clear_output(ctx);
+    ctx.buf.ErrorMemo.push_back(
+        "The program code does not fit in the PICmicro. Reduce the program size, or switch to a "
+        "larger device.");
+    drv.Error_Count++;
+    ctx.diag.Warnings_Flag = false;
+  }
+}
+
+void success_summary(CompileContext& ctx) {
+  auto& drv = ctx.drv;
+  const auto& dev = ctx.dev;
+  uint32_t v = ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count;
+  std::string words = std::to_string(drv.Code_Words_Used);
+  ctx.buf.ErrorMemo.insert(ctx.buf.ErrorMemo.begin(),
+                           dev.Device_Name + "," + words + "," + std::to_string(v) + ",");
+  ctx.ui->set_message("COMPILE SUCCESSFUL");
+  ctx.buf.ErrorMemo.push_back(std::string(ctx.diag.Warnings_Flag
+                                              ? "\tPROGRAM COMPILED WITH WARNINGS. "
+                                              : "\tPROGRAM COMPILED OK. ") +
+                              words + (dev.Device_Core == 18 ? " Bytes used" : " Words used"));
+  ctx.ui->set_words(words);
+  ctx.buf.ErrorMemo.push_back("\t" + std::to_string(v) +
+                              (drv.Default_Device_Used ? " Variables used in the DEFAULT "
+                                                       : " Variables used in the ") +
+                              dev.Device_Name + " from a possible " +
+                              std::to_string(dev.Ram_Capacity));
+  ctx.ui->set_vars(std::to_string(v));
+  uint32_t room = dev.Device_Core == 18 ? 512u : 256u;
+  if (dev.Flash_Capable != 0 && ctx.settings.Bootloader_Req != 0 &&
+      drv.Code_Words_Used > dev.Program_Memory_Size - room) {
+    ctx.buf.ErrorMemo.push_back(
+        "\tWarning! Code will overwrite bootloader routine at top of program area.");
+    ctx.diag.Warnings_Flag = true;
+  }
+  if (ctx.diag.Warnings_Flag) {
+    ctx.ui->set_gauge_colour(GaugeColour::Yellow);
+    ctx.ui->set_message("THERE ARE WARNINGS");
+    ctx.buf.ErrorMemo.push_back("\tTHERE ARE WARNINGS!");
+  }
+}
+
+int finish(CompileContext& ctx) {
+  auto& drv = ctx.drv;
+  if (drv.Error_Count != 0 || drv.Compile_Cancelled) {
+    drv.Compile_Failed = true;
+    ctx.ui->set_message_colour(MessageColour::Red);
+    if (drv.Assembler_Failed) {
+      ctx.ui->set_message("ASSEMBLER ERRORS");
+      ctx.buf.ErrorMemo.insert(ctx.buf.ErrorMemo.begin(), "ASSEMBLER ERROR");
+    } else {
+      ctx.ui->set_message("THERE ARE ERRORS");
+      ctx.buf.ErrorMemo.insert(ctx.buf.ErrorMemo.begin(), "ERROR");
+    }
+    delete_listing(ctx);
+    ctx.ui->set_gauge_colour(GaugeColour::Red);
+    ctx.ui->set_gauge_progress(drv.Line_Index_Limit);
+    Save_Lines(ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+    ctx.buf.ErrorMemo.clear();
+    return 0;
+  }
+  Save_Lines(ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+  ctx.buf.ErrorMemo.clear();
+  return 1;
+}
+
+}  // namespace
+
+void Reset_Pass_State(CompileContext& ctx) {
+  ctx.drv.Current_Line_Index = 0;
+  ctx.drv.Line_Index_Limit = 100000;
+  ctx.Line_Pos = 0;
+  ctx.buf.asmlist.clear();
+  ctx.ram.User_Ram_Used = 0;
+  ctx.diag.Warnings_Flag = false;
+  ctx.diag.Line_Error_Reported = false;
+  ctx.counters = LabelCounters{};
+  ctx.Eeprom_Data_Count = 0;
+  if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
+    ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);
+    ctx.drv.Device_Declared = true;
+  }
+}
+
+int Compile_Program(CompileContext& ctx) {
+  auto& drv = ctx.drv;
+  auto& dev = ctx.dev;
+  drv.Assembler_Failed = false;
+  drv.Compile_Failed = false;
+  drv.Compile_Cancelled = false;
+  drv.Code_Words_Used = 0;
+  ctx.ui->set_message_colour(MessageColour::Blue);
+  ctx.ui->set_program_name(std::filesystem::path(ctx.files.Source_File_Name).filename().string());
+  Process_Messages(ctx);
+  ctx.buf.asmlist.clear();
+  ctx.labels = LabelState{};
+  drv.Interrupt_Declared = false;
+
+  if (!Expand_Includes(ctx)) {
+    fail_early(ctx);
+    ctx.buf.ErrorMemo.push_back(drv.Include_Error_Text);
+    return finish(ctx);
+  }
+  drv.Default_Device_Used = true;
+  drv.Program_Line_Count = int32_t(ctx.buf.workfile.size()) - 2;
+  drv.Device_Declared = false;
+  ctx.ui->set_message("COMPILING");
+
+  // Pass 1: device, interrupt handlers, labels and macros.
+  drv.Compile_Pass = 1;
+  Reset_Pass_State(ctx);
+  dev.Xtal_Mhz = 4;
+  drv.Error_Count = 0;
+  dev.Device_Name = default_device(dev.Device_Core);
+  dev.Eeprom_Address = 8448;
+  Load_Device_Info(ctx);
+  dev.Device_Port_Count = 1;
+  rebuild_variable_table(ctx);
+  if (Compile_Lines(ctx) == 0) goto checks;
+
+  // Pass 2: the declared device, system variables placed, nothing recorded.
+  drv.Compile_Pass = 2;
+  Reset_Pass_State(ctx);
+  dev.Xtal_Mhz = 4;
+  drv.Error_Count = 0;
+  if (!Load_Device_Info(ctx)) {
+    clear_output(ctx);
+    ctx.ui->set_device("Unknown");
+    fail_early(ctx);
+    ctx.buf.ErrorMemo.push_back("\t'" + dev.Device_Name +
+                                "' PICmicro device not recognised by the compiler.");
+    return finish(ctx);
+  }
+  rebuild_variable_table(ctx);
+  Declare_System_Variables_Pass2(ctx);
+  Arrange_Variables(ctx);
+  if (Compile_Lines(ctx) == 0) goto checks;
+
+  // Pass 3: the final table; statement errors are recorded.
+  drv.Ram_Exhausted = false;
+  drv.Compile_Pass = 3;
+  Reset_Pass_State(ctx);
+  drv.Error_Count = 0;
+  rebuild_variable_table(ctx);
+  Declare_System_Variables_Pass3(ctx);
+  Arrange_Variables(ctx);
+  if (Compile_Lines(ctx) == 0) goto checks;
+
+  // Pass 4: the program text is written.
+  drv.Compile_Pass = 4;
+  Reset_Pass_State(ctx);
+  emit_frame_head(ctx);
+  if (!Arrange_Variables(ctx)) {
+    clear_output(ctx);
+    ctx.ui->set_device(dev.Device_Name);
+    fail_early(ctx);
+    uint32_t available = dev.Device_Core == 18 ? dev.Access_Ram_End - dev.Access_Ram_Start + 1
+                                               : dev.Bank0_End - dev.Bank0_Start + 1;
+    ctx.buf.ErrorMemo.push_back("\t'Too many SYSTEM variables. " + std::to_string(available) +
+                                " available. " +
+                                std::to_string(ctx.ram.System_Variable_Overflow) + " used.'");
+    return finish(ctx);
+  }
+  Emit_Variable_Declarations(ctx);
+  Compile_Lines(ctx);
+  Emit_Asm_Line(ctx, "\tEND\r\n");
+  ctx.buf.workfile.clear();
+
+checks:
+  checks_after_passes(ctx);
+  if (drv.Error_Count == 0 && !drv.Compile_Cancelled) success_summary(ctx);
+  if (drv.Compile_Cancelled) {
+    ctx.buf.ErrorMemo.clear();
+    ctx.buf.ErrorMemo.push_back("ERROR");
+    ctx.buf.ErrorMemo.push_back("\tCompilation Cancelled!");
+    Save_Lines(ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+    delete_listing(ctx);
+    return 0;
+  }
+  return finish(ctx);
+}
+
+}  // namespace kestra

@@ -1,0 +1,128 @@
+// One compile's state, grouped by owner. A compile can run in-process more
+// than once (tests do this): nothing survives between compiles unless it is
+// kept here on purpose.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/ui.h"
+#include "emit/diagnostics.h"
+
+namespace kestra {
+
+// File names derived from the command line.
+struct Files {
+  std::string Source_File_Name;   // as given
+  std::string Exe_Folder;         // folder of the executable, trailing '/'
+  std::string Inc_Folder;         // Exe_Folder + "INC/" (matched case-insensitively)
+  std::string Defaults_Folder;    // Inc_Folder + "DEFAULTS/"
+  std::string Error_File_Name;    // <source>.KVR
+  std::string Asm_File_Name;      // <source>.ASM
+  std::string Hex_File_Name;      // <source>.HEX
+  std::string Library_File_Name;  // <source>.KVL
+  std::string Listing_File_Name;  // <source>.LST
+};
+
+// Command-line switches and the once-only guard.
+struct Switches {
+  bool Quit_When_Done = false;      // -q
+  bool Hide_Report_Switch = false;  // -m
+  bool Compiled_Once = false;
+};
+
+// Line buffers: the merged source, the generated program and the report.
+struct Buffers {
+  std::vector<std::string> loadfile;
+  std::vector<std::string> workfile;
+  std::vector<std::string> asmlist;
+  std::vector<std::string> ErrorMemo;
+};
+
+// State of the compile driver.
+struct DriverState {
+  int Compile_Pass = 0;
+  uint32_t Error_Count = 0;
+  bool Compile_Failed = false;
+  bool Assembler_Failed = false;
+  bool Compile_Cancelled = false;
+  bool Assembler_Result = false;
+  bool Default_Device_Used = true;
+  bool Device_Declared = false;
+  int32_t Program_Line_Count = 0;
+  int32_t Current_Line_Index = 0;
+  int32_t Line_Index_Limit = 100000;
+  bool Ram_Exhausted = false;
+  bool Misplaced_Terminator = false;
+  uint32_t Code_Words_Used = 0;
+  bool Float_Library_High = false;
+  bool Interrupt_Declared = false;
+  std::string Include_Error_Text;
+};
+
+// What the driver needs to know of the target device.
+struct DeviceState {
+  std::string Device_Name = "16F84";
+  int Device_Core = 0;
+  uint32_t Program_Memory_Size = 0;
+  uint32_t Ram_Capacity = 0;
+  int Device_Port_Count = 1;
+  int Code_Page_Count = 1;
+  int Flash_Capable = 0;
+  uint32_t Eeprom_Address = 8448;
+  uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
+  uint32_t Bank0_Start = 0, Bank0_End = 0;
+  uint32_t Xtal_Mhz = 4;
+};
+
+// RAM use as the summary reports it.
+struct RamState {
+  uint32_t User_Ram_Used = 0;
+  uint32_t System_Variable_Count = 0;
+  uint32_t System_Variable_Overflow = 0;
+};
+
+// Label and macro tables, kept from pass 1 through the later passes.
+struct LabelState {
+  struct Duplicate {
+    uint32_t line = 0;  // counted from 1
+    std::string file;
+  };
+  std::vector<std::string> Label_Names;
+  std::vector<Duplicate> Duplicate_Labels;
+  uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Labels.size()); }
+};
+
+// Generated-label counters, restarted by every pass.
+struct LabelCounters {
+  uint32_t Label_Counter = 1, Compare_Label_Count = 1, Local_Label_Counter = 1,
+           Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1;
+};
+
+// Settings that the summary and library frame read.
+struct SettingsState {
+  int Bootloader_Req = 0;
+};
+
+struct CompileContext {
+  Files files;
+  Switches switches;
+  Buffers buf;
+  DriverState drv;
+  DeviceState dev;
+  RamState ram;
+  LabelState labels;
+  LabelCounters counters;
+  Diagnostics diag;
+  SettingsState settings;
+  Ui* ui = &null_ui();
+  // Line reading position within the current statement line.
+  std::string Statement_Word;
+  uint32_t Current_Line_Number = 0;
+  std::string Current_File_Name;
+  int32_t Line_Pos = 0;
+  int32_t Eeprom_Data_Count = 0;
+};
+
+}  // namespace kestra

@@ -1,0 +1,39 @@
+// The stages that the compile driver runs, each owned by its own file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestra {
+
+struct CompileContext;
+
+// Whole compile of one source file: 1 on success, 0 after errors or Cancel.
+int Compile_Program(CompileContext& ctx);
+void Reset_Pass_State(CompileContext& ctx);
+
+// Merged source (include_expansion.cpp): false with Include_Error_Text set.
+bool Expand_Includes(CompileContext& ctx);
+// Line loop (line_loop.cpp): 0 only when pass 3 stopped at a stray block end.
+int Compile_Lines(CompileContext& ctx);
+// Device description (device_loading.cpp).
+bool Load_Device_Info(CompileContext& ctx);
+void Load_Hardware_Registers(CompileContext& ctx);
+void Clear_Variable_Table(CompileContext& ctx);
+// System variables and RAM (system_variables.cpp, ram_arrangement.cpp).
+void Declare_System_Variables_Pass2(CompileContext& ctx);
+void Declare_System_Variables_Pass3(CompileContext& ctx);
+bool Arrange_Variables(CompileContext& ctx);
+void Emit_Variable_Declarations(CompileContext& ctx);
+
+// Lets the terminal handle its input; runs Cancel when the user asked for it.
+void Process_Messages(CompileContext& ctx);
+void Cancel_Click(CompileContext& ctx);
+
+// Writes lines as a text file with CR LF line ends; false when it cannot.
+bool Save_Lines(const std::string& path, const std::vector<std::string>& lines);
+// Reads a text file's lines (CR LF or LF); false when it cannot be opened.
+bool Load_Lines(const std::string& path, std::vector<std::string>& lines);
+
+}  // namespace kestra

@@ -1,0 +1,15 @@
+// File-name helpers: case-insensitive lookup and extension changes.
+#pragma once
+
+#include <string>
+
+namespace kestra {
+
+// Resolves `relative` (separators "/" or "\") below `folder`, matching each
+// component without regard to letter case. Empty when nothing matches.
+std::string Find_File_Nocase(const std::string& folder, const std::string& relative);
+
+// `path` with its extension replaced by `ext` (which includes the dot).
+std::string Change_File_Ext(const std::string& path, const std::string& ext);
+
+}  // namespace kestra

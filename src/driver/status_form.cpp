@@ -1,0 +1,102 @@
+#include "driver/status_form.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "driver/assembler_run.h"
+#include "driver/context.h"
+#include "driver/passes.h"
+#include "driver/paths.h"
+
+namespace kestra {
+
+namespace fs = std::filesystem;
+
+void Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
+                 const std::string& exe_path) {
+  auto& f = ctx.files;
+  f.Source_File_Name = args.empty() ? std::string() : args[0];
+  fs::path exe(exe_path);
+  f.Exe_Folder = exe.parent_path().string();
+  if (!f.Exe_Folder.empty() && f.Exe_Folder.back() != '/') f.Exe_Folder += '/';
+  std::string inc = Find_File_Nocase(f.Exe_Folder, "INC");
+  f.Inc_Folder = (inc.empty() ? f.Exe_Folder + "INC" : inc) + "/";
+  std::string defaults = Find_File_Nocase(f.Inc_Folder, "DEFAULTS");
+  f.Defaults_Folder = (defaults.empty() ? f.Inc_Folder + "DEFAULTS" : defaults) + "/";
+  // No short names here: the short path is the full path.
+  f.Error_File_Name = Change_File_Ext(f.Source_File_Name, ".KVR");
+  f.Asm_File_Name = Change_File_Ext(f.Source_File_Name, ".ASM");
+  f.Hex_File_Name = Change_File_Ext(f.Source_File_Name, ".HEX");
+  f.Library_File_Name = Change_File_Ext(f.Source_File_Name, ".KVL");
+  f.Listing_File_Name = Change_File_Ext(f.Source_File_Name, ".LST");
+  for (size_t i = 1; i < args.size() && i <= 2; ++i) {
+    if (args[i] == "-q") ctx.switches.Quit_When_Done = true;
+    if (args[i] == "-m") ctx.switches.Hide_Report_Switch = true;
+  }
+}
+
+void Cancel_Click(CompileContext& ctx) {
+  ctx.drv.Current_Line_Index = ctx.drv.Line_Index_Limit;
+  ctx.drv.Compile_Cancelled = true;
+  ctx.buf.asmlist.clear();
+  ctx.drv.Assembler_Result = false;
+}
+
+void Process_Messages(CompileContext& ctx) {
+  if (ctx.ui->process_messages() && !ctx.drv.Compile_Cancelled) Cancel_Click(ctx);
+}
+
+int Form_Activate(CompileContext& ctx) {
+  if (ctx.switches.Compiled_Once) return 0;
+  if (ctx.files.Source_File_Name.empty()) {
+    ctx.ui->set_message_colour(MessageColour::Red);
+    ctx.ui->set_message("NO BASIC FILE LOADED");
+    Process_Messages(ctx);
+    ctx.ui->close(false);
+    return 2;
+  }
+  {
+    std::ifstream probe(ctx.files.Source_File_Name);
+    std::error_code ec;
+    if (!probe || fs::is_directory(ctx.files.Source_File_Name, ec)) {
+      ctx.ui->message_box("Cannot open file \"" + ctx.files.Source_File_Name + "\"");
+      ctx.ui->close(false);
+      return 1;
+    }
+  }
+  ReportFormSettings report = Report_Form_Create(ctx);
+  int ok = Compile_Program(ctx);
+  ctx.switches.Compiled_Once = true;
+  if (ok == 0) {
+    std::vector<std::string> memo;
+    Fill_Report(ctx, memo);
+    if (!(ctx.switches.Hide_Report_Switch && !ctx.diag.Warnings_Flag)) ctx.ui->show_report(memo);
+  }
+  bool clean = !ctx.drv.Compile_Failed && !ctx.drv.Assembler_Failed && !ctx.diag.Warnings_Flag;
+  ctx.ui->close(ctx.switches.Quit_When_Done && clean && ok == 1);
+  Report_Form_Close(ctx, report);
+  return ok == 1 ? 0 : 1;
+}
+
+int Run_Kestra(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv[0]);
+  auto ctx = std::make_unique<CompileContext>();
+  auto ui = make_terminal_ui(isatty(STDOUT_FILENO));
+  ctx->ui = ui.get();
+  ctx->ui->set_message("");
+  try {
+    Form_Create(*ctx, args, exe.string());
+    return Form_Activate(*ctx);
+  } catch (const std::exception& e) {
+    ctx->ui->message_box(std::string("Internal error: ") + e.what());
+    return 3;
+  }
+}
+
+}  // namespace kestra

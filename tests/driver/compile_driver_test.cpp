@@ -1,0 +1,195 @@
+// The program as a user runs it: command line, outputs, report, exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/process.h"
+
+namespace fs = std::filesystem;
+using testing_support::Make_Temp_Dir;
+using testing_support::Read_File;
+using testing_support::Run_Process;
+using testing_support::Write_File;
+
+namespace {
+
+// A source folder and, when asked, a private copy of the compiler with its
+// own INC folder.
+class KestraRun : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = Make_Temp_Dir("driver"); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  // A copy of the compiler whose INC folder starts out empty.
+  fs::path private_compiler() {
+    fs::path bin = dir_ / "bin";
+    fs::create_directories(bin / "INC");
+    fs::copy_file(KESTRA_EXE, bin / "kestra");
+    return bin / "kestra";
+  }
+
+  testing_support::ProcessResult run(const std::vector<std::string>& args,
+                                     const fs::path& exe = KESTRA_EXE) {
+    std::vector<std::string> argv = {exe.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Run_Process(argv, dir_);
+  }
+
+  fs::path source(const std::string& text, const std::string& name = "PROG.bas") {
+    Write_File(dir_ / name, text);
+    return dir_ / name;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(KestraRun, NoArgumentShowsNoFileLoadedAndCompilesNothing) {
+  auto r = run({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("NO BASIC FILE LOADED"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(KestraRun, MissingSourceIsAClearErrorNotACrash) {
+  auto r = run({(dir_ / "nothere.bas").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("Cannot open file"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "nothere.KVR"));
+}
+
+TEST_F(KestraRun, CleanCompileWritesFrameLibraryHexAndReport) {
+  auto src = source("' nothing but a comment\r\n");
+  auto r = run({src.string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "PROG.HEX"));
+  EXPECT_TRUE(fs::exists(dir_ / "PROG.KVL"));
+  std::string kvr = Read_File(dir_ / "PROG.KVR");
+  EXPECT_EQ(kvr,
+            "16F84,0,0,\r\n"
+            "\tPROGRAM COMPILED OK. 0 Words used\r\n"
+            "\t0 Variables used in the DEFAULT 16F84 from a possible 0\r\n");
+  std::string asm_text = Read_File(dir_ / "PROG.ASM");
+  std::string lib = (dir_ / "PROG.KVL").string();
+  std::string star(55, '*');
+  EXPECT_EQ(asm_text.substr(0, 58), ";" + star + "\r\n");
+  EXPECT_NE(asm_text.find("\r\nNOLIST\r\n\r\n\t#include \"" + lib + "\" \r\n\r\nLIST\r\n"),
+            std::string::npos)
+      << asm_text;
+  EXPECT_EQ(asm_text.substr(asm_text.size() - 8), "\tEND\r\n\r\n");
+  // Every banner line is 56 characters wide.
+  size_t pos = 0;
+  for (int i = 0; i < 6; ++i) {
+    size_t end = asm_text.find("\r\n", pos);
+    EXPECT_EQ(end - pos, 56u) << asm_text.substr(pos, end - pos);
+    pos = end + 2;
+  }
+  EXPECT_NE(r.out.find("COMPILE SUCCESSFUL"), std::string::npos) << r.out;
+}
+
+TEST_F(KestraRun, QuietSwitchLeavesNothingAfterACleanCompile) {
+  auto src = source("\r\n");
+  auto r = run({src.string(), "-q"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  // "-Q" is not the switch.
+  r = run({src.string(), "-Q"});
+  EXPECT_NE(r.out.find("COMPILE SUCCESSFUL"), std::string::npos);
+}
+
+// A stand-in assembler in the INC folder, so failures can be injected.
+void fake_assembler(const fs::path& exe, const std::string& script) {
+  fs::path p = exe.parent_path() / "INC" / "gpasm";
+  Write_File(p, "#!/bin/sh\n" + script);
+  chmod(p.c_str(), 0755);
+}
+
+TEST_F(KestraRun, AssemblerErrorsAreReportedLineByLine) {
+  fs::path exe = private_compiler();
+  // gpasm's error file: the first line is already an error.
+  fake_assembler(exe,
+                 "for a; do out=$a; done\n"
+                 "base=${out%.*}\n"
+                 "printf 'Error[113]   %s 3 : Symbol not previously defined (FOO)\\n"
+                 "Warning[202] %s 4 : Argument out of range.\\n"
+                 "Error[181]   %s 5 : Unknown opcode: \"BAR\"\\n' $out $out $out > $base.err\n"
+                 "exit 1\n");
+  auto src = source("\r\n");
+  auto r = run({src.string()}, exe);
+  EXPECT_EQ(r.status, 1);
+  std::string asm_name = (dir_ / "PROG.ASM").string();
+  EXPECT_EQ(Read_File(dir_ / "PROG.KVR"),
+            "ASSEMBLER ERRORS\r\n"
+            "Error[113]   " + asm_name + " 3 : Symbol not previously defined (FOO)\r\n"
+            "Warning[202] " + asm_name + " 4 : Argument out of range.\r\n"
+            "Error[181]   " + asm_name + " 5 : Unknown opcode: \"BAR\"\r\n");
+  EXPECT_NE(r.out.find("ASSEMBLER ERRORS"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "PROG.LST"));
+}
+
+TEST_F(KestraRun, FailingAssemblerIsNeverSuccess) {
+  struct Case {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"non-zero exit, empty error file", "for a; do out=$a; done\n: > ${out%.*}.err\nexit 1\n"},
+      {"clean exit but no HEX", "for a; do out=$a; done\n: > ${out%.*}.err\nexit 0\n"},
+      {"killed by a signal", "kill -9 $$\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path exe = dir_ / "bin" / "kestra";
+    if (!fs::exists(exe)) exe = private_compiler();
+    fake_assembler(exe, c.script);
+    auto src = source("\r\n");
+    auto r = run({src.string()}, exe);
+    EXPECT_EQ(r.status, 1) << r.out;
+    std::string kvr = Read_File(dir_ / "PROG.KVR");
+    EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\n", 0), 0u) << kvr;
+  }
+}
+
+TEST_F(KestraRun, RealAssemblerErrorFromABrokenDeviceFile) {
+  fs::path exe = private_compiler();
+  Write_File(exe.parent_path() / "INC" / "P16F84.kxd", "\tnot_an_opcode 1, 2\r\n");
+  auto src = source("\r\n");
+  auto r = run({src.string(), "-q"}, exe);
+  EXPECT_EQ(r.status, 1);
+  std::string kvr = Read_File(dir_ / "PROG.KVR");
+  EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\nError", 0), 0u) << kvr;
+  EXPECT_NE(kvr.find("not_an_opcode"), std::string::npos) << kvr;
+  EXPECT_FALSE(fs::exists(dir_ / "PROG.HEX"));
+}
+
+TEST_F(KestraRun, HideReportSwitchHidesTheReportWithoutWarnings) {
+  fs::path exe = private_compiler();
+  fake_assembler(exe, "for a; do out=$a; done\necho 'Error[1] x' > ${out%.*}.err\nexit 1\n");
+  auto src = source("\r\n");
+  auto shown = run({src.string()}, exe);
+  EXPECT_NE(shown.out.find("Error[1] x"), std::string::npos) << shown.out;
+  auto hidden = run({src.string(), "-m"}, exe);
+  EXPECT_EQ(hidden.out.find("Error[1] x"), std::string::npos) << hidden.out;
+  EXPECT_EQ(hidden.status, 1);
+  EXPECT_NE(Read_File(dir_ / "PROG.KVR").find("Error[1] x"), std::string::npos);
+}
+
+TEST_F(KestraRun, ReportWindowPlaceIsKeptInTheSettingsFile) {
+  fs::path exe = private_compiler();
+  fs::path ini = exe.parent_path() / "INC" / "KVL.INI";
+  Write_File(ini, "[REPORT_FORM]\r\nREPORT_LEFT=321\r\n");
+  auto src = source("\r\n");
+  run({src.string(), "-q"}, exe);
+  std::string text = Read_File(ini);
+  EXPECT_NE(text.find("REPORT_LEFT=321"), std::string::npos) << text;
+  EXPECT_NE(text.find("REPORT_WIDTH=100"), std::string::npos) << text;
+  // A read-only INC folder is not an error.
+  chmod((exe.parent_path() / "INC").c_str(), 0555);
+  fs::remove(ini);
+  auto r = run({src.string(), "-q"}, exe);
+  chmod((exe.parent_path() / "INC").c_str(), 0755);
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+}  // namespace

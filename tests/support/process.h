@@ -1,0 +1,24 @@
+// Running programs from tests: argument vectors, captured output, time limit.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProcessResult {
+  int status = -1;  // exit status; -1 when killed or not started
+  std::string out;  // stdout and stderr together
+};
+
+ProcessResult Run_Process(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                          int seconds = 60);
+
+// A fresh empty folder under the system's temporary folder.
+std::filesystem::path Make_Temp_Dir(const std::string& tag);
+
+std::string Read_File(const std::filesystem::path& p);
+void Write_File(const std::filesystem::path& p, const std::string& text);
+
+}  // namespace testing_support
