@@ -27,11 +27,16 @@ void Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
   std::string defaults = Find_File_Nocase(f.Inc_Folder, "DEFAULTS");
   f.Defaults_Folder = (defaults.empty() ? f.Inc_Folder + "DEFAULTS" : defaults) + "/";
   // No short names here: the short path is the full path.
-  f.Error_File_Name = Change_File_Ext(f.Source_File_Name, ".KVR");
-  f.Asm_File_Name = Change_File_Ext(f.Source_File_Name, ".ASM");
-  f.Hex_File_Name = Change_File_Ext(f.Source_File_Name, ".HEX");
-  f.Library_File_Name = Change_File_Ext(f.Source_File_Name, ".KVL");
-  f.Listing_File_Name = Change_File_Ext(f.Source_File_Name, ".LST");
+  std::string full;
+  if (!f.Source_File_Name.empty()) {
+    std::error_code ec;
+    full = fs::absolute(f.Source_File_Name, ec).lexically_normal().string();
+  }
+  f.Error_File_Name = Change_File_Ext(full, ".KVR");
+  f.Asm_File_Name = Change_File_Ext(full, ".ASM");
+  f.Hex_File_Name = Change_File_Ext(full, ".HEX");
+  f.Library_File_Name = Change_File_Ext(full, ".KVL");
+  f.Listing_File_Name = Change_File_Ext(full, ".LST");
   for (size_t i = 1; i < args.size() && i <= 2; ++i) {
     if (args[i] == "-q") ctx.switches.Quit_When_Done = true;
     if (args[i] == "-m") ctx.switches.Hide_Report_Switch = true;
