@@ -230,6 +230,8 @@ void Reset_Pass_State(CompileContext& ctx) {
   ctx.diag.Line_Error_Reported = false;
   ctx.counters = LabelCounters{};
   ctx.Eeprom_Data_Count = 0;
+  Reset_Request_Flags(ctx);
+  Reset_Settings(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);
     ctx.drv.Device_Declared = true;
@@ -258,6 +260,7 @@ int Compile_Program(CompileContext& ctx) {
   drv.Default_Device_Used = true;
   drv.Program_Line_Count = int32_t(ctx.buf.workfile.size()) - 2;
   drv.Device_Declared = false;
+  Clear_Div32_Requests(ctx);
   ctx.ui->set_message("COMPILING");
 
   // Pass 1: device, interrupt handlers, labels and macros.
@@ -309,7 +312,7 @@ int Compile_Program(CompileContext& ctx) {
     ctx.ui->set_device(dev.Device_Name);
     fail_early(ctx);
     uint32_t available = dev.Device_Core == 18 ? dev.Access_Ram_End - dev.Access_Ram_Start + 1
-                                               : dev.Bank0_End - dev.Bank0_Start + 1;
+                                               : dev.Bank_Limits[1] - dev.Bank_Limits[0] + 1;
     ctx.buf.ErrorMemo.push_back("\t'Too many SYSTEM variables. " + std::to_string(available) +
                                 " available. " +
                                 std::to_string(ctx.ram.System_Variable_Overflow) + " used.'");

@@ -3,12 +3,15 @@
 // kept here on purpose.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
+#include "library/request_flags.h"
+#include "statements/core/settings.h"
 
 namespace kestra {
 
@@ -69,10 +72,15 @@ struct DeviceState {
   uint32_t Ram_Capacity = 0;
   int Device_Port_Count = 1;
   int Code_Page_Count = 1;
+  uint32_t Actual_Banks = 0;  // highest RAM bank the bank-select code may select (12/14-bit)
   int Flash_Capable = 0;
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
-  uint32_t Bank0_Start = 0, Bank0_End = 0;
+  // BANKk_START at [2k], BANKk_END at [2k + 1], k = 0 to 15.
+  std::array<uint32_t, 32> Bank_Limits{};
+  uint32_t Ram_Banks = 0;
+  int32_t Onboard_Adc = 0, Adc_Resolution = 0, Eeprom_Size = 0;
+  int32_t Onboard_Uart = 0, Onboard_Usb = 0, Mssp_Type = 0;
   uint32_t Xtal_Mhz = 4;
 };
 
@@ -100,11 +108,6 @@ struct LabelCounters {
            Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1;
 };
 
-// Settings that the summary and library frame read.
-struct SettingsState {
-  int Bootloader_Req = 0;
-};
-
 struct CompileContext {
   Files files;
   Switches switches;
@@ -116,6 +119,7 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  LibraryRequestFlags requests;
   Ui* ui = &null_ui();
   // Line reading position within the current statement line.
   std::string Statement_Word;
