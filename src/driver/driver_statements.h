@@ -1,6 +1,6 @@
 // Statements of the front end that the dispatcher hands on: device and
 // interrupt statements, macros, in-line assembler and its directives,
-// #ENABLE / #LOCAL, the merged-source markers and the in-line PIC mnemonics.
+// #ENABLE / #LOCAL and the in-line PIC mnemonics.
 #pragma once
 
 #include <string>
@@ -20,12 +20,7 @@ void Config_Statement(CompileContext& ctx);
 void Context_Statement(CompileContext& ctx);
 void Set_Osccal_Statement(CompileContext& ctx);
 
-// Merged source: FILE_REF marker lines; INCLUDE was merged before pass 1.
-void File_Ref_Marker(CompileContext& ctx);
-void Include_Statement(CompileContext& ctx);
-
-// Macros. Find_Macro answers false in pass 1 and for an empty name.
-bool Find_Macro(CompileContext& ctx, int report, const std::string& name);
+// Macros (Find_Macro: driver/symbol_tables.h).
 void Macro_Call(CompileContext& ctx, int is_function, const std::string& name, int dest_type,
                 const std::string& dest_name, int dest_bit);
 void Macro_Params_Directive(CompileContext& ctx);

@@ -1,5 +1,5 @@
-// Stand-ins until these front-end statements land: each compiles to nothing
-// and no word is a macro. Replace them with the real ones as they arrive.
+// Stand-ins until these front-end statements land: each compiles to nothing.
+// Replace them with the real ones as they arrive.
 #include "driver/driver_statements.h"
 
 namespace kestra {
@@ -13,7 +13,7 @@ void Org_Statement(CompileContext&) {}
 void Config_Statement(CompileContext&) {}
 void Context_Statement(CompileContext&) {}
 void Set_Osccal_Statement(CompileContext&) {}
-void File_Ref_Marker(CompileContext&) {}
+void(CompileContext&) {}
 void Macro_Params_Directive(CompileContext&) {}
 void Asm_Block_Statement(CompileContext&) {}
 void Asm_Line_Statement(CompileContext&) {}
@@ -33,10 +33,6 @@ void Local_Directive(CompileContext&) {}
 void Compile_Inline_Mnemonic(CompileContext&) {}
 void Compile_Move_Macro(CompileContext&) {}
 void Compile_Loop_Mnemonic(CompileContext&) {}
-bool Find_Macro(CompileContext&, int, const std::string&) { return false; }
 void Macro_Call(CompileContext&, int, const std::string&, int, const std::string&, int) {}
-
-// Complete: the included files were merged before pass 1.
-void Include_Statement(CompileContext&) {}
 
 }  // namespace kestra

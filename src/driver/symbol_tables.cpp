@@ -21,4 +21,10 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
+bool Find_Macro(CompileContext& ctx, bool, const std::string& name) {
+  if (ctx.drv.Compile_Pass == 1 || name.empty()) return false;
+  const auto& names = ctx.labels.Macro_Names;
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace kestra
