@@ -229,6 +229,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   ctx.diag.Warnings_Flag = false;
   ctx.diag.Line_Error_Reported = false;
   ctx.counters = LabelCounters{};
+  Reset_Emitter(ctx);
   ctx.Eeprom_Data_Count = 0;
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);
