@@ -228,6 +228,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   ctx.ram.User_Ram_Used = 0;
   Reset_Diagnostics(ctx);
   ctx.counters = LabelCounters{};
+  Reset_Emitter(ctx);
   ctx.Eeprom_Data_Count = 0;
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);

@@ -12,6 +12,7 @@
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
 #include "emit/scanner.h"
+#include "emit/emitter_state.h"
 
 namespace kestra {
 
@@ -75,6 +76,7 @@ struct DeviceState {
   uint32_t Ram_Capacity = 0;
   int Device_Port_Count = 1;
   int Code_Page_Count = 1;
+  uint32_t Actual_Banks = 0;  // highest RAM bank the bank-select code may select (12/14-bit)
   int Flash_Capable = 0;
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
@@ -110,6 +112,9 @@ struct LabelCounters {
 // Settings that the summary and library frame read.
 struct SettingsState {
   int Bootloader_Req = 0;
+  int Bank_Select_Switch = 0;  // 14-bit: top 16 bytes of each bank need no bank
+  int Watchdog_Enabled = 0;
+  int Optimise_Bit_Test = 0;
 };
 
 struct CompileContext {
@@ -126,6 +131,7 @@ struct CompileContext {
   SourceFiles sources;
   LineState line;
   ScannerState scan;
+  EmitterState emit;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;
