@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "driver/include_expansion.h"
+#include "driver/line_reader.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
+#include "emit/emitter_state.h"
+#include "emit/scanner.h"
 #include "library/request_flags.h"
 #include "statements/core/settings.h"
 
@@ -61,6 +65,9 @@ struct DriverState {
   uint32_t Code_Words_Used = 0;
   bool Float_Library_High = false;
   bool Interrupt_Declared = false;
+  // Interrupt handler labels (ON_INTERRUPT, ON_LOW_INTERRUPT): these labels
+  // keep the RAM bank selection.
+  std::string Interrupt_Label, High_Interrupt_Label, Low_Interrupt_Label;
   std::string Include_Error_Text;
 };
 
@@ -99,6 +106,7 @@ struct LabelState {
   };
   std::vector<std::string> Label_Names;
   std::vector<Duplicate> Duplicate_Labels;
+  std::vector<std::string> Macro_Names;
   uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Labels.size()); }
 };
 
@@ -120,12 +128,15 @@ struct CompileContext {
   Diagnostics diag;
   SettingsState settings;
   LibraryRequestFlags requests;
+  SourceFiles sources;
+  LineState line;
+  ScannerState scan;
+  EmitterState emit;
   Ui* ui = &null_ui();
-  // Line reading position within the current statement line.
+  // The statement being compiled and the position of its source line.
   std::string Statement_Word;
-  uint32_t Current_Line_Number = 0;
-  std::string Current_File_Name;
-  int32_t Line_Pos = 0;
+  uint32_t Current_Line_Number = 0;  // within its file, from 0
+  std::string Current_File_Name;     // without folder
   int32_t Eeprom_Data_Count = 0;
 };
 

@@ -334,8 +334,7 @@ using F = RefusedValue;
                .has_seen_flag = (repeat) == R::Once, .store = SET(c.dev.Bank_Limits[index]) }
 
 const DeclareKey kDeclareKeys[] = {
-    {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once,
-     .statement_word = false, .store = SET(c.settings.Signed_Dword_Terms)},
+    {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once, .store = SET(c.settings.Signed_Dword_Terms)},
     {.name = "OPTIMISE_BIT_TEST", .value = V::Special, .repeat = R::Again, .has_seen_flag = false,
      .special = optimise_bit_test, .gate = not_12_bit_bit_test},
     SWITCH_KEY("DEBUG_REQ", c.settings.Debug_Req),
@@ -349,9 +348,9 @@ const DeclareKey kDeclareKeys[] = {
      .text = TEXT(Usb_Class_Name)},
     SWITCH_KEY("USB_SHOW_ENUM", c.settings.Usb_Show_Enum),
     SWITCH_KEY("USB_COUNT_ERRORS", c.settings.Usb_Count_Errors),
-    {.name = "XIN_TRANSLATE", .value = V::Switch, .repeat = R::Once, .statement_word = false,
+    {.name = "XIN_TRANSLATE", .value = V::Switch, .repeat = R::Once,
      .store = SET(c.settings.Xin_Translate)},
-    {.name = "XOUT_TRANSLATE", .value = V::Switch, .repeat = R::Once, .statement_word = false,
+    {.name = "XOUT_TRANSLATE", .value = V::Switch, .repeat = R::Once,
      .store = SET(c.settings.Xout_Translate)},
     SWITCH_KEY("FSR_CONTEXT_SAVE", c.settings.Fsr_Context_Save),
     SWITCH_KEY("BANK_SELECT_SWITCH", c.settings.Bank_Select_Switch),
@@ -434,7 +433,7 @@ const DeclareKey kDeclareKeys[] = {
     {.name = "BUS_DELAYMS", .value = V::None, .repeat = R::Once},
     SWITCH_KEY("SLOW_BUS", c.settings.Slow_Bus),
     {.name = "INTERNAL_BUS", .value = V::Special, .repeat = R::Once, .special = internal_bus},
-    {.name = "BUS_SCL", .value = V::Switch, .repeat = R::Once, .statement_word = false,
+    {.name = "BUS_SCL", .value = V::Switch, .repeat = R::Once,
      .store = SET(c.settings.Bus_Scl)},
     {.name = "HBUS_BITRATE", .value = V::Constant, .repeat = R::Once,
      .store = SET(c.settings.Hbus_Bitrate), .check = check_hbus_bitrate, .refused = F::Drop},
@@ -529,11 +528,6 @@ const DeclareKey* Find_Declare_Key(std::string_view name) {
   for (const auto& k : kDeclareKeys)
     if (k.name == name) return &k;
   return nullptr;
-}
-
-bool Is_Settings_Statement_Key(std::string_view word) {
-  const DeclareKey* k = Find_Declare_Key(word);
-  return k && k->statement_word;
 }
 
 bool Parse_Switch_Value(CompileContext& ctx, const std::string& word) {

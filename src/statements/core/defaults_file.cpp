@@ -1,6 +1,7 @@
 // SET_DEFAULTS: a group of settings preset from INC/DEFAULTS/<name>.INI.
 #include <cctype>
 #include <filesystem>
+#include <type_traits>
 
 #include "driver/context.h"
 #include "driver/ini_file.h"
@@ -21,22 +22,22 @@ struct DefaultsKey {
   IniKind kind;
   uint32_t default_value;       // Integer, Switch
   const char* default_text;     // Text; nullptr: the I2C port of the core
-  uint32_t* (*number)(CompileContext&);
-  int* (*flag)(CompileContext&);
-  std::string* (*text)(CompileContext&);
+  void (*number)(CompileContext&, uint32_t);  // Integer, Switch
+  std::string* (*text)(CompileContext&);      // Text
 };
 
-#define NUM(expr) [](CompileContext& c) { return &(expr); }, nullptr, nullptr
-#define FLAG(expr) nullptr, [](CompileContext& c) { return &(expr); }, nullptr
-#define TEXT(expr) nullptr, nullptr, [](CompileContext& c) { return &(expr); }
+#define NUM(expr) \
+  [](CompileContext& c, uint32_t v) { expr = static_cast<std::remove_reference_t<decltype(expr)>>(v); }, \
+      nullptr
+#define TEXT(expr) nullptr, [](CompileContext& c) { return &(expr); }
 
 // Every key is assigned, in this order, whether or not the file holds it.
 const DefaultsKey kDefaultsKeys[] = {
     {"GENERAL", "XTAL", IniKind::Integer, 4, nullptr, NUM(c.dev.Xtal_Mhz)},
-    {"GENERAL", "BOOTLOADER_REQ", IniKind::Switch, 1, nullptr, FLAG(c.settings.Bootloader_Req)},
-    {"GENERAL", "DISPLAY_PARAMS", IniKind::Switch, 1, nullptr, FLAG(c.settings.Macro_Params_On)},
-    {"GENERAL", "REMARKS_REQ", IniKind::Switch, 1, nullptr, FLAG(c.settings.Source_Markers_On)},
-    {"GENERAL", "WATCHDOG", IniKind::Switch, 0, nullptr, FLAG(c.settings.Watchdog_Enabled)},
+    {"GENERAL", "BOOTLOADER_REQ", IniKind::Switch, 1, nullptr, NUM(c.settings.Bootloader_Req)},
+    {"GENERAL", "DISPLAY_PARAMS", IniKind::Switch, 1, nullptr, NUM(c.settings.Macro_Params_On)},
+    {"GENERAL", "REMARKS_REQ", IniKind::Switch, 1, nullptr, NUM(c.diag.Source_Markers_On)},
+    {"GENERAL", "WATCHDOG", IniKind::Switch, 0, nullptr, NUM(c.settings.Watchdog_Enabled)},
     {"I2C", "SDA_PORT", IniKind::Text, 0, nullptr, TEXT(c.settings.Sda_Port)},
     {"I2C", "SDA_PIN", IniKind::Integer, 0, nullptr, NUM(c.settings.Sda_Bit)},
     {"I2C", "SCL_PORT", IniKind::Text, 0, nullptr, TEXT(c.settings.Scl_Port)},
@@ -57,7 +58,7 @@ const DefaultsKey kDefaultsKeys[] = {
     {"LCD", "LCD_CS2PORT", IniKind::Text, 0, "PORTE", TEXT(c.settings.Lcd_Cs2_Port)},
     {"LCD", "LCD_CS2PIN", IniKind::Integer, 2, nullptr, NUM(c.settings.Lcd_Cs2_Bit)},
     {"LCD", "INTERNAL_FONT", IniKind::Switch, 0, nullptr, NUM(c.settings.Internal_Font)},
-    {"LCD", "GLCD_INVERT_CS_REQ", IniKind::Switch, 0, nullptr, FLAG(c.settings.Glcd_Cs_Invert)},
+    {"LCD", "GLCD_INVERT_CS_REQ", IniKind::Switch, 0, nullptr, NUM(c.settings.Glcd_Cs_Invert)},
     {"SERIAL", "RSOUT_MODE", IniKind::Integer, 1, nullptr, NUM(c.settings.Rsout_Mode)},
     {"SERIAL", "RSIN_MODE", IniKind::Integer, 1, nullptr, NUM(c.settings.Rsin_Mode)},
     {"SERIAL", "RSOUT_PACE", IniKind::Integer, 0, nullptr, NUM(c.settings.Rsout_Pace)},
@@ -76,7 +77,6 @@ const DefaultsKey kDefaultsKeys[] = {
 };
 
 #undef NUM
-#undef FLAG
 #undef TEXT
 
 // Fastest crystal of any core; 0 would divide by zero in the timings.
@@ -109,13 +109,11 @@ void Read_Defaults_File(CompileContext& ctx, const std::string& path) {
           refuse(k, std::to_string(v) + " is not a supported crystal frequency");
           v = k.default_value;
         }
-        *k.number(ctx) = v;
+        k.number(ctx, v);
         break;
       }
       case IniKind::Switch: {
-        int v = ini.read_integer(k.section, k.key, k.default_value) != 0 ? 1 : 0;
-        if (k.flag) *k.flag(ctx) = v;
-        else *k.number(ctx) = uint32_t(v);
+        k.number(ctx, ini.read_integer(k.section, k.key, k.default_value) != 0 ? 1 : 0);
         break;
       }
       case IniKind::Text: {

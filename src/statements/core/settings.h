@@ -31,7 +31,7 @@ struct SettingsState {
   int Bootloader_Req = 1, Bootloader_Low = 0;
   int Icd_Req = 0;
   int Macro_Params_On = 1;
-  int Source_Markers_On = 1;
+  // Source_Markers_On (REMARKS) lives with the diagnostics that write the markers.
   int Pll_Req = 0;
 
   // USB file names: kept from pass to pass.
@@ -188,7 +188,6 @@ struct DeclareKey {
   DeclareValue value;
   DeclareRepeat repeat;
   bool has_seen_flag = true;
-  bool statement_word = true;  // also accepted without DECLARE (XTAL 20)
   // Switch, Constant, Word: where the value goes.
   void (*store)(CompileContext&, uint32_t) = nullptr;
   // Pin, Port, FileName.
@@ -210,7 +209,5 @@ struct DeclareKey {
 
 std::span<const DeclareKey> Declare_Key_Table();
 const DeclareKey* Find_Declare_Key(std::string_view name);
-// True for the keys the dispatcher may take as statement words.
-bool Is_Settings_Statement_Key(std::string_view word);
 
 }  // namespace kestra

@@ -9,20 +9,18 @@ namespace kestra {
 void Remarks_Directive(CompileContext& ctx) {
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
   Read_Word(ctx);
-  auto& markers = ctx.settings.Source_Markers_On;
-  markers = 0;
+  bool& markers = ctx.diag.Source_Markers_On;
+  markers = false;
   const std::string& w = ctx.scan.Current_Word;
   if (w.empty()) Report_Error(ctx, 15, "");
-  else if (w == "ON" || w == "TRUE" || w == "1") markers = 1;
+  else if (w == "ON" || w == "TRUE" || w == "1") markers = true;
   // Any other word leaves the markers off without a message.
   Check_Statement_End(ctx);
 }
 
 // The whole source line, as written, becomes an assembler "#define".
 void Define_Directive(CompileContext& ctx) {
-  const std::string& line = ctx.scan.Source_Line_Raw;
-  size_t first = line.find_first_not_of(" \t");
-  Emit_Asm_Line(ctx, "\t#" + (first == std::string::npos ? std::string() : line.substr(first)));
+  Emit_Asm_Line(ctx, "\t#" + ctx.line.Line_Text_Verbatim);
 }
 
 }  // namespace kestra
