@@ -10,10 +10,14 @@
 
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
+#include "driver/symbol_tables.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
 #include "emit/emitter_state.h"
+#include "emit/number_literals.h"
+#include "emit/operand_lookup.h"
 #include "emit/scanner.h"
+#include "expression/expression.h"
 #include "library/request_flags.h"
 #include "statements/core/settings.h"
 
@@ -83,8 +87,8 @@ struct DeviceState {
   int Flash_Capable = 0;
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
-  // BANKk_START at [2k], BANKk_END at [2k + 1], k = 0 to 15.
-  std::array<uint32_t, 32> Bank_Limits{};
+  // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
+  std::array<uint32_t, 16> Bank_Start{}, Bank_End{};
   uint32_t Ram_Banks = 0;
   int32_t Onboard_Adc = 0, Adc_Resolution = 0, Eeprom_Size = 0;
   int32_t Onboard_Uart = 0, Onboard_Usb = 0, Mssp_Type = 0;
@@ -96,18 +100,6 @@ struct RamState {
   uint32_t User_Ram_Used = 0;
   uint32_t System_Variable_Count = 0;
   uint32_t System_Variable_Overflow = 0;
-};
-
-// Label and macro tables, kept from pass 1 through the later passes.
-struct LabelState {
-  struct Duplicate {
-    uint32_t line = 0;  // counted from 1
-    std::string file;
-  };
-  std::vector<std::string> Label_Names;
-  std::vector<Duplicate> Duplicate_Labels;
-  std::vector<std::string> Macro_Names;
-  uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Labels.size()); }
 };
 
 // Generated-label counters, restarted by every pass.
@@ -123,7 +115,10 @@ struct CompileContext {
   DriverState drv;
   DeviceState dev;
   RamState ram;
-  LabelState labels;
+  SymbolTables sym;
+  OperandState operand;
+  NumberState num;
+  ExpressionState expr;
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;

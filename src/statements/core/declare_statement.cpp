@@ -329,9 +329,11 @@ using F = RefusedValue;
   DeclareKey { .name = key, .value = V::Constant, .repeat = R::Once, .store = SET(field) }
 #define PIN_KEY(key, port, bit) \
   DeclareKey { .name = key, .value = V::Pin, .repeat = R::Once, .pin = PIN(port, bit) }
-#define BANK_KEY(key, index, repeat) \
-  DeclareKey { .name = key, .value = V::Constant, .repeat = repeat, \
-               .has_seen_flag = (repeat) == R::Once, .store = SET(c.dev.Bank_Limits[index]) }
+#define BANK_KEY(k, repeat)                                                     \
+  DeclareKey { .name = "BANK" #k "_START", .value = V::Constant, .repeat = repeat, \
+               .has_seen_flag = (repeat) == R::Once, .store = SET(c.dev.Bank_Start[k]) }, \
+  DeclareKey { .name = "BANK" #k "_END", .value = V::Constant, .repeat = repeat,   \
+               .has_seen_flag = (repeat) == R::Once, .store = SET(c.dev.Bank_End[k]) }
 
 const DeclareKey kDeclareKeys[] = {
     {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once, .store = SET(c.settings.Signed_Dword_Terms)},
@@ -354,38 +356,22 @@ const DeclareKey kDeclareKeys[] = {
      .store = SET(c.settings.Xout_Translate)},
     SWITCH_KEY("FSR_CONTEXT_SAVE", c.settings.Fsr_Context_Save),
     SWITCH_KEY("BANK_SELECT_SWITCH", c.settings.Bank_Select_Switch),
-    BANK_KEY("BANK0_START", 0, R::Once),
-    BANK_KEY("BANK0_END", 1, R::Once),
-    BANK_KEY("BANK1_START", 2, R::Once),
-    BANK_KEY("BANK1_END", 3, R::Once),
-    BANK_KEY("BANK2_START", 4, R::Once),
-    BANK_KEY("BANK2_END", 5, R::Once),
-    BANK_KEY("BANK3_START", 6, R::Once),
-    BANK_KEY("BANK3_END", 7, R::Once),
-    BANK_KEY("BANK4_START", 8, R::Again),
-    BANK_KEY("BANK4_END", 9, R::Again),
-    BANK_KEY("BANK5_START", 10, R::Again),
-    BANK_KEY("BANK5_END", 11, R::Again),
-    BANK_KEY("BANK6_START", 12, R::Again),
-    BANK_KEY("BANK6_END", 13, R::Again),
-    BANK_KEY("BANK7_START", 14, R::Again),
-    BANK_KEY("BANK7_END", 15, R::Again),
-    BANK_KEY("BANK8_START", 16, R::Again),
-    BANK_KEY("BANK8_END", 17, R::Again),
-    BANK_KEY("BANK9_START", 18, R::Again),
-    BANK_KEY("BANK9_END", 19, R::Again),
-    BANK_KEY("BANK10_START", 20, R::Again),
-    BANK_KEY("BANK10_END", 21, R::Again),
-    BANK_KEY("BANK11_START", 22, R::Again),
-    BANK_KEY("BANK11_END", 23, R::Again),
-    BANK_KEY("BANK12_START", 24, R::Again),
-    BANK_KEY("BANK12_END", 25, R::Again),
-    BANK_KEY("BANK13_START", 26, R::Again),
-    BANK_KEY("BANK13_END", 27, R::Again),
-    BANK_KEY("BANK14_START", 28, R::Again),
-    BANK_KEY("BANK14_END", 29, R::Again),
-    BANK_KEY("BANK15_START", 30, R::Again),
-    BANK_KEY("BANK15_END", 31, R::Again),
+    BANK_KEY(0, R::Once),
+    BANK_KEY(1, R::Once),
+    BANK_KEY(2, R::Once),
+    BANK_KEY(3, R::Once),
+    BANK_KEY(4, R::Again),
+    BANK_KEY(5, R::Again),
+    BANK_KEY(6, R::Again),
+    BANK_KEY(7, R::Again),
+    BANK_KEY(8, R::Again),
+    BANK_KEY(9, R::Again),
+    BANK_KEY(10, R::Again),
+    BANK_KEY(11, R::Again),
+    BANK_KEY(12, R::Again),
+    BANK_KEY(13, R::Again),
+    BANK_KEY(14, R::Again),
+    BANK_KEY(15, R::Again),
     {.name = "BANKA_START", .value = V::Constant, .repeat = R::Again, .has_seen_flag = false,
      .store = SET(c.dev.Access_Ram_Start)},
     {.name = "BANKA_END", .value = V::Constant, .repeat = R::Again, .has_seen_flag = false,
