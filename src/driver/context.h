@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/dispatcher.h"
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
 #include "driver/ui.h"
@@ -78,6 +79,8 @@ struct DeviceState {
   int Code_Page_Count = 1;
   uint32_t Actual_Banks = 0;  // highest RAM bank the bank-select code may select (12/14-bit)
   int Flash_Capable = 0;
+  int Mssp_Type = 0;    // 0 none, 1 I2C slave only, else master
+  int Onboard_Usb = 0;  // 1 with a USB module
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
   uint32_t Bank0_Start = 0, Bank0_End = 0;
@@ -131,6 +134,7 @@ struct CompileContext {
   SourceFiles sources;
   LineState line;
   ScannerState scan;
+  DispatchState dispatch;
   EmitterState emit;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
