@@ -8,22 +8,31 @@
 #include "driver/context.h"
 #include "driver/driver_statements.h"
 #include "driver/keyword_table.h"
-#include "emit/bank_select.h"
+#include "driver/include_expansion.h"
+#include "driver/symbol_tables.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/diagnostics.h"
 #include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/ram_bank.h"
 #include "emit/scanner.h"
 #include "emit/typed_moves.h"
 #include "statements/core/statements.h"
 #include "statements/hardware_io/hardware_io.h"
+#include "statements/text_io/text_io.h"
 #include "statements/tables/tables.h"
-#include "driver/dispatch_services.h"
 
 namespace kestra {
 
 namespace {
 
 using Ctx = CompileContext;
+
+// Links to the settings block and the library request flags, which are not
+// on this branch yet: no USB file is declared and requests are dropped.
+bool usb_descriptor_declared(const Ctx&) { return false; }
+bool usb_class_declared(const Ctx&) { return false; }
+void request(Ctx&, std::string_view /*flag, "Need_BSTART"*/) {}
 
 // ---------------------------------------------------------------------------
 // How a row recognises its word.
@@ -280,30 +289,30 @@ struct BusControl {
   int token;
   bool mssp;   // the MSSP words check the module first
   bool hooks;  // BSTART and HBSTART only
-  uint8_t LibraryRequestFlags::*flags[3];
+  std::array<std::string_view, 3> flags;
   const char* routine;
 };
 
 constexpr BusControl kBusControls[] = {
-    {118, false, true, {&LibraryRequestFlags::Need_BSTART, &LibraryRequestFlags::Need_BUSOUT}, "bus@strt"},
-    {127, false, false, {&LibraryRequestFlags::Need_BSTART, &LibraryRequestFlags::Need_BUSOUT}, "bus@strt"},
-    {119, false, false, {&LibraryRequestFlags::Need_BUSOUT}, "bus@stp"},
-    {120, false, false, {&LibraryRequestFlags::Need_BUSOUT}, "bus@ack"},
-    {123, true, true, {&LibraryRequestFlags::Need_HBUSOUT, &LibraryRequestFlags::Hbus_Used}, "Hbus@strt"},
-    {124, true, false, {&LibraryRequestFlags::Need_HBRESTART, &LibraryRequestFlags::Need_HBUSOUT, &LibraryRequestFlags::Hbus_Used}, "Hbus@restrt"},
-    {125, true, false, {&LibraryRequestFlags::Need_HBUSOUT, &LibraryRequestFlags::Hbus_Used}, "Hbus@stp"},
-    {126, true, false, {&LibraryRequestFlags::Need_HBUSOUT, &LibraryRequestFlags::Hbus_Used}, "Hbus@ack"},
+    {118, false, true, {"Need_BSTART", "Need_BUSOUT"}, "bus@strt"},                  // BSTART
+    {127, false, false, {"Need_BSTART", "Need_BUSOUT"}, "bus@strt"},                 // BRESTART
+    {119, false, false, {"Need_BUSOUT"}, "bus@stp"},                                 // BSTOP
+    {120, false, false, {"Need_BUSOUT"}, "bus@ack"},                                 // BUSACK
+    {123, true, true, {"Need_HBUSOUT", "Hbus_Used"}, "Hbus@strt"},                   // HBSTART
+    {124, true, false, {"Need_HBRESTART", "Need_HBUSOUT", "Hbus_Used"}, "Hbus@restrt"},  // HBRESTART
+    {125, true, false, {"Need_HBUSOUT", "Hbus_Used"}, "Hbus@stp"},                   // HBSTOP
+    {126, true, false, {"Need_HBUSOUT", "Hbus_Used"}, "Hbus@ack"},                   // HBUSACK
 };
 
 void bus_control_statement(Ctx& ctx) {
   int t = Keyword_Token(ctx, ctx.Statement_Word);
   for (const BusControl& b : kBusControls) {
     if (b.token != t) continue;
-    if (b.mssp && Mssp_Type(ctx) == 0) return Report_Error_Code(ctx, 25);
-    if (b.mssp && Mssp_Type(ctx) == 1)
+    if (b.mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, 25);
+    if (b.mssp && ctx.dev.Mssp_Type == 1)
       return Report_Error(ctx, 1, "PIC Device only allows I2C Slave mode");
-    for (auto flag : b.flags)
-      if (flag) Request_Flags(ctx).*flag = 1;
+    for (std::string_view flag : b.flags)
+      if (!flag.empty()) request(ctx, flag);
     if (b.hooks) Statement_Hooks(ctx);
     Emit_Line_Marker(ctx);
     return Emit_Call(ctx, b.routine);
@@ -340,10 +349,10 @@ void let_statement(Ctx& ctx) {
 }
 
 void usbinit_statement(Ctx& ctx) {
-  if (!Onboard_Usb(ctx)) return Report_Error_Code(ctx, 24);
-  if (!Usb_Descriptor_Declared(ctx))
+  if (ctx.dev.Onboard_Usb != 1) return Report_Error_Code(ctx, 24);
+  if (!usb_descriptor_declared(ctx))
     return Report_Error(ctx, 0, "USB DECRIPTOR FILE has not been specified");
-  if (!Usb_Class_Declared(ctx))
+  if (!usb_class_declared(ctx))
     Report_Warning(ctx, 0, "Defaulting to HIDCLASS.ASM for USB CLASS File");
   Debug_Hook(ctx);
   Emit_Line_Marker(ctx);
@@ -572,7 +581,7 @@ bool refused(Ctx& ctx, const Refusal& r) {
     case Refuse::Never: return false;
     case Refuse::On12: applies = is_12bit(ctx); break;
     case Refuse::Below18: applies = ctx.dev.Device_Core != 18; break;
-    case Refuse::NoUsb: applies = !Onboard_Usb(ctx); break;
+    case Refuse::NoUsb: applies = ctx.dev.Onboard_Usb != 1; break;
   }
   if (applies) Report_Error(ctx, r.code, r.text);
   return applies;

@@ -4,7 +4,6 @@
 
 namespace kestra {
 
-void Device_Statement(CompileContext&) {}
 void On_Interrupt_Statement(CompileContext&) {}
 void On_Low_Interrupt_Statement(CompileContext&) {}
 void On_Basic_Interrupt_Statement(CompileContext&) {}
@@ -13,7 +12,6 @@ void Org_Statement(CompileContext&) {}
 void Config_Statement(CompileContext&) {}
 void Context_Statement(CompileContext&) {}
 void Set_Osccal_Statement(CompileContext&) {}
-void(CompileContext&) {}
 void Macro_Params_Directive(CompileContext&) {}
 void Asm_Block_Statement(CompileContext&) {}
 void Asm_Line_Statement(CompileContext&) {}

@@ -4,6 +4,7 @@
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
 #include "emit/pending_deps.h"
+#include "emit/typed_moves.h"
 
 namespace kestra {
 
@@ -151,6 +152,20 @@ void Emit_Align_512(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tif(($ & 256) != 0)");
   Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
   Emit_Asm_Line(ctx, "\tendif");
+}
+
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
+  ++ctx.counters.Label_Counter;
+  std::string label = "db@lb" + std::to_string(ctx.counters.Label_Counter);
+  std::string current_line = "CURRENT_LINE";
+  if (Find_Variable(ctx, false, current_line))
+    Load_Const_To_Word(ctx, std::to_string(ctx.Current_Line_Number), "CURRENT_LINE");
+  Emit_Movlw(ctx, label + " & 255");
+  Emit_Movwf(ctx, "DBG@ADDR");
+  Emit_Movlw(ctx, label + " >> 8");
+  Emit_Movwf(ctx, "DBG@ADDRH");
+  Emit_Jump(ctx, handler);
+  Emit_Asm_Line(ctx, label);
 }
 
 }  // namespace kestra

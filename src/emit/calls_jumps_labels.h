@@ -17,6 +17,11 @@ std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix);
 void Place_Label(CompileContext& ctx, const std::string& label);
 void Emit_Call(CompileContext& ctx, const std::string& label);
 void Emit_Jump(CompileContext& ctx, const std::string& label);
+// The debug hook before a statement: stores the address of a new "db@lb"
+// return label in DBG@ADDR / DBG@ADDRH, jumps to the ON DEBUG handler and
+// places the return label.
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler);
+
 // "F@Jump" whatever the page count, without a bank reset.
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
 

@@ -1,31 +1,26 @@
 #include "emit/pending_deps.h"
 
-#include <map>
+#include "driver/context.h"
 
 namespace kestra {
 
-namespace {
-std::map<const CompileContext*, std::map<std::string, uint32_t>>& tables() {
-  static std::map<const CompileContext*, std::map<std::string, uint32_t>> t;
-  return t;
-}
-}  // namespace
-
+// Symbol services are real now; tests still enter registers through here.
+// A name entered again moves to the new address.
 void Pending_Add_Register(CompileContext& ctx, const std::string& name, uint32_t address) {
-  tables()[&ctx][name] = address;
+  for (auto& r : ctx.sym.Var_Records)
+    if (r.Var_Name == name) {
+      r.Var_Address = address;
+      return;
+    }
+  uint32_t next = ctx.sym.Next_Ram_Address;
+  int kind = ctx.operand.Operand_Kind, bit = ctx.operand.Operand_Bit;
+  ctx.operand.Operand_Kind = kind::BYTE;
+  ctx.operand.Operand_Bit = 0;
+  ctx.sym.Next_Ram_Address = address;
+  Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
+  ctx.sym.Next_Ram_Address = next;
+  ctx.operand.Operand_Kind = kind;
+  ctx.operand.Operand_Bit = bit;
 }
-uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
-  auto& t = tables()[&ctx];
-  auto it = t.find(name);
-  return it == t.end() ? 0 : it->second;
-}
-bool Find_Variable(CompileContext& ctx, bool, std::string& name) {
-  return tables()[&ctx].count(name) != 0;
-}
-void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
-  auto& t = tables()[&ctx];
-  if (!t.count(name)) t[name] = 0x20 + uint32_t(t.size());
-}
-void Emit_Line_Marker(CompileContext&) {}
 
 }  // namespace kestra

@@ -329,11 +329,13 @@ using F = RefusedValue;
   DeclareKey { .name = key, .value = V::Constant, .repeat = R::Once, .store = SET(field) }
 #define PIN_KEY(key, port, bit) \
   DeclareKey { .name = key, .value = V::Pin, .repeat = R::Once, .pin = PIN(port, bit) }
-#define BANK_KEY(k, repeat)                                                     \
-  DeclareKey { .name = "BANK" #k "_START", .value = V::Constant, .repeat = repeat, \
-               .has_seen_flag = (repeat) == R::Once, .store = SET(c.dev.Bank_Start[k]) }, \
-  DeclareKey { .name = "BANK" #k "_END", .value = V::Constant, .repeat = repeat,   \
-               .has_seen_flag = (repeat) == R::Once, .store = SET(c.dev.Bank_End[k]) }
+#define BANK_KEY(k, rule)                                                           \
+  DeclareKey{.name = "BANK" #k "_START", .value = V::Constant, .repeat = rule,        \
+             .has_seen_flag = (rule) == R::Once, .store = SET(c.dev.Bank_Start[k])},  \
+  DeclareKey {                                                                      \
+    .name = "BANK" #k "_END", .value = V::Constant, .repeat = rule,                 \
+    .has_seen_flag = (rule) == R::Once, .store = SET(c.dev.Bank_End[k])             \
+  }
 
 const DeclareKey kDeclareKeys[] = {
     {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once, .store = SET(c.settings.Signed_Dword_Terms)},

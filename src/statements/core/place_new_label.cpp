@@ -1,5 +1,5 @@
 #include "driver/context.h"
-#include "emit/instructions.h"
+#include "emit/calls_jumps_labels.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
