@@ -6,7 +6,9 @@ namespace kestra {
 
 // Symbol services are real now; tests still enter registers through here.
 // A name entered again moves to the new address.
-void Pending_Add_Register(CompileContext& ctx, const std::string& name, uint32_t address) {
+void Pending_Add_Register(CompileContext& ctx, const std::string& given, uint32_t address) {
+  std::string name = given;
+  Safe_Asm_Name(ctx, name);  // stored as lookups search for it
   for (auto& r : ctx.sym.Var_Records)
     if (r.Var_Name == name) {
       r.Var_Address = address;
