@@ -1,0 +1,2 @@
+' Helper routines
+HELPER_START:

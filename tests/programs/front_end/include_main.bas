@@ -1,0 +1,3 @@
+' A program that takes its helper from an INCLUDE file
+INCLUDE "Lib\Helper.Bas"
+MAIN_LOOP:

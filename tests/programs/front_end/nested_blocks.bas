@@ -1,0 +1,8 @@
+' For the line-loop tests' own statements: WHILE, WEND, EMIT
+WHILE
+  EMIT nop
+  WHILE
+    EMIT clrw
+  WEND
+WEND
+EMIT clrw

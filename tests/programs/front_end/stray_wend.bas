@@ -1,0 +1,4 @@
+' A block end without its block
+START:
+WEND
+FINISH:
