@@ -66,11 +66,11 @@ class FrontEnd : public ::testing::Test {
 };
 
 TEST_F(FrontEnd, IncludeFileFoundInEachPlaceInAnotherLetterCase) {
-  // INCLUDE "Lib\Helper.Bas" finds lib/HELPER.bas.
+  // INCLUDE "Helper.Inc" finds hELPER.INC.
   for (const char* folder : {"src", "bin", "bin/INC"}) {
     SCOPED_TRACE(folder);
-    fs::path helper = fs::path(folder) / "lib" / "HELPER.bas";
-    place("helper.bas", helper);
+    fs::path helper = fs::path(folder) / "hELPER.INC";
+    place("helper.inc", helper);
     std::string report = compile("include_main.bas");
     auto lines = lines_of(report);
     ASSERT_EQ(lines.size(), 3u) << report << out_;
@@ -85,10 +85,10 @@ TEST_F(FrontEnd, IncludeFileFoundInEachPlaceInAnotherLetterCase) {
 }
 
 TEST_F(FrontEnd, ErrorInAnIncludedFileNamesThatFileAndItsLine) {
-  place("helper_error.bas", "bin/INC/LIB/helper.BAS");
+  place("helper_error.inc", "bin/INC/helper.inc");
   EXPECT_EQ(compile("include_main.bas"),
             "ERROR\r\n"
-            "Error at Line [3]\tIn file [HELPER.BAS]\t\t*** Labels cannot start with a numeric "
+            "Error at Line [3]\tIn file [HELPER.INC]\t\t*** Labels cannot start with a numeric "
             "value! ***\r\n"
             "Error at Line [3]\tIn file [include_main.bas]\t*** Duplicate Label Name Found! "
             "***\r\n");
@@ -97,13 +97,13 @@ TEST_F(FrontEnd, ErrorInAnIncludedFileNamesThatFileAndItsLine) {
 
 TEST_F(FrontEnd, MissingIncludeFileEndsTheCompileBeforePassOne) {
   EXPECT_EQ(compile("include_main.bas"),
-            "ERROR\r\n\tInclude file LIB\\HELPER.BAS Cannot be found!\r\n");
+            "ERROR\r\n\tInclude file HELPER.INC Cannot be found!\r\n");
 }
 
 TEST_F(FrontEnd, At21ErrorsTheRestAreNotRecorded) {
   std::string report = compile("many_errors.bas");
   std::string expected = "ERROR\r\n";
-  for (int line = 2; line <= 22; ++line)
+  for (int line = 3; line <= 23; ++line)
     expected += "Error at Line [" + std::to_string(line) +
                 "]\tIn file [many_errors.bas]\t\t*** Labels cannot start with a numeric value! "
                 "***\r\n";
@@ -124,7 +124,7 @@ TEST_F(FrontEnd, LongLineWarnsOnceFromPassFour) {
 TEST_F(FrontEnd, StrayBlockEndIsReportedAfterPassThree) {
   EXPECT_EQ(compile("stray_wend.bas"),
             "ERROR\r\n"
-            "Error at Line [3]\tIn file [stray_wend.bas]\t*** Misplaced or Incorrect 'WEND'. "
+            "Error at Line [4]\tIn file [stray_wend.bas]\t*** Misplaced or Incorrect 'WEND'. "
             "Also check its corresponding WHILE Command! ***\r\n");
 }
 

@@ -13,6 +13,7 @@
 namespace fs = std::filesystem;
 using testing_support::Make_Temp_Dir;
 using testing_support::Read_File;
+using testing_support::Write_File;
 
 namespace kestra {
 namespace {
@@ -215,10 +216,10 @@ class InProcessCompile : public ::testing::Test {
     g_log = nullptr;
     if (!HasFailure()) fs::remove_all(dir_);
   }
-  // Compiles a fixture of tests/programs/front_end; returns its report.
-  std::string compile(const std::string& fixture, Ui* ui = nullptr) {
-    fs::copy_file(fs::path(TEST_PROGRAMS_DIR) / "front_end" / fixture, dir_ / fixture);
-    Form_Create(ctx_, {(dir_ / fixture).string()}, KESTRA_EXE);
+  // Compiles a program of the tests' own statements; returns its report.
+  std::string compile(const std::string& name, const std::string& text, Ui* ui = nullptr) {
+    Write_File(dir_ / name, text);
+    Form_Create(ctx_, {(dir_ / name).string()}, KESTRA_EXE);
     ctx_.line.Statement_Dispatcher = &test_dispatch;
     if (ui) ctx_.ui = ui;
     Compile_Program(ctx_);
@@ -230,9 +231,26 @@ class InProcessCompile : public ::testing::Test {
   CompileContext ctx_;
 };
 
+const char* const kTwoErrors =
+    "' ERR reports each item of its list\r\n"
+    "ERR first, second : ERR third\r\n"
+    "WARN early\r\n"
+    "ERR fourth\r\n"
+    "WARN late\r\n";
+
+const char* const kNestedBlocks =
+    "' WHILE compiles its body up to its WEND\r\n"
+    "WHILE\r\n"
+    "  EMIT nop\r\n"
+    "  WHILE\r\n"
+    "    EMIT clrw\r\n"
+    "  WEND\r\n"
+    "WEND\r\n"
+    "EMIT clrw\r\n";
+
 TEST_F(InProcessCompile, OneErrorPerLineAndWarningsFromPassFourOnly) {
   const std::string at = "\tIn file [two_errors.bas]\t\t*** ";
-  EXPECT_EQ(compile("two_errors.bas"),
+  EXPECT_EQ(compile("two_errors.bas", kTwoErrors),
             "ERROR\r\n"
             "Error at Line [2]" + at + "first! ***\r\n"
             "Error at Line [4]" + at + "fourth! ***\r\n"
@@ -243,7 +261,7 @@ TEST_F(InProcessCompile, OneErrorPerLineAndWarningsFromPassFourOnly) {
 }
 
 TEST_F(InProcessCompile, BlocksNestByRecursion) {
-  std::string report = compile("nested_blocks.bas");
+  std::string report = compile("nested_blocks.bas", kNestedBlocks);
   EXPECT_EQ(report.rfind("ERROR", 0), std::string::npos) << report;
   const std::string in = " equ $ ; in [nested_blocks.bas] ";
   EXPECT_NE(Read_File(dir_ / "nested_blocks.ASM")
@@ -269,7 +287,7 @@ class CancelAt : public Ui {
 
 TEST_F(InProcessCompile, CancelEndsEveryNestingLevel) {
   CancelAt ui(ctx_, 6);  // inside the inner block, after its EMIT
-  EXPECT_EQ(compile("nested_blocks.bas", &ui), "ERROR\r\n\tCompilation Cancelled!\r\n");
+  EXPECT_EQ(compile("nested_blocks.bas", kNestedBlocks, &ui), "ERROR\r\n\tCompilation Cancelled!\r\n");
   std::vector<std::string> pass3, pass4;
   for (const auto& e : log_) {
     if (e.rfind("3:", 0) == 0) pass3.push_back(e);

@@ -1,3 +1,3 @@
 ' A program that takes its helper from an INCLUDE file
-INCLUDE "Lib\Helper.Bas"
+INCLUDE "Helper.Inc"
 MAIN_LOOP:

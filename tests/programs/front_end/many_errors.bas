@@ -1,4 +1,5 @@
 ' Thirty lines that each hold an error
+' sim: expect_error "Labels cannot start with a numeric value"
 1L01:
 1L02:
 1L03:
