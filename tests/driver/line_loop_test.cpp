@@ -287,7 +287,8 @@ class CancelAt : public Ui {
 
 TEST_F(InProcessCompile, CancelEndsEveryNestingLevel) {
   CancelAt ui(ctx_, 6);  // inside the inner block, after its EMIT
-  EXPECT_EQ(compile("nested_blocks.bas", kNestedBlocks, &ui), "ERROR\r\n\tCompilation Cancelled!\r\n");
+  EXPECT_EQ(compile("nested_blocks.bas", kNestedBlocks, &ui),
+            "ERROR\r\n\tCompilation Cancelled!\r\n");
   std::vector<std::string> pass3, pass4;
   for (const auto& e : log_) {
     if (e.rfind("3:", 0) == 0) pass3.push_back(e);
