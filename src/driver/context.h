@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/include_expansion.h"
+#include "driver/line_reader.h"
 #include "driver/symbol_tables.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
+#include "emit/scanner.h"
 #include "expression/expression.h"
 
 namespace kestra {
@@ -63,6 +66,9 @@ struct DriverState {
   uint32_t Code_Words_Used = 0;
   bool Float_Library_High = false;
   bool Interrupt_Declared = false;
+  // Interrupt handler labels (ON_INTERRUPT, ON_LOW_INTERRUPT): these labels
+  // keep the RAM bank selection.
+  std::string Interrupt_Label, High_Interrupt_Label, Low_Interrupt_Label;
   std::string Include_Error_Text;
 };
 
@@ -114,12 +120,14 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  SourceFiles sources;
+  LineState line;
+  ScannerState scan;
   Ui* ui = &null_ui();
-  // Line reading position within the current statement line.
+  // The statement being compiled and the position of its source line.
   std::string Statement_Word;
-  uint32_t Current_Line_Number = 0;
-  std::string Current_File_Name;
-  int32_t Line_Pos = 0;
+  uint32_t Current_Line_Number = 0;  // within its file, from 0
+  std::string Current_File_Name;     // without folder
   int32_t Eeprom_Data_Count = 0;
 };
 

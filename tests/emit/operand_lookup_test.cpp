@@ -320,13 +320,14 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
   struct Case {
     const char* line;
     const char* message;
+    const char* name;
   };
   const Case cases[] = {
-      {"COUNT]", "Square opening bracket '[' missing"},
-      {"[COUNT", "Square closing bracket ']' missing"},
-      {"[]", "Variable or Value is Missing"},
-      {"[ARR]", "ARRAY variables not supported within ARRAY variables"},
-      {"[WARR + 1]", "ARRAY variables not supported within ARRAY variables"},
+      {"COUNT]", "Square opening bracket '[' missing", "PP0"},
+      {"[COUNT", "Square closing bracket ']' missing", "COUNT"},
+      {"[]", "Variable or Value is Missing", "PP0"},
+      {"[ARR]", "ARRAY variables not supported within ARRAY variables", "PP0"},
+      {"[WARR + 1]", "ARRAY variables not supported within ARRAY variables", "PP0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -334,9 +335,10 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
     ctx.diag.Line_Error_Reported = false;
     set_line(c.line);
     ctx.operand.Operand_Kind = kind::BYTE_ARRAY;  // the array just looked up
-    EXPECT_EQ(Parse_Array_Index(ctx, 0), "PP0");
+    EXPECT_EQ(Parse_Array_Index(ctx, 0), c.name);
     EXPECT_EQ(ctx.operand.Array_Index_Kind, 0);
     EXPECT_EQ(errors(), error_line(c.message));
+    EXPECT_EQ(ctx.scan.Line_Pos, ctx.scan.Line_Length);  // the line is abandoned
   }
 }
 
