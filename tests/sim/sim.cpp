@@ -1,0 +1,514 @@
+// Processes, gputils (gpasm, listings, headers) and gpsim runs.
+#include "sim/sim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string hex(uint64_t v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+// gpsim output is unbounded when a program misbehaves; keep a sane cap.
+constexpr size_t kMaxOutput = 32u << 20;
+
+}  // namespace
+
+// ---- processes ------------------------------------------------------------
+
+ProcessResult run_process(const std::vector<std::string>& argv, const fs::path& cwd,
+                          std::chrono::milliseconds limit, const std::string& input) {
+  static std::once_flag sigpipe_once;
+  std::call_once(sigpipe_once, [] { signal(SIGPIPE, SIG_IGN); });
+
+  ProcessResult result;
+  if (argv.empty()) return result;
+  int in_pipe[2], out_pipe[2];
+  if (pipe(in_pipe) != 0) return result;
+  if (pipe(out_pipe) != 0) {
+    close(in_pipe[0]);
+    close(in_pipe[1]);
+    return result;
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::string dir = cwd.string();
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    dup2(in_pipe[0], STDIN_FILENO);
+    dup2(out_pipe[1], STDOUT_FILENO);
+    dup2(out_pipe[1], STDERR_FILENO);
+    close(in_pipe[0]);
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+      std::fprintf(stderr, "cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+      _exit(127);
+    }
+    execvp(args[0], args.data());
+    std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  if (pid < 0) {
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    return result;
+  }
+  setpgid(pid, pid);  // also from here, so the kill below cannot miss the group
+  if (!input.empty()) {
+    ssize_t n = write(in_pipe[1], input.data(), input.size());
+    (void)n;  // a child that never reads stdin is fine
+  }
+  close(in_pipe[1]);
+
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  bool killed = false;
+  char buf[65536];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || result.output.size() > kMaxOutput) {
+      result.timed_out = left.count() <= 0;
+      if (!result.timed_out) result.output += "\n[output cut: over the size limit]\n";
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    pollfd pfd{out_pipe[0], POLLIN, 0};
+    int r = poll(&pfd, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) continue;
+    ssize_t n = read(out_pipe[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // EOF: every writer is gone
+    result.output.append(buf, static_cast<size_t>(n));
+  }
+  close(out_pipe[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!killed && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  return result;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "kestra-sim-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temp folder: " + tmpl);
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  if (keep_) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+// ---- gputils ----------------------------------------------------------------
+
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+AsmResult assemble(const fs::path& asm_file, const std::string& device,
+                   const std::vector<fs::path>& include_dirs) {
+  AsmResult r;
+  fs::path src = fs::absolute(asm_file);
+  fs::path dir = src.parent_path();
+  std::vector<std::string> argv = {"gpasm"};
+  if (!device.empty()) argv.insert(argv.end(), {"-p", device});
+  argv.insert(argv.end(), {"-w", "2", "-i", "-e", "OFF", "-k", "-I", dir.string()});
+  for (const auto& inc : include_dirs) argv.insert(argv.end(), {"-I", fs::absolute(inc).string()});
+  argv.push_back(src.filename().string());
+
+  fs::path base = dir / src.stem();
+  for (const char* ext : {".hex", ".lst", ".cod", ".err"}) {
+    std::error_code ec;
+    fs::remove(fs::path(base).concat(ext), ec);
+  }
+  ProcessResult p = run_process(argv, dir, std::chrono::seconds(60));
+  r.output = p.output;
+  if (p.timed_out) r.output += "\n[gpasm timed out]\n";
+  auto existing = [&](const char* ext) {
+    fs::path f = fs::path(base).concat(ext);
+    return fs::exists(f) ? f : fs::path();
+  };
+  r.hex = existing(".hex");
+  r.lst = existing(".lst");
+  r.cod = existing(".cod");
+  fs::path err = existing(".err");
+  if (!err.empty()) r.errors = read_file(err);
+  if (r.errors.empty()) r.errors = r.output;
+  r.ok = p.exit_code == 0 && !r.hex.empty();
+  return r;
+}
+
+Symbols read_symbols(const fs::path& lst) {
+  Symbols symbols;
+  static const std::regex entry(R"(^(\S+)\s+([0-9A-Fa-f]{8})\s*$)");
+  bool in_table = false;
+  for (const auto& line : split_lines(read_file(lst))) {
+    if (!in_table) {
+      in_table = line.rfind("SYMBOL TABLE", 0) == 0;
+      continue;
+    }
+    if (line.rfind("MEMORY USAGE MAP", 0) == 0) break;
+    std::smatch m;
+    if (std::regex_match(line, m, entry))
+      symbols.emplace(m[1].str(), static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16)));
+  }
+  return symbols;
+}
+
+std::string device_from_symbols(const Symbols& symbols) {
+  for (const auto& [name, value] : symbols)
+    if (name.size() > 3 && name.compare(0, 2, "__") == 0 && std::isdigit(static_cast<unsigned char>(name[2])))
+      return name.substr(2);
+  return "";
+}
+
+namespace {
+
+// gpasm prints its default header folder in its usage text.
+fs::path gputils_header_dir() {
+  static const fs::path dir = [] {
+    ProcessResult p = run_process({"gpasm", "-h"}, fs::current_path(), std::chrono::seconds(20));
+    std::smatch m;
+    static const std::regex re(R"(Default header file path (\S+))");
+    if (std::regex_search(p.output, m, re)) return fs::path(m[1].str());
+    return fs::path("/usr/share/gputils/header");
+  }();
+  return dir;
+}
+
+}  // namespace
+
+const Symbols& device_registers(const std::string& device) {
+  static std::mutex mu;
+  static std::map<std::string, Symbols> cache;
+  std::lock_guard<std::mutex> lock(mu);
+  std::string key = lower(device);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  Symbols regs;
+  // Only the "Register Files" block: the bit names after it reuse small numbers.
+  static const std::regex equ(R"(^\s*(\w+)\s+EQU\s+H'([0-9A-Fa-f]+)')", std::regex::icase);
+  bool in_block = false;
+  for (const auto& line : split_lines(read_file(gputils_header_dir() / ("p" + key + ".inc")))) {
+    if (line.find("Register Files") != std::string::npos) {
+      in_block = true;
+      continue;
+    }
+    if (in_block && line.find(" Bits") != std::string::npos && line.rfind(";-----", 0) == 0) break;
+    std::smatch m;
+    if (in_block && std::regex_search(line, m, equ))
+      regs.emplace(m[1].str(), static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16)));
+  }
+  return cache.emplace(key, std::move(regs)).first->second;
+}
+
+// ---- gpsim ------------------------------------------------------------------
+
+const char* to_string(Stop stop) {
+  switch (stop) {
+    case Stop::Reached: return "reached the stop address";
+    case Stop::Budget: return "ran out of cycles";
+    case Stop::Error: return "stopped on a gpsim error";
+    case Stop::Timeout: return "timed out (wall clock)";
+    case Stop::NoStart: return "did not run";
+  }
+  return "?";
+}
+
+bool RunResult::clean(const RunOptions& opts) const {
+  return stop == (opts.stop_at ? Stop::Reached : Stop::Budget);
+}
+
+std::optional<uint8_t> RunResult::byte(uint32_t address) const {
+  auto it = ram.find(address);
+  if (it == ram.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<uint64_t> RunResult::value(uint32_t address, int bytes) const {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) {
+    auto b = byte(address + static_cast<uint32_t>(i));
+    if (!b) return std::nullopt;
+    v |= static_cast<uint64_t>(*b) << (8 * i);
+  }
+  return v;
+}
+
+std::string RunResult::diagnostics(size_t lines) const {
+  std::string out = "--- gpsim script ---\n" + script + "--- gpsim output (last " +
+                    std::to_string(lines) + " lines, dump rows left out) ---\n";
+  static const std::regex row(R"(^[0-9a-f]{3,4}:  .*)");
+  std::vector<std::string> kept;
+  for (const auto& l : split_lines(output))
+    if (!std::regex_match(l, row)) kept.push_back(l);
+  size_t from = kept.size() > lines ? kept.size() - lines : 0;
+  for (size_t i = from; i < kept.size(); ++i) out += kept[i] + "\n";
+  return out;
+}
+
+namespace {
+
+// "PORTC.6", "RC6", "portc6" -> "portc6"; "GP0", "GPIO.0" -> "gpio0".
+std::string gpsim_pin(const std::string& pin) {
+  std::string p;
+  for (char c : lower(pin))
+    if (c != '.' && c != '_') p += c;
+  static const std::regex r(R"(^r([a-k])(\d)$)"), gp(R"(^gp(io)?(\d)$)");
+  std::smatch m;
+  if (std::regex_match(p, m, r)) return "port" + m[1].str() + m[2].str();
+  if (std::regex_match(p, m, gp)) return "gpio" + m[2].str();
+  return p;
+}
+
+bool is_fault(const std::string& line) {
+  static const char* const faults[] = {
+      "invalid file register", "stack overflow", "stack underflow", "Stack underflow",
+      "***ERROR", "Unable to find processor", "No cpu has been selected", "No such file"};
+  for (const char* f : faults)
+    if (line.find(f) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+RunResult run(const fs::path& program, const RunOptions& opts) {
+  RunResult r;
+  TempDir work;
+  // gpsim's parser would trip over odd path characters: load a plain name.
+  bool cod = lower(program.extension().string()) == ".cod";
+  std::string image = cod ? "program.cod" : "program.hex";
+  std::error_code ec;
+  fs::copy_file(program, work.path() / image, ec);
+  if (ec) {
+    r.error = "cannot copy " + program.string() + ": " + ec.message();
+    return r;
+  }
+
+  // A line gpsim cannot parse swallows the next one: only numbers and fixed
+  // names go into the script, and the cycle break comes straight after load.
+  const double instr_hz = opts.mhz * 1e6 / 4;
+  std::ostringstream s;
+  if (!cod) s << "processor p" << lower(opts.device) << "\n";
+  s << "load " << image << "\n";
+  s << "break c " << opts.cycles << "\n";
+  s << "frequency " << std::llround(opts.mhz * 1e6) << "\n";
+  uint64_t tail = 0;
+  if (opts.usart) {
+    const Serial& u = *opts.usart;
+    // The module prints a byte about one character late and the USART may
+    // still hold two: keep running for 40 bit times after the end.
+    tail = static_cast<uint64_t>(std::ceil(40 * instr_hz / u.baud));
+    s << "module library libgpsim_modules\n"
+      << "module load usart U1\n"
+      << "U1.rxbaud = " << u.baud << "\n"
+      << "U1.txbaud = " << u.baud << "\n"
+      << "U1.console = true\n"
+      << "U1.hex = true\n";
+    if (u.inverted) {
+      s << "module load not N1\n"
+        << "node n_pin\n"
+        << "attach n_pin " << gpsim_pin(u.pin) << " N1.in0\n"
+        << "node n_rx\n"
+        << "attach n_rx N1.out U1.RXPIN\n";
+    } else {
+      s << "node n_rx\n"
+        << "attach n_rx " << gpsim_pin(u.pin) << " U1.RXPIN\n";
+    }
+  }
+  if (!opts.log_writes.empty()) {
+    s << "log on writes.log\n";
+    std::vector<uint32_t> addrs = opts.log_writes;
+    std::sort(addrs.begin(), addrs.end());
+    addrs.erase(std::unique(addrs.begin(), addrs.end()), addrs.end());
+    for (uint32_t a : addrs) s << "log w " << hex(a) << "\n";
+  }
+  if (opts.stop_at) s << "break e " << hex(*opts.stop_at) << "\n";
+  s << "run\n"
+    << "dump r\n"
+    << "W\n"
+    << "cycles\n";
+  if (tail) {
+    if (opts.stop_at)
+      s << "step " << tail << "\n";  // each step is at least one cycle
+    else
+      s << "break c " << opts.cycles + tail << "\nrun\n";
+  }
+  r.script = s.str();
+  { std::ofstream(work.path() / "run.stc") << r.script; }
+
+  ProcessResult p = run_process({"gpsim", "-i", "-c", "run.stc"}, work.path(), opts.wall_limit, "quit\n");
+  r.output = p.output;
+  if (p.timed_out) {
+    r.stop = Stop::Timeout;
+    r.error = "gpsim did not finish within " + std::to_string(opts.wall_limit.count()) + " ms";
+    return r;
+  }
+
+  std::string text = r.output;
+  {
+    std::string clean;
+    size_t from = 0;
+    for (size_t at; (at = text.find("**gpsim> ", from)) != std::string::npos; from = at + 9)
+      clean.append(text, from, at - from);
+    clean.append(text, from, std::string::npos);
+    text.swap(clean);
+  }
+  std::vector<std::string> lines = split_lines(text);
+
+  static const std::regex dump_head(R"(^\s+00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\s*$)");
+  static const std::regex dump_row(R"(^([0-9a-f]{3,4}):  ((?:[0-9a-f-]{2} ){16}).*$)");
+  static const std::regex w_line(R"(^W = 0x([0-9a-fA-F]+)\s*$)");
+  static const std::regex cycles_line(R"(^(\d+) = 0x[0-9a-fA-F]+\s*$)");
+  static const std::regex rx_byte(R"(<([0-9A-F]{2})>)");
+
+  size_t running = lines.size(), dump = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (running == lines.size() && lines[i].find("running...") != std::string::npos) running = i;
+    if (running < i && std::regex_match(lines[i], dump_head)) {
+      dump = i;
+      break;
+    }
+  }
+  std::vector<std::string> faults;
+  std::vector<const std::string*> event_lines;  // run and tail output
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (std::regex_match(lines[i], dump_row)) continue;
+    if (is_fault(lines[i])) faults.push_back(lines[i]);
+    if (i > running && i < dump) event_lines.push_back(&lines[i]);
+  }
+  if (running == lines.size() || dump == lines.size()) {
+    r.stop = Stop::NoStart;
+    r.error = faults.empty() ? "gpsim gave no run output" : faults.front();
+    return r;
+  }
+
+  size_t i = dump + 1;
+  for (; i < lines.size(); ++i) {
+    std::smatch m;
+    if (std::regex_match(lines[i], m, dump_row)) {
+      uint32_t base = static_cast<uint32_t>(std::stoul(m[1].str(), nullptr, 16));
+      std::istringstream cells(m[2].str());
+      std::string cell;
+      for (uint32_t k = 0; cells >> cell; ++k)
+        if (cell != "--") r.ram[base + k] = static_cast<uint8_t>(std::stoul(cell, nullptr, 16));
+    } else if (!lines[i].empty()) {
+      break;
+    }
+  }
+  bool have_cycles = false;
+  for (; i < lines.size(); ++i) {
+    std::smatch m;
+    if (!r.w && std::regex_match(lines[i], m, w_line)) {
+      r.w = static_cast<uint8_t>(std::stoul(m[1].str(), nullptr, 16));
+    } else if (r.w && std::regex_match(lines[i], m, cycles_line)) {
+      r.cycles = std::stoull(m[1].str());
+      have_cycles = true;
+      ++i;
+      break;
+    }
+  }
+  for (; i < lines.size(); ++i) event_lines.push_back(&lines[i]);
+
+  for (const std::string* l : event_lines)
+    for (std::sregex_iterator it(l->begin(), l->end(), rx_byte), end; it != end; ++it)
+      r.usart += static_cast<char>(std::stoul((*it)[1].str(), nullptr, 16));
+
+  bool hit = false, budget = false;
+  for (size_t k = running + 1; k < dump; ++k) {
+    if (lines[k].find("Execution at") != std::string::npos) hit = true;
+    if (lines[k].find("cycle break:") != std::string::npos) budget = true;
+  }
+  if (!faults.empty()) {
+    r.stop = Stop::Error;
+    r.error.clear();
+    for (const auto& f : faults) r.error += f + "\n";
+  } else if (!have_cycles) {
+    r.stop = Stop::NoStart;
+    r.error = "gpsim gave no cycle count";
+  } else if (hit && opts.stop_at) {
+    r.stop = Stop::Reached;
+  } else if (budget) {
+    r.stop = Stop::Budget;
+  } else {
+    r.stop = Stop::Error;
+    r.error = "gpsim stopped for no known reason";
+  }
+
+  if (!opts.log_writes.empty()) {
+    // Entries: "0x<cycle> <cpu> <pc> <opcode> <text>" then lines like
+    // "  Wrote: 0x0055 to portb(0x0F81) was 0x0000".
+    static const std::regex head(R"(^0x([0-9A-Fa-f]+) )");
+    static const std::regex wrote(R"(Wrote: 0x([0-9A-Fa-f]+) to \S*\(0x([0-9A-Fa-f]+)\))");
+    uint64_t cycle = 0;
+    for (const auto& l : split_lines(read_file(work.path() / "writes.log"))) {
+      std::smatch m;
+      if (std::regex_search(l, m, head)) {
+        cycle = std::stoull(m[1].str(), nullptr, 16);
+      } else if (std::regex_search(l, m, wrote)) {
+        uint32_t addr = static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16));
+        if (std::find(opts.log_writes.begin(), opts.log_writes.end(), addr) == opts.log_writes.end()) continue;
+        auto& list = r.writes[addr];
+        // gpsim repeats the last entry when the run stops: one write per cycle.
+        if (list.empty() || list.back().cycle != cycle)
+          list.push_back({cycle, static_cast<uint8_t>(std::stoul(m[1].str(), nullptr, 16))});
+      }
+    }
+  }
+  return r;
+}
+
+}  // namespace sim
