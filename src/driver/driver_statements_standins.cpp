@@ -26,8 +26,6 @@ void Asm_Ifdef_Directive(CompileContext&) {}
 void Asm_Ifndef_Directive(CompileContext&) {}
 void Asm_While_Directive(CompileContext&) {}
 void Asm_Endw_Directive(CompileContext&) {}
-void Enable_Directive(CompileContext&) {}
-void Local_Directive(CompileContext&) {}
 void Compile_Inline_Mnemonic(CompileContext&) {}
 void Compile_Move_Macro(CompileContext&) {}
 void Compile_Loop_Mnemonic(CompileContext&) {}

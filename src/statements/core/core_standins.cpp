@@ -8,9 +8,6 @@ namespace kestra {
 void Dim_Statement(CompileContext&) {}
 void Symbol_Statement(CompileContext&) {}
 void Assignment_Statement(CompileContext&) {}
-void Set_Defaults_Statement(CompileContext&) {}
-void Remarks_Directive(CompileContext&) {}
-void Define_Directive(CompileContext&) {}
 void For_Statement(CompileContext&) {}
 void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
@@ -32,12 +29,8 @@ void Set_Statement(CompileContext&) {}
 void Clear_Statement(CompileContext&) {}
 void Swap_Statement(CompileContext&) {}
 void Seed_Statement(CompileContext&) {}
-void Declare_Statement(CompileContext&, int) {}
 void Call_Statement(CompileContext&, int) {}
 void Rotate_Statement(CompileContext&, int) {}
 void Random_Command(CompileContext&, int, int, std::string&, int) {}
-bool Parse_Switch_Value(CompileContext&, const std::string& word) {
-  return word == "ON" || word == "TRUE" || word == "1";
-}
 
 }  // namespace kestra
