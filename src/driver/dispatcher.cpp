@@ -190,7 +190,7 @@ void resume_statement(Ctx& ctx) {
   Emit_Retfie(ctx);
 }
 
-// Row 6: the end label of the DATA table goes before the first statement
+// The end label of the DATA table goes before the first statement
 // after it that is not DATA, once per pass.
 void place_data_end(Ctx& ctx) {
   auto& d = ctx.dispatch;
