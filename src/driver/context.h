@@ -3,6 +3,7 @@
 // kept here on purpose.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,10 +11,14 @@
 #include "driver/dispatcher.h"
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
+#include "driver/symbol_tables.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
+#include "emit/number_literals.h"
+#include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "emit/emitter_state.h"
+#include "expression/expression.h"
 
 namespace kestra {
 
@@ -83,7 +88,8 @@ struct DeviceState {
   int Onboard_Usb = 0;  // 1 with a USB module
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
-  uint32_t Bank0_Start = 0, Bank0_End = 0;
+  // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
+  std::array<uint32_t, 16> Bank_Start{}, Bank_End{};
   uint32_t Xtal_Mhz = 4;
 };
 
@@ -92,18 +98,6 @@ struct RamState {
   uint32_t User_Ram_Used = 0;
   uint32_t System_Variable_Count = 0;
   uint32_t System_Variable_Overflow = 0;
-};
-
-// Label and macro tables, kept from pass 1 through the later passes.
-struct LabelState {
-  struct Duplicate {
-    uint32_t line = 0;  // counted from 1
-    std::string file;
-  };
-  std::vector<std::string> Label_Names;
-  std::vector<Duplicate> Duplicate_Labels;
-  std::vector<std::string> Macro_Names;
-  uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Labels.size()); }
 };
 
 // Generated-label counters, restarted by every pass.
@@ -127,7 +121,10 @@ struct CompileContext {
   DriverState drv;
   DeviceState dev;
   RamState ram;
-  LabelState labels;
+  SymbolTables sym;
+  OperandState operand;
+  NumberState num;
+  ExpressionState expr;
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
