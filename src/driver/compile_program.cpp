@@ -222,12 +222,11 @@ int finish(CompileContext& ctx) {
 
 void Reset_Pass_State(CompileContext& ctx) {
   ctx.drv.Current_Line_Index = 0;
-  ctx.drv.Line_Index_Limit = 100000;
-  ctx.Line_Pos = 0;
+  ctx.drv.Line_Index_Limit = kLineIndexLimit;
+  Reset_Scanner(ctx);
   ctx.buf.asmlist.clear();
   ctx.ram.User_Ram_Used = 0;
-  ctx.diag.Warnings_Flag = false;
-  ctx.diag.Line_Error_Reported = false;
+  Reset_Diagnostics(ctx);
   ctx.counters = LabelCounters{};
   Reset_Emitter(ctx);
   ctx.Eeprom_Data_Count = 0;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "driver/include_expansion.h"
+#include "driver/line_reader.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
 #include "emit/emitter_state.h"
+#include "emit/scanner.h"
 
 namespace kestra {
 
@@ -59,6 +62,9 @@ struct DriverState {
   uint32_t Code_Words_Used = 0;
   bool Float_Library_High = false;
   bool Interrupt_Declared = false;
+  // Interrupt handler labels (ON_INTERRUPT, ON_LOW_INTERRUPT): these labels
+  // keep the RAM bank selection.
+  std::string Interrupt_Label, High_Interrupt_Label, Low_Interrupt_Label;
   std::string Include_Error_Text;
 };
 
@@ -93,6 +99,7 @@ struct LabelState {
   };
   std::vector<std::string> Label_Names;
   std::vector<Duplicate> Duplicate_Labels;
+  std::vector<std::string> Macro_Names;
   uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Labels.size()); }
 };
 
@@ -122,12 +129,14 @@ struct CompileContext {
   Diagnostics diag;
   SettingsState settings;
   EmitterState emit;
+  SourceFiles sources;
+  LineState line;
+  ScannerState scan;
   Ui* ui = &null_ui();
-  // Line reading position within the current statement line.
+  // The statement being compiled and the position of its source line.
   std::string Statement_Word;
-  uint32_t Current_Line_Number = 0;
-  std::string Current_File_Name;
-  int32_t Line_Pos = 0;
+  uint32_t Current_Line_Number = 0;  // within its file, from 0
+  std::string Current_File_Name;     // without folder
   int32_t Eeprom_Data_Count = 0;
 };
 

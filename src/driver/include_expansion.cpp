@@ -1,26 +1,171 @@
+// Before pass 1 the source and every INCLUDE file are merged into one list
+// of tagged lines, so that the passes read a single text and still know the
+// file and line of every statement.
+#include "driver/include_expansion.h"
+
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "driver/context.h"
+#include "driver/line_reader.h"
 #include "driver/passes.h"
+#include "driver/paths.h"
 
 namespace kestra {
 
-// The main file, tagged line by line between its file markers.
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+uint32_t file_number_of(const Merged_Line& m) {
+  uint32_t n = 0;
+  for (char c : m.file_number) n = n * 10 + uint32_t(c - '0');
+  return n;
+}
+
+// The parsed INCLUDE of one merged line.
+enum class Include { None, Named, Unquoted };
+
+// The name of an INCLUDE line, upper case as the directive writes it: the
+// text after the quote up to the closing quote, or, with none, to the end of
+// the line but no further than an apostrophe (which is kept).
+Include parse_include(const std::string& text, std::string& name) {
+  std::string line = upper(text);
+  size_t p = 0;
+  while (p < line.size() && is_blank(line[p])) ++p;
+  size_t start = p;
+  while (p < line.size() && std::isalnum(static_cast<unsigned char>(line[p]))) ++p;
+  // INCLUDE_X is a name of its own, not the directive.
+  if (line.compare(start, p - start, "INCLUDE") != 0 || (p < line.size() && line[p] == '_'))
+    return Include::None;
+  while (p < line.size() && is_blank(line[p])) ++p;
+  if (p >= line.size() || line[p] != '"') return Include::Unquoted;
+  ++p;
+  size_t close = line.find('"', p);
+  if (close == std::string::npos) {
+    close = line.find('\'', p);
+    close = close == std::string::npos ? line.size() : close + 1;
+  }
+  name = line.substr(p, close - p);
+  return Include::Named;
+}
+
+// The source's folder, the program folder, then its INC folder.
+std::string find_include(const CompileContext& ctx, const std::string& name) {
+  const fs::path source_dir = fs::absolute(ctx.files.Source_File_Name).parent_path();
+  for (const std::string& folder :
+       {source_dir.string(), ctx.files.Exe_Folder, ctx.files.Inc_Folder}) {
+    if (folder.empty()) continue;
+    std::string found = Find_File_Nocase(folder, name);
+    std::error_code ec;
+    if (!found.empty() && !fs::is_directory(found, ec)) return found;
+  }
+  return {};
+}
+
+// True when `path` is file `n` or one of the files that include it.
+bool in_include_chain(const CompileContext& ctx, uint32_t n, const std::string& path) {
+  const auto& src = ctx.sources;
+  for (uint32_t guard = 0; guard <= src.Source_File_Count; ++guard) {
+    std::error_code ec;
+    if (n < src.Source_File_List.size() && fs::equivalent(src.Source_File_List[n], path, ec))
+      return true;
+    if (n == 0 || n >= src.Including_File.size()) return false;
+    n = src.Including_File[n];
+  }
+  return false;
+}
+
+// Lines the passes compile once the main file's E marker is appended.
+size_t compiled_lines(const CompileContext& ctx) { return ctx.buf.workfile.size() + 1 - 2; }
+
+bool fail(CompileContext& ctx, const std::string& text) {
+  ctx.drv.Include_Error_Text = text;
+  return false;
+}
+
+// Expands every INCLUDE line of the merged source, those of included files
+// too, in order.
+bool expand_all(CompileContext& ctx) {
+  auto& work = ctx.buf.workfile;
+  for (size_t i = 0; i < work.size(); ++i) {
+    Merged_Line m = Split_Merged_Line(work[i]);
+    std::string name;
+    Include kind = parse_include(m.text, name);
+    if (kind == Include::None) continue;
+    if (kind == Include::Unquoted) return fail(ctx, "\tQuotes missing in INCLUDE directive!");
+    std::string path = find_include(ctx, name);
+    if (path.empty()) return fail(ctx, "\tInclude file " + name + " Cannot be found!");
+    if (in_include_chain(ctx, file_number_of(m), path))
+      return fail(ctx, "\tInclude file " + name + " includes itself!");
+    if (ctx.sources.Source_File_Count >= kMaxSourceFiles)
+      return fail(ctx, "\tToo many INCLUDE files! At most " +
+                           std::to_string(kMaxSourceFiles - 1) + " files can be included");
+    if (!Insert_Include_File(ctx, i + 1, path, File_Name_Only(name)))
+      return fail(ctx, "\tInclude file " + name + " Cannot be found!");
+    ctx.sources.Including_File.push_back(file_number_of(m));
+    if (compiled_lines(ctx) > size_t(kLineIndexLimit)) break;
+  }
+  if (compiled_lines(ctx) > size_t(kLineIndexLimit))
+    return fail(ctx, "\tProgram too long! More than " + std::to_string(kLineIndexLimit) +
+                         " lines to compile after INCLUDE files are merged");
+  return true;
+}
+
+}  // namespace
+
+bool Insert_Include_File(CompileContext& ctx, size_t index, const std::string& path,
+                         const std::string& name) {
+  auto& load = ctx.buf.loadfile;
+  auto& src = ctx.sources;
+  const uint32_t n = src.Source_File_Count;
+  load.clear();
+  if (!Load_Lines(path, load)) return false;
+  std::vector<std::string> lines;
+  lines.reserve(load.size() + 2);
+  lines.push_back(Make_Merged_Line(n, name, 0, "FILE_REF S " + std::to_string(n + 1) + "," + name));
+  for (size_t j = 0; j < load.size(); ++j)
+    lines.push_back(Make_Merged_Line(n, name, uint32_t(j), load[j]));
+  lines.push_back(Make_Merged_Line(n, name, uint32_t(load.size()),
+                                   "FILE_REF E " + std::to_string(n + 1) + "," + name));
+  load.clear();
+  auto& work = ctx.buf.workfile;
+  work.insert(work.begin() + std::ptrdiff_t(std::min(index, work.size())), lines.begin(),
+              lines.end());
+  src.Source_File_List.resize(n);
+  src.Source_File_List.push_back(path);
+  src.Source_File_Count = n + 1;
+  return true;
+}
+
 bool Expand_Includes(CompileContext& ctx) {
   auto& work = ctx.buf.workfile;
+  auto& load = ctx.buf.loadfile;
   work.clear();
-  ctx.buf.loadfile.clear();
-  if (!Load_Lines(ctx.files.Source_File_Name, ctx.buf.loadfile)) {
-    ctx.drv.Include_Error_Text = "Cannot open " + ctx.files.Source_File_Name;
+  load.clear();
+  ctx.sources = SourceFiles{};
+  ctx.sources.Source_File_List.push_back(ctx.files.Source_File_Name);
+  ctx.sources.Including_File.push_back(0);
+  if (!Load_Lines(ctx.files.Source_File_Name, load)) {
+    ctx.drv.Include_Error_Text = "\tCannot open " + ctx.files.Source_File_Name;
     return false;
   }
-  work.push_back("FILE_REF S ");
-  for (size_t i = 0; i < ctx.buf.loadfile.size(); ++i)
-    work.push_back("[][][" + std::to_string(i) + "]" + ctx.buf.loadfile[i]);
-  work.push_back("[][][" + std::to_string(ctx.buf.loadfile.size()) + "]");
-  work.push_back("FILE_REF E ");
-  ctx.buf.loadfile.clear();
-  return true;
+  const std::string name = File_Name_Only(ctx.files.Source_File_Name);
+  work.push_back(Make_Merged_Line(0, "", 0, "FILE_REF S 1," + name));
+  for (size_t i = 0; i <= load.size(); ++i)
+    work.push_back(Make_Merged_Line(0, "", uint32_t(i), i < load.size() ? load[i] : ""));
+  load.clear();
+  bool ok = expand_all(ctx);
+  work.push_back(Make_Merged_Line(0, "", 0, "FILE_REF E 1," + name));
+  return ok;
 }
 
 }  // namespace kestra

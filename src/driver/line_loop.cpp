@@ -1,21 +1,69 @@
+// The line loop. Block statements compile their bodies by calling
+// Compile_Lines again, which returns at the block's terminator, so nesting
+// is recursion and Current_Line_Index is shared by all levels.
 #include "driver/context.h"
+#include "driver/line_reader.h"
 #include "driver/passes.h"
 
 namespace kestra {
+
+bool Is_Block_Terminator(const std::string& w) {
+  return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
+}
 
 int Compile_Lines(CompileContext& ctx) {
   auto& drv = ctx.drv;
   drv.Misplaced_Terminator = false;
   ctx.ui->set_gauge_max(drv.Program_Line_Count);
-  while (drv.Current_Line_Index < drv.Program_Line_Count &&
-         drv.Current_Line_Index < drv.Line_Index_Limit) {
+  do {
+    if (Read_Source_Line(ctx)) {
+      ctx.diag.Line_Marker_Pending = true;
+      ctx.scan.Line_Pos = 0;
+      ctx.Statement_Word.clear();
+      Compile_Statements(ctx);
+      // The caller reads the terminator's line and word.
+      if (drv.Compile_Pass >= 2 && Is_Block_Terminator(ctx.Statement_Word)) break;
+    }
     ++drv.Current_Line_Index;
     if (drv.Compile_Pass >= 3) {
       ctx.ui->set_gauge_progress(drv.Current_Line_Index);
-      Process_Messages(ctx);
+      Process_Messages(ctx);  // where Cancel takes effect
     }
+  } while (drv.Current_Line_Index < drv.Program_Line_Count &&
+           drv.Current_Line_Index < drv.Line_Index_Limit);
+  if (drv.Compile_Pass == 3 && drv.Current_Line_Index < drv.Program_Line_Count &&
+      Is_Block_Terminator(ctx.Statement_Word)) {
+    drv.Misplaced_Terminator = true;
+    return 0;
   }
   return 1;
+}
+
+void Compile_Statements(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  ctx.diag.Line_Error_Reported = false;
+  do {
+    ctx.line.Label_Only_Line = false;
+    Read_Statement_Word(ctx, s.Line_Pos);
+    if (!ctx.line.Label_Only_Line) {
+      ctx.line.Statement_Dispatcher(ctx);
+      if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
+    }
+    char c = s.Line_Pos < s.Line_Length ? At_Statement_Separator(ctx) : '\0';
+    if (s.Line_Pos < s.Line_Length && c == ':') {
+      ++s.Line_Pos;
+      Peek_Nonblank_Char(ctx);
+    }
+    // A single character left cannot hold a statement.
+  } while (uint64_t(s.Line_Pos) + 1 < s.Line_Length);
+}
+
+char At_Statement_Separator(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  while (s.Line_Pos < s.Line_Length && Is_Blank(Char_At(ctx, s.Line_Pos))) ++s.Line_Pos;
+  if (Char_At(ctx, s.Line_Pos) == ':') return ':';
+  s.Line_Pos = s.Line_Length;
+  return '\0';
 }
 
 }  // namespace kestra

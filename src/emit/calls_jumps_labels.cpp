@@ -4,6 +4,7 @@
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
 #include "emit/pending_deps.h"
+#include "emit/scanner.h"
 
 namespace kestra {
 
@@ -41,6 +42,18 @@ void Emit_Jump(CompileContext& ctx, const std::string& label) {
 
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label) {
   Emit_Asm_Line(ctx, "\tF@Jump " + label);
+}
+
+void Compile_Jump_Mnemonic(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  scan.Current_Word.clear();
+  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) {
+    scan.Current_Word += Current_Char(ctx);
+    Step_Over(ctx);
+  }
+  if (scan.Current_Word.empty()) Report_Error(ctx, 2, "");
+  else Emit_Goto(ctx, scan.Current_Word);
 }
 
 void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,

@@ -20,6 +20,10 @@ void Emit_Jump(CompileContext& ctx, const std::string& label);
 // "F@Jump" whatever the page count, without a bank reset.
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
 
+// The JUMP pseudo-mnemonic: the rest of the statement as a label, then a
+// plain Goto; an empty rest is a syntax error.
+void Compile_Jump_Mnemonic(CompileContext& ctx);
+
 // Jump to the label when bit `bit` of the register is set (when_set) or
 // clear; bank-, page- and core-aware.
 void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,

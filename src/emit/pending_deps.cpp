@@ -26,6 +26,5 @@ void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
   auto& t = tables()[&ctx];
   if (!t.count(name)) t[name] = 0x20 + uint32_t(t.size());
 }
-void Emit_Line_Marker(CompileContext&) {}
 
 }  // namespace kestra

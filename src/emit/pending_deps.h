@@ -12,7 +12,6 @@ struct CompileContext;
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name);
 bool Find_Variable(CompileContext& ctx, bool report, std::string& name);
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
-void Emit_Line_Marker(CompileContext& ctx);
 void Pending_Add_Register(CompileContext& ctx, const std::string& name, uint32_t address);
 
 }  // namespace kestra

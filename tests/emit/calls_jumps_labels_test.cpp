@@ -162,6 +162,23 @@ TEST_F(CallsJumps, TablePageGuardUsesTheCounterThenAdvancesIt) {
   EXPECT_EQ(ctx.counters.Label_Counter, 3u);
 }
 
+TEST_F(CallsJumps, JumpMnemonicTakesTheRestOfTheStatement) {
+  auto line = [&](const std::string& text) {
+    ctx.scan.Line_Text = text;
+    ctx.scan.Line_Length = uint32_t(text.size());
+    ctx.scan.Line_Pos = 0;
+  };
+  line("  LOOP1 : X = 1");
+  Compile_Jump_Mnemonic(ctx);
+  EXPECT_EQ(take(), Lines{"\tGoto LOOP1 "});
+  EXPECT_EQ(ctx.scan.Line_Pos, 8u);
+  ctx.drv.Compile_Pass = 3;
+  line("   ' nothing");
+  Compile_Jump_Mnemonic(ctx);
+  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+  EXPECT_NE(ctx.buf.ErrorMemo[0].find("*** General Syntax Error! ***"), std::string::npos);
+}
+
 TEST_F(CallsJumps, AlignTo512) {
   Emit_Align_512(ctx);
   EXPECT_EQ(take(),

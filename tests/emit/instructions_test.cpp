@@ -125,11 +125,12 @@ TEST_F(Instructions, TwelveBitReturnJumpsToTheReturnDispatch) {
     ctx.dev.Program_Memory_Size = c.words;
     reg("FSR", 4);
     reg("INDF", 0);
+    uint32_t address = 0x10;
+    for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})
+      reg(name, address++);
     Emit_Return(ctx);
-    Lines got = take();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), c.jump);
-    EXPECT_EQ(got.front(), "\tDecf S@STP,W");
+    EXPECT_EQ(take(), (Lines{"\tDecf S@STP,W", "\tDecf S@STP,F", "\tMovwf FSR", "\tMovfw INDF",
+                             "\tMovwf PP4", "\tClrf FSR", c.jump}));
   }
 }
 

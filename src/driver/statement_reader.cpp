@@ -1,0 +1,118 @@
+// The statement reader: the word that selects a statement, with the label
+// definitions, macro definitions, comments and "@" lines met on the way.
+#include <array>
+#include <string_view>
+
+#include "driver/context.h"
+#include "driver/keyword_table.h"
+#include "driver/line_reader.h"
+#include "driver/symbol_tables.h"
+#include "emit/bank_select.h"
+
+namespace kestra {
+
+namespace {
+
+// Words that stand alone and are never taken as a label or macro name, so
+// they may be followed directly by ":" and a further statement.
+constexpr std::array<std::string_view, 35> kStandaloneWords = {
+    "#ENDIF", "#ELSE", "ENDM",   "EXITM",   "CLS",  "NOP",   "ENDIF", "END",   "ELSE",
+    "NEXT",   "WEND",  "REPEAT", "SLEEP",   "CLRWDT", "RETURN", "RET", "RESTORE", "STOP",
+    "SKPZ",   "SKPNZ", "SKPC",   "SKPNC",   "SKPDC", "SKPNDC", "SKIP", "CLRC",  "SETC",
+    "CLRZ",   "SETZ",  "CLRDC",  "SETDC",   "RESET", "PUSH",  "POP",   "DAW"};
+
+bool is_standalone(const std::string& w) {
+  for (auto s : kStandaloneWords)
+    if (w == s) return true;
+  return false;
+}
+
+// The word at Line_Pos into Statement_Word: word characters, "." and "#".
+// A comment where the word would start is the statement REM (true).
+bool read_word(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  char c = Current_Char(ctx);
+  if (c == '\'' || c == ';') {
+    ctx.Statement_Word = "REM";
+    return true;
+  }
+  for (; s.Line_Pos < s.Line_Length; ++s.Line_Pos) {
+    c = Char_At(ctx, s.Line_Pos);
+    if (!Is_Word_Char(c) && c != '.' && c != '#') break;
+    ctx.Statement_Word += c;
+  }
+  return false;
+}
+
+// Labels that keep the bank selection: data tables (CDATA, LDATA), a label
+// followed by "-" (stepped onto here), and the interrupt handlers.
+bool label_gets_bank_reset(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const std::string& label = ctx.Statement_Word;
+  const uint32_t pos = s.Line_Pos;
+  Step_Over(ctx);
+  Peek_Word(ctx);
+  s.Line_Pos = pos;
+  if (s.Current_Word == "CDATA" || s.Current_Word == "LDATA") return false;
+  if (Char_At(ctx, pos + 1) == '-') {
+    Step_Over(ctx);
+    return false;
+  }
+  const auto& drv = ctx.drv;
+  if (ctx.dev.Device_Core == 18)
+    return label != drv.High_Interrupt_Label && label != drv.Low_Interrupt_Label;
+  return label != drv.Interrupt_Label;
+}
+
+void define_label(CompileContext& ctx) {
+  const std::string label = ctx.Statement_Word;
+  if (Is_Reserved_Word(label)) {
+    Report_Error(ctx, 14, label);
+    return;
+  }
+  bool bank_reset = label_gets_bank_reset(ctx);
+  Emit_Asm_Line(ctx, label);
+  if (bank_reset) Reset_Ram_Bank(ctx);
+  ctx.line.Label_On_Line = true;
+  Add_Label_Name(ctx, label);
+  if (Is_Number_Start(label[0])) {
+    Report_Error(ctx, 1, "Labels cannot start with a numeric value");
+    Step_Over(ctx);
+    return;
+  }
+  // The statement after the label is taken as it stands.
+  ctx.Statement_Word.clear();
+  Step_Over(ctx);
+  Peek_Nonblank_Char(ctx);
+  read_word(ctx);
+  if (ctx.Statement_Word.empty()) ctx.line.Label_Only_Line = true;
+}
+
+}  // namespace
+
+void Read_Statement_Word(CompileContext& ctx, uint32_t pos) {
+  auto& s = ctx.scan;
+  s.Line_Pos = pos < s.Line_Length ? pos : s.Line_Length;
+  ctx.Statement_Word.clear();
+  s.Current_Word.clear();
+  ctx.line.Label_On_Line = false;
+
+  if (Current_Char(ctx) == '@') {
+    ctx.Statement_Word = "S_ASM";
+    Step_Over(ctx);
+    return;
+  }
+  if (read_word(ctx) || is_standalone(ctx.Statement_Word)) return;
+
+  Peek_Word(ctx);
+  if (s.Current_Word == "MACRO") {
+    if (Is_Reserved_Word(ctx.Statement_Word))
+      Report_Error(ctx, 14, ctx.Statement_Word);
+    else
+      Add_Macro_Name(ctx, ctx.Statement_Word);
+    return;
+  }
+  if (Current_Char(ctx) == ':' && !ctx.Statement_Word.empty()) define_label(ctx);
+}
+
+}  // namespace kestra

@@ -1,0 +1,33 @@
+// The generated program text and the source-line markers that tie it to the
+// BASIC lines for a debugger.
+#include <cstdio>
+
+#include "driver/context.h"
+#include "emit/diagnostics.h"
+
+namespace kestra {
+
+void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
+  if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
+}
+
+void Emit_Line_Marker(CompileContext& ctx) {
+  if (!ctx.diag.Source_Markers_On || !ctx.diag.Line_Marker_Pending) return;
+  std::string text = ctx.scan.Source_Line_Raw;
+  if (ctx.line.Label_On_Line) {
+    size_t colon = text.find(':');
+    text = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+  }
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+  size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  char number[24];
+  std::snprintf(number, sizeof number, "%06llu",
+                static_cast<unsigned long long>(ctx.Current_Line_Number) + 1);
+  Emit_Asm_Line(ctx, "F" + std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" +
+                         number + " equ $ ; in [" + ctx.Current_File_Name + "] " + text);
+  ctx.diag.Line_Marker_Pending = false;
+}
+
+}  // namespace kestra

@@ -1,0 +1,260 @@
+#include "emit/scanner.h"
+
+#include "driver/context.h"
+#include "driver/line_reader.h"
+
+namespace kestra {
+
+namespace {
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Word characters, with "-" and "~" wherever they stand (A-B is one word).
+void read_word_text(CompileContext& ctx, bool with_dot) {
+  auto& s = ctx.scan;
+  while (s.Line_Pos < s.Line_Length) {
+    char c = Char_At(ctx, s.Line_Pos);
+    if (!(Is_Word_Char(c) || c == '-' || c == '~' || c == '#' || (with_dot && c == '.'))) break;
+    s.Current_Word += c;
+    ++s.Line_Pos;
+  }
+}
+
+// The statement goes on at the start of the next line of the merged source
+// after a "_" that Peek_Word found. False (with the error reported against
+// the line that holds the "_") when no non-empty line follows directly.
+bool continue_on_next_line(CompileContext& ctx) {
+  Peek_Nonblank_Char(ctx);
+  Step_Over(ctx);
+  Check_Statement_End(ctx);
+  auto& drv = ctx.drv;
+  const uint32_t line_number = ctx.Current_Line_Number;
+  const std::string file_name = ctx.Current_File_Name;
+  ++drv.Current_Line_Index;
+  if (Read_Source_Line(ctx)) {
+    ctx.scan.Line_Pos = 0;
+    return true;
+  }
+  const auto lines = int32_t(ctx.buf.workfile.size());
+  while (drv.Current_Line_Index < drv.Line_Index_Limit && drv.Current_Line_Index < lines) {
+    ++drv.Current_Line_Index;
+    if (Read_Source_Line(ctx)) break;
+  }
+  ctx.Current_Line_Number = line_number;
+  ctx.Current_File_Name = file_name;
+  Report_Error(ctx, 1, "Command continuation error");
+  return false;
+}
+
+// After a comma: a "_" continues the list on the next line.
+bool after_comma(CompileContext& ctx) {
+  Peek_Word(ctx);
+  if (ctx.scan.Current_Word != "_") return true;
+  return continue_on_next_line(ctx);
+}
+
+bool count_item(CompileContext& ctx) {
+  if (++ctx.scan.List_Item_Count > kMaxListItems) {
+    Report_Error(ctx, 1, "Command terminated incorrectly");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Reset_Scanner(CompileContext& ctx) { ctx.scan.Line_Pos = 0; }
+
+bool Is_Number_Start(char c) { return is_digit(c) || c == '"' || c == '$' || c == '%'; }
+bool Is_Name_Start(char c) { return is_letter(c) || c == '_'; }
+bool Is_Word_Char(char c) { return Is_Name_Start(c) || Is_Number_Start(c); }
+bool Is_Separator(char c) {
+  return c == ',' || c == ':' || c == ';' || c == '=' || c == '[' || c == ']' || c == '\\';
+}
+bool Is_Statement_End_Char(char c) {
+  return c == '\0' || c == '\n' || c == '\r' || c == '\'' || c == ':' || c == ';';
+}
+bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
+bool Is_Add_Op(char c) { return c == '+' || c == '-'; }
+bool Is_Mul_Op(char c) { return c == '*' || c == '/'; }
+bool Is_Logic_Op(char c) { return c == '&' || c == '^' || c == '|'; }
+bool Is_And_Op(char c) { return c == '&'; }
+bool Is_Or_Op(char c) { return c == '|' || c == '^'; }
+bool Is_Shift_Op(char c) { return c == '<' || c == '>'; }
+bool Is_Operator_Char(char c) {
+  return Is_Add_Op(c) || Is_Mul_Op(c) || Is_Logic_Op(c) || Is_Shift_Op(c) || c == '=';
+}
+
+char Char_At(const CompileContext& ctx, uint32_t pos) {
+  const auto& s = ctx.scan;
+  return pos < s.Line_Length && pos < s.Line_Text.size() ? s.Line_Text[pos] : '\0';
+}
+
+char Raw_Char_At(const CompileContext& ctx, uint32_t pos) {
+  const auto& s = ctx.scan;
+  return pos < s.Line_Length && pos < s.Source_Line_Raw.size() ? s.Source_Line_Raw[pos] : '\0';
+}
+
+char Current_Char(const CompileContext& ctx) { return Char_At(ctx, ctx.scan.Line_Pos); }
+
+void Step_Over(CompileContext& ctx, uint32_t n) {
+  auto& s = ctx.scan;
+  if (s.Line_Pos >= s.Line_Length) return;
+  s.Line_Pos = s.Line_Length - s.Line_Pos < n ? s.Line_Length : s.Line_Pos + n;
+}
+
+bool At_Line_End(const CompileContext& ctx) { return ctx.scan.Line_Pos >= ctx.scan.Line_Length; }
+
+char Peek_Nonblank_Char(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  if (s.Line_Pos >= s.Line_Length) return '\0';
+  char c;
+  do {
+    c = Char_At(ctx, s.Line_Pos++);
+    if (c == '\t') c = ' ';
+  } while (c == ' ' && s.Line_Pos < s.Line_Length);
+  --s.Line_Pos;
+  return c;
+}
+
+bool Read_Char_Constant(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  // A quote that ends the line holds no character.
+  if (Current_Char(ctx) != '"' || s.Line_Pos + 1 >= s.Line_Length) return false;
+  auto code = static_cast<signed char>(Raw_Char_At(ctx, s.Line_Pos + 1));
+  s.Current_Word = std::to_string(int(code));
+  Step_Over(ctx, 3);  // the closing quote is not tested
+  Peek_Nonblank_Char(ctx);
+  return true;
+}
+
+char Read_Word(CompileContext& ctx) {
+  Peek_Nonblank_Char(ctx);
+  ctx.scan.Current_Word.clear();
+  if (Read_Char_Constant(ctx)) return 1;
+  read_word_text(ctx, false);
+  return Current_Char(ctx);
+}
+
+void Read_Operand_Word(CompileContext& ctx) {
+  Peek_Nonblank_Char(ctx);
+  ctx.scan.Current_Word.clear();
+  if (Read_Char_Constant(ctx)) return;
+  read_word_text(ctx, true);
+}
+
+void Peek_Word(CompileContext& ctx) {
+  const uint32_t pos = ctx.scan.Line_Pos;
+  Read_Operand_Word(ctx);
+  ctx.scan.Line_Pos = pos;
+}
+
+void Peek_Alpha_Word(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const uint32_t pos = s.Line_Pos;
+  Peek_Nonblank_Char(ctx);
+  s.Current_Word.clear();
+  if (!Read_Char_Constant(ctx)) {
+    for (char c = Current_Char(ctx); is_letter(c) || c == '$'; c = Current_Char(ctx)) {
+      s.Current_Word += c;
+      ++s.Line_Pos;
+    }
+  }
+  s.Line_Pos = pos;
+}
+
+void Read_Rest_Of_Statement(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  s.Current_Word.clear();
+  Peek_Nonblank_Char(ctx);
+  if (Read_Char_Constant(ctx)) return;
+  while (s.Line_Pos < s.Line_Length) {
+    char c = Raw_Char_At(ctx, s.Line_Pos);
+    if (Is_Statement_End_Char(c)) break;
+    s.Current_Word += c;
+    ++s.Line_Pos;
+  }
+}
+
+bool Check_Statement_End(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  s.Current_Word.clear();
+  while (s.Line_Pos < s.Line_Length) {
+    char c = Char_At(ctx, s.Line_Pos);
+    if (c == ':' || c == ';' || c == '\'' || c == '\0') break;
+    s.Current_Word += c;
+    ++s.Line_Pos;
+  }
+  if (s.Current_Word.empty()) return false;
+  const std::string left = s.Current_Word;
+  Report_Error(ctx, 1,
+               std::string(left.size() > 2 ? "Unrecognised characters ' "
+                                           : "Unrecognised character ' ") +
+                   left + " '");
+  return true;
+}
+
+bool Expect_Comma(CompileContext& ctx) {
+  if (Peek_Nonblank_Char(ctx) != ',' || At_Line_End(ctx)) {
+    Report_Error_Code(ctx, 3);
+    return false;
+  }
+  Step_Over(ctx);
+  return after_comma(ctx);
+}
+
+bool Next_Statement_Item(CompileContext& ctx) {
+  bool ok = true;
+  char c = Peek_Nonblank_Char(ctx);
+  if (c != ',' && !Is_Statement_End_Char(c) && !At_Line_End(ctx)) {
+    Report_Error_Code(ctx, 3);
+    ok = false;
+  } else if (c == ',') {
+    Step_Over(ctx);
+    ok = after_comma(ctx);
+  }
+  return count_item(ctx) && ok;
+}
+
+bool Next_Bracket_Item(CompileContext& ctx) {
+  bool ok = true;
+  char c = Peek_Nonblank_Char(ctx);
+  if (c != ',' && c != ']' && !At_Line_End(ctx)) {
+    Report_Error_Code(ctx, 3);
+    ok = false;
+  } else if (c == ',') {
+    Step_Over(ctx);
+    if (Peek_Nonblank_Char(ctx) == ']') {
+      Report_Error(ctx, 1, "Extra Comma found");
+      ok = false;
+    } else {
+      ok = after_comma(ctx);
+    }
+  }
+  return count_item(ctx) && ok;
+}
+
+bool Expect_Open_Bracket(CompileContext& ctx) {
+  if (Peek_Nonblank_Char(ctx) == '[' && !At_Line_End(ctx)) {
+    Step_Over(ctx);
+    return true;
+  }
+  Report_Error_Code(ctx, 4);
+  return false;
+}
+
+bool Check_Close_Bracket(CompileContext& ctx, char c) {
+  if (c == ']' && !At_Line_End(ctx)) return true;
+  Report_Error_Code(ctx, 5);
+  return false;
+}
+
+char Skip_Unary_Sign(CompileContext& ctx) {
+  char c = Peek_Nonblank_Char(ctx);
+  if (c == '-' || c == '~') Step_Over(ctx);
+  return c;
+}
+
+}  // namespace kestra
