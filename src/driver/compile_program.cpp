@@ -119,10 +119,10 @@ void checks_after_passes(CompileContext& ctx) {
     ctx.diag.Warnings_Flag = false;
     drv.Error_Count++;
   }
-  if (ctx.labels.Duplicate_Label_Count() > 0) {
+  if (ctx.sym.Duplicate_Label_Count() > 0) {
     ctx.buf.asmlist.clear();
     drv.Error_Count++;
-    for (const auto& d : ctx.labels.Duplicate_Labels)
+    for (const auto& d : ctx.sym.Duplicate_Label_Lines)
       ctx.buf.ErrorMemo.push_back("Error at Line [" + std::to_string(d.line) + "]\tIn file [" +
                                   d.file + "]\t*** Duplicate Label Name Found! ***");
   }
@@ -229,6 +229,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Diagnostics(ctx);
   ctx.counters = LabelCounters{};
   Reset_Emitter(ctx);
+  Reset_Symbol_Pass_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);
@@ -247,7 +248,7 @@ int Compile_Program(CompileContext& ctx) {
   ctx.ui->set_program_name(std::filesystem::path(ctx.files.Source_File_Name).filename().string());
   Process_Messages(ctx);
   ctx.buf.asmlist.clear();
-  ctx.labels = LabelState{};
+  Clear_Label_And_Macro_Tables(ctx);
   drv.Interrupt_Declared = false;
 
   if (!Expand_Includes(ctx)) {
@@ -309,7 +310,7 @@ int Compile_Program(CompileContext& ctx) {
     ctx.ui->set_device(dev.Device_Name);
     fail_early(ctx);
     uint32_t available = dev.Device_Core == 18 ? dev.Access_Ram_End - dev.Access_Ram_Start + 1
-                                               : dev.Bank0_End - dev.Bank0_Start + 1;
+                                               : dev.Bank_End[0] - dev.Bank_Start[0] + 1;
     ctx.buf.ErrorMemo.push_back("\t'Too many SYSTEM variables. " + std::to_string(available) +
                                 " available. " +
                                 std::to_string(ctx.ram.System_Variable_Overflow) + " used.'");

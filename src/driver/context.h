@@ -3,16 +3,21 @@
 // kept here on purpose.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
+#include "driver/symbol_tables.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
 #include "emit/emitter_state.h"
+#include "emit/number_literals.h"
+#include "emit/operand_lookup.h"
 #include "emit/scanner.h"
+#include "expression/expression.h"
 
 namespace kestra {
 
@@ -80,7 +85,8 @@ struct DeviceState {
   int Flash_Capable = 0;
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
-  uint32_t Bank0_Start = 0, Bank0_End = 0;
+  // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
+  std::array<uint32_t, 16> Bank_Start{}, Bank_End{};
   uint32_t Xtal_Mhz = 4;
 };
 
@@ -89,18 +95,6 @@ struct RamState {
   uint32_t User_Ram_Used = 0;
   uint32_t System_Variable_Count = 0;
   uint32_t System_Variable_Overflow = 0;
-};
-
-// Label and macro tables, kept from pass 1 through the later passes.
-struct LabelState {
-  struct Duplicate {
-    uint32_t line = 0;  // counted from 1
-    std::string file;
-  };
-  std::vector<std::string> Label_Names;
-  std::vector<Duplicate> Duplicate_Labels;
-  std::vector<std::string> Macro_Names;
-  uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Labels.size()); }
 };
 
 // Generated-label counters, restarted by every pass.
@@ -124,7 +118,10 @@ struct CompileContext {
   DriverState drv;
   DeviceState dev;
   RamState ram;
-  LabelState labels;
+  SymbolTables sym;
+  OperandState operand;
+  NumberState num;
+  ExpressionState expr;
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;

@@ -24,7 +24,6 @@ bool Load_Device_Info(CompileContext& ctx) {
   return true;
 }
 
-void Clear_Variable_Table(CompileContext&) {}
 void Load_Hardware_Registers(CompileContext&) {}
 
 }  // namespace kestra

@@ -3,22 +3,246 @@
 #include <algorithm>
 
 #include "driver/context.h"
+#include "driver/passes.h"
+#include "emit/diagnostics.h"
+#include "emit/operand_lookup.h"
 
 namespace kestra {
 
+namespace {
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Named constants, aliases and AT records keep the address they were given.
+bool keeps_its_address(int vk) {
+  switch (vk) {
+    case var_kind::CONSTANT:
+    case var_kind::ALIAS:
+    case var_kind::AT_ADDRESS:
+    case var_kind::BYTE_ARRAY_AT:
+    case var_kind::WORD_ARRAY_AT:
+    case var_kind::WORD_ARRAY_AT_HIGH:
+    case var_kind::BYTE_ARRAY_AT_ELEMENT:
+    case var_kind::WORD_ARRAY_AT_ELEMENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void skip_gaps(const DeviceState& dev, uint32_t& address) {
+  const auto& start = dev.Bank_Start;
+  const auto& end = dev.Bank_End;
+  if (end[0] + 1 <= address && address < start[1]) address = start[1];
+  if (end[1] + 1 <= address && address <= start[2]) address = start[2];
+  if (end[2] + 1 <= address && address <= start[3]) address = start[3];
+}
+
+// The table's own limits, checked before a record is appended. Code 0 for
+// records that belong to no source line.
+bool table_has_room(CompileContext& ctx, int code, const std::string& name,
+                    const std::string& target) {
+  if (ctx.sym.Var_Count() >= kMaxVariables) {
+    Report_Error(ctx, code,
+                 "Too many variables, constants and aliases. The compiler's table holds " +
+                     std::to_string(kMaxVariables));
+    return false;
+  }
+  for (const std::string* n : {&name, &target}) {
+    if (n->size() > kMaxVariableNameLength) {
+      Report_Error(ctx, code,
+                   "Name '" + *n + "' is too long. Names can have up to " +
+                       std::to_string(kMaxVariableNameLength) + " characters");
+      return false;
+    }
+  }
+  return true;
+}
+
+void add_temporary_part(CompileContext& ctx, const std::string& name, int type) {
+  std::string probe = name;
+  if (Find_Variable(ctx, false, probe)) return;
+  ctx.operand.Operand_Kind = type;
+  ctx.operand.Operand_Name = name;
+  Add_Variable(ctx, true, name, var_kind::SYSTEM, false);
+  ctx.sym.Next_Ram_Address++;
+}
+
+}  // namespace
+
+void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
+
+void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
+  ctx.sym.Label_Names.clear();
+  ctx.sym.Duplicate_Label_Lines.clear();
+  ctx.sym.Macro_Table.clear();
+}
+
+void Reset_Symbol_Pass_State(CompileContext& ctx) { ctx.sym.Temp_Variable_Depth = 0; }
+
+void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed) {
+  auto& sym = ctx.sym;
+  auto& op = ctx.operand;
+  // Every record counts against the device's RAM, also one without RAM.
+  if (ctx.drv.Compile_Pass >= 3 &&
+      ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count >= ctx.dev.Ram_Capacity) {
+    Report_Error(ctx, 0, "Too Many Variables used for this device");
+    ctx.drv.Ram_Exhausted = true;
+    return;
+  }
+  Safe_Asm_Name(ctx, name);
+  Safe_Asm_Name(ctx, op.Operand_Name);
+  if (!table_has_room(ctx, 1, name, op.Operand_Name)) return;
+  if (!keeps_its_address(vk)) Skip_Reserved_Ram(ctx);
+
+  Var_Record r;
+  r.Var_Listed = listed ? 1 : 0;
+  r.Var_Name = name;
+  r.Var_Target = op.Operand_Name;
+  if (allocate) {
+    r.Var_Address = sym.Next_Ram_Address;
+    ctx.ram.User_Ram_Used++;
+  } else {
+    r.Var_Address = sym.Record_Address;
+  }
+  r.Var_Type = uint8_t(op.Operand_Kind);
+  r.Var_Size = uint16_t(op.Operand_Bit);
+  r.Var_Kind = uint8_t(vk);
+  sym.Var_Records.push_back(std::move(r));
+}
+
+void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk) {
+  if (!table_has_room(ctx, 0, name, name)) return;
+  Var_Record r;
+  r.Var_Name = name;
+  r.Var_Target = name;
+  r.Var_Type = uint8_t(ctx.operand.Operand_Kind);
+  r.Var_Address = ctx.sym.Next_Ram_Address;
+  r.Var_Size = uint16_t(ctx.operand.Operand_Bit);
+  r.Var_Kind = uint8_t(vk);
+  ctx.sym.Var_Records.push_back(std::move(r));
+}
+
+void Skip_Reserved_Ram(CompileContext& ctx) {
+  skip_gaps(ctx.dev, ctx.sym.Next_Ram_Address);
+  skip_gaps(ctx.dev, ctx.sym.Record_Address);
+}
+
+void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
+  bool guard = false;
+  if (name.size() == 1 && (is_letter(name[0]) || name[0] == '_'))
+    guard = Find_Label(ctx, false, name) == -1;
+  else if (name.size() >= 2 && name[1] == '#')
+    guard = true;
+  if (guard) name.insert(name.begin(), '_');
+}
+
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
-  if (ctx.drv.Compile_Pass != 1) return;
-  auto& names = ctx.labels.Label_Names;
-  if (std::find(names.begin(), names.end(), name) != names.end())
-    ctx.labels.Duplicate_Labels.push_back({ctx.Current_Line_Number + 1, ctx.Current_File_Name});
-  else
-    names.push_back(name);
+  auto& sym = ctx.sym;
+  if (ctx.drv.Compile_Pass >= 2) {
+    std::string probe = name;
+    if (Find_Variable(ctx, false, probe)) {
+      Report_Error(ctx, 1, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
+      return;
+    }
+    // Pass 1 could not keep this label: say why, now that errors are recorded.
+    if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end())
+      return;
+    if (name.size() > kMaxLabelNameLength)
+      Report_Error(ctx, 1,
+                   "Label name '" + name + "' is too long. Labels can have up to " +
+                       std::to_string(kMaxLabelNameLength) + " characters");
+    else if (sym.Label_Names.size() >= kMaxLabels)
+      Report_Error(ctx, 1,
+                   "Too many labels. The compiler's table holds " + std::to_string(kMaxLabels));
+    return;
+  }
+  if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end()) {
+    // The driver reports every repetition after the passes; past the list's
+    // size the compile fails all the same.
+    if (sym.Duplicate_Label_Lines.size() < kMaxDuplicateLabels)
+      sym.Duplicate_Label_Lines.push_back({ctx.Current_Line_Number + 1, ctx.Current_File_Name});
+    return;
+  }
+  if (name.size() > kMaxLabelNameLength || sym.Label_Names.size() >= kMaxLabels) return;
+  sym.Label_Names.push_back(name);
 }
 
 void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
-  if (ctx.drv.Compile_Pass != 1) return;
-  auto& names = ctx.labels.Macro_Names;
-  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  auto& sym = ctx.sym;
+  if (ctx.drv.Compile_Pass >= 2) {
+    std::string probe = name;
+    if (Find_Variable(ctx, false, probe))
+      Report_Error(ctx, 1, "Duplicate MACRO and VARIABLE name found '" + name + "' ");
+  }
+  for (const auto& m : sym.Macro_Table)
+    if (m.Macro_Name == name) return;
+  if (ctx.drv.Compile_Pass >= 2) {
+    // Pass 1 could not keep this macro: say why, now that errors are recorded.
+    if (name.size() > kMaxMacroNameLength)
+      Report_Error(ctx, 1,
+                   "Macro name '" + name + "' is too long. Macro names can have up to " +
+                       std::to_string(kMaxMacroNameLength) + " characters");
+    else if (sym.Macro_Table.size() >= kMaxMacros)
+      Report_Error(ctx, 1,
+                   "Too many macros. The compiler's table holds " + std::to_string(kMaxMacros));
+    return;
+  }
+  if (name.size() > kMaxMacroNameLength || sym.Macro_Table.size() >= kMaxMacros) return;
+  sym.Macro_Table.push_back({name, 255});
+}
+
+bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
+  auto& sym = ctx.sym;
+  sym.Current_Macro_Return_Type = 1;
+  if (ctx.drv.Compile_Pass == 1 || name.empty()) return false;
+  for (const auto& m : sym.Macro_Table) {
+    if (m.Macro_Name == name) {
+      sym.Current_Macro_Return_Type = m.Macro_Return_Type;
+      return true;
+    }
+  }
+  if (report) Report_Error(ctx, 1, "Macro '" + name + "' not found");
+  return false;
+}
+
+std::string Push_Temp_Variable(CompileContext& ctx, int type) {
+  auto& sym = ctx.sym;
+  auto& op = ctx.operand;
+  const int32_t saved_kind = op.Operand_Kind;
+  const int32_t saved_bit = op.Operand_Bit;
+  const std::string saved_name = op.Operand_Name;
+
+  sym.Temp_Variable_Name = "KVL@VAR" + std::to_string(sym.Temp_Variable_Depth);
+  const std::string& name = sym.Temp_Variable_Name;
+  add_temporary_part(ctx, name, type);
+  if (type == kind::WORD) {
+    add_temporary_part(ctx, name + "H", kind::BYTE);
+  } else if (type == kind::DWORD) {
+    add_temporary_part(ctx, name + "H", kind::BYTE);
+    add_temporary_part(ctx, name + "HH", kind::WORD);
+    add_temporary_part(ctx, name + "HHH", kind::BYTE);
+  }
+  sym.Temp_Variable_Depth++;
+
+  op.Operand_Kind = saved_kind;
+  op.Operand_Bit = saved_bit;
+  op.Operand_Name = saved_name;
+  return sym.Temp_Variable_Name;
+}
+
+void Pop_Temp_Variable(CompileContext& ctx) {
+  auto& sym = ctx.sym;
+  // An unbalanced pop is the compiler's own fault; never name a temporary
+  // below depth 0.
+  if (sym.Temp_Variable_Depth <= 0) {
+    sym.Temp_Variable_Depth = 0;
+    Report_Error(ctx, 1,
+                 std::string("Compiler's internal STACK underflow. Please contact ") +
+                     kSupportContact);
+    return;
+  }
+  sym.Temp_Variable_Depth--;
 }
 
 }  // namespace kestra

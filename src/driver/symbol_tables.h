@@ -1,15 +1,146 @@
-// Label and macro names (stand-in until the symbol tables land).
+// Symbol tables: the variable table, the label and macro tables and the
+// compiler temporaries, with the RAM allocation cursor they share.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestra {
 
 struct CompileContext;
 
-// Pass 1 stores the name or records it as a duplicate.
+// Operand kind codes: the type codes of the variable table and of the operand
+// just looked up.
+namespace kind {
+inline constexpr int BYTE = 0;
+inline constexpr int WORD = 1;
+inline constexpr int LABEL = 3;
+inline constexpr int DWORD = 4;
+inline constexpr int BIT = 8;
+inline constexpr int INDEX_IN_W = 9;  // array index already compiled into W
+inline constexpr int CONSTANT = 11;
+inline constexpr int WREG = 12;
+inline constexpr int FLOAT_CONSTANT = 13;
+inline constexpr int NEGATED_CONSTANT = 14;
+inline constexpr int COMPLEMENTED_CONSTANT = 15;
+inline constexpr int BYTE_ARRAY = 20;
+inline constexpr int WORD_ARRAY = 21;
+inline constexpr int FLOAT = 22;
+inline constexpr int TEMPORARY = 255;
+}  // namespace kind
+
+// How a record of the variable table was declared (Var_Kind_Codes).
+namespace var_kind {
+inline constexpr int HARDWARE = 1;  // device register or reserved name
+inline constexpr int USER = 2;      // user variable, its parts, BIT holder bytes
+inline constexpr int SYSTEM = 3;    // working registers and temporaries
+inline constexpr int CONSTANT = 4;
+inline constexpr int ALIAS = 5;  // aliases and BIT variables: no RAM of their own
+inline constexpr int BYTE_ARRAY_HEAD = 7;
+inline constexpr int WORD_ARRAY_HEAD = 8;
+inline constexpr int WORD_ARRAY_HIGH = 9;
+inline constexpr int BYTE_ARRAY_ELEMENT = 15;
+inline constexpr int WORD_ARRAY_ELEMENT = 16;
+inline constexpr int AT_ADDRESS = 18;
+inline constexpr int BYTE_ARRAY_AT = 20;
+inline constexpr int WORD_ARRAY_AT = 21;
+inline constexpr int WORD_ARRAY_AT_HIGH = 22;
+inline constexpr int BYTE_ARRAY_AT_ELEMENT = 28;
+inline constexpr int WORD_ARRAY_AT_ELEMENT = 29;
+inline constexpr int NO_LIST = 31;
+inline constexpr int CONSTANT_NO_LIST = 32;
+inline constexpr int CONTEXT_SAVE = 58;
+inline constexpr int USB_BLOCK = 59;
+}  // namespace var_kind
+
+// Table limits. Names are counted without a terminator.
+inline constexpr uint32_t kMaxVariables = 5000;
+inline constexpr uint32_t kMaxVariableNameLength = 34;
+inline constexpr uint32_t kMaxLabels = 1000;
+inline constexpr uint32_t kMaxLabelNameLength = 32;
+inline constexpr uint32_t kMaxDuplicateLabels = 200;
+inline constexpr uint32_t kMaxMacros = 200;
+inline constexpr uint32_t kMaxMacroNameLength = 32;
+
+// Where the temporary-underflow message sends the user.
+inline constexpr const char* kSupportContact = "support@kestra.example";
+
+// One record of the variable table: one RAM byte or one name.
+struct Var_Record {
+  std::string Var_Name;      // as written into the program (after Safe_Asm_Name)
+  std::string Var_Target;    // base name: the storage the record stands for
+  uint32_t Var_Address = 0;  // RAM address, a constant's value or an alias's target
+  uint8_t Var_Type = 0;      // operand kind code
+  uint16_t Var_Size = 0;     // bit number of a BIT, element count of an array
+  uint8_t Var_Kind = 0;      // var_kind code
+  uint8_t Var_Listed = 0;    // 1 on the head record of a declaration
+};
+
+struct Duplicate_Label_Line {
+  uint32_t line = 0;  // counted from 1
+  std::string file;
+};
+
+struct Macro_Entry {
+  std::string Macro_Name;
+  uint8_t Macro_Return_Type = 255;  // 0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, 255 none
+};
+
+struct SymbolTables {
+  // Variable table, rebuilt in passes 1 to 3 and kept into pass 4.
+  std::vector<Var_Record> Var_Records;
+  uint32_t Var_Count() const { return uint32_t(Var_Records.size()); }
+
+  // Allocation cursor: the next free RAM byte, and the address given to a
+  // record that takes no RAM.
+  uint32_t Next_Ram_Address = 0;
+  uint32_t Record_Address = 0;
+
+  // Labels and macros, collected in pass 1 and kept to the end of the compile.
+  std::vector<std::string> Label_Names;
+  std::vector<Duplicate_Label_Line> Duplicate_Label_Lines;
+  std::vector<Macro_Entry> Macro_Table;
+  uint8_t Current_Macro_Return_Type = 1;
+
+  // Compiler temporaries "KVL@VAR" + depth.
+  int32_t Temp_Variable_Depth = 0;
+  std::string Temp_Variable_Name;
+
+  uint32_t Duplicate_Label_Count() const { return uint32_t(Duplicate_Label_Lines.size()); }
+};
+
+// Driver hooks: the variable table before passes 1 to 3, the label and macro
+// tables once before pass 1, the temporaries at every pass reset.
+void Clear_Variable_Table(CompileContext& ctx);
+void Clear_Label_And_Macro_Tables(CompileContext& ctx);
+void Reset_Symbol_Pass_State(CompileContext& ctx);
+
+// Adds a record described by the current operand (Operand_Kind, Operand_Bit,
+// Operand_Name as base name); allocate takes Next_Ram_Address, otherwise the
+// record gets Record_Address. The caller advances Next_Ram_Address.
+void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int var_kind,
+                  bool listed);
+// Adds a record at Next_Ram_Address without the RAM and gap checks
+// (hardware registers, fixed system variables).
+void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int var_kind);
+// Moves Next_Ram_Address and Record_Address out of the gaps between banks 0 to 3.
+void Skip_Reserved_Ram(CompileContext& ctx);
+// Prefixes "_" to one-letter names that are not labels and to names whose
+// second character is "#", so they cannot clash with assembler words.
+void Safe_Asm_Name(CompileContext& ctx, std::string& name);
+
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
-// Pass 1 stores the macro's name.
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
+// True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
+bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
+
+// Reserves the temporary of the current depth (type 0 BYTE, 1 WORD, 4 DWORD
+// adds its byte parts) and returns its name.
+std::string Push_Temp_Variable(CompileContext& ctx, int type);
+void Pop_Temp_Variable(CompileContext& ctx);
+
+// A one-byte system variable, declared on first use (system_variables.cpp).
+void Declare_System_Variable(CompileContext& ctx, const std::string& name);
 
 }  // namespace kestra

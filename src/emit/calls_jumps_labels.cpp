@@ -3,7 +3,7 @@
 #include "driver/context.h"
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
-#include "emit/pending_deps.h"
+#include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 
 namespace kestra {

@@ -72,18 +72,18 @@ TEST_F(CallsJumps, MakeJumpLabels) {
 
 TEST_F(CallsJumps, AddressLoads) {
   core(14);
-  reg("w", 0x20);
-  reg("wH", 0x21);
-  reg("d", 0x22);
-  reg("dH", 0x23);
-  reg("dHH", 0x24);
-  reg("dHHH", 0x25);
-  Load_Address_Word(ctx, "T@Start", "w");
-  EXPECT_EQ(take(), (Lines{"\tMovlw high T@Start", "\tMovwf wH", "\tMovlw low T@Start",
-                           "\tMovwf w"}));
-  Load_Address_Dword(ctx, "T@Start", "d");
-  EXPECT_EQ(take(), (Lines{"\tClrf dHHH", "\tClrf dHH", "\tMovlw high T@Start", "\tMovwf dH",
-                           "\tMovlw low T@Start", "\tMovwf d"}));
+  reg("WV", 0x20);
+  reg("WVH", 0x21);
+  reg("DV", 0x22);
+  reg("DVH", 0x23);
+  reg("DVHH", 0x24);
+  reg("DVHHH", 0x25);
+  Load_Address_Word(ctx, "T@Start", "WV");
+  EXPECT_EQ(take(), (Lines{"\tMovlw high T@Start", "\tMovwf WVH", "\tMovlw low T@Start",
+                           "\tMovwf WV"}));
+  Load_Address_Dword(ctx, "T@Start", "DV");
+  EXPECT_EQ(take(), (Lines{"\tClrf DVHHH", "\tClrf DVHH", "\tMovlw high T@Start", "\tMovwf DVH",
+                           "\tMovlw low T@Start", "\tMovwf DV"}));
 }
 
 // (core, pages, register) -> lines of Emit_Jump_If_Bit, from bank 1 where

@@ -2,7 +2,7 @@
 // compiler), running and checking.
 //
 // Directives are comment lines (';' or '\'') whose text starts with "sim:":
-//   sim: device 16F877A            gpsim/gpasm device (default: the listing's)
+//   sim: device 16F877A            device (default: the one the listing was made for)
 //   sim: mhz 4                     oscillator in MHz (default 4)
 //   sim: cycles 200000             cycle budget (default 1000000)
 //   sim: stop done_label           stop there (default: test_done if defined)
@@ -181,7 +181,8 @@ class LineReader {
 void parse_directive(Spec& spec, LineReader& in) {
   std::string key = in.word();
   if (key == "device") {
-    spec.device = in.word();
+    spec.device = upper(in.word());
+    if (spec.device.rfind("PIC", 0) == 0) spec.device.erase(0, 3);
   } else if (key == "mhz") {
     std::string w = in.word();
     try {
@@ -424,6 +425,8 @@ Outcome run_file(const fs::path& source_in, const Spec& spec) {
   opts.mhz = spec.mhz;
   opts.cycles = spec.cycles;
   opts.usart = spec.usart;
+  // gpsim manages well over a million cycles a second, even with modules.
+  opts.wall_limit = std::chrono::milliseconds(30000 + spec.cycles / 1000);
   std::string stop = spec.stop.empty() ? "test_done" : spec.stop;
   if (auto it = b.symbols.find(stop); it != b.symbols.end()) opts.stop_at = it->second;
   else if (!spec.stop.empty()) fail << "stop label " << stop << " is not in the listing\n";

@@ -1,0 +1,162 @@
+#include "emit/number_literals.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "driver/context.h"
+#include "emit/diagnostics.h"
+
+namespace kestra {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+size_t skip_blanks(const std::string& text, size_t i) {
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
+uint32_t parse_decimal(const std::string& text) {
+  size_t i = skip_blanks(text, 0);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint32_t value = 0;
+  for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
+  return negative ? 0u - value : value;
+}
+
+// The decimal number at the start of text: blanks, sign, digits with an
+// optional point, an optional exponent. Anything after it is ignored.
+double parse_decimal_float(const std::string& text) {
+  size_t i = skip_blanks(text, 0);
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && is_digit(text[j])) {
+      while (j < text.size() && is_digit(text[j])) ++j;
+      i = j;
+    }
+  }
+  return std::strtod(text.substr(start, i - start).c_str(), nullptr);
+}
+
+std::string with_prefix_blanked(const std::string& text, size_t prefix) {
+  return std::string(prefix, ' ') + text.substr(prefix);
+}
+
+}  // namespace
+
+Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range) {
+  if (out_of_range) *out_of_range = false;
+  float x = static_cast<float>(value);
+  if (std::isinf(x) || std::isnan(x)) {
+    if (out_of_range) *out_of_range = true;
+    x = std::signbit(value) ? -FLT_MAX : FLT_MAX;
+  }
+  const bool negative = x < 0.0f;
+  const float a = std::fabs(x);
+  // Below the smallest normal single the exponent byte has no room.
+  if (a < FLT_MIN) return {};
+
+  const int n = std::ilogb(a);  // floor(log2 a), exactly
+  float m = std::ldexp(a, -n);  // 1 <= m < 2
+  uint32_t f = 0;
+  for (int i = 0; i >= -22; --i) {
+    const float weight = std::ldexp(1.0f, i);
+    if (m >= weight) {
+      f += 1;
+      m -= weight;
+    }
+    f *= 2;
+  }
+  // Bit 23 of f is the leading 1, bits 22 to 1 the fraction, bit 0 is 0.
+  Pic_Float_Format out;
+  out.E = uint8_t(n + 127);
+  out.H = uint8_t((negative ? 0x80 : 0) | ((f >> 16) & 0x7F));
+  out.HH = uint8_t((f >> 8) & 0xFF);
+  out.HHH = uint8_t(f & 0xFF);
+  return out;
+}
+
+uint32_t Parse_Hex_Digits(const std::string& text) {
+  size_t i = skip_blanks(text, 0);
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+    i += 2;
+  uint32_t value = 0;
+  for (; i < text.size() && hex_value(text[i]) >= 0; ++i)
+    value = (value << 4) | uint32_t(hex_value(text[i]));
+  return value;
+}
+
+uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
+  uint32_t value = 0;
+  const size_t length = text.size();
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (c == '1') {
+      // Digits beyond the 32nd from the right fall off the top.
+      const size_t position = length - 1 - i;
+      if (position < 32) value += uint32_t(1) << position;
+    } else if (c != '0' && c != ' ') {
+      Report_Error(ctx, 1, "Not a Valid binary number");
+      return 0;
+    }
+  }
+  return value;
+}
+
+uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
+  uint32_t value;
+  if (text.rfind("0X", 0) == 0)
+    value = Parse_Hex_Digits(with_prefix_blanked(text, 2));
+  else if (text.rfind("0B", 0) == 0)
+    value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 2));
+  else if (text.rfind("$", 0) == 0)
+    value = Parse_Hex_Digits(with_prefix_blanked(text, 1));
+  else if (text.rfind("%", 0) == 0)
+    value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 1));
+  else
+    value = parse_decimal(text);
+
+  auto& num = ctx.num;
+  num.Number_Text = std::to_string(int32_t(value));
+  num.Number_High_Byte = value >> 8;
+  num.Number_Low_Byte = value & 255u;
+  num.Number_High_Text = std::to_string(num.Number_High_Byte);
+  num.Number_Low_Text = std::to_string(num.Number_Low_Byte);
+  return value;
+}
+
+int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
+  const double d = parse_decimal_float(text);
+  bool out_of_range = false;
+  const Pic_Float_Format f = Encode_Pic_Float(d, &out_of_range);
+  ctx.num.Float_Const_Texts = {std::to_string(f.E), std::to_string(f.H), std::to_string(f.HH),
+                               std::to_string(f.HHH)};
+  if (out_of_range)
+    Report_Error(ctx, 1, "Floating point value " + text + " is out of range");
+  const double cut = std::trunc(d);
+  if (!(cut > double(INT32_MIN))) return INT32_MIN;
+  if (cut >= double(INT32_MAX)) return INT32_MAX;
+  return int32_t(cut);
+}
+
+}  // namespace kestra

@@ -1,0 +1,46 @@
+// Number literals: decimal, "$"/"0X" hexadecimal and "%"/"0B" binary integers,
+// and decimal floating-point constants in the device's 32-bit float format.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestra {
+
+struct CompileContext;
+
+struct NumberState {
+  // The last Parse_Number.
+  std::string Number_Text;        // signed 32-bit decimal text of the value
+  uint32_t Number_High_Byte = 0;  // value >> 8, not masked
+  uint32_t Number_Low_Byte = 0;   // value & 255
+  std::string Number_High_Text;
+  std::string Number_Low_Text;
+  // The last Parse_Float_Constant: exponent, H, HH, HHH as decimal texts.
+  std::array<std::string, 4> Float_Const_Texts;
+};
+
+// Four bytes of a FLOAT: exponent (base-2 exponent + 127, 0 for zero), H (sign
+// in bit 7, fraction 2^-1..2^-7), HH (2^-8..2^-15), HHH (2^-16..2^-22, bit 0
+// clear). The fraction is cut to 22 bits, not rounded.
+struct Pic_Float_Format {
+  uint8_t E = 0, H = 0, HH = 0, HHH = 0;
+  bool operator==(const Pic_Float_Format&) const = default;
+};
+
+// Encodes a value after rounding it to single precision. Values below the
+// smallest normal single become 0; out_of_range is set for values that do
+// not fit a single (they encode as the largest magnitude of their sign).
+Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range = nullptr);
+
+// Integer literal in any notation; wraps modulo 2^32. Sets the Number_ results.
+uint32_t Parse_Number(CompileContext& ctx, const std::string& text);
+uint32_t Parse_Hex_Digits(const std::string& text);
+// Reports a character other than "0", "1" or a blank and gives 0.
+uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text);
+// Sets Float_Const_Texts; returns the value cut toward zero to 32 bits
+// (saturated beyond the 32-bit range).
+int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text);
+
+}  // namespace kestra

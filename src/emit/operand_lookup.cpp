@@ -1,0 +1,351 @@
+#include "emit/operand_lookup.h"
+
+#include <array>
+#include <string_view>
+
+#include "driver/context.h"
+#include "emit/diagnostics.h"
+#include "emit/number_literals.h"
+#include "emit/scanner.h"
+#include "expression/expression.h"
+
+namespace kestra {
+
+namespace {
+
+// Working registers that Find_Variable declares on first use.
+constexpr std::array<std::string_view, 56> kSystemNameList = {
+    "GEN",        "GENH",       "GEN2",       "GEN2H",       "GEN3",       "GEN3H",
+    "GENL",       "GEN2L",      "GPR",        "BPF",         "BPFH",       "PP0",
+    "PP0H",       "PP1",        "PP1H",       "PP2",         "PP2H",       "PP3",
+    "PP3H",       "PP4",        "PP4H",       "PP5",         "PP5H",       "PP6",
+    "PP6H",       "PP7",        "PP7H",       "GLCD_XPOS",   "GLCD_FONT",  "GLCD_FLAG",
+    "PP7HH",      "PP7HHH",     "PP8",        "PP8H",        "KVL@VAR0",   "KVL@VAR0H",
+    "KVL_AARG",   "KVL_AARGH",  "KVL_AARGHH", "KVL_AARGHHH", "KVL_BARG",   "KVL_BARGH",
+    "KVL_BARGHH", "KVL_BARGHHH", "_AARGB3",   "_AARGB4",     "_AARGB5",    "_BARGB3",
+    "_BARGB4",    "_SIGN",      "_FP_FLAGS",  "_FP_TEMP",    "_FP_TEMPB0", "_FP_TEMPB1",
+    "_FP_TEMPB2", "_FP_TEMPB3"};
+
+bool is_system_name(const std::string& name) {
+  for (auto n : kSystemNameList)
+    if (n == name) return true;
+  return false;
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Searches the table for the exact name and loads the operand state from
+// the first match.
+bool search_table(CompileContext& ctx, const std::string& name) {
+  auto& op = ctx.operand;
+  for (const auto& r : ctx.sym.Var_Records) {
+    if (r.Var_Name != name) continue;
+    op.Operand_Kind = r.Var_Type;
+    op.Operand_Bit = r.Var_Size;
+    op.Found_Address = r.Var_Address;
+    ctx.sym.Record_Address = r.Var_Address;
+    op.Operand_Name = r.Var_Target;
+    op.Found_Name = r.Var_Name;
+    return true;
+  }
+  return false;
+}
+
+// The name as the user wrote it: the one-letter and "#" guards taken off.
+std::string unguarded(const std::string& name) {
+  if (name.size() < 2 || name[0] != '_') return name;
+  const std::string rest = name.substr(1);
+  bool guarded = (rest.size() == 1 && (is_letter(rest[0]) || rest[0] == '_')) ||
+                 (rest.size() >= 2 && rest[1] == '#');
+  return guarded ? rest : name;
+}
+
+// The ".WORD", ".LOWBYTE", ... parts of a variable that Find_Variable found.
+void apply_part_suffix(CompileContext& ctx, const std::string& name, const std::string& part) {
+  auto& op = ctx.operand;
+  const int k = op.Operand_Kind;
+  const bool is_bit = k == kind::BIT, is_byte = k == kind::BYTE, is_word = k == kind::WORD;
+  const bool four_bytes = k == kind::DWORD || k == kind::FLOAT;
+  auto give = [&](int new_kind, const std::string& new_name) {
+    op.Operand_Kind = new_kind;
+    op.Operand_Name = new_name;
+    op.Operand_Bit = 0;
+  };
+  auto refuse = [&](const std::string& text) { Report_Error(ctx, 1, text); };
+
+  if (part == "WORD") {
+    give(kind::WORD, name);
+  } else if (part == "LOWWORD" || part == "WORD0") {
+    if (is_bit) return refuse("Cannot extract a LOWWORD from a BIT type Variable");
+    if (is_byte) return refuse("Cannot extract a LOWWORD from a BYTE type Variable");
+    give(kind::WORD, name);
+  } else if (part == "HIGHWORD" || part == "WORD1") {
+    if (is_bit) return refuse("Cannot extract a HIGHWORD from a BIT type Variable");
+    if (is_byte) return refuse("Cannot extract a HIGHWORD from a BYTE type Variable");
+    if (is_word) return refuse("Cannot extract a HIGHWORD from a WORD type Variable");
+    give(kind::WORD, name + "HH");
+  } else if (part == "BYTE0" || part == "LOWBYTE") {
+    if (is_bit) return refuse("Cannot extract a LOWBYTE from a BIT type Variable");
+    give(kind::BYTE, op.Operand_Name);
+  } else if (part == "HIGHBYTE") {
+    if (is_bit) return refuse("Cannot extract a HIGHBYTE from a BIT type Variable");
+    if (is_byte) return refuse("Cannot extract a HIGHBYTE from a BYTE type Variable");
+    give(kind::BYTE, op.Operand_Name + (four_bytes ? "HHH" : "H"));
+  } else if (part == "BYTE1") {
+    give(kind::BYTE, name + "H");
+  } else if (part == "BYTE2") {
+    if (!four_bytes)
+      return refuse("Cannot extract BYTE2 from a variable type other than DWORD, or FLOAT");
+    give(kind::BYTE, name + "HH");
+  } else if (part == "BYTE3") {
+    if (!four_bytes)
+      return refuse("Cannot extract BYTE3 from a variable type other than DWORD, or FLOAT");
+    give(kind::BYTE, name + "HHH");
+  } else {
+    refuse("Unrecognised Extention to variable");
+  }
+}
+
+// A ".n" bit suffix: the bit moves into the byte part that holds it.
+void apply_bit_suffix(CompileContext& ctx, const std::string& suffix) {
+  auto& op = ctx.operand;
+  const int k = op.Operand_Kind;
+  const std::string& word = ctx.scan.Current_Word;
+  if (k == kind::BIT) return Report_Error(ctx, 1, "Variable " + word + " is already a BIT type");
+  if (k == kind::CONSTANT || k == kind::FLOAT_CONSTANT)
+    return Report_Error(ctx, 1, "Cannot assign a bit to a Constant value");
+  const uint32_t n = Parse_Number(ctx, suffix);
+  uint32_t highest = 0xFFFFFFFFu;
+  if (k == kind::BYTE) highest = 7;
+  else if (k == kind::WORD) highest = 15;
+  else if (k == kind::DWORD || k == kind::FLOAT) highest = 31;
+  if (n > highest) return Report_Error(ctx, 1, "Bit value too large for variable " + word);
+
+  static const char* const kParts[] = {"", "H", "HH", "HHH"};
+  if (k == kind::BYTE || k == kind::WORD || k == kind::DWORD || k == kind::FLOAT) {
+    op.Operand_Name += kParts[n / 8];
+    op.Operand_Bit = int32_t(n % 8);
+  } else {
+    op.Operand_Bit = int32_t(n);
+  }
+  op.Operand_Kind = kind::BIT;
+}
+
+// Negation and complement at the width the constant needs.
+uint32_t apply_constant_sign(char sign, uint32_t v) {
+  if (sign == '-') {
+    if (v < 256) return (256u - v) & 255u;  // -0 stays 0
+    if (v < 65536) return 65536u - v;
+    return 0u - v;
+  }
+  if (sign == '~') {
+    if (v < 256) return 255u - v;
+    if (v < 65536) return 65535u - v;
+    return ~v;
+  }
+  return v;
+}
+
+int bank_of(const DeviceState& dev, uint32_t address) {
+  const int banks = dev.Device_Core == 18 ? 16 : 4;
+  for (int n = 0; n < banks; ++n)
+    if (dev.Bank_Start[n] <= address && address <= dev.Bank_End[n]) return n;
+  return -1;
+}
+
+}  // namespace
+
+int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
+  if (ctx.drv.Compile_Pass != 1) {
+    for (const auto& l : ctx.sym.Label_Names)
+      if (l == name) return 1;
+  }
+  if (report) Report_Error(ctx, 1, "Label '" + name + "' not found");
+  return -1;
+}
+
+bool Find_Variable(CompileContext& ctx, bool report, std::string& name) {
+  auto& op = ctx.operand;
+  op.Found_Name.clear();
+  std::string unsigned_name = name;
+  if (!unsigned_name.empty() && (unsigned_name[0] == '-' || unsigned_name[0] == '~'))
+    unsigned_name.erase(0, 1);
+  Safe_Asm_Name(ctx, name);
+
+  bool found = search_table(ctx, name);
+  if (!report) return found;
+
+  if (ctx.drv.Compile_Pass < 4 && is_system_name(unsigned_name)) {
+    Declare_System_Variable(ctx, unsigned_name);
+    // The caller reads the operand state: let it describe the new register.
+    if (!found) search_table(ctx, unsigned_name);
+    return true;
+  }
+  if (!found) Report_Error(ctx, 1, " Variable ' " + unguarded(name) + " ' not defined");
+  return found;
+}
+
+void Lookup_Operand(CompileContext& ctx, bool report, const std::string& text) {
+  auto& op = ctx.operand;
+  std::string copy = text;
+  char sign = 0;
+  if (!copy.empty() && (copy[0] == '-' || copy[0] == '~')) {
+    sign = copy[0];
+    copy.erase(0, 1);
+  }
+
+  // A number with a point is a floating constant, kept as written.
+  if (!copy.empty() && (Is_Number_Start(copy[0]) || copy[0] == '.') &&
+      copy.find('.') != std::string::npos) {
+    op.Operand_Kind = kind::FLOAT_CONSTANT;
+    op.Operand_Name = text;
+    op.Operand_Bit = 0;
+    return;
+  }
+
+  std::string name = copy, part, bit_suffix;
+  bool has_bit_suffix = false;
+  if (size_t dot = copy.find('.'); dot != std::string::npos) {
+    name = copy.substr(0, dot);
+    const char next = dot + 1 < copy.size() ? copy[dot + 1] : '\0';
+    if (next != '\0' && Is_Number_Start(next)) {
+      bit_suffix = copy.substr(dot + 1);
+      has_bit_suffix = true;
+    } else if (next != '\0' && Is_Name_Start(next)) {
+      size_t end = dot + 1;
+      while (end < copy.size() && Is_Word_Char(copy[end])) ++end;
+      part = copy.substr(dot + 1, end - dot - 1);
+    }
+  }
+
+  if (Find_Label(ctx, false, name) == 1) {
+    op.Operand_Kind = kind::LABEL;
+    op.Operand_Bit = 0;
+    op.Operand_Name = name;
+    return;
+  }
+
+  if (!part.empty()) {
+    if (Find_Variable(ctx, report, name)) apply_part_suffix(ctx, name, part);
+    return;
+  }
+
+  if (!name.empty() && Is_Number_Start(name[0])) {
+    const uint32_t v = apply_constant_sign(sign, Parse_Number(ctx, name));
+    op.Operand_Kind = kind::CONSTANT;
+    op.Operand_Name = std::to_string(int32_t(v));
+  } else if (!name.empty() && Is_Name_Start(name[0])) {
+    Find_Variable(ctx, report, name);
+  }
+  if (has_bit_suffix) apply_bit_suffix(ctx, bit_suffix);
+}
+
+uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
+  auto& op = ctx.operand;
+  const int32_t kind_saved = op.Operand_Kind, bit_saved = op.Operand_Bit;
+  const std::string name_saved = op.Operand_Name;
+  const uint32_t address_saved = op.Found_Address;
+  Lookup_Operand(ctx, true, name);
+  const uint32_t address = op.Found_Address;
+  op.Operand_Kind = kind_saved;
+  op.Operand_Bit = bit_saved;
+  op.Operand_Name = name_saved;
+  op.Found_Address = address_saved;
+  return address;
+}
+
+bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2) {
+  const int a = bank_of(ctx.dev, Variable_Address(ctx, name1));
+  const int b = bank_of(ctx.dev, Variable_Address(ctx, name2));
+  return a >= 0 && a == b;
+}
+
+bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
+  std::string guarded = name;
+  if (!Find_Variable(ctx, false, guarded)) return false;
+  Report_Error(ctx, 1, "Duplicate Variable '" + guarded + "' ");
+  return true;
+}
+
+std::string Port_Tris_Name(CompileContext& ctx, const std::string& port) {
+  if (port == "GPIO") return "TRISB";
+  if (port.size() == 5 && port.rfind("PORT", 0) == 0 && port[4] >= 'A' && port[4] <= 'G')
+    return std::string("TRIS") + port[4];
+  Report_Error(ctx, 1, "Unknown PORT");
+  return "TRISB";
+}
+
+std::string Parse_Array_Index(CompileContext& ctx, int mode) {
+  auto& op = ctx.operand;
+  auto& scan = ctx.scan;
+  const std::string word_saved = scan.Current_Word;
+  const std::string name_saved = op.Operand_Name;
+  const int32_t kind_saved = op.Operand_Kind;
+  const uint32_t pos_saved = scan.Line_Pos;
+
+  op.Array_Index_Name = "PP0";
+  op.Array_Index_Kind = 0;
+  op.Array_Index_Bit = 0;
+
+  auto close_bracket = [&] {
+    if (Peek_Nonblank_Char(ctx) == ']')
+      Step_Over(ctx);
+    else
+      Report_Error_Code(ctx, 5);
+  };
+
+  if (Peek_Nonblank_Char(ctx) != '[') {
+    Report_Error_Code(ctx, 4);
+  } else {
+    Step_Over(ctx);
+    Peek_Word(ctx);
+    // The word reader keeps "-" and "~" in a word; I-1 names I.
+    std::string first = scan.Current_Word;
+    if (size_t cut = first.find_first_of("-~", 1); cut != std::string::npos) first.resize(cut);
+    if (!first.empty()) Lookup_Operand(ctx, true, first);
+    if (!first.empty() &&
+        (op.Operand_Kind == kind::BYTE_ARRAY || op.Operand_Kind == kind::WORD_ARRAY)) {
+      Report_Error(ctx, 1, "ARRAY variables not supported within ARRAY variables");
+    } else if (Count_Expression_Operands(ctx) > 1) {
+      if (mode == 2)
+        Compile_Expression(ctx, kind::WREG, "WREG", 0);
+      else
+        scan.Line_Pos = ctx.expr.Expr_End_Next - 1;
+      op.Array_Index_Name = "WREG";
+      op.Array_Index_Kind = kind::INDEX_IN_W;
+      close_bracket();
+    } else {
+      Read_Operand_Word(ctx);
+      if (scan.Current_Word.empty()) {
+        Report_Error_Code(ctx, 15);
+      } else {
+        Lookup_Operand(ctx, true, scan.Current_Word);
+        switch (op.Operand_Kind) {
+          case kind::CONSTANT:
+          case kind::BYTE:
+          case kind::WORD:
+          case kind::DWORD:
+          case kind::FLOAT:
+          case kind::BIT:
+            op.Array_Index_Kind = uint8_t(op.Operand_Kind);
+            op.Array_Index_Name = op.Operand_Name;
+            if (op.Operand_Kind == kind::BIT) op.Array_Index_Bit = uint8_t(op.Operand_Bit);
+            break;
+          default:
+            break;
+        }
+      }
+      close_bracket();
+    }
+  }
+
+  if (mode == 1) scan.Line_Pos = pos_saved;
+  op.Operand_Kind = kind_saved;
+  op.Operand_Name = name_saved;
+  scan.Current_Word = word_saved;
+  return op.Array_Index_Name;
+}
+
+std::string Peek_Array_Index(CompileContext& ctx) { return Parse_Array_Index(ctx, 1); }
+
+}  // namespace kestra
