@@ -14,7 +14,7 @@
 #include "emit/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
-#include "emit/ram_bank.h"
+#include "emit/bank_select.h"
 #include "emit/scanner.h"
 #include "emit/typed_moves.h"
 #include "statements/core/statements.h"
