@@ -228,6 +228,8 @@ void Reset_Pass_State(CompileContext& ctx) {
   ctx.ram.User_Ram_Used = 0;
   Reset_Diagnostics(ctx);
   ctx.counters = LabelCounters{};
+  Reset_Emitter(ctx);
+  Reset_Dispatch_State(ctx);
   Reset_Symbol_Pass_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/dispatcher.h"
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
 #include "driver/symbol_tables.h"
@@ -16,6 +17,7 @@
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
+#include "emit/emitter_state.h"
 #include "expression/expression.h"
 
 namespace kestra {
@@ -80,7 +82,10 @@ struct DeviceState {
   uint32_t Ram_Capacity = 0;
   int Device_Port_Count = 1;
   int Code_Page_Count = 1;
+  uint32_t Actual_Banks = 0;  // highest RAM bank the bank-select code may select (12/14-bit)
   int Flash_Capable = 0;
+  int Mssp_Type = 0;    // 0 none, 1 I2C slave only, else master
+  int Onboard_Usb = 0;  // 1 with a USB module
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
   // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
@@ -104,6 +109,9 @@ struct LabelCounters {
 // Settings that the summary and library frame read.
 struct SettingsState {
   int Bootloader_Req = 0;
+  int Bank_Select_Switch = 0;  // 14-bit: top 16 bytes of each bank need no bank
+  int Watchdog_Enabled = 0;
+  int Optimise_Bit_Test = 0;
 };
 
 struct CompileContext {
@@ -123,6 +131,8 @@ struct CompileContext {
   SourceFiles sources;
   LineState line;
   ScannerState scan;
+  DispatchState dispatch;
+  EmitterState emit;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;

@@ -137,10 +137,13 @@ TEST_F(LineLoop, StatementsLabelsCommentsAndAsmLines) {
 
 TEST_F(LineLoop, LabelAndMacroNamesAreTakenInPassOne) {
   pass(1, {"START: X = 1", "1ST: Y = 2", "DELAYX MACRO P1", "START:"});
-  EXPECT_EQ(ctx_.labels.Label_Names, (std::vector<std::string>{"START", "1ST"}));
-  EXPECT_EQ(ctx_.labels.Macro_Names, (std::vector<std::string>{"DELAYX"}));
-  ASSERT_EQ(ctx_.labels.Duplicate_Labels.size(), 1u);
-  EXPECT_EQ(ctx_.labels.Duplicate_Labels[0].line, 4u);
+  EXPECT_EQ(ctx_.sym.Label_Names, (std::vector<std::string>{"START", "1ST"}));
+  std::vector<std::string> macros;
+  for (const auto& m : ctx_.sym.Macro_Table)
+    if (!m.Macro_Name.empty()) macros.push_back(m.Macro_Name);
+  EXPECT_EQ(macros, (std::vector<std::string>{"DELAYX"}));
+  ASSERT_EQ(ctx_.sym.Duplicate_Label_Lines.size(), 1u);
+  EXPECT_EQ(ctx_.sym.Duplicate_Label_Lines[0].line, 4u);
   // A label that begins with a number is written and recorded, and reported
   // in pass 3; the rest of its line is abandoned.
   pass(3, {"START: X = 1", "1ST: Y = 2"});

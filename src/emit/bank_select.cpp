@@ -1,0 +1,109 @@
+#include "emit/bank_select.h"
+
+#include "driver/context.h"
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+
+namespace kestra {
+
+namespace {
+
+// The 14-bit core registers that are mirrored in every bank.
+bool is_core_register_14(const std::string& name) {
+  return name == "INDF" || name == "FSR" || name == "STATUS" || name == "PCLATH" ||
+         name == "INTCON" || name == "PCL";
+}
+
+// 12-bit core: FSR bits 5 and 6 hold the bank; 14-bit core: STATUS bits 5 and 6.
+std::string bank_bit_register(const CompileContext& ctx) {
+  return ctx.dev.Device_Core == 12 ? "FSR" : "STATUS";
+}
+
+void write_bank_line(CompileContext& ctx, int32_t bank) {
+  Emit_Asm_Line(ctx, "ram_bank = " + std::to_string(bank));
+}
+
+}  // namespace
+
+int32_t Ram_Bank_Of_Address(int core, uint32_t address) {
+  switch (core) {
+    case 12: return int32_t((address >> 5) & 3);
+    case 18: return int32_t(address >> 8);
+    default: return int32_t((address >> 7) & 3);
+  }
+}
+
+bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name) {
+  uint32_t a = Variable_Address(ctx, name);
+  switch (ctx.dev.Device_Core) {
+    case 18:
+      return a <= ctx.dev.Access_Ram_End || a >= 0xF80;
+    case 12:
+      return a <= 15;
+    default:
+      if (ctx.settings.Bank_Select_Switch == 1 && (a & 0x7F) >= 0x70 && a <= 0x1FF) return true;
+      return is_core_register_14(name);
+  }
+}
+
+void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
+  if (Is_Unbanked_Register(ctx, name)) return;
+  auto& bank = ctx.emit.Current_Ram_Bank;
+  const int32_t old = bank;
+  const uint32_t a = Variable_Address(ctx, name);
+
+  if (ctx.dev.Device_Core == 18) {
+    if (a > ctx.dev.Access_Ram_End && a < 0xF80 && (a & 0xF00) != uint32_t(bank) * 256) {
+      const int32_t n = int32_t(a >> 8);
+      Emit_Movlb(ctx, std::to_string(n));
+      bank = n;
+      if (n != old) write_bank_line(ctx, n);
+    }
+    return;
+  }
+
+  const int32_t target = Ram_Bank_Of_Address(ctx.dev.Device_Core, a);
+  if (target != 0 && uint32_t(target) > ctx.dev.Actual_Banks) {
+    // The device cannot select that bank: any code written here would reach
+    // whatever bank happens to be selected.
+    Report_Error(ctx, 1,
+                 "Variable '" + name + "' lies in RAM bank " + std::to_string(target) +
+                     ", which this device cannot select");
+    return;
+  }
+  if (target == old) return;
+  // Bit 5 first, then bit 6; only the bits that differ are written.
+  const std::string reg = bank_bit_register(ctx);
+  if ((target ^ old) & 1) {
+    if (target & 1) Emit_Bsf_Nobank(ctx, reg, 5);
+    else Emit_Bcf_Nobank(ctx, reg, 5);
+  }
+  if ((target ^ old) & 2) {
+    if (target & 2) Emit_Bsf_Nobank(ctx, reg, 6);
+    else Emit_Bcf_Nobank(ctx, reg, 6);
+  }
+  bank = target;
+  write_bank_line(ctx, target);
+}
+
+void Reset_Ram_Bank(CompileContext& ctx) {
+  auto& bank = ctx.emit.Current_Ram_Bank;
+  const int32_t old = bank;
+  if (ctx.dev.Device_Core == 18) {
+    if (old != 0) Emit_Movlb(ctx, "0");
+  } else {
+    const std::string reg = bank_bit_register(ctx);
+    if (old & 1) Emit_Bcf_Nobank(ctx, reg, 5);
+    if (ctx.dev.Actual_Banks >= 2 && (old & 2)) Emit_Bcf_Nobank(ctx, reg, 6);
+  }
+  bank = 0;
+  if (old != 0) write_bank_line(ctx, 0);
+}
+
+void Select_Indirect_Bank(CompileContext& ctx, const std::string& name) {
+  const uint32_t a = Variable_Address(ctx, name);
+  ctx.emit.Current_Ram_Bank = int32_t((a >> 5) & 3);
+  write_bank_line(ctx, ctx.emit.Current_Ram_Bank);
+}
+
+}  // namespace kestra

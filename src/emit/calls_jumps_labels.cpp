@@ -1,0 +1,169 @@
+#include "emit/calls_jumps_labels.h"
+
+#include "driver/context.h"
+#include "emit/bank_select.h"
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+
+namespace kestra {
+
+namespace {
+
+bool several_pages(const CompileContext& ctx) { return ctx.dev.Code_Page_Count > 1; }
+
+// The instruction after the test runs only when the bit has the wanted value.
+void bit_test(CompileContext& ctx, bool when_set, const std::string& reg, int bit) {
+  if (when_set) Emit_Btfsc_Nobank(ctx, reg, bit);
+  else Emit_Btfss_Nobank(ctx, reg, bit);
+}
+
+}  // namespace
+
+std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix) {
+  return prefix + std::to_string(++ctx.counters.Label_Counter);
+}
+
+void Place_Label(CompileContext& ctx, const std::string& label) {
+  Emit_Asm_Line(ctx, label);
+  Reset_Ram_Bank(ctx);
+}
+
+void Emit_Call(CompileContext& ctx, const std::string& label) {
+  Reset_Ram_Bank(ctx);
+  Emit_Asm_Line(ctx, (several_pages(ctx) ? "\tF@Call " : "\tCall ") + label);
+}
+
+void Emit_Jump(CompileContext& ctx, const std::string& label) {
+  Reset_Ram_Bank(ctx);
+  if (several_pages(ctx)) Emit_Far_Jump(ctx, label);
+  else Emit_Goto(ctx, label);
+}
+
+void Emit_Far_Jump(CompileContext& ctx, const std::string& label) {
+  Emit_Asm_Line(ctx, "\tF@Jump " + label);
+}
+
+void Compile_Jump_Mnemonic(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  scan.Current_Word.clear();
+  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) {
+    scan.Current_Word += Current_Char(ctx);
+    Step_Over(ctx);
+  }
+  if (scan.Current_Word.empty()) Report_Error(ctx, 2, "");
+  else Emit_Goto(ctx, scan.Current_Word);
+}
+
+void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,
+                      const std::string& label) {
+  const uint32_t a = Variable_Address(ctx, reg);
+  const bool unbanked = Is_Unbanked_Register(ctx, reg);
+  if (unbanked && !several_pages(ctx)) {
+    // The target assumes bank 0 like every jump target, so the jump must
+    // not carry the bank of the code before it.
+    Reset_Ram_Bank(ctx);
+    bit_test(ctx, when_set, reg, bit);
+    Emit_Goto(ctx, label);
+    return;
+  }
+  const bool optimise = ctx.settings.Optimise_Bit_Test != 0;
+  switch (ctx.dev.Device_Core) {
+    case 12:
+      // set@page leaves W, the flags and the register alone, so it may stand
+      // before the test.
+      Emit_Asm_Line(ctx, "\tset@page " + label);
+      if (a >= 32) {
+        // The register's bank differs from the jump's: carry the outcome
+        // across the bank reset in STATUS bit 1.
+        if (!unbanked) Select_Ram_Bank(ctx, reg);
+        Emit_Bcf_Nobank(ctx, "STATUS", 1);
+        bit_test(ctx, when_set, reg, bit);
+        Emit_Bsf_Nobank(ctx, "STATUS", 1);
+        Reset_Ram_Bank(ctx);
+        Emit_Btfsc_Nobank(ctx, "STATUS", 1);
+      } else {
+        Reset_Ram_Bank(ctx);
+        bit_test(ctx, when_set, reg, bit);
+      }
+      Emit_Goto(ctx, label);
+      return;
+    case 18:
+      if (ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tchk@slf " + label);
+      if (a <= ctx.dev.Access_Ram_End || a >= 3968 || optimise) {
+        Reset_Ram_Bank(ctx);
+        bit_test(ctx, when_set, reg, bit);
+        Emit_Asm_Line(ctx, "\tGo@to " + label);
+      } else {
+        Emit_Bcf_Nobank(ctx, "STATUS", 3);
+        if (!unbanked) Select_Ram_Bank(ctx, reg);
+        bit_test(ctx, when_set, reg, bit);
+        Emit_Bsf_Nobank(ctx, "STATUS", 3);
+        Reset_Ram_Bank(ctx);
+        Emit_Asm_Line(ctx, "\tG@oto " + label);
+      }
+      return;
+    default:
+      if (several_pages(ctx)) Emit_Asm_Line(ctx, "\tset@page " + label);
+      if (a >= 128 && !optimise) {
+        if (!unbanked) Select_Ram_Bank(ctx, reg);
+        Emit_Clrdc(ctx);
+        bit_test(ctx, when_set, reg, bit);
+        Emit_Setdc(ctx);
+        Reset_Ram_Bank(ctx);
+        Emit_Skpndc(ctx);
+      } else {
+        Reset_Ram_Bank(ctx);
+        bit_test(ctx, when_set, reg, bit);
+      }
+      Emit_Goto(ctx, label);
+      return;
+  }
+}
+
+void Load_Address_Word(CompileContext& ctx, const std::string& label, const std::string& var) {
+  Emit_Movlw(ctx, "high " + label);
+  Emit_Movwf(ctx, var + "H");
+  Emit_Movlw(ctx, "low " + label);
+  Emit_Movwf(ctx, var);
+}
+
+void Load_Address_Dword(CompileContext& ctx, const std::string& label, const std::string& var) {
+  Emit_Clrf(ctx, var + "HHH");
+  Emit_Clrf(ctx, var + "HH");
+  Load_Address_Word(ctx, label, var);
+}
+
+void Make_Jump_Labels(CompileContext& ctx, int n) {
+  auto& buffers = ctx.emit.Jump_Label_Buffers;
+  for (int i = 0; i < int(buffers.size()); ++i) {
+    buffers[i] = "E@LB";
+    if (i < n) buffers[i] += std::to_string(ctx.counters.Local_Label_Counter++);
+  }
+}
+
+void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
+  const std::string label = "so@lb" + std::to_string(ctx.counters.Label_Counter++);
+  if (ctx.dev.Device_Core == 18) {
+    // Entries are two bytes, measured from the address after the jump; the
+    // Org puts the jump two bytes before the boundary, the table on it.
+    Emit_Asm_Line(ctx, "\tif (($ + 2) >> 8) != (($ + (" + count + " * 2)) >> 8)");
+    Emit_Bra(ctx, label);
+    Emit_Asm_Line(ctx, "\tOrg ((($ + 254) & 65280) - 2)");
+  } else {
+    Emit_Asm_Line(ctx, "\tif($ >> 8) != (($ + " + count + ") >> 8)");
+    Emit_Goto(ctx, label);
+    Emit_Asm_Line(ctx, "\tOrg (($ + 255) & 65280)");
+  }
+  Emit_Asm_Line(ctx, label);
+  Emit_Asm_Line(ctx, "\tendif");
+}
+
+void Emit_Align_512(CompileContext& ctx) {
+  Emit_Asm_Line(ctx, "\tif(($ & 256) != 0)");
+  Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
+  Emit_Asm_Line(ctx, "\tendif");
+}
+
+}  // namespace kestra

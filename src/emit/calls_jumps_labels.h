@@ -1,0 +1,52 @@
+// Transfers of control, labels and label addresses. Every transfer resets
+// the tracked RAM bank to 0 first, and on devices with more than one code
+// page calls and jumps go through the library's page-aware macros
+// ("F@Call", "F@Jump", "set@page").
+#pragma once
+
+#include <string>
+
+namespace kestra {
+
+struct CompileContext;
+
+// Advances Label_Counter and gives prefix + its new value ("Pb@lb" 2).
+std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix);
+
+// The label alone on a line, then bank 0 (every path jumping here has reset).
+void Place_Label(CompileContext& ctx, const std::string& label);
+void Emit_Call(CompileContext& ctx, const std::string& label);
+void Emit_Jump(CompileContext& ctx, const std::string& label);
+
+// The debug hook before a statement: stores the address of a new "db@lb"
+// return label in DBG@ADDR / DBG@ADDRH, jumps to the ON DEBUG handler and
+// places the return label (debug_line_marker.cpp).
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler);
+// "F@Jump" whatever the page count, without a bank reset.
+void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
+
+// The JUMP pseudo-mnemonic: the rest of the statement as a label, then a
+// plain Goto; an empty rest is a syntax error.
+void Compile_Jump_Mnemonic(CompileContext& ctx);
+
+// Jump to the label when bit `bit` of the register is set (when_set) or
+// clear; bank-, page- and core-aware.
+void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,
+                      const std::string& label);
+
+// Address of a label into a WORD (high byte to nameH) or DWORD variable.
+void Load_Address_Word(CompileContext& ctx, const std::string& label, const std::string& var);
+void Load_Address_Dword(CompileContext& ctx, const std::string& label, const std::string& var);
+
+// Fills Jump_Label_Buffers: the first n get "E@LB" + Local_Label_Counter
+// (advanced after each), the rest stay "E@LB".
+void Make_Jump_Labels(CompileContext& ctx, int n);
+
+// Keeps a computed-jump table of `count` entries from crossing a 256-address
+// boundary (count is assembler text).
+void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count);
+// 12-bit core, before computed-jump tables: next multiple of 512 when bit 8
+// of the address is set.
+void Emit_Align_512(CompileContext& ctx);
+
+}  // namespace kestra

@@ -1,0 +1,84 @@
+#include "emit/shared_sequences.h"
+
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "emit/byte_parts.h"
+#include "emit/calls_jumps_labels.h"
+#include "emit/instructions.h"
+
+namespace kestra {
+
+namespace {
+
+struct Shadow {
+  const char* shadow;  // RAM copy of the direction register
+  const char* port;    // operand of "Tris"
+};
+
+// The shadow for a port name, or nullptr when the device keeps none for it.
+const Shadow* shadow_for(const CompileContext& ctx, const std::string& port) {
+  static const Shadow a{"TRISA", "PORTA"}, b{"TRISB", "PORTB"}, c{"TRISC", "PORTC"};
+  if (ctx.emit.Tris_Shadow_A && port == "PORTA") return &a;
+  if (ctx.emit.Tris_Shadow_B && (port == "PORTB" || port == "GPIO")) return &b;
+  if (ctx.emit.Tris_Shadow_C && port == "PORTC") return &c;
+  return nullptr;
+}
+
+void declare_all(CompileContext& ctx, std::initializer_list<const char*> names) {
+  for (const char* name : names) Declare_System_Variable(ctx, name);
+}
+
+}  // namespace
+
+void Declare_PP2_Word(CompileContext& ctx) { declare_all(ctx, {"PP2", "PP2H"}); }
+
+void Declare_PP2_Dword(CompileContext& ctx) {
+  declare_all(ctx, {"PP2", "PP2H", "PP2HH", "PP2HHH"});
+}
+
+void Declare_Test_Registers(CompileContext& ctx) {
+  Declare_System_Variable(ctx, ctx.dev.Device_Core == 12 ? "PP4" : "GPR");
+  declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+}
+
+void Emit_Truth_Tail(CompileContext& ctx, const std::string& true_label) {
+  Emit_Clrw(ctx);
+  if (ctx.dev.Code_Page_Count <= 1) {
+    if (ctx.dev.Device_Core == 18) Emit_Bra(ctx, "$ + 4");
+    else Emit_Goto(ctx, "$ + 2");
+    Emit_Asm_Line(ctx, true_label);
+    Emit_Movlw(ctx, "1");
+    return;
+  }
+  const std::string skip = "cp@lb" + std::to_string(++ctx.counters.Compare_Label_Count);
+  Emit_Jump(ctx, skip);
+  Emit_Asm_Line(ctx, true_label);
+  Emit_Movlw(ctx, "1");
+  Emit_Asm_Line(ctx, skip);
+}
+
+void Set_Port_Direction_Shadow(CompileContext& ctx, const std::string& value,
+                               const std::string& port) {
+  const Shadow* s = shadow_for(ctx, port);
+  if (!s) return;
+  if (Decimal_Text_Value(value) != 0) {
+    Emit_Movlw(ctx, value);
+    Emit_Movwf(ctx, s->shadow);
+  } else {
+    Emit_Clrf(ctx, s->shadow);
+    Emit_Clrw(ctx);
+  }
+  Emit_Tris(ctx, s->port);
+}
+
+void Set_Pin_Direction_Shadow(CompileContext& ctx, const std::string& value,
+                              const std::string& port, int bit) {
+  const Shadow* s = shadow_for(ctx, port);
+  if (!s) return;
+  if (Decimal_Text_Value(value) & 1) Emit_Bsf(ctx, s->shadow, bit);
+  else Emit_Bcf(ctx, s->shadow, bit);
+  Emit_Movfw(ctx, s->shadow);
+  Emit_Tris(ctx, s->port);
+}
+
+}  // namespace kestra

@@ -1,0 +1,188 @@
+// Page-aware calls and jumps, conditional bit jumps, labels and guards.
+#include "emit/calls_jumps_labels.h"
+
+#include "emit/emitter_fixture.h"
+#include "emit/instructions.h"
+
+namespace {
+
+using emitter_test::EmitterTest;
+using emitter_test::Lines;
+using namespace kestra;
+
+class CallsJumps : public EmitterTest {
+ protected:
+  void SetUp() override {
+    reg("STATUS", 3);
+    reg("x1", 0xA0);  // bank 1 on the 14-bit core
+  }
+  void in_bank_1() {
+    Emit_Movwf(ctx, "x1");
+    take();
+  }
+};
+
+TEST_F(CallsJumps, CallAndJumpResetTheBankThenUseThePageForm) {
+  struct Case { int pages; Lines call, jump; };
+  const Case cases[] = {
+      {1, {"\tBcf STATUS,5", "ram_bank = 0", "\tCall SUB1"}, {"\tGoto SUB1"}},
+      {2, {"\tBcf STATUS,5", "ram_bank = 0", "\tF@Call SUB1"}, {"\tF@Jump SUB1"}},
+  };
+  for (const Case& c : cases) {
+    core(14, 3, c.pages);
+    in_bank_1();
+    Emit_Call(ctx, "SUB1");
+    EXPECT_EQ(take(), c.call);
+    Emit_Jump(ctx, "SUB1");
+    EXPECT_EQ(take(), c.jump);
+  }
+  core(18, 2, 2);
+  Emit_Call(ctx, "SUB1");
+  Emit_Jump(ctx, "SUB1");
+  EXPECT_EQ(take(), (Lines{"\tF@Call SUB1", "\tF@Jump SUB1"}));
+}
+
+TEST_F(CallsJumps, FarJumpAlwaysUsesTheMacroAndKeepsTheBank) {
+  core(14);
+  in_bank_1();
+  Emit_Far_Jump(ctx, "L");
+  EXPECT_EQ(take(), Lines{"\tF@Jump L"});
+  EXPECT_EQ(ctx.emit.Current_Ram_Bank, 1);
+}
+
+TEST_F(CallsJumps, PlaceLabelWritesTheLabelBeforeTheReset) {
+  core(14);
+  in_bank_1();
+  Place_Label(ctx, "LOOP");
+  EXPECT_EQ(take(), (Lines{"LOOP", "\tBcf STATUS,5", "ram_bank = 0"}));
+}
+
+TEST_F(CallsJumps, NextLabelNameAdvancesTheCounterFirst) {
+  EXPECT_EQ(Next_Label_Name(ctx, "Pb@lb"), "Pb@lb2");
+  EXPECT_EQ(Next_Label_Name(ctx, "Pb@lb"), "Pb@lb3");
+}
+
+TEST_F(CallsJumps, MakeJumpLabels) {
+  ctx.counters.Local_Label_Counter = 7;
+  Make_Jump_Labels(ctx, 2);
+  EXPECT_EQ(ctx.emit.Jump_Label_Buffers,
+            (std::array<std::string, 6>{"E@LB7", "E@LB8", "E@LB", "E@LB", "E@LB", "E@LB"}));
+  EXPECT_EQ(ctx.counters.Local_Label_Counter, 9u);
+}
+
+TEST_F(CallsJumps, AddressLoads) {
+  core(14);
+  reg("WV", 0x20);
+  reg("WVH", 0x21);
+  reg("DV", 0x22);
+  reg("DVH", 0x23);
+  reg("DVHH", 0x24);
+  reg("DVHHH", 0x25);
+  Load_Address_Word(ctx, "T@Start", "WV");
+  EXPECT_EQ(take(), (Lines{"\tMovlw high T@Start", "\tMovwf WVH", "\tMovlw low T@Start",
+                           "\tMovwf WV"}));
+  Load_Address_Dword(ctx, "T@Start", "DV");
+  EXPECT_EQ(take(), (Lines{"\tClrf DVHHH", "\tClrf DVHH", "\tMovlw high T@Start", "\tMovwf DVH",
+                           "\tMovlw low T@Start", "\tMovwf DV"}));
+}
+
+// (core, pages, register) -> lines of Emit_Jump_If_Bit, from bank 1 where
+// the 14-bit core allows it.
+TEST_F(CallsJumps, JumpIfBitPerCoreAndPageCount) {
+  struct Case {
+    int core, pages;
+    const char* reg;
+    bool when_set;
+    Lines want;
+  };
+  const Case cases[] = {
+      // Unbanked register, one page: the test and a plain Goto, after the
+      // reset that every jump target relies on.
+      {14, 1, "STATUS", true,
+       {"\tBcf STATUS,5", "ram_bank = 0", "\tBtfsc STATUS,2", "\tGoto L"}},
+      // Two pages: the page macro and the bank reset come first.
+      {14, 2, "STATUS", true,
+       {"\tset@page L", "\tBcf STATUS,5", "ram_bank = 0", "\tBtfsc STATUS,2", "\tGoto L"}},
+      // Banked register above 127: the outcome crosses the reset in DC.
+      {14, 1, "x1", false,
+       {"\tClrdc", "\tBtfss x1,2", "\tSetdc", "\tBcf STATUS,5", "ram_bank = 0", "\tSkpndc",
+        "\tGoto L"}},
+  };
+  for (const Case& c : cases) {
+    core(c.core, 3, c.pages);
+    in_bank_1();
+    Emit_Jump_If_Bit(ctx, c.when_set, c.reg, 2, "L");
+    EXPECT_EQ(take(), c.want) << c.core << "/" << c.pages << "/" << c.reg;
+    EXPECT_EQ(ctx.emit.Current_Ram_Bank, 0);
+  }
+}
+
+TEST_F(CallsJumps, JumpIfBitOptimisedTestsRightAfterTheReset) {
+  core(14);
+  ctx.settings.Optimise_Bit_Test = 1;
+  Emit_Jump_If_Bit(ctx, true, "x1", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tBtfsc x1,0", "\tGoto L"}));
+}
+
+TEST_F(CallsJumps, JumpIfBitTwelveBitCoreAlwaysSetsThePage) {
+  core(12, 1, 1);
+  reg("low", 0x10);
+  reg("high", 0x30);
+  Emit_Jump_If_Bit(ctx, true, "low", 4, "L");
+  EXPECT_EQ(take(), (Lines{"\tset@page L", "\tBtfsc low,4", "\tGoto L"}));
+  Emit_Jump_If_Bit(ctx, true, "high", 4, "L");
+  EXPECT_EQ(take(), (Lines{"\tset@page L", "\tBsf FSR,5", "ram_bank = 1", "\tBcf STATUS,1",
+                           "\tBtfsc high,4", "\tBsf STATUS,1", "\tBcf FSR,5", "ram_bank = 0",
+                           "\tBtfsc STATUS,1", "\tGoto L"}));
+}
+
+TEST_F(CallsJumps, JumpIfBitSixteenBitCore) {
+  core(18, 2, 2);
+  ctx.dev.Access_Ram_End = 0x7F;
+  reg("PORTB", 0xF81);
+  reg("far", 0x1A0);
+  ctx.settings.Watchdog_Enabled = 1;
+  Emit_Jump_If_Bit(ctx, true, "PORTB", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tchk@slf L", "\tBtfsc PORTB,0", "\tGo@to L"}));
+  ctx.settings.Watchdog_Enabled = 0;
+  Emit_Jump_If_Bit(ctx, false, "far", 7, "L");
+  EXPECT_EQ(take(), (Lines{"\tBcf STATUS,3", "\tMovlb 1", "ram_bank = 1", "\tBtfss far,7",
+                           "\tBsf STATUS,3", "\tMovlb 0", "ram_bank = 0", "\tG@oto L"}));
+}
+
+TEST_F(CallsJumps, TablePageGuardUsesTheCounterThenAdvancesIt) {
+  core(14);
+  Emit_Table_Page_Guard(ctx, "5");
+  EXPECT_EQ(take(), (Lines{"\tif($ >> 8) != (($ + 5) >> 8)", "\tGoto so@lb1",
+                           "\tOrg (($ + 255) & 65280)", "so@lb1", "\tendif"}));
+  core(18, 2, 2);
+  Emit_Table_Page_Guard(ctx, "5");
+  EXPECT_EQ(take(), (Lines{"\tif (($ + 2) >> 8) != (($ + (5 * 2)) >> 8)", "\tBra so@lb2",
+                           "\tOrg ((($ + 254) & 65280) - 2)", "so@lb2", "\tendif"}));
+  EXPECT_EQ(ctx.counters.Label_Counter, 3u);
+}
+
+TEST_F(CallsJumps, JumpMnemonicTakesTheRestOfTheStatement) {
+  auto line = [&](const std::string& text) {
+    ctx.scan.Line_Text = text;
+    ctx.scan.Line_Length = uint32_t(text.size());
+    ctx.scan.Line_Pos = 0;
+  };
+  line("  LOOP1 : X = 1");
+  Compile_Jump_Mnemonic(ctx);
+  EXPECT_EQ(take(), Lines{"\tGoto LOOP1 "});
+  EXPECT_EQ(ctx.scan.Line_Pos, 8u);
+  ctx.drv.Compile_Pass = 3;
+  line("   ' nothing");
+  Compile_Jump_Mnemonic(ctx);
+  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+  EXPECT_NE(ctx.buf.ErrorMemo[0].find("*** General Syntax Error! ***"), std::string::npos);
+}
+
+TEST_F(CallsJumps, AlignTo512) {
+  Emit_Align_512(ctx);
+  EXPECT_EQ(take(),
+            (Lines{"\tif(($ & 256) != 0)", "\tOrg (($ + 511) & 65024)", "\tendif"}));
+}
+
+}  // namespace
