@@ -14,7 +14,7 @@
 #include "emit/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
-#include "emit/ram_bank.h"
+#include "emit/bank_select.h"
 #include "emit/scanner.h"
 #include "emit/typed_moves.h"
 #include "statements/core/statements.h"
@@ -190,7 +190,7 @@ void resume_statement(Ctx& ctx) {
   Emit_Retfie(ctx);
 }
 
-// Row 6: the end label of the DATA table goes before the first statement
+// The end label of the DATA table goes before the first statement
 // after it that is not DATA, once per pass.
 void place_data_end(Ctx& ctx) {
   auto& d = ctx.dispatch;

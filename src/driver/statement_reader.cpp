@@ -7,7 +7,7 @@
 #include "driver/keyword_table.h"
 #include "driver/line_reader.h"
 #include "driver/symbol_tables.h"
-#include "emit/ram_bank.h"
+#include "emit/bank_select.h"
 
 namespace kestra {
 

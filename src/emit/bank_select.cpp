@@ -2,7 +2,7 @@
 
 #include "driver/context.h"
 #include "emit/instructions.h"
-#include "emit/pending_deps.h"
+#include "emit/operand_lookup.h"
 
 namespace kestra {
 

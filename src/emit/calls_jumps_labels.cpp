@@ -3,8 +3,8 @@
 #include "driver/context.h"
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
-#include "emit/pending_deps.h"
-#include "emit/typed_moves.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
 
 namespace kestra {
 
@@ -42,6 +42,18 @@ void Emit_Jump(CompileContext& ctx, const std::string& label) {
 
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label) {
   Emit_Asm_Line(ctx, "\tF@Jump " + label);
+}
+
+void Compile_Jump_Mnemonic(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  scan.Current_Word.clear();
+  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) {
+    scan.Current_Word += Current_Char(ctx);
+    Step_Over(ctx);
+  }
+  if (scan.Current_Word.empty()) Report_Error(ctx, 2, "");
+  else Emit_Goto(ctx, scan.Current_Word);
 }
 
 void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,
@@ -152,20 +164,6 @@ void Emit_Align_512(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tif(($ & 256) != 0)");
   Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
   Emit_Asm_Line(ctx, "\tendif");
-}
-
-void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
-  ++ctx.counters.Label_Counter;
-  std::string label = "db@lb" + std::to_string(ctx.counters.Label_Counter);
-  std::string current_line = "CURRENT_LINE";
-  if (Find_Variable(ctx, false, current_line))
-    Load_Const_To_Word(ctx, std::to_string(ctx.Current_Line_Number), "CURRENT_LINE");
-  Emit_Movlw(ctx, label + " & 255");
-  Emit_Movwf(ctx, "DBG@ADDR");
-  Emit_Movlw(ctx, label + " >> 8");
-  Emit_Movwf(ctx, "DBG@ADDRH");
-  Emit_Jump(ctx, handler);
-  Emit_Asm_Line(ctx, label);
 }
 
 }  // namespace kestra

@@ -17,13 +17,17 @@ std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix);
 void Place_Label(CompileContext& ctx, const std::string& label);
 void Emit_Call(CompileContext& ctx, const std::string& label);
 void Emit_Jump(CompileContext& ctx, const std::string& label);
+
 // The debug hook before a statement: stores the address of a new "db@lb"
 // return label in DBG@ADDR / DBG@ADDRH, jumps to the ON DEBUG handler and
-// places the return label.
+// places the return label (debug_line_marker.cpp).
 void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler);
-
 // "F@Jump" whatever the page count, without a bank reset.
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
+
+// The JUMP pseudo-mnemonic: the rest of the statement as a label, then a
+// plain Goto; an empty rest is a syntax error.
+void Compile_Jump_Mnemonic(CompileContext& ctx);
 
 // Jump to the label when bit `bit` of the register is set (when_set) or
 // clear; bank-, page- and core-aware.

@@ -1,9 +1,10 @@
 #include "emit/instructions.h"
 
 #include "driver/context.h"
+#include "driver/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/pending_deps.h"
+#include "emit/operand_lookup.h"
 
 namespace kestra {
 

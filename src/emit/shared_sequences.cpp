@@ -1,10 +1,10 @@
 #include "emit/shared_sequences.h"
 
 #include "driver/context.h"
+#include "driver/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/pending_deps.h"
 
 namespace kestra {
 

@@ -38,10 +38,11 @@ TEST_F(BankSelect, TransitionTableOnBothCores) {
     core(core_code);
     const std::string bit_reg = core_code == 12 ? "FSR" : "STATUS";
     const uint32_t bank_size = core_code == 12 ? 0x20 : 0x80;
-    for (int b = 0; b < 4; ++b) reg("V" + std::to_string(b), b * bank_size + 0x10);
+    const std::string prefix = "V" + std::to_string(core_code) + "_";
+    for (int b = 0; b < 4; ++b) reg(prefix + std::to_string(b), b * bank_size + 0x10);
     for (const Case& c : cases) {
       ctx.emit.Current_Ram_Bank = c.from;
-      Select_Ram_Bank(ctx, "V" + std::to_string(c.to));
+      Select_Ram_Bank(ctx, prefix + std::to_string(c.to));
       Lines want;
       for (std::string l : c.bits) want.push_back(l.replace(l.find('R'), 1, bit_reg));
       if (c.from != c.to) want.push_back("ram_bank = " + std::to_string(c.to));

@@ -72,18 +72,18 @@ TEST_F(CallsJumps, MakeJumpLabels) {
 
 TEST_F(CallsJumps, AddressLoads) {
   core(14);
-  reg("w", 0x20);
-  reg("wH", 0x21);
-  reg("d", 0x22);
-  reg("dH", 0x23);
-  reg("dHH", 0x24);
-  reg("dHHH", 0x25);
-  Load_Address_Word(ctx, "T@Start", "w");
-  EXPECT_EQ(take(), (Lines{"\tMovlw high T@Start", "\tMovwf wH", "\tMovlw low T@Start",
-                           "\tMovwf w"}));
-  Load_Address_Dword(ctx, "T@Start", "d");
-  EXPECT_EQ(take(), (Lines{"\tClrf dHHH", "\tClrf dHH", "\tMovlw high T@Start", "\tMovwf dH",
-                           "\tMovlw low T@Start", "\tMovwf d"}));
+  reg("WV", 0x20);
+  reg("WVH", 0x21);
+  reg("DV", 0x22);
+  reg("DVH", 0x23);
+  reg("DVHH", 0x24);
+  reg("DVHHH", 0x25);
+  Load_Address_Word(ctx, "T@Start", "WV");
+  EXPECT_EQ(take(), (Lines{"\tMovlw high T@Start", "\tMovwf WVH", "\tMovlw low T@Start",
+                           "\tMovwf WV"}));
+  Load_Address_Dword(ctx, "T@Start", "DV");
+  EXPECT_EQ(take(), (Lines{"\tClrf DVHHH", "\tClrf DVHH", "\tMovlw high T@Start", "\tMovwf DVH",
+                           "\tMovlw low T@Start", "\tMovwf DV"}));
 }
 
 // (core, pages, register) -> lines of Emit_Jump_If_Bit, from bank 1 where
@@ -160,6 +160,23 @@ TEST_F(CallsJumps, TablePageGuardUsesTheCounterThenAdvancesIt) {
   EXPECT_EQ(take(), (Lines{"\tif (($ + 2) >> 8) != (($ + (5 * 2)) >> 8)", "\tBra so@lb2",
                            "\tOrg ((($ + 254) & 65280) - 2)", "so@lb2", "\tendif"}));
   EXPECT_EQ(ctx.counters.Label_Counter, 3u);
+}
+
+TEST_F(CallsJumps, JumpMnemonicTakesTheRestOfTheStatement) {
+  auto line = [&](const std::string& text) {
+    ctx.scan.Line_Text = text;
+    ctx.scan.Line_Length = uint32_t(text.size());
+    ctx.scan.Line_Pos = 0;
+  };
+  line("  LOOP1 : X = 1");
+  Compile_Jump_Mnemonic(ctx);
+  EXPECT_EQ(take(), Lines{"\tGoto LOOP1 "});
+  EXPECT_EQ(ctx.scan.Line_Pos, 8u);
+  ctx.drv.Compile_Pass = 3;
+  line("   ' nothing");
+  Compile_Jump_Mnemonic(ctx);
+  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+  EXPECT_NE(ctx.buf.ErrorMemo[0].find("*** General Syntax Error! ***"), std::string::npos);
 }
 
 TEST_F(CallsJumps, AlignTo512) {

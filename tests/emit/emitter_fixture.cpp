@@ -1,11 +1,14 @@
 #include "emit/emitter_fixture.h"
 
-#include "emit/pending_deps.h"
+#include "driver/symbol_tables.h"
 
 namespace emitter_test {
 
 void EmitterTest::reg(const std::string& name, uint32_t address) {
-  kestra::Pending_Add_Register(ctx, name, address);
+  ctx.sym.Next_Ram_Address = address;
+  ctx.operand.Operand_Kind = kestra::kind::BYTE;
+  ctx.operand.Operand_Bit = 0;
+  kestra::Add_Variable_Entry(ctx, name, kestra::var_kind::HARDWARE);
 }
 
 }  // namespace emitter_test

@@ -17,25 +17,25 @@ class Instructions : public EmitterTest {};
 
 TEST_F(Instructions, RegisterEmitterSelectsTheBankOnce) {
   core(14);
-  reg("x", 0xA0);
-  Emit_Addwf(ctx, "x", true);
-  Emit_Addwf(ctx, "x", true);
-  Emit_Movf(ctx, "x", false);
-  Emit_Movf(ctx, "x", true);
-  Emit_Test_Register(ctx, "x");
-  EXPECT_EQ(take(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tAddwf x,F", "\tAddwf x,F",
-                           "\tMovfw x", "\tMovf x,F", "\tMovf x,F"}));
+  reg("XV", 0xA0);
+  Emit_Addwf(ctx, "XV", true);
+  Emit_Addwf(ctx, "XV", true);
+  Emit_Movf(ctx, "XV", false);
+  Emit_Movf(ctx, "XV", true);
+  Emit_Test_Register(ctx, "XV");
+  EXPECT_EQ(take(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tAddwf XV,F", "\tAddwf XV,F",
+                           "\tMovfw XV", "\tMovf XV,F", "\tMovf XV,F"}));
 }
 
 TEST_F(Instructions, NobankAndLiteralFormsWriteTheirOperandUnchanged) {
   core(14);
-  reg("x", 0xA0);
+  reg("XV", 0xA0);
   Emit_Btfsc_Nobank(ctx, "STATUS", 2);
-  Emit_Bsf_Nobank(ctx, "x", 7);
+  Emit_Bsf_Nobank(ctx, "XV", 7);
   Emit_Movlw(ctx, "low T@Start");
   Emit_Movff(ctx, "a", "b");
   Emit_Lfsr(ctx, "0", "buf");
-  EXPECT_EQ(take(), (Lines{"\tBtfsc STATUS,2", "\tBsf x,7", "\tMovlw low T@Start",
+  EXPECT_EQ(take(), (Lines{"\tBtfsc STATUS,2", "\tBsf XV,7", "\tMovlw low T@Start",
                            "\tMovff a,b", "\tLfsr 0,buf"}));
   EXPECT_EQ(ctx.emit.Current_Ram_Bank, 0);
 }
@@ -62,12 +62,12 @@ TEST_F(Instructions, StatusMacrosPerCore) {
 
 TEST_F(Instructions, SetfIsOneLineOnlyOnTheSixteenBitCore) {
   core(14);
-  reg("x", 0x20);
-  Emit_Setf(ctx, "x");
-  EXPECT_EQ(take(), (Lines{"\tMovlw 255", "\tMovwf x"}));
+  reg("XV", 0x20);
+  Emit_Setf(ctx, "XV");
+  EXPECT_EQ(take(), (Lines{"\tMovlw 255", "\tMovwf XV"}));
   core(18, 2, 2);
-  Emit_Setf(ctx, "x");
-  EXPECT_EQ(take(), Lines{"\tSetf x"});
+  Emit_Setf(ctx, "XV");
+  EXPECT_EQ(take(), Lines{"\tSetf XV"});
 }
 
 TEST_F(Instructions, ClrwdtOnlyWithTheWatchdog) {
@@ -82,24 +82,24 @@ TEST_F(Instructions, ClrwdtOnlyWithTheWatchdog) {
 TEST_F(Instructions, BranchAfterABankedIncfKeepsTheBank) {
   core(18, 2, 2);
   ctx.dev.Access_Ram_End = 0x7F;
-  reg("n", 0x120);
-  Emit_Incf_Jump_Zero(ctx, "n", "L1", true);
-  EXPECT_EQ(take(), (Lines{"\tMovlb 1", "ram_bank = 1", "\tIncf n,F", "\tBz L1"}));
+  reg("NV", 0x120);
+  Emit_Incf_Jump_Zero(ctx, "NV", "L1", true);
+  EXPECT_EQ(take(), (Lines{"\tMovlb 1", "ram_bank = 1", "\tIncf NV,F", "\tBz L1"}));
   EXPECT_EQ(ctx.emit.Current_Ram_Bank, 1);
 }
 
 TEST_F(Instructions, DecfJumpNotZeroTestsStatusOnTheOtherCores) {
   core(14);
   reg("STATUS", 3);
-  reg("n", 0x20);
-  Emit_Decf_Jump_Not_Zero(ctx, "n", "L1", true);
-  EXPECT_EQ(take(), (Lines{"\tDecf n,F", "\tBtfss STATUS,2", "\tGoto L1"}));
+  reg("NV", 0x20);
+  Emit_Decf_Jump_Not_Zero(ctx, "NV", "L1", true);
+  EXPECT_EQ(take(), (Lines{"\tDecf NV,F", "\tBtfss STATUS,2", "\tGoto L1"}));
 }
 
 TEST_F(Instructions, ReturnResetsTheBank) {
   core(14);
-  reg("x", 0xA0);
-  Emit_Movwf(ctx, "x");
+  reg("XV", 0xA0);
+  Emit_Movwf(ctx, "XV");
   take();
   Emit_Return(ctx);
   EXPECT_EQ(take(), (Lines{"\tBcf STATUS,5", "ram_bank = 0", "\tReturn"}));
@@ -125,11 +125,12 @@ TEST_F(Instructions, TwelveBitReturnJumpsToTheReturnDispatch) {
     ctx.dev.Program_Memory_Size = c.words;
     reg("FSR", 4);
     reg("INDF", 0);
+    uint32_t address = 0x10;
+    for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})
+      reg(name, address++);
     Emit_Return(ctx);
-    Lines got = take();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), c.jump);
-    EXPECT_EQ(got.front(), "\tDecf S@STP,W");
+    EXPECT_EQ(take(), (Lines{"\tDecf S@STP,W", "\tDecf S@STP,F", "\tMovwf FSR", "\tMovfw INDF",
+                             "\tMovwf PP4", "\tClrf FSR", c.jump}));
   }
 }
 
@@ -141,7 +142,7 @@ class EmittedTextAssembles : public EmitterTest {
                 const std::string& prelude = "") {
     auto dir = testing_support::Make_Temp_Dir("emitters");
     std::string text = "\tprocessor " + processor + "\n\t#include \"" + include + "\"\n" +
-                       "ram_bank = 0\nv equ 0x20\nvH equ 0x21\n" + prelude + "\torg 0\n";
+                       "ram_bank = 0\nVV equ 0x20\nVVH equ 0x21\n" + prelude + "\torg 0\n";
     for (const auto& l : take()) text += l + "\n";
     text += "T@Start\n\tend\n";
     testing_support::Write_File(dir / "t.asm", text);
@@ -151,7 +152,7 @@ class EmittedTextAssembles : public EmitterTest {
   }
 
   void common_emitters() {
-    const std::string v = "v";
+    const std::string v = "VV";
     for (auto fn : {Emit_Andwf, Emit_Iorwf, Emit_Xorwf, Emit_Addwf, Emit_Subwf, Emit_Comf,
                     Emit_Swapf, Emit_Incf, Emit_Decf, Emit_Incfsz, Emit_Decfsz, Emit_Movf}) {
       fn(ctx, v, false);
@@ -179,10 +180,10 @@ class EmittedTextAssembles : public EmitterTest {
 
 TEST_F(EmittedTextAssembles, FourteenBitCore) {
   core(14);
-  reg("v", 0x20);
+  reg("VV", 0x20);
   common_emitters();
-  Emit_Rrf(ctx, "v", false);
-  Emit_Rlf(ctx, "v", true);
+  Emit_Rrf(ctx, "VV", false);
+  Emit_Rlf(ctx, "VV", true);
   Emit_Addlw(ctx, "1");
   Emit_Sublw(ctx, "1");
   Emit_Retfie(ctx);
@@ -191,10 +192,10 @@ TEST_F(EmittedTextAssembles, FourteenBitCore) {
 
 TEST_F(EmittedTextAssembles, TwelveBitCore) {
   core(12, 0);
-  reg("v", 0x10);
+  reg("VV", 0x10);
   common_emitters();
-  Emit_Rrf(ctx, "v", false);
-  Emit_Rlf(ctx, "v", true);
+  Emit_Rrf(ctx, "VV", false);
+  Emit_Rlf(ctx, "VV", true);
   Emit_Tris(ctx, "GPIO");
   Emit_Option(ctx);
   assemble("12c508", "p12c508.inc");
@@ -203,21 +204,21 @@ TEST_F(EmittedTextAssembles, TwelveBitCore) {
 TEST_F(EmittedTextAssembles, SixteenBitCore) {
   core(18, 2, 2);
   ctx.dev.Access_Ram_End = 0x7F;
-  reg("v", 0x20);
+  reg("VV", 0x20);
   common_emitters();
   for (auto fn : {Emit_Addwfc}) {
-    fn(ctx, "v", false);
-    fn(ctx, "v", true);
+    fn(ctx, "VV", false);
+    fn(ctx, "VV", true);
   }
-  Emit_Infsnz_W(ctx, "v");
-  Emit_Subwfb_W(ctx, "v");
+  Emit_Infsnz_W(ctx, "VV");
+  Emit_Subwfb_W(ctx, "VV");
   for (auto fn : {Emit_Mulwf, Emit_Tstfsz, Emit_Cpfseq, Emit_Cpfsgt, Emit_Cpfslt})
-    fn(ctx, "v");
-  Emit_Btg(ctx, "v", 1);
+    fn(ctx, "VV");
+  Emit_Btg(ctx, "VV", 1);
   for (auto fn : {Emit_Addlw, Emit_Sublw, Emit_Mullw, Emit_Movlb}) fn(ctx, "1");
   for (auto fn : {Emit_Bra, Emit_Bz, Emit_Bnz, Emit_Bc, Emit_Bnc}) fn(ctx, "T@Start");
-  Emit_Movff(ctx, "v", "vH");
-  Emit_Lfsr(ctx, "0", "v");
+  Emit_Movff(ctx, "VV", "VVH");
+  Emit_Lfsr(ctx, "0", "VV");
   Emit_Retfie(ctx);
   // gpasm has no Movfw on this core: the 16-bit library must supply it.
   assemble("18f452", "p18f452.inc", "Movfw macro r\n\tmovf r,W\n\tendm\n");

@@ -32,6 +32,9 @@ class OperandLookupTest : public ::testing::Test {
     record("ARR", "ARR", 70, kind::BYTE_ARRAY, 10);
     for (int i = 0; i < 10; ++i) record("ARR#" + std::to_string(i), "ARR#" + std::to_string(i), 70 + i, kind::BYTE);
     record("WARR", "WARR", 90, kind::WORD_ARRAY, 4);
+    record("_A", "_A", 95, kind::BYTE_ARRAY, 2);
+    record("_A#0", "_A#0", 95, kind::BYTE);
+    record("_A#1", "_A#1", 96, kind::BYTE);
     record("LIMIT", "100", 100, kind::CONSTANT);
     record("TALLY", "COUNT", 32, kind::BYTE);  // alias of COUNT
     record("WALIAS", "TOTAL", 34, kind::WORD);  // alias of TOTAL
@@ -98,6 +101,8 @@ TEST_F(OperandLookupTest, KindsNamesAndBitsOfOperands) {
       {"FVHHH", kind::BYTE, "FVHHH", 0},
       {"FLAG", kind::BIT, "_B#VR1", 3},
       {"ARR", kind::BYTE_ARRAY, "ARR", 10},
+      {"ARR#3", kind::BYTE, "ARR#3", 0},
+      {"A#1", kind::BYTE, "_A#1", 0},  // element of a one-letter array
       {"WARR", kind::WORD_ARRAY, "WARR", 4},
       {"LIMIT", kind::CONSTANT, "100", 0},
       {"TALLY", kind::BYTE, "COUNT", 0},
@@ -320,13 +325,14 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
   struct Case {
     const char* line;
     const char* message;
+    const char* name;
   };
   const Case cases[] = {
-      {"COUNT]", "Square opening bracket '[' missing"},
-      {"[COUNT", "Square closing bracket ']' missing"},
-      {"[]", "Variable or Value is Missing"},
-      {"[ARR]", "ARRAY variables not supported within ARRAY variables"},
-      {"[WARR + 1]", "ARRAY variables not supported within ARRAY variables"},
+      {"COUNT]", "Square opening bracket '[' missing", "PP0"},
+      {"[COUNT", "Square closing bracket ']' missing", "COUNT"},
+      {"[]", "Variable or Value is Missing", "PP0"},
+      {"[ARR]", "ARRAY variables not supported within ARRAY variables", "PP0"},
+      {"[WARR + 1]", "ARRAY variables not supported within ARRAY variables", "PP0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -334,9 +340,10 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
     ctx.diag.Line_Error_Reported = false;
     set_line(c.line);
     ctx.operand.Operand_Kind = kind::BYTE_ARRAY;  // the array just looked up
-    EXPECT_EQ(Parse_Array_Index(ctx, 0), "PP0");
+    EXPECT_EQ(Parse_Array_Index(ctx, 0), c.name);
     EXPECT_EQ(ctx.operand.Array_Index_Kind, 0);
     EXPECT_EQ(errors(), error_line(c.message));
+    EXPECT_EQ(ctx.scan.Line_Pos, ctx.scan.Line_Length);  // the line is abandoned
   }
 }
 
