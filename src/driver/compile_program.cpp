@@ -230,6 +230,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   ctx.counters = LabelCounters{};
   Reset_Emitter(ctx);
   Reset_Symbol_Pass_State(ctx);
+  Reset_Dispatch_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/dispatcher.h"
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
 #include "driver/symbol_tables.h"
@@ -83,6 +84,8 @@ struct DeviceState {
   int Code_Page_Count = 1;
   uint32_t Actual_Banks = 0;  // highest RAM bank the bank-select code may select (12/14-bit)
   int Flash_Capable = 0;
+  int Mssp_Type = 0;    // 0 none, 1 I2C slave only, else master
+  int Onboard_Usb = 0;  // 1 with a USB module
   uint32_t Eeprom_Address = 8448;
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
   // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
@@ -129,6 +132,7 @@ struct CompileContext {
   SourceFiles sources;
   LineState line;
   ScannerState scan;
+  DispatchState dispatch;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;

@@ -5,6 +5,7 @@
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
+#include "emit/typed_moves.h"
 
 namespace kestra {
 
@@ -141,6 +142,20 @@ void Make_Jump_Labels(CompileContext& ctx, int n) {
     buffers[i] = "E@LB";
     if (i < n) buffers[i] += std::to_string(ctx.counters.Local_Label_Counter++);
   }
+}
+
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
+  const std::string label = Next_Label_Name(ctx, "db@lb");
+  std::string current_line = "CURRENT_LINE";
+  if (Find_Variable(ctx, false, current_line))
+    Load_Const_To_Word(ctx, std::to_string(ctx.Current_Line_Number), "CURRENT_LINE");
+  Emit_Movlw(ctx, label + " & 255");
+  Emit_Movwf(ctx, "DBG@ADDR");
+  Emit_Movlw(ctx, label + " >> 8");
+  Emit_Movwf(ctx, "DBG@ADDRH");
+  Emit_Jump(ctx, handler);
+  // The handler comes back here through DBG@ADDR.
+  Emit_Asm_Line(ctx, label);
 }
 
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {

@@ -37,6 +37,11 @@ void Load_Address_Dword(CompileContext& ctx, const std::string& label, const std
 // (advanced after each), the rest stay "E@LB".
 void Make_Jump_Labels(CompileContext& ctx, int n);
 
+// The debug hook before a statement: stores the address of a new "db@lb"
+// return label in DBG@ADDR / DBG@ADDRH, jumps to the ON DEBUG handler and
+// places the return label (CURRENT_LINE, when declared, gets the line).
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler);
+
 // Keeps a computed-jump table of `count` entries from crossing a 256-address
 // boundary (count is assembler text).
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count);

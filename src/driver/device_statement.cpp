@@ -1,0 +1,17 @@
+#include "driver/context.h"
+#include "driver/driver_statements.h"
+#include "emit/scanner.h"
+
+namespace kestra {
+
+// DEVICE [=] name: the device that pass 2 loads. Runs in every pass; the
+// last DEVICE of the program decides.
+void Device_Statement(CompileContext& ctx) {
+  ctx.drv.Device_Declared = true;
+  ctx.drv.Default_Device_Used = false;
+  if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
+  Read_Word(ctx);
+  ctx.dev.Device_Name = ctx.scan.Current_Word;
+}
+
+}  // namespace kestra

@@ -1,0 +1,53 @@
+// Statements of the front end that the dispatcher hands on: device and
+// interrupt statements, macros, in-line assembler and its directives,
+// #ENABLE / #LOCAL and the in-line PIC mnemonics.
+#pragma once
+
+#include <string>
+
+namespace kestra {
+
+struct CompileContext;
+
+// Device-level and interrupt statements.
+void Device_Statement(CompileContext& ctx);
+void On_Interrupt_Statement(CompileContext& ctx);
+void On_Low_Interrupt_Statement(CompileContext& ctx);
+void On_Basic_Interrupt_Statement(CompileContext& ctx);  // ON INTERRUPT, ON_SOFT_INTERRUPT
+void On_Debug_Statement(CompileContext& ctx);
+void Org_Statement(CompileContext& ctx);
+void Config_Statement(CompileContext& ctx);
+void Context_Statement(CompileContext& ctx);
+void Set_Osccal_Statement(CompileContext& ctx);
+
+// Macros (Find_Macro: driver/symbol_tables.h).
+void Macro_Call(CompileContext& ctx, int is_function, const std::string& name, int dest_type,
+                const std::string& dest_name, int dest_bit);
+void Macro_Params_Directive(CompileContext& ctx);
+
+// In-line assembler and assembler directives.
+void Asm_Block_Statement(CompileContext& ctx);  // ASM ... ENDASM
+void Asm_Line_Statement(CompileContext& ctx);   // a line beginning with "@"
+void Error_Directive(CompileContext& ctx);
+void Asm_Include_Directive(CompileContext& ctx);
+void Asm_If_Directive(CompileContext& ctx);
+void Asm_Else_Directive(CompileContext& ctx);
+void Asm_Endif_Directive(CompileContext& ctx);
+void Asm_Define_Directive(CompileContext& ctx);
+void Asm_Undefine_Directive(CompileContext& ctx);
+void Asm_Ifdef_Directive(CompileContext& ctx);
+void Asm_Ifndef_Directive(CompileContext& ctx);
+void Asm_While_Directive(CompileContext& ctx);
+void Asm_Endw_Directive(CompileContext& ctx);
+void Enable_Directive(CompileContext& ctx);
+void Local_Directive(CompileContext& ctx);
+
+// In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
+// LGOTO, LJUMP; one of the move macros (NUM_WREG ... DWORD_BIT, refused on
+// the 12-bit core where they need DWORD support); the loop mnemonics DJNZ to
+// IJC. The dispatcher has recognised the word.
+void Compile_Inline_Mnemonic(CompileContext& ctx);
+void Compile_Move_Macro(CompileContext& ctx);
+void Compile_Loop_Mnemonic(CompileContext& ctx);
+
+}  // namespace kestra

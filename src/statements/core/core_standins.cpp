@@ -1,0 +1,36 @@
+// Stand-ins until the core statements land: each compiles to nothing.
+// Replace these with the real generators as they arrive (Place_New_Label and
+// Empty_Statement are complete, in place_new_label.cpp).
+#include "statements/core/statements.h"
+
+namespace kestra {
+
+void Dim_Statement(CompileContext&) {}
+void Symbol_Statement(CompileContext&) {}
+void Assignment_Statement(CompileContext&) {}
+void For_Statement(CompileContext&) {}
+void Goto_Statement(CompileContext&) {}
+void Gosub_Statement(CompileContext&) {}
+void Poke_Statement(CompileContext&) {}
+void Str_Statement(CompileContext&) {}
+void Delayms_Statement(CompileContext&) {}
+void Delayus_Statement(CompileContext&) {}
+void Sleep_Statement(CompileContext&) {}
+void Snooze_Statement(CompileContext&) {}
+void High_Statement(CompileContext&) {}
+void Low_Statement(CompileContext&) {}
+void Input_Statement(CompileContext&) {}
+void Output_Statement(CompileContext&) {}
+void Toggle_Statement(CompileContext&) {}
+void Loadbit_Statement(CompileContext&) {}
+void Setbit_Statement(CompileContext&) {}
+void Clearbit_Statement(CompileContext&) {}
+void Set_Statement(CompileContext&) {}
+void Clear_Statement(CompileContext&) {}
+void Swap_Statement(CompileContext&) {}
+void Seed_Statement(CompileContext&) {}
+void Call_Statement(CompileContext&, int) {}
+void Rotate_Statement(CompileContext&, int) {}
+void Random_Command(CompileContext&, int, int, std::string&, int) {}
+
+}  // namespace kestra

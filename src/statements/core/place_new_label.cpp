@@ -1,0 +1,15 @@
+#include "driver/context.h"
+#include "emit/calls_jumps_labels.h"
+#include "statements/core/statements.h"
+
+namespace kestra {
+
+void Place_New_Label(CompileContext& ctx) {
+  ++ctx.counters.Label_Counter;
+  ctx.dispatch.New_Label_Name = "Pb@lb" + std::to_string(ctx.counters.Label_Counter);
+  Place_Label(ctx, ctx.dispatch.New_Label_Name);
+}
+
+void Empty_Statement(CompileContext&) {}
+
+}  // namespace kestra

@@ -1,0 +1,56 @@
+// Declarations, assignment and the core statements called by the dispatcher.
+// Each reads its own operands from the scanner, which stands just after the
+// statement word.
+#pragma once
+
+#include <string>
+
+namespace kestra {
+
+struct CompileContext;
+
+// Declarations and settings.
+void Dim_Statement(CompileContext& ctx);
+void Symbol_Statement(CompileContext& ctx);
+void Assignment_Statement(CompileContext& ctx);  // any word no other statement took
+void Declare_Statement(CompileContext& ctx, int after_declare);  // 0: a key used as statement word
+void Set_Defaults_Statement(CompileContext& ctx);
+void Remarks_Directive(CompileContext& ctx);
+void Define_Directive(CompileContext& ctx);
+// "ON", "TRUE", "1" give true; "OFF", "FALSE", "0" false; others report.
+bool Parse_Switch_Value(CompileContext& ctx, const std::string& word);
+
+// Flow.
+void For_Statement(CompileContext& ctx);
+void Goto_Statement(CompileContext& ctx);
+void Gosub_Statement(CompileContext& ctx);
+void Call_Statement(CompileContext& ctx, int paging);  // 1 CALL, 0 SCALL
+void Poke_Statement(CompileContext& ctx);
+void Empty_Statement(CompileContext& ctx);  // REM and comment lines: nothing
+// Places a fresh "Pb@lb" label; its name is left in DispatchState::New_Label_Name.
+void Place_New_Label(CompileContext& ctx);
+
+// Text, delays, pins and bits.
+void Str_Statement(CompileContext& ctx);
+void Delayms_Statement(CompileContext& ctx);
+void Delayus_Statement(CompileContext& ctx);
+void Sleep_Statement(CompileContext& ctx);
+void Snooze_Statement(CompileContext& ctx);
+void High_Statement(CompileContext& ctx);
+void Low_Statement(CompileContext& ctx);
+void Input_Statement(CompileContext& ctx);
+void Output_Statement(CompileContext& ctx);
+void Toggle_Statement(CompileContext& ctx);
+void Rotate_Statement(CompileContext& ctx, int right);  // 0 ROL, 1 ROR
+void Loadbit_Statement(CompileContext& ctx);
+void Setbit_Statement(CompileContext& ctx);
+void Clearbit_Statement(CompileContext& ctx);
+void Set_Statement(CompileContext& ctx);
+void Clear_Statement(CompileContext& ctx);
+void Swap_Statement(CompileContext& ctx);
+void Seed_Statement(CompileContext& ctx);
+// Value command; statement form as in statements/hardware_io/hardware_io.h.
+void Random_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name,
+                    int dest_bit);
+
+}  // namespace kestra

@@ -1,0 +1,21 @@
+// Stand-ins until the table statements land: each compiles to nothing.
+// Replace this file with the real generators.
+#include "statements/tables/tables.h"
+
+namespace kestra {
+
+void Data_Statement(CompileContext&) {}
+void Ldata_Statement(CompileContext&) {}
+void Cdata_Statement_14(CompileContext&) {}
+void Cdata_Statement_16(CompileContext&) {}
+void Edata_Statement(CompileContext&) {}
+void Read_Statement(CompileContext&) {}
+void Restore_Statement(CompileContext&) {}
+void Branch_Statement(CompileContext&) {}
+void Branchl_Statement(CompileContext&) {}
+void Lookup_Command(CompileContext&, int, int, std::string&, int) {}
+void Lookupl_Command(CompileContext&, int, int, std::string&, int) {}
+void Lookdown_Command(CompileContext&, int, int, std::string&, int) {}
+void Lookdownl_Command(CompileContext&, int, int, std::string&, int) {}
+
+}  // namespace kestra

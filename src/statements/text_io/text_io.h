@@ -1,0 +1,26 @@
+// Display and serial statements called by the dispatcher. Each reads its own
+// operands from the scanner, which stands just after the statement word.
+#pragma once
+
+namespace kestra {
+
+struct CompileContext;
+
+void Print_Statement(CompileContext& ctx);     // PRINT / LCDOUT, 14- and 16-bit cores
+void Print_Statement_12(CompileContext& ctx);  // PRINT / LCDOUT, 12-bit core
+void Rsout_Statement(CompileContext& ctx);     // RSOUT / DEBUG
+void Rsout_Statement_12(CompileContext& ctx);
+void Rsin_Statement(CompileContext& ctx);  // RSIN / DEBUGIN
+void Rsin_Statement_12(CompileContext& ctx);
+void Hrsin_Statement(CompileContext& ctx);
+void Hrsout_Statement(CompileContext& ctx);
+void Hserin_Statement(CompileContext& ctx);
+void Hserout_Statement(CompileContext& ctx);
+void Serin_Statement(CompileContext& ctx);   // SERIN / SERIN2
+void Serout_Statement(CompileContext& ctx);  // SEROUT / SEROUT2
+void Cls_Statement(CompileContext& ctx);
+void Cursor_Statement(CompileContext& ctx);
+void Plot_Statement(CompileContext& ctx, int plot);  // 1 PLOT, 0 UNPLOT
+void Lcdwrite_Statement(CompileContext& ctx);
+
+}  // namespace kestra

@@ -1,0 +1,267 @@
+// The statement dispatcher: the statements it compiles itself, the statement
+// hooks, the refusals by core and the keywords refused as names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/context.h"
+#include "driver/dispatcher.h"
+#include "driver/passes.h"
+#include "driver/status_form.h"
+#include "support/process.h"
+
+namespace fs = std::filesystem;
+using testing_support::Make_Temp_Dir;
+using testing_support::Read_File;
+using testing_support::Run_Process;
+using testing_support::Write_File;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines split_lines(const std::string& text) {
+  Lines out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+// The program part of a generated .ASM: after the main file's start marker,
+// up to the closing END.
+Lines program_lines(const std::string& asm_text) {
+  Lines all = split_lines(asm_text), out;
+  bool in = false;
+  for (const auto& l : all) {
+    if (l == "\tEND") break;
+    if (in) out.push_back(l);
+    if (l.rfind("F1_SOF equ $", 0) == 0) in = true;
+  }
+  return out;
+}
+
+std::string marker(int line, const std::string& text) {
+  char n[8];
+  std::snprintf(n, sizeof n, "%06d", line);
+  return std::string("F1_") + n + " equ $ ; in [PROG.bas] " + text;
+}
+
+std::string error_line(int line, const std::string& message) {
+  return "Error at Line [" + std::to_string(line) + "]\tIn file [PROG.bas]\t\t*** " + message +
+         "! ***";
+}
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = Make_Temp_Dir("dispatch"); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  // Compiles in-process with the given statement handler in the line loop.
+  void compile(const std::string& source,
+               kestra::Statement_Handler handler = &kestra::Dispatch_Statement) {
+    Write_File(dir_ / "PROG.bas", source);
+    kestra::CompileContext ctx;
+    kestra::Form_Create(ctx, {(dir_ / "PROG.bas").string()}, KESTRA_EXE);
+    ctx.line.Statement_Dispatcher = handler;
+    kestra::Compile_Program(ctx);
+  }
+
+  Lines program() { return program_lines(Read_File(dir_ / "PROG.ASM")); }
+  Lines report() { return split_lines(Read_File(dir_ / "PROG.KVR")); }
+
+  fs::path dir_;
+};
+
+// The interrupt and debug statements land later: this handler plays their
+// part (ON_SOFT_INTERRUPT declares the check routine, ON DEBUG names the
+// handler) and the first DATA's (the end label), then dispatches as usual.
+void with_handlers(kestra::CompileContext& ctx) {
+  auto& d = ctx.dispatch;
+  const std::string& w = ctx.Statement_Word;
+  if (w == "ON_SOFT_INTERRUPT") {
+    d.Basic_Interrupt_Declared = true;
+    d.Interrupt_Check_Label = "INT@LBL1";
+  }
+  if (w == "ON") d.Debug_Handler_Label = "DBG_H";
+  if (w == "DATA" && !d.Data_Table_Present) {
+    d.Data_Table_Present = true;
+    d.Data_End_Label = "Dat@end";
+  }
+  kestra::Dispatch_Statement(ctx);
+}
+
+TEST_F(Dispatcher, EndSleepsForeverAndStopLoopsForeverThroughTheProgram) {
+  Write_File(dir_ / "PROG.bas", "END\r\nSTOP\r\n");
+  auto r = Run_Process({KESTRA_EXE, (dir_ / "PROG.bas").string(), "-q"}, dir_);
+  ASSERT_EQ(r.status, 0) << r.out << Read_File(dir_ / "PROG.KVR");
+  EXPECT_EQ(program(), (Lines{marker(1, "END"), "Pb@lb2", "\tSleep", "\tGoto Pb@lb2",
+                              marker(2, "STOP"), "Pb@lb3", "\tGoto Pb@lb3"}));
+}
+
+TEST_F(Dispatcher, EndAndStopJumpThroughThePageMacroOnTheSixteenBitCore) {
+  compile("DEVICE 18F452\r\nEND\r\nSTOP\r\n");
+  EXPECT_EQ(program(), (Lines{marker(2, "END"), "Pb@lb2", "\tSleep", "\tF@Jump Pb@lb2",
+                              marker(3, "STOP"), "Pb@lb3", "\tF@Jump Pb@lb3"}));
+}
+
+TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
+  compile(
+      "ON_SOFT_INTERRUPT\r\n"
+      "ON DEBUG GOTO DBG_H\r\n"
+      "ENABLE\r\n"
+      "END\r\n"
+      "ENABLE DEBUG\r\n"
+      "STOP\r\n"
+      "CONFIG 0\r\n"
+      "ORG 0\r\n"
+      "DISABLE INTERRUPTS\r\n"
+      "DISABLE DEBUG\r\n"
+      "END\r\n",
+      with_handlers);
+  auto debug_hook = [](int n) {
+    std::string l = "db@lb" + std::to_string(n);
+    return Lines{"\tMovlw " + l + " & 255", "\tMovwf DBG@ADDR", "\tMovlw " + l + " >> 8",
+                 "\tMovwf DBG@ADDRH", "\tGoto DBG_H", l};
+  };
+  Lines want = {marker(3, "ENABLE"), marker(4, "END"), "Pb@lb2", "\tCall INT@LBL1", "\tSleep",
+                "\tGoto Pb@lb2", marker(5, "ENABLE DEBUG"), marker(6, "STOP"), "Pb@lb3"};
+  for (const auto& l : debug_hook(4)) want.push_back(l);
+  want.push_back("\tCall INT@LBL1");
+  want.push_back("\tGoto Pb@lb3");
+  // CONFIG has no hooks; ORG has the debug hook but no interrupt check.
+  for (const auto& l : debug_hook(5)) want.push_back(l);
+  for (const auto& l : Lines{marker(9, "DISABLE INTERRUPTS"), marker(10, "DISABLE DEBUG"),
+                             marker(11, "END"), "Pb@lb6", "\tSleep", "\tGoto Pb@lb6"})
+    want.push_back(l);
+  EXPECT_EQ(program(), want);
+}
+
+TEST_F(Dispatcher, WordsSharingATokenActAlikeButEnableGoesByName) {
+  // DE carries RESUME's token; DT carries ENABLE's but ENABLE is matched by
+  // name, so DT leaves the interrupt check off.
+  compile("ON_SOFT_INTERRUPT\r\nDE\r\nDT\r\nRESUME\r\nEND\r\n", with_handlers);
+  EXPECT_EQ(program(), (Lines{marker(2, "DE"), "\tRetfie", marker(4, "RESUME"), "\tRetfie",
+                              marker(5, "END"), "Pb@lb2", "\tSleep", "\tGoto Pb@lb2"}));
+}
+
+TEST_F(Dispatcher, InterruptWordsDoNothingWithoutABasicInterrupt) {
+  compile("ENABLE\r\nRESUME\r\nDISABLE NONSENSE\r\nEND\r\n", with_handlers);
+  EXPECT_EQ(program(), (Lines{marker(1, "ENABLE"), marker(3, "DISABLE NONSENSE"), marker(4, "END"),
+                              "Pb@lb2", "\tSleep", "\tGoto Pb@lb2"}));
+}
+
+TEST_F(Dispatcher, DataEndLabelGoesBeforeTheFirstStatementAfterTheTable) {
+  compile("DATA 1\r\nDATA 2\r\n' a comment\r\nEND\r\nDATA 3\r\nSTOP\r\n", with_handlers);
+  EXPECT_EQ(program(), (Lines{"Dat@end", marker(4, "END"), "Pb@lb2", "\tSleep", "\tGoto Pb@lb2",
+                              marker(6, "STOP"), "Pb@lb3", "\tGoto Pb@lb3"}));
+}
+
+TEST_F(Dispatcher, MacroEndsBusControlAndLetCompileTheirLines) {
+  compile("ENDM\r\nEXITM\r\nBSTART\r\nBSTOP\r\nBUSACK\r\nBRESTART\r\n");
+  EXPECT_EQ(program(),
+            (Lines{"\tEndm", "\tExitm", marker(3, "BSTART"), "\tCall bus@strt", marker(4, "BSTOP"),
+                   "\tCall bus@stp", marker(5, "BUSACK"), "\tCall bus@ack",
+                   marker(6, "BRESTART"), "\tCall bus@strt"}));
+}
+
+TEST_F(Dispatcher, TwelveBitCoreRefusals) {
+  const char* words[][2] = {
+      {"CURSOR 1,1", "CURSOR command"}, {"LCDWRITE 1,1,[0]", "LCDWRITE"},
+      {"PLOT 1,1", "PLOT"},             {"UNPLOT 1,1", "UNPLOT"},
+      {"READ X", "READ"},               {"RESTORE", "RESTORE"},
+      {"STR A = B", "STR command"},     {"SERIN2 X", "SERIN"},
+      {"SEROUT X", "SEROUT"},           {"XIN X", "XIN"},
+      {"XOUT X", "XOUT"},               {"DTMFOUT X", "DTMFOUT"},
+      {"FREQOUT X", "FREQOUT"},         {"EWRITE 0,[1]", "EWRITE"},
+      {"CWRITE 0,[1]", "CWRITE"},       {"DATA 1", "DATA"},
+      {"LDATA 1", "LDATA"},             {"CDATA 1", "CDATA"},
+      {"EDATA 1", "EDATA"},             {"CONTEXT SAVE", "CONTEXT"},
+  };
+  std::string source = "DEVICE 12C508\r\n";
+  Lines want = {"ERROR"};
+  int line = 2;
+  for (const auto& w : words) {
+    source += std::string(w[0]) + "\r\n";
+    want.push_back(error_line(line++, std::string(w[1]) + " not supported with 12-bit core devices"));
+  }
+  compile(source);
+  EXPECT_EQ(report(), want);
+}
+
+TEST_F(Dispatcher, UnsupportedWordsAndMissingModules) {
+  const char* cases[][2] = {
+      {"CERASE 0", "CERASE only supported with 18 series devices"},
+      {"I2CWRITE X", "I2CWRITE command not supported. Use BUSOUT instead"},
+      {"I2CREAD X", "I2CREAD command not supported. Use BUSIN instead"},
+      {"WRITECODE X", "WRITECODE not supported. Use CWRITE instead"},
+      {"READCODE X", "READCODE not supported. Use CREAD instead"},
+      {"ERASECODE X", "ERASECODE not supported. Use CERASE instead"},
+      {"EEPROM 0,[1]", "EEPROM command not supported. Use EDATA instead"},
+      {"WRITE 0,1", "WRITE command not supported. Use EWRITE instead"},
+      {"POKECODE 1", "POKECODE command not supported"},
+      {"PEEKCODE 1", "PEEKCODE command not supported"},
+      {"USBIN 1", "PICmicro device does not support USB"},
+      {"USBINIT", "PICmicro device does not support USB"},
+      {"HBSTART", "PICmicro device does not contain an MSSP module"},
+      {"HBUSACK", "PICmicro device does not contain an MSSP module"},
+      {"ON", "Variable or Value is Missing"},
+      {"ON ERROR GOTO X", "INTERRUPT or DEBUG command Missing"},
+      {"PRINT: END", "'PRINT' is a PROTECTED keyword used by the compiler of assembler, and "
+                     "cannot be used at this position"},
+      {"BYTE MACRO", "'BYTE' is a PROTECTED keyword used by the compiler of assembler, and "
+                     "cannot be used at this position"},
+  };
+  std::string source;
+  Lines want = {"ERROR"};
+  int line = 1;
+  for (const auto& c : cases) {
+    source += std::string(c[0]) + "\r\n";
+    want.push_back(error_line(line++, c[1]));
+  }
+  compile(source);
+  EXPECT_EQ(report(), want);
+}
+
+TEST_F(Dispatcher, InterruptsAndExitDebugRefusedOnTheTwelveBitCore) {
+  compile(
+      "DEVICE 12C508\r\nON_SOFT_INTERRUPT\r\nENABLE\r\nDISABLE\r\nRESUME\r\nDISABLE FOO\r\n"
+      "EXIT_DEBUG\r\n",
+      with_handlers);
+  auto twelve = [](int line, const char* what) {
+    return error_line(line, std::string(what) + " not supported with 12-bit core devices");
+  };
+  EXPECT_EQ(report(), (Lines{"ERROR", twelve(3, "Interrupts"), twelve(4, "Interrupts"),
+                             twelve(5, "Interrupts"), error_line(6, "Unknown DISABLE request"),
+                             twelve(7, "EXIT_DEBUG")}));
+}
+
+TEST_F(Dispatcher, SixteenBitCoreTakesCeraseRefusesExitDebugAndSetsPullups) {
+  compile("DEVICE 18F452\r\nEXIT_DEBUG\r\nCERASE 0\r\nPORTB_PULLUPS = ON\r\nPORTB_PULLUPS OFF\r\n");
+  EXPECT_EQ(report(),
+            (Lines{"ERROR", error_line(2, "EXIT_DEBUG not supported with 16-bit devices")}));
+  compile("DEVICE 18F452\r\nPORTB_PULLUPS = ON\r\nPORTB_PULLUPS OFF\r\n");
+  EXPECT_EQ(program(), (Lines{marker(2, "PORTB_PULLUPS = ON"), "\tBcf INTCON2,7",
+                              marker(3, "PORTB_PULLUPS OFF"), "\tBsf INTCON2,7"}));
+}
+
+TEST_F(Dispatcher, WarningsOfDeviceStatementsWithoutTheirHardware) {
+  compile("EXIT_DEBUG\r\nALL_DIGITAL = ON\r\nPORTB_PULLUPS MAYBE\r\nPORTB_PULLUPS\r\n");
+  Lines r = report();
+  ASSERT_EQ(r.size(), 4u) << ::testing::PrintToString(r);
+  EXPECT_EQ(r[0], "ERROR");
+  EXPECT_EQ(r[1], error_line(4, "Variable or Value is Missing"));
+  EXPECT_EQ(r[2], "Warning! Line [1]\tIn file [PROG.bas]\t\t*** ON DEBUG GOTO has not been "
+                  "initialised! ***");
+  EXPECT_EQ(r[3], "Warning! Line [2]\tIn file [PROG.bas]\t\t*** No analogue ports on this "
+                  "device. ALL_DIGITAL Command ignored! ***");
+}
+
+}  // namespace
