@@ -32,6 +32,9 @@ class OperandLookupTest : public ::testing::Test {
     record("ARR", "ARR", 70, kind::BYTE_ARRAY, 10);
     for (int i = 0; i < 10; ++i) record("ARR#" + std::to_string(i), "ARR#" + std::to_string(i), 70 + i, kind::BYTE);
     record("WARR", "WARR", 90, kind::WORD_ARRAY, 4);
+    record("_A", "_A", 95, kind::BYTE_ARRAY, 2);
+    record("_A#0", "_A#0", 95, kind::BYTE);
+    record("_A#1", "_A#1", 96, kind::BYTE);
     record("LIMIT", "100", 100, kind::CONSTANT);
     record("TALLY", "COUNT", 32, kind::BYTE);  // alias of COUNT
     record("WALIAS", "TOTAL", 34, kind::WORD);  // alias of TOTAL
@@ -98,6 +101,8 @@ TEST_F(OperandLookupTest, KindsNamesAndBitsOfOperands) {
       {"FVHHH", kind::BYTE, "FVHHH", 0},
       {"FLAG", kind::BIT, "_B#VR1", 3},
       {"ARR", kind::BYTE_ARRAY, "ARR", 10},
+      {"ARR#3", kind::BYTE, "ARR#3", 0},
+      {"A#1", kind::BYTE, "_A#1", 0},  // element of a one-letter array
       {"WARR", kind::WORD_ARRAY, "WARR", 4},
       {"LIMIT", kind::CONSTANT, "100", 0},
       {"TALLY", kind::BYTE, "COUNT", 0},
