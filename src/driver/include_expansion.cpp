@@ -60,12 +60,12 @@ Include parse_include(const std::string& text, std::string& name) {
 
 // The source's folder, the program folder, then its INC folder.
 std::string find_include(const CompileContext& ctx, const std::string& name) {
-  const fs::path source_dir = fs::absolute(ctx.files.Source_File_Name).parent_path();
+  std::error_code ec;
+  const fs::path source_dir = fs::absolute(ctx.files.Source_File_Name, ec).parent_path();
   for (const std::string& folder :
        {source_dir.string(), ctx.files.Exe_Folder, ctx.files.Inc_Folder}) {
     if (folder.empty()) continue;
     std::string found = Find_File_Nocase(folder, name);
-    std::error_code ec;
     if (!found.empty() && !fs::is_directory(found, ec)) return found;
   }
   return {};

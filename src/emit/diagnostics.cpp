@@ -13,7 +13,9 @@ std::string position(const CompileContext& ctx) {
 
 std::string error_line(const CompileContext& ctx, int code, const std::string& text) {
   if (code == 0) return "\t*** " + text + " ***";
-  if (code == 8) return "Error at Line [" + text + "]\tIn file [" + ctx.Current_File_Name + "]! ***";
+  // Code 8: the caller writes the line part.
+  if (code == 8)
+    return "Error at Line [" + text + "]\tIn file [" + ctx.Current_File_Name + "]! ***";
   return "Error at " + position(ctx) + "\t\t*** " + Error_Message(code, text) + "! ***";
 }
 

@@ -243,11 +243,22 @@ TEST_F(Dispatcher, InterruptsAndExitDebugRefusedOnTheTwelveBitCore) {
                              twelve(7, "EXIT_DEBUG")}));
 }
 
+// The device's registers arrive with device loading; the pull-up statement
+// needs INTCON2 of the 16-bit core (an access-bank register: no bank switch).
+void with_intcon2(kestra::CompileContext& ctx) {
+  std::string name = "INTCON2";
+  if (ctx.drv.Compile_Pass > 1 && !kestra::Find_Variable(ctx, false, name)) {
+    ctx.sym.Next_Ram_Address = 0xFF1;
+    kestra::Add_Variable_Entry(ctx, "INTCON2", kestra::var_kind::HARDWARE);
+  }
+  kestra::Dispatch_Statement(ctx);
+}
+
 TEST_F(Dispatcher, SixteenBitCoreTakesCeraseRefusesExitDebugAndSetsPullups) {
-  compile("DEVICE 18F452\r\nEXIT_DEBUG\r\nCERASE 0\r\nPORTB_PULLUPS = ON\r\nPORTB_PULLUPS OFF\r\n");
+  compile("DEVICE 18F452\r\nEXIT_DEBUG\r\nCERASE 0\r\n");
   EXPECT_EQ(report(),
             (Lines{"ERROR", error_line(2, "EXIT_DEBUG not supported with 16-bit devices")}));
-  compile("DEVICE 18F452\r\nPORTB_PULLUPS = ON\r\nPORTB_PULLUPS OFF\r\n");
+  compile("DEVICE 18F452\r\nPORTB_PULLUPS = ON\r\nPORTB_PULLUPS OFF\r\n", with_intcon2);
   EXPECT_EQ(program(), (Lines{marker(2, "PORTB_PULLUPS = ON"), "\tBcf INTCON2,7",
                               marker(3, "PORTB_PULLUPS OFF"), "\tBsf INTCON2,7"}));
 }

@@ -1,0 +1,185 @@
+// The merged source: tagged lines, file markers, the INCLUDE search order and
+// the errors that end the compile before pass 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "driver/context.h"
+#include "driver/passes.h"
+#include "support/process.h"
+
+namespace fs = std::filesystem;
+using testing_support::Make_Temp_Dir;
+using testing_support::Write_File;
+
+namespace kestra {
+namespace {
+
+class MergedSource : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = Make_Temp_Dir("merge");
+    fs::create_directories(dir_ / "src");
+    fs::create_directories(dir_ / "bin" / "INC");
+    ctx_.files.Source_File_Name = (dir_ / "src" / "PROG.BAS").string();
+    ctx_.files.Exe_Folder = (dir_ / "bin").string() + "/";
+    ctx_.files.Inc_Folder = (dir_ / "bin" / "INC").string() + "/";
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+  void file(const fs::path& rel, const std::string& text) {
+    fs::create_directories((dir_ / rel).parent_path());
+    Write_File(dir_ / rel, text);
+  }
+  void main_file(const std::string& text) { file("src/PROG.BAS", text); }
+
+  fs::path dir_;
+  CompileContext ctx_;
+};
+
+TEST_F(MergedSource, IncludedFilesSitBetweenTheirMarkersAfterTheirIncludeLine) {
+  main_file("X = 1\r\n  INCLUDE \"a.inc\"\r\nY = 2\r\n");
+  file("src/a.inc", "A1\r\ninclude \"B.INC\" ' comment\r\n");
+  file("bin/INC/b.inc", "\tB1\n");
+  ASSERT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+  EXPECT_EQ(ctx_.buf.workfile, (std::vector<std::string>{
+                                   "[][][0]FILE_REF S 1,PROG.BAS",
+                                   "[][][0]X = 1",
+                                   "[][][1]  INCLUDE \"a.inc\"",
+                                   "[1][A.INC][0]FILE_REF S 2,A.INC",
+                                   "[1][A.INC][0]A1",
+                                   "[1][A.INC][1]include \"B.INC\" ' comment",
+                                   "[2][B.INC][0]FILE_REF S 3,B.INC",
+                                   "[2][B.INC][0]\tB1",
+                                   "[2][B.INC][1]FILE_REF E 3,B.INC",
+                                   "[1][A.INC][2]FILE_REF E 2,A.INC",
+                                   "[][][2]Y = 2",
+                                   "[][][3]",
+                                   "[][][0]FILE_REF E 1,PROG.BAS",
+                               }));
+  EXPECT_EQ(ctx_.sources.Source_File_Count, 3u);
+  ASSERT_EQ(ctx_.sources.Source_File_List.size(), 3u);
+  EXPECT_EQ(ctx_.sources.Source_File_List[1], (dir_ / "src" / "a.inc").string());
+  EXPECT_EQ(ctx_.sources.Source_File_List[2], (dir_ / "bin" / "INC" / "b.inc").string());
+  EXPECT_TRUE(ctx_.buf.loadfile.empty());
+}
+
+TEST_F(MergedSource, EmptyMainFileGivesMarkersAndOneEmptyLine) {
+  main_file("");
+  ASSERT_TRUE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.buf.workfile,
+            (std::vector<std::string>{"[][][0]FILE_REF S 1,PROG.BAS", "[][][0]",
+                                      "[][][0]FILE_REF E 1,PROG.BAS"}));
+}
+
+TEST_F(MergedSource, AFileIncludedTwiceGetsTwoNumbers) {
+  main_file("INCLUDE \"T.INC\"\nINCLUDE \"t.inc\"\n");
+  file("src/T.INC", "T\n");
+  ASSERT_TRUE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.sources.Source_File_Count, 3u);
+  EXPECT_EQ(ctx_.buf.workfile[4], "[1][T.INC][1]FILE_REF E 2,T.INC");
+  EXPECT_EQ(ctx_.buf.workfile[6], "[2][T.INC][0]FILE_REF S 3,T.INC");
+}
+
+TEST_F(MergedSource, SearchOrderLetterCaseAndSeparators) {
+  struct Case {
+    const char* where;    // file on disk, relative to the temp folder
+    const char* written;  // the name in the INCLUDE line
+    const char* shown;    // the name in the tagged lines
+  } cases[] = {
+      {"src/lib/Util.bas", "LIB\\UTIL.BAS", "UTIL.BAS"},
+      {"src/lib/Util.bas", "lib/util.BAS", "UTIL.BAS"},
+      {"bin/util.bas", "Util.Bas", "UTIL.BAS"},
+      {"bin/INC/sub/UTIL.BAS", "sub\\util.bas", "UTIL.BAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    main_file(std::string("INCLUDE \"") + c.written + "\"\n");
+    file(c.where, std::string("' from ") + c.where + "\n");
+    ASSERT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+    EXPECT_EQ(ctx_.buf.workfile[3],
+              std::string("[1][") + c.shown + "][0]' from " + c.where);
+    fs::remove(dir_ / c.where);
+  }
+  // The source folder comes before the program folder, which comes before INC.
+  main_file("INCLUDE \"x.bas\"\n");
+  file("bin/INC/X.BAS", "' inc\n");
+  file("bin/X.BAS", "' program\n");
+  file("src/X.BAS", "' source\n");
+  for (const char* expected : {"' source", "' program", "' inc"}) {
+    ASSERT_TRUE(Expand_Includes(ctx_));
+    EXPECT_EQ(ctx_.buf.workfile[3], std::string("[1][X.BAS][0]") + expected);
+    fs::remove(ctx_.sources.Source_File_List[1]);
+  }
+}
+
+TEST_F(MergedSource, FailedIncludesEndWithTheirErrorText) {
+  file("src/SELF.BAS", "INCLUDE \"self.bas\"\n");
+  file("src/A.BAS", "INCLUDE \"b.bas\"\n");
+  file("src/B.BAS", "X = 1\nINCLUDE \"A.BAS\"\n");
+  struct Case {
+    const char* main;
+    const char* error;
+  } cases[] = {
+      {"INCLUDE NOQUOTES.BAS", "\tQuotes missing in INCLUDE directive!"},
+      {"include", "\tQuotes missing in INCLUDE directive!"},
+      {"INCLUDE \"nothere.bas\" ' x", "\tInclude file NOTHERE.BAS Cannot be found!"},
+      // Without a closing quote the name ends after an apostrophe.
+      {"INCLUDE \"b.bas ' x", "\tInclude file B.BAS ' Cannot be found!"},
+      {"INCLUDE \"\"", "\tInclude file  Cannot be found!"},
+      {"INCLUDE \"src\"", "\tInclude file SRC Cannot be found!"},  // a folder
+      // A file that includes itself, directly or through another.
+      {"INCLUDE \"SELF.BAS\"", "\tInclude file SELF.BAS includes itself!"},
+      {"INCLUDE \"A.BAS\"", "\tInclude file A.BAS includes itself!"},
+      {"INCLUDE \"PROG.BAS\"", "\tInclude file PROG.BAS includes itself!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    main_file(std::string("X = 1\n") + c.main + "\n");
+    ctx_.drv.Include_Error_Text.clear();
+    EXPECT_FALSE(Expand_Includes(ctx_));
+    EXPECT_EQ(ctx_.drv.Include_Error_Text, c.error);
+    EXPECT_EQ(ctx_.buf.workfile.back(), "[][][0]FILE_REF E 1,PROG.BAS");
+  }
+  // Only the word INCLUDE itself is the directive.
+  main_file("INCLUDE_X = 1\nINCLUDE2 = 1\nX = INCLUDE\n");
+  EXPECT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+}
+
+TEST_F(MergedSource, AtMost254IncludedFiles) {
+  file("src/ONE.INC", "X = 1\n");
+  std::string text;
+  for (int i = 0; i < 254; ++i) text += "INCLUDE \"one.inc\"\n";
+  main_file(text);
+  ASSERT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+  EXPECT_EQ(ctx_.sources.Source_File_Count, 255u);
+  EXPECT_EQ(ctx_.buf.workfile[ctx_.buf.workfile.size() - 3],
+            "[254][ONE.INC][1]FILE_REF E 255,ONE.INC");
+  main_file(text + "INCLUDE \"one.inc\"\n");
+  EXPECT_FALSE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.drv.Include_Error_Text,
+            "\tToo many INCLUDE files! At most 254 files can be included");
+}
+
+TEST_F(MergedSource, MoreLinesThanTheLineLimitAreRefused) {
+  // The passes compile every merged line but the last two.
+  const std::string too_long =
+      "\tProgram too long! More than 100000 lines to compile after INCLUDE files are merged";
+  std::string lines;
+  for (int i = 0; i < 99999; ++i) lines += "X\n";
+  main_file(lines);
+  ASSERT_TRUE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.buf.workfile.size() - 2, 100000u);
+  main_file(lines + "X\n");
+  EXPECT_FALSE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.drv.Include_Error_Text, too_long);
+  // The same through an included file.
+  main_file("INCLUDE \"big.inc\"\n");
+  file("src/BIG.INC", lines);
+  EXPECT_FALSE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.drv.Include_Error_Text, too_long);
+}
+
+}  // namespace
+}  // namespace kestra

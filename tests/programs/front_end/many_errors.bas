@@ -1,0 +1,32 @@
+' Thirty lines that each hold an error
+' sim: expect_error "Labels cannot start with a numeric value"
+1L01:
+1L02:
+1L03:
+1L04:
+1L05:
+1L06:
+1L07:
+1L08:
+1L09:
+1L10:
+1L11:
+1L12:
+1L13:
+1L14:
+1L15:
+1L16:
+1L17:
+1L18:
+1L19:
+1L20:
+1L21:
+1L22:
+1L23:
+1L24:
+1L25:
+1L26:
+1L27:
+1L28:
+1L29:
+1L30:
