@@ -125,7 +125,9 @@ std::string check_pulsin_maximum(CompileContext&, uint32_t v) {
 std::string check_serial_baud(CompileContext& ctx, uint32_t v) {
   return Serial_Baud_Problem(ctx, v);
 }
+// A declared SPBRG is used as it stands: the rate is then not computed.
 std::string check_hserial_baud(CompileContext& ctx, uint32_t v) {
+  if (ctx.settings.Hserial_Spbrg_Declared()) return {};
   return Hserial_Baud_Problem(ctx, v);
 }
 std::string check_hbus_bitrate(CompileContext& ctx, uint32_t v) {
