@@ -125,12 +125,12 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  EmitterState emit;
   LibraryRequestFlags requests;
   SourceFiles sources;
   LineState line;
   ScannerState scan;
   DispatchState dispatch;
-  EmitterState emit;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;
