@@ -1,0 +1,175 @@
+// Every key of Integer_addition and Integer_subtraction run in gpsim on the
+// three cores, with boundary values, in-place forms (destination = left,
+// an alias of left, right), both states of the flags before the member,
+// operands in one bank, spread over four banks and scattered byte by byte,
+// and the jump forms of several code pages. Results are checked against
+// plain 32-bit arithmetic (Model).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "operators/member_program.h"
+#include "operators/operator_steps.h"
+
+namespace {
+
+using namespace member_sim;
+using kestra::Arith_Key;
+using kestra::Arith_Unit;
+using kestra::Operand_Tag;
+using kestra::Result_Tag;
+
+// Values of variables by kind, smallest first, with the carry and borrow
+// boundaries of every byte.
+std::vector<std::string> values_of(Operand_Tag t, bool dword_context) {
+  switch (t) {
+    case Operand_Tag::BT: return {"0", "1", "127", "128", "200", "255"};
+    case Operand_Tag::BI: return {"0", "1"};
+    case Operand_Tag::WD: return {"0", "1", "255", "256", "32768", "40000", "65280", "65535"};
+    case Operand_Tag::DW:
+      return {"0", "1", "255", "256", "65535", "65536", "16777215", "16777216",
+              "2147483648", "4294967040", "4294967295"};
+    case Operand_Tag::NM:
+      if (dword_context)
+        return {"0", "1", "2", "255", "256", "257", "65535", "65536", "70000", "16777216",
+                "-1", "-256", "-65536", "-2147483648", "2147483647"};
+      return {"0", "1", "2", "255", "256", "257", "300", "511", "65535", "65536", "70000"};
+  }
+  return {};
+}
+
+bool has_dword(const Arith_Key& k) {
+  return k.left == Operand_Tag::DW || k.right == Operand_Tag::DW || k.result == Result_Tag::DW;
+}
+
+// The operand kind of a destination; none for W.
+std::optional<Operand_Tag> dest_tag(Result_Tag t) {
+  switch (t) {
+    case Result_Tag::BT: return Operand_Tag::BT;
+    case Result_Tag::BI: return Operand_Tag::BI;
+    case Result_Tag::WD: return Operand_Tag::WD;
+    case Result_Tag::DW: return Operand_Tag::DW;
+    case Result_Tag::WR: break;
+  }
+  return std::nullopt;
+}
+
+// Value pairs of a key: `count` pairs walking both value lists, then the
+// carry and borrow edges: each side at its extremes against 1 and the top.
+std::vector<std::pair<std::string, std::string>> pairs_of(const Arith_Key& k, size_t count,
+                                                          bool all_edges) {
+  const auto lv = values_of(k.left, has_dword(k)), rv = values_of(k.right, has_dword(k));
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t i = 0; i < count; ++i) out.push_back({lv[i % lv.size()], rv[(i * 5 + 1) % rv.size()]});
+  out.push_back({lv.back(), rv[1]});
+  out.push_back({lv.front(), rv[1]});
+  if (all_edges)
+    for (const std::string& l : {lv[1], lv[lv.size() / 2], lv.back()}) out.push_back({l, rv.back()});
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// Members of their own code get the full set; swaps, narrowings, BIT
+// widenings and folds pass their operands on and get a few cases.
+bool own_code(Arith_Unit unit, const Arith_Key& k) {
+  const kestra::Unit_Table& t = unit == Arith_Unit::Integer_addition
+                                    ? kestra::Integer_Addition_Table()
+                                    : kestra::Integer_Subtraction_Table();
+  const std::string key = kestra::Arith_Key_Text(k);
+  for (const auto& row : t.rows)
+    if (row.key == key) return row.shape == kestra::Member_Shape::Own;
+  return false;
+}
+
+struct Suite {
+  const char* name;
+  const Device* device;
+  Arith_Unit unit;
+  bool full;  // the full set of values, else a few per key
+};
+
+// Cases of one unit on one device. Wide devices take the three placements
+// in turn; the 16F84 has one bank.
+std::vector<Case> cases_for(const Suite& s) {
+  std::vector<Case> out;
+  const bool banks = s.device->banks.size() > 1;
+  size_t n = 0;
+  for (const Arith_Key& k : kestra::Integer_Unit_Keys()) {
+    auto add = [&](const std::string& l, const std::string& r, In_Place ip) {
+      Case c;
+      c.unit = s.unit;
+      c.key = k;
+      c.left = l;
+      c.right = r;
+      c.in_place = ip;
+      c.flags_set = n % 2 == 1;
+      c.placement = banks ? Placement(n % 3) : Placement::Compact;
+      c.pages = n % 7 == 3 && s.device->core != 18 ? 2 : 1;
+      ++n;
+      out.push_back(c);
+    };
+    const bool full = s.full && own_code(s.unit, k);
+    const size_t lists = std::max(values_of(k.left, true).size(), values_of(k.right, true).size());
+    for (const auto& [l, r] : pairs_of(k, full ? std::max<size_t>(lists, 8) : 3, full))
+      add(l, r, In_Place::None);
+    const std::optional<Operand_Tag> d = dest_tag(k.result);
+    if (d == k.left) {
+      int j = 0;
+      for (const auto& [l, r] : pairs_of(k, full ? 4 : 2, full))
+        add(l, r, j++ % 2 ? In_Place::Left_Alias : In_Place::Left);
+    }
+    if (d == k.right)
+      for (const auto& [l, r] : pairs_of(k, full ? 4 : 2, full)) add(l, r, In_Place::Right);
+  }
+  // Programs are made of runs of one placement and page count.
+  std::stable_sort(out.begin(), out.end(), [](const Case& a, const Case& b) {
+    return std::pair(int(a.placement), a.pages) < std::pair(int(b.placement), b.pages);
+  });
+  return out;
+}
+
+constexpr size_t kChunks = 6;
+
+struct Param {
+  Suite suite;
+  size_t chunk;
+};
+
+std::vector<Param> params() {
+  std::vector<Param> out;
+  const Suite suites[] = {
+      {"Add_16F877A", &Device_16F877A(), Arith_Unit::Integer_addition, true},
+      {"Sub_16F877A", &Device_16F877A(), Arith_Unit::Integer_subtraction, true},
+      {"Add_16F84", &Device_16F84(), Arith_Unit::Integer_addition, false},
+      {"Sub_16F84", &Device_16F84(), Arith_Unit::Integer_subtraction, false},
+      {"Add_16F505", &Device_16F505(), Arith_Unit::Integer_addition, true},
+      {"Sub_16F505", &Device_16F505(), Arith_Unit::Integer_subtraction, true},
+      {"Add_18F452", &Device_18F452(), Arith_Unit::Integer_addition, true},
+      {"Sub_18F452", &Device_18F452(), Arith_Unit::Integer_subtraction, true},
+  };
+  for (const Suite& s : suites)
+    for (size_t c = 0; c < kChunks; ++c) out.push_back({s, c});
+  return out;
+}
+
+class MembersInGpsim : public ::testing::TestWithParam<Param> {};
+
+TEST_P(MembersInGpsim, MatchTheModel) {
+  const Param& p = GetParam();
+  const std::vector<Case> all = cases_for(p.suite);
+  const size_t per = (all.size() + kChunks - 1) / kChunks;
+  const size_t from = p.chunk * per, to = std::min(all.size(), from + per);
+  const std::vector<Case> mine(all.begin() + long(from), all.begin() + long(to));
+  const std::vector<std::string> failures = Run_Cases(*p.suite.device, mine);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MembersInGpsim, ::testing::ValuesIn(params()),
+                         [](const ::testing::TestParamInfo<Param>& i) {
+                           return std::string(i.param.suite.name) + "_" +
+                                  std::to_string(i.param.chunk);
+                         });
+
+}  // namespace

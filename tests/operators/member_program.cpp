@@ -1,0 +1,504 @@
+#include "operators/member_program.h"
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "emit/byte_parts.h"
+#include "emit/calls_jumps_labels.h"
+#include "emit/diagnostics.h"
+#include "emit/instructions.h"
+#include "sim/sim.h"
+
+namespace member_sim {
+
+using namespace kestra;
+
+// ---- devices ----------------------------------------------------------------------
+
+const Device& Device_16F877A() {
+  static const Device d{"16F877A", 14, 3,
+                        {{0x20, 0x7F}, {0xA0, 0xEF}, {0x110, 0x16F}, {0x190, 0x1EF}},
+                        0, 0x70, 2000};
+  return d;
+}
+
+const Device& Device_16F84() {
+  static const Device d{"16F84", 14, 1, {{0x0C, 0x4F}}, 0, 0x0C, 1000};
+  return d;
+}
+
+// 12-bit core, four banks of 16 bytes; 0x08-0x0F reach every bank.
+const Device& Device_16F505() {
+  static const Device d{"16F505", 12, 3,
+                        {{0x10, 0x1F}, {0x30, 0x3F}, {0x50, 0x5F}, {0x70, 0x7F}},
+                        0, 0x08, 480};
+  return d;
+}
+
+const Device& Device_18F452() {
+  static const Device d{"18F452", 18, 15,
+                        {{0x000, 0x0FF}, {0x100, 0x1FF}, {0x200, 0x2FF}, {0x300, 0x3FF}},
+                        0x7F, 0x00, 6000};
+  return d;
+}
+
+namespace {
+
+// ---- operands and their variables ------------------------------------------------
+
+int tag_bytes(Operand_Tag t) {
+  switch (t) {
+    case Operand_Tag::BT: case Operand_Tag::BI: return 1;
+    case Operand_Tag::WD: return 2;
+    case Operand_Tag::DW: return 4;
+    case Operand_Tag::NM: return 0;
+  }
+  return 0;
+}
+
+int result_bytes(Result_Tag t) {
+  switch (t) {
+    case Result_Tag::WR: case Result_Tag::BT: case Result_Tag::BI: return 1;
+    case Result_Tag::WD: return 2;
+    case Result_Tag::DW: return 4;
+  }
+  return 1;
+}
+
+Operand_Tag as_operand(Result_Tag t) {
+  switch (t) {
+    case Result_Tag::BT: return Operand_Tag::BT;
+    case Result_Tag::BI: return Operand_Tag::BI;
+    case Result_Tag::WD: return Operand_Tag::WD;
+    default: return Operand_Tag::DW;
+  }
+}
+
+// Variable names per role: left "OPL", right "OPR", destination "DST".
+std::string var_name(const std::string& role, Operand_Tag t) {
+  switch (t) {
+    case Operand_Tag::BT: return role;
+    case Operand_Tag::WD: return role + "W";
+    case Operand_Tag::DW: return role + "D";
+    case Operand_Tag::BI: return role + "B";
+    case Operand_Tag::NM: return "";
+  }
+  return "";
+}
+
+constexpr int kLeftBit = 3, kRightBit = 5, kDestBit = 6;
+constexpr uint8_t kHolderPattern = 0xA5, kDestPattern = 0x5A;
+
+uint32_t masked(Operand_Tag t, uint32_t v) {
+  switch (t) {
+    case Operand_Tag::BT: return v & 0xFF;
+    case Operand_Tag::BI: return v & 1;
+    case Operand_Tag::WD: return v & 0xFFFF;
+    default: return v;
+  }
+}
+
+uint32_t operand_value(Operand_Tag t, const std::string& text) {
+  return masked(t, Decimal_Text_Value(text));
+}
+
+// ---- placement -----------------------------------------------------------------
+
+// The bytes of one group, in order.
+std::vector<std::string> group_bytes(const std::string& role) {
+  const std::string b = role, w = role + "W", d = role + "D";
+  return {b, w, w + "H", d, d + "H", d + "HH", d + "HHH", role + "B"};
+}
+
+const std::vector<std::string>& system_bytes() {
+  static const std::vector<std::string> names{"PP2", "PP2H", "PP2HH", "PP2HHH",
+                                              "PP3", "PP3H", "PP4",  "PP4H"};
+  return names;
+}
+
+std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
+  const size_t nb = dev.banks.size();
+  std::vector<uint32_t> cursor;
+  for (auto [start, end] : dev.banks) cursor.push_back(start);
+  auto take = [&](size_t bank) {
+    for (size_t tries = 0; tries < nb; ++tries, bank = (bank + 1) % nb) {
+      uint32_t& c = cursor[bank];
+      while (c >= dev.shared && c < dev.shared + 4) ++c;
+      if (c <= dev.banks[bank].second) return c++;
+    }
+    throw std::runtime_error("test RAM full");
+  };
+  std::map<std::string, uint32_t> at;
+  const std::vector<std::vector<std::string>> groups{
+      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"), system_bytes()};
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (size_t i = 0; i < groups[g].size(); ++i) {
+      size_t bank = 0;
+      if (p == Placement::Spread) bank = (g + 1) % nb;  // the system bytes in bank 0
+      if (p == Placement::Scattered) bank = (g + i) % nb;
+      at[groups[g][i]] = take(p == Placement::Compact ? 0 : bank);
+    }
+  const char* misc[] = {"CASENO", "FAILMARK", "ENDMARK", "WCAP"};
+  for (int i = 0; i < 4; ++i) at[misc[i]] = dev.shared + uint32_t(i);
+  return at;
+}
+
+void add_var(CompileContext& ctx, const std::string& name, uint32_t address, int vk) {
+  ctx.sym.Next_Ram_Address = address;
+  ctx.operand.Operand_Kind = kind::BYTE;
+  ctx.operand.Operand_Bit = 0;
+  Add_Variable_Entry(ctx, name, vk);
+}
+
+// A pass-4 context for the device with the test's variables in place. The
+// left operand's bytes also answer to "ALIASL" (an alias at the same RAM).
+void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars) {
+  ctx.drv.Compile_Pass = 4;
+  ctx.settings.Optimise_Bit_Test = 0;
+  ctx.dev.Device_Name = dev.name;
+  ctx.dev.Device_Core = dev.core;
+  ctx.dev.Actual_Banks = dev.actual_banks;
+  ctx.dev.Code_Page_Count = pages;
+  ctx.dev.Access_Ram_End = dev.access_end;
+  ctx.dev.Ram_Capacity = 4096;
+  for (size_t b = 0; b < dev.banks.size(); ++b) {
+    ctx.dev.Bank_Start[b] = dev.banks[b].first;
+    ctx.dev.Bank_End[b] = dev.banks[b].second;
+  }
+  if (dev.core == 18) {
+    for (size_t b = dev.banks.size(); b < 16; ++b) {
+      ctx.dev.Bank_Start[b] = uint32_t(b) * 256;
+      ctx.dev.Bank_End[b] = uint32_t(b) * 256 + 255;
+    }
+    add_var(ctx, "STATUS", 0xFD8, var_kind::HARDWARE);
+    add_var(ctx, "WREG", 0xFE8, var_kind::HARDWARE);
+  } else {
+    add_var(ctx, "STATUS", 3, var_kind::HARDWARE);
+    add_var(ctx, "FSR", 4, var_kind::HARDWARE);
+  }
+  const auto at = place_bytes(dev, p);
+  const std::set<std::string> sys(system_bytes().begin(), system_bytes().end());
+  for (const auto& [name, address] : at) {
+    if (sys.count(name) && !system_vars) continue;
+    add_var(ctx, name, address, sys.count(name) ? var_kind::SYSTEM : var_kind::USER);
+  }
+  for (const std::string part : {"", "H", "HH", "HHH"})
+    for (const std::string& role : {std::string("OPLW"), std::string("OPLD"), std::string("OPL"),
+                                    std::string("OPLB")}) {
+      if (!at.count(role + part)) continue;
+      const std::string alias = "ALIAS" + role.substr(3) + "L" + part;
+      add_var(ctx, alias, at.at(role + part), var_kind::USER);
+    }
+  // Declarations made by the members land past every test byte.
+  ctx.sym.Next_Ram_Address = dev.banks.back().second - 8;
+}
+
+// The operands a member gets for the case.
+Member_Operands operands_of(const Case& c) {
+  Member_Operands ops;
+  const Arith_Key& k = c.key;
+  ops.left = k.left == Operand_Tag::NM ? c.left : var_name("OPL", k.left);
+  ops.left_bit = kLeftBit;
+  ops.right = k.right == Operand_Tag::NM ? c.right : var_name("OPR", k.right);
+  ops.right_bit = kRightBit;
+  if (k.result != Result_Tag::WR) {
+    ops.dest = var_name("DST", as_operand(k.result));
+    ops.dest_bit = kDestBit;
+  }
+  switch (c.in_place) {
+    case In_Place::None: break;
+    case In_Place::Left:
+      ops.dest = ops.left;
+      ops.dest_bit = ops.left_bit;
+      break;
+    case In_Place::Left_Alias:
+      ops.dest = "ALIAS" + ops.left.substr(3) + "L";
+      ops.dest_bit = ops.left_bit;
+      break;
+    case In_Place::Right:
+      ops.dest = ops.right;
+      ops.dest_bit = ops.right_bit;
+      break;
+  }
+  return ops;
+}
+
+// ---- program text ------------------------------------------------------------------
+
+size_t words_of(const std::vector<std::string>& lines, int core) {
+  size_t n = 0;
+  for (const auto& l : lines) {
+    if (l.empty() || l[0] != '\t') continue;
+    if (l.rfind("\tset@page", 0) == 0) continue;
+    const bool two = core == 18 && (l.rfind("\tGoto", 0) == 0 || l.rfind("\tMovff", 0) == 0 ||
+                                    l.rfind("\tgoto", 0) == 0);
+    n += two ? 2 : 1;
+  }
+  return n;
+}
+
+std::string header(const Device& dev, int pages) {
+  std::string lower = dev.name;
+  for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  std::string t = "\tlist p=" + lower + ", r=dec\n\t#include <p" + lower + ".inc>\n";
+  if (dev.core == 18) t += "\t__config _CONFIG2H, _WDT_OFF_2H\n";
+  else t += "\t__config _WDT_OFF\n";
+  t += "ram_bank = 0\n";
+  if (dev.core == 18)
+    t += "Movfw macro reg_\n\tmovf reg_,W\n\tendm\n"
+         "Rlf macro reg_,dst_\n\trlcf reg_,dst_\n\tendm\n"
+         "Rrf macro reg_,dst_\n\trrcf reg_,dst_\n\tendm\n";
+  if (pages > 1)  // the test code stays in page 0
+    t += "set@page macro lab_\n\tvariable page_dummy_ = 0\n\tendm\nF@Jump macro lab_\n\tgoto lab_\n\tendm\n";
+  return t;
+}
+
+void load(CompileContext& ctx, const std::string& name, uint32_t byte) {
+  if (byte == 0) return Emit_Clrf(ctx, name);
+  Emit_Movlw(ctx, std::to_string(byte));
+  Emit_Movwf(ctx, name);
+}
+
+void check(CompileContext& ctx, const std::string& name, uint32_t byte) {
+  Emit_Movlw(ctx, std::to_string(byte));
+  Emit_Xorwf_W(ctx, name);
+  Emit_Btfss_Nobank(ctx, "STATUS", 2);
+  Emit_Goto(ctx, "case_failed");
+}
+
+struct Bytes {
+  std::vector<std::pair<std::string, uint32_t>> list;
+};
+
+// The bytes a variable operand holds for the case.
+Bytes operand_bytes(Operand_Tag t, const std::string& name, int bit, uint32_t v) {
+  Bytes b;
+  if (t == Operand_Tag::NM) return b;
+  if (t == Operand_Tag::BI) {
+    b.list.push_back({name, (kHolderPattern & ~(1u << bit)) | ((v & 1) << bit)});
+    return b;
+  }
+  for (int i = 0; i < tag_bytes(t); ++i) b.list.push_back({Byte_Part_Name(name, i), (v >> (8 * i)) & 255});
+  return b;
+}
+
+bool in_place_left(const Case& c) {
+  return c.in_place == In_Place::Left || c.in_place == In_Place::Left_Alias;
+}
+
+// One case: operands in, the member, the checks.
+void emit_case(CompileContext& ctx, const Case& c, size_t number) {
+  const Arith_Key& k = c.key;
+  const Member_Operands ops = operands_of(c);
+  const uint32_t lv = operand_value(k.left, c.left), rv = operand_value(k.right, c.right);
+  const Expected e = Model(c);
+
+  load(ctx, "CASENO", uint32_t(number & 255));
+  const Bytes lb = operand_bytes(k.left, ops.left, ops.left_bit, lv);
+  const Bytes rb = operand_bytes(k.right, ops.right, ops.right_bit, rv);
+  for (const auto& [n, v] : lb.list) load(ctx, n, v);
+  for (const auto& [n, v] : rb.list) load(ctx, n, v);
+
+  Bytes db;  // the destination after the member
+  if (k.result != Result_Tag::WR) {
+    const Operand_Tag dt = as_operand(k.result);
+    if (c.in_place == In_Place::None) {
+      for (int i = 0; i < result_bytes(k.result); ++i) {
+        const std::string part = Byte_Part_Name(ops.dest, i);
+        uint32_t fill = kDestPattern;
+        if (dt == Operand_Tag::BI) fill = (fill & ~(1u << kDestBit)) | ((~e.value & 1) << kDestBit);
+        load(ctx, part, fill);
+      }
+    }
+    if (dt == Operand_Tag::BI) {
+      const uint32_t base = c.in_place == In_Place::None ? kDestPattern
+                                                         : (c.in_place == In_Place::Right ? rb : lb)
+                                                               .list[0]
+                                                               .second;
+      db.list.push_back({ops.dest, (base & ~(1u << ops.dest_bit)) | ((e.value & 1) << ops.dest_bit)});
+    } else {
+      db = operand_bytes(dt, ops.dest, 0, e.value);
+    }
+  }
+
+  for (int bit = 0; bit <= 2; ++bit) {
+    if (c.flags_set) Emit_Bsf_Nobank(ctx, "STATUS", bit);
+    else Emit_Bcf_Nobank(ctx, "STATUS", bit);
+  }
+  Call_Arith_Member(ctx, c.unit, k, ops);
+  if (k.result == Result_Tag::WR) Emit_Movwf(ctx, "WCAP");
+  if (e.carry >= 0) {
+    e.carry ? Emit_Btfss_Nobank(ctx, "STATUS", 0) : Emit_Btfsc_Nobank(ctx, "STATUS", 0);
+    Emit_Goto(ctx, "case_failed");
+  }
+  if (e.zero >= 0) {
+    e.zero ? Emit_Btfss_Nobank(ctx, "STATUS", 2) : Emit_Btfsc_Nobank(ctx, "STATUS", 2);
+    Emit_Goto(ctx, "case_failed");
+  }
+  if (k.result == Result_Tag::WR) check(ctx, "WCAP", e.value & 255);
+  for (const auto& [n, v] : db.list) check(ctx, n, v);
+  if (!in_place_left(c))
+    for (const auto& [n, v] : lb.list) check(ctx, n, v);
+  if (c.in_place != In_Place::Right)
+    for (const auto& [n, v] : rb.list) check(ctx, n, v);
+}
+
+std::string equates(const CompileContext& ctx) {
+  std::string t;
+  for (const auto& r : ctx.sym.Var_Records)
+    if (r.Var_Kind != var_kind::HARDWARE)
+      t += r.Var_Name + " equ " + std::to_string(r.Var_Address) + "\n";
+  return t;
+}
+
+std::vector<std::string> take_lines(CompileContext& ctx) {
+  std::vector<std::string> out = ctx.buf.asmlist;
+  ctx.buf.asmlist.clear();
+  return out;
+}
+
+// The system variables a member names must be ones it declares itself.
+std::string undeclared_names(const Device& dev, const Case& c) {
+  CompileContext ctx;
+  set_up(ctx, dev, c.placement, c.pages, false);
+  Call_Arith_Member(ctx, c.unit, c.key, operands_of(c));
+  static const std::regex pp(R"(\bPP[0-9A-Z]*\b)");
+  std::string missing;
+  for (const auto& line : ctx.buf.asmlist)
+    for (std::sregex_iterator i(line.begin(), line.end(), pp), end; i != end; ++i) {
+      std::string name = i->str();
+      if (!Find_Variable(ctx, false, name) && missing.find(name) == std::string::npos)
+        missing += " " + i->str();
+    }
+  return missing;
+}
+
+struct Program {
+  std::string text;
+  std::vector<size_t> cases;  // indexes into the case list, by CASENO
+};
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string t;
+  for (const auto& l : lines) t += l + "\n";
+  return t;
+}
+
+}  // namespace
+
+std::string Describe(const Case& c) {
+  static const char* places[] = {"compact", "spread", "scattered"};
+  static const char* modes[] = {"", " in place on left", " in place on left (alias)",
+                                " in place on right"};
+  std::ostringstream s;
+  s << Member_Name(c.unit, c.key) << " left=" << c.left << " right=" << c.right
+    << modes[int(c.in_place)] << ", flags " << (c.flags_set ? "set" : "clear") << ", "
+    << places[int(c.placement)] << ", pages " << c.pages;
+  return s.str();
+}
+
+Expected Model(const Case& c) {
+  const Arith_Key& k = c.key;
+  const uint32_t l = operand_value(k.left, c.left), r = operand_value(k.right, c.right);
+  const bool add = c.unit == Arith_Unit::Integer_addition;
+  const uint32_t sum = add ? l + r : l - r;
+  Expected e;
+  switch (k.result) {
+    case Result_Tag::WR: case Result_Tag::BT: e.value = sum & 0xFF; break;
+    case Result_Tag::BI:
+      // Two constants fold into a constant load, where a low byte above 1
+      // counts as 1 (with a warning), as in any constant-to-BIT assignment.
+      e.value = k.left == Operand_Tag::NM && k.right == Operand_Tag::NM ? (sum & 255) != 0
+                                                                          : sum & 1;
+      break;
+    case Result_Tag::WD: e.value = sum & 0xFFFF; break;
+    case Result_Tag::DW: e.value = sum; break;
+  }
+  // NEXT reads the carry of the in-place DWORD members with a DWORD left.
+  if (in_place_left(c) && k.left == Operand_Tag::DW && k.result == Result_Tag::DW &&
+      k.right != Operand_Tag::BI)
+    e.carry = add ? int((uint64_t(l) + r) >> 32) : int(l >= r);
+  // IJZ, IJNZ, DJZ and DJNZ read the zero flag of a byte stepped by 1.
+  if (in_place_left(c) && k.left == Operand_Tag::BT && k.right == Operand_Tag::NM &&
+      k.result == Result_Tag::BT && c.right == "1")
+    e.zero = int(e.value == 0);
+  return e;
+}
+
+std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
+  CompileContext ctx;
+  set_up(ctx, device, c.placement, c.pages, true);
+  Call_Arith_Member(ctx, c.unit, c.key, operands_of(c));
+  return take_lines(ctx);
+}
+
+std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& cases) {
+  std::vector<std::string> failures;
+  for (const Case& c : cases)
+    if (const std::string m = undeclared_names(dev, c); !m.empty())
+      failures.push_back(Describe(c) + ": names not declared:" + m);
+
+  // Cases sharing a placement and page count share programs.
+  size_t next = 0;
+  while (next < cases.size()) {
+    const Placement placement = cases[next].placement;
+    const int pages = cases[next].pages;
+    CompileContext ctx;
+    set_up(ctx, dev, placement, pages, true);
+    if (dev.core == 12) {  // the bank bits of FSR are not cleared by a reset
+      Emit_Bcf_Nobank(ctx, "FSR", 5);
+      Emit_Bcf_Nobank(ctx, "FSR", 6);
+    }
+    load(ctx, "FAILMARK", 0);
+    load(ctx, "ENDMARK", 0);
+    Program prog;
+    std::vector<std::string> body = take_lines(ctx);
+    while (next < cases.size() && cases[next].placement == placement &&
+           cases[next].pages == pages && prog.cases.size() < 250) {
+      const int32_t bank = ctx.emit.Current_Ram_Bank;
+      emit_case(ctx, cases[next], prog.cases.size());
+      std::vector<std::string> lines = take_lines(ctx);
+      std::vector<std::string> all = body;
+      all.insert(all.end(), lines.begin(), lines.end());
+      if (words_of(all, dev.core) + 16 > dev.max_words && !prog.cases.empty()) {
+        ctx.emit.Current_Ram_Bank = bank;
+        break;
+      }
+      body = std::move(all);
+      prog.cases.push_back(next++);
+    }
+    load(ctx, "ENDMARK", 0x5A);
+    Emit_Goto(ctx, "test_done");
+    for (auto& l : take_lines(ctx)) body.push_back(l);
+    std::string bank0 = dev.core == 18 ? "\tmovlb 0\n"
+                        : dev.core == 12 ? "\tbcf FSR,5\n\tbcf FSR,6\n"
+                                         : "\tbcf STATUS,5\n\tbcf STATUS,6\n";
+    prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
+                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n\tend\n";
+
+    sim::Spec spec;
+    spec.device = dev.name;
+    spec.cycles = 400000;
+    spec.expects.push_back({"FAILMARK", 1, 0});
+    spec.expects.push_back({"ENDMARK", 1, 0x5A});
+    const sim::Outcome o = sim::run_text(prog.text, "members.asm", spec);
+    if (o.passed) continue;
+    const auto caseno = o.value("CASENO");
+    const auto failed = o.value("FAILMARK");
+    if (o.build.ok && failed && *failed == 1 && caseno && *caseno < prog.cases.size()) {
+      const Case& c = cases[prog.cases[*caseno]];
+      failures.push_back(Describe(c) + " gives a wrong result; the member writes:\n" +
+                         join(Member_Lines(dev, c)));
+    } else {
+      failures.push_back("program of " + std::to_string(prog.cases.size()) + " cases from " +
+                         Describe(cases[prog.cases.front()]) + " did not run: " + o.report);
+    }
+  }
+  return failures;
+}
+
+}  // namespace member_sim
