@@ -1,0 +1,190 @@
+// Exact lines of the members whose text the statements and the listings
+// rely on (INC, DEC, the increment and decrement mnemonics, constant
+// shortcuts, folding), their warnings, labels, keys and names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "emit/emitter_fixture.h"
+#include "operators/operator_members.h"
+
+namespace {
+
+using emitter_test::EmitterTest;
+using emitter_test::Lines;
+using namespace kestra;
+
+class MemberText : public EmitterTest {
+ protected:
+  // Every variable in bank 0, so no bank lines; BY, CY bytes, FL a bit holder,
+  // WV a WORD, DV and DX DWORDs.
+  void SetUp() override {
+    core(14);
+    ctx.dev.Bank_Start[0] = 0x10;
+    ctx.dev.Bank_End[0] = 0x1F;
+    reg("STATUS", 3);
+    uint32_t a = 0x10;  // bank 0 on the 12- and 14-bit cores
+    for (const char* n : {"BY", "CY", "FL", "WV", "WVH", "DV", "DVH", "DVHH", "DVHHH", "DX",
+                          "DXH", "DXHH", "DXHHH"})
+      reg(n, a++);
+  }
+};
+
+struct Text_Case {
+  int core;
+  Arith_Unit unit;
+  const char* key;
+  Member_Operands ops;
+  Lines lines;
+};
+
+const Text_Case kTextCases[] = {
+    // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.
+    {14, Arith_Unit::Integer_addition, "BTNMBT", {"BY", 0, "1", 0, "BY", 0}, {"\tIncf BY,F"}},
+    {14, Arith_Unit::Integer_subtraction, "BTNMBT", {"BY", 0, "1", 0, "BY", 0}, {"\tDecf BY,F"}},
+    // A low byte of 1 is an increment; 257 into W as well.
+    {14, Arith_Unit::Integer_addition, "BTNMWR", {"BY", 0, "257", 0, "", 0}, {"\tIncf BY,W"}},
+    {14, Arith_Unit::Integer_addition, "NMDWWR", {"1", 0, "DV", 0, "", 0}, {"\tIncf DV,W"}},
+    {14, Arith_Unit::Integer_addition, "NMDWWR", {"257", 0, "DV", 0, "", 0},
+     {"\tMovlw 257", "\tAddwf DV,W"}},
+    {14, Arith_Unit::Integer_subtraction, "WDNMWR", {"WV", 0, "257", 0, "", 0},
+     {"\tMovlw 257", "\tSubwf WV,W"}},
+    // DEC of a WORD, per core.
+    {14, Arith_Unit::Integer_subtraction, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+     {"\tMovlw 1", "\tSubwf WV,F", "\tMovlw 0", "\tSkpc", "\tAddlw 1", "\tSubwf WVH,F"}},
+    {12, Arith_Unit::Integer_subtraction, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+     {"\tMovlw 1", "\tSubwf WV,F", "\tMovlw 0", "\tBtfss STATUS,0", "\tMovlw 1",
+      "\tSubwf WVH,F"}},
+    // A WORD stepped in place by 256 and 512.
+    {14, Arith_Unit::Integer_addition, "NMWDWD", {"256", 0, "WV", 0, "WV", 0}, {"\tIncf WVH,F"}},
+    {14, Arith_Unit::Integer_addition, "WDNMWD", {"WV", 0, "512", 0, "WV", 0},
+     {"\tMovlw 2", "\tAddwf WVH,F"}},
+    // INC of a WORD: the carry of the low byte shows in the zero flag.
+    {14, Arith_Unit::Integer_addition, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+     {"\tIncf WV,F", "\tSkpnz", "\tIncf WVH,F"}},
+    {18, Arith_Unit::Integer_addition, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+     {"\tIncf WV,F", "\tClrw", "\tAddwfc WVH,F"}},
+    // In place on the right operand, under its own name.
+    {14, Arith_Unit::Integer_addition, "BTBTBT", {"BY", 0, "CY", 0, "CY", 0},
+     {"\tMovfw BY", "\tAddwf CY,F"}},
+    {14, Arith_Unit::Integer_addition, "NMWDBT", {"300", 0, "WV", 0, "BY", 0},
+     {"; STANDARD VALUE 300", "; SIGNED VALUE 44", "\tMovlw 44", "\tAddwf WV,W", "\tMovwf BY"}},
+    // INC and DEC of a BIT invert it through the digit carry.
+    {14, Arith_Unit::Integer_addition, "BINMBI", {"FL", 3, "1", 0, "FL", 3},
+     {"\tClrdc", "\tBtfss FL,3", "\tSetdc", "\tSkpndc", "\tBsf FL,3", "\tSkpdc", "\tBcf FL,3"}},
+    {12, Arith_Unit::Integer_subtraction, "BINMBI", {"FL", 3, "1", 0, "FL", 3},
+     {"\tBcf STATUS,1", "\tBtfss FL,3", "\tBsf STATUS,1", "\tBtfsc STATUS,1", "\tBsf FL,3",
+      "\tBtfss STATUS,1", "\tBcf FL,3"}},
+    // Two constants fold at compile time.
+    {14, Arith_Unit::Integer_addition, "NMNMWD", {"200", 0, "100", 0, "WV", 0},
+     {"\tMovlw 1", "\tMovwf WVH", "\tMovlw 44", "\tMovwf WV"}},
+    // The negated constant as an assembler expression, masked to 16 bits.
+    {14, Arith_Unit::Integer_subtraction, "BTNMWD", {"BY", 0, "70000", 0, "WV", 0},
+     {"\tMovlw low (-4464)", "\tAddwf BY,W", "\tMovwf WV", "\tMovlw low ((-4464) >> 8)",
+      "\tSkpnc", "\tAddlw 1", "\tMovwf WVH"}},
+    {12, Arith_Unit::Integer_subtraction, "BTNMWD", {"BY", 0, "70000", 0, "WV", 0},
+     {"\tMovlw low (-4464)", "\tAddwf BY,W", "\tMovwf WV", "\tMovlw low ((-4464) >> 8)",
+      "\tBtfsc STATUS,0", "\tMovlw low ((-4464) >> 8) + 1", "\tMovwf WVH"}},
+    // A negative constant text cannot be negated in text ("--5"): its bytes.
+    {14, Arith_Unit::Integer_subtraction, "DWNMDW", {"DV", 0, "-5", 0, "DV", 0},
+     {"\tMovlw 5", "\tAddwf DV,F",
+      "\tMovlw 0", "\tClrz", "\tBtfsc STATUS,0", "\tAddlw 1", "\tBtfsc STATUS,2",
+      "\tGoto E@LB1", "\tAddwf DVH,F", "E@LB1",
+      "\tMovlw 0", "\tClrz", "\tBtfsc STATUS,0", "\tAddlw 1", "\tBtfsc STATUS,2",
+      "\tGoto E@LB2", "\tAddwf DVHH,F", "E@LB2",
+      "\tMovlw 0", "\tClrz", "\tBtfsc STATUS,0", "\tAddlw 1", "\tBtfsc STATUS,2",
+      "\tGoto E@LB3", "\tAddwf DVHHH,F", "E@LB3"}},
+    // The 12-bit core has no Addlw: the constant byte plus the carry by choice.
+    {12, Arith_Unit::Integer_subtraction, "DWNMDW", {"DV", 0, "256", 0, "DV", 0},
+     {"\tMovlw low ((-256))", "\tAddwf DV,F",
+      "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVH,F",
+      "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVHH,F",
+      "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVHHH,F"}},
+};
+
+TEST_F(MemberText, FixedSequences) {
+  for (const Text_Case& c : kTextCases) {
+    ctx.dev.Device_Core = c.core;
+    ctx.emit.Current_Ram_Bank = 0;
+    ctx.buf.asmlist.clear();
+    Call_Arith_Member(ctx, c.unit, *Parse_Arith_Key(c.key), c.ops);
+    EXPECT_EQ(take(), c.lines) << Arith_Unit_Name(c.unit) << "_" << c.key << " on core "
+                               << c.core;
+    ctx.counters.Local_Label_Counter = 1;
+  }
+}
+
+TEST_F(MemberText, WarningsInPassFour) {
+  Integer_subtraction(ctx, "BINMWR", {"FL", 3, "2", 0, "", 0});
+  EXPECT_TRUE(ctx.buf.ErrorMemo.empty());
+  Integer_subtraction(ctx, "BINMBT", {"FL", 3, "2", 0, "BY", 0});
+  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+  EXPECT_NE(ctx.buf.ErrorMemo[0].find("Possible incorrect SUBTRACTION"), std::string::npos);
+  Integer_subtraction(ctx, "BINMBT", {"FL", 3, "1", 0, "BY", 0});
+  EXPECT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+
+  // 1 + 1 into a BIT sets it, as a constant load does, with its warning.
+  take();
+  Integer_addition(ctx, "NMNMBI", {"1", 0, "1", 0, "FL", 2});
+  EXPECT_EQ(take(), Lines{"\tBsf FL,2"});
+  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 2u);
+  EXPECT_NE(ctx.buf.ErrorMemo[1].find("Values larger than 1 will be treated as 1"),
+            std::string::npos);
+}
+
+// The same expression twice draws new labels; every pass draws as many.
+TEST_F(MemberText, LocalLabels) {
+  const Member_Operands ops{"DV", 0, "DX", 0, "DV", 0};
+  ctx.dev.Code_Page_Count = 2;  // jump forms
+  for (int pass : {3, 4}) {
+    ctx.drv.Compile_Pass = pass;
+    ctx.counters.Local_Label_Counter = 1;
+    take();
+    Integer_subtraction(ctx, "NMBTDW", {"300", 0, "BY", 0, "DV", 0});
+    EXPECT_EQ(ctx.counters.Local_Label_Counter, 4u);
+    Integer_subtraction(ctx, "NMBTDW", {"300", 0, "BY", 0, "DV", 0});
+    EXPECT_EQ(ctx.counters.Local_Label_Counter, 7u);
+    Integer_addition(ctx, "DWDWDW", ops);
+    EXPECT_EQ(ctx.counters.Local_Label_Counter, 13u);
+    const Lines lines = take();
+    if (pass == 3) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    int placed = 0;
+    for (const std::string& l : lines) placed += l.rfind("E@LB", 0) == 0;
+    EXPECT_EQ(placed, 6);  // three of each subtraction; the skip forms place none
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "E@LB4"), lines.end());
+  }
+}
+
+TEST_F(MemberText, UnknownKeyIsAnInternalError) {
+  ctx.drv.Compile_Pass = 3;
+  Integer_addition(ctx, "BTFLWR", {"BY", 0, "CY", 0, "", 0});
+  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+  EXPECT_NE(ctx.buf.ErrorMemo[0].find("Internal compiler error: no member Integer_addition_BTFLWR"),
+            std::string::npos);
+}
+
+TEST(MemberKeys, OrderAndNames) {
+  const auto& keys = Integer_Unit_Keys();
+  std::set<std::string> texts;
+  for (const Arith_Key& k : keys) texts.insert(Arith_Key_Text(k));
+  EXPECT_EQ(texts.size(), 125u);
+  EXPECT_EQ(Arith_Key_Text(keys[0]), "BTBTWR");
+  EXPECT_EQ(Arith_Key_Text(keys[1]), "BTBTBT");
+  EXPECT_EQ(Arith_Key_Text(keys[4]), "BTNMWR");
+  EXPECT_EQ(Arith_Key_Text(keys[63]), "WDWDWD");
+  EXPECT_EQ(Arith_Key_Text(keys[64]), "BTDWWR");
+  EXPECT_EQ(Arith_Key_Text(keys[124]), "DWDWDW");
+  EXPECT_EQ(Member_Name(Arith_Unit::Integer_addition, *Parse_Arith_Key("BTNMWD")),
+            "Integer_addition_BTNMWD");
+  EXPECT_EQ(Member_Name(Arith_Unit::Integer_subtraction, keys[124]),
+            "Integer_subtraction_DWDWDW");
+  EXPECT_FALSE(Parse_Arith_Key("FLBTWR"));
+  EXPECT_FALSE(Parse_Arith_Key("BTBTNM"));
+  EXPECT_FALSE(Parse_Arith_Key("BTBT"));
+}
+
+}  // namespace
