@@ -14,11 +14,13 @@
 #include "driver/symbol_tables.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
+#include "emit/emitter_state.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
-#include "emit/emitter_state.h"
 #include "expression/expression.h"
+#include "library/request_flags.h"
+#include "statements/core/settings.h"
 
 namespace kestra {
 
@@ -90,6 +92,9 @@ struct DeviceState {
   uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
   // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
   std::array<uint32_t, 16> Bank_Start{}, Bank_End{};
+  uint32_t Ram_Banks = 0;
+  int32_t Onboard_Adc = 0, Adc_Resolution = 0, Eeprom_Size = 0;
+  int32_t Onboard_Uart = 0;
   uint32_t Xtal_Mhz = 4;
 };
 
@@ -106,14 +111,6 @@ struct LabelCounters {
            Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1;
 };
 
-// Settings that the summary and library frame read.
-struct SettingsState {
-  int Bootloader_Req = 0;
-  int Bank_Select_Switch = 0;  // 14-bit: top 16 bytes of each bank need no bank
-  int Watchdog_Enabled = 0;
-  int Optimise_Bit_Test = 0;
-};
-
 struct CompileContext {
   Files files;
   Switches switches;
@@ -128,11 +125,12 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  EmitterState emit;
+  LibraryRequestFlags requests;
   SourceFiles sources;
   LineState line;
   ScannerState scan;
   DispatchState dispatch;
-  EmitterState emit;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;

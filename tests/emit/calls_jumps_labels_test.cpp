@@ -108,6 +108,7 @@ TEST_F(CallsJumps, JumpIfBitPerCoreAndPageCount) {
        {"\tClrdc", "\tBtfss x1,2", "\tSetdc", "\tBcf STATUS,5", "ram_bank = 0", "\tSkpndc",
         "\tGoto L"}},
   };
+  ctx.settings.Optimise_Bit_Test = 0;
   for (const Case& c : cases) {
     core(c.core, 3, c.pages);
     in_bank_1();
@@ -117,11 +118,38 @@ TEST_F(CallsJumps, JumpIfBitPerCoreAndPageCount) {
   }
 }
 
-TEST_F(CallsJumps, JumpIfBitOptimisedTestsRightAfterTheReset) {
-  core(14);
+// Optimised bit tests run right after the reset to bank 0: only registers
+// that bank 0 reaches take that form, a register of another bank still has
+// its bank selected.
+TEST_F(CallsJumps, OptimisedBitTestOnlyWhereBankZeroReachesTheRegister) {
+  core(14, 3, 2);
+  ctx.settings.Bank_Select_Switch = 1;
+  reg("SHARED", 0xF5);
   ctx.settings.Optimise_Bit_Test = 1;
+  Emit_Jump_If_Bit(ctx, true, "SHARED", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tset@page L", "\tBtfsc SHARED,0", "\tGoto L"}));
   Emit_Jump_If_Bit(ctx, true, "x1", 0, "L");
-  EXPECT_EQ(take(), (Lines{"\tBtfsc x1,0", "\tGoto L"}));
+  EXPECT_EQ(take(), (Lines{"\tset@page L", "\tBsf STATUS,5", "ram_bank = 1", "\tClrdc",
+                           "\tBtfsc x1,0", "\tSetdc", "\tBcf STATUS,5", "ram_bank = 0",
+                           "\tSkpndc", "\tGoto L"}));
+  ctx.settings.Optimise_Bit_Test = 0;
+  Emit_Jump_If_Bit(ctx, true, "SHARED", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tset@page L", "\tClrdc", "\tBtfsc SHARED,0", "\tSetdc",
+                           "\tSkpndc", "\tGoto L"}));
+
+  core(18, 2, 2);
+  ctx.dev.Access_Ram_End = 0x7F;
+  reg("BANK0", 0x90);
+  reg("BANK1", 0x190);
+  ctx.settings.Optimise_Bit_Test = 1;
+  Emit_Jump_If_Bit(ctx, true, "BANK0", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tBtfsc BANK0,0", "\tGo@to L"}));
+  Emit_Jump_If_Bit(ctx, true, "BANK1", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tBcf STATUS,3", "\tMovlb 1", "ram_bank = 1", "\tBtfsc BANK1,0",
+                           "\tBsf STATUS,3", "\tMovlb 0", "ram_bank = 0", "\tG@oto L"}));
+  ctx.settings.Optimise_Bit_Test = 0;
+  Emit_Jump_If_Bit(ctx, true, "BANK0", 0, "L");
+  EXPECT_EQ(take(), (Lines{"\tBcf STATUS,3", "\tBtfsc BANK0,0", "\tBsf STATUS,3", "\tG@oto L"}));
 }
 
 TEST_F(CallsJumps, JumpIfBitTwelveBitCoreAlwaysSetsThePage) {
