@@ -33,4 +33,18 @@ void Call_Statement(CompileContext&, int) {}
 void Rotate_Statement(CompileContext&, int) {}
 void Random_Command(CompileContext&, int, int, std::string&, int) {}
 
+void Sin_Function(CompileContext&, int, const std::string&, int) {}
+void Cos_Function(CompileContext&, int, const std::string&, int) {}
+void Val_Function(CompileContext&, int, const std::string&, int) {}
+void Abs_Function(CompileContext&, int, const std::string&, int) {}
+void Dcd_Function(CompileContext&, int, const std::string&, int) {}
+void Ncd_Function(CompileContext&, int, const std::string&, int) {}
+void Sqr_Function(CompileContext&, int, const std::string&, int) {}
+void Dig_Function(CompileContext&, int, const std::string&, int) {}
+void Getbit_Function(CompileContext&, int, const std::string&, int) {}
+void Read_Byte_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Read_Word_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Write_Byte_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Write_Word_Array_Element(CompileContext&, int, const std::string&, int) {}
+
 }  // namespace kestra
