@@ -32,7 +32,9 @@ constexpr std::array<Operator_Column, kOperatorColumnCount> kColumns = {{
 
 bool is_float(Tag t) { return t == Tag::FL; }
 // The operand tags that "**" and "*/" take: no DWORD, no FLOAT.
-bool is_short_operand(Tag t) { return t == Tag::BT || t == Tag::NM || t == Tag::BI || t == Tag::WD; }
+bool is_short_operand(Tag t) {
+  return t == Tag::BT || t == Tag::NM || t == Tag::BI || t == Tag::WD;
+}
 
 Dispatch_Cell cell_for(const Operation_Key& key, const Operator_Column& column) {
   const bool float_operand = is_float(key.left) || is_float(key.right);

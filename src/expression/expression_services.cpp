@@ -94,8 +94,10 @@ void load_constant(CompileContext& ctx, const Operand_Descriptor& src, int32_t d
     case kind::DWORD: return KESTRA_SERVICE(Load_Const_To_Dword, t, dest);
     case kind::BIT: return KESTRA_SERVICE(Load_Const_To_Bit, t, dest, int(dest_bit));
     case kind::WREG: return KESTRA_SERVICE(Load_Const_To_W, t);
-    case kind::BYTE_ARRAY: return KESTRA_SERVICE(Write_Byte_Array_Element, int(kind::CONSTANT), t, 0);
-    case kind::WORD_ARRAY: return KESTRA_SERVICE(Write_Word_Array_Element, int(kind::CONSTANT), t, 0);
+    case kind::BYTE_ARRAY:
+      return KESTRA_SERVICE(Write_Byte_Array_Element, int(kind::CONSTANT), t, 0);
+    case kind::WORD_ARRAY:
+      return KESTRA_SERVICE(Write_Word_Array_Element, int(kind::CONSTANT), t, 0);
     case kind::FLOAT: return KESTRA_SERVICE(Load_Const_To_Float, t, dest);
     default: return;  // no load for other kinds
   }

@@ -1,5 +1,7 @@
 #include "expression/operator_dispatch.h"
 
+#include <algorithm>
+
 #include "driver/context.h"
 #include "driver/symbol_tables.h"
 #include "emit/byte_parts.h"
@@ -121,9 +123,10 @@ Operator_Member Operator_Registry::Find(Operator_Unit unit, const Operation_Key&
 
 std::string Fold_Signed_Constant(Tag sign, const std::string& text, Tag partner, Tag result) {
   const uint32_t v = Decimal_Text_Value(text);
-  unsigned width = partner == Tag::NM || partner == Tag::SN || partner == Tag::NN
-                       ? own_width(v)
-                       : tag_width(partner);
+  // Beside a constant, a negated constant takes its own size and a
+  // complemented one all 32 bits.
+  const bool constant_partner = partner == Tag::NM || partner == Tag::SN || partner == Tag::NN;
+  unsigned width = !constant_partner ? tag_width(partner) : sign == Tag::SN ? own_width(v) : 32;
   width = std::max(width, tag_width(result));
   if (width == 0) width = 32;
   const uint32_t folded = sign == Tag::SN ? 0u - v : ~v;

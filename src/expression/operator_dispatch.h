@@ -110,8 +110,10 @@ void Operator_Dispatcher(CompileContext& ctx);
 
 // The value of a negated (SN) or complemented (NN) constant text as an NM
 // text, at the width the operation needs: the wider of the partner's width
-// (a constant partner: the constant's own size) and the result's; FLOAT
-// partners and results take the signed 32-bit text.
+// and the result's. Beside a constant partner an SN constant takes its own
+// size (8, 16 or 32 bits) and an NN constant 32 bits. 32 bits (also for a
+// FLOAT partner or result) give the signed text, narrower widths the
+// unsigned value.
 std::string Fold_Signed_Constant(Tag sign, const std::string& text, Tag partner, Tag result);
 
 // "Internal compiler error: " + text, through Report_Error.

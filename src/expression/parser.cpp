@@ -150,7 +150,8 @@ void parse_name_operand(CompileContext& ctx, char sign) {
       if (sign != ' ') Report_Error(ctx, 1, "Cannot precede an alias with a sign");
       return set_current(ctx, op.Operand_Name, kind::CONSTANT);
     }
-    if (!Load_Array_Operand(ctx)) set_current(ctx, op.Operand_Name, op.Operand_Kind, op.Operand_Bit);
+    if (!Load_Array_Operand(ctx))
+      set_current(ctx, op.Operand_Name, op.Operand_Kind, op.Operand_Bit);
   }
   if (sign != ' ') apply_sign(ctx, sign);
 }

@@ -19,7 +19,8 @@ TEST(OperationKeys, RowsInTheTableOrder) {
   EXPECT_EQ(Key_Text(Key_At(6)), "BTNMWR");
   EXPECT_EQ(Key_Text(Key_At(36)), "NMBTWR");
   EXPECT_EQ(Key_Text(Key_At(215)), "FLFLFL");
-  for (size_t i = 0; i < kOperationKeyCount; ++i) EXPECT_EQ(Key_Index(key(Key_Text(Key_At(i)).c_str())), i);
+  for (size_t i = 0; i < kOperationKeyCount; ++i)
+    EXPECT_EQ(Key_Index(key(Key_Text(Key_At(i)).c_str())), i);
   for (const char* bad : {"WRBTBT", "BTBTNM", "SNBTBT", "BTBT", "BTBTWDX", ""})
     EXPECT_FALSE(Parse_Operation_Key(bad)) << bad;
   EXPECT_EQ(Type_Tag(kind::BYTE_ARRAY), "BT");
@@ -31,7 +32,8 @@ TEST(OperationKeys, RowsInTheTableOrder) {
 
 TEST(DispatchTable, CellCounts) {
   std::map<Cell_Kind, int> total;
-  std::vector<int> members_per_column(kOperatorColumnCount), refusals_per_column(kOperatorColumnCount);
+  std::vector<int> members_per_column(kOperatorColumnCount),
+      refusals_per_column(kOperatorColumnCount);
   for (size_t k = 0; k < kOperationKeyCount; ++k)
     for (size_t c = 0; c < kOperatorColumnCount; ++c) {
       const Cell_Kind kind = Dispatch_Table_Cell(Key_At(k), c).Kind;
@@ -44,8 +46,8 @@ TEST(DispatchTable, CellCounts) {
   EXPECT_EQ(total[Cell_Kind::Refusal], 942);
   EXPECT_EQ(total[Cell_Kind::Widened_Reverse], 1);
   // Columns in code order: + - / // * ** */ & | ^ << >> MAX MIN REV DIG.
-  EXPECT_EQ(members_per_column,
-            (std::vector<int>{216, 216, 216, 150, 216, 64, 64, 140, 150, 150, 150, 150, 150, 150, 149, 150}));
+  EXPECT_EQ(members_per_column, (std::vector<int>{216, 216, 216, 150, 216, 64, 64, 140, 150, 150,
+                                                  150, 150, 150, 150, 149, 150}));
   EXPECT_EQ(refusals_per_column,
             (std::vector<int>{0, 0, 0, 66, 0, 136, 136, 76, 66, 66, 66, 66, 66, 66, 66, 66}));
 }
@@ -205,7 +207,8 @@ TEST_F(DispatcherTest, MembersGetTheirArgumentsByTheKey) {
   EXPECT_EQ(dispatch({"2", kind::NEGATED_CONSTANT, 0}, {"3", kind::NEGATED_CONSTANT, 0}, "WA",
                      kind::WORD, 0, op::MULTIPLY),
             Lines{"Integer_multiply_NMNMWD(65534, 65533, WA)"});
-  EXPECT_EQ(dispatch(five, a, "DA", kind::DWORD, 0, op::DIG), Lines{"Integer_dig_NMBTDW(5, _A, DA)"});
+  EXPECT_EQ(dispatch(five, a, "DA", kind::DWORD, 0, op::DIG),
+            Lines{"Integer_dig_NMBTDW(5, _A, DA)"});
   EXPECT_EQ(errors(), "");
 }
 
@@ -223,8 +226,9 @@ TEST_F(DispatcherTest, DwordMultiplyCellsClearTheUpperWordFirst) {
 }
 
 TEST_F(DispatcherTest, WidenedReverseConvertsToFloat) {
-  EXPECT_EQ(dispatch({"_A", kind::BYTE, 0}, {"WA", kind::WORD, 0}, "FA", kind::FLOAT, 0, op::REV),
-            (Lines{"Integer_reversebits_BTWDWD(_A, WA, KVL@VAR0)", "Move_Word_To_Float(KVL@VAR0, FA)"}));
+  EXPECT_EQ(
+      dispatch({"_A", kind::BYTE, 0}, {"WA", kind::WORD, 0}, "FA", kind::FLOAT, 0, op::REV),
+      (Lines{"Integer_reversebits_BTWDWD(_A, WA, KVL@VAR0)", "Move_Word_To_Float(KVL@VAR0, FA)"}));
 }
 
 TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
@@ -237,12 +241,22 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
   const Operand_Descriptor f{"FA", kind::FLOAT, 0}, a{"_A", kind::BYTE, 0};
   const Case cases[] = {
       {f, f, kind::FLOAT, op::MUL_HIGH, "This type of expression not supported in MULTIPLY HIGH"},
-      {f, a, kind::BYTE, op::MUL_MIDDLE, "This type of expression not supported in MULTIPLY MIDDLE"},
+      {f, a, kind::BYTE, op::MUL_MIDDLE,
+       "This type of expression not supported in MULTIPLY MIDDLE"},
       {a, a, kind::FLOAT, op::AND, "This type of expression not supported in BITWISE AND"},
-      {f, a, kind::WORD, op::SHIFT_LEFT, "This type of expression not supported in BITWISE SHIFT LEFT"},
+      {f, a, kind::WORD, op::SHIFT_LEFT,
+       "This type of expression not supported in BITWISE SHIFT LEFT"},
       {a, f, kind::WORD, op::REV, "This type of expression not supported in REVERSE"},
-      {{"WREG", kind::WREG, 0}, a, kind::BYTE, op::ADD, "Unrecognised, or Unsupported Expression type"},
-      {a, {"LOOP", kind::LABEL, 0}, kind::BYTE, op::ADD, "Unrecognised, or Unsupported Expression type"},
+      {{"WREG", kind::WREG, 0},
+       a,
+       kind::BYTE,
+       op::ADD,
+       "Unrecognised, or Unsupported Expression type"},
+      {a,
+       {"LOOP", kind::LABEL, 0},
+       kind::BYTE,
+       op::ADD,
+       "Unrecognised, or Unsupported Expression type"},
       {a, a, kind::BYTE, 12, "Internal compiler error: unknown operator code 12"},
       {a, a, kind::BYTE, 19, "Internal compiler error: unknown operator code 19"},
   };

@@ -213,7 +213,8 @@ TEST_F(ParserTest, SignsBeforeVariablesGroupsAndElements) {
   };
   for (const Refusal& r : {Refusal{"~FA * 2", "Cannot complement a FLOAT type variable"},
                            Refusal{"_A + ~1.5", "Cannot complement a FLOAT type variable"},
-                           Refusal{"-FLAG + 1", "Cannot add a preceding sign to a BIT type variable"},
+                           Refusal{"-FLAG + 1",
+                                   "Cannot add a preceding sign to a BIT type variable"},
                            Refusal{"-LIMIT + _A", "Cannot precede an alias with a sign"}}) {
     SCOPED_TRACE(r.line);
     ctx.buf.ErrorMemo.clear();
@@ -297,7 +298,8 @@ TEST_F(ParserTest, NestedFunctionsKeepTheEnclosingExpression) {
       {"_A * _B + SIN (_C * _D + COS (_E + 1))", kind::WORD, "WA", 0,
        {"Integer_multiply_BTBTWD(_A, _B, PP7)", "Sin_Function(0, KVL@VAR0, 0)",
         "Integer_multiply_BTBTWD(_C, _D, PP8)", "Cos_Function(0, KVL@VAR1, 0)",
-        "Integer_addition_BTNMBT(_E, 1, KVL@VAR1)", "Integer_addition_WDBTBT(PP8, KVL@VAR1, KVL@VAR0)",
+        "Integer_addition_BTNMBT(_E, 1, KVL@VAR1)",
+        "Integer_addition_WDBTBT(PP8, KVL@VAR1, KVL@VAR0)",
         "Integer_addition_WDBTWD(PP7, KVL@VAR0, WA)"}},
   });
   EXPECT_TRUE(ctx.expr.Saved_Contexts.empty());
