@@ -20,6 +20,7 @@
 #include "emit/scanner.h"
 #include "expression/expression.h"
 #include "library/request_flags.h"
+#include "statements/core/declarations.h"
 #include "statements/core/settings.h"
 
 namespace kestra {
@@ -95,6 +96,12 @@ struct DeviceState {
   uint32_t Ram_Banks = 0;
   int32_t Onboard_Adc = 0, Adc_Resolution = 0, Eeprom_Size = 0;
   int32_t Onboard_Uart = 0;
+  uint32_t Last_Bank_End = 0;   // 16-bit core: end of the last bank described
+  int32_t Lfsr_Needed = 0;      // 16-bit core
+  int32_t Has_Internal_Osc = 0; // 12- and 14-bit cores
+  // Ports that pin numbers 0-7 and 8-15 name, and their direction registers.
+  std::string Pin_Port_Low = "PORTB", Pin_Port_High = "PORTA";
+  std::string Pin_Tris_Low = "TRISB", Pin_Tris_High = "TRISA";
   uint32_t Xtal_Mhz = 4;
 };
 
@@ -103,6 +110,8 @@ struct RamState {
   uint32_t User_Ram_Used = 0;
   uint32_t System_Variable_Count = 0;
   uint32_t System_Variable_Overflow = 0;
+  // Every variable lies in bank 0 (16-bit core: below address 256).
+  bool All_Vars_One_Bank = true;
 };
 
 // Generated-label counters, restarted by every pass.
@@ -125,6 +134,7 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  DeclarationState decl;
   EmitterState emit;
   LibraryRequestFlags requests;
   SourceFiles sources;
