@@ -20,6 +20,8 @@ int Compile_Lines(CompileContext& ctx);
 // Device description (device_loading.cpp).
 bool Load_Device_Info(CompileContext& ctx);
 void Load_Hardware_Registers(CompileContext& ctx);
+// 12-bit core: points TRISLO and TRISHI at the TRIS shadows once declared.
+void Resolve_Port_Names(CompileContext& ctx);
 void Clear_Variable_Table(CompileContext& ctx);
 // System variables and RAM (system_variables.cpp, ram_arrangement.cpp).
 void Declare_System_Variables_Pass2(CompileContext& ctx);

@@ -91,7 +91,7 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
       return;
     case 18:
       if (ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tchk@slf " + label);
-      if (a <= ctx.dev.Access_Ram_End || a >= 3968 || optimise) {
+      if (a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 3968 || optimise) {
         Reset_Ram_Bank(ctx);
         bit_test(ctx, when_set, reg, bit);
         Emit_Asm_Line(ctx, "\tGo@to " + label);
