@@ -95,6 +95,10 @@ struct DeviceState : DeviceDescription {
   // empty when the last load failed.
   std::string Loaded_Device;
   std::string Load_Problem;  // why the last load failed, when more than "not found"
+  // Where pass 2 put the context-save bytes and the USB work block, below
+  // the bank ends it lowered (0: not reserved). Pass 3 places them there.
+  int32_t Context_Save_Start = 0;
+  int32_t Usb_Block_Start = 0;
   bool Has_Register(std::string_view name) const {
     for (const auto& r : Hardware_Registers)
       if (r.name == name) return true;

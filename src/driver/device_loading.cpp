@@ -6,12 +6,9 @@
 
 namespace kestra {
 
-namespace {
-
-// A kind-1 record at a fixed address: hardware registers and the reserved
-// names. Added directly so that no gap skipping moves a register address or
-// a constant's value.
-void add_fixed_record(CompileContext& ctx, const std::string& name, uint32_t address, int type,
+// Added directly so that no gap skipping moves a register address or a
+// constant's value.
+void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, int type,
                       const std::string& target) {
   auto& sym = ctx.sym;
   const uint32_t next_saved = sym.Next_Ram_Address;
@@ -24,6 +21,8 @@ void add_fixed_record(CompileContext& ctx, const std::string& name, uint32_t add
   sym.Next_Ram_Address = next_saved;
 }
 
+namespace {
+
 // PORTLO and its kin stand for the register of that name, by its address.
 // A 12-bit part keeps its TRIS registers as RAM shadows that are declared
 // later with the system variables: until then the name is the target.
@@ -31,9 +30,9 @@ void add_port_name(CompileContext& ctx, const std::string& name, const std::stri
   std::string probe = reg;
   if (Find_Variable(ctx, false, probe)) {
     const uint32_t address = ctx.operand.Found_Address;
-    add_fixed_record(ctx, name, address, kind::BYTE, std::to_string(address));
+    Add_Fixed_Record(ctx, name, address, kind::BYTE, std::to_string(address));
   } else {
-    add_fixed_record(ctx, name, 0, kind::BYTE, reg);
+    Add_Fixed_Record(ctx, name, 0, kind::BYTE, reg);
   }
 }
 
@@ -77,18 +76,21 @@ void Load_Hardware_Registers(CompileContext& ctx) {
     ctx.drv.Device_Declared = false;
     return;
   }
+  // The port-name lookups leave the current operand as they found it.
+  const OperandState saved = ctx.operand;
   ctx.sym.Var_Records.clear();
   for (const auto& reg : dev.Hardware_Registers)
-    add_fixed_record(ctx, reg.name, uint32_t(reg.address), kind::BYTE, reg.name);
+    Add_Fixed_Record(ctx, reg.name, uint32_t(reg.address), kind::BYTE, reg.name);
 
   set_pin_ports(dev);
   add_port_name(ctx, "PORTLO", dev.Pin_Port_Low);
   add_port_name(ctx, "PORTHI", dev.Pin_Port_High);
   add_port_name(ctx, "TRISLO", dev.Pin_Tris_Low);
   add_port_name(ctx, "TRISHI", dev.Pin_Tris_High);
-  add_fixed_record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
+  Add_Fixed_Record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
   for (std::string_view name : kValueFunctionNames)
-    add_fixed_record(ctx, std::string(name), 0, kind::BYTE, std::string(name));
+    Add_Fixed_Record(ctx, std::string(name), 0, kind::BYTE, std::string(name));
+  ctx.operand = saved;
   ctx.operand.Operand_Kind = kind::BYTE;
   ctx.operand.Operand_Bit = 0;
 }
