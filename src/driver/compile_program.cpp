@@ -289,6 +289,8 @@ int Compile_Program(CompileContext& ctx) {
     fail_early(ctx);
     ctx.buf.ErrorMemo.push_back("\t'" + dev.Device_Name +
                                 "' PICmicro device not recognised by the compiler.");
+    // A refused name or a damaged file says why.
+    if (!dev.Load_Problem.empty()) ctx.buf.ErrorMemo.push_back("\t" + dev.Load_Problem);
     return finish(ctx);
   }
   rebuild_variable_table(ctx);

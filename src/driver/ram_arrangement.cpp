@@ -49,12 +49,16 @@ bool owns_no_ram(int vk) {
   return vk == var_kind::CONSTANT || vk == var_kind::CONSTANT_NO_LIST || vk == var_kind::ALIAS;
 }
 
+// Bank limits compare as unsigned numbers.
+uint32_t bank_start(const DeviceState& dev, int k) { return uint32_t(dev.Bank_Start[k]); }
+uint32_t bank_end(const DeviceState& dev, int k) { return uint32_t(dev.Bank_End[k]); }
+
 // A bank the device describes. Pairs beyond the described banks are zero
 // and are never used in address arithmetic.
 bool bank_in_use(const DeviceState& dev, int k) {
-  if (k < 0 || k >= 16 || uint32_t(k) >= dev.Ram_Banks) return false;
+  if (k < 0 || k >= 16 || k >= dev.Ram_Banks) return false;
   if (dev.Device_Core != 18 && k >= 4) return false;
-  if (dev.Bank_End[k] < dev.Bank_Start[k]) return false;
+  if (bank_end(dev, k) < bank_start(dev, k)) return false;
   return k == 0 || dev.Bank_Start[k] != 0;
 }
 
@@ -76,12 +80,12 @@ void bank_crossing_warnings(CompileContext& ctx, const Var_Record& r, uint32_t a
   const bool core18 = dev.Device_Core == 18;
   if (core18) {
     if (a == 0) return;
-    if (crosses(dev.Access_Ram_End))
+    if (crosses(uint32_t(dev.Access_Ram_End)))
       Report_Warning(ctx, 0, prefix + r.Var_Target + "' Crossing ACCESS Bank boundary");
   }
   const int last = core18 ? 14 : 2;
   for (int k = 0; k <= last; ++k)
-    if (bank_in_use(dev, k) && crosses(dev.Bank_End[k]))
+    if (bank_in_use(dev, k) && crosses(bank_end(dev, k)))
       Report_Warning(ctx, 0, prefix + r.Var_Target + boundary_text(k));
 }
 
@@ -91,7 +95,7 @@ void bank_crossing_warnings(CompileContext& ctx, const Var_Record& r, uint32_t a
 void pull_back_across_gap(const DeviceState& dev, uint32_t& next) {
   for (int k = 0; k < 3; ++k) {
     if (!bank_in_use(dev, k) || !bank_in_use(dev, k + 1)) continue;
-    const uint32_t end = dev.Bank_End[k], start = dev.Bank_Start[k + 1];
+    const uint32_t end = bank_end(dev, k), start = bank_start(dev, k + 1);
     if (start < 2 || end == 0) continue;
     if (end + 1 <= next && next <= start - 2) next = end - 1;
   }
@@ -111,7 +115,7 @@ bool Arrange_Variables(CompileContext& ctx) {
 
   ram.All_Vars_One_Bank = true;
   bool fits = true;
-  const uint32_t start = core18 ? dev.Access_Ram_Start : dev.Bank_Start[0];
+  const uint32_t start = core18 ? uint32_t(dev.Access_Ram_Start) : bank_start(dev, 0);
   sym.Next_Ram_Address = start;
   ram.System_Variable_Count = 0;
   std::vector<Var_Record> placed;
@@ -141,8 +145,8 @@ bool Arrange_Variables(CompileContext& ctx) {
     ram.System_Variable_Count++;
     sym.Next_Ram_Address++;
   }
-  const uint32_t room = core18 ? dev.Access_Ram_End - dev.Access_Ram_Start + 1
-                               : dev.Bank_End[0] - dev.Bank_Start[0] + 1;
+  const uint32_t room = core18 ? uint32_t(dev.Access_Ram_End - dev.Access_Ram_Start) + 1
+                               : bank_end(dev, 0) - bank_start(dev, 0) + 1;
   if (ram.System_Variable_Count > room) {
     ram.System_Variable_Overflow = ram.System_Variable_Count;
     fits = false;
@@ -172,7 +176,7 @@ bool Arrange_Variables(CompileContext& ctx) {
 
   // AT variables keep their addresses. A WORD array's elements were
   // recorded one address high.
-  const uint32_t bank0_top = core18 ? 255 : dev.Bank_End[0];
+  const uint32_t bank0_top = core18 ? 255 : bank_end(dev, 0);
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
     if (!is_at_variable(r.Var_Kind)) continue;
@@ -210,7 +214,8 @@ bool Arrange_Variables(CompileContext& ctx) {
 
   if (ram.All_Vars_One_Bank) {
     const uint32_t total = ram.User_Ram_Used + ram.System_Variable_Count;
-    ram.All_Vars_One_Bank = core18 ? total <= 255 : total <= dev.Bank_End[0] - dev.Bank_Start[0] + 1;
+    ram.All_Vars_One_Bank =
+        core18 ? total <= 255 : total <= bank_end(dev, 0) - bank_start(dev, 0) + 1;
   }
   return fits;
 }
@@ -248,7 +253,7 @@ void Emit_Variable_Declarations(CompileContext& ctx) {
                              ". Which is over the 255 RAM address boundary and crosses BANK3 "
                              "boundary";
     for (int k : {2, 3})
-      if (dev.Bank_Start[k] <= first && first <= dev.Bank_End[k] && last > dev.Bank_End[k])
+      if (bank_start(dev, k) <= first && first <= bank_end(dev, k) && last > bank_end(dev, k))
         Report_Warning(ctx, 0, text);
   };
 

@@ -23,8 +23,7 @@ class KestraRun : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);
   }
 
-  // A copy of the compiler whose INC folder holds only the default device's
-  // description.
+  // A copy of the compiler whose INC folder holds only the 16F84's description.
   fs::path private_compiler() {
     fs::path bin = dir_ / "bin";
     fs::create_directories(bin / "INC");
