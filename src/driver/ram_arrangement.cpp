@@ -184,7 +184,10 @@ bool Arrange_Variables(CompileContext& ctx) {
         r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1 : r.Var_Address;
     place(r, a);
     if (a > bank0_top) ram.All_Vars_One_Bank = false;
-    ram.System_Variable_Count++;
+    // Array heads and the "H" record share their bytes with the elements.
+    if (r.Var_Kind != var_kind::BYTE_ARRAY_AT && r.Var_Kind != var_kind::WORD_ARRAY_AT &&
+        r.Var_Kind != var_kind::WORD_ARRAY_AT_HIGH)
+      ram.System_Variable_Count++;
   }
 
   for (int vk : {var_kind::CONTEXT_SAVE, var_kind::USB_BLOCK})
