@@ -232,6 +232,8 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Dispatch_State(ctx);
   Reset_Symbol_Pass_State(ctx);
   ctx.Eeprom_Data_Count = 0;
+  Reset_Request_Flags(ctx);
+  Reset_Settings(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);
     ctx.drv.Device_Declared = true;
@@ -260,6 +262,7 @@ int Compile_Program(CompileContext& ctx) {
   drv.Default_Device_Used = true;
   drv.Program_Line_Count = int32_t(ctx.buf.workfile.size()) - 2;
   drv.Device_Declared = false;
+  Clear_Div32_Requests(ctx);
   ctx.ui->set_message("COMPILING");
 
   // Pass 1: device, interrupt handlers, labels and macros.

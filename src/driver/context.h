@@ -16,11 +16,13 @@
 #include "driver/symbol_tables.h"
 #include "driver/ui.h"
 #include "emit/diagnostics.h"
+#include "emit/emitter_state.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
-#include "emit/emitter_state.h"
 #include "expression/expression.h"
+#include "library/request_flags.h"
+#include "statements/core/settings.h"
 
 namespace kestra {
 
@@ -119,14 +121,6 @@ struct LabelCounters {
            Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1;
 };
 
-// Settings that the summary and library frame read.
-struct SettingsState {
-  int Bootloader_Req = 0;
-  int Bank_Select_Switch = 0;  // 14-bit: top 16 bytes of each bank need no bank
-  int Watchdog_Enabled = 0;
-  int Optimise_Bit_Test = 0;
-};
-
 struct CompileContext {
   Files files;
   Switches switches;
@@ -141,11 +135,12 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  EmitterState emit;
+  LibraryRequestFlags requests;
   SourceFiles sources;
   LineState line;
   ScannerState scan;
   DispatchState dispatch;
-  EmitterState emit;
   Ui* ui = &null_ui();
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;

@@ -5,6 +5,7 @@
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
+#include "emit/typed_moves.h"
 
 namespace kestra {
 
@@ -68,7 +69,7 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
     Emit_Goto(ctx, label);
     return;
   }
-  const bool optimise = ctx.settings.Optimise_Bit_Test != 0;
+  const bool optimise = ctx.settings.Optimise_Bit_Test != 0;  // DECLARE OPTIMISE_BIT_TEST
   switch (ctx.dev.Device_Core) {
     case 12:
       // set@page leaves W, the flags and the register alone, so it may stand
@@ -91,7 +92,9 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
       return;
     case 18:
       if (ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tchk@slf " + label);
-      if (a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 3968 || optimise) {
+      // Optimised, the test runs after the reset to bank 0, so only a
+      // register that bank 0 reaches may take that form.
+      if (unbanked || (optimise && (a >> 8) == 0)) {
         Reset_Ram_Bank(ctx);
         bit_test(ctx, when_set, reg, bit);
         Emit_Asm_Line(ctx, "\tGo@to " + label);
@@ -106,7 +109,9 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
       return;
     default:
       if (several_pages(ctx)) Emit_Asm_Line(ctx, "\tset@page " + label);
-      if (a >= 128 && !optimise) {
+      // Optimised, the test runs after the reset to bank 0: right for bank 0
+      // and for registers every bank reaches, wrong for any other.
+      if (a >= 128 && !(optimise && unbanked)) {
         if (!unbanked) Select_Ram_Bank(ctx, reg);
         Emit_Clrdc(ctx);
         bit_test(ctx, when_set, reg, bit);
@@ -120,6 +125,17 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
       Emit_Goto(ctx, label);
       return;
   }
+}
+
+void Load_Low_Address_Byte(CompileContext& ctx, const std::string& label, const std::string& var) {
+  Emit_Movlw(ctx, "low " + label);
+  Store_W_To_Byte(ctx, var);
+}
+
+void Load_Low_Address_Bit(CompileContext& ctx, const std::string& label, const std::string& var,
+                          int bit) {
+  Emit_Movlw(ctx, "low " + label);
+  Store_W_To_Bit(ctx, var, bit);
 }
 
 void Load_Address_Word(CompileContext& ctx, const std::string& label, const std::string& var) {
@@ -141,6 +157,20 @@ void Make_Jump_Labels(CompileContext& ctx, int n) {
     buffers[i] = "E@LB";
     if (i < n) buffers[i] += std::to_string(ctx.counters.Local_Label_Counter++);
   }
+}
+
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
+  const std::string label = Next_Label_Name(ctx, "db@lb");
+  std::string current_line = "CURRENT_LINE";
+  if (Find_Variable(ctx, false, current_line))
+    Load_Const_To_Word(ctx, std::to_string(ctx.Current_Line_Number), "CURRENT_LINE");
+  Emit_Movlw(ctx, label + " & 255");
+  Emit_Movwf(ctx, "DBG@ADDR");
+  Emit_Movlw(ctx, label + " >> 8");
+  Emit_Movwf(ctx, "DBG@ADDRH");
+  Emit_Jump(ctx, handler);
+  // The handler comes back here through DBG@ADDR.
+  Emit_Asm_Line(ctx, label);
 }
 
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {

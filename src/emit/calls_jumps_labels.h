@@ -17,11 +17,6 @@ std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix);
 void Place_Label(CompileContext& ctx, const std::string& label);
 void Emit_Call(CompileContext& ctx, const std::string& label);
 void Emit_Jump(CompileContext& ctx, const std::string& label);
-
-// The debug hook before a statement: stores the address of a new "db@lb"
-// return label in DBG@ADDR / DBG@ADDRH, jumps to the ON DEBUG handler and
-// places the return label (debug_line_marker.cpp).
-void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler);
 // "F@Jump" whatever the page count, without a bank reset.
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
 
@@ -34,6 +29,10 @@ void Compile_Jump_Mnemonic(CompileContext& ctx);
 void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,
                       const std::string& label);
 
+// Low byte of a label's address into a BYTE variable or a BIT (through W).
+void Load_Low_Address_Byte(CompileContext& ctx, const std::string& label, const std::string& var);
+void Load_Low_Address_Bit(CompileContext& ctx, const std::string& label, const std::string& var,
+                          int bit);
 // Address of a label into a WORD (high byte to nameH) or DWORD variable.
 void Load_Address_Word(CompileContext& ctx, const std::string& label, const std::string& var);
 void Load_Address_Dword(CompileContext& ctx, const std::string& label, const std::string& var);
@@ -41,6 +40,11 @@ void Load_Address_Dword(CompileContext& ctx, const std::string& label, const std
 // Fills Jump_Label_Buffers: the first n get "E@LB" + Local_Label_Counter
 // (advanced after each), the rest stay "E@LB".
 void Make_Jump_Labels(CompileContext& ctx, int n);
+
+// The debug hook before a statement: stores the address of a new "db@lb"
+// return label in DBG@ADDR / DBG@ADDRH, jumps to the ON DEBUG handler and
+// places the return label (CURRENT_LINE, when declared, gets the line).
+void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler);
 
 // Keeps a computed-jump table of `count` entries from crossing a 256-address
 // boundary (count is assembler text).

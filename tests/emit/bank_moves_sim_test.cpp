@@ -18,6 +18,7 @@ class BankMovesInGpsim : public EmitterTest {};
 TEST_F(BankMovesInGpsim, SixteenF877A) {
   // The test code lies in page 0, so plain Call and Goto reach everything.
   core(14, 3, 1);
+  ctx.settings.Optimise_Bit_Test = 1;  // the default: bit jumps must still select the bank
   const std::pair<const char*, uint32_t> vars[] = {
       {"STATUS", 0x03}, {"A0", 0x20},    {"B0", 0x21},   {"A1", 0xA0},   {"B1", 0xA1},
       {"FLAG1", 0xA2},  {"FLAG2", 0xA3}, {"A2", 0x110},  {"B2", 0x111},  {"C2", 0x112},

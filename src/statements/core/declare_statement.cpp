@@ -1,0 +1,579 @@
+// DECLARE: one table row per key; the readers below do the common work of
+// each value kind, and the few keys with more to them have their own.
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "emit/diagnostics.h"
+#include "emit/number_literals.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "expression/expression.h"
+#include "statements/core/settings.h"
+
+namespace kestra {
+
+namespace {
+
+constexpr int kMissingValue = 15;
+constexpr int kMessage = 1;
+
+// ---- value readers -------------------------------------------------------
+
+uint32_t read_constant(CompileContext& ctx) {
+  uint32_t v = Evaluate_Constant_Expression(ctx);
+  // The evaluator reads one character past the expression: step back onto
+  // it so that a ":" after the value starts the next statement.
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  return v;
+}
+
+bool read_switch(CompileContext& ctx) {
+  Read_Word(ctx);
+  return Parse_Switch_Value(ctx, ctx.scan.Current_Word);
+}
+
+bool read_port(CompileContext& ctx, std::string& port) {
+  Read_Operand_Word(ctx);
+  if (ctx.scan.Current_Word.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  Lookup_Operand(ctx, true, ctx.scan.Current_Word);
+  if (ctx.operand.Operand_Kind != kind::BYTE) {
+    Report_Error(ctx, kMessage, "Not a valid Port declaration");
+    return false;
+  }
+  if (!Check_Port_Name(ctx, ctx.operand.Operand_Name)) return false;
+  port = ctx.operand.Operand_Name;
+  return true;
+}
+
+// A name in double quotes, taken from the upper-case line up to the closing
+// quote (not consumed) or the line end; an apostrophe is kept and ends it.
+// An empty name is refused.
+bool read_file_name(CompileContext& ctx, const DeclareKey& key, std::string& name) {
+  if (Peek_Nonblank_Char(ctx) != '"') {
+    Report_Error(ctx, kMessage, "Quotes missing in " + std::string(key.name) + " declare!");
+    return false;
+  }
+  Step_Over(ctx);
+  std::string text;
+  while (!At_Line_End(ctx)) {
+    char c = Current_Char(ctx);
+    if (c == '"') break;
+    text += c;
+    Step_Over(ctx);
+    if (c == '\'') break;
+  }
+  if (text.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  name = text;
+  return true;
+}
+
+bool read_word_value(CompileContext& ctx, const DeclareKey& key) {
+  Read_Word(ctx);
+  const std::string& w = ctx.scan.Current_Word;
+  if (w.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  for (const auto& wv : key.words)
+    if (wv.word == w) {
+      key.store(ctx, wv.value);
+      break;
+    }
+  return true;  // an unknown word leaves the value as it was
+}
+
+bool read_checked_constant(CompileContext& ctx, const DeclareKey& key) {
+  uint32_t v = read_constant(ctx);
+  std::string problem = key.check ? key.check(ctx, v) : std::string();
+  if (problem.empty()) {
+    key.store(ctx, v);
+    if (key.after) key.after(ctx);
+    return true;
+  }
+  bool store = key.refused == RefusedValue::StoreAndFlag || key.refused == RefusedValue::Store;
+  if (store) key.store(ctx, v);
+  Report_Error(ctx, kMessage, problem);
+  return key.refused == RefusedValue::StoreAndFlag || key.refused == RefusedValue::DropAndFlag;
+}
+
+// ---- checks of constant values ------------------------------------------
+
+std::string check_xtal(CompileContext& ctx, uint32_t v) {
+  return Is_Supported_Xtal(ctx.dev.Device_Core, v) ? std::string()
+                                                   : "Crystal Frequency not supported";
+}
+std::string check_serial_data(CompileContext&, uint32_t v) {
+  return v >= 4 && v <= 9 ? std::string() : "Invalid amount of SERIAL DATA bits (4 - 9) only";
+}
+std::string check_lcd_interface(CompileContext&, uint32_t v) {
+  return v == 4 || v == 8 ? std::string() : "Invalid LCD interface type";
+}
+std::string check_lcd_lines(CompileContext&, uint32_t v) {
+  return v == 1 || v == 2 || v == 4 ? std::string() : "Invalid number of Lines. 1, 2 or 4 only";
+}
+std::string check_font_addr(CompileContext&, uint32_t v) {
+  return v <= 7 ? std::string() : "Invalid SLAVE Address for FONT eeprom";
+}
+std::string check_pulsin_maximum(CompileContext&, uint32_t v) {
+  int32_t s = int32_t(v);
+  if (s <= 0) return "PULSIN maximum count cannot be 0";
+  if (s > 65535) return "PULSIN maximum count cannot be over 65535";
+  return {};
+}
+std::string check_serial_baud(CompileContext& ctx, uint32_t v) {
+  return Serial_Baud_Problem(ctx, v);
+}
+// A declared SPBRG is used as it stands: the rate is then not computed.
+std::string check_hserial_baud(CompileContext& ctx, uint32_t v) {
+  if (ctx.settings.Hserial_Spbrg_Declared()) return {};
+  return Hserial_Baud_Problem(ctx, v);
+}
+std::string check_hbus_bitrate(CompileContext& ctx, uint32_t v) {
+  return Hbus_Bitrate_Problem(ctx, v);
+}
+
+// A new crystal or TXSTA can spoil a rate declared before it in the pass.
+void recheck_declared_rates(CompileContext& ctx) {
+  const auto& s = ctx.settings;
+  std::string problem;
+  if (s.Seen("SERIAL_BAUD")) problem = Serial_Baud_Problem(ctx, s.Serial_Baud);
+  if (problem.empty() && s.Seen("HSERIAL_BAUD") && !s.Hserial_Spbrg_Declared())
+    problem = Hserial_Baud_Problem(ctx, s.Hserial_Baud);
+  if (problem.empty() && s.Hbus_Bitrate_Declared())
+    problem = Hbus_Bitrate_Problem(ctx, s.Hbus_Bitrate);
+  if (!problem.empty()) Report_Error(ctx, kMessage, problem);
+}
+
+// ---- rows with more to them ----------------------------------------------
+
+void warn(CompileContext& ctx, const std::string& text) { Report_Warning(ctx, 1, text); }
+
+bool not_12_bit_bit_test(CompileContext& ctx) {
+  if (ctx.dev.Device_Core != 12) return true;
+  warn(ctx,
+       "OPTIMISE_BIT_TEST option only applies to 14, and 16-bit core devices. Declaration will "
+       "be ignored");
+  return false;
+}
+
+bool optimise_bit_test(CompileContext& ctx, const DeclareKey&) {
+  ctx.settings.Optimise_Bit_Test = read_switch(ctx);
+  if (ctx.settings.Optimise_Bit_Test == 1) warn(ctx, "Using Optimised Comparison Testing.");
+  return false;
+}
+
+// Once ON it stays ON for the pass, silently.
+bool show_system_variables(CompileContext& ctx, const DeclareKey&) {
+  if (ctx.settings.Show_System_Variables == 0)
+    ctx.settings.Show_System_Variables = read_switch(ctx);
+  return false;
+}
+
+bool bootloader(CompileContext& ctx, const DeclareKey&) {
+  auto& s = ctx.settings;
+  Read_Word(ctx);
+  const std::string w = ctx.scan.Current_Word;
+  bool high;
+  if (w == "LOW_MEMORY" || w == "LOW_MEM" || w == "LOW") {
+    s.Bootloader_Req = 1;
+    s.Bootloader_Low = 1;
+    return true;
+  }
+  if (w == "HIGH_MEMORY" || w == "HIGH_MEM" || w == "HIGH") high = true;
+  else high = Parse_Switch_Value(ctx, w);
+  if (high) {
+    s.Bootloader_Req = 1;
+    s.Bootloader_Low = 0;
+    Declare_System_Variable(ctx, "BPF");
+  } else {
+    s.Bootloader_Req = 0;
+  }
+  return true;
+}
+
+bool icd_allowed(CompileContext& ctx) {
+  if (ctx.dev.Device_Core != 12) return true;
+  Report_Error(ctx, kMessage, "Invalid PIC type for ICD");
+  return false;
+}
+
+bool icd(CompileContext& ctx, const DeclareKey&) {
+  ctx.settings.Icd_Req = read_switch(ctx);
+  if (ctx.settings.Icd_Req == 1) {
+    Declare_System_Variable(ctx, "AAAAAA_");
+    Declare_System_Variable(ctx, "AAAAAAH_");
+  }
+  return true;
+}
+
+bool pll_allowed(CompileContext& ctx) {
+  if (ctx.dev.Device_Core == 18) return true;
+  warn(ctx,
+       "PLL option is only available with 16-bit core devices. Declaration will be ignored");
+  return false;
+}
+
+bool pll_req(CompileContext& ctx, const DeclareKey&) {
+  auto& xtal = ctx.dev.Xtal_Mhz;
+  if (!read_switch(ctx)) {
+    ctx.settings.Pll_Req = 0;
+    return true;
+  }
+  if (xtal == 10) warn(ctx, "XTAL values of 10MHz may no oscillate when using the PLL option");
+  if (xtal > 10) {
+    warn(ctx, "XTAL values over 10MHz cannot be multiplied by 4. Declaration will be ignored");
+    return false;
+  }
+  ctx.settings.Pll_Req = 1;
+  xtal *= 4;
+  warn(ctx, "Now operating at a frequency of " + std::to_string(xtal) +
+                "MHz using PLL fuse configuration");
+  recheck_declared_rates(ctx);
+  return true;
+}
+
+bool internal_bus(CompileContext& ctx, const DeclareKey&) {
+  auto& s = ctx.settings;
+  s.Internal_Bus = read_switch(ctx);
+  s.Scl_Port = "PORTB";
+  s.Scl_Bit = 7;
+  s.Sda_Port = "PORTB";
+  s.Sda_Bit = 6;
+  return true;
+}
+
+bool lcd_type(CompileContext& ctx, const DeclareKey&) {
+  Read_Word(ctx);
+  const std::string w = ctx.scan.Current_Word;
+  if (w.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  uint32_t& type = ctx.settings.Lcd_Type;
+  type = Is_Number_Start(w[0]) ? Parse_Number(ctx, w) : 0;
+  if (w == "GRAPHIC") type = 1;
+  else if (w == "ALNUM" || w == "ALPHA" || w == "ALPHANUMERIC") type = 0;
+  if (type > 1) {
+    Report_Error(ctx, kMessage, "Invalid Display Type");
+    return false;
+  }
+  return true;
+}
+
+bool internal_font(CompileContext& ctx, const DeclareKey&) {
+  ctx.settings.Internal_Font = read_switch(ctx);
+  if (ctx.dev.Flash_Capable == 0) {
+    Report_Error(ctx, kMessage, "Invalid device for internal font");
+    return false;
+  }
+  return true;
+}
+
+bool glcd_fast_strobe(CompileContext& ctx, const DeclareKey&) {
+  Read_Word(ctx);
+  if (ctx.scan.Current_Word.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  if (Parse_Switch_Value(ctx, ctx.scan.Current_Word)) {
+    ctx.settings.Glcd_Strobe_Delay = 0;
+    ctx.settings.Glcd_Read_Delay = 0;
+  }
+  return true;
+}
+
+// A named conversion clock may be given again; a number counts as given.
+bool adin_tad(CompileContext& ctx, const DeclareKey&) {
+  static constexpr WordValue kClocks[] = {
+      {"2_FOSC", 0}, {"8_FOSC", 1}, {"32_FOSC", 2}, {"FRC", 3}};
+  Peek_Word(ctx);
+  const std::string w = ctx.scan.Current_Word;
+  if (w.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  for (const auto& c : kClocks)
+    if (c.word == w) {
+      ctx.settings.Adin_Tad = c.value;
+      Read_Operand_Word(ctx);
+      return false;
+    }
+  ctx.settings.Adin_Tad = read_constant(ctx);
+  return true;
+}
+
+// ---- table ----------------------------------------------------------------
+
+template <class T>
+void assign(T& field, uint32_t v) {
+  field = static_cast<T>(v);
+}
+
+#define SET(expr) [](CompileContext& c, uint32_t v) { assign(expr, v); }
+#define PIN(port, bit) [](CompileContext& c) { return PinField{&c.settings.port, &c.settings.bit}; }
+#define TEXT(field) [](CompileContext& c) { return &c.settings.field; }
+
+constexpr WordValue kModeWords[] = {{"TRUE", 0}, {"0", 0}, {"INVERTED", 1}, {"1", 1}};
+constexpr WordValue kParityWords[] = {{"EVEN", 1}, {"1", 1}, {"ODD", 0}, {"0", 0}};
+
+constexpr std::string_view kOverride = "This DECLARE will override the previous one";
+constexpr std::string_view kOveride = "This DECLARE will overide the previous one";
+
+using V = DeclareValue;
+using R = DeclareRepeat;
+using F = RefusedValue;
+
+#define SWITCH_KEY(key, field) \
+  DeclareKey { .name = key, .value = V::Switch, .repeat = R::Once, .store = SET(field) }
+#define CONST_KEY(key, field) \
+  DeclareKey { .name = key, .value = V::Constant, .repeat = R::Once, .store = SET(field) }
+#define PIN_KEY(key, port, bit) \
+  DeclareKey { .name = key, .value = V::Pin, .repeat = R::Once, .pin = PIN(port, bit) }
+#define BANK_KEY(k, rule)                                                           \
+  DeclareKey{.name = "BANK" #k "_START", .value = V::Constant, .repeat = rule,        \
+             .has_seen_flag = (rule) == R::Once, .store = SET(c.dev.Bank_Start[k])},  \
+  DeclareKey {                                                                      \
+    .name = "BANK" #k "_END", .value = V::Constant, .repeat = rule,                 \
+    .has_seen_flag = (rule) == R::Once, .store = SET(c.dev.Bank_End[k])             \
+  }
+
+const DeclareKey kDeclareKeys[] = {
+    SWITCH_KEY("SIGNED_DWORD_TERMS", c.settings.Signed_Dword_Terms),
+    {.name = "OPTIMISE_BIT_TEST", .value = V::Special, .repeat = R::Again, .has_seen_flag = false,
+     .special = optimise_bit_test, .gate = not_12_bit_bit_test},
+    SWITCH_KEY("DEBUG_REQ", c.settings.Debug_Req),
+    {.name = "BYTE_MATH", .value = V::Switch, .repeat = R::Again, .has_seen_flag = false,
+     .store = SET(c.settings.Byte_Math)},
+    {.name = "SHOW_SYSTEM_VARIABLES", .value = V::Special, .repeat = R::Again,
+     .has_seen_flag = false, .special = show_system_variables},
+    {.name = "USB_DESCRIPTOR", .value = V::FileName, .repeat = R::Once,
+     .text = TEXT(Usb_Descriptor_Name)},
+    {.name = "USB_CLASS_FILE", .value = V::FileName, .repeat = R::Once,
+     .text = TEXT(Usb_Class_Name)},
+    SWITCH_KEY("USB_SHOW_ENUM", c.settings.Usb_Show_Enum),
+    SWITCH_KEY("USB_COUNT_ERRORS", c.settings.Usb_Count_Errors),
+    {.name = "XIN_TRANSLATE", .value = V::Switch, .repeat = R::Once,
+     .store = SET(c.settings.Xin_Translate)},
+    {.name = "XOUT_TRANSLATE", .value = V::Switch, .repeat = R::Once,
+     .store = SET(c.settings.Xout_Translate)},
+    SWITCH_KEY("FSR_CONTEXT_SAVE", c.settings.Fsr_Context_Save),
+    SWITCH_KEY("BANK_SELECT_SWITCH", c.settings.Bank_Select_Switch),
+    BANK_KEY(0, R::Once),
+    BANK_KEY(1, R::Once),
+    BANK_KEY(2, R::Once),
+    BANK_KEY(3, R::Once),
+    BANK_KEY(4, R::Again),
+    BANK_KEY(5, R::Again),
+    BANK_KEY(6, R::Again),
+    BANK_KEY(7, R::Again),
+    BANK_KEY(8, R::Again),
+    BANK_KEY(9, R::Again),
+    BANK_KEY(10, R::Again),
+    BANK_KEY(11, R::Again),
+    BANK_KEY(12, R::Again),
+    BANK_KEY(13, R::Again),
+    BANK_KEY(14, R::Again),
+    BANK_KEY(15, R::Again),
+    {.name = "BANKA_START", .value = V::Constant, .repeat = R::Again, .has_seen_flag = false,
+     .store = SET(c.dev.Access_Ram_Start)},
+    {.name = "BANKA_END", .value = V::Constant, .repeat = R::Again, .has_seen_flag = false,
+     .store = SET(c.dev.Access_Ram_End)},
+    {.name = "PIC_PAGES", .value = V::Constant, .repeat = R::Override,
+     .store = SET(c.dev.Code_Page_Count), .override_text = kOverride},
+    CONST_KEY("RAM_BANKS", c.dev.Ram_Banks),
+    CONST_KEY("AVAILABLE_RAM", c.dev.Program_Memory_Size),
+    {.name = "CORE", .value = V::Constant, .repeat = R::Once,
+     .store = [](CompileContext& c, uint32_t v) { c.dev.Device_Core = v == 16 ? 18 : int(v); }},
+    SWITCH_KEY("ONBOARD_ADC", c.dev.Onboard_Adc),
+    CONST_KEY("ADC_RESOLUTION", c.dev.Adc_Resolution),
+    CONST_KEY("EEPROM_SIZE", c.dev.Eeprom_Size),
+    CONST_KEY("ACTUAL_BANKS", c.dev.Actual_Banks),
+    SWITCH_KEY("ONBOARD_UART", c.dev.Onboard_Uart),
+    SWITCH_KEY("ONBOARD_USB", c.dev.Onboard_Usb),
+    SWITCH_KEY("FLASH_CAPABLE", c.dev.Flash_Capable),
+    CONST_KEY("MSSP_TYPE", c.dev.Mssp_Type),
+    {.name = "WATCHDOG", .value = V::Switch, .repeat = R::Override,
+     .store = SET(c.settings.Watchdog_Enabled), .override_text = kOveride},
+    SWITCH_KEY("LIBRARY", c.settings.Library_Option),
+    {.name = "BOOTLOADER", .value = V::Special, .repeat = R::Override, .special = bootloader,
+     .override_text = kOveride},
+    {.name = "ICD", .value = V::Special, .repeat = R::Override, .special = icd,
+     .gate = icd_allowed, .override_text = kOveride},
+    {.name = "XTAL", .value = V::Constant, .repeat = R::Once, .store = SET(c.dev.Xtal_Mhz),
+     .check = check_xtal, .refused = F::DropAndFlag, .after = recheck_declared_rates},
+    {.name = "PLL_REQ", .value = V::Special, .repeat = R::Once, .special = pll_req,
+     .gate = pll_allowed},
+    PIN_KEY("RSOUT_PIN", Rsout_Port, Rsout_Bit),
+    PIN_KEY("RSIN_PIN", Rsin_Port, Rsin_Bit),
+    {.name = "SERIAL_BAUD", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Serial_Baud), .check = check_serial_baud, .refused = F::Drop},
+    {.name = "RSOUT_MODE", .value = V::Word, .repeat = R::Once,
+     .store = SET(c.settings.Rsout_Mode), .words = kModeWords},
+    {.name = "RSIN_MODE", .value = V::Word, .repeat = R::Once,
+     .store = SET(c.settings.Rsin_Mode), .words = kModeWords},
+    CONST_KEY("RSOUT_PACE", c.settings.Rsout_Pace),
+    CONST_KEY("RSIN_TIMEOUT", c.settings.Rsin_Timeout),
+    {.name = "SERIAL_DATA", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Serial_Data), .check = check_serial_data,
+     .refused = F::StoreAndFlag},
+    PIN_KEY("SDA_PIN", Sda_Port, Sda_Bit),
+    PIN_KEY("SCL_PIN", Scl_Port, Scl_Bit),
+    {.name = "BUS_DELAYMS", .value = V::None, .repeat = R::Once},
+    SWITCH_KEY("SLOW_BUS", c.settings.Slow_Bus),
+    {.name = "INTERNAL_BUS", .value = V::Special, .repeat = R::Once, .special = internal_bus},
+    {.name = "BUS_SCL", .value = V::Switch, .repeat = R::Once,
+     .store = SET(c.settings.Bus_Scl)},
+    {.name = "HBUS_BITRATE", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Hbus_Bitrate), .check = check_hbus_bitrate, .refused = F::Drop},
+    PIN_KEY("LCD_DTPIN", Lcd_Dt_Port, Lcd_Dt_Bit),
+    PIN_KEY("LCD_RSPIN", Lcd_Rs_Port, Lcd_Rs_Bit),
+    PIN_KEY("LCD_ENPIN", Lcd_En_Port, Lcd_En_Bit),
+    {.name = "LCD_DTPORT", .value = V::Port, .repeat = R::Once, .text = TEXT(Lcd_Dt_Port)},
+    PIN_KEY("LCD_RWPIN", Lcd_Rw_Port, Lcd_Rw_Bit),
+    PIN_KEY("LCD_CS1PIN", Lcd_Cs1_Port, Lcd_Cs1_Bit),
+    PIN_KEY("LCD_CS2PIN", Lcd_Cs2_Port, Lcd_Cs2_Bit),
+    {.name = "LCD_INTERFACE", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Lcd_Interface), .check = check_lcd_interface, .refused = F::Drop},
+    {.name = "LCD_LINES", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Lcd_Lines), .check = check_lcd_lines, .refused = F::Drop},
+    {.name = "LCD_TYPE", .value = V::Special, .repeat = R::Once, .special = lcd_type},
+    {.name = "INTERNAL_FONT", .value = V::Special, .repeat = R::Once, .special = internal_font},
+    {.name = "FONT_ADDR", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Font_Addr), .check = check_font_addr, .refused = F::Store},
+    SWITCH_KEY("GLCD_CS_INVERT", c.settings.Glcd_Cs_Invert),
+    {.name = "GLCD_FAST_STROBE", .value = V::Special, .repeat = R::Once,
+     .special = glcd_fast_strobe},
+    CONST_KEY("GLCD_STROBE_DELAY", c.settings.Glcd_Strobe_Delay),
+    CONST_KEY("GLCD_READ_DELAY", c.settings.Glcd_Read_Delay),
+    {.name = "KEYPAD_PORT", .value = V::Port, .repeat = R::Once, .text = TEXT(Keypad_Port)},
+    CONST_KEY("BUTTON_DELAY", c.settings.Button_Delay),
+    CONST_KEY("SHIFT_DELAYUS", c.settings.Shift_Delayus),
+    {.name = "ADIN_TAD", .value = V::Special, .repeat = R::Once, .special = adin_tad},
+    CONST_KEY("ADIN_STIME", c.settings.Adin_Stime),
+    {.name = "ADIN_DELAY", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Adin_Stime), .seen_as = "ADIN_STIME"},
+    CONST_KEY("ADIN_RES", c.settings.Adin_Res),
+    {.name = "PULSIN_MAXIMUM", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Pulsin_Maximum), .check = check_pulsin_maximum,
+     .refused = F::Store},
+    {.name = "HSERIAL_PARITY", .value = V::Word, .repeat = R::Once,
+     .store = SET(c.settings.Hserial_Parity), .words = kParityWords},
+    CONST_KEY("HSERIAL_SPBRG", c.settings.Hserial_Spbrg),
+    {.name = "HSERIAL_TXSTA", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Hserial_Txsta), .after = recheck_declared_rates},
+    CONST_KEY("HSERIAL_RCSTA", c.settings.Hserial_Rcsta),
+    {.name = "HSERIAL_BAUD", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Hserial_Baud), .check = check_hserial_baud, .refused = F::Drop},
+    SWITCH_KEY("HSERIAL_CLEAR", c.settings.Hserial_Clear),
+    PIN_KEY("CCP1_PIN", Ccp1_Port, Ccp1_Bit),
+    PIN_KEY("CCP2_PIN", Ccp2_Port, Ccp2_Bit),
+};
+
+#undef SET
+#undef PIN
+#undef TEXT
+#undef SWITCH_KEY
+#undef CONST_KEY
+#undef PIN_KEY
+#undef BANK_KEY
+
+// Reads the value of a row and stores it; true when the key counts as given.
+bool read_and_store(CompileContext& ctx, const DeclareKey& key) {
+  switch (key.value) {
+    case V::Switch:
+      key.store(ctx, read_switch(ctx));
+      return true;
+    case V::Constant:
+      return read_checked_constant(ctx, key);
+    case V::Pin: {
+      // Counted as given even when refused.
+      if (Read_Pin_Declaration(ctx)) {
+        PinField f = key.pin(ctx);
+        *f.port = ctx.operand.Operand_Name;
+        *f.bit = uint32_t(ctx.operand.Operand_Bit);
+      }
+      return true;
+    }
+    case V::Port:
+      return read_port(ctx, *key.text(ctx));
+    case V::FileName:
+      return read_file_name(ctx, key, *key.text(ctx));
+    case V::Word:
+      return read_word_value(ctx, key);
+    case V::None:
+      return true;
+    case V::Special:
+      return key.special(ctx, key);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const DeclareKey> Declare_Key_Table() { return kDeclareKeys; }
+
+const DeclareKey* Find_Declare_Key(std::string_view name) {
+  for (const auto& k : kDeclareKeys)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+bool Parse_Switch_Value(CompileContext& ctx, const std::string& word) {
+  if (word == "ON" || word == "TRUE" || word == "1") return true;
+  if (word == "OFF" || word == "FALSE" || word == "0") return false;
+  if (word.empty()) Report_Error(ctx, kMissingValue, "");
+  else Report_Error(ctx, kMessage, "Invalid switch");
+  return false;
+}
+
+bool Read_Pin_Declaration(CompileContext& ctx) {
+  Read_Operand_Word(ctx);
+  if (ctx.scan.Current_Word.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  Lookup_Operand(ctx, true, ctx.scan.Current_Word);
+  const auto& op = ctx.operand;
+  if (op.Operand_Kind == kind::BIT && op.Operand_Bit >= 0 && op.Operand_Bit < 8) return true;
+  if (op.Operand_Kind == kind::BIT) Report_Error(ctx, kMessage, "Invalid bit number");
+  else Report_Error(ctx, kMessage, "Not a valid Port/Bit combination");
+  return false;
+}
+
+void Declare_Statement(CompileContext& ctx, int after_declare) {
+  auto& scan = ctx.scan;
+  uint32_t statement_start = scan.Line_Pos;
+  if (after_declare) Read_Word(ctx);
+  else scan.Current_Word = ctx.Statement_Word;
+  const std::string key_name = scan.Current_Word;
+  if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
+
+  const DeclareKey* key = Find_Declare_Key(key_name);
+  if (!key) {
+    // Not ours: passed to the assembler as a define.
+    scan.Line_Pos = statement_start;
+    Read_Rest_Of_Statement(ctx);
+    Emit_Asm_Line(ctx, "\t#Define " + scan.Current_Word);
+    return;
+  }
+  if (key->gate && !key->gate(ctx)) return;
+
+  std::string seen_name(key->seen_as.empty() ? key->name : key->seen_as);
+  bool given_before = key->has_seen_flag && ctx.settings.Seen(seen_name);
+  if (given_before && key->repeat == R::Once) {
+    warn(ctx, "Declare '" + key_name +
+                  "' Has already been used in the program. This declaration will be ignored");
+    return;
+  }
+  if (given_before && key->repeat == R::Override) warn(ctx, std::string(key->override_text));
+
+  bool given = read_and_store(ctx, *key);
+  if (given && key->has_seen_flag) ctx.settings.Declare_Seen_Flags.insert(seen_name);
+}
+
+}  // namespace kestra

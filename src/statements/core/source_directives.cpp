@@ -1,0 +1,26 @@
+// REMARKS and DEFINE: directives about the program file itself.
+#include "driver/context.h"
+#include "emit/diagnostics.h"
+#include "emit/scanner.h"
+#include "statements/core/settings.h"
+
+namespace kestra {
+
+void Remarks_Directive(CompileContext& ctx) {
+  if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
+  Read_Word(ctx);
+  bool& markers = ctx.diag.Source_Markers_On;
+  markers = false;
+  const std::string& w = ctx.scan.Current_Word;
+  if (w.empty()) Report_Error(ctx, 15, "");
+  else if (w == "ON" || w == "TRUE" || w == "1") markers = true;
+  // Any other word leaves the markers off without a message.
+  Check_Statement_End(ctx);
+}
+
+// The whole source line, as written, becomes an assembler "#define".
+void Define_Directive(CompileContext& ctx) {
+  Emit_Asm_Line(ctx, "\t#" + ctx.line.Line_Text_Verbatim);
+}
+
+}  // namespace kestra
