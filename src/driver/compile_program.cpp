@@ -229,8 +229,8 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Diagnostics(ctx);
   ctx.counters = LabelCounters{};
   Reset_Emitter(ctx);
-  Reset_Symbol_Pass_State(ctx);
   Reset_Dispatch_State(ctx);
+  Reset_Symbol_Pass_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   Reset_Request_Flags(ctx);
   Reset_Settings(ctx);

@@ -1,0 +1,286 @@
+#include "driver/device_description.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "driver/paths.h"
+
+namespace kestra {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A description file is a few hundred short lines; anything far larger is
+// not one.
+constexpr uintmax_t Max_Description_Bytes = 1 << 20;
+
+bool is_word_char(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '"' || c == '$' || c == '%' || c == '-' ||
+         c == '~' || c == '#';
+}
+
+// The scanner's word rules on one line: skip blanks; a quoted character
+// reads as its code; otherwise a run of word characters.
+struct LineScanner {
+  std::string_view text;
+  size_t pos = 0;
+
+  char peek_nonblank() {
+    if (pos >= text.size()) return '\0';
+    char c;
+    do {
+      c = text[pos++];
+      if (c == '\t') c = ' ';
+    } while (c == ' ' && pos < text.size());
+    --pos;
+    return c;
+  }
+
+  std::string read_word() {
+    peek_nonblank();
+    if (pos < text.size() && text[pos] == '"') {
+      signed char code = pos + 1 < text.size() ? static_cast<signed char>(text[pos + 1]) : 0;
+      pos = std::min(pos + 3, text.size());
+      peek_nonblank();
+      return std::to_string(int(code));
+    }
+    std::string word;
+    while (pos < text.size() && is_word_char(text[pos])) word += text[pos++];
+    return word;
+  }
+};
+
+// Signed 32-bit conversion of a whole word: decimal, or hexadecimal after
+// "$" or "0X". Anything else, or a value out of range, reads as 0.
+int32_t convert_value(const std::string& word) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  int base = 10;
+  if (i < word.size() && word[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < word.size() && word[i] == '0' && (word[i + 1] == 'X' || word[i + 1] == 'x')) {
+    base = 16;
+    i += 2;
+  }
+  if (i >= word.size()) return 0;
+  uint64_t v = 0;
+  for (; i < word.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(word[i]);
+    int d;
+    if (std::isdigit(c)) d = c - '0';
+    else if (base == 16 && std::isxdigit(c)) d = std::toupper(c) - 'A' + 10;
+    else return 0;
+    v = v * base + d;
+    if (v > 0xFFFFFFFFull) return 0;
+  }
+  if (base == 10) {
+    if (negative ? v > 0x80000000ull : v > 0x7FFFFFFFull) return 0;
+    return negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+  }
+  int32_t r = static_cast<int32_t>(static_cast<uint32_t>(v));
+  return negative ? -r : r;
+}
+
+std::string upper_trimmed(std::string_view line) {
+  size_t b = 0, e = line.size();
+  while (b < e && static_cast<unsigned char>(line[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ') --e;
+  std::string s(line.substr(b, e - b));
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool DeviceDescription::Bank_In_Use(int k) const {
+  if (k < 0 || k >= 16 || k >= Ram_Banks) return false;
+  if (Device_Core != 18 && k >= 4) return false;
+  if (Bank_End[k] < Bank_Start[k]) return false;
+  return k == 0 || Bank_Start[k] != 0;
+}
+
+bool Is_Valid_Device_Name(std::string_view name) {
+  if (name.empty() || name.size() > Max_Device_Name_Length) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string Device_Description_File_Name(std::string_view device_name) {
+  std::string upper;
+  for (char c : device_name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "RF509AF" || upper == "RF509AG") return upper + ".INF";
+  return "P" + upper + ".INF";
+}
+
+InfoLine Read_Info_Line(std::string_view line) {
+  std::string text = upper_trimmed(line);
+  LineScanner sc{text};
+  InfoLine out;
+  out.key = sc.read_word();
+  sc.peek_nonblank();
+  if (sc.pos < text.size()) ++sc.pos;  // the separator
+  out.value = convert_value(sc.read_word());
+  if (out.value == 65535) out.value = -1;
+  return out;
+}
+
+bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std::string& error) {
+  out = DeviceDescription{};
+  std::vector<std::string_view> lines = split_lines(text);
+  size_t needed = 3;
+  auto value = [&](size_t i) { return Read_Info_Line(lines[i]).value; };
+  auto too_short = [&] {
+    error = "the file ends after " + std::to_string(lines.size()) + " lines; its header needs " +
+            std::to_string(needed);
+    return false;
+  };
+  if (lines.size() < needed) return too_short();
+  DeviceDescription d;
+  d.Device_Core = value(0);
+  d.Ram_Capacity = value(1);
+  d.Program_Memory_Size = value(2);
+  if (d.Device_Core == 18) {
+    needed = 8;
+    if (lines.size() < needed) return too_short();
+    d.Device_Port_Count = value(3);
+    d.Onboard_Adc = value(4);
+    d.Adc_Resolution = value(5);
+    d.Eeprom_Size = value(6);
+    d.Ram_Banks = value(7);
+    if (d.Ram_Banks < 0) {
+      error = "the bank count " + std::to_string(d.Ram_Banks) + " is negative";
+      return false;
+    }
+    // Bank pairs, then eight facts and two spare lines.
+    needed = 8 + 2 * size_t(d.Ram_Banks) + 10;
+    if (lines.size() < needed) return too_short();
+    size_t at = 8;
+    for (int32_t k = 0; k < d.Ram_Banks; ++k, at += 2) {
+      if (k >= 16) continue;
+      d.Bank_Start[k] = value(at);
+      d.Bank_End[k] = value(at + 1);
+      d.Last_Bank_End = d.Bank_End[k];
+    }
+    d.Access_Ram_Start = value(at);
+    d.Access_Ram_End = value(at + 1);
+    d.Lfsr_Needed = value(at + 2) != 0 ? 1 : 0;
+    d.Onboard_Uart = value(at + 3);
+    d.Onboard_Usb = value(at + 4);
+    d.Flash_Capable = value(at + 5);
+    d.Mssp_Type = value(at + 6);
+    d.Eeprom_Address = value(at + 7);
+    d.Code_Page_Count = 2;
+    d.Actual_Banks = 2;
+  } else if (d.Device_Core == 12 || d.Device_Core == 14) {
+    needed = 25;
+    if (lines.size() < needed) return too_short();
+    d.Code_Page_Count = value(3);
+    d.Actual_Banks = value(4);
+    d.Device_Port_Count = value(5);
+    d.Onboard_Adc = value(6);
+    d.Adc_Resolution = value(7);
+    d.Eeprom_Size = value(8);
+    for (int k = 0; k < 4; ++k) {
+      d.Bank_Start[k] = value(9 + 2 * k);
+      d.Bank_End[k] = value(10 + 2 * k);
+    }
+    d.Ram_Banks = value(17);
+    d.Onboard_Uart = value(18);
+    d.Onboard_Usb = value(19);
+    d.Flash_Capable = value(20);
+    d.Mssp_Type = value(21);
+    d.Eeprom_Address = value(22);
+    d.Has_Internal_Osc = value(23);
+  } else {
+    error = "the first line names the core " + std::to_string(d.Device_Core) +
+            "; only 12, 14 and 18 are known";
+    return false;
+  }
+
+  size_t marker = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == Hardware_Registers_Marker) {
+      marker = i;
+      break;
+    }
+  if (marker == lines.size()) {
+    error = "the line \"" + std::string(Hardware_Registers_Marker) + "\" is missing";
+    return false;
+  }
+  for (size_t i = marker + 1; i < lines.size(); ++i) {
+    InfoLine l = Read_Info_Line(lines[i]);
+    if (l.key.empty()) continue;  // a blank line would make a nameless record
+    d.Hardware_Registers.push_back({l.key, l.value});
+  }
+  out = std::move(d);
+  return true;
+}
+
+DeviceLoadResult Load_Device_Description(const fs::path& inc_folder, std::string_view device_name) {
+  DeviceLoadResult r;
+  if (!Is_Valid_Device_Name(device_name)) {
+    r.status = DeviceLoadStatus::Bad_Name;
+    r.message = "'" + std::string(device_name.substr(0, 40)) +
+                "' is not a device name (letters and digits, at most " +
+                std::to_string(Max_Device_Name_Length) + ")";
+    return r;
+  }
+  std::string file_name = Device_Description_File_Name(device_name);
+  fs::path folder = inc_folder;
+  if (!folder.has_filename()) folder = folder.parent_path();  // "INC/"
+  r.file = folder / file_name;
+  // The folder's own name may differ in case too, so it is matched as well.
+  std::string found =
+      Find_File_Nocase(folder.parent_path().string(), folder.filename().string() + "/" + file_name);
+  std::error_code ec;
+  if (found.empty() || !fs::is_regular_file(found, ec)) {
+    r.status = DeviceLoadStatus::Not_Found;
+    return r;
+  }
+  r.file = found;
+  uintmax_t size = fs::file_size(r.file, ec);
+  if (ec || size > Max_Description_Bytes) {
+    r.status = DeviceLoadStatus::Damaged;
+    r.message = ec ? "cannot read " + r.file.string() : r.file.string() + " is too large";
+    return r;
+  }
+  std::ifstream in(r.file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    r.status = DeviceLoadStatus::Damaged;
+    r.message = "cannot read " + r.file.string();
+    return r;
+  }
+  std::string error;
+  if (!Parse_Device_Description(text.str(), r.description, error)) {
+    r.status = DeviceLoadStatus::Damaged;
+    r.message = r.file.string() + ": " + error;
+    return r;
+  }
+  r.status = DeviceLoadStatus::Ok;
+  return r;
+}
+
+}  // namespace kestra

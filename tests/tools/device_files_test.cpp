@@ -1,0 +1,319 @@
+// The generated device files in the INC folder: their facts against the
+// devices' data sheets, the rules for unusual parts, every file's
+// consistency, and that the .kxd files assemble with what the compiler and
+// the library write (and run, for the 16-bit core's extra mnemonics).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/device_description.h"
+#include "sim/sim.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInc = KESTRA_INC_DIR;
+
+kestra::DeviceDescription load(const std::string& device) {
+  kestra::DeviceLoadResult r = kestra::Load_Device_Description(kInc, device);
+  EXPECT_EQ(r.status, kestra::DeviceLoadStatus::Ok) << device << ": " << r.message;
+  return r.description;
+}
+
+std::map<std::string, int32_t> registers_of(const kestra::DeviceDescription& d) {
+  std::map<std::string, int32_t> m;
+  for (const auto& r : d.Hardware_Registers) m.emplace(r.name, r.address);
+  return m;
+}
+
+// Data-sheet values. Program memory in words (16-bit core: bytes); banks as
+// general-purpose RAM ranges, shared RAM counted in the bank it appears in
+// first; pages and Actual_Banks of the 16-bit core are the fixed 2.
+struct Sheet {
+  const char* device;
+  int core, ram, program, pages, actual_banks;
+  std::vector<std::pair<int, int>> banks;
+  int eeprom, eeprom_address;
+  int uart, mssp, adc, adc_bits, ports;
+};
+
+const Sheet kSheets[] = {
+    {"16F84", 14, 68, 1024, 1, 1, {{0x0C, 0x4F}}, 64, 0x2100, 0, 0, 0, 0, 2},
+    {"16F628A", 14, 224, 2048, 1, 3, {{0x20, 0x7F}, {0xA0, 0xEF}, {0x120, 0x14F}}, 128, 0x2100,
+     1, 0, 0, 0, 2},
+    {"16F877A", 14, 368, 8192, 4, 3,
+     {{0x20, 0x7F}, {0xA0, 0xEF}, {0x110, 0x16F}, {0x190, 0x1EF}}, 256, 0x2100, 1, 2, 1, 10, 5},
+    {"12C508", 12, 25, 512, 1, 0, {{0x07, 0x1F}}, 0, 0, 0, 0, 0, 0, 1},
+    {"12F675", 14, 64, 1024, 1, 1, {{0x20, 0x5F}}, 128, 0x2100, 0, 0, 1, 10, 1},
+    {"18F452", 18, 1536, 32768, 2, 2,
+     {{0x000, 0x0FF}, {0x100, 0x1FF}, {0x200, 0x2FF}, {0x300, 0x3FF}, {0x400, 0x4FF},
+      {0x500, 0x5FF}},
+     256, 0xF00000, 1, 2, 1, 10, 5},
+};
+
+TEST(DeviceFiles, HeadersMatchTheDataSheets) {
+  for (const Sheet& s : kSheets) {
+    SCOPED_TRACE(s.device);
+    kestra::DeviceDescription d = load(s.device);
+    EXPECT_EQ(d.Device_Core, s.core);
+    EXPECT_EQ(d.Ram_Capacity, s.ram);
+    EXPECT_EQ(d.Program_Memory_Size, s.program);
+    EXPECT_EQ(d.Code_Page_Count, s.pages);
+    EXPECT_EQ(d.Actual_Banks, s.actual_banks);
+    EXPECT_EQ(d.Ram_Banks, int(s.banks.size()));
+    for (size_t k = 0; k < 16; ++k) {
+      std::pair<int, int> want = k < s.banks.size() ? s.banks[k] : std::pair<int, int>{0, 0};
+      if (s.core != 18 && k >= 4) break;
+      EXPECT_EQ(d.Bank_Start[k], want.first) << "bank " << k;
+      EXPECT_EQ(d.Bank_End[k], want.second) << "bank " << k;
+    }
+    EXPECT_EQ(d.Eeprom_Size, s.eeprom);
+    EXPECT_EQ(d.Eeprom_Address, s.eeprom_address);
+    EXPECT_EQ(d.Onboard_Uart, s.uart);
+    EXPECT_EQ(d.Mssp_Type, s.mssp);
+    EXPECT_EQ(d.Onboard_Adc, s.adc);
+    EXPECT_EQ(d.Adc_Resolution, s.adc_bits);
+    EXPECT_EQ(d.Device_Port_Count, s.ports);
+    EXPECT_EQ(d.Onboard_Usb, 0);
+    if (s.core == 18) {
+      EXPECT_EQ(d.Access_Ram_Start, 0);
+      EXPECT_EQ(d.Access_Ram_End, 0x7F);
+      EXPECT_EQ(d.Last_Bank_End, 0x5FF);
+      EXPECT_EQ(d.Lfsr_Needed, 1);
+    }
+  }
+  EXPECT_EQ(load("16F877A").Flash_Capable, 1);  // EECON1 with EEADRH
+  EXPECT_EQ(load("16F628A").Flash_Capable, 0);  // data EEPROM only
+  EXPECT_EQ(load("12C508").Has_Internal_Osc, 1);
+  EXPECT_EQ(load("16F877A").Has_Internal_Osc, 0);
+}
+
+// Parts whose ports do not follow the PORTA/PORTB pattern get the names
+// the compiler's pin numbers and default pins use.
+TEST(DeviceFiles, PortNamesOfUnusualParts) {
+  struct Case {
+    const char* device;
+    int ports;
+    std::map<std::string, int32_t> names;
+  } cases[] = {
+      // GPIO only: PORTB stands for GPIO; the 12-bit TRIS shadow TRISIO is
+      // the library's first RAM byte.
+      {"12C508", 1, {{"GPIO", 6}, {"PORTB", 6}, {"TRISIO", 7}}},
+      {"12F675", 1, {{"GPIO", 5}, {"PORTB", 5}, {"TRISIO", 0x85}, {"TRISB", 0x85}}},
+      // PORTA only: treated as GPIO.
+      {"10F320", 1, {{"GPIO", 5}, {"PORTB", 5}, {"TRISIO", 6}, {"TRISB", 6}}},
+      // PORTA and PORTC, no PORTB: PORTA stands in for it.
+      {"16F676", 3, {{"PORTB", 5}, {"TRISB", 0x85}, {"PORTC", 7}}},
+      // PORTB and PORTC on a 12-bit part.
+      {"16F505", 3, {{"PORTB", 6}, {"PORTC", 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    kestra::DeviceDescription d = load(c.device);
+    EXPECT_EQ(d.Device_Port_Count, c.ports);
+    auto regs = registers_of(d);
+    for (const auto& [name, address] : c.names) EXPECT_EQ(regs[name], address) << name;
+  }
+  // 12-bit shadows are the library's, never hardware registers.
+  auto r508 = registers_of(load("12C508"));
+  for (const char* n : {"TRISA", "TRISB", "TRISC", "OPTION_REG"}) EXPECT_EQ(r508.count(n), 0u) << n;
+  // USB RAM beyond a gap in the banks is not described.
+  EXPECT_EQ(load("18F13K50").Ram_Banks, 1);
+  EXPECT_EQ(load("18F4550").Onboard_Usb, 1);
+  EXPECT_EQ(load("16C745").Onboard_Usb, 1);
+}
+
+const std::vector<std::string>& core_names(int core) {
+  static const std::vector<std::string> c12 = {"INDF", "PCL", "STATUS", "FSR", "PORTB"};
+  static const std::vector<std::string> c14 = {"INDF",   "PCL",    "STATUS", "FSR",
+                                               "PCLATH", "INTCON", "PORTB",  "TRISB",
+                                               "OPTION_REG"};
+  static const std::vector<std::string> c18 = {
+      "WREG",    "STATUS",  "BSR",     "FSR0L",    "FSR0H",   "INDF0",   "POSTINC0",
+      "PREINC0", "PCL",     "PCLATH",  "PCLATU",   "TBLPTRL", "TBLPTRH", "TBLPTRU",
+      "TABLAT",  "PRODL",   "PRODH",   "TBLPTRLH", "PRODLH",  "INTCON",  "INTCON2",
+      "PORTB",   "TRISB"};
+  return core == 12 ? c12 : core == 14 ? c14 : c18;
+}
+
+// Every description reads, describes its banks without gaps or wraps, and
+// names the registers the generators write for its core.
+TEST(DeviceFiles, EveryDescriptionIsConsistent) {
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    ++files;
+    std::string stem = e.path().stem().string();
+    std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
+    SCOPED_TRACE(device);
+    kestra::DeviceLoadResult r = kestra::Load_Device_Description(kInc, device);
+    ASSERT_EQ(r.status, kestra::DeviceLoadStatus::Ok) << r.message;
+    const kestra::DeviceDescription& d = r.description;
+    ASSERT_TRUE(d.Device_Core == 12 || d.Device_Core == 14 || d.Device_Core == 18);
+    EXPECT_TRUE(fs::exists(kInc / (stem + ".kxd")));
+
+    int pairs = d.Device_Core == 18 ? 16 : 4;
+    int32_t bytes = 0;
+    ASSERT_GE(d.Ram_Banks, 1);
+    for (int k = 0; k < pairs; ++k) {
+      if (k < d.Ram_Banks) {
+        EXPECT_TRUE(d.Bank_In_Use(k)) << "bank " << k;
+        if (k > 0) {
+          EXPECT_GT(d.Bank_Start[k], d.Bank_End[k - 1]) << "bank " << k;
+        }
+        bytes += d.Bank_End[k] - d.Bank_Start[k] + 1;
+      } else {
+        EXPECT_EQ(d.Bank_Start[k], 0) << "bank " << k;
+        EXPECT_EQ(d.Bank_End[k], 0) << "bank " << k;
+      }
+    }
+    EXPECT_EQ(d.Ram_Capacity, bytes);
+    if (d.Device_Core != 18) {
+      EXPECT_GE(d.Actual_Banks, d.Ram_Banks - 1);
+      EXPECT_LE(d.Actual_Banks, 3);
+      EXPECT_GE(d.Code_Page_Count, 1);
+      EXPECT_LE(d.Code_Page_Count, 4);
+    } else {
+      EXPECT_LE(d.Access_Ram_End, d.Bank_End[0]);
+    }
+    EXPECT_EQ(d.Eeprom_Size == 0, d.Eeprom_Address == 0);
+    EXPECT_GE(d.Device_Port_Count, 1);
+
+    std::set<std::string> seen;
+    for (const auto& reg : d.Hardware_Registers) {
+      EXPECT_TRUE(seen.insert(reg.name).second) << "twice: " << reg.name;
+      EXPECT_NE(reg.address, -1) << reg.name;
+    }
+    for (const std::string& n : core_names(d.Device_Core)) EXPECT_TRUE(seen.count(n)) << n;
+    if (d.Device_Port_Count == 1) {
+      EXPECT_TRUE(seen.count("GPIO"));
+      EXPECT_TRUE(seen.count("TRISIO"));
+    }
+  }
+  EXPECT_GT(files, 0) << "no device descriptions in " << kInc;
+}
+
+// ---- the .kxd files with gpasm ---------------------------------------------
+
+struct Assembled {
+  sim::AsmResult result;
+};
+
+Assembled assemble(const sim::TempDir& dir, const std::string& name, const std::string& text) {
+  fs::path file = dir.path() / name;
+  testing_support::Write_File(file, text);
+  Assembled a;
+  a.result = sim::assemble(file, "");
+  return a;
+}
+
+std::string kxd_include(const std::string& device) {
+  return "\t#include " + (kInc / ("P" + device + ".kxd")).string() + "\n";
+}
+
+// Lines that make the assembly fail unless every name of the description is
+// an assembler name of the same value (header defines included).
+std::string agreement_checks(const std::string& device) {
+  std::string t;
+  for (const auto& reg : load(device).Hardware_Registers)
+    t += "\tif (" + reg.name + ") != D'" + std::to_string(reg.address) + "'\n\terror \"" +
+         reg.name + " differs\"\n\tendif\n";
+  return t;
+}
+
+TEST(DeviceKxd, TwelveBitFileLeavesTheShadowsToTheLibrary) {
+  sim::TempDir dir;
+  std::string head = "\tLIST  P = 12C508, f = INHX8M, w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255\n" +
+                     kxd_include("12C508");
+  // Alone, the file defines none of the shadow names.
+  std::string undefined;
+  for (std::string n : {"TRISA", "TRISB", "TRISC", "TRISIO", "OPTION_REG"})
+    undefined += "\tifdef " + n + "\n\terror \"" + n + " is defined\"\n\tendif\n";
+  Assembled alone = assemble(dir, "alone.asm", head + undefined + "\tend\n");
+  EXPECT_TRUE(alone.result.ok) << alone.result.errors;
+
+  // As the library uses it: CONFIG line, shadow equates, the TRISIO define,
+  // and GPIO written as PORTB.
+  int32_t trisio = registers_of(load("12C508"))["TRISIO"];
+  Assembled lib = assemble(dir, "lib.asm",
+                           head + "\t__CONFIG INTRC_OSC&WDT_OFF&MCLRE_OFF \n" +
+                               "TRISB = " + std::to_string(trisio) + "\n" +
+                               "\t#Define TRISIO TRISB\n"
+                               "\torg 0\n\tmovlw 8\n\tmovwf TRISIO\n\ttris PORTB\n"
+                               "\tmovwf PORTB\n\tmovfw PORTB\n\tskpz\n\tclrf GPIO\n" +
+                               agreement_checks("12C508") + "\tend\n");
+  EXPECT_TRUE(lib.result.ok) << lib.result.errors;
+}
+
+TEST(DeviceKxd, FourteenBitFileGivesTheLibrarysNames) {
+  sim::TempDir dir;
+  Assembled a = assemble(
+      dir, "p877a.asm",
+      "\tLIST  P = 16F877A,f = INHX8M ,w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255\n" +
+          kxd_include("16F877A") +
+          "\t__CONFIG XT_OSC&WDT_OFF&PWRTE_ON&LVP_OFF \n"
+          "\torg 0\n\tbsf STATUS,RP1\n\tmovfw EEDAT\n\tbcf STATUS,RP1\n\tmovwf SSPCON1\n"
+          "\tskpz\n\tmovfw RCREG\n" +
+          agreement_checks("16F877A") + "\tend\n");
+  EXPECT_TRUE(a.result.ok) << a.result.errors;
+  // A GPIO part: PORTB and TRISB stand for GPIO and TRISIO.
+  Assembled g = assemble(dir, "p675.asm",
+                         "\tLIST  P = 12F675,f = INHX8M, r = DEC\n" + kxd_include("12F675") +
+                             "\t__CONFIG INTRC_OSC_NOCLKOUT&WDT_OFF \n"
+                             "\torg 0\n\tclrf PORTB\n\tbsf STATUS,RP0\n\tclrf TRISB\n" +
+                             agreement_checks("12F675") + "\tend\n");
+  EXPECT_TRUE(g.result.ok) << g.result.errors;
+
+  // The checks do fail on a name that disagrees.
+  Assembled bad = assemble(dir, "bad.asm",
+                           "\tLIST  P = 16F877A, r = DEC\n" + kxd_include("16F877A") +
+                               "\tif (PORTB) != 7\n\terror \"PORTB differs\"\n\tendif\n\tend\n");
+  EXPECT_FALSE(bad.result.ok);
+  EXPECT_NE(bad.result.errors.find("PORTB differs"), std::string::npos) << bad.result.errors;
+}
+
+// On the 16-bit core the file adds movfw, rlf, rrf, bdc and bndc; the
+// program runs them and checks what they did.
+TEST(DeviceKxd, SixteenBitMnemonicsWorkInTheSimulator) {
+  std::string source =
+      "\tLIST  P = 18F452,f = INHX32 ,w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255\n" +
+      kxd_include("18F452") +
+      "ROTL equ 32\nROTR equ 33\nMOVED equ 34\nFLAGS equ 35\nHIGHB equ 36\n"
+      "\torg 0\n"
+      "\tmovlw 129\n\tmovwf ROTL\n"
+      "\tbcf STATUS,C\n"
+      "\trlf ROTL,F\n"      // 129 << 1 through C: ROTL = 2, C = 1
+      "\trrf ROTL,W\n"      // C into bit 7: W = 129
+      "\tmovwf ROTR\n"
+      "\tmovfw ROTL\n"
+      "\tmovwf MOVED\n"
+      "\tclrf FLAGS\n"
+      "\tmovlw 15\n\taddlw 1\n"  // DC set
+      "\tbdc dc_set\n"
+      "\tbra dc_done\n"
+      "dc_set\n\tbsf FLAGS,0\n"
+      "dc_done\n"
+      "\tmovlw 1\n\taddlw 1\n"   // DC clear
+      "\tbndc ndc_set\n"
+      "\tbra ndc_done\n"
+      "ndc_set\n\tbsf FLAGS,1\n"
+      "ndc_done\n"
+      "\tmovlw 171\n\tmovwf TBLPTRH\n"
+      "\tmovff TBLPTRLH,HIGHB\n"
+      "test_done\n\tbra test_done\n" +
+      agreement_checks("18F452") + "\tend\n";
+  sim::Spec spec;
+  spec.device = "18F452";
+  spec.cycles = 1000;
+  spec.expects = {{"ROTL", 1, 2}, {"ROTR", 1, 129}, {"MOVED", 1, 2}, {"FLAGS", 1, 3}, {"HIGHB", 1, 171}};
+  sim::Outcome o = sim::run_text(source, "kxd18.asm", spec);
+  EXPECT_TRUE(o.passed) << o.report;
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include "gputils_data.h"
+
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace devfiles {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> read_lines(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  if (!in) throw std::runtime_error("cannot read " + p.string());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> split_words(const std::string& s) {
+  std::vector<std::string> words;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+uint32_t parse_number(const std::string& s) {
+  return static_cast<uint32_t>(std::stoul(s, nullptr, 0));
+}
+
+}  // namespace
+
+std::string Run_Capture(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    // gpasm warns on stderr about processors it has no data for.
+    int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) out.append(buf, size_t(n));
+    else if (n == 0 || errno != EINTR) break;
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(argv[0] + " failed (status " + std::to_string(status) + ")");
+  return out;
+}
+
+std::vector<ProcessorProperties> Parse_Processor_Properties(const std::string& text) {
+  std::vector<ProcessorProperties> out;
+  std::istringstream in(text);
+  ProcessorProperties* cur = nullptr;
+  static const std::regex range(R"(0x([0-9A-Fa-f]+)\s*-\s*0x([0-9A-Fa-f]+))");
+  for (std::string line; std::getline(in, line);) {
+    // Only top-level "Key : value" lines; the indented ones describe
+    // configuration words.
+    if (line.empty() || std::isspace(static_cast<unsigned char>(line[0]))) continue;
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key = trim(line.substr(0, colon));
+    std::string value = trim(line.substr(colon + 1));
+    if (key == "Names") {
+      out.emplace_back();
+      cur = &out.back();
+      size_t comma = value.rfind(',');
+      cur->name = upper(trim(comma == std::string::npos ? value : value.substr(comma + 1)));
+      continue;
+    }
+    if (!cur) continue;
+    std::smatch m;
+    if (key == "Class") cur->klass = value;
+    else if (key == "Bank Size") cur->bank_size = parse_number(value);
+    else if (key == "Bank Number") cur->bank_count = parse_number(value);
+    else if (key == "Page Number") cur->page_count = parse_number(value);
+    else if (key == "Program Size") {
+      cur->program_size = parse_number(value);
+      cur->program_in_bytes = value.find("bytes") != std::string::npos;
+    } else if (key == "EEPROM Range" && std::regex_search(value, m, range)) {
+      cur->has_eeprom = true;
+      cur->eeprom_start = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+      cur->eeprom_end = static_cast<uint32_t>(std::stoul(m[2], nullptr, 16));
+    } else if (key == "Header File") cur->header_file = value;
+    else if (key == "Linker Script") cur->linker_script = value;
+  }
+  return out;
+}
+
+std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr) {
+  std::vector<RamRange> out;
+  std::vector<bool> taken;  // one entry per open #IFDEF: is its branch read?
+  for (std::string line : read_lines(lkr)) {
+    size_t comment = line.find("//");
+    if (comment != std::string::npos) line.erase(comment);
+    std::vector<std::string> words = split_words(line);
+    if (words.empty()) continue;
+    std::string word = upper(words[0]);
+    if (word == "#IFDEF" || word == "#IFNDEF") {
+      taken.push_back(word == "#IFNDEF");  // nothing is defined
+      continue;
+    }
+    if (word == "#ELSE") {
+      if (!taken.empty()) taken.back() = !taken.back();
+      continue;
+    }
+    if (word == "#FI") {
+      if (!taken.empty()) taken.pop_back();
+      continue;
+    }
+    bool reading = true;
+    for (bool t : taken) reading = reading && t;
+    if (!reading || (word != "DATABANK" && word != "SHAREBANK" && word != "ACCESSBANK")) continue;
+    std::string start, end;
+    bool is_protected = false;
+    for (const std::string& w : words) {
+      std::string u = upper(w);
+      if (u.rfind("START=", 0) == 0) start = w.substr(6);
+      else if (u.rfind("END=", 0) == 0) end = w.substr(4);
+      else if (u == "PROTECTED") is_protected = true;
+    }
+    if (is_protected || start.empty() || end.empty()) continue;
+    out.push_back({parse_number(start), parse_number(end), word == "ACCESSBANK"});
+  }
+  return out;
+}
+
+HeaderData Read_Header(const std::filesystem::path& inc) {
+  HeaderData h;
+  enum { None, Registers, Config } where = None;
+  bool config_seen = false;
+  std::set<std::string> seen_registers, seen_options;
+  for (const std::string& line : read_lines(inc)) {
+    if (line.rfind(";-----", 0) == 0) {
+      // A section title: ";----- Register Files ---", ";-----Bank1---",
+      // ";----- STATUS Bits ---", ";----- CONFIG1 Options ---".
+      std::string title = trim(line.substr(6));
+      while (!title.empty() && title.back() == '-') title.pop_back();
+      title = trim(title);
+      if (title == "Register Files" || title.rfind("Bank", 0) == 0) {
+        where = Registers;
+      } else if (!config_seen && title.rfind("CONFIG", 0) == 0 &&
+                 title.find("Options") != std::string::npos) {
+        where = Config;
+        config_seen = true;
+      } else {
+        where = None;
+      }
+      continue;
+    }
+    std::string code = line.substr(0, line.find(';'));
+    std::vector<std::string> words = split_words(code);
+    if (words.size() >= 2 && upper(words[0]) == "#DEFINE") {
+      h.symbols.insert(upper(words[1]));
+      continue;
+    }
+    // NAME EQU H'hhhh'
+    if (words.size() < 3 || upper(words[1]) != "EQU") continue;
+    const std::string& v = words[2];
+    if (v.size() < 4 || (v[0] != 'H' && v[0] != 'h') || v[1] != '\'' || v.back() != '\'') continue;
+    Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
+    h.symbols.insert(e.name);
+    if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
+    if (where == Config && seen_options.insert(e.name).second) h.config_options.push_back(e);
+  }
+  return h;
+}
+
+}  // namespace devfiles

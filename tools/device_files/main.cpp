@@ -1,0 +1,101 @@
+// Writes the device description (P<device>.INF) and device definition
+// (P<device>.kxd) files of every device gputils supports that fits the
+// compiler's bank model, from gputils' own processor data.
+//
+//   kestra_device_files --out DIR [--gpasm PATH] [--gputils DIR] [--stamp FILE] [--verbose]
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "device_model.h"
+#include "gputils_data.h"
+
+namespace fs = std::filesystem;
+using namespace devfiles;
+
+namespace {
+
+// Rewrites a file only when its text changes, so that its time stamp says
+// when its content last changed.
+bool write_if_changed(const fs::path& p, const std::string& text) {
+  {
+    std::ifstream in(p, std::ios::binary);
+    if (in) {
+      std::ostringstream old;
+      old << in.rdbuf();
+      if (old.str() == text) return false;
+    }
+  }
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + p.string());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path out_dir, stamp;
+  std::string gpasm = "gpasm";
+  fs::path gputils = "/usr/share/gputils";
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+      return argv[++i];
+    };
+    try {
+      if (a == "--out") out_dir = next();
+      else if (a == "--gpasm") gpasm = next();
+      else if (a == "--gputils") gputils = next();
+      else if (a == "--stamp") stamp = next();
+      else if (a == "--verbose") verbose = true;
+      else throw std::runtime_error("unknown option " + a);
+    } catch (const std::exception& e) {
+      std::cerr << "kestra_device_files: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  if (out_dir.empty()) {
+    std::cerr << "usage: kestra_device_files --out DIR [--gpasm PATH] [--gputils DIR] [--stamp FILE]\n";
+    return 2;
+  }
+  try {
+    fs::create_directories(out_dir);
+    std::vector<ProcessorProperties> procs = Parse_Processor_Properties(Run_Capture({gpasm, "-s"}));
+    std::sort(procs.begin(), procs.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    int written = 0, changed = 0, left_out = 0;
+    std::set<std::string> done;
+    for (const ProcessorProperties& p : procs) {
+      if (!done.insert(p.name).second) continue;
+      std::string why;
+      DeviceModel m;
+      fs::path header = gputils / "header" / p.header_file;
+      fs::path lkr = gputils / "lkr" / p.linker_script;
+      if (p.header_file.empty() || !fs::exists(header)) why = "no header file";
+      else if (p.linker_script.empty() || !fs::exists(lkr)) why = "no linker script";
+      else if (Build_Device_Model(p, Read_Linker_Ram(lkr), Read_Header(header), m, why)) {
+        std::string stem = Device_File_Stem(m.name);
+        changed += write_if_changed(out_dir / (stem + ".INF"), Inf_Text(m));
+        changed += write_if_changed(out_dir / (stem + ".kxd"), Kxd_Text(m));
+        ++written;
+        continue;
+      }
+      ++left_out;
+      if (verbose) std::cout << "  " << p.name << " (" << p.klass << ") left out: " << why << "\n";
+    }
+    std::cout << "kestra_device_files: " << written << " devices written to " << out_dir.string()
+              << " (" << changed << " files changed, " << left_out << " devices left out)\n";
+    if (!stamp.empty()) std::ofstream(stamp, std::ios::trunc) << written << " devices\n";
+  } catch (const std::exception& e) {
+    std::cerr << "kestra_device_files: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
