@@ -25,15 +25,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines split_lines(const std::string& text) {
-  Lines out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
 
 // A record as the tests compare it.
 struct Rec {
@@ -457,7 +448,7 @@ class DeviceCompile : public ::testing::Test {
     Write_File(dir_ / "PROG.bas", source);
     auto r = Run_Process({KESTRA_EXE, (dir_ / "PROG.bas").string(), "-q"}, dir_);
     EXPECT_EQ(r.status, want_status) << r.out;
-    return split_lines(Read_File(dir_ / "PROG.KVR"));
+    return testing_support::Split_Lines(Read_File(dir_ / "PROG.KVR"));
   }
 
   fs::path dir_;
