@@ -50,8 +50,8 @@ void set_pin_ports(DeviceState& dev) {
 }
 
 constexpr std::string_view kValueFunctionNames[] = {
-    "PIXEL", "LCDREAD", "RSIN", "HRSIN", "PULSIN", "RCIN", "POT",   "DIG",   "SIN", "COS",
-    "RANDOM", "NCD",    "DCD",  "ABS",   "SQR",    "CREAD", "EREAD", "ADIN", "READ"};
+    "PIXEL",  "LCDREAD", "RSIN", "HRSIN", "PULSIN", "RCIN",  "POT",   "DIG",  "SIN", "COS",
+    "RANDOM", "NCD",     "DCD",  "ABS",   "SQR",    "CREAD", "EREAD", "ADIN", "READ"};
 
 }  // namespace
 

@@ -12,32 +12,36 @@ namespace {
 
 using Names = std::span<const std::string_view>;
 
-constexpr std::string_view kPortShadows12Tail[] = {"S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN",
-                                      "GENH", "PP0",   "PP0H",  "PP1",   "PP1H",  "PP2",
-                                      "PP2H", "PP3",   "PP3H",  "GPR",   "BPF",   "BPFH"};
+constexpr std::string_view kPortShadows12Tail[] = {
+    "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN",  "GENH", "PP0", "PP0H",
+    "PP1",  "PP1H",  "PP2",   "PP2H",  "PP3",   "PP3H", "GPR",  "BPF", "BPFH"};
 
 constexpr std::string_view kWorkingRegisters14[] = {
-    "GEN",  "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H", "GEN4",  "GEN4H",  "PP0", "PP0H",
-    "PP1",  "PP1H", "PP2",  "PP2H",  "PP3",  "PP3H",  "PP4",   "PP4H",   "PP5", "PP5H",
-    "PP6",  "PP6H", "PP7",  "PP7H",  "PP7HH", "PP7HHH", "GPR", "BPF",    "BPFH", "RPFH"};
+    "GEN", "GENH", "GEN2", "GEN2H", "GEN3",  "GEN3H",  "GEN4", "GEN4H", "PP0",  "PP0H",
+    "PP1", "PP1H", "PP2",  "PP2H",  "PP3",   "PP3H",   "PP4",  "PP4H",  "PP5",  "PP5H",
+    "PP6", "PP6H", "PP7",  "PP7H",  "PP7HH", "PP7HHH", "GPR",  "BPF",   "BPFH", "RPFH"};
 
 constexpr std::string_view kWorkingRegisters18[] = {
     "GENL", "GEN",  "GENH", "GEN2L", "GEN2", "GEN2H", "GEN3", "GEN3H", "GEN4", "GEN4H",
     "PP0",  "PP0H", "PP1",  "PP1H",  "PP2",  "PP2H",  "PP3",  "PP3H",  "PP4",  "PP4H",
     "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H",  "GPR",  "BPF",   "BPFH"};
 
+// clang-format off
 constexpr std::string_view kUsbBlock[] = {
-    "_BUFFER_DESCRIPTOR", "_BUFFER_DESCRIPTOR#1", "_BUFFER_DESCRIPTOR#2", "_BUFFER_DATA",
-    "_BUFFER_DATA#1", "_BUFFER_DATA#2", "_BUFFER_DATA#3", "_BUFFER_DATA#4", "_BUFFER_DATA#5",
-    "_BUFFER_DATA#6", "_BUFFER_DATA#7", "_USBMASKEDINTERRUPTS", "_USB_CURR_CONFIG",
-    "_USB_STATUS_DEVICE", "_USB_DEV_REQ", "_USB_ADDRESS_PENDING", "_USBMASKEDERRORS", "_PIDS",
+    "_BUFFER_DESCRIPTOR", "_BUFFER_DESCRIPTOR#1", "_BUFFER_DESCRIPTOR#2",
+    "_BUFFER_DATA", "_BUFFER_DATA#1", "_BUFFER_DATA#2", "_BUFFER_DATA#3", "_BUFFER_DATA#4",
+    "_BUFFER_DATA#5", "_BUFFER_DATA#6", "_BUFFER_DATA#7",
+    "_USBMASKEDINTERRUPTS", "_USB_CURR_CONFIG", "_USB_STATUS_DEVICE", "_USB_DEV_REQ",
+    "_USB_ADDRESS_PENDING", "_USBMASKEDERRORS", "_PIDS",
     "EP0_START", "EP0_STARTH", "_EP0_END", "_EP0_MAXLENGTH", "TEMP2", "_BUF_INDEX",
-    "_USB_INTERFACE", "_USB_INTERFACE#1", "_USB_INTERFACE#2", "_USB_INNER", "_USB_OUTER",
-    "_DEST_PTR", "_SOURCE_PTR", "_HID_DEST_PTR", "_HID_SOURCE_PTR", "_USB_COUNTER",
-    "_BYTE_COUNTER", "_RP_SAVE", "_IS_IDLE", "_USB_USTAT", "_USB_PID_ERR", "_USB_PID_ERRH",
-    "_USB_CRC5_ERR", "_USB_CRC5_ERRH", "_USB_CRC16_ERR", "_USB_CRC16_ERRH", "_USB_DFN8_ERR",
-    "_USB_DFN8_ERRH", "_USB_BTO_ERR", "_USB_BTO_ERRH", "_USB_WRT_ERR", "_USB_WRT_ERRH",
+    "_USB_INTERFACE", "_USB_INTERFACE#1", "_USB_INTERFACE#2",
+    "_USB_INNER", "_USB_OUTER", "_DEST_PTR", "_SOURCE_PTR", "_HID_DEST_PTR", "_HID_SOURCE_PTR",
+    "_USB_COUNTER", "_BYTE_COUNTER", "_RP_SAVE", "_IS_IDLE", "_USB_USTAT",
+    "_USB_PID_ERR", "_USB_PID_ERRH", "_USB_CRC5_ERR", "_USB_CRC5_ERRH",
+    "_USB_CRC16_ERR", "_USB_CRC16_ERRH", "_USB_DFN8_ERR", "_USB_DFN8_ERRH",
+    "_USB_BTO_ERR", "_USB_BTO_ERRH", "_USB_WRT_ERR", "_USB_WRT_ERRH",
     "_USB_OWN_ERR", "_USB_OWN_ERRH", "_USB_BTS_ERR", "_USB_BTS_ERRH"};
+// clang-format on
 static_assert(std::size(kUsbBlock) == 54);
 
 // The block takes 54 bytes below the bank end and leaves the end byte free.

@@ -22,7 +22,8 @@ std::string show_pin(const std::string& port, uint32_t bit) {
 }
 
 #define FIELD(expr) [](const CompileContext& c) { return show(expr); }
-#define PIN(port, bit) [](const CompileContext& c) { return show_pin(c.settings.port, c.settings.bit); }
+#define PIN(port, bit) \
+  [](const CompileContext& c) { return show_pin(c.settings.port, c.settings.bit); }
 
 struct KeyCase {
   Lines program;
@@ -39,12 +40,14 @@ Lines expected_report(const Lines& spec) {
   for (const auto& r : spec) {
     int line = r[1] - '0';
     std::string text = r.substr(3);
-    out.push_back(r[0] == 'E' ? SettingsTest::error(line, text) : SettingsTest::warning(line, text));
+    out.push_back(r[0] == 'E' ? SettingsTest::error(line, text)
+                              : SettingsTest::warning(line, text));
   }
   return out;
 }
 
-const std::string kRepeat = "' Has already been used in the program. This declaration will be ignored";
+const std::string kRepeat =
+    "' Has already been used in the program. This declaration will be ignored";
 
 const KeyCase kKeyCases[] = {
     // Switches: the six words, an empty word, any other word.
@@ -138,6 +141,8 @@ const KeyCase kKeyCases[] = {
     {{"DECLARE USB_CLASS_FILE \"CDC'S"}, FIELD(c.settings.Usb_Class_Name), "CDC'"},
     {{"DECLARE USB_CLASS_FILE CDC.ASM"}, FIELD(c.settings.Usb_Class_Name), "",
      {"E1:Quotes missing in USB_CLASS_FILE declare!"}},
+    {{"DECLARE USB_DESCRIPTOR \"\"", "DECLARE USB_DESCRIPTOR \"D.ASM\""},
+     FIELD(c.settings.Usb_Descriptor_Name), "D.ASM", {"E1:Variable or Value is Missing"}},
 
     // Words of their own.
     {{"DECLARE RSOUT_MODE INVERTED"}, FIELD(c.settings.Rsout_Mode), "1"},
@@ -261,7 +266,8 @@ TEST_F(SettingsTest, LongRegisterAndFileNamesAreKeptWhole) {
   const std::string reg = "A_VERY_LONG_BYTE_VARIABLE_NAME_X";
   const std::string file(60, 'D');
   byte_variable(reg);
-  Lines report = run({"DECLARE RSOUT_PIN " + reg + ".6", "DECLARE USB_DESCRIPTOR \"" + file + "\""});
+  Lines report =
+      run({"DECLARE RSOUT_PIN " + reg + ".6", "DECLARE USB_DESCRIPTOR \"" + file + "\""});
   EXPECT_TRUE(report.empty()) << report.front();
   EXPECT_EQ(ctx.settings.Rsout_Port, reg);
   EXPECT_EQ(ctx.settings.Rsout_Bit, 6u);
@@ -281,16 +287,18 @@ TEST_F(SettingsTest, PllOnlyOnTheSixteenBitCore) {
 TEST_F(SettingsTest, PllMultipliesACrystalOfTenOrLess) {
   device(18);
   Lines report = run({"DECLARE XTAL 10", "DECLARE PLL_REQ ON"});
+  const std::string now = "Now operating at a frequency of 40MHz using PLL fuse configuration";
   EXPECT_EQ(report,
             (Lines{warning(2, "XTAL values of 10MHz may no oscillate when using the PLL option"),
-                   warning(2, "Now operating at a frequency of 40MHz using PLL fuse configuration")}));
+                   warning(2, now)}));
   EXPECT_EQ(ctx.settings.Pll_Req, 1);
   EXPECT_EQ(ctx.dev.Xtal_Mhz, 40u);
 
   SettingsTest eight;
   eight.device(18);
-  EXPECT_EQ(eight.run({"XTAL 8", "PLL_REQ = ON"}),
-            Lines{warning(2, "Now operating at a frequency of 32MHz using PLL fuse configuration")});
+  EXPECT_EQ(
+      eight.run({"XTAL 8", "PLL_REQ = ON"}),
+      Lines{warning(2, "Now operating at a frequency of 32MHz using PLL fuse configuration")});
   EXPECT_EQ(eight.ctx.dev.Xtal_Mhz, 32u);
 }
 

@@ -1,14 +1,11 @@
 // DECLARE: one table row per key; the readers below do the common work of
 // each value kind, and the few keys with more to them have their own.
-#include <array>
-#include <type_traits>
-
 #include "driver/context.h"
+#include "driver/symbol_tables.h"
 #include "emit/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
-#include "driver/symbol_tables.h"
 #include "expression/expression.h"
 #include "statements/core/settings.h"
 
@@ -52,20 +49,26 @@ bool read_port(CompileContext& ctx, std::string& port) {
 
 // A name in double quotes, taken from the upper-case line up to the closing
 // quote (not consumed) or the line end; an apostrophe is kept and ends it.
+// An empty name is refused.
 bool read_file_name(CompileContext& ctx, const DeclareKey& key, std::string& name) {
   if (Peek_Nonblank_Char(ctx) != '"') {
     Report_Error(ctx, kMessage, "Quotes missing in " + std::string(key.name) + " declare!");
     return false;
   }
   Step_Over(ctx);
-  name.clear();
+  std::string text;
   while (!At_Line_End(ctx)) {
     char c = Current_Char(ctx);
     if (c == '"') break;
-    name += c;
+    text += c;
     Step_Over(ctx);
     if (c == '\'') break;
   }
+  if (text.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  name = text;
   return true;
 }
 
@@ -340,7 +343,7 @@ using F = RefusedValue;
   }
 
 const DeclareKey kDeclareKeys[] = {
-    {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once, .store = SET(c.settings.Signed_Dword_Terms)},
+    SWITCH_KEY("SIGNED_DWORD_TERMS", c.settings.Signed_Dword_Terms),
     {.name = "OPTIMISE_BIT_TEST", .value = V::Special, .repeat = R::Again, .has_seen_flag = false,
      .special = optimise_bit_test, .gate = not_12_bit_bit_test},
     SWITCH_KEY("DEBUG_REQ", c.settings.Debug_Req),
