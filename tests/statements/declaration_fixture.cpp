@@ -1,7 +1,5 @@
 #include "statements/declaration_fixture.h"
 
-#include <sstream>
-
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "support/process.h"
@@ -10,21 +8,8 @@ namespace declaration_test {
 
 namespace fs = std::filesystem;
 using testing_support::Read_File;
+using testing_support::Split_Lines;
 using testing_support::Write_File;
-
-namespace {
-
-Lines split_lines(const std::string& text) {
-  Lines out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
-}  // namespace
 
 void DeclarationTest::SetUp() { dir = testing_support::Make_Temp_Dir("declarations"); }
 
@@ -42,12 +27,12 @@ void DeclarationTest::compile(const Lines& program) {
   kestra::Compile_Program(*ctx);
 }
 
-Lines DeclarationTest::report() const { return split_lines(Read_File(dir / "PROG.KVR")); }
+Lines DeclarationTest::report() const { return Split_Lines(Read_File(dir / "PROG.KVR")); }
 
 Lines DeclarationTest::declarations() const {
   Lines out;
   bool in = false;
-  for (const auto& l : split_lines(Read_File(dir / "PROG.ASM"))) {
+  for (const auto& l : Split_Lines(Read_File(dir / "PROG.ASM"))) {
     if (l.rfind("F1_SOF equ $", 0) == 0) break;
     if (in) out.push_back(l);
     if (l == "LIST") in = true;
