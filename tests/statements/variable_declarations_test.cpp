@@ -10,7 +10,8 @@ namespace {
 // n one-byte variables that take RAM but write no line.
 Lines hidden_bytes(const std::string& prefix, int n) {
   Lines out;
-  for (int i = 0; i < n; ++i) out.push_back("DIM " + prefix + std::to_string(i) + " AS BYTE NO_LIST");
+  for (int i = 0; i < n; ++i)
+    out.push_back("DIM " + prefix + std::to_string(i) + " AS BYTE NO_LIST");
   return out;
 }
 

@@ -221,6 +221,20 @@ void give_back_ram(Ctx& ctx, uint32_t bytes) {
   used = used > bytes ? used - bytes : 0;
 }
 
+// "variable.part" or "variable.bit" after a known variable: true when the
+// word after the "." made a part or bit alias.
+bool part_or_bit_alias(Ctx& ctx, const std::string& name, const std::string& variable) {
+  if (Peek_Nonblank_Char(ctx) != '.') return false;
+  Step_Over(ctx);
+  Read_Word(ctx);
+  const std::string part = ctx.scan.Current_Word;
+  if (part.empty()) return false;
+  if (Is_Name_Start(part[0])) Declare_Part_Alias(ctx, name, variable, part);
+  else if (Is_Number_Start(part[0])) Declare_Bit_Alias(ctx, name, variable, part);
+  else return false;
+  return true;
+}
+
 // DIM item's type word: neither a type nor a modifier. A known variable
 // with a part or bit, a constant expression, or an alias.
 void dim_value(Ctx& ctx, const std::string& name, std::string word, uint32_t remembered,
@@ -229,13 +243,7 @@ void dim_value(Ctx& ctx, const std::string& name, std::string word, uint32_t rem
   Safe_Asm_Name(ctx, word);
   std::string probe = word;
   if (!word.empty() && Find_Variable(ctx, false, probe)) {
-    if (Peek_Nonblank_Char(ctx) == '.') {
-      Step_Over(ctx);
-      Read_Word(ctx);
-      const std::string part = scan.Current_Word;
-      if (!part.empty() && Is_Name_Start(part[0])) return Declare_Part_Alias(ctx, name, word, part);
-      if (!part.empty() && Is_Number_Start(part[0])) return Declare_Bit_Alias(ctx, name, word, part);
-    }
+    if (part_or_bit_alias(ctx, name, word)) return;
     const uint32_t before = errors_raised(ctx);
     ctx.operand.Operand_Kind = -1;
     Lookup_Operand(ctx, true, word);
@@ -813,13 +821,7 @@ void Symbol_Statement(Ctx& ctx) {
 
   std::string probe = value;
   if (!value.empty() && Find_Variable(ctx, false, probe)) {
-    if (Peek_Nonblank_Char(ctx) == '.') {
-      Step_Over(ctx);
-      Read_Word(ctx);
-      const std::string part = scan.Current_Word;
-      if (!part.empty() && Is_Name_Start(part[0])) return Declare_Part_Alias(ctx, name, value, part);
-      if (!part.empty() && Is_Number_Start(part[0])) return Declare_Bit_Alias(ctx, name, value, part);
-    }
+    if (part_or_bit_alias(ctx, name, value)) return;
     probe = value;
     if (!Find_Variable(ctx, true, probe)) return;
     if (ctx.operand.Operand_Kind == kind::CONSTANT) {
