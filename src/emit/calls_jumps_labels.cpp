@@ -127,6 +127,17 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
   }
 }
 
+void Load_Low_Address_Byte(CompileContext& ctx, const std::string& label, const std::string& var) {
+  Emit_Movlw(ctx, "low " + label);
+  Store_W_To_Byte(ctx, var);
+}
+
+void Load_Low_Address_Bit(CompileContext& ctx, const std::string& label, const std::string& var,
+                          int bit) {
+  Emit_Movlw(ctx, "low " + label);
+  Store_W_To_Bit(ctx, var, bit);
+}
+
 void Load_Address_Word(CompileContext& ctx, const std::string& label, const std::string& var) {
   Emit_Movlw(ctx, "high " + label);
   Emit_Movwf(ctx, var + "H");

@@ -29,6 +29,10 @@ void Compile_Jump_Mnemonic(CompileContext& ctx);
 void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,
                       const std::string& label);
 
+// Low byte of a label's address into a BYTE variable or a BIT (through W).
+void Load_Low_Address_Byte(CompileContext& ctx, const std::string& label, const std::string& var);
+void Load_Low_Address_Bit(CompileContext& ctx, const std::string& label, const std::string& var,
+                          int bit);
 // Address of a label into a WORD (high byte to nameH) or DWORD variable.
 void Load_Address_Word(CompileContext& ctx, const std::string& label, const std::string& var);
 void Load_Address_Dword(CompileContext& ctx, const std::string& label, const std::string& var);

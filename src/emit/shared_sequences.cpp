@@ -41,6 +41,34 @@ void Declare_Test_Registers(CompileContext& ctx) {
   declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
 }
 
+namespace {
+
+// Both accumulators, each byte part from the top down as the float
+// accumulator declarations order them.
+void declare_float_accumulators(CompileContext& ctx) {
+  declare_all(ctx, {"_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_BEXP",
+                    "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG"});
+}
+
+}  // namespace
+
+void Declare_Float_Equal(CompileContext& ctx) {
+  declare_float_accumulators(ctx);
+  ctx.requests.Need_TAEQB_32 = 1;
+}
+
+void Declare_Float_Greater_Equal(CompileContext& ctx) {
+  declare_float_accumulators(ctx);
+  Declare_System_Variable(ctx, "_FP_TEMPB0");
+  ctx.requests.Need_TAGEB_32 = 1;
+}
+
+void Declare_Float_Greater(CompileContext& ctx) {
+  declare_float_accumulators(ctx);
+  Declare_System_Variable(ctx, "_FP_TEMPB0");
+  ctx.requests.Need_TAGTB_32 = 1;
+}
+
 void Emit_Truth_Tail(CompileContext& ctx, const std::string& true_label) {
   Emit_Clrw(ctx);
   if (ctx.dev.Code_Page_Count <= 1) {

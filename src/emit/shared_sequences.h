@@ -14,6 +14,13 @@ void Declare_PP2_Dword(CompileContext& ctx);  // PP2 to PP2HHH
 // GPR (PP4 on the 12-bit core), PP0, PP0H, PP1, PP1H.
 void Declare_Test_Registers(CompileContext& ctx);
 
+// The float compare routines' accumulators (_AEXP, KVL_AARG..., _BEXP,
+// KVL_BARG...), "_FP_TEMPB0" for the ordering ones, and the routine's
+// request flag (TAEQB@32, TAGEB@32, TAGTB@32).
+void Declare_Float_Equal(CompileContext& ctx);
+void Declare_Float_Greater_Equal(CompileContext& ctx);
+void Declare_Float_Greater(CompileContext& ctx);
+
 // End of a compare that has jumped to true_label when the relation holds:
 // leaves 0 (fall-through) or 1 (true_label) in W.
 void Emit_Truth_Tail(CompileContext& ctx, const std::string& true_label);

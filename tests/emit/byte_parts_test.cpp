@@ -70,6 +70,35 @@ TEST_F(ByteParts, PortDirectionShadows) {
   EXPECT_EQ(take(), Lines{});
 }
 
+// Work registers are declared once, in order, as system variables.
+TEST_F(ByteParts, WorkRegisterDeclarations) {
+  auto declared = [&] {
+    Lines names;
+    for (const auto& r : ctx.sym.Var_Records) names.push_back(r.Var_Name);
+    ctx.sym.Var_Records.clear();
+    return names;
+  };
+  ctx.drv.Compile_Pass = 2;
+  core(12);
+  Declare_Test_Registers(ctx);
+  EXPECT_EQ(declared(), (Lines{"PP4", "PP0", "PP0H", "PP1", "PP1H"}));
+  core(14);
+  Declare_Test_Registers(ctx);
+  Declare_PP2_Word(ctx);
+  Declare_PP2_Dword(ctx);
+  EXPECT_EQ(declared(), (Lines{"GPR", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP2HH",
+                               "PP2HHH"}));
+  Declare_Float_Greater(ctx);
+  EXPECT_EQ(declared(), (Lines{"_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG",
+                               "_BEXP", "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG",
+                               "_FP_TEMPB0"}));
+  EXPECT_EQ(ctx.requests.Need_TAGTB_32, 1);
+  EXPECT_EQ(ctx.requests.Need_TAEQB_32, 0);
+  Declare_Float_Equal(ctx);
+  EXPECT_EQ(declared().size(), 10u);
+  EXPECT_EQ(ctx.requests.Need_TAEQB_32, 1);
+}
+
 TEST_F(ByteParts, PassResetSetsTheShadowsFromThePortCount) {
   struct Case { int ports; bool a, b, c; };
   for (const Case& k : {Case{1, false, true, false}, Case{2, true, true, false},

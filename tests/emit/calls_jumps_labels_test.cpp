@@ -3,6 +3,8 @@
 
 #include "emit/emitter_fixture.h"
 #include "emit/instructions.h"
+#include "sim/sim.h"
+#include "support/process.h"
 
 namespace {
 
@@ -212,5 +214,48 @@ TEST_F(CallsJumps, AlignTo512) {
   EXPECT_EQ(take(),
             (Lines{"\tif(($ & 256) != 0)", "\tOrg (($ + 511) & 65024)", "\tendif"}));
 }
+
+}  // namespace
+
+// The guard moves a table that would cross a 256-address boundary onto the
+// boundary, and leaves one that fits where it is.
+namespace {
+
+struct GuardCase {
+  int core;
+  const char* processor;
+  uint32_t origin;     // where the guard starts
+  uint32_t table_at;   // where the table's first entry must land
+};
+
+class PageGuardAssembles : public emitter_test::EmitterTest,
+                           public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(PageGuardAssembles, TableLandsWhereItFits) {
+  const GuardCase& c = GetParam();
+  core(c.core, 2, 2);
+  kestra::Emit_Table_Page_Guard(ctx, "10");
+  std::string text = "\tlist p=" + std::string(c.processor) + ", r=dec\n\torg " +
+                     std::to_string(c.origin) + "\n";
+  for (const auto& l : take()) text += l + "\n";
+  // The computed jump, then the table of ten entries.
+  text += c.core == 18 ? "\tmovwf 0xFF9\nTABLE\n" : "\tmovwf 2\nTABLE\n";
+  for (int i = 0; i < 10; ++i) text += "\tretlw " + std::to_string(i) + "\n";
+  text += "\tend\n";
+  sim::TempDir dir;
+  testing_support::Write_File(dir.path() / "guard.asm", text);
+  sim::AsmResult r = sim::assemble(dir.path() / "guard.asm", "");
+  ASSERT_TRUE(r.ok) << r.errors << "\n" << text;
+  sim::Symbols symbols = sim::read_symbols(r.lst);
+  ASSERT_TRUE(symbols.count("TABLE")) << text;
+  EXPECT_EQ(symbols["TABLE"], c.table_at) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cores, PageGuardAssembles,
+    ::testing::Values(GuardCase{14, "16f877a", 0xF8, 0x101},   // crosses: jump at 0x100
+                      GuardCase{14, "16f877a", 0xE0, 0xE1},    // fits: stays
+                      GuardCase{18, "18f452", 0x1F0, 0x200},   // crosses: jump at 0x1FE
+                      GuardCase{18, "18f452", 0x1E0, 0x1E2}));  // fits: stays
 
 }  // namespace

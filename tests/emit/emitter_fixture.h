@@ -16,7 +16,12 @@ using Lines = std::vector<std::string>;
 
 class EmitterTest : public ::testing::Test {
  protected:
-  EmitterTest() { ctx.drv.Compile_Pass = 4; }
+  // Plain bit tests unless a test asks for the optimised ones (the settings
+  // default is on).
+  EmitterTest() {
+    ctx.drv.Compile_Pass = 4;
+    ctx.settings.Optimise_Bit_Test = 0;
+  }
 
   // 14-bit core with four selectable banks and one code page.
   void core(int code, uint32_t actual_banks = 3, int pages = 1) {

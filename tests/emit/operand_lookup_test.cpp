@@ -250,7 +250,7 @@ TEST_F(OperandLookupTest, InPassOneLabelsAreNotKnown) {
 }
 
 TEST_F(OperandLookupTest, VariableAddressAndBanks) {
-  ctx.dev.Bank_Start = {32, 160, 0xFFFFFFFF, 0xFFFFFFFF};
+  ctx.dev.Bank_Start = {32, 160, -1, -1};
   ctx.dev.Bank_End = {127, 239, 0, 0};
   record("HIGHV", "HIGHV", 170, kind::BYTE);
   record("GAPV", "GAPV", 140, kind::BYTE);

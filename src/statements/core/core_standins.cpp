@@ -1,13 +1,19 @@
 // Stand-ins until the core statements land: each compiles to nothing.
 // Replace these with the real generators as they arrive (Place_New_Label and
 // Empty_Statement are complete, in place_new_label.cpp).
+#include "driver/context.h"
+#include "emit/scanner.h"
+#include "statements/core/declarations.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
 
-void Dim_Statement(CompileContext&) {}
-void Symbol_Statement(CompileContext&) {}
-void Assignment_Statement(CompileContext&) {}
+// Only the declaration forms "name VAR ..." and "name CON ..." so far.
+void Assignment_Statement(CompileContext& ctx) {
+  Peek_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  if (word == "VAR" || word == "CON") Var_Con_Declaration(ctx, ctx.Statement_Word, word);
+}
 void For_Statement(CompileContext&) {}
 void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}

@@ -1,14 +1,11 @@
 // DECLARE: one table row per key; the readers below do the common work of
 // each value kind, and the few keys with more to them have their own.
-#include <array>
-#include <type_traits>
-
 #include "driver/context.h"
+#include "driver/symbol_tables.h"
 #include "emit/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
-#include "driver/symbol_tables.h"
 #include "expression/expression.h"
 #include "statements/core/settings.h"
 
@@ -52,20 +49,26 @@ bool read_port(CompileContext& ctx, std::string& port) {
 
 // A name in double quotes, taken from the upper-case line up to the closing
 // quote (not consumed) or the line end; an apostrophe is kept and ends it.
+// An empty name is refused.
 bool read_file_name(CompileContext& ctx, const DeclareKey& key, std::string& name) {
   if (Peek_Nonblank_Char(ctx) != '"') {
     Report_Error(ctx, kMessage, "Quotes missing in " + std::string(key.name) + " declare!");
     return false;
   }
   Step_Over(ctx);
-  name.clear();
+  std::string text;
   while (!At_Line_End(ctx)) {
     char c = Current_Char(ctx);
     if (c == '"') break;
-    name += c;
+    text += c;
     Step_Over(ctx);
     if (c == '\'') break;
   }
+  if (text.empty()) {
+    Report_Error(ctx, kMissingValue, "");
+    return false;
+  }
+  name = text;
   return true;
 }
 
@@ -125,7 +128,9 @@ std::string check_pulsin_maximum(CompileContext&, uint32_t v) {
 std::string check_serial_baud(CompileContext& ctx, uint32_t v) {
   return Serial_Baud_Problem(ctx, v);
 }
+// A declared SPBRG is used as it stands: the rate is then not computed.
 std::string check_hserial_baud(CompileContext& ctx, uint32_t v) {
+  if (ctx.settings.Hserial_Spbrg_Declared()) return {};
   return Hserial_Baud_Problem(ctx, v);
 }
 std::string check_hbus_bitrate(CompileContext& ctx, uint32_t v) {
@@ -338,7 +343,7 @@ using F = RefusedValue;
   }
 
 const DeclareKey kDeclareKeys[] = {
-    {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once, .store = SET(c.settings.Signed_Dword_Terms)},
+    SWITCH_KEY("SIGNED_DWORD_TERMS", c.settings.Signed_Dword_Terms),
     {.name = "OPTIMISE_BIT_TEST", .value = V::Special, .repeat = R::Again, .has_seen_flag = false,
      .special = optimise_bit_test, .gate = not_12_bit_bit_test},
     SWITCH_KEY("DEBUG_REQ", c.settings.Debug_Req),

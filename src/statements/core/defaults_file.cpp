@@ -26,8 +26,10 @@ struct DefaultsKey {
   std::string* (*text)(CompileContext&);      // Text
 };
 
-#define NUM(expr) \
-  [](CompileContext& c, uint32_t v) { expr = static_cast<std::remove_reference_t<decltype(expr)>>(v); }, \
+#define NUM(expr)                                                 \
+  [](CompileContext& c, uint32_t v) {                             \
+    expr = static_cast<std::remove_reference_t<decltype(expr)>>(v); \
+  },                                                              \
       nullptr
 #define TEXT(expr) nullptr, [](CompileContext& c) { return &(expr); }
 

@@ -1,0 +1,76 @@
+#include "statements/settings_fixture.h"
+
+#include <cctype>
+
+#include "driver/passes.h"
+
+namespace settings_test {
+
+using namespace kestra;
+
+void SettingsTest::fill_table() {
+  Clear_Variable_Table(ctx);
+  const char* registers[] = {"PORTA", "PORTB", "PORTC", "PORTD", "PORTE", "GPIO", "STATUS"};
+  uint32_t address = 5;
+  auto add = [&](const std::string& name) {
+    ctx.operand.Operand_Kind = kind::BYTE;
+    ctx.operand.Operand_Bit = 0;
+    ctx.sym.Next_Ram_Address = address++;
+    Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
+  };
+  for (const char* r : registers) add(r);
+  for (const auto& name : extra_) add(name);
+  ctx.operand.Operand_Kind = kind::WORD;
+  for (const auto& name : words_) {
+    ctx.sym.Next_Ram_Address = address++;
+    Add_Variable_Entry(ctx, name, var_kind::USER);
+  }
+  ctx.sym.Next_Ram_Address = 0x20;
+}
+
+Lines SettingsTest::run(const Lines& program) {
+  ctx.dev.Device_Core = core_;
+  ctx.dev.Device_Port_Count = ports_;
+  ctx.dev.Flash_Capable = flash_;
+  ctx.dev.Ram_Capacity = 68;
+  ctx.drv.Device_Declared = true;
+  ctx.Current_File_Name = "PROG.BAS";
+  for (int pass = 2; pass <= 4; ++pass) {
+    ctx.drv.Compile_Pass = pass;
+    Reset_Pass_State(ctx);
+    if (pass == 2) ctx.dev.Xtal_Mhz = 4;
+    if (pass < 4) fill_table();
+    for (size_t i = 0; i < program.size(); ++i) {
+      const std::string& text = program[i];
+      auto& s = ctx.scan;
+      s.Source_Line_Raw = text;
+      s.Line_Text = text;
+      for (char& c : s.Line_Text) c = char(std::toupper(static_cast<unsigned char>(c)));
+      s.Line_Length = uint32_t(text.size());
+      s.Line_Pos = 0;
+      size_t first = text.find_first_not_of(" \t");
+      ctx.line.Line_Text_Verbatim = first == std::string::npos ? "" : text.substr(first);
+      ctx.Current_Line_Number = uint32_t(i);
+      Peek_Nonblank_Char(ctx);
+      Compile_Statements(ctx);
+    }
+  }
+  return ctx.buf.ErrorMemo;
+}
+
+std::string SettingsTest::error(int line, const std::string& message) {
+  return "Error at Line [" + std::to_string(line) + "]\tIn file [PROG.BAS]\t\t*** " + message +
+         "! ***";
+}
+
+std::string SettingsTest::warning(int line, const std::string& message) {
+  return "Warning! Line [" + std::to_string(line) + "]\tIn file [PROG.BAS]\t\t*** " + message +
+         "! ***";
+}
+
+bool SettingsTest::declared(const std::string& name) {
+  std::string n = name;
+  return Find_Variable(ctx, false, n);
+}
+
+}  // namespace settings_test
