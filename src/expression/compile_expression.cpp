@@ -20,8 +20,7 @@ void load_folded_integer(CompileContext& ctx, uint32_t v) {
 void load_folded_float(CompileContext& ctx, float x) {
   const auto& ex = ctx.expr;
   if (ex.Expr_Target_Type == kind::FLOAT) {
-    Move_Operand_To(ctx, {Float_Constant_Text(double(x)), kind::FLOAT_CONSTANT, 0}, kind::FLOAT,
-                    ex.Expr_Target, 0);
+    Load_Real_Constant_To(ctx, Float_Constant_Text(double(x)), ex.Expr_Target);
     return;
   }
   load_folded_integer(ctx, Float_To_Int32_Bits(double(x)));

@@ -25,7 +25,8 @@ struct Service_Call {
   std::vector<std::string> Args;
   std::string Text() const;
 };
-using Service_Hook = std::function<void(CompileContext&, const Service_Call&)>;
+// Returns true when it has taken the call (the service does not run).
+using Service_Hook = std::function<bool(CompileContext&, const Service_Call&)>;
 
 // What a function or array element inside an expression saves around the
 // nested expression that its handler compiles.
@@ -71,8 +72,8 @@ struct ExpressionState {
   std::vector<Operand_Descriptor> Operand_Stack;
   std::vector<Expression_Context> Saved_Contexts;
 
-  // Test seams: when set, service calls go to the hook instead of the
-  // services, and members come from this registry instead of the default one.
+  // Test seams: when set, service calls go to the hook first, and members
+  // come from this registry instead of the default one.
   Service_Hook Services_Hook;
   const Operator_Registry* Operator_Members = nullptr;
 };

@@ -21,13 +21,21 @@ namespace {
 
 std::string arg_text(const std::string& s) { return s; }
 std::string arg_text(int v) { return std::to_string(v); }
+std::string arg_text(const Move_Operand& m) {
+  static const char* const kNames[] = {"W", "Const", "Float_Const", "Bit",
+                                       "Byte", "Word", "Dword", "Float"};
+  std::string t = kNames[size_t(m.kind)];
+  if (m.kind != Move_Kind::W) t += " " + m.name;
+  if (m.kind == Move_Kind::Bit) t += "." + std::to_string(m.bit);
+  return t;
+}
 
+// Calls fn unless the test hook takes the call.
 template <typename Fn, typename... Args>
 void call(CompileContext& ctx, const char* name, Fn fn, Args&&... args) {
-  if (ctx.expr.Services_Hook) {
-    ctx.expr.Services_Hook(ctx, Service_Call{name, {arg_text(args)...}});
+  if (ctx.expr.Services_Hook &&
+      ctx.expr.Services_Hook(ctx, Service_Call{name, {arg_text(args)...}}))
     return;
-  }
   fn(ctx, std::forward<Args>(args)...);
 }
 #define KESTRA_SERVICE(fn, ...) call(ctx, #fn, &fn, __VA_ARGS__)
@@ -35,7 +43,7 @@ void call(CompileContext& ctx, const char* name, Fn fn, Args&&... args) {
 
 bool is_float_text(const std::string& text) { return text.find('.') != std::string::npos; }
 
-// Bits a destination kind holds; 0 for kinds without a width.
+// Bits a destination kind holds.
 unsigned kind_width(int32_t k) {
   switch (k) {
     case kind::BYTE:
@@ -56,51 +64,29 @@ Tag width_tag(int32_t dest_kind) {
   }
 }
 
-// An integer constant's text cut to the destination's width: the low byte's
-// text for byte-sized destinations, the signed 32-bit text otherwise.
-std::string constant_text_for(const Operand_Descriptor& src, int32_t dest_kind) {
-  std::string text = src.Name;
+// The source as the move family sees it: an integer constant cut to the
+// destination's width (byte-sized destinations take the low byte's text,
+// SN and NN fold at the width), a floating text as a floating constant.
+Move_Operand move_source(CompileContext& ctx, const Operand_Descriptor& src, int32_t dest_kind) {
+  Move_Operand m{Move_Kind::W, src.Name, int(src.Bit)};
+  if (src.Kind == kind::FLOAT_CONSTANT || (src.Kind == kind::CONSTANT && is_float_text(src.Name))) {
+    m.kind = Move_Kind::Float_Const;
+    // An array element takes the value cut toward zero.
+    if (dest_kind == kind::BYTE_ARRAY || dest_kind == kind::WORD_ARRAY) {
+      m.kind = Move_Kind::Const;
+      m.name = std::to_string(int32_t(Float_To_Int32_Bits(Number_Text_Value(ctx, src.Name))));
+    }
+  } else if (!Move_Kind_Of(src.Kind, &m.kind)) {
+    return {Move_Kind::W, {}};  // nothing to move
+  }
+  if (m.kind != Move_Kind::Const) return m;
   if (src.Kind == kind::NEGATED_CONSTANT || src.Kind == kind::COMPLEMENTED_CONSTANT) {
     const Tag sign = src.Kind == kind::NEGATED_CONSTANT ? Tag::SN : Tag::NN;
     const Tag w = width_tag(dest_kind);
-    text = Fold_Signed_Constant(sign, src.Name, w, w);
+    m.name = Fold_Signed_Constant(sign, src.Name, w, w);
   }
-  if (kind_width(dest_kind) == 8) return std::to_string(Decimal_Text_Value(text) & 255);
-  return text;
-}
-
-void load_constant(CompileContext& ctx, const Operand_Descriptor& src, int32_t dest_kind,
-                   const std::string& dest, int32_t dest_bit) {
-  if (src.Kind == kind::FLOAT_CONSTANT || is_float_text(src.Name)) {
-    const std::string& t = src.Name;
-    switch (dest_kind) {
-      case kind::BYTE: return KESTRA_SERVICE(Load_Truncated_Const_To_Byte, t, dest);
-      case kind::WORD: return KESTRA_SERVICE(Load_Truncated_Const_To_Word, t, dest);
-      case kind::DWORD: return KESTRA_SERVICE(Load_Truncated_Const_To_Dword, t, dest);
-      case kind::BIT: return KESTRA_SERVICE(Load_Truncated_Const_To_Bit, t, dest, int(dest_bit));
-      case kind::WREG: return KESTRA_SERVICE(Load_Truncated_Const_To_W, t);
-      case kind::FLOAT: return KESTRA_SERVICE(Load_Real_Const_To_Float, t, dest);
-      default: break;
-    }
-    // An array element takes the value cut toward zero.
-    const std::string cut =
-        std::to_string(int32_t(Float_To_Int32_Bits(Number_Text_Value(ctx, t))));
-    return load_constant(ctx, {cut, kind::CONSTANT, 0}, dest_kind, dest, dest_bit);
-  }
-  const std::string t = constant_text_for(src, dest_kind);
-  switch (dest_kind) {
-    case kind::BYTE: return KESTRA_SERVICE(Load_Const_To_Byte, t, dest);
-    case kind::WORD: return KESTRA_SERVICE(Load_Const_To_Word, t, dest);
-    case kind::DWORD: return KESTRA_SERVICE(Load_Const_To_Dword, t, dest);
-    case kind::BIT: return KESTRA_SERVICE(Load_Const_To_Bit, t, dest, int(dest_bit));
-    case kind::WREG: return KESTRA_SERVICE(Load_Const_To_W, t);
-    case kind::BYTE_ARRAY:
-      return KESTRA_SERVICE(Write_Byte_Array_Element, int(kind::CONSTANT), t, 0);
-    case kind::WORD_ARRAY:
-      return KESTRA_SERVICE(Write_Word_Array_Element, int(kind::CONSTANT), t, 0);
-    case kind::FLOAT: return KESTRA_SERVICE(Load_Const_To_Float, t, dest);
-    default: return;  // no load for other kinds
-  }
+  if (kind_width(dest_kind) == 8) m.name = std::to_string(Decimal_Text_Value(m.name) & 255);
+  return m;
 }
 
 }  // namespace
@@ -113,77 +99,22 @@ std::string Service_Call::Text() const {
 
 void Move_Operand_To(CompileContext& ctx, const Operand_Descriptor& src, int32_t dest_kind,
                      const std::string& dest, int32_t dest_bit) {
-  const std::string& s = src.Name;
-  const int sb = int(src.Bit), db = int(dest_bit);
-  switch (src.Kind) {
-    case kind::CONSTANT:
-    case kind::FLOAT_CONSTANT:
-    case kind::NEGATED_CONSTANT:
-    case kind::COMPLEMENTED_CONSTANT: return load_constant(ctx, src, dest_kind, dest, dest_bit);
-    default: break;
-  }
-  // An array element destination takes the value by its own kind.
+  const Move_Operand from = move_source(ctx, src, dest_kind);
+  if (from.kind == Move_Kind::W) return;  // an operand refused when it was read
+  // An array element takes the value by its kind; the caller has read the element.
+  const int value_kind = from.kind == Move_Kind::Const ? kind::CONSTANT : int(src.Kind);
   if (dest_kind == kind::BYTE_ARRAY)
-    return KESTRA_SERVICE(Write_Byte_Array_Element, int(src.Kind), s, sb);
+    return KESTRA_SERVICE(Write_Byte_Array_Element, value_kind, from.name, from.bit);
   if (dest_kind == kind::WORD_ARRAY)
-    return KESTRA_SERVICE(Write_Word_Array_Element, int(src.Kind), s, sb);
+    return KESTRA_SERVICE(Write_Word_Array_Element, value_kind, from.name, from.bit);
+  Move_Operand to{Move_Kind::W, dest, int(dest_bit)};
+  if (!Move_Kind_Of(dest_kind, &to.kind) || to.kind == Move_Kind::Const) return;
+  if (to.kind == Move_Kind::W) to.name.clear();
+  KESTRA_SERVICE(Typed_Move, from, to);
+}
 
-  switch (src.Kind) {
-    case kind::BIT:
-      switch (dest_kind) {
-        case kind::WREG: return KESTRA_SERVICE(Move_Bit_To_W, s, sb);
-        case kind::BYTE: return KESTRA_SERVICE(Move_Bit_To_Byte, s, sb, dest);
-        case kind::BIT: return KESTRA_SERVICE(Move_Bit_To_Bit, s, sb, dest, db);
-        case kind::WORD: return KESTRA_SERVICE(Move_Bit_To_Word, s, sb, dest);
-        case kind::DWORD: return KESTRA_SERVICE(Move_Bit_To_Dword, s, sb, dest);
-        case kind::FLOAT: return KESTRA_SERVICE(Move_Bit_To_Float, s, sb, dest);
-      }
-      return;
-    case kind::BYTE:
-    case kind::BYTE_ARRAY:
-      switch (dest_kind) {
-        case kind::WREG: return KESTRA_SERVICE(Move_Byte_To_W, s);
-        case kind::BYTE: return KESTRA_SERVICE(Move_Byte_To_Byte, s, dest);
-        case kind::BIT: return KESTRA_SERVICE(Move_Byte_To_Bit, s, dest, db);
-        case kind::WORD: return KESTRA_SERVICE(Move_Byte_To_Word, s, dest);
-        case kind::DWORD: return KESTRA_SERVICE(Move_Byte_To_Dword, s, dest);
-        case kind::FLOAT: return KESTRA_SERVICE(Move_Byte_To_Float, s, dest);
-      }
-      return;
-    case kind::WORD:
-    case kind::WORD_ARRAY:
-      switch (dest_kind) {
-        case kind::WREG: return KESTRA_SERVICE(Move_Word_To_W, s);
-        case kind::BYTE: return KESTRA_SERVICE(Move_Word_To_Byte, s, dest);
-        case kind::BIT: return KESTRA_SERVICE(Move_Word_To_Bit, s, dest, db);
-        case kind::WORD: return KESTRA_SERVICE(Move_Word_To_Word, s, dest);
-        case kind::DWORD: return KESTRA_SERVICE(Move_Word_To_Dword, s, dest);
-        case kind::FLOAT: return KESTRA_SERVICE(Move_Word_To_Float, s, dest);
-      }
-      return;
-    case kind::DWORD:
-      switch (dest_kind) {
-        case kind::WREG: return KESTRA_SERVICE(Move_Dword_To_W, s);
-        case kind::BYTE: return KESTRA_SERVICE(Move_Dword_To_Byte, s, dest);
-        case kind::BIT: return KESTRA_SERVICE(Move_Dword_To_Bit, s, dest, db);
-        case kind::WORD: return KESTRA_SERVICE(Move_Dword_To_Word, s, dest);
-        case kind::DWORD: return KESTRA_SERVICE(Move_Dword_To_Dword, s, dest);
-        case kind::FLOAT: return KESTRA_SERVICE(Move_Dword_To_Float, s, dest);
-      }
-      return;
-    case kind::FLOAT:
-      switch (dest_kind) {
-        case kind::WREG: return KESTRA_SERVICE(Move_Float_To_W, s);
-        case kind::BYTE: return KESTRA_SERVICE(Move_Float_To_Byte, s, dest);
-        case kind::BIT: return KESTRA_SERVICE(Move_Float_To_Bit, s, dest, db);
-        case kind::WORD: return KESTRA_SERVICE(Move_Float_To_Word, s, dest);
-        case kind::DWORD: return KESTRA_SERVICE(Move_Float_To_Dword, s, dest);
-        case kind::FLOAT: return KESTRA_SERVICE(Move_Float_To_Float, s, dest);
-      }
-      return;
-    default:
-      return;  // nothing to move (an error was reported where the operand was read)
-  }
+void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest) {
+  KESTRA_SERVICE(Load_Real_Const_To_Float, text, dest);
 }
 
 void Sign_Variable_Into(CompileContext& ctx, char sign, int32_t k, const std::string& src,
@@ -227,12 +158,11 @@ void Sign_Target_In_Place(CompileContext& ctx, char sign) {
 
 void Call_Value_Function(CompileContext& ctx, const Builtin_Function& fn, int32_t dest_kind,
                          std::string& dest, int32_t dest_bit) {
-  if (ctx.expr.Services_Hook) {
-    ctx.expr.Services_Hook(
-        ctx, Service_Call{std::string(fn.Handler_Name),
-                          {std::to_string(dest_kind), dest, std::to_string(dest_bit)}});
+  if (ctx.expr.Services_Hook &&
+      ctx.expr.Services_Hook(
+          ctx, Service_Call{std::string(fn.Handler_Name),
+                            {std::to_string(dest_kind), dest, std::to_string(dest_bit)}}))
     return;
-  }
   fn.Handler(ctx, int(dest_kind), dest, int(dest_bit));
 }
 

@@ -14,12 +14,15 @@ namespace kestra {
 struct CompileContext;
 
 // Moves an operand (variable, temporary, integer or floating constant text,
-// negated or complemented constant) into a destination of the given kind:
-// 0 BYTE, 1 WORD, 4 DWORD, 8 BIT, 12 W, 20/21 the array element the caller
-// has read, 22 FLOAT. Constants are cut to the destination's width (a BYTE,
-// W or BIT takes the low byte's text); SN and NN fold at that width.
+// negated or complemented constant) into a destination of the given kind
+// through the typed moves: 0 BYTE, 1 WORD, 4 DWORD, 8 BIT, 12 W, 20/21 the
+// array element the caller has read, 22 FLOAT. Constants are cut to the
+// destination's width (a BYTE, W or BIT takes the low byte's text); SN and
+// NN fold at that width.
 void Move_Operand_To(CompileContext& ctx, const Operand_Descriptor& src, int32_t dest_kind,
                      const std::string& dest, int32_t dest_bit);
+// A floating text into a FLOAT, each byte by a byte load.
+void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest);
 
 // Negation ('-') or complement ('~') of a variable of kind BYTE, WORD, DWORD
 // or FLOAT (negation only) into a destination of the same kind, which may be

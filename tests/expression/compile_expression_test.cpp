@@ -18,31 +18,31 @@ TEST_F(CompileExpressionTest, ConstantExpressionsBecomeOneConstantLoad) {
     Lines load;
   };
   const Case cases[] = {
-      {"300 + 5", kind::BYTE, "_B", 0, {"Load_Const_To_Byte(49, _B)"}},
-      {"300 + 5", kind::WORD, "WA", 0, {"Load_Const_To_Word(305, WA)"}},
-      {"70000 * 2", kind::DWORD, "DA", 0, {"Load_Const_To_Dword(140000, DA)"}},
-      {"0 - 1", kind::DWORD, "DA", 0, {"Load_Const_To_Dword(-1, DA)"}},
-      {"1 + 1", kind::BIT, "_B#VR1", 3, {"Load_Const_To_Bit(2, _B#VR1, 3)"}},
-      {"300 + 5", kind::WREG, "WREG", 0, {"Load_Const_To_W(49)"}},
+      {"300 + 5", kind::BYTE, "_B", 0, {"Typed_Move(Const 49, Byte _B)"}},
+      {"300 + 5", kind::WORD, "WA", 0, {"Typed_Move(Const 305, Word WA)"}},
+      {"70000 * 2", kind::DWORD, "DA", 0, {"Typed_Move(Const 140000, Dword DA)"}},
+      {"0 - 1", kind::DWORD, "DA", 0, {"Typed_Move(Const -1, Dword DA)"}},
+      {"1 + 1", kind::BIT, "_B#VR1", 3, {"Typed_Move(Const 2, Bit _B#VR1.3)"}},
+      {"300 + 5", kind::WREG, "WREG", 0, {"Typed_Move(Const 49, W)"}},
       {"300 + 5", kind::BYTE_ARRAY, "NONE", 0, {"Write_Byte_Array_Element(11, 49, 0)"}},
       {"300 + 5", kind::WORD_ARRAY, "NONE", 0, {"Write_Word_Array_Element(11, 305, 0)"}},
-      {"3 * 4", kind::FLOAT, "FA", 0, {"Load_Const_To_Float(12, FA)"}},
-      {"0 - 3", kind::FLOAT, "FA", 0, {"Load_Const_To_Float(-3, FA)"}},
-      {"-(2 + 3) * LIMIT", kind::WORD, "WA", 0, {"Load_Const_To_Word(-500, WA)"}},
-      {"5", kind::WORD, "WA", 0, {"Load_Const_To_Word(5, WA)"}},
+      {"3 * 4", kind::FLOAT, "FA", 0, {"Typed_Move(Const 12, Float FA)"}},
+      {"0 - 3", kind::FLOAT, "FA", 0, {"Typed_Move(Const -3, Float FA)"}},
+      {"-(2 + 3) * LIMIT", kind::WORD, "WA", 0, {"Typed_Move(Const -500, Word WA)"}},
+      {"5", kind::WORD, "WA", 0, {"Typed_Move(Const 5, Word WA)"}},
       {"3 + 4", kind::LABEL, "X", 0, {}},
       {"3 + 4", kind::INDEX_IN_W, "X", 0, {}},
       // Constants with a floating constant fold in single precision.
       {"10 / 4.0", kind::FLOAT, "FA", 0, {"Load_Real_Const_To_Float(2.5, FA)"}},
       {"1.0 / 3", kind::FLOAT, "FA", 0, {"Load_Real_Const_To_Float(0.333333343267441, FA)"}},
-      {"10 / 4.0", kind::WORD, "WA", 0, {"Load_Const_To_Word(2, WA)"}},
-      {"7.9 * 1", kind::BYTE, "_B", 0, {"Load_Const_To_Byte(7, _B)"}},
-      {"-2.5 * 1", kind::BYTE, "_B", 0, {"Load_Const_To_Byte(254, _B)"}},
-      {"1.5 + 0.5", kind::BIT, "_B#VR1", 3, {"Load_Const_To_Bit(2, _B#VR1, 3)"}},
-      {"1.0E-3 * 1000", kind::WORD, "WA", 0, {"Load_Const_To_Word(1, WA)"}},
-      {"$FF * 1.0", kind::WORD, "WA", 0, {"Load_Const_To_Word(255, WA)"}},
-      {"1.0E20 * 1", kind::DWORD, "DA", 0, {"Load_Const_To_Dword(-1, DA)"}},
-      {"-1.0E20 * 1", kind::DWORD, "DA", 0, {"Load_Const_To_Dword(-2147483648, DA)"}},
+      {"10 / 4.0", kind::WORD, "WA", 0, {"Typed_Move(Const 2, Word WA)"}},
+      {"7.9 * 1", kind::BYTE, "_B", 0, {"Typed_Move(Const 7, Byte _B)"}},
+      {"-2.5 * 1", kind::BYTE, "_B", 0, {"Typed_Move(Const 254, Byte _B)"}},
+      {"1.5 + 0.5", kind::BIT, "_B#VR1", 3, {"Typed_Move(Const 2, Bit _B#VR1.3)"}},
+      {"1.0E-3 * 1000", kind::WORD, "WA", 0, {"Typed_Move(Const 1, Word WA)"}},
+      {"$FF * 1.0", kind::WORD, "WA", 0, {"Typed_Move(Const 255, Word WA)"}},
+      {"1.0E20 * 1", kind::DWORD, "DA", 0, {"Typed_Move(Const -1, Dword DA)"}},
+      {"-1.0E20 * 1", kind::DWORD, "DA", 0, {"Typed_Move(Const -2147483648, Dword DA)"}},
       {"2.5 * 3", kind::WORD_ARRAY, "NONE", 0, {"Write_Word_Array_Element(11, 7, 0)"}},
   };
   for (const auto& c : cases) {
@@ -56,7 +56,7 @@ TEST_F(CompileExpressionTest, ConstantExpressionsBecomeOneConstantLoad) {
 TEST_F(CompileExpressionTest, AVariableIsNeverFolded) {
   EXPECT_EQ(compile("1 + 2 + _A", kind::WORD, "WA"),
             (Lines{"Integer_addition_NMNMWD(1, 2, PP7)", "Integer_addition_WDBTWD(PP7, _A, WA)"}));
-  EXPECT_EQ(compile("_A", kind::WORD, "WA"), Lines{"Move_Byte_To_Word(_A, WA)"});
+  EXPECT_EQ(compile("_A", kind::WORD, "WA"), Lines{"Typed_Move(Byte _A, Word WA)"});
 }
 
 TEST_F(CompileExpressionTest, LeavesTheScanOnTheTerminatorAndTheTemporariesAsFound) {

@@ -98,10 +98,12 @@ ExpressionTest::ExpressionTest() {
   ctx.expr.Operator_Members = &members;
   ctx.expr.Services_Hook = [this](CompileContext& c, const Service_Call& call) {
     log.push_back(call.Text());
+    if (real_services.count(call.Name)) return false;
     if (auto it = handlers.find(call.Name); it != handlers.end())
       it->second(c, call);
     else
       default_handler(c, call.Name);
+    return true;
   };
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class ExpressionTest : public ::testing::Test {
   // scan; by default they step over one word (and a "[...]").
   std::map<std::string, std::function<void(kestra::CompileContext&, const kestra::Service_Call&)>>
       handlers;
+  // Services that run for real after they are logged ("Typed_Move").
+  std::set<std::string> real_services;
 };
 
 // A value function's handler that reads its argument as a nested expression

@@ -228,7 +228,7 @@ TEST_F(DispatcherTest, DwordMultiplyCellsClearTheUpperWordFirst) {
 TEST_F(DispatcherTest, WidenedReverseConvertsToFloat) {
   EXPECT_EQ(
       dispatch({"_A", kind::BYTE, 0}, {"WA", kind::WORD, 0}, "FA", kind::FLOAT, 0, op::REV),
-      (Lines{"Integer_reversebits_BTWDWD(_A, WA, KVL@VAR0)", "Move_Word_To_Float(KVL@VAR0, FA)"}));
+      (Lines{"Integer_reversebits_BTWDWD(_A, WA, KVL@VAR0)", "Typed_Move(Word KVL@VAR0, Float FA)"}));
 }
 
 TEST_F(DispatcherTest, RefusalsAndInternalErrors) {

@@ -82,33 +82,33 @@ TEST_F(ParserTest, OperatorsAndTheirCodes) {
 TEST_F(ParserTest, ManyOperandsWorkInPlaceInTemporaries) {
   expect_sequences({
       {"_A + _B + _C + _D", kind::WORD, "WA", 0,
-       {"Move_Byte_To_Word(_A, PP7)", "Integer_addition_WDBTWD(PP7, _B, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDBTWD(PP7, _C, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDBTWD(PP7, _D, WA)"}},
+       {"Typed_Move(Byte _A, Word PP7)", "Integer_addition_WDBTWD(PP7, _B, PP7)",
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDBTWD(PP7, _C, PP7)",
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDBTWD(PP7, _D, WA)"}},
       // A pending lower-precedence operation keeps its left operand in PP7.
       {"_A + _B * _C + 5", kind::WORD, "WA", 0,
-       {"Move_Byte_To_Word(_A, PP7)", "Move_Byte_To_Word(_B, PP8)",
+       {"Typed_Move(Byte _A, Word PP7)", "Typed_Move(Byte _B, Word PP8)",
         "Integer_multiply_WDBTWD(PP8, _C, PP8)", "Integer_addition_WDWDWD(PP7, PP8, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDNMWD(PP7, 5, WA)"}},
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDNMWD(PP7, 5, WA)"}},
       // Signed constants moved into a temporary are folded at its width.
       {"-5 + _A + _B + _C", kind::WORD, "WA", 0,
-       {"Load_Const_To_Word(65531, PP7)", "Integer_addition_WDBTWD(PP7, _A, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDBTWD(PP7, _B, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDBTWD(PP7, _C, WA)"}},
+       {"Typed_Move(Const 65531, Word PP7)", "Integer_addition_WDBTWD(PP7, _A, PP7)",
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDBTWD(PP7, _B, PP7)",
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDBTWD(PP7, _C, WA)"}},
       // A DWORD target works in DWORDs, a FLOAT target in FLOATs.
       {"_A * _B + _C + _D", kind::DWORD, "DA", 0,
-       {"Move_Byte_To_Dword(_A, PP7)", "Integer_multiply_DWBTDW(PP7, _B, PP7)",
-        "Move_Dword_To_Dword(PP7, PP7)", "Integer_addition_DWBTDW(PP7, _C, PP7)",
-        "Move_Dword_To_Dword(PP7, PP7)", "Integer_addition_DWBTDW(PP7, _D, DA)"}},
+       {"Typed_Move(Byte _A, Dword PP7)", "Integer_multiply_DWBTDW(PP7, _B, PP7)",
+        "Typed_Move(Dword PP7, Dword PP7)", "Integer_addition_DWBTDW(PP7, _C, PP7)",
+        "Typed_Move(Dword PP7, Dword PP7)", "Integer_addition_DWBTDW(PP7, _D, DA)"}},
       {"_A * _B + 1.5 + _D", kind::FLOAT, "FA", 0,
-       {"Move_Byte_To_Float(_A, PP7)", "Float_multiply_FLBTFL(PP7, _B, PP7)",
-        "Move_Float_To_Float(PP7, PP7)", "Float_addition_FLNMFL(PP7, 1.5, PP7)",
-        "Move_Float_To_Float(PP7, PP7)", "Float_addition_FLBTFL(PP7, _D, FA)"}},
+       {"Typed_Move(Byte _A, Float PP7)", "Float_multiply_FLBTFL(PP7, _B, PP7)",
+        "Typed_Move(Float PP7, Float PP7)", "Float_addition_FLNMFL(PP7, 1.5, PP7)",
+        "Typed_Move(Float PP7, Float PP7)", "Float_addition_FLBTFL(PP7, _D, FA)"}},
       // W and BIT targets work in WORDs.
       {"_A + _B + _C + _D", kind::WREG, "WREG", 0,
-       {"Move_Byte_To_Word(_A, PP7)", "Integer_addition_WDBTWD(PP7, _B, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDBTWD(PP7, _C, PP7)",
-        "Move_Word_To_Word(PP7, PP7)", "Integer_addition_WDBTWR(PP7, _D)"}},
+       {"Typed_Move(Byte _A, Word PP7)", "Integer_addition_WDBTWD(PP7, _B, PP7)",
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDBTWD(PP7, _C, PP7)",
+        "Typed_Move(Word PP7, Word PP7)", "Integer_addition_WDBTWR(PP7, _D)"}},
   });
 }
 
@@ -116,9 +116,9 @@ TEST_F(ParserTest, ByteMathKeepsIntermediatesInBytes) {
   ctx.settings.Byte_Math = 1;
   expect_sequences({
       {"_A + _B + _C + _D", kind::BYTE, "_E", 0,
-       {"Move_Byte_To_Byte(_A, PP7)", "Integer_addition_BTBTBT(PP7, _B, PP7)",
-        "Move_Byte_To_Byte(PP7, PP7)", "Integer_addition_BTBTBT(PP7, _C, PP7)",
-        "Move_Byte_To_Byte(PP7, PP7)", "Integer_addition_BTBTBT(PP7, _D, _E)"}},
+       {"Typed_Move(Byte _A, Byte PP7)", "Integer_addition_BTBTBT(PP7, _B, PP7)",
+        "Typed_Move(Byte PP7, Byte PP7)", "Integer_addition_BTBTBT(PP7, _C, PP7)",
+        "Typed_Move(Byte PP7, Byte PP7)", "Integer_addition_BTBTBT(PP7, _D, _E)"}},
       {"_A + _B * _C", kind::BYTE, "_E", 0,
        {"Integer_multiply_BTBTBT(_B, _C, PP7)", "Integer_addition_BTBTBT(_A, PP7, _E)"}},
       // Only for a BYTE target.
@@ -269,11 +269,11 @@ TEST_F(ParserTest, FunctionsCompileIntoTemporariesOfTheirWidth) {
         "Integer_addition_BTNMWD(KVL@VAR1, 1, WA)"}},
       // A lone value function still stores its value.
       {"RANDOM", kind::WORD, "WA", 0,
-       {"Random_Command(1, KVL@VAR0, 0)", "Move_Word_To_Word(KVL@VAR0, WA)"}},
+       {"Random_Command(1, KVL@VAR0, 0)", "Typed_Move(Word KVL@VAR0, Word WA)"}},
       {"INKEY", kind::BYTE, "_C", 0,
-       {"Inkey_Function(0, KVL@VAR0, 0)", "Move_Byte_To_Byte(KVL@VAR0, _C)"}},
+       {"Inkey_Function(0, KVL@VAR0, 0)", "Typed_Move(Byte KVL@VAR0, Byte _C)"}},
       {"HRSIN", kind::FLOAT, "FA", 0,
-       {"Hrsin_Function(0, KVL@VAR0, 0)", "Move_Byte_To_Float(KVL@VAR0, FA)"}},
+       {"Hrsin_Function(0, KVL@VAR0, 0)", "Typed_Move(Byte KVL@VAR0, Float FA)"}},
   });
   ctx.settings.Byte_Math = 1;
   EXPECT_EQ(compile("RANDOM + 1", kind::BYTE, "_C"),
