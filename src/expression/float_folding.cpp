@@ -4,6 +4,7 @@
 // refused, each with its own message.
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "driver/context.h"
 #include "driver/symbol_tables.h"
@@ -17,6 +18,16 @@ namespace kestra {
 namespace {
 
 float Float_Eval_Shift(CompileContext& ctx);
+
+// Single precision of a double, infinite beyond the single range (a plain
+// conversion is undefined there).
+float to_single(double value) {
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  if (std::fabs(value) > double(std::numeric_limits<float>::max()))
+    return value < 0 ? -std::numeric_limits<float>::infinity()
+                     : std::numeric_limits<float>::infinity();
+  return float(value);
+}
 
 void refuse(CompileContext& ctx, const char* what) {
   Report_Error(ctx, 1, std::string(what) + " not supported with Floating Point values");
@@ -42,7 +53,7 @@ float Float_Eval_Value(CompileContext& ctx) {
   }
   num.Number_Text = Collect_Number_Text(ctx);
   Skip_Blanks(ctx);
-  return float(Number_Text_Value(ctx, num.Number_Text));
+  return to_single(Number_Text_Value(ctx, num.Number_Text));
 }
 
 float Float_Eval_Operand(CompileContext& ctx) {
@@ -56,7 +67,7 @@ float Float_Eval_Operand(CompileContext& ctx) {
     return 0;
   }
   ctx.num.Number_Text = op.Operand_Name;
-  return float(Number_Text_Value(ctx, op.Operand_Name));
+  return to_single(Number_Text_Value(ctx, op.Operand_Name));
 }
 
 float Float_Eval_Factor(CompileContext& ctx) {
@@ -158,7 +169,11 @@ std::string general_text(double value, int digits) {
 float Evaluate_Float_Constant_Expression(CompileContext& ctx) {
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
-  const float v = Float_Eval_Shift(ctx);
+  float v = Float_Eval_Shift(ctx);
+  if (!std::isfinite(v)) {
+    Report_Error(ctx, 1, "Floating point value is out of range");
+    v = 0;
+  }
   ctx.operand.Operand_Name = general_text(v, 7);
   return v;
 }

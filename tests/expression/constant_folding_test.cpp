@@ -118,6 +118,8 @@ TEST_F(FloatFoldingTest, ValuesTextsAndErrors) {
       {"2.5 ** 1", 0.0f, "", "'**' is not supported with Floating Point values"},
       {"2.5 << 1", 2.5f, "", "'<<' is not supported with Floating Point values"},
       {"2.5 >> 1", 2.5f, "", "'>>' is not supported with Floating Point values"},
+      {"1.0E30 * 1.0E30", 0.0f, "0", "Floating point value is out of range"},
+      {"1.0E300 + 1", 0.0f, "0", "Floating point value is out of range"},
       {"_A * 1.5", 0.0f, "", "Expression Syntax error"},
       {"2.5 * ,", 0.0f, "", "Integer Expected"},
   };
