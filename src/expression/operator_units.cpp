@@ -6,7 +6,10 @@ namespace kestra {
 
 // One line per operator unit, in any order, e.g.
 //   Register_Integer_addition(registry);
-void Register_Operator_Units(Operator_Registry&) {}
+void Register_Operator_Units(Operator_Registry& registry) {
+  Register_Integer_addition(registry);
+  Register_Integer_subtraction(registry);
+}
 
 const Operator_Registry& Default_Operator_Registry() {
   static const Operator_Registry registry = [] {

@@ -6,6 +6,10 @@ namespace kestra {
 
 class Operator_Registry;
 
+// Integer "+" and "-" (src/operators/operator_registration.cpp).
+void Register_Integer_addition(Operator_Registry& registry);
+void Register_Integer_subtraction(Operator_Registry& registry);
+
 // Calls every unit's registration function.
 void Register_Operator_Units(Operator_Registry& registry);
 

@@ -55,17 +55,20 @@ std::optional<Operand_Tag> dest_tag(Result_Tag t) {
   return std::nullopt;
 }
 
-// Value pairs of a key: `count` pairs walking both value lists, then the
+// Value pairs of a key: `count` pairs walking both value lists (7 is prime
+// to every list length, so the right side visits its whole list), then the
 // carry and borrow edges: each side at its extremes against 1 and the top.
 std::vector<std::pair<std::string, std::string>> pairs_of(const Arith_Key& k, size_t count,
                                                           bool all_edges) {
   const auto lv = values_of(k.left, has_dword(k)), rv = values_of(k.right, has_dword(k));
   std::vector<std::pair<std::string, std::string>> out;
-  for (size_t i = 0; i < count; ++i) out.push_back({lv[i % lv.size()], rv[(i * 5 + 1) % rv.size()]});
+  for (size_t i = 0; i < count; ++i)
+    out.push_back({lv[i % lv.size()], rv[(i * 7 + 1) % rv.size()]});
   out.push_back({lv.back(), rv[1]});
   out.push_back({lv.front(), rv[1]});
   if (all_edges)
-    for (const std::string& l : {lv[1], lv[lv.size() / 2], lv.back()}) out.push_back({l, rv.back()});
+    for (const std::string& l : {lv[1], lv[lv.size() / 2], lv.back()})
+      out.push_back({l, rv.back()});
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -87,7 +90,8 @@ struct Suite {
   const char* name;
   const Device* device;
   Arith_Unit unit;
-  bool full;  // the full set of values, else a few per key
+  bool full;     // the full set of values, else a few per key
+  size_t chunks; // tests the cases are split into (the 12-bit programs are small)
 };
 
 // Cases of one unit on one device. Wide devices take the three placements
@@ -111,17 +115,20 @@ std::vector<Case> cases_for(const Suite& s) {
       out.push_back(c);
     };
     const bool full = s.full && own_code(s.unit, k);
-    const size_t lists = std::max(values_of(k.left, true).size(), values_of(k.right, true).size());
-    for (const auto& [l, r] : pairs_of(k, full ? std::max<size_t>(lists, 8) : 3, full))
+    // Every constant of the list: the members choose their code by it.
+    const bool constant = k.left == Operand_Tag::NM || k.right == Operand_Tag::NM;
+    const size_t count = constant ? values_of(Operand_Tag::NM, has_dword(k)).size() : 5;
+    for (const auto& [l, r] : pairs_of(k, full ? count : 3, full))
       add(l, r, In_Place::None);
     const std::optional<Operand_Tag> d = dest_tag(k.result);
     if (d == k.left) {
       int j = 0;
-      for (const auto& [l, r] : pairs_of(k, full ? 4 : 2, full))
+      for (const auto& [l, r] : pairs_of(k, full ? count : 2, full))
         add(l, r, j++ % 2 ? In_Place::Left_Alias : In_Place::Left);
     }
     if (d == k.right)
-      for (const auto& [l, r] : pairs_of(k, full ? 4 : 2, full)) add(l, r, In_Place::Right);
+      for (const auto& [l, r] : pairs_of(k, full ? count : 2, full))
+        add(l, r, In_Place::Right);
   }
   // Programs are made of runs of one placement and page count.
   std::stable_sort(out.begin(), out.end(), [](const Case& a, const Case& b) {
@@ -129,8 +136,6 @@ std::vector<Case> cases_for(const Suite& s) {
   });
   return out;
 }
-
-constexpr size_t kChunks = 6;
 
 struct Param {
   Suite suite;
@@ -140,17 +145,17 @@ struct Param {
 std::vector<Param> params() {
   std::vector<Param> out;
   const Suite suites[] = {
-      {"Add_16F877A", &Device_16F877A(), Arith_Unit::Integer_addition, true},
-      {"Sub_16F877A", &Device_16F877A(), Arith_Unit::Integer_subtraction, true},
-      {"Add_16F84", &Device_16F84(), Arith_Unit::Integer_addition, false},
-      {"Sub_16F84", &Device_16F84(), Arith_Unit::Integer_subtraction, false},
-      {"Add_16F505", &Device_16F505(), Arith_Unit::Integer_addition, true},
-      {"Sub_16F505", &Device_16F505(), Arith_Unit::Integer_subtraction, true},
-      {"Add_18F452", &Device_18F452(), Arith_Unit::Integer_addition, true},
-      {"Sub_18F452", &Device_18F452(), Arith_Unit::Integer_subtraction, true},
+      {"Add_16F877A", &Device_16F877A(), Arith_Unit::Integer_addition, true, 4},
+      {"Sub_16F877A", &Device_16F877A(), Arith_Unit::Integer_subtraction, true, 4},
+      {"Add_16F84", &Device_16F84(), Arith_Unit::Integer_addition, false, 2},
+      {"Sub_16F84", &Device_16F84(), Arith_Unit::Integer_subtraction, false, 2},
+      {"Add_16F505", &Device_16F505(), Arith_Unit::Integer_addition, true, 10},
+      {"Sub_16F505", &Device_16F505(), Arith_Unit::Integer_subtraction, true, 12},
+      {"Add_18F452", &Device_18F452(), Arith_Unit::Integer_addition, true, 4},
+      {"Sub_18F452", &Device_18F452(), Arith_Unit::Integer_subtraction, true, 4},
   };
   for (const Suite& s : suites)
-    for (size_t c = 0; c < kChunks; ++c) out.push_back({s, c});
+    for (size_t c = 0; c < s.chunks; ++c) out.push_back({s, c});
   return out;
 }
 
@@ -159,7 +164,7 @@ class MembersInGpsim : public ::testing::TestWithParam<Param> {};
 TEST_P(MembersInGpsim, MatchTheModel) {
   const Param& p = GetParam();
   const std::vector<Case> all = cases_for(p.suite);
-  const size_t per = (all.size() + kChunks - 1) / kChunks;
+  const size_t per = (all.size() + p.suite.chunks - 1) / p.suite.chunks;
   const size_t from = p.chunk * per, to = std::min(all.size(), from + per);
   const std::vector<Case> mine(all.begin() + long(from), all.begin() + long(to));
   const std::vector<std::string> failures = Run_Cases(*p.suite.device, mine);

@@ -253,7 +253,8 @@ std::string header(const Device& dev, int pages) {
          "Rlf macro reg_,dst_\n\trlcf reg_,dst_\n\tendm\n"
          "Rrf macro reg_,dst_\n\trrcf reg_,dst_\n\tendm\n";
   if (pages > 1)  // the test code stays in page 0
-    t += "set@page macro lab_\n\tvariable page_dummy_ = 0\n\tendm\nF@Jump macro lab_\n\tgoto lab_\n\tendm\n";
+    t += "set@page macro lab_\n\tvariable page_dummy_ = 0\n\tendm\n"  // gpasm: no empty macro
+         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n";
   return t;
 }
 
@@ -270,6 +271,11 @@ void check(CompileContext& ctx, const std::string& name, uint32_t byte) {
   Emit_Goto(ctx, "case_failed");
 }
 
+// The byte with bit `bit` set to bit 0 of value.
+uint32_t with_bit(uint32_t byte, int bit, uint32_t value) {
+  return (byte & ~(1u << bit)) | ((value & 1) << bit);
+}
+
 struct Bytes {
   std::vector<std::pair<std::string, uint32_t>> list;
 };
@@ -279,10 +285,11 @@ Bytes operand_bytes(Operand_Tag t, const std::string& name, int bit, uint32_t v)
   Bytes b;
   if (t == Operand_Tag::NM) return b;
   if (t == Operand_Tag::BI) {
-    b.list.push_back({name, (kHolderPattern & ~(1u << bit)) | ((v & 1) << bit)});
+    b.list.push_back({name, with_bit(kHolderPattern, bit, v)});
     return b;
   }
-  for (int i = 0; i < tag_bytes(t); ++i) b.list.push_back({Byte_Part_Name(name, i), (v >> (8 * i)) & 255});
+  for (int i = 0; i < tag_bytes(t); ++i)
+    b.list.push_back({Byte_Part_Name(name, i), (v >> (8 * i)) & 255});
   return b;
 }
 
@@ -307,19 +314,18 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   if (k.result != Result_Tag::WR) {
     const Operand_Tag dt = as_operand(k.result);
     if (c.in_place == In_Place::None) {
+      // Bytes the member must overwrite; a BIT starts as the other value.
       for (int i = 0; i < result_bytes(k.result); ++i) {
-        const std::string part = Byte_Part_Name(ops.dest, i);
-        uint32_t fill = kDestPattern;
-        if (dt == Operand_Tag::BI) fill = (fill & ~(1u << kDestBit)) | ((~e.value & 1) << kDestBit);
-        load(ctx, part, fill);
+        const uint32_t fill = dt == Operand_Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
+                                                    : kDestPattern;
+        load(ctx, Byte_Part_Name(ops.dest, i), fill);
       }
     }
     if (dt == Operand_Tag::BI) {
-      const uint32_t base = c.in_place == In_Place::None ? kDestPattern
-                                                         : (c.in_place == In_Place::Right ? rb : lb)
-                                                               .list[0]
-                                                               .second;
-      db.list.push_back({ops.dest, (base & ~(1u << ops.dest_bit)) | ((e.value & 1) << ops.dest_bit)});
+      uint32_t holder = kDestPattern;
+      if (c.in_place == In_Place::Right) holder = rb.list[0].second;
+      else if (c.in_place != In_Place::None) holder = lb.list[0].second;
+      db.list.push_back({ops.dest, with_bit(holder, ops.dest_bit, e.value)});
     } else {
       db = operand_bytes(dt, ops.dest, 0, e.value);
     }

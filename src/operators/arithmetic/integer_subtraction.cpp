@@ -166,7 +166,8 @@ void difference_in_w(M& m) {
   const bool l_reg = l == T::BT || l == T::WD || l == T::DW;
   const bool r_reg = r == T::BT || r == T::WD || r == T::DW;
   if (l_reg && r_reg) return w1_byte_minus_byte(m);
-  if (l_reg && r == T::NM) return l == T::BT ? w2_byte_minus_constant(m) : w3_word_minus_constant(m);
+  if (l == T::BT && r == T::NM) return w2_byte_minus_constant(m);
+  if (l_reg && r == T::NM) return w3_word_minus_constant(m);
   if (l_reg && r == T::BI) return w4_byte_minus_bit(m);
   if (l == T::NM && r == T::BT) return w5_constant_minus_byte(m);
   if (l == T::NM && r_reg) return w6_constant_minus_word(m);
