@@ -78,7 +78,6 @@ void Member_Steps::Incf_W(const std::string& r) { Emit_Incf_W(ctx, r); }
 void Member_Steps::Incf_F(const std::string& r) { Emit_Incf_F(ctx, r); }
 void Member_Steps::Decf_W(const std::string& r) { Emit_Decf_W(ctx, r); }
 void Member_Steps::Decf_F(const std::string& r) { Emit_Decf_F(ctx, r); }
-void Member_Steps::Xorwf_W(const std::string& r) { Emit_Xorwf_W(ctx, r); }
 void Member_Steps::Addwfc_W(const std::string& r) { Emit_Addwfc_W(ctx, r); }
 void Member_Steps::Addwfc_F(const std::string& r) { Emit_Addwfc_F(ctx, r); }
 void Member_Steps::Subwfb_F(const std::string& r) {
@@ -150,10 +149,6 @@ void Member_Steps::jz(const std::string& l) {
   if (!core18()) return Emit_Jump_If_Bit(ctx, true, "STATUS", 2, l);
   Reset_Ram_Bank(ctx);
   Emit_Bz(ctx, l);
-}
-
-void Member_Steps::jump_if_bit_clear(const std::string& r, int bit, const std::string& l) {
-  Emit_Jump_If_Bit(ctx, false, r, bit, l);
 }
 
 void Member_Steps::incjz(const std::string& s, const std::string& l) {

@@ -77,7 +77,6 @@ class Member_Steps {
   void Incf_F(const std::string& r);
   void Decf_W(const std::string& r);
   void Decf_F(const std::string& r);
-  void Xorwf_W(const std::string& r);
   void Addwfc_W(const std::string& r);  // 16-bit core
   void Addwfc_F(const std::string& r);
   void Subwfb_F(const std::string& r);
@@ -130,7 +129,6 @@ class Member_Steps {
   void jnc(const std::string& l);
   void jc(const std::string& l);
   void jz(const std::string& l);
-  void jump_if_bit_clear(const std::string& r, int bit, const std::string& l);
   // Incf S,W then jz l.
   void incjz(const std::string& s, const std::string& l);
 

@@ -94,6 +94,60 @@ struct Suite {
   size_t chunks; // tests the cases are split into (the 12-bit programs are small)
 };
 
+// Named results, the sequences that once lost them, and the flags the
+// statements read: each runs with the flags clear and set, in every placement.
+struct Named {
+  Arith_Unit unit;
+  const char* key;
+  const char* left;
+  const char* right;
+  In_Place in_place;
+};
+constexpr Arith_Unit kAdd = Arith_Unit::Integer_addition, kSub = Arith_Unit::Integer_subtraction;
+const Named kNamed[] = {
+    // Sums into a DWORD keep all their bits.
+    {kAdd, "WDNMDW", "65535", "1", In_Place::None},
+    {kAdd, "WDWDDW", "40000", "40000", In_Place::None},
+    {kAdd, "BTWDDW", "1", "65535", In_Place::None},
+    {kAdd, "NMWDDW", "255", "65535", In_Place::None},
+    {kAdd, "BTNMDW", "200", "65500", In_Place::None},
+    {kAdd, "BTNMDW", "200", "100", In_Place::None},
+    {kAdd, "WDNMDW", "65535", "256", In_Place::None},
+    {kAdd, "NMBTDW", "65536", "255", In_Place::None},
+    {kAdd, "WDNMDW", "65535", "0", In_Place::None},
+    // BIT carries.
+    {kAdd, "NMBIWD", "255", "1", In_Place::None},
+    {kAdd, "NMBIWD", "65535", "1", In_Place::None},
+    {kAdd, "BIBIBI", "1", "0", In_Place::None},
+    {kSub, "BTBIWD", "5", "0", In_Place::None},
+    {kSub, "WDBIWD", "256", "0", In_Place::None},
+    {kSub, "WDBIWD", "256", "0", In_Place::Left},
+    {kSub, "BIBTWD", "1", "0", In_Place::None},
+    {kSub, "BIWDWD", "1", "256", In_Place::None},
+    {kSub, "BINMWD", "1", "256", In_Place::None},
+    {kSub, "WDNMDW", "300", "0", In_Place::None},
+    // Differences into a DWORD are signed 32-bit values.
+    {kSub, "BTBTDW", "3", "5", In_Place::None},
+    {kSub, "WDWDDW", "3", "5", In_Place::None},
+    {kSub, "NMWDDW", "3", "40000", In_Place::None},
+    {kSub, "BTWDDW", "0", "65535", In_Place::None},
+    // NEXT: the carry after the in-place DWORD steps.
+    {kAdd, "DWNMDW", "4294967295", "1", In_Place::Left},
+    {kAdd, "DWBTDW", "4294967295", "1", In_Place::Left},
+    {kAdd, "DWWDDW", "4294967040", "256", In_Place::Left},
+    {kAdd, "DWDWDW", "16777215", "4278190081", In_Place::Left},
+    {kSub, "DWNMDW", "0", "1", In_Place::Left},
+    {kSub, "DWNMDW", "65535", "65536", In_Place::Left},
+    {kSub, "DWBTDW", "255", "255", In_Place::Left},
+    {kSub, "DWWDDW", "65535", "65535", In_Place::Left},
+    {kSub, "DWDWDW", "0", "4278190081", In_Place::Left},
+    {kSub, "DWDWDW", "4278190081", "4278190081", In_Place::Left},
+    {kSub, "BTDWDW", "5", "65536", In_Place::Right},
+    // IJZ, DJZ: the zero flag after a byte stepped by 1.
+    {kAdd, "BTNMBT", "255", "1", In_Place::Left},
+    {kSub, "BTNMBT", "1", "1", In_Place::Left},
+};
+
 // Cases of one unit on one device. Wide devices take the three placements
 // in turn; the 16F84 has one bank.
 std::vector<Case> cases_for(const Suite& s) {
@@ -129,6 +183,20 @@ std::vector<Case> cases_for(const Suite& s) {
     if (d == k.right)
       for (const auto& [l, r] : pairs_of(k, full ? count : 2, full))
         add(l, r, In_Place::Right);
+  }
+  for (const Named& x : kNamed) {
+    if (x.unit != s.unit) continue;
+    for (int variant = 0; variant < (banks ? 6 : 2); ++variant) {
+      Case c;
+      c.unit = x.unit;
+      c.key = *kestra::Parse_Arith_Key(x.key);
+      c.left = x.left;
+      c.right = x.right;
+      c.in_place = x.in_place;
+      c.flags_set = variant % 2 == 1;
+      c.placement = Placement(variant / 2);
+      out.push_back(c);
+    }
   }
   // Programs are made of runs of one placement and page count.
   std::stable_sort(out.begin(), out.end(), [](const Case& a, const Case& b) {
