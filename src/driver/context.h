@@ -19,6 +19,7 @@
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "expression/expression.h"
+#include "library/library_inputs.h"
 #include "library/request_flags.h"
 #include "statements/core/settings.h"
 
@@ -127,6 +128,7 @@ struct CompileContext {
   SettingsState settings;
   EmitterState emit;
   LibraryRequestFlags requests;
+  LibraryInputs lib;
   SourceFiles sources;
   LineState line;
   ScannerState scan;
