@@ -2,6 +2,7 @@
 // defines, processor line, device equates, floating-point requests, macros,
 // the register-load include, system-variable equates, serial constants, the
 // USB block and EDATA.
+#include <cctype>
 #include <filesystem>
 
 #include "driver/context.h"
@@ -241,9 +242,15 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
   if (s.Debug_Req != 0) w.text(" #define DEBUG@REQ 1");
   w.text("\tLIST  P = " + dev.Device_Name +
          ",f = INHX8M ,w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255");
-  std::string kxd = Support_File_Path(ctx, "P" + dev.Device_Name + ".kxd");
-  if (kxd.empty()) kxd = ctx.files.Inc_Folder + "P" + dev.Device_Name + ".kxd";
-  w.text("\t#include \"" + kxd + "\"");
+  const std::string kxd = Support_File_Path(ctx, "P" + dev.Device_Name + ".kxd");
+  if (!kxd.empty()) {
+    w.text("\t#include \"" + kxd + "\"");
+  } else {
+    // No device file in the INC folder: gpasm's own header has the names.
+    std::string lower;
+    for (char c : dev.Device_Name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    w.text("\t#include <p" + lower + ".inc>");
+  }
 
   w.text("XTAL = " + dec(dev.Xtal_Mhz));
   w.text("_CORE = " + dec(dev.Device_Core));

@@ -19,6 +19,8 @@ class SettingsProgram : public ::testing::Test {
     dir_ = testing_support::Make_Temp_Dir("settings_program");
     fs::create_directories(dir_ / "bin" / "inc" / "defaults");
     fs::copy_file(KESTRA_EXE, dir_ / "bin" / "kestra");
+    fs::copy_file(fs::path(KESTRA_INC_DIR) / "REG_LD14.INC",
+                  dir_ / "bin" / "inc" / "REG_LD14.INC");
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
