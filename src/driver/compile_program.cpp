@@ -231,6 +231,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Emitter(ctx);
   Reset_Dispatch_State(ctx);
   Reset_Symbol_Pass_State(ctx);
+  Reset_Declaration_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   Reset_Request_Flags(ctx);
   Reset_Library_Inputs(ctx);
@@ -289,6 +290,8 @@ int Compile_Program(CompileContext& ctx) {
     fail_early(ctx);
     ctx.buf.ErrorMemo.push_back("\t'" + dev.Device_Name +
                                 "' PICmicro device not recognised by the compiler.");
+    // A refused name or a damaged file says why.
+    if (!dev.Load_Problem.empty()) ctx.buf.ErrorMemo.push_back("\t" + dev.Load_Problem);
     return finish(ctx);
   }
   rebuild_variable_table(ctx);

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "driver/device_description.h"
 #include "driver/dispatcher.h"
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
@@ -21,6 +23,7 @@
 #include "expression/expression.h"
 #include "library/library_inputs.h"
 #include "library/request_flags.h"
+#include "statements/core/declarations.h"
 #include "statements/core/settings.h"
 
 namespace kestra {
@@ -77,26 +80,34 @@ struct DriverState {
   std::string Include_Error_Text;
 };
 
-// What the driver needs to know of the target device.
-struct DeviceState {
+// The target device: the facts of its description file (loaded before
+// passes 1 and 2 and kept for passes 3 and 4; DECLARE may change them, and
+// the system variables lower BANK0_END and BANK2_END) and the names the
+// driver keeps beside them.
+struct DeviceState : DeviceDescription {
+  DeviceState() {
+    Device_Port_Count = 1;
+    Code_Page_Count = 1;
+    Eeprom_Address = 8448;
+  }
   std::string Device_Name = "16F84";
-  int Device_Core = 0;
-  uint32_t Program_Memory_Size = 0;
-  uint32_t Ram_Capacity = 0;
-  int Device_Port_Count = 1;
-  int Code_Page_Count = 1;
-  uint32_t Actual_Banks = 0;  // highest RAM bank the bank-select code may select (12/14-bit)
-  int Flash_Capable = 0;
-  int Mssp_Type = 0;    // 0 none, 1 I2C slave only, else master
-  int Onboard_Usb = 0;  // 1 with a USB module
-  uint32_t Eeprom_Address = 8448;
-  uint32_t Access_Ram_Start = 0, Access_Ram_End = 0;
-  // BANKk_START and BANKk_END, inclusive, for k = 0 to 15.
-  std::array<uint32_t, 16> Bank_Start{}, Bank_End{};
-  uint32_t Ram_Banks = 0;
-  int32_t Onboard_Adc = 0, Adc_Resolution = 0, Eeprom_Size = 0;
-  int32_t Onboard_Uart = 0;
   uint32_t Xtal_Mhz = 4;
+  // Ports and direction registers of pin numbers 0-7 (low) and 8-15 (high).
+  std::string Pin_Port_Low = "PORTB", Pin_Port_High = "PORTA";
+  std::string Pin_Tris_Low = "TRISB", Pin_Tris_High = "TRISA";
+  // The device whose description the facts and Hardware_Registers hold;
+  // empty when the last load failed.
+  std::string Loaded_Device;
+  std::string Load_Problem;  // why the last load failed, when more than "not found"
+  // Where pass 2 put the context-save bytes and the USB work block, below
+  // the bank ends it lowered (0: not reserved). Pass 3 places them there.
+  int32_t Context_Save_Start = 0;
+  int32_t Usb_Block_Start = 0;
+  bool Has_Register(std::string_view name) const {
+    for (const auto& r : Hardware_Registers)
+      if (r.name == name) return true;
+    return false;
+  }
 };
 
 // RAM use as the summary reports it.
@@ -104,6 +115,8 @@ struct RamState {
   uint32_t User_Ram_Used = 0;
   uint32_t System_Variable_Count = 0;
   uint32_t System_Variable_Overflow = 0;
+  // Every variable lies in bank 0 (16-bit core: below address 256).
+  bool All_Vars_One_Bank = true;
 };
 
 // Generated-label counters, restarted by every pass.
@@ -126,6 +139,7 @@ struct CompileContext {
   LabelCounters counters;
   Diagnostics diag;
   SettingsState settings;
+  DeclarationState decl;
   EmitterState emit;
   LibraryRequestFlags requests;
   LibraryInputs lib;

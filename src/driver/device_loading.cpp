@@ -1,29 +1,111 @@
-#include <cctype>
-#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "driver/context.h"
 #include "driver/passes.h"
 
 namespace kestra {
 
-// Core from the device name, known devices from gputils' own headers.
+// Added directly so that no gap skipping moves a register address or a
+// constant's value.
+void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, int type,
+                      const std::string& target) {
+  auto& sym = ctx.sym;
+  const uint32_t next_saved = sym.Next_Ram_Address;
+  const uint32_t count = sym.Var_Count();
+  ctx.operand.Operand_Kind = type;
+  ctx.operand.Operand_Bit = 0;
+  sym.Next_Ram_Address = address;
+  Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
+  if (sym.Var_Count() > count) sym.Var_Records.back().Var_Target = target;
+  sym.Next_Ram_Address = next_saved;
+}
+
+namespace {
+
+// PORTLO and its kin stand for the register of that name, by its address.
+// A 12-bit part keeps its TRIS registers as RAM shadows that are declared
+// later with the system variables: until then the name is the target.
+void add_port_name(CompileContext& ctx, const std::string& name, const std::string& reg) {
+  std::string probe = reg;
+  if (Find_Variable(ctx, false, probe)) {
+    const uint32_t address = ctx.operand.Found_Address;
+    Add_Fixed_Record(ctx, name, address, kind::BYTE, std::to_string(address));
+  } else {
+    Add_Fixed_Record(ctx, name, 0, kind::BYTE, reg);
+  }
+}
+
+void set_pin_ports(DeviceState& dev) {
+  if (dev.Device_Port_Count == 1) {
+    dev.Pin_Port_Low = dev.Pin_Port_High = "GPIO";
+    dev.Pin_Tris_Low = dev.Pin_Tris_High = "TRISIO";
+  } else if (dev.Device_Port_Count == 2) {
+    dev.Pin_Port_Low = "PORTB", dev.Pin_Port_High = "PORTA";
+    dev.Pin_Tris_Low = "TRISB", dev.Pin_Tris_High = "TRISA";
+  } else if (dev.Device_Port_Count > 2) {
+    dev.Pin_Port_Low = "PORTB", dev.Pin_Port_High = "PORTC";
+    dev.Pin_Tris_Low = "TRISB", dev.Pin_Tris_High = "TRISC";
+  }
+}
+
+constexpr std::string_view kValueFunctionNames[] = {
+    "PIXEL",  "LCDREAD", "RSIN", "HRSIN", "PULSIN", "RCIN",  "POT",   "DIG",  "SIN", "COS",
+    "RANDOM", "NCD",     "DCD",  "ABS",   "SQR",    "CREAD", "EREAD", "ADIN", "READ"};
+
+}  // namespace
+
 bool Load_Device_Info(CompileContext& ctx) {
   auto& dev = ctx.dev;
-  std::string lower;
-  for (char c : dev.Device_Name) lower += char(std::tolower(static_cast<unsigned char>(c)));
-  std::error_code ec;
-  if (!std::filesystem::exists("/usr/share/gputils/header/p" + lower + ".inc", ec)) {
+  DeviceLoadResult r = Load_Device_Description(ctx.files.Inc_Folder, dev.Device_Name);
+  dev.Load_Problem = r.message;
+  if (r.status != DeviceLoadStatus::Ok) {
+    // The facts at hand stay; the registers go with the failed load.
+    dev.Loaded_Device.clear();
     ctx.drv.Device_Declared = false;
     return false;
   }
-  if (lower.rfind("18", 0) == 0) dev.Device_Core = 18;
-  else if (lower.rfind("12c5", 0) == 0 || lower.rfind("12f5", 0) == 0 || lower.rfind("10f", 0) == 0)
-    dev.Device_Core = 12;
-  else dev.Device_Core = 14;
-  dev.Code_Page_Count = dev.Device_Core == 18 ? 2 : 1;
+  static_cast<DeviceDescription&>(dev) = std::move(r.description);
+  dev.Loaded_Device = dev.Device_Name;
   return true;
 }
 
-void Load_Hardware_Registers(CompileContext&) {}
+void Load_Hardware_Registers(CompileContext& ctx) {
+  auto& dev = ctx.dev;
+  if (dev.Loaded_Device.empty()) {
+    ctx.drv.Device_Declared = false;
+    return;
+  }
+  // The port-name lookups leave the current operand as they found it.
+  const OperandState saved = ctx.operand;
+  ctx.sym.Var_Records.clear();
+  for (const auto& reg : dev.Hardware_Registers)
+    Add_Fixed_Record(ctx, reg.name, uint32_t(reg.address), kind::BYTE, reg.name);
+
+  set_pin_ports(dev);
+  add_port_name(ctx, "PORTLO", dev.Pin_Port_Low);
+  add_port_name(ctx, "PORTHI", dev.Pin_Port_High);
+  add_port_name(ctx, "TRISLO", dev.Pin_Tris_Low);
+  add_port_name(ctx, "TRISHI", dev.Pin_Tris_High);
+  Add_Fixed_Record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
+  for (std::string_view name : kValueFunctionNames)
+    Add_Fixed_Record(ctx, std::string(name), 0, kind::BYTE, std::string(name));
+  ctx.operand = saved;
+  ctx.operand.Operand_Kind = kind::BYTE;
+  ctx.operand.Operand_Bit = 0;
+}
+
+void Resolve_Port_Names(CompileContext& ctx) {
+  auto& records = ctx.sym.Var_Records;
+  for (auto& r : records) {
+    if (r.Var_Kind != var_kind::HARDWARE || (r.Var_Name != "TRISLO" && r.Var_Name != "TRISHI"))
+      continue;
+    for (const auto& target : records)
+      if (target.Var_Name == r.Var_Target && &target != &r) {
+        r.Var_Address = target.Var_Address;
+        break;
+      }
+  }
+}
 
 }  // namespace kestra

@@ -10,6 +10,7 @@
 #include "driver/keyword_table.h"
 #include "driver/include_expansion.h"
 #include "driver/symbol_tables.h"
+#include "library/request_flags.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/diagnostics.h"
 #include "emit/instructions.h"
@@ -28,11 +29,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-// Links to the settings block and the library request flags, which are not
-// on this branch yet: no USB file is declared and requests are dropped.
-bool usb_descriptor_declared(const Ctx&) { return false; }
-bool usb_class_declared(const Ctx&) { return false; }
-void request(Ctx&, std::string_view /*flag, "Need_BSTART"*/) {}
 
 // ---------------------------------------------------------------------------
 // How a row recognises its word.
@@ -289,19 +285,21 @@ struct BusControl {
   int token;
   bool mssp;   // the MSSP words check the module first
   bool hooks;  // BSTART and HBSTART only
-  std::array<std::string_view, 3> flags;
+  std::array<uint8_t LibraryRequestFlags::*, 3> flags;
   const char* routine;
 };
 
+using Flags = LibraryRequestFlags;
+
 constexpr BusControl kBusControls[] = {
-    {118, false, true, {"Need_BSTART", "Need_BUSOUT"}, "bus@strt"},                  // BSTART
-    {127, false, false, {"Need_BSTART", "Need_BUSOUT"}, "bus@strt"},                 // BRESTART
-    {119, false, false, {"Need_BUSOUT"}, "bus@stp"},                                 // BSTOP
-    {120, false, false, {"Need_BUSOUT"}, "bus@ack"},                                 // BUSACK
-    {123, true, true, {"Need_HBUSOUT", "Hbus_Used"}, "Hbus@strt"},                   // HBSTART
-    {124, true, false, {"Need_HBRESTART", "Need_HBUSOUT", "Hbus_Used"}, "Hbus@restrt"},  // HBRESTART
-    {125, true, false, {"Need_HBUSOUT", "Hbus_Used"}, "Hbus@stp"},                   // HBSTOP
-    {126, true, false, {"Need_HBUSOUT", "Hbus_Used"}, "Hbus@ack"},                   // HBUSACK
+    {118, false, true, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BSTART
+    {127, false, false, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BRESTART
+    {119, false, false, {&Flags::Need_BUSOUT}, "bus@stp"},  // BSTOP
+    {120, false, false, {&Flags::Need_BUSOUT}, "bus@ack"},  // BUSACK
+    {123, true, true, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@strt"},  // HBSTART
+    {124, true, false, {&Flags::Need_HBRESTART, &Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@restrt"},  // HBRESTART
+    {125, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@stp"},  // HBSTOP
+    {126, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@ack"},  // HBUSACK
 };
 
 void bus_control_statement(Ctx& ctx) {
@@ -311,8 +309,8 @@ void bus_control_statement(Ctx& ctx) {
     if (b.mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, 25);
     if (b.mssp && ctx.dev.Mssp_Type == 1)
       return Report_Error(ctx, 1, "PIC Device only allows I2C Slave mode");
-    for (std::string_view flag : b.flags)
-      if (!flag.empty()) request(ctx, flag);
+    for (auto flag : b.flags)
+      if (flag) ctx.requests.*flag = 1;
     if (b.hooks) Statement_Hooks(ctx);
     Emit_Line_Marker(ctx);
     return Emit_Call(ctx, b.routine);
@@ -350,9 +348,9 @@ void let_statement(Ctx& ctx) {
 
 void usbinit_statement(Ctx& ctx) {
   if (ctx.dev.Onboard_Usb != 1) return Report_Error_Code(ctx, 24);
-  if (!usb_descriptor_declared(ctx))
+  if (!ctx.settings.Usb_Descriptor_Declared())
     return Report_Error(ctx, 0, "USB DECRIPTOR FILE has not been specified");
-  if (!usb_class_declared(ctx))
+  if (!ctx.settings.Usb_Class_Declared())
     Report_Warning(ctx, 0, "Defaulting to HIDCLASS.ASM for USB CLASS File");
   Debug_Hook(ctx);
   Emit_Line_Marker(ctx);

@@ -27,7 +27,6 @@ void Asm_Ifndef_Directive(CompileContext&) {}
 void Asm_While_Directive(CompileContext&) {}
 void Asm_Endw_Directive(CompileContext&) {}
 void Compile_Inline_Mnemonic(CompileContext&) {}
-void Compile_Move_Macro(CompileContext&) {}
 void Compile_Loop_Mnemonic(CompileContext&) {}
 void Macro_Call(CompileContext&, int, const std::string&, int, const std::string&, int) {}
 

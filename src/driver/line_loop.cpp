@@ -44,6 +44,8 @@ void Compile_Statements(CompileContext& ctx) {
   ctx.diag.Line_Error_Reported = false;
   do {
     ctx.line.Label_Only_Line = false;
+    // Every statement's lists count from 0, whether or not its generator resets.
+    s.List_Item_Count = 0;
     Read_Statement_Word(ctx, s.Line_Pos);
     if (!ctx.line.Label_Only_Line) {
       ctx.line.Statement_Dispatcher(ctx);

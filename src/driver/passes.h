@@ -20,6 +20,12 @@ int Compile_Lines(CompileContext& ctx);
 // Device description (device_loading.cpp).
 bool Load_Device_Info(CompileContext& ctx);
 void Load_Hardware_Registers(CompileContext& ctx);
+// A kind-1 record (hardware register or reserved name) at a fixed address,
+// typed `type`, standing for `target`.
+void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, int type,
+                      const std::string& target);
+// 12-bit core: points TRISLO and TRISHI at the TRIS shadows once declared.
+void Resolve_Port_Names(CompileContext& ctx);
 void Clear_Variable_Table(CompileContext& ctx);
 // System variables and RAM (system_variables.cpp, ram_arrangement.cpp).
 void Declare_System_Variables_Pass2(CompileContext& ctx);

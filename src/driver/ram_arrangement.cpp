@@ -1,13 +1,317 @@
+// RAM arrangement: every record of the variable table gets its address and
+// the table is rebuilt in placement order (hardware registers, system
+// variables, program variables, AT variables, context-save and USB records,
+// then constants and aliases); and the program's declarations written at the
+// top of the program text.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "driver/context.h"
 #include "driver/passes.h"
+#include "emit/diagnostics.h"
 
 namespace kestra {
 
-bool Arrange_Variables(CompileContext& ctx) {
-  ctx.ram.System_Variable_Count = 0;
-  return true;
+namespace {
+
+bool is_program_variable(int vk) {
+  switch (vk) {
+    case var_kind::USER:
+    case var_kind::BYTE_ARRAY_HEAD:
+    case var_kind::WORD_ARRAY_HEAD:
+    case var_kind::WORD_ARRAY_HIGH:
+    case var_kind::BYTE_ARRAY_ELEMENT:
+    case var_kind::WORD_ARRAY_ELEMENT:
+    case var_kind::NO_LIST:
+      return true;
+    default:
+      return false;
+  }
 }
 
-void Emit_Variable_Declarations(CompileContext&) {}
+bool is_at_variable(int vk) {
+  switch (vk) {
+    case var_kind::AT_ADDRESS:
+    case var_kind::BYTE_ARRAY_AT:
+    case var_kind::WORD_ARRAY_AT:
+    case var_kind::WORD_ARRAY_AT_HIGH:
+    case var_kind::BYTE_ARRAY_AT_ELEMENT:
+    case var_kind::WORD_ARRAY_AT_ELEMENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool owns_no_ram(int vk) {
+  return vk == var_kind::CONSTANT || vk == var_kind::CONSTANT_NO_LIST || vk == var_kind::ALIAS;
+}
+
+// Bank limits compare as unsigned numbers.
+uint32_t bank_start(const DeviceState& dev, int k) { return uint32_t(dev.Bank_Start[k]); }
+uint32_t bank_end(const DeviceState& dev, int k) { return uint32_t(dev.Bank_End[k]); }
+
+// A bank the device describes. Pairs beyond the described banks are zero
+// and are never used in address arithmetic.
+bool bank_in_use(const DeviceState& dev, int k) {
+  if (k < 0 || k >= 16 || k >= dev.Ram_Banks) return false;
+  if (dev.Device_Core != 18 && k >= 4) return false;
+  if (bank_end(dev, k) < bank_start(dev, k)) return false;
+  return k == 0 || dev.Bank_Start[k] != 0;
+}
+
+std::string boundary_text(int k) {
+  return "' Crossing Bank boundary " + std::to_string(k) + "-" + std::to_string(k + 1);
+}
+
+// Multi-byte variables whose bytes straddle a bank boundary.
+void bank_crossing_warnings(CompileContext& ctx, const Var_Record& r, uint32_t a) {
+  const auto& dev = ctx.dev;
+  const bool word = r.Var_Type == kind::WORD && r.Var_Kind != var_kind::WORD_ARRAY_ELEMENT;
+  const bool four = r.Var_Type == kind::DWORD || r.Var_Type == kind::FLOAT;
+  if (!word && !four) return;
+  const std::string prefix = r.Var_Type == kind::WORD    ? "WORD Variable '"
+                             : r.Var_Type == kind::DWORD ? "DWORD Variable '"
+                                                         : "FLOAT Variable '";
+  // A WORD's high byte lies one past a; a DWORD's or FLOAT's three past.
+  auto crosses = [&](uint32_t end) { return word ? end == a : end >= a && end - a <= 2; };
+  const bool core18 = dev.Device_Core == 18;
+  if (core18) {
+    if (a == 0) return;
+    if (crosses(uint32_t(dev.Access_Ram_End)))
+      Report_Warning(ctx, 0, prefix + r.Var_Target + "' Crossing ACCESS Bank boundary");
+  }
+  const int last = core18 ? 14 : 2;
+  for (int k = 0; k <= last; ++k)
+    if (bank_in_use(dev, k) && crosses(bank_end(dev, k)))
+      Report_Warning(ctx, 0, prefix + r.Var_Target + boundary_text(k));
+}
+
+// After a WORD array's "H" record stepped over a bank gap, brings the next
+// address back so that element 0 starts at the head. Only gaps between
+// banks that exist and are at least two bytes wide.
+void pull_back_across_gap(const DeviceState& dev, uint32_t& next) {
+  for (int k = 0; k < 3; ++k) {
+    if (!bank_in_use(dev, k) || !bank_in_use(dev, k + 1)) continue;
+    const uint32_t end = bank_end(dev, k), start = bank_start(dev, k + 1);
+    if (start < 2 || end == 0) continue;
+    if (end + 1 <= next && next <= start - 2) next = end - 1;
+  }
+}
+
+}  // namespace
+
+bool Arrange_Variables(CompileContext& ctx) {
+  auto& sym = ctx.sym;
+  auto& ram = ctx.ram;
+  const auto& dev = ctx.dev;
+  const bool core18 = dev.Device_Core == 18;
+  const std::vector<Var_Record>& table = sym.Var_Records;
+  // Readers of the table stop at the first nameless record.
+  size_t used = 0;
+  while (used < table.size() && !table[used].Var_Name.empty()) ++used;
+
+  ram.All_Vars_One_Bank = true;
+  bool fits = true;
+  const uint32_t start = core18 ? uint32_t(dev.Access_Ram_Start) : bank_start(dev, 0);
+  sym.Next_Ram_Address = start;
+  ram.System_Variable_Count = 0;
+  std::vector<Var_Record> placed;
+  placed.reserve(used);
+
+  auto place = [&](const Var_Record& r, uint32_t address) {
+    placed.push_back(r);
+    placed.back().Var_Address = address;
+  };
+
+  for (size_t i = 0; i < used; ++i)
+    if (table[i].Var_Kind == var_kind::HARDWARE) placed.push_back(table[i]);
+
+  // System variables, packed from the start of bank 0 (the access bank);
+  // sorted by name except on the 12-bit core, whose fixed registers keep
+  // their declared places.
+  std::vector<size_t> system;
+  for (size_t i = 0; i < used; ++i)
+    if (table[i].Var_Kind == var_kind::SYSTEM) system.push_back(i);
+  if (dev.Device_Core != 12)
+    std::stable_sort(system.begin(), system.end(), [&](size_t x, size_t y) {
+      return table[x].Var_Name < table[y].Var_Name;
+    });
+  for (size_t i : system) {
+    Skip_Reserved_Ram(ctx);
+    place(table[i], sym.Next_Ram_Address);
+    ram.System_Variable_Count++;
+    sym.Next_Ram_Address++;
+  }
+  const uint32_t room = core18 ? uint32_t(dev.Access_Ram_End - dev.Access_Ram_Start) + 1
+                               : bank_end(dev, 0) - bank_start(dev, 0) + 1;
+  if (ram.System_Variable_Count > room) {
+    ram.System_Variable_Overflow = ram.System_Variable_Count;
+    fits = false;
+  }
+
+  for (size_t i = 0; i < used; ++i) {
+    const Var_Record& r = table[i];
+    if (!is_program_variable(r.Var_Kind)) continue;
+    Skip_Reserved_Ram(ctx);
+    const uint32_t a = sym.Next_Ram_Address;
+    place(r, a);
+    if (r.Var_Kind == var_kind::BYTE_ARRAY_HEAD) {
+      // The head shares element 0's byte.
+      sym.Next_Ram_Address--;
+      ram.System_Variable_Count--;
+    } else if (r.Var_Kind == var_kind::WORD_ARRAY_HIGH) {
+      // Neither the head nor its "H" record owns a byte: element 0 starts
+      // at the head.
+      sym.Next_Ram_Address -= 2;
+      ram.System_Variable_Count -= 2;
+      if (!core18) pull_back_across_gap(dev, sym.Next_Ram_Address);
+    }
+    bank_crossing_warnings(ctx, r, a);
+    ram.System_Variable_Count++;
+    sym.Next_Ram_Address++;
+  }
+
+  // AT variables keep their addresses. A WORD array's elements were
+  // recorded one address high.
+  const uint32_t bank0_top = core18 ? 255 : bank_end(dev, 0);
+  for (size_t i = 0; i < used; ++i) {
+    const Var_Record& r = table[i];
+    if (!is_at_variable(r.Var_Kind)) continue;
+    const uint32_t a =
+        r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1 : r.Var_Address;
+    place(r, a);
+    if (a > bank0_top) ram.All_Vars_One_Bank = false;
+    // Array heads and the "H" record share their bytes with the elements.
+    if (r.Var_Kind != var_kind::BYTE_ARRAY_AT && r.Var_Kind != var_kind::WORD_ARRAY_AT &&
+        r.Var_Kind != var_kind::WORD_ARRAY_AT_HIGH)
+      ram.System_Variable_Count++;
+  }
+
+  for (int vk : {var_kind::CONTEXT_SAVE, var_kind::USB_BLOCK})
+    for (size_t i = 0; i < used; ++i)
+      if (table[i].Var_Kind == vk) {
+        placed.push_back(table[i]);
+        ram.System_Variable_Count++;
+      }
+
+  // Constants and aliases own no RAM. An alias or BIT variable takes the
+  // final address of the storage it names (its own address was the
+  // provisional one of the pass that declared it).
+  std::unordered_map<std::string, uint32_t> storage;
+  for (const auto& r : placed) storage.emplace(r.Var_Name, r.Var_Address);
+  for (size_t i = 0; i < used; ++i) {
+    const Var_Record& r = table[i];
+    if (!owns_no_ram(r.Var_Kind)) continue;
+    placed.push_back(r);
+    if (r.Var_Kind == var_kind::ALIAS && r.Var_Type != kind::LABEL) {
+      auto it = storage.find(r.Var_Target);
+      if (it != storage.end()) placed.back().Var_Address = it->second;
+    }
+  }
+
+  sym.Var_Records = std::move(placed);
+  sym.Next_Ram_Address = start;
+
+  if (ram.All_Vars_One_Bank) {
+    const uint32_t total = ram.User_Ram_Used + ram.System_Variable_Count;
+    ram.All_Vars_One_Bank =
+        core18 ? total <= 255 : total <= bank_end(dev, 0) - bank_start(dev, 0) + 1;
+  }
+  return fits;
+}
+
+void Emit_Variable_Declarations(CompileContext& ctx) {
+  const auto& records = ctx.sym.Var_Records;
+  const auto& dev = ctx.dev;
+  auto equate = [&](const Var_Record& r) {
+    Emit_Asm_Line(ctx, r.Var_Name + " Equ " + std::to_string(r.Var_Address));
+  };
+  auto definition = [&](const Var_Record& r, const std::string& value) {
+    Emit_Asm_Line(ctx, "\t#Define " + r.Var_Name + " " + value);
+  };
+  auto bit_definition = [&](const Var_Record& r) {
+    definition(r, r.Var_Target + "," + std::to_string(uint16_t(r.Var_Size)));
+  };
+  auto equate_or_bit = [&](const Var_Record& r) {
+    if (r.Var_Type == kind::BIT) bit_definition(r);
+    else equate(r);
+  };
+
+  // Arrays above address 255 that run past the end of bank 2 or 3.
+  auto array_warnings = [&](const Var_Record& r) {
+    const int vk = r.Var_Kind;
+    const uint32_t first = r.Var_Address;
+    if (first <= 255) return;
+    const bool words = vk == var_kind::WORD_ARRAY_HEAD || vk == var_kind::WORD_ARRAY_AT;
+    const uint32_t n = r.Var_Size;
+    const uint32_t last = first + (words ? 2 * n : n) - 1;
+    const std::string prefix = vk == var_kind::BYTE_ARRAY_HEAD ? "BYTE array ' "
+                               : words                         ? "WORD array ' "
+                                                               : "Array ' ";
+    const std::string text = prefix + r.Var_Name + " ' is declared at address " +
+                             std::to_string(first) +
+                             ". Which is over the 255 RAM address boundary and crosses BANK3 "
+                             "boundary";
+    for (int k : {2, 3})
+      if (bank_start(dev, k) <= first && first <= bank_end(dev, k) && last > bank_end(dev, k))
+        Report_Warning(ctx, 0, text);
+  };
+
+  size_t i = 0;
+  while (i < records.size() && i < kMaxVariables && !records[i].Var_Name.empty()) {
+    const Var_Record& r = records[i];
+    switch (r.Var_Kind) {
+      case var_kind::USER:
+      case var_kind::WORD_ARRAY_HIGH:
+        equate_or_bit(r);
+        break;
+      case var_kind::BYTE_ARRAY_HEAD:
+      case var_kind::WORD_ARRAY_HEAD:
+      case var_kind::BYTE_ARRAY_AT:
+      case var_kind::WORD_ARRAY_AT:
+        equate_or_bit(r);
+        array_warnings(r);
+        break;
+      case var_kind::AT_ADDRESS:
+        equate_or_bit(r);
+        break;
+      case var_kind::BYTE_ARRAY_ELEMENT:
+      case var_kind::WORD_ARRAY_ELEMENT:
+      case var_kind::BYTE_ARRAY_AT_ELEMENT:
+      case var_kind::WORD_ARRAY_AT_ELEMENT: {
+        // A run of element records, six to a line.
+        const uint8_t run_kind = r.Var_Kind;
+        std::string line;
+        int entries = 0;
+        while (i < records.size() && records[i].Var_Kind == run_kind &&
+               !records[i].Var_Name.empty()) {
+          line += (entries == 0 ? "Variable " : ",") + records[i].Var_Name + "=" +
+                  std::to_string(records[i].Var_Address);
+          if (++entries == 6) {
+            Emit_Asm_Line(ctx, line);
+            line.clear();
+            entries = 0;
+          }
+          ++i;
+        }
+        if (entries > 0) Emit_Asm_Line(ctx, line);
+        continue;
+      }
+      case var_kind::ALIAS:
+        if (r.Var_Type == kind::BIT) bit_definition(r);
+        else definition(r, r.Var_Target);
+        break;
+      case var_kind::CONSTANT:
+        definition(r, std::to_string(r.Var_Address));
+        break;
+      default:
+        break;
+    }
+    ++i;
+  }
+}
 
 }  // namespace kestra

@@ -1,6 +1,7 @@
 #include "driver/symbol_tables.h"
 
 #include <algorithm>
+#include <array>
 
 #include "driver/context.h"
 #include "driver/passes.h"
@@ -31,8 +32,12 @@ bool keeps_its_address(int vk) {
 }
 
 void skip_gaps(const DeviceState& dev, uint32_t& address) {
-  const auto& start = dev.Bank_Start;
-  const auto& end = dev.Bank_End;
+  // Unsigned compares, as the bank limits were always taken.
+  std::array<uint32_t, 4> start, end;
+  for (int k = 0; k < 4; ++k) {
+    start[k] = uint32_t(dev.Bank_Start[k]);
+    end[k] = uint32_t(dev.Bank_End[k]);
+  }
   if (end[0] + 1 <= address && address < start[1]) address = start[1];
   if (end[1] + 1 <= address && address <= start[2]) address = start[2];
   if (end[2] + 1 <= address && address <= start[3]) address = start[3];
@@ -85,7 +90,7 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   auto& op = ctx.operand;
   // Every record counts against the device's RAM, also one without RAM.
   if (ctx.drv.Compile_Pass >= 3 &&
-      ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count >= ctx.dev.Ram_Capacity) {
+      ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count >= uint32_t(ctx.dev.Ram_Capacity)) {
     Report_Error(ctx, 0, "Too Many Variables used for this device");
     ctx.drv.Ram_Exhausted = true;
     return;

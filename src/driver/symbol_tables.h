@@ -142,5 +142,8 @@ void Pop_Temp_Variable(CompileContext& ctx);
 
 // A one-byte system variable, declared on first use (system_variables.cpp).
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
+// The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
+// byte) with its byte parts, when the name is not yet declared.
+void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name);
 
 }  // namespace kestra

@@ -1,17 +1,135 @@
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "driver/context.h"
 #include "driver/passes.h"
 
 namespace kestra {
 
+namespace {
+
+using Names = std::span<const std::string_view>;
+
+constexpr std::string_view kPortShadows12Tail[] = {
+    "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN",  "GENH", "PP0", "PP0H",
+    "PP1",  "PP1H",  "PP2",   "PP2H",  "PP3",   "PP3H", "GPR",  "BPF", "BPFH"};
+
+constexpr std::string_view kWorkingRegisters14[] = {
+    "GEN", "GENH", "GEN2", "GEN2H", "GEN3",  "GEN3H",  "GEN4", "GEN4H", "PP0",  "PP0H",
+    "PP1", "PP1H", "PP2",  "PP2H",  "PP3",   "PP3H",   "PP4",  "PP4H",  "PP5",  "PP5H",
+    "PP6", "PP6H", "PP7",  "PP7H",  "PP7HH", "PP7HHH", "GPR",  "BPF",   "BPFH", "RPFH"};
+
+constexpr std::string_view kWorkingRegisters18[] = {
+    "GENL", "GEN",  "GENH", "GEN2L", "GEN2", "GEN2H", "GEN3", "GEN3H", "GEN4", "GEN4H",
+    "PP0",  "PP0H", "PP1",  "PP1H",  "PP2",  "PP2H",  "PP3",  "PP3H",  "PP4",  "PP4H",
+    "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H",  "GPR",  "BPF",   "BPFH"};
+
+// clang-format off
+constexpr std::string_view kUsbBlock[] = {
+    "_BUFFER_DESCRIPTOR", "_BUFFER_DESCRIPTOR#1", "_BUFFER_DESCRIPTOR#2",
+    "_BUFFER_DATA", "_BUFFER_DATA#1", "_BUFFER_DATA#2", "_BUFFER_DATA#3", "_BUFFER_DATA#4",
+    "_BUFFER_DATA#5", "_BUFFER_DATA#6", "_BUFFER_DATA#7",
+    "_USBMASKEDINTERRUPTS", "_USB_CURR_CONFIG", "_USB_STATUS_DEVICE", "_USB_DEV_REQ",
+    "_USB_ADDRESS_PENDING", "_USBMASKEDERRORS", "_PIDS",
+    "EP0_START", "EP0_STARTH", "_EP0_END", "_EP0_MAXLENGTH", "TEMP2", "_BUF_INDEX",
+    "_USB_INTERFACE", "_USB_INTERFACE#1", "_USB_INTERFACE#2",
+    "_USB_INNER", "_USB_OUTER", "_DEST_PTR", "_SOURCE_PTR", "_HID_DEST_PTR", "_HID_SOURCE_PTR",
+    "_USB_COUNTER", "_BYTE_COUNTER", "_RP_SAVE", "_IS_IDLE", "_USB_USTAT",
+    "_USB_PID_ERR", "_USB_PID_ERRH", "_USB_CRC5_ERR", "_USB_CRC5_ERRH",
+    "_USB_CRC16_ERR", "_USB_CRC16_ERRH", "_USB_DFN8_ERR", "_USB_DFN8_ERRH",
+    "_USB_BTO_ERR", "_USB_BTO_ERRH", "_USB_WRT_ERR", "_USB_WRT_ERRH",
+    "_USB_OWN_ERR", "_USB_OWN_ERRH", "_USB_BTS_ERR", "_USB_BTS_ERRH"};
+// clang-format on
+static_assert(std::size(kUsbBlock) == 54);
+
+// The block takes 54 bytes below the bank end and leaves the end byte free.
+constexpr int32_t kUsbBlockRoom = 55;
+
+bool context_save_needed(const CompileContext& ctx) {
+  return (ctx.drv.Interrupt_Declared && ctx.dev.Device_Core != 18) || ctx.dev.Onboard_Usb == 1;
+}
+
+// Context-save registers in pass-2 order (WSAVE first). FSRSAVE depends on
+// the FSR context-save setting, which the pass reset has just switched on and
+// no DECLARE of the pass has reached yet: it is always there.
+std::vector<std::string> context_save_names(const CompileContext& ctx) {
+  std::vector<std::string> names = {"WSAVE", "SSAVE"};
+  if (ctx.dev.Code_Page_Count > 1) names.push_back("PSAVE");
+  names.push_back("FSRSAVE");
+  if (ctx.dev.Onboard_Usb == 1) {
+    names.push_back("_GP_TEMP");
+    names.push_back("TEMP");
+  }
+  return names;
+}
+
+// One kind-3 byte at Next_Ram_Address, which moves on.
+void add_system_byte(CompileContext& ctx, std::string_view name) {
+  ctx.operand.Operand_Kind = kind::BYTE;
+  ctx.operand.Operand_Bit = 0;
+  ctx.operand.Operand_Name = std::string(name);
+  Add_Variable(ctx, true, std::string(name), var_kind::SYSTEM, false);
+  ctx.sym.Next_Ram_Address++;
+}
+
+void add_system_bytes(CompileContext& ctx, Names names) {
+  for (std::string_view n : names) add_system_byte(ctx, n);
+}
+
+// A byte at a fixed place that the RAM arrangement leaves where it is.
+void add_fixed_byte(CompileContext& ctx, std::string_view name, uint32_t address, int vk) {
+  ctx.operand.Operand_Kind = kind::BYTE;
+  ctx.operand.Operand_Bit = 0;
+  ctx.sym.Next_Ram_Address = address;
+  Add_Variable_Entry(ctx, std::string(name), vk);
+}
+
+void add_port_shadows_12(CompileContext& ctx) {
+  add_system_byte(ctx, "TRISB");
+  add_system_byte(ctx, "PP4");
+  if (ctx.emit.Tris_Shadow_A) add_system_byte(ctx, "TRISA");
+  if (ctx.emit.Tris_Shadow_C) add_system_byte(ctx, "TRISC");
+  add_system_byte(ctx, "OPTION_REG");
+}
+
+// The bank that takes the USB work block: bank 2, or on parts without it
+// the highest bank in use with room for the block; -1 when none has room.
+int usb_block_bank(const DeviceState& dev) {
+  auto fits = [&](int k) {
+    return dev.Bank_In_Use(k) && dev.Bank_End[k] - kUsbBlockRoom >= dev.Bank_Start[k];
+  };
+  if (fits(2)) return 2;
+  for (int k = (dev.Device_Core == 18 ? 15 : 3); k >= 0; --k)
+    if (fits(k)) return k;
+  return -1;
+}
+
+}  // namespace
+
 void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
+  Declare_Typed_System_Variable(ctx, kind::BYTE, name);
+}
+
+void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name) {
   auto& op = ctx.operand;
   const OperandState saved = op;
-  op.Operand_Kind = kind::BYTE;
   std::string probe = name;
   if (!Find_Variable(ctx, false, probe)) {
-    op.Operand_Name = name;
-    Add_Variable(ctx, true, name, var_kind::SYSTEM, false);
-    ctx.sym.Next_Ram_Address++;
+    auto add = [&](const std::string& n, int t) {
+      op.Operand_Kind = t;
+      op.Operand_Name = n;
+      Add_Variable(ctx, true, n, var_kind::SYSTEM, false);
+      ctx.sym.Next_Ram_Address++;
+    };
+    const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
+    add(name, type);
+    if (word || wide) add(name + "H", kind::BYTE);
+    if (wide) {
+      add(name + "HH", kind::WORD);
+      add(name + "HHH", kind::BYTE);
+    }
   }
   op.Operand_Kind = saved.Operand_Kind;
   op.Operand_Bit = saved.Operand_Bit;
@@ -20,7 +138,95 @@ void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
   op.Found_Address = saved.Found_Address;
 }
 
-void Declare_System_Variables_Pass2(CompileContext&) {}
-void Declare_System_Variables_Pass3(CompileContext&) {}
+// Before pass 2. The addresses given here last only for pass 2; what stays
+// is the lowering of BANK0_END (context save) and of a bank end for the USB
+// work block, which keeps user variables off those bytes in later passes.
+void Declare_System_Variables_Pass2(CompileContext& ctx) {
+  auto& dev = ctx.dev;
+  auto& next = ctx.sym.Next_Ram_Address;
+  const bool core18 = dev.Device_Core == 18;
+  ctx.operand.Operand_Kind = kind::BYTE;
+  next = uint32_t(core18 ? dev.Access_Ram_Start : dev.Bank_Start[0]);
+  dev.Context_Save_Start = 0;
+  dev.Usb_Block_Start = 0;
+
+  if (context_save_needed(ctx)) {
+    const uint32_t next_saved = next;
+    for (const std::string& name : context_save_names(ctx)) {
+      // Downwards from the top of bank 0, WSAVE on the bank's last byte.
+      next = uint32_t(dev.Bank_End[0]);
+      ctx.operand.Operand_Kind = kind::BYTE;
+      ctx.operand.Operand_Bit = 0;
+      ctx.operand.Operand_Name = name;
+      Add_Variable(ctx, true, name, var_kind::CONTEXT_SAVE, false);
+      dev.Bank_End[0]--;
+    }
+    dev.Context_Save_Start = dev.Bank_End[0] + 1;
+    next = next_saved;
+  }
+
+  switch (dev.Device_Core) {
+    case 12:
+      next = uint32_t(dev.Bank_Start[0]);
+      add_port_shadows_12(ctx);
+      add_system_bytes(ctx, kPortShadows12Tail);
+      Resolve_Port_Names(ctx);
+      break;
+    case 14:
+      add_system_bytes(ctx, kWorkingRegisters14);
+      break;
+    case 18:
+      next = uint32_t(dev.Access_Ram_Start);
+      add_system_bytes(ctx, kWorkingRegisters18);
+      break;
+    default:
+      break;
+  }
+
+  // Reserved on every core with a USB module, so that pass 3 finds room for
+  // the block on the 16-bit core too.
+  if (dev.Onboard_Usb == 1) {
+    const int k = usb_block_bank(dev);
+    if (k >= 0) {
+      const uint32_t next_saved = next;
+      uint32_t at = uint32_t(dev.Bank_End[k] - kUsbBlockRoom);
+      for (std::string_view name : kUsbBlock) add_fixed_byte(ctx, name, at++, var_kind::USB_BLOCK);
+      dev.Bank_End[k] -= kUsbBlockRoom;
+      dev.Usb_Block_Start = dev.Bank_End[k] + 1;
+      next = next_saved;
+    }
+  }
+  next++;
+}
+
+// Before pass 3. These records and addresses last into pass 4 and the
+// library file.
+void Declare_System_Variables_Pass3(CompileContext& ctx) {
+  auto& dev = ctx.dev;
+  auto& next = ctx.sym.Next_Ram_Address;
+  Add_Fixed_Record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
+  ctx.ram.System_Variable_Count = 0;
+  ctx.operand.Operand_Kind = kind::BYTE;
+  next = uint32_t(dev.Device_Core == 18 ? dev.Access_Ram_Start : dev.Bank_Start[0]);
+
+  if (dev.Device_Core == 12) {
+    add_port_shadows_12(ctx);
+    Resolve_Port_Names(ctx);
+  }
+
+  const uint32_t next_saved = next;
+  if (context_save_needed(ctx) && dev.Context_Save_Start != 0) {
+    // Upwards in the reverse order of pass 2: WSAVE ends on the bank's last byte.
+    const std::vector<std::string> names = context_save_names(ctx);
+    uint32_t at = uint32_t(dev.Context_Save_Start);
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+      add_fixed_byte(ctx, *it, at++, var_kind::CONTEXT_SAVE);
+  }
+  if (dev.Onboard_Usb == 1 && dev.Usb_Block_Start != 0) {
+    uint32_t at = uint32_t(dev.Usb_Block_Start);
+    for (std::string_view name : kUsbBlock) add_fixed_byte(ctx, name, at++, var_kind::USB_BLOCK);
+  }
+  next = next_saved;
+}
 
 }  // namespace kestra

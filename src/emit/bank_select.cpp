@@ -37,7 +37,7 @@ bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name) {
   uint32_t a = Variable_Address(ctx, name);
   switch (ctx.dev.Device_Core) {
     case 18:
-      return a <= ctx.dev.Access_Ram_End || a >= 0xF80;
+      return a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80;
     case 12:
       return a <= 15;
     default:
@@ -53,7 +53,7 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
   const uint32_t a = Variable_Address(ctx, name);
 
   if (ctx.dev.Device_Core == 18) {
-    if (a > ctx.dev.Access_Ram_End && a < 0xF80 && (a & 0xF00) != uint32_t(bank) * 256) {
+    if (a > uint32_t(ctx.dev.Access_Ram_End) && a < 0xF80 && (a & 0xF00) != uint32_t(bank) * 256) {
       const int32_t n = int32_t(a >> 8);
       Emit_Movlb(ctx, std::to_string(n));
       bank = n;
@@ -63,7 +63,7 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
   }
 
   const int32_t target = Ram_Bank_Of_Address(ctx.dev.Device_Core, a);
-  if (target != 0 && uint32_t(target) > ctx.dev.Actual_Banks) {
+  if (target != 0 && target > ctx.dev.Actual_Banks) {
     // The device cannot select that bank: any code written here would reach
     // whatever bank happens to be selected.
     Report_Error(ctx, 1,

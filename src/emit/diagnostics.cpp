@@ -68,6 +68,7 @@ std::string Error_Message(int code, const std::string& text) {
 
 void Report_Error(CompileContext& ctx, int code, const std::string& text) {
   ctx.scan.Line_Pos = ctx.scan.Line_Length;
+  ctx.diag.Errors_Raised++;
   auto& drv = ctx.drv;
   if (drv.Compile_Pass != 3 || ctx.diag.Line_Error_Reported ||
       drv.Error_Count >= kMaxRecordedErrors)

@@ -15,6 +15,9 @@ struct Diagnostics {
   bool Line_Error_Reported = false;  // one recorded error per source line
   bool Line_Marker_Pending = false;  // the current line has no marker yet
   bool Source_Markers_On = true;     // line markers and FILE_REF labels wanted
+  // Every Report_Error of any pass, recorded or not: a caller compares it
+  // before and after a lookup to learn whether the lookup refused.
+  uint32_t Errors_Raised = 0;
 };
 
 // At most this many errors are recorded; later ones only abandon their line.

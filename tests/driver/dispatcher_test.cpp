@@ -23,20 +23,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines split_lines(const std::string& text) {
-  Lines out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
 
 // The program part of a generated .ASM: after the main file's start marker,
 // up to the closing END.
 Lines program_lines(const std::string& asm_text) {
-  Lines all = split_lines(asm_text), out;
+  Lines all = testing_support::Split_Lines(asm_text), out;
   bool in = false;
   for (const auto& l : all) {
     if (l == "\tEND") break;
@@ -75,7 +66,7 @@ class Dispatcher : public ::testing::Test {
   }
 
   Lines program() { return program_lines(Read_File(dir_ / "PROG.ASM")); }
-  Lines report() { return split_lines(Read_File(dir_ / "PROG.KVR")); }
+  Lines report() { return testing_support::Split_Lines(Read_File(dir_ / "PROG.KVR")); }
 
   fs::path dir_;
 };

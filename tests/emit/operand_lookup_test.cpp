@@ -8,6 +8,7 @@
 #include "driver/symbol_tables.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
+#include "expression/operator_dispatch.h"
 
 namespace kestra {
 namespace {
@@ -249,7 +250,7 @@ TEST_F(OperandLookupTest, InPassOneLabelsAreNotKnown) {
 }
 
 TEST_F(OperandLookupTest, VariableAddressAndBanks) {
-  ctx.dev.Bank_Start = {32, 160, 0xFFFFFFFF, 0xFFFFFFFF};
+  ctx.dev.Bank_Start = {32, 160, -1, -1};
   ctx.dev.Bank_End = {127, 239, 0, 0};
   record("HIGHV", "HIGHV", 170, kind::BYTE);
   record("GAPV", "GAPV", 140, kind::BYTE);
@@ -314,6 +315,10 @@ TEST_F(OperandLookupTest, ArrayIndexOfEachKind) {
   }
   EXPECT_EQ(errors(), "");
 
+  // A silent addition, whatever operator units are linked in.
+  Operator_Registry members;
+  members.Register_Unit(Operator_Unit::Integer_addition, [](CompileContext&, const Operator_Call&) {});
+  ctx.expr.Operator_Members = &members;
   set_line("[COUNT + 1] = 2");
   EXPECT_EQ(Peek_Array_Index(ctx), "WREG");
   EXPECT_EQ(ctx.scan.Line_Pos, 0u);

@@ -78,4 +78,14 @@ void Write_File(const fs::path& p, const std::string& text) {
   out << text;
 }
 
+std::vector<std::string> Split_Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
 }  // namespace testing_support

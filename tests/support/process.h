@@ -21,4 +21,7 @@ std::filesystem::path Make_Temp_Dir(const std::string& tag);
 std::string Read_File(const std::filesystem::path& p);
 void Write_File(const std::filesystem::path& p, const std::string& text);
 
+// A text's lines, CR LF or LF ended.
+std::vector<std::string> Split_Lines(const std::string& text);
+
 }  // namespace testing_support

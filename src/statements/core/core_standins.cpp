@@ -1,13 +1,19 @@
 // Stand-ins until the core statements land: each compiles to nothing.
 // Replace these with the real generators as they arrive (Place_New_Label and
 // Empty_Statement are complete, in place_new_label.cpp).
+#include "driver/context.h"
+#include "emit/scanner.h"
+#include "statements/core/declarations.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
 
-void Dim_Statement(CompileContext&) {}
-void Symbol_Statement(CompileContext&) {}
-void Assignment_Statement(CompileContext&) {}
+// Only the declaration forms "name VAR ..." and "name CON ..." so far.
+void Assignment_Statement(CompileContext& ctx) {
+  Peek_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  if (word == "VAR" || word == "CON") Var_Con_Declaration(ctx, ctx.Statement_Word, word);
+}
 void For_Statement(CompileContext&) {}
 void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
@@ -32,5 +38,19 @@ void Seed_Statement(CompileContext&) {}
 void Call_Statement(CompileContext&, int) {}
 void Rotate_Statement(CompileContext&, int) {}
 void Random_Command(CompileContext&, int, int, std::string&, int) {}
+
+void Sin_Function(CompileContext&, int, const std::string&, int) {}
+void Cos_Function(CompileContext&, int, const std::string&, int) {}
+void Val_Function(CompileContext&, int, const std::string&, int) {}
+void Abs_Function(CompileContext&, int, const std::string&, int) {}
+void Dcd_Function(CompileContext&, int, const std::string&, int) {}
+void Ncd_Function(CompileContext&, int, const std::string&, int) {}
+void Sqr_Function(CompileContext&, int, const std::string&, int) {}
+void Dig_Function(CompileContext&, int, const std::string&, int) {}
+void Getbit_Function(CompileContext&, int, const std::string&, int) {}
+void Read_Byte_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Read_Word_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Write_Byte_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Write_Word_Array_Element(CompileContext&, int, const std::string&, int) {}
 
 }  // namespace kestra

@@ -53,4 +53,30 @@ void Seed_Statement(CompileContext& ctx);
 void Random_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name,
                     int dest_bit);
 
+// Value functions: each reads its argument from the scan position and stores
+// the result into the destination (kind, name, bit).
+void Sin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Cos_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Val_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Abs_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Dcd_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Ncd_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Sqr_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Dig_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Getbit_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+
+// Array elements. The reads take the array name from Current_Word with the
+// scan at its "[", load the element into the destination (kind 0, 1, 4, 8,
+// 12, 20, 21), and leave the scan after the "]". The writes store a value
+// (kind, text, bit; kind 11 for a constant) into the element the caller has
+// read the name of.
+void Read_Byte_Array_Element(CompileContext& ctx, int dest_kind, const std::string& dest_name,
+                             int dest_bit);
+void Read_Word_Array_Element(CompileContext& ctx, int dest_kind, const std::string& dest_name,
+                             int dest_bit);
+void Write_Byte_Array_Element(CompileContext& ctx, int value_kind, const std::string& value,
+                              int value_bit);
+void Write_Word_Array_Element(CompileContext& ctx, int value_kind, const std::string& value,
+                              int value_bit);
+
 }  // namespace kestra

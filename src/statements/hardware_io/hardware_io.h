@@ -47,4 +47,13 @@ void Pot_Command(CompileContext& ctx, int as_function, int dest_kind, std::strin
 void Rcin_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
 void Counter_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
 
+// Value functions: the result goes into the destination (kind, name, bit).
+void Shin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Busin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Hbusin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Oread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Cread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Eread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Eread_Function_16(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+
 }  // namespace kestra

@@ -38,4 +38,12 @@ void Pot_Command(CompileContext&, int, int, std::string&, int) {}
 void Rcin_Command(CompileContext&, int, int, std::string&, int) {}
 void Counter_Command(CompileContext&, int, int, std::string&, int) {}
 
+void Shin_Function(CompileContext&, int, const std::string&, int) {}
+void Busin_Function(CompileContext&, int, const std::string&, int) {}
+void Hbusin_Function(CompileContext&, int, const std::string&, int) {}
+void Oread_Function(CompileContext&, int, const std::string&, int) {}
+void Cread_Function(CompileContext&, int, const std::string&, int) {}
+void Eread_Function(CompileContext&, int, const std::string&, int) {}
+void Eread_Function_16(CompileContext&, int, const std::string&, int) {}
+
 }  // namespace kestra

@@ -28,4 +28,8 @@ void Lookupl_Command(CompileContext& ctx, int as_function, int dest_kind, std::s
 void Lookdown_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
 void Lookdownl_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
 
+// Value functions READ and LREAD: the result goes into the destination.
+void Read_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+void Lread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+
 }  // namespace kestra

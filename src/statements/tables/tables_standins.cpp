@@ -18,4 +18,7 @@ void Lookupl_Command(CompileContext&, int, int, std::string&, int) {}
 void Lookdown_Command(CompileContext&, int, int, std::string&, int) {}
 void Lookdownl_Command(CompileContext&, int, int, std::string&, int) {}
 
+void Read_Function(CompileContext&, int, const std::string&, int) {}
+void Lread_Function(CompileContext&, int, const std::string&, int) {}
+
 }  // namespace kestra

@@ -21,4 +21,11 @@ void Cursor_Statement(CompileContext&) {}
 void Plot_Statement(CompileContext&, int) {}
 void Lcdwrite_Statement(CompileContext&) {}
 
+void Rsin_Function(CompileContext&, int, const std::string&, int) {}
+void Rsin_Function_12(CompileContext&, int, const std::string&, int) {}
+void Hrsin_Function(CompileContext&, int, const std::string&, int) {}
+void Inkey_Function(CompileContext&, int, const std::string&, int) {}
+void Pixel_Function(CompileContext&, int, const std::string&, int) {}
+void Lcdread_Function(CompileContext&, int, const std::string&, int) {}
+
 }  // namespace kestra

@@ -1,0 +1,80 @@
+// The built-in functions that an expression may hold: the width of the
+// temporary that receives each one's value, its handler, and how many
+// argument expressions the prescan reads after it.
+#include <array>
+
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "expression/expression_internal.h"
+#include "statements/core/statements.h"
+#include "statements/hardware_io/hardware_io.h"
+#include "statements/tables/tables.h"
+#include "statements/text_io/text_io.h"
+
+namespace kestra {
+
+namespace {
+
+#define KESTRA_FUNCTION(fn) \
+  #fn, [](CompileContext& c, int k, std::string& n, int b) { fn(c, k, n, b); }
+#define KESTRA_COMMAND(fn) \
+  #fn, [](CompileContext& c, int k, std::string& n, int b) { fn(c, 1, k, n, b); }
+
+using W = Temp_Width;
+
+// In the parser's order of testing. VAL takes "(array, DEC|HEX|BIN)", which
+// the prescan steps over as one group.
+const std::array<Builtin_Function, 27> kFunctions = {{
+    {"SIN", W::Byte, KESTRA_FUNCTION(Sin_Function), 1},
+    {"COS", W::Byte, KESTRA_FUNCTION(Cos_Function), 1},
+    {"RANDOM", W::Byte_Math, KESTRA_COMMAND(Random_Command), 0},
+    {"VAL", W::Target_Sized, KESTRA_FUNCTION(Val_Function), -1},
+    {"ABS", W::Target_Sized, KESTRA_FUNCTION(Abs_Function), 1},
+    {"DCD", W::Byte_Math, KESTRA_FUNCTION(Dcd_Function), 1},
+    {"NCD", W::Byte_Math, KESTRA_FUNCTION(Ncd_Function), 1},
+    {"SQR", W::Byte, KESTRA_FUNCTION(Sqr_Function), 1},
+    {"SHIN", W::Byte, KESTRA_FUNCTION(Shin_Function), 4},
+    {"SHIFTIN", W::Byte, KESTRA_FUNCTION(Shin_Function), 4},
+    {"BUSIN", W::Byte, KESTRA_FUNCTION(Busin_Function), 2},
+    {"HBUSIN", W::Byte, KESTRA_FUNCTION(Hbusin_Function), 2},
+    {"OREAD", W::Byte, KESTRA_FUNCTION(Oread_Function), 2},
+    {"CREAD", W::Byte_Math, KESTRA_FUNCTION(Cread_Function), 1},
+    {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function), 1},
+    {"READ", W::Byte, KESTRA_FUNCTION(Read_Function), 1},
+    {"LREAD", W::Byte, KESTRA_FUNCTION(Lread_Function), 1},
+    {"ADIN", W::Byte_Math, KESTRA_COMMAND(Adin_Command), 1},
+    {"DIG", W::Byte, KESTRA_FUNCTION(Dig_Function), 2},
+    {"GETBIT", W::Byte, KESTRA_FUNCTION(Getbit_Function), 2},
+    {"INKEY", W::Byte, KESTRA_FUNCTION(Inkey_Function), 0},
+    {"POT", W::Byte, KESTRA_COMMAND(Pot_Command), 2},
+    {"RCIN", W::Byte_Math, KESTRA_COMMAND(Rcin_Command), 2},
+    {"RSIN", W::Byte, KESTRA_FUNCTION(Rsin_Function), 0},
+    {"HRSIN", W::Byte, KESTRA_FUNCTION(Hrsin_Function), 0},
+    {"PULSIN", W::Byte_Math, KESTRA_COMMAND(Pulsin_Command), 2},
+    {"PIXEL", W::Byte, KESTRA_FUNCTION(Pixel_Function), 2},
+}};
+const Builtin_Function kLcdread = {"LCDREAD", W::Byte, KESTRA_FUNCTION(Lcdread_Function), 2};
+const Builtin_Function kEread16 = {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function_16), 1};
+const Builtin_Function kRsin12 = {"RSIN", W::Byte, KESTRA_FUNCTION(Rsin_Function_12), 0};
+
+}  // namespace
+
+const Builtin_Function* Find_Builtin_Function(const CompileContext& ctx, std::string_view word) {
+  if (word == kLcdread.Name) return &kLcdread;
+  for (const auto& fn : kFunctions) {
+    if (fn.Name != word) continue;
+    if (word == "EREAD" && ctx.dev.Device_Core == 18) return &kEread16;
+    if (word == "RSIN" && ctx.dev.Device_Core == 12) return &kRsin12;
+    return &fn;
+  }
+  return nullptr;
+}
+
+int32_t Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn) {
+  if (fn.Width == W::Byte || Byte_Math_Active(ctx)) return kind::BYTE;
+  if (fn.Width == W::Byte_Math) return kind::WORD;
+  const int32_t t = ctx.expr.Expr_Target_Type;
+  return t == kind::BYTE || t == kind::WORD ? kind::WORD : kind::DWORD;
+}
+
+}  // namespace kestra

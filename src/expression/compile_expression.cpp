@@ -1,0 +1,65 @@
+// The expression compiler's entry: after the prescan an expression of
+// integer constants folds into one constant load, one of constants with a
+// floating constant folds in single precision, and anything else is parsed
+// into one operator-generator call per binary operation.
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "expression/expression_internal.h"
+#include "expression/expression_services.h"
+
+namespace kestra {
+
+namespace {
+
+void load_folded_integer(CompileContext& ctx, uint32_t v) {
+  const auto& ex = ctx.expr;
+  Move_Operand_To(ctx, {std::to_string(int32_t(v)), kind::CONSTANT, 0}, ex.Expr_Target_Type,
+                  ex.Expr_Target, ex.Result_Operand_Bit);
+}
+
+void load_folded_float(CompileContext& ctx, float x) {
+  const auto& ex = ctx.expr;
+  if (ex.Expr_Target_Type == kind::FLOAT) {
+    Load_Real_Constant_To(ctx, Float_Constant_Text(double(x)), ex.Expr_Target);
+    return;
+  }
+  load_folded_integer(ctx, Float_To_Int32_Bits(double(x)));
+}
+
+}  // namespace
+
+void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& dest_name,
+                        int dest_bit) {
+  auto& ex = ctx.expr;
+  const int32_t saved_temp_depth = ctx.sym.Temp_Variable_Depth;
+  // A nested expression (a function's argument) starts above every
+  // temporary its enclosing expression still holds.
+  const uint32_t base = ex.Saved_Contexts.empty() ? kFirstExpressionTemp
+                                                  : ex.Saved_Contexts.back().Expr_Temp_High;
+
+  ex.Expr_Operand_Count = uint32_t(Count_Expression_Operands(ctx));
+  ex.Expr_Temp_Base = ex.Expr_Temp_Depth = ex.Expr_Temp_High = base;
+  ex.Expr_Operand_Index = 1;
+  ex.Expr_Target_Type = dest_kind;
+  ex.Result_Operand_Bit = dest_bit;
+  ex.Expr_Target = dest_name;
+  ex.Result_In_Target = false;
+
+  if (ex.Expr_All_Int_Const) {
+    load_folded_integer(ctx, Evaluate_Constant_Expression(ctx));
+  } else if (ex.Expr_All_Const_Float) {
+    load_folded_float(ctx, Evaluate_Float_Constant_Expression(ctx));
+  } else {
+    Expr_Next_Char(ctx);
+    Skip_Blanks(ctx);
+    Parse_Shift(ctx);
+    // No operation: a lone operand (a function's value) still reaches the target.
+    if (ex.Expr_Operand_Index == 1) Store_Current_Operand(ctx);
+  }
+
+  ctx.sym.Temp_Variable_Depth = saved_temp_depth;
+  // The readers look one character ahead.
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+}
+
+}  // namespace kestra

@@ -1,0 +1,122 @@
+// The operator dispatcher and the interface of the operator units.
+//
+// Every binary operation of an expression becomes one call of one member of
+// an operator unit (Integer_addition, Float_divide, ...), chosen by the
+// operation key (left, right and result kind tags, "BTNMWD") and the operator
+// code, or one refusal. The dispatch table says which; the units supply the
+// members through an Operator_Registry.
+//
+// Writing an operator unit (src/operators/<area>/<unit>.cpp):
+//   void Register_Integer_addition(Operator_Registry& r) {
+//     r.Register(Operator_Unit::Integer_addition, "BTNMWD", &add_byte_const_to_word);
+//     ...                                   // one member per key, or
+//     r.Register_Unit(Operator_Unit::Integer_addition, &integer_addition);  // one for all
+//   }
+// then add one line calling it to Register_Operator_Units (operator_units.cpp)
+// and declare it in operator_units.h. A member gets the operand texts and bit
+// numbers and the parsed key; it emits its code through the instruction
+// emitters, declares its system variables, sets its library request flags,
+// or refuses its key with Report_Error. A cell whose member no unit has
+// registered is reported as an internal compiler error.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "expression/operation_records.h"
+
+namespace kestra {
+
+struct CompileContext;
+
+enum class Operator_Unit : uint8_t {
+  Integer_addition, Integer_subtraction, Integer_divide, Integer_modulus, Integer_multiply,
+  Integer_mulhigh, Integer_mulmiddle, Integer_and, Integer_or, Integer_xor, Integer_shiftleft,
+  Integer_shiftright, Integer_maximum, Integer_minimum, Integer_reversebits, Integer_dig,
+  Float_addition, Float_subtraction, Float_divide, Float_modulus, Float_multiply, Float_and,
+  Float_or, Float_xor, Float_shiftleft, Float_shiftright, Float_max, Float_min, Float_reverse,
+  Float_dig,
+};
+inline constexpr size_t kOperatorUnitCount = 30;
+std::string_view Unit_Name(Operator_Unit unit);
+// "Integer_addition_BTNMWD".
+std::string Member_Name(Operator_Unit unit, const Operation_Key& key);
+
+// What a member is given. Texts are the operation records themselves: a
+// storage name, a constant's signed decimal text, a floating text, a
+// temporary. A bit number is meaningful only where its tag is BI (0
+// otherwise); Dest is empty when the result tag is WR (the result goes into
+// W).
+struct Operator_Call {
+  const std::string& Left;
+  uint8_t Left_Bit;
+  const std::string& Right;
+  uint8_t Right_Bit;
+  const std::string& Dest;
+  uint8_t Dest_Bit;
+  Operation_Key Key;
+};
+using Operator_Member = void (*)(CompileContext& ctx, const Operator_Call& call);
+
+class Operator_Registry {
+ public:
+  // The member of one unit for one key ("BTNMWD"); false (nothing stored)
+  // for a text that is not one of the 216 keys.
+  bool Register(Operator_Unit unit, std::string_view key, Operator_Member member);
+  // The member for every key that the dispatch table sends to the unit.
+  void Register_Unit(Operator_Unit unit, Operator_Member member);
+  // nullptr when nothing is registered.
+  Operator_Member Find(Operator_Unit unit, const Operation_Key& key) const;
+
+ private:
+  std::array<std::array<Operator_Member, kOperationKeyCount>, kOperatorUnitCount> members_{};
+};
+
+// The registry of the real units, filled once by Register_Operator_Units.
+const Operator_Registry& Default_Operator_Registry();
+
+// The dispatch table: 216 keys by 16 operator columns.
+enum class Cell_Kind : uint8_t {
+  Member,          // call the unit's member for the key
+  Dword_Multiply,  // "**" or "*/" into a DWORD: clear its upper word, WD-result member
+  Refusal,         // error 9 with the column's text
+  Widened_Reverse, // REV of BTWDFL: integer REV into a WORD temporary, then to FLOAT
+};
+struct Dispatch_Cell {
+  Cell_Kind Kind = Cell_Kind::Refusal;
+  Operator_Unit Unit = Operator_Unit::Integer_addition;
+};
+struct Operator_Column {
+  uint32_t Code;
+  std::string_view Text;  // the operator as written
+  Operator_Unit Integer_Unit;
+  std::optional<Operator_Unit> Float_Unit;
+  std::string_view Refusal_Text;
+};
+inline constexpr size_t kOperatorColumnCount = 16;
+const std::array<Operator_Column, kOperatorColumnCount>& Operator_Columns();
+// Column of an operator code; empty for 12, 13, 14 and codes above 18.
+std::optional<size_t> Operator_Column_Index(uint32_t code);
+const Dispatch_Cell& Dispatch_Table_Cell(const Operation_Key& key, size_t column);
+
+// One binary operation from the records of ExpressionState::Ops: folds SN and
+// NN constants into NM, finds the key's cell for Binary_Operator and carries
+// it out.
+void Operator_Dispatcher(CompileContext& ctx);
+
+// The value of a negated (SN) or complemented (NN) constant text as an NM
+// text, at the width the operation needs: the wider of the partner's width
+// and the result's. Beside a constant partner an SN constant takes its own
+// size (8, 16 or 32 bits) and an NN constant 32 bits. 32 bits (also for a
+// FLOAT partner or result) give the signed text, narrower widths the
+// unsigned value.
+std::string Fold_Signed_Constant(Tag sign, const std::string& text, Tag partner, Tag result);
+
+// "Internal compiler error: " + text, through Report_Error.
+void Report_Internal_Error(CompileContext& ctx, const std::string& text);
+
+}  // namespace kestra

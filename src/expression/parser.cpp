@@ -1,0 +1,229 @@
+// The expression parser: recursive descent over the current line, lowest
+// precedence first (shift, sum, term, factor), every level left-associative.
+// Each factor leaves one operand in Ops.Current; each binary operator, once
+// its right operand is read, emits its one operation (parser_emission.cpp).
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "emit/byte_parts.h"
+#include "emit/diagnostics.h"
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "expression/expression_internal.h"
+#include "expression/expression_services.h"
+
+namespace kestra {
+
+namespace {
+
+void Parse_Sum(CompileContext& ctx);
+void Parse_Term(CompileContext& ctx);
+void Parse_Factor(CompileContext& ctx);
+
+// The right operand of an operator whose text has been read, then the
+// operation itself.
+void binary_operation(CompileContext& ctx, uint32_t code, void (*right)(CompileContext&)) {
+  right(ctx);
+  Pop_Operand(ctx);
+  ctx.expr.Ops.Binary_Operator = code;
+  Emit_Operation(ctx);
+}
+
+void set_current(CompileContext& ctx, const std::string& name, int32_t k, int32_t bit = 0) {
+  Set_Operand(ctx, ctx.expr.Ops.Current, name, k, bit);
+}
+
+bool is_float_text(const std::string& text) { return text.find('.') != std::string::npos; }
+
+// A "-" or "~" before an operand that is already in Ops.Current. Variables
+// and temporaries are negated or complemented into a compiler temporary of
+// their width; integer constants become SN or NN for the dispatcher to fold.
+void apply_sign(CompileContext& ctx, char sign) {
+  const Operand_Descriptor cur = ctx.expr.Ops.Current;
+  const std::string& text = cur.Name;
+  switch (cur.Kind) {
+    case kind::BYTE:
+    case kind::BYTE_ARRAY:
+    case kind::WORD:
+    case kind::WORD_ARRAY:
+    case kind::DWORD:
+    case kind::FLOAT: {
+      const int32_t k = cur.Kind == kind::BYTE_ARRAY   ? kind::BYTE
+                        : cur.Kind == kind::WORD_ARRAY ? kind::WORD
+                                                       : cur.Kind;
+      if (k == kind::FLOAT && sign == '~') {
+        Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
+        return;
+      }
+      // FLOAT temporaries are DWORD-sized.
+      const std::string temp = Push_Temp_Variable(ctx, k == kind::FLOAT ? kind::DWORD : k);
+      Sign_Variable_Into(ctx, sign, k, text, temp);
+      set_current(ctx, temp, k);
+      return;
+    }
+    case kind::BIT:
+      Report_Error(ctx, 1, "Cannot add a preceding sign to a BIT type variable");
+      return;
+    case kind::CONSTANT:
+      if (!is_float_text(text)) {
+        set_current(ctx, text,
+                    sign == '-' ? kind::NEGATED_CONSTANT : kind::COMPLEMENTED_CONSTANT);
+      } else if (sign == '~') {
+        Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
+      } else {
+        set_current(ctx, text[0] == '-' ? text.substr(1) : "-" + text, kind::CONSTANT);
+      }
+      return;
+    case kind::NEGATED_CONSTANT:
+    case kind::COMPLEMENTED_CONSTANT: {
+      // -(-v) and ~(~v) are v; ~(-v) is v - 1 and -(~v) is v + 1, at any width.
+      const uint32_t v = Decimal_Text_Value(text);
+      const bool same = (cur.Kind == kind::NEGATED_CONSTANT) == (sign == '-');
+      const uint32_t value = same ? v : sign == '~' ? v - 1 : v + 1;
+      set_current(ctx, std::to_string(int32_t(value)), kind::CONSTANT);
+      return;
+    }
+    default:
+      return;  // an operand that was refused when it was read
+  }
+}
+
+// A function's value into a compiler temporary; its handler reads the
+// arguments from Parse_Char on and may compile them as a nested expression.
+void compile_builtin(CompileContext& ctx, const Builtin_Function& fn) {
+  auto& scan = ctx.scan;
+  Save_Expression_Context(ctx);
+  if (scan.Line_Pos > 0) --scan.Line_Pos;
+  const int32_t k = Builtin_Temp_Kind(ctx, fn);
+  std::string temp = Push_Temp_Variable(ctx, k);
+  Call_Value_Function(ctx, fn, k, temp, 0);
+  Restore_Expression_Context(ctx);
+  set_current(ctx, temp, k);
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+}
+
+// A label's address into a WORD temporary.
+void load_label_address(CompileContext& ctx, const std::string& label) {
+  const std::string temp = Push_Temp_Variable(ctx, kind::WORD);
+  Emit_Movlw(ctx, "high " + label);
+  Emit_Movwf(ctx, temp + "H");
+  Emit_Movlw(ctx, "low " + label);
+  Emit_Movwf(ctx, temp);
+  set_current(ctx, temp, kind::WORD);
+}
+
+// An element of the array just looked up into a compiler temporary; false
+// when the name is no array.
+bool Load_Array_Operand(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Safe_Asm_Name(ctx, scan.Current_Word);
+  const int32_t array_kind = ctx.operand.Operand_Kind;
+  if (array_kind != kind::BYTE_ARRAY && array_kind != kind::WORD_ARRAY) return false;
+  if (scan.Line_Pos > 0) --scan.Line_Pos;  // back onto the "["
+  Save_Expression_Context(ctx);
+  // Under byte math a WORD element is read in its BYTE form (its low byte).
+  const int32_t k =
+      array_kind == kind::BYTE_ARRAY || Byte_Math_Active(ctx) ? kind::BYTE : kind::WORD;
+  const std::string temp = Push_Temp_Variable(ctx, k);
+  Read_Array_Element_Into(ctx, array_kind, k, temp);
+  Restore_Expression_Context(ctx);
+  set_current(ctx, temp, k);
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  return true;
+}
+
+void parse_name_operand(CompileContext& ctx, char sign) {
+  auto& op = ctx.operand;
+  if (!Parse_Name(ctx)) return set_current(ctx, "0", kind::CONSTANT);
+  const std::string word = ctx.scan.Current_Word;
+
+  if (const Builtin_Function* fn = Find_Builtin_Function(ctx, word)) {
+    compile_builtin(ctx, *fn);
+  } else if (Find_Label(ctx, false, word) >= 0) {
+    load_label_address(ctx, word);
+  } else {
+    op.Operand_Kind = -1;  // a name that is not found leaves no kind of its own
+    Lookup_Operand(ctx, true, word);
+    if (op.Operand_Kind == kind::CONSTANT || op.Operand_Kind == kind::FLOAT_CONSTANT) {
+      if (sign != ' ') Report_Error(ctx, 1, "Cannot precede an alias with a sign");
+      return set_current(ctx, op.Operand_Name, kind::CONSTANT);
+    }
+    if (!Load_Array_Operand(ctx))
+      set_current(ctx, op.Operand_Name, op.Operand_Kind, op.Operand_Bit);
+  }
+  if (sign != ' ') apply_sign(ctx, sign);
+}
+
+void parse_value_operand(CompileContext& ctx, char sign) {
+  auto& op = ctx.operand;
+  if (!Parse_Value(ctx, sign)) return set_current(ctx, "0", kind::CONSTANT);
+  const std::string& text = ctx.num.Number_Text;
+  // A floating constant travels as NM with its text, the sign already in it.
+  if (op.Operand_Kind == kind::FLOAT_CONSTANT || sign == ' ')
+    return set_current(ctx, text, kind::CONSTANT);
+  set_current(ctx, text, sign == '-' ? kind::NEGATED_CONSTANT : kind::COMPLEMENTED_CONSTANT);
+}
+
+// A parenthesised expression with a sign before it. When its last operation
+// wrote the target, the whole expression was that group: the target is
+// negated or complemented in place.
+void apply_group_sign(CompileContext& ctx, char sign, bool operated) {
+  if (operated && ctx.expr.Result_In_Target) return Sign_Target_In_Place(ctx, sign);
+  apply_sign(ctx, sign);
+}
+
+void Parse_Factor(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  // The sign is this factor's own: the factors inside a group reset Sign_Char.
+  char sign = ' ';
+  ex.Sign_Char = ' ';
+  if (ex.Parse_Char == '-' || ex.Parse_Char == '~') {
+    sign = ex.Parse_Char;
+    ex.Sign_Char = sign;
+    Expect_Char(ctx, sign);
+  }
+  if (ex.Parse_Char == '(') {
+    const uint32_t index = ex.Expr_Operand_Index;
+    Expect_Char(ctx, '(');
+    Parse_Shift(ctx);
+    Expect_Char(ctx, ')');
+    if (sign != ' ') apply_group_sign(ctx, sign, ex.Expr_Operand_Index != index);
+    return;
+  }
+  if (Is_Name_Start(ex.Parse_Char)) return parse_name_operand(ctx, sign);
+  parse_value_operand(ctx, sign);
+}
+
+void Parse_Term(CompileContext& ctx) {
+  Parse_Factor(ctx);
+  while (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
+    Push_Operand_To_Temp(ctx);
+    binary_operation(ctx, Read_Term_Operator(ctx), Parse_Factor);
+  }
+}
+
+void Parse_Sum(CompileContext& ctx) {
+  Parse_Term(ctx);
+  while (Is_Sum_Operator_Start(ctx.expr.Parse_Char)) {
+    Push_Operand_To_Temp(ctx);
+    binary_operation(ctx, Read_Sum_Operator(ctx), Parse_Term);
+  }
+}
+
+}  // namespace
+
+void Parse_Shift(CompileContext& ctx) {
+  Parse_Sum(ctx);
+  while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
+    if (Peek_Char(ctx) == ctx.expr.Parse_Char) {
+      Push_Operand_To_Temp(ctx);
+      binary_operation(ctx, *Read_Shift_Operator(ctx), Parse_Sum);
+    } else {
+      Read_Shift_Operator(ctx);  // a lone one ends the expression
+    }
+  }
+}
+
+}  // namespace kestra

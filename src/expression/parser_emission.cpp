@@ -1,0 +1,253 @@
+// How the operations of one expression are wired together. The prescan's
+// operand count picks the scheme:
+//   two operands:   the one operation writes the target;
+//   three operands: the first operation writes PP7, the second the target
+//                   (A + B * C: B * C into PP7, then A + PP7);
+//   more:           every pending left operand is moved into a temporary
+//                   PP7, PP8, ... and operated on in place; the last
+//                   operation writes the target.
+// A nested expression (a function's argument) starts its temporaries above
+// those its enclosing expression still holds.
+#include <algorithm>
+
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "emit/diagnostics.h"
+#include "expression/expression_internal.h"
+#include "expression/expression_services.h"
+
+namespace kestra {
+
+namespace {
+
+void too_complex(CompileContext& ctx) { Report_Error(ctx, 1, "expression too complex"); }
+
+bool is_last_operation(const ExpressionState& ex) {
+  return ex.Expr_Operand_Index + 1 >= ex.Expr_Operand_Count;
+}
+
+// The result descriptor of the operation: the target, or a temporary.
+void set_result(CompileContext& ctx, const std::string& name, const std::string& tag) {
+  auto& r = ctx.expr.Ops;
+  r.Result_Operand_Name = name;
+  r.Result_Kind = tag;
+}
+
+void set_target_result(CompileContext& ctx) {
+  set_result(ctx, ctx.expr.Expr_Target, Type_Tag(ctx.expr.Expr_Target_Type));
+}
+
+// Left and right tags, the current operand as the right operand.
+void fill_operands(CompileContext& ctx) {
+  auto& r = ctx.expr.Ops;
+  r.Left_Kind = Type_Tag(r.Left.Kind);
+  r.Right = r.Current;
+  r.Right_Kind = Type_Tag(r.Right.Kind);
+}
+
+void after_operation(CompileContext& ctx, bool into_target, const Operand_Descriptor& result) {
+  auto& ex = ctx.expr;
+  ex.Result_In_Target = into_target;
+  ex.Ops.Current = result;
+  ++ex.Expr_Operand_Index;
+}
+
+Operand_Descriptor target_descriptor(const ExpressionState& ex) {
+  return {ex.Expr_Target, ex.Expr_Target_Type, ex.Result_Operand_Bit};
+}
+
+// Kind of the temporaries of a many-operand expression: the target's width
+// (a W, BIT or array element target works in WORDs), BYTE under byte math.
+std::optional<int32_t> multi_temp_kind(const CompileContext& ctx) {
+  if (Byte_Math_Active(ctx)) return kind::BYTE;
+  switch (ctx.expr.Expr_Target_Type) {
+    case kind::BYTE:
+    case kind::WORD:
+    case kind::BIT:
+    case kind::WREG:
+    case kind::BYTE_ARRAY:
+    case kind::WORD_ARRAY: return kind::WORD;
+    case kind::DWORD: return kind::DWORD;
+    case kind::FLOAT: return kind::FLOAT;
+    default: return std::nullopt;
+  }
+}
+
+Operand_Descriptor& stack_slot(CompileContext& ctx, uint32_t depth) {
+  auto& stack = ctx.expr.Operand_Stack;
+  if (stack.size() < kOperandStackSize) stack.resize(kOperandStackSize);
+  return stack[std::min<uint32_t>(depth, kOperandStackSize - 1)];
+}
+
+// A free operand-stack slot at the depth; false (reported) when the stack is full.
+bool slot_free(CompileContext& ctx) {
+  if (ctx.expr.Expr_Temp_Depth < kOperandStackSize) return true;
+  too_complex(ctx);
+  return false;
+}
+
+void raise_depth(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  ++ex.Expr_Temp_Depth;
+  ex.Expr_Temp_High = std::max(ex.Expr_Temp_High, ex.Expr_Temp_Depth);
+}
+
+void push_two(CompileContext& ctx) { ctx.expr.Ops.Left = ctx.expr.Ops.Current; }
+
+void push_three(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  if (!slot_free(ctx)) return;
+  stack_slot(ctx, ex.Expr_Temp_Depth) = ex.Ops.Current;
+  raise_depth(ctx);
+}
+
+void push_many(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  const auto k = multi_temp_kind(ctx);
+  if (!k) {
+    Report_Error(ctx, 1, "Unknown or Illegal Assignment variable type");
+    return;
+  }
+  if (!slot_free(ctx)) return;
+  const std::string temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Depth, *k);
+  Set_Operand(ctx, ex.Ops.Left, temp, *k, 0);
+  Move_Operand_To(ctx, ex.Ops.Current, *k, temp, 0);
+  stack_slot(ctx, ex.Expr_Temp_Depth) = {temp, *k, 0};
+  raise_depth(ctx);
+}
+
+void emit_two(CompileContext& ctx) {
+  fill_operands(ctx);
+  set_target_result(ctx);
+  Dispatch_Operation(ctx);
+  after_operation(ctx, true, target_descriptor(ctx.expr));
+}
+
+void emit_three(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  fill_operands(ctx);
+  if (is_last_operation(ex)) {
+    set_target_result(ctx);
+    Dispatch_Operation(ctx);
+    return after_operation(ctx, true, target_descriptor(ex));
+  }
+  const int32_t k = ex.Expr_Has_Float   ? kind::FLOAT
+                    : ex.Expr_Has_Dword ? kind::DWORD
+                    : Byte_Math_Active(ctx) ? kind::BYTE
+                                            : kind::WORD;
+  const std::string temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Base, k);
+  ex.Expr_Temp_High = std::max(ex.Expr_Temp_High, ex.Expr_Temp_Base + 1);
+  set_result(ctx, temp, Type_Tag(k));
+  Dispatch_Operation(ctx);
+  after_operation(ctx, false, {temp, k, 0});
+}
+
+void emit_many(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  if (ex.Expr_Has_Dword) {
+    Report_Error(ctx, 1,
+                 "DWORD type variables not supported in multi-part expressions. i.e. More than 3 "
+                 "operands");
+    return;
+  }
+  if (ex.Expr_Has_Float) {
+    Report_Error(ctx, 1,
+                 "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 "
+                 "operands");
+    return;
+  }
+  fill_operands(ctx);
+  if (is_last_operation(ex)) {
+    set_target_result(ctx);
+    Dispatch_Operation(ctx);
+    return after_operation(ctx, true, target_descriptor(ex));
+  }
+  // The left temporary holds the result, at the temporaries' width.
+  const Operand_Descriptor left = ex.Ops.Left;
+  set_result(ctx, left.Name, Type_Tag(left.Kind));
+  Dispatch_Operation(ctx);
+  after_operation(ctx, false, left);
+}
+
+}  // namespace
+
+void Set_Operand(CompileContext& ctx, Operand_Descriptor& d, const std::string& name,
+                 int32_t k, int32_t bit) {
+  if (name.size() > kMaxOperandTextLength) too_complex(ctx);
+  d.Name = name;
+  d.Kind = k;
+  d.Bit = bit;
+}
+
+std::string Declare_Expression_Temp(CompileContext& ctx, uint32_t n, int32_t k) {
+  const std::string name = "PP" + std::to_string(n);
+  if (n > kLastExpressionTemp) {
+    too_complex(ctx);
+    return name;
+  }
+  Declare_System_Variable(ctx, name);
+  if (k == kind::WORD || k == kind::DWORD || k == kind::FLOAT)
+    Declare_System_Variable(ctx, name + "H");
+  if (k == kind::DWORD || k == kind::FLOAT) {
+    Declare_System_Variable(ctx, name + "HH");
+    Declare_System_Variable(ctx, name + "HHH");
+  }
+  return name;
+}
+
+void Push_Operand_To_Temp(CompileContext& ctx) {
+  const uint32_t n = ctx.expr.Expr_Operand_Count;
+  if (n <= 2) return push_two(ctx);
+  if (n == 3) return push_three(ctx);
+  push_many(ctx);
+}
+
+void Pop_Operand(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  if (ex.Expr_Operand_Count <= 2) return;
+  if (ex.Expr_Temp_Depth > ex.Expr_Temp_Base) --ex.Expr_Temp_Depth;
+  ex.Ops.Left = stack_slot(ctx, ex.Expr_Temp_Depth);
+}
+
+void Emit_Operation(CompileContext& ctx) {
+  const uint32_t n = ctx.expr.Expr_Operand_Count;
+  if (n <= 2) return emit_two(ctx);
+  if (n == 3) return emit_three(ctx);
+  emit_many(ctx);
+}
+
+void Save_Expression_Context(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  ex.Saved_Contexts.push_back({ex.Expr_Operand_Count, ex.Expr_Temp_Depth, ex.Expr_Operand_Index,
+                               ex.Expr_Target_Type, ex.Result_Operand_Bit, ex.Expr_Target,
+                               ex.Expr_Temp_Base, ex.Expr_Temp_High, ex.Ops.Left, ex.Ops.Current,
+                               ex.Expr_Has_Dword, ex.Expr_Has_Float, ex.Result_In_Target});
+}
+
+void Restore_Expression_Context(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  if (ex.Saved_Contexts.empty()) return;
+  const Expression_Context s = std::move(ex.Saved_Contexts.back());
+  ex.Saved_Contexts.pop_back();
+  ex.Expr_Operand_Count = s.Expr_Operand_Count;
+  ex.Expr_Temp_Depth = s.Expr_Temp_Depth;
+  ex.Expr_Operand_Index = s.Expr_Operand_Index;
+  ex.Expr_Target_Type = s.Expr_Target_Type;
+  ex.Result_Operand_Bit = s.Result_Operand_Bit;
+  ex.Expr_Target = s.Expr_Target;
+  ex.Expr_Temp_Base = s.Expr_Temp_Base;
+  ex.Expr_Temp_High = s.Expr_Temp_High;
+  ex.Ops.Left = s.Left;
+  ex.Ops.Current = s.Current;
+  ex.Expr_Has_Dword = s.Expr_Has_Dword;
+  ex.Expr_Has_Float = s.Expr_Has_Float;
+  ex.Result_In_Target = s.Result_In_Target;
+}
+
+void Store_Current_Operand(CompileContext& ctx) {
+  const auto& ex = ctx.expr;
+  Move_Operand_To(ctx, ex.Ops.Current, ex.Expr_Target_Type, ex.Expr_Target,
+                  ex.Result_Operand_Bit);
+}
+
+}  // namespace kestra

@@ -1,0 +1,197 @@
+// The operand prescan: reads an expression with the parser's grammar, emits
+// nothing, counts the operands and notes what kinds they are, then puts the
+// scan position back.
+#include "driver/context.h"
+#include "driver/symbol_tables.h"
+#include "emit/diagnostics.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "expression/expression_internal.h"
+
+namespace kestra {
+
+namespace {
+
+constexpr int32_t kNotConstant = -1;
+
+void prescan_shift(CompileContext& ctx);
+
+void record(CompileContext& ctx, int32_t k) { ctx.expr.Prescan_Operand_Kinds.push_back(k); }
+
+// "[index]" after an array name; its operands are not counted.
+void skip_array_index(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  Expect_Char(ctx, '[');
+  while (ex.Parse_Char != '\0' && !Is_Separator(ex.Parse_Char) &&
+         !Is_Statement_End_Char(ex.Parse_Char))
+    Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  Expect_Char(ctx, ']');
+}
+
+// A "(...)" group stepped over as a whole, nested groups included.
+void skip_group(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  if (ex.Parse_Char != '(') return;
+  int depth = 0;
+  do {
+    if (ex.Parse_Char == '(') ++depth;
+    if (ex.Parse_Char == ')') --depth;
+    Expr_Next_Char(ctx);
+  } while (depth > 0 && ex.Parse_Char != '\0');
+  Skip_Blanks(ctx);
+}
+
+void prescan_function(CompileContext& ctx, const Builtin_Function& fn) {
+  auto& ex = ctx.expr;
+  if (fn.Prescan_Arguments < 0) {
+    skip_group(ctx);
+  } else {
+    for (int a = 0; a < fn.Prescan_Arguments; ++a) {
+      if (a > 0) {
+        if (ex.Parse_Char != ',') break;
+        Expr_Next_Char(ctx);
+        Skip_Blanks(ctx);
+      }
+      Count_Sub_Expression(ctx);
+    }
+  }
+  // Set after the arguments: a function always makes an expression.
+  ex.Prescan_Nested_Call = true;
+  record(ctx, kNotConstant);
+}
+
+void prescan_name(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  auto& op = ctx.operand;
+  if (!Parse_Name(ctx)) return record(ctx, kNotConstant);
+  const std::string word = ctx.scan.Current_Word;
+  if (const Builtin_Function* fn = Find_Builtin_Function(ctx, word))
+    return prescan_function(ctx, *fn);
+  if (Find_Label(ctx, false, word) >= 0) {
+    ex.Expr_Has_Label = true;
+    return record(ctx, kind::WORD);
+  }
+  op.Operand_Kind = kNotConstant;
+  Lookup_Operand(ctx, false, word);
+  const int32_t k = op.Operand_Kind;
+  if (k == kind::FLOAT_CONSTANT) ctx.num.Number_Text = op.Operand_Name;
+  if (k == kind::DWORD) ex.Expr_Has_Dword = true;
+  if (k == kind::FLOAT) ex.Expr_Has_Float = true;
+  if (k == kind::BYTE_ARRAY || k == kind::WORD_ARRAY) {
+    Safe_Asm_Name(ctx, ctx.scan.Current_Word);
+    skip_array_index(ctx);
+  }
+  record(ctx, k);
+}
+
+void prescan_factor(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  ex.Sign_Char = ' ';
+  if (ex.Parse_Char == '-' || ex.Parse_Char == '~') {
+    ex.Sign_Char = ex.Parse_Char;
+    Expect_Char(ctx, ex.Sign_Char);
+  }
+  if (ex.Parse_Char == '(') {
+    Expect_Char(ctx, '(');
+    prescan_shift(ctx);
+    Expect_Char(ctx, ')');
+    return;
+  }
+  if (Is_Name_Start(ex.Parse_Char)) return prescan_name(ctx);
+  if (!Parse_Value(ctx, ex.Sign_Char)) return record(ctx, kNotConstant);
+  record(ctx, ctx.operand.Operand_Kind);
+}
+
+void prescan_term(CompileContext& ctx) {
+  prescan_factor(ctx);
+  while (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
+    Read_Term_Operator(ctx);
+    prescan_factor(ctx);
+    ++ctx.expr.Expr_Operand_Index;
+  }
+}
+
+void prescan_sum(CompileContext& ctx) {
+  prescan_term(ctx);
+  while (Is_Sum_Operator_Start(ctx.expr.Parse_Char)) {
+    Read_Sum_Operator(ctx);
+    prescan_term(ctx);
+    ++ctx.expr.Expr_Operand_Index;
+  }
+}
+
+void prescan_shift(CompileContext& ctx) {
+  prescan_sum(ctx);
+  while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
+    if (!Read_Shift_Operator(ctx)) break;
+    prescan_sum(ctx);
+    ++ctx.expr.Expr_Operand_Index;
+  }
+}
+
+}  // namespace
+
+int Count_Expression_Operands(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  auto& scan = ctx.scan;
+  ex.Expr_Has_Dword = ex.Expr_Has_Float = false;
+  ex.Expr_All_Int_Const = ex.Expr_All_Const_Float = false;
+  ex.Prescan_Nested_Call = false;
+  const uint32_t start = scan.Line_Pos;
+  ex.Prescan_Operand_Kinds.clear();
+  ex.Expr_Operand_Index = 1;
+
+  const bool was_active = ex.Prescan_Active;
+  ex.Prescan_Active = true;
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  prescan_shift(ctx);
+  ex.Prescan_Active = was_active;
+
+  ex.Expr_End_Pos = scan.Line_Pos - 1;
+  ex.Expr_End_Next = scan.Line_Pos;
+  scan.Line_Pos = start;
+
+  const size_t n = ex.Expr_Operand_Index;
+  size_t integers = 0, floats = 0;
+  for (int32_t k : ex.Prescan_Operand_Kinds) {
+    if (k == kind::CONSTANT) ++integers;
+    if (k == kind::FLOAT_CONSTANT) ++floats;
+  }
+  if (!ex.Prescan_Nested_Call) {
+    if (integers + floats == n && floats > 0)
+      ex.Expr_All_Const_Float = true;
+    else if (integers == n)
+      ex.Expr_All_Int_Const = true;
+  }
+  if (ex.Prescan_Nested_Call && n < 2) return 2;
+  return int(n);
+}
+
+int Count_Sub_Expression(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  const uint32_t index = ex.Expr_Operand_Index;
+  const size_t kinds = ex.Prescan_Operand_Kinds.size();
+  const bool nested = ex.Prescan_Nested_Call;
+  ex.Prescan_Nested_Call = false;
+  ex.Expr_Operand_Index = 1;
+
+  const bool was_active = ex.Prescan_Active;
+  ex.Prescan_Active = true;
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  prescan_shift(ctx);
+  ex.Prescan_Active = was_active;
+
+  uint32_t n = ex.Expr_Operand_Index;
+  const bool inner = ex.Prescan_Nested_Call;
+  ex.Expr_Operand_Index = index;
+  ex.Prescan_Operand_Kinds.resize(kinds);
+  ex.Prescan_Nested_Call = nested || inner;
+  if (inner && n < 2) ++n;
+  return int(n);
+}
+
+}  // namespace kestra

@@ -1,0 +1,51 @@
+// Variable, array, alias and constant declarations: DIM, SYMBOL and the
+// "name VAR ..." / "name CON ..." forms. The declarers only add records to
+// the variable table; RAM arrangement places them and the declaration
+// writer turns them into program lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestra {
+
+struct CompileContext;
+
+// BIT variables are packed eight to a holder byte "B#VR" + number.
+struct DeclarationState {
+  uint32_t Bit_Holder_Count = 0;    // holders made so far; the first is number 1
+  uint32_t Bit_Holder_Fill = 0;     // BIT variables in the current holder (0 to 8)
+  uint32_t Bit_Holder_Address = 0;  // RAM address given to the current holder
+};
+
+// Start of every pass.
+void Reset_Declaration_State(CompileContext& ctx);
+
+// "name VAR type-or-target" and "name CON value": name is the statement word,
+// word is "VAR" or "CON"; the scanner stands on that word.
+void Var_Con_Declaration(CompileContext& ctx, const std::string& name, const std::string& word);
+
+// Declarers. The scalar declarers and the array declarers read an optional
+// modifier after the name (AT address, NO_LIST, SYSTEM; arrays: AT address
+// [NON_BANKED]).
+void Declare_Float_Variable(CompileContext& ctx, std::string name);
+void Declare_Dword_Variable(CompileContext& ctx, std::string name);
+void Declare_Word_Variable(CompileContext& ctx, std::string name);
+void Declare_Byte_Variable(CompileContext& ctx, std::string name);
+void Declare_Bit_Variable(CompileContext& ctx, std::string name);
+// Alias of one bit of a variable; bit_text is a number.
+void Declare_Bit_Alias(CompileContext& ctx, std::string alias, std::string variable,
+                       const std::string& bit_text);
+// Alias of a part (LOWBYTE, HIGHWORD, BYTE2 ...) or cast (WORD, DWORD,
+// FLOAT) of a variable; any other word is a named constant giving a bit.
+void Declare_Part_Alias(CompileContext& ctx, std::string alias, std::string variable,
+                        const std::string& part);
+// Alias of a variable, array, BIT, constant or label.
+void Declare_Alias(CompileContext& ctx, std::string alias, std::string target);
+// Named constant from its decimal (or, when Operand_Kind is 13, floating)
+// text; reads an optional NO_LIST.
+void Declare_Constant(CompileContext& ctx, std::string name, const std::string& value_text);
+void Declare_Byte_Array(CompileContext& ctx, std::string name, uint16_t count);
+void Declare_Word_Array(CompileContext& ctx, std::string name, uint16_t count);
+
+}  // namespace kestra

@@ -1,0 +1,843 @@
+// DIM, SYMBOL, "name VAR ..." and "name CON ...", and the declarers that
+// give variables, arrays, aliases and named constants their records.
+//
+// Declarations run in passes 2 and 3 (the table is rebuilt for each); in
+// pass 4 every declarer stops at its duplicate test. A declarer describes
+// each record in the current-operand state and calls Add_Variable.
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "driver/context.h"
+#include "driver/keyword_table.h"
+#include "driver/symbol_tables.h"
+#include "emit/diagnostics.h"
+#include "emit/number_literals.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "expression/expression.h"
+#include "statements/core/declarations.h"
+#include "statements/core/statements.h"
+
+namespace kestra {
+
+namespace {
+
+using Ctx = CompileContext;
+
+const char* const kPartSuffix[] = {"", "H", "HH", "HHH"};
+
+uint32_t errors_raised(const Ctx& ctx) { return ctx.diag.Errors_Raised; }
+
+bool four_bytes(int type) { return type == kind::DWORD || type == kind::FLOAT; }
+bool numeric_constant(int type) {
+  return type == kind::CONSTANT || type == kind::FLOAT_CONSTANT;
+}
+
+// Adds one record; false when Add_Variable refused it (RAM full, table full).
+bool add_record(Ctx& ctx, bool allocate, const std::string& name, int vk, bool listed, int type,
+                int bit, const std::string& base) {
+  auto& op = ctx.operand;
+  op.Operand_Kind = type;
+  op.Operand_Bit = bit;
+  op.Operand_Name = base;
+  const uint32_t count = ctx.sym.Var_Count();
+  Add_Variable(ctx, allocate, name, vk, listed);
+  return ctx.sym.Var_Count() != count;
+}
+
+// A record without RAM at a given address (aliases, constants).
+bool add_named(Ctx& ctx, const std::string& name, int vk, bool listed, int type, int bit,
+               const std::string& base, uint32_t address) {
+  ctx.sym.Record_Address = address;
+  return add_record(ctx, false, name, vk, listed, type, bit, base);
+}
+
+bool add_alias(Ctx& ctx, const std::string& name, bool listed, int type, int bit,
+               const std::string& base, uint32_t address) {
+  return add_named(ctx, name, var_kind::ALIAS, listed, type, bit, base, address);
+}
+
+// The records of a scalar: the head, then "H" (BYTE), "HH" (WORD), "HHH"
+// (BYTE) as the type needs them.
+struct Part {
+  const char* suffix;
+  int type;
+};
+std::vector<Part> parts_of(int type) {
+  std::vector<Part> parts{{"", type}};
+  if (type == kind::WORD || four_bytes(type)) parts.push_back({"H", kind::BYTE});
+  if (four_bytes(type)) {
+    parts.push_back({"HH", kind::WORD});
+    parts.push_back({"HHH", kind::BYTE});
+  }
+  return parts;
+}
+
+// Value of the constant expression at Line_Pos, with Line_Pos left on the
+// character that ended it; nothing when the expression was refused.
+std::optional<uint32_t> constant_expression(Ctx& ctx) {
+  const uint32_t before = errors_raised(ctx);
+  Count_Expression_Operands(ctx);
+  const uint32_t end = ctx.expr.Expr_End_Next == 0 ? 0 : ctx.expr.Expr_End_Next - 1;
+  const uint32_t value = Evaluate_Constant_Expression(ctx);
+  if (errors_raised(ctx) != before) return std::nullopt;
+  ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
+  return value;
+}
+
+// A single floating literal is a floating constant expression too.
+bool single_float_literal(Ctx& ctx, int operands) {
+  if (operands != 1) return false;
+  const std::string saved_word = ctx.scan.Current_Word;
+  Peek_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  ctx.scan.Current_Word = saved_word;
+  ctx.operand.Operand_Kind = -1;
+  Lookup_Operand(ctx, false, word);
+  return ctx.operand.Operand_Kind == kind::FLOAT_CONSTANT;
+}
+
+// Named constant from the integer constant expression at Line_Pos.
+void integer_constant(Ctx& ctx, const std::string& name) {
+  auto value = constant_expression(ctx);
+  if (!value) return;
+  ctx.operand.Operand_Kind = kind::CONSTANT;
+  Declare_Constant(ctx, name, std::to_string(int32_t(*value)));
+}
+
+// Named constant from the expression at Line_Pos: floating when all its
+// operands are constants and one of them is floating, else integer.
+void constant_from_expression(Ctx& ctx, const std::string& name) {
+  const int operands = Count_Expression_Operands(ctx);
+  const uint32_t end = ctx.expr.Expr_End_Next == 0 ? 0 : ctx.expr.Expr_End_Next - 1;
+  if (!ctx.expr.Expr_All_Const_Float && !single_float_literal(ctx, operands))
+    return integer_constant(ctx, name);
+  const uint32_t before = errors_raised(ctx);
+  Evaluate_Float_Constant_Expression(ctx);
+  if (errors_raised(ctx) != before) return;
+  ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
+  const std::string text = ctx.operand.Operand_Name;
+  ctx.operand.Operand_Kind = kind::FLOAT_CONSTANT;
+  Declare_Constant(ctx, name, text);
+}
+
+// Signed 32-bit value of a decimal text; the digits up to the first other
+// character count.
+int32_t decimal_value(const std::string& text) {
+  return int32_t(uint32_t(std::strtoll(text.c_str(), nullptr, 10)));
+}
+
+void declare_scalar(Ctx& ctx, std::string name, int type) {
+  auto& sym = ctx.sym;
+  auto& scan = ctx.scan;
+  Safe_Asm_Name(ctx, name);
+  const uint32_t saved_next = sym.Next_Ram_Address;
+  const std::string saved_word = scan.Current_Word;
+  Peek_Word(ctx);
+  const std::string modifier = scan.Current_Word;
+
+  if (modifier == "SYSTEM") {
+    std::string probe = name;
+    if (Find_Variable(ctx, false, probe) && ctx.operand.Operand_Kind != type) {
+      Report_Error(ctx, 1, "Variable '" + name + "' Declared earlier as a different type");
+      return;
+    }
+    Read_Word(ctx);
+    ctx.operand.Operand_Bit = 0;
+    Declare_Typed_System_Variable(ctx, type, name);
+    scan.Current_Word = saved_word;
+    return;
+  }
+
+  if (Check_Duplicate_Variable(ctx, name)) return;
+  const auto parts = parts_of(type);
+  if (modifier == "AT") {
+    // The parts follow the AT address without gap skipping, and later
+    // variables are placed as if this one did not exist.
+    Read_Word(ctx);
+    auto address = constant_expression(ctx);
+    if (!address) return;
+    sym.Next_Ram_Address = *address;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) sym.Next_Ram_Address++;
+      if (!add_record(ctx, true, name + parts[i].suffix, var_kind::AT_ADDRESS, i == 0,
+                      parts[i].type, 0, name + parts[i].suffix))
+        break;
+    }
+    sym.Next_Ram_Address = saved_next;
+  } else {
+    int vk = var_kind::USER;
+    if (modifier == "NO_LIST") {
+      Read_Word(ctx);
+      vk = var_kind::NO_LIST;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+      Skip_Reserved_Ram(ctx);
+      if (!add_record(ctx, true, name + parts[i].suffix, vk, i == 0, parts[i].type, 0,
+                      name + parts[i].suffix))
+        break;
+      sym.Next_Ram_Address++;
+    }
+  }
+  scan.Current_Word = saved_word;
+}
+
+// The modifiers an array accepts: AT address [NON_BANKED]. False when the
+// array is refused.
+struct ArrayPlacement {
+  bool at = false;
+  bool skip_gaps = true;
+};
+bool array_placement(Ctx& ctx, ArrayPlacement& place) {
+  Peek_Word(ctx);
+  const std::string modifier = ctx.scan.Current_Word;
+  if (modifier == "SYSTEM") {
+    Report_Error(ctx, 1, "ARRAYS not allowed as SYSTEM variables");
+    return false;
+  }
+  if (modifier == "NO_LIST") {
+    Report_Error(ctx, 1, "Cannot hide an ARRAY");
+    return false;
+  }
+  if (modifier != "AT") return true;
+  Read_Word(ctx);
+  auto address = constant_expression(ctx);
+  if (!address) return false;
+  ctx.sym.Next_Ram_Address = *address;
+  place.at = true;
+  place.skip_gaps = false;
+  Peek_Word(ctx);
+  if (ctx.scan.Current_Word == "NON_BANKED") {
+    Read_Word(ctx);
+    place.skip_gaps = true;
+  }
+  return true;
+}
+
+// Array heads count a RAM byte that they do not own.
+void give_back_ram(Ctx& ctx, uint32_t bytes) {
+  auto& used = ctx.ram.User_Ram_Used;
+  used = used > bytes ? used - bytes : 0;
+}
+
+// "variable.part" or "variable.bit" after a known variable: true when the
+// word after the "." made a part or bit alias.
+bool part_or_bit_alias(Ctx& ctx, const std::string& name, const std::string& variable) {
+  if (Peek_Nonblank_Char(ctx) != '.') return false;
+  Step_Over(ctx);
+  Read_Word(ctx);
+  const std::string part = ctx.scan.Current_Word;
+  if (part.empty()) return false;
+  if (Is_Name_Start(part[0])) Declare_Part_Alias(ctx, name, variable, part);
+  else if (Is_Number_Start(part[0])) Declare_Bit_Alias(ctx, name, variable, part);
+  else return false;
+  return true;
+}
+
+// DIM item's type word: neither a type nor a modifier. A known variable
+// with a part or bit, a constant expression, or an alias.
+void dim_value(Ctx& ctx, const std::string& name, std::string word, uint32_t remembered,
+               char first) {
+  auto& scan = ctx.scan;
+  Safe_Asm_Name(ctx, word);
+  std::string probe = word;
+  if (!word.empty() && Find_Variable(ctx, false, probe)) {
+    if (part_or_bit_alias(ctx, name, word)) return;
+    const uint32_t before = errors_raised(ctx);
+    ctx.operand.Operand_Kind = -1;
+    Lookup_Operand(ctx, true, word);
+    if (errors_raised(ctx) != before) return;
+    if (ctx.operand.Operand_Kind == kind::CONSTANT) {
+      scan.Line_Pos = remembered;
+      return constant_from_expression(ctx, name);
+    }
+    return Declare_Alias(ctx, name, word);
+  }
+  if ((!word.empty() && Is_Number_Start(word[0])) || first == '(' || first == '-' ||
+      first == '~') {
+    scan.Line_Pos = remembered;
+    return constant_from_expression(ctx, name);
+  }
+  if (!word.empty() && Find_Label(ctx, false, word) == 1) return Declare_Alias(ctx, name, word);
+  Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
+}
+
+// One DIM item; false when it was refused (the list ends there).
+bool dim_item(Ctx& ctx) {
+  auto& scan = ctx.scan;
+  const uint32_t before = errors_raised(ctx);
+  Read_Word(ctx);
+  std::string name = scan.Current_Word;
+  if (name.empty()) {
+    Report_Error(ctx, 1, "Missing Variable name");
+    return false;
+  }
+  Safe_Asm_Name(ctx, name);
+  if (Is_Reserved_Word(name)) {
+    Report_Error(ctx, 14, name);
+    return false;
+  }
+
+  bool is_array = false;
+  uint16_t count = 0;
+  if (Peek_Nonblank_Char(ctx) == '[') {
+    Step_Over(ctx);
+    Peek_Word(ctx);
+    ctx.operand.Operand_Kind = -1;
+    Lookup_Operand(ctx, true, scan.Current_Word);
+    if (errors_raised(ctx) != before) return false;
+    if (ctx.operand.Operand_Kind != kind::CONSTANT) {
+      Report_Error_Code(ctx, 15);
+      return false;
+    }
+    auto value = constant_expression(ctx);
+    if (!value) return false;
+    count = uint16_t(*value);
+    if (count == 0) {
+      Report_Error(ctx, 1,
+                   "Too few elements in ARRAY '" + name + "' Declaration. Minimum value is 1");
+      return false;
+    }
+    if (Peek_Nonblank_Char(ctx) != ']') {
+      Report_Error_Code(ctx, 5);
+      return false;
+    }
+    Step_Over(ctx);
+    is_array = true;
+  }
+
+  auto declare_bytes = [&] {
+    if (is_array) Declare_Byte_Array(ctx, name, count);
+    else Declare_Byte_Variable(ctx, name);
+  };
+  if (Peek_Nonblank_Char(ctx) == '=') {
+    // Declared all the same, so that later lines do not fail on the name.
+    Report_Error(ctx, 1, "DIM statement requires an AS directive");
+    declare_bytes();
+    return false;
+  }
+  Peek_Word(ctx);
+  if (scan.Current_Word != "AS") {
+    declare_bytes();
+    return errors_raised(ctx) == before;
+  }
+  Read_Word(ctx);
+  const uint32_t remembered = scan.Line_Pos;
+  const char first = Peek_Nonblank_Char(ctx);
+  Read_Word(ctx);
+  const std::string type = scan.Current_Word;
+  const bool core12 = ctx.dev.Device_Core == 12;
+
+  if (type == "FLOAT") {
+    if (is_array) Report_Error(ctx, 1, "FLOAT arrays not implemented.");
+    else if (core12) Report_Error(ctx, 11, "FLOAT variables");
+    else Declare_Float_Variable(ctx, name);
+  } else if (type == "DWORD") {
+    if (is_array)
+      Report_Error(ctx, 1, "DWORD arrays not implemented yet. Hopefully, in the next release");
+    else if (core12) Report_Error(ctx, 11, "DWORD variables");
+    else Declare_Dword_Variable(ctx, name);
+  } else if (type == "WORD") {
+    if (!is_array) Declare_Word_Variable(ctx, name);
+    else if (count > 128)
+      Report_Error(ctx, 1, "Too many elements in WORD array '" + name +
+                               "' declaration. Maximum value is 128");
+    else Declare_Word_Array(ctx, name, count);
+  } else if (type == "BYTE") {
+    if (!is_array) Declare_Byte_Variable(ctx, name);
+    else if (count > 256)
+      Report_Error(ctx, 1, "Too many elements in BYTE array '" + name +
+                               "' declaration. Maximum value is 256");
+    else Declare_Byte_Array(ctx, name, count);
+  } else if (type == "BIT" || type == "BOOLEAN") {
+    if (is_array) Report_Error(ctx, 1, "BIT arrays not supported in this version of the compiler");
+    else Declare_Bit_Variable(ctx, name);
+  } else {
+    dim_value(ctx, name, type, remembered, first);
+  }
+  return errors_raised(ctx) == before;
+}
+
+// "name CON value".
+void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, char first) {
+  auto& scan = ctx.scan;
+  Read_Operand_Word(ctx);
+  const std::string value = scan.Current_Word;
+  if (value.empty() && first != '(') return Report_Error(ctx, 1, "Missing Constant value");
+  if (ctx.drv.Compile_Pass < 4 && Check_Duplicate_Variable(ctx, name)) return;
+  if (Is_Reserved_Word(name)) return Report_Error(ctx, 14, name);
+
+  if (!value.empty() && Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
+  if (Is_Number_Start(first) || first == '(') {
+    scan.Line_Pos = remembered;
+    return integer_constant(ctx, name);
+  }
+  if (!Is_Name_Start(first)) return Report_Error(ctx, 1, "Constant declaration missing");
+
+  const uint32_t before = errors_raised(ctx);
+  ctx.operand.Operand_Kind = -1;
+  Lookup_Operand(ctx, true, value);
+  if (errors_raised(ctx) != before) return;
+  switch (ctx.operand.Operand_Kind) {
+    case kind::FLOAT:
+    case kind::DWORD:
+    case kind::BYTE:
+    case kind::WORD:
+    case kind::BYTE_ARRAY:
+    case kind::WORD_ARRAY: {
+      // A part suffix names a part alias; the alias of "W.LOWBYTE" as a
+      // whole name would not be found.
+      const size_t dot = value.find('.');
+      if (dot != std::string::npos && dot + 1 < value.size() && Is_Name_Start(value[dot + 1]))
+        return Declare_Part_Alias(ctx, name, value.substr(0, dot), value.substr(dot + 1));
+      return Declare_Alias(ctx, name, value);
+    }
+    case kind::BIT:
+      return Declare_Bit_Alias(ctx, name, ctx.operand.Operand_Name,
+                               std::to_string(ctx.operand.Operand_Bit));
+    case kind::CONSTANT:
+      scan.Line_Pos = remembered;
+      return integer_constant(ctx, name);
+    default:
+      return Report_Error(ctx, 1, "Unknown CONSTANT Declaration");
+  }
+}
+
+// "name VAR type" with an optional "[count]" and modifier, or "name VAR
+// target" for an alias.
+void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, char first) {
+  auto& scan = ctx.scan;
+  Read_Operand_Word(ctx);
+  const std::string value = scan.Current_Word;
+  if (value.empty() && first != '(') return Report_Error(ctx, 1, "Missing Variable name");
+  if (Check_Duplicate_Variable(ctx, name)) return;
+  if (Is_Reserved_Word(name)) return Report_Error(ctx, 14, name);
+
+  if (value == "BYTE" || value == "WORD") {
+    const bool is_byte = value == "BYTE";
+    if (Peek_Nonblank_Char(ctx) != '[') {
+      if (is_byte) Declare_Byte_Variable(ctx, name);
+      else Declare_Word_Variable(ctx, name);
+      return;
+    }
+    Step_Over(ctx);
+    auto count = constant_expression(ctx);
+    if (!count) return;
+    const uint32_t most = is_byte ? 256 : 128;
+    if (*count > most)
+      return Report_Error(ctx, 1, "Too many elements in " + value + " array '" + name +
+                                      "' declaration. Maximum value is " + std::to_string(most));
+    if (*count == 0)
+      return Report_Error(ctx, 1, "Too few elements in " + value + " array '" + name +
+                                      "' declaration. Minimum value is 1");
+    if (Peek_Nonblank_Char(ctx) != ']') return Report_Error(ctx, 1, "']' missing");
+    Step_Over(ctx);
+    if (is_byte) Declare_Byte_Array(ctx, name, uint16_t(*count));
+    else Declare_Word_Array(ctx, name, uint16_t(*count));
+    return;
+  }
+  if (value == "DWORD" || value == "FLOAT" || value == "BIT") {
+    if (Peek_Nonblank_Char(ctx) == '[') {
+      if (value == "DWORD")
+        return Report_Error(ctx, 1,
+                            "DWORD arrays not implemented yet. Hopefully, in the next release");
+      if (value == "FLOAT") return Report_Error(ctx, 1, "FLOAT arrays not implemented yet.");
+      return Report_Error(ctx, 1, "BIT arrays are not supported in this version of the compiler");
+    }
+    if (value == "DWORD") Declare_Dword_Variable(ctx, name);
+    else if (value == "FLOAT") Declare_Float_Variable(ctx, name);
+    else Declare_Bit_Variable(ctx, name);
+    return;
+  }
+  if (Is_Number_Start(first) || first == '(') {
+    scan.Line_Pos = remembered;
+    return integer_constant(ctx, name);
+  }
+  if (!Is_Name_Start(first))
+    return Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
+
+  const uint32_t before = errors_raised(ctx);
+  ctx.operand.Operand_Kind = -1;
+  Lookup_Operand(ctx, true, value);
+  if (errors_raised(ctx) != before) return;
+  switch (ctx.operand.Operand_Kind) {
+    case kind::BYTE:
+    case kind::WORD:
+    case kind::DWORD:
+    case kind::FLOAT:
+    case kind::BYTE_ARRAY:
+    case kind::WORD_ARRAY:
+    case kind::LABEL: {
+      // The variable's name alone, then its part word if one follows.
+      scan.Line_Pos = remembered;
+      Read_Word(ctx);
+      const std::string variable = scan.Current_Word;
+      ctx.operand.Operand_Kind = -1;
+      Lookup_Operand(ctx, true, variable);
+      if (errors_raised(ctx) != before) return;
+      if (Current_Char(ctx) != '.') return Declare_Alias(ctx, name, variable);
+      const int type = ctx.operand.Operand_Kind;
+      if (type == kind::BYTE || type == kind::BYTE_ARRAY)
+        return Report_Error(ctx, 1, "Cannot extract a lowbyte/highbyte from a BYTE variable");
+      Step_Over(ctx);
+      Read_Word(ctx);
+      return Declare_Part_Alias(ctx, name, variable, scan.Current_Word);
+    }
+    case kind::BIT:
+      return Declare_Bit_Alias(ctx, name, ctx.operand.Operand_Name,
+                               std::to_string(ctx.operand.Operand_Bit));
+    case kind::CONSTANT:
+      scan.Line_Pos = remembered;
+      return integer_constant(ctx, name);
+    default:
+      return Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
+  }
+}
+
+}  // namespace
+
+void Reset_Declaration_State(Ctx& ctx) { ctx.decl = DeclarationState{}; }
+
+void Declare_Float_Variable(Ctx& ctx, std::string name) {
+  declare_scalar(ctx, std::move(name), kind::FLOAT);
+}
+void Declare_Dword_Variable(Ctx& ctx, std::string name) {
+  declare_scalar(ctx, std::move(name), kind::DWORD);
+}
+void Declare_Word_Variable(Ctx& ctx, std::string name) {
+  declare_scalar(ctx, std::move(name), kind::WORD);
+}
+void Declare_Byte_Variable(Ctx& ctx, std::string name) {
+  declare_scalar(ctx, std::move(name), kind::BYTE);
+}
+
+void Declare_Bit_Variable(Ctx& ctx, std::string name) {
+  auto& d = ctx.decl;
+  auto& sym = ctx.sym;
+  Safe_Asm_Name(ctx, name);
+  if (Check_Duplicate_Variable(ctx, name)) return;
+  std::string holder = "B#VR" + std::to_string(d.Bit_Holder_Count);
+  if (d.Bit_Holder_Fill == 0 || d.Bit_Holder_Fill >= 8) {
+    d.Bit_Holder_Fill = 0;
+    d.Bit_Holder_Count++;
+    holder = "B#VR" + std::to_string(d.Bit_Holder_Count);
+    Skip_Reserved_Ram(ctx);
+    if (!add_record(ctx, true, holder, var_kind::USER, true, kind::BYTE, 0, holder)) return;
+    d.Bit_Holder_Address = sym.Var_Records.back().Var_Address;
+    sym.Next_Ram_Address++;
+  }
+  Safe_Asm_Name(ctx, holder);
+  if (add_named(ctx, name, var_kind::ALIAS, true, kind::BIT, int(d.Bit_Holder_Fill), holder,
+                d.Bit_Holder_Address))
+    d.Bit_Holder_Fill++;
+}
+
+void Declare_Bit_Alias(Ctx& ctx, std::string alias, std::string variable,
+                       const std::string& bit_text) {
+  Safe_Asm_Name(ctx, alias);
+  if (Check_Duplicate_Variable(ctx, alias)) return;
+  const uint32_t bit = Parse_Number(ctx, bit_text);
+  if (bit >= 32) return Report_Error(ctx, 1, "Bit out of range. Only 0 to 31 allowed");
+  const std::string written = variable;
+  if (!Find_Variable(ctx, true, variable)) return;
+  const auto& op = ctx.operand;
+  const int type = op.Operand_Kind;
+  const std::string base = op.Operand_Name;
+  const uint32_t address = op.Found_Address;
+  if (type == kind::CONSTANT)
+    return Report_Error(ctx, 1, "Cannot assign a bit to a constant declaration");
+  if (type == kind::BIT) return Report_Error(ctx, 1, "Cannot assign a bit, to a bit declaration");
+
+  if (type == kind::BYTE) {
+    if (bit > 7) return Report_Error(ctx, 1, "Variable '" + written + "' Only has 8-bits");
+    add_alias(ctx, alias, true, kind::BIT, int(bit), base, address);
+  } else if (type == kind::WORD || four_bytes(type)) {
+    if (type == kind::WORD && bit > 15)
+      return Report_Error(ctx, 1, "Variable '" + written + "' Only has 16-bits");
+    const uint32_t part = bit / 8;
+    add_alias(ctx, alias, false, kind::BIT, int(bit % 8), base + kPartSuffix[part],
+              address + part);
+  }
+}
+
+void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
+                        const std::string& part) {
+  Safe_Asm_Name(ctx, alias);
+  if (Check_Duplicate_Variable(ctx, alias)) return;
+  const bool is_named_part =
+      part == "WORD" || part == "DWORD" || part == "FLOAT" || part == "LOWBYTE" ||
+      part == "BYTE0" || part == "HIGHBYTE" || part == "BYTE1" || part == "BYTE2" ||
+      part == "BYTE3" || part == "LOWWORD" || part == "WORD0" || part == "HIGHWORD" ||
+      part == "WORD1";
+  if (!Find_Variable(ctx, true, variable)) return;
+  const auto& op = ctx.operand;
+  const int type = op.Operand_Kind;
+  const int size = op.Operand_Bit;
+  const std::string base = op.Operand_Name;
+  const uint32_t address = op.Found_Address;
+
+  if (!is_named_part) {
+    // A named constant whose value is the bit number.
+    std::string word = part;
+    if (!Find_Variable(ctx, true, word)) return;
+    const int word_type = op.Operand_Kind;
+    const uint32_t bit = op.Found_Address;
+    if (bit >= 32) return Report_Error(ctx, 1, "Bit number out of range! Only (0 to 31) allowed");
+    std::string byte = base + kPartSuffix[bit / 8];
+    if (!Find_Variable(ctx, true, byte)) return;
+    if (word_type == kind::BYTE || word_type == kind::WORD)
+      return Report_Error(ctx, 1, "Cannot Assign a VARIABLE to a BIT type variable");
+    if (word_type == kind::BIT)
+      return Report_Error(ctx, 1, "Cannot Assign a BIT to a BIT type variable");
+    add_alias(ctx, alias, true, kind::BIT, int(bit % 8), op.Operand_Name, op.Found_Address);
+    return;
+  }
+
+  // BIT and constant refusals of the casts and extractions.
+  auto refused = [&](const std::string& what) {
+    if (type == kind::BIT) {
+      Report_Error(ctx, 1, "Cannot " + what + " from a BIT type Variable");
+      return true;
+    }
+    if (numeric_constant(type)) {
+      Report_Error(ctx, 1, "Cannot " + what + " from a Numeric Constant");
+      return true;
+    }
+    return false;
+  };
+  auto alias_of = [&](int new_type, int byte) {
+    return add_alias(ctx, alias, true, new_type, size, base + kPartSuffix[byte],
+                     address + uint32_t(byte));
+  };
+
+  if (part == "BYTE2" || part == "BYTE3") {
+    if (!four_bytes(type))
+      return Report_Error(ctx, 1, part == "BYTE2"
+                                      ? "Only DWORD or FLOAT type variables contain a 3rd BYTE"
+                                      : "Only DWORD or FLOAT type variables contain a 4th BYTE");
+    alias_of(kind::BYTE, part == "BYTE2" ? 2 : 3);
+  } else if (part == "WORD" || part == "DWORD" || part == "FLOAT") {
+    if (refused("cast a " + part)) return;
+    alias_of(part == "WORD" ? kind::WORD : part == "DWORD" ? kind::DWORD : kind::FLOAT, 0);
+  } else if (part == "LOWBYTE" || part == "BYTE0") {
+    if (refused("extract a LOWBYTE")) return;
+    alias_of(kind::BYTE, 0);
+  } else if (part == "HIGHBYTE" || part == "BYTE1") {
+    if (type == kind::BYTE)
+      return Report_Error(ctx, 1, "Cannot extract a HIGHBYTE from a BYTE type Variable");
+    if (refused("extract a HIGHBYTE")) return;
+    alias_of(kind::BYTE, part == "HIGHBYTE" && four_bytes(type) ? 3 : 1);
+  } else if (part == "LOWWORD" || part == "WORD0") {
+    if (refused("extract a LOWWORD")) return;
+    if (alias_of(kind::WORD, 0))
+      add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
+  } else {  // HIGHWORD, WORD1
+    if (type == kind::WORD)
+      return Report_Error(ctx, 1, "Cannot extract a HIGHWORD from a WORD type Variable");
+    if (type == kind::BYTE)
+      return Report_Error(ctx, 1, "Cannot extract a HIGHWORD from a BYTE type Variable");
+    if (refused("extract a HIGHWORD")) return;
+    if (alias_of(kind::WORD, 2))
+      add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "HHH", address + 3);
+  }
+}
+
+void Declare_Alias(Ctx& ctx, std::string alias, std::string target) {
+  Safe_Asm_Name(ctx, alias);
+  if (Check_Duplicate_Variable(ctx, alias)) return;
+  if (Find_Label(ctx, false, target) == 1) {
+    add_alias(ctx, alias, false, kind::LABEL, 0, target, 0);
+    return;
+  }
+  if (!Find_Variable(ctx, true, target)) return;
+  const auto& op = ctx.operand;
+  const int type = op.Operand_Kind;
+  const std::string base = op.Operand_Name;
+  const uint32_t address = op.Found_Address;
+  if (!add_alias(ctx, alias, false, type, op.Operand_Bit, base, address)) return;
+  // The byte parts are typed as the target's own parts are.
+  const auto parts = parts_of(type);
+  for (size_t i = 1; i < parts.size(); ++i)
+    if (!add_alias(ctx, alias + parts[i].suffix, false, parts[i].type, 0,
+                   base + parts[i].suffix, address + uint32_t(i)))
+      return;
+}
+
+void Declare_Constant(Ctx& ctx, std::string name, const std::string& value_text) {
+  auto& scan = ctx.scan;
+  Safe_Asm_Name(ctx, name);
+  const bool is_float = ctx.operand.Operand_Kind == kind::FLOAT_CONSTANT;
+  const std::string saved_word = scan.Current_Word;
+  const int32_t value = decimal_value(value_text);
+  if (Check_Duplicate_Variable(ctx, name)) return;
+  // The scanner stands on the character that ended the value.
+  int vk = var_kind::CONSTANT;
+  Peek_Word(ctx);
+  if (scan.Current_Word == "NO_LIST") {
+    Read_Word(ctx);
+    vk = var_kind::CONSTANT_NO_LIST;
+  }
+
+  if (is_float) {
+    const int32_t whole = Parse_Float_Constant(ctx, value_text);
+    const auto texts = ctx.num.Float_Const_Texts;
+    if (!add_named(ctx, name, vk, false, kind::FLOAT_CONSTANT, 0, value_text, uint32_t(whole)))
+      return;
+    for (int i = 1; i <= 3; ++i)
+      if (!add_named(ctx, name + kPartSuffix[i], vk, false, kind::CONSTANT, 0, texts[i],
+                     uint32_t(decimal_value(texts[i]))))
+        break;
+  } else {
+    const uint32_t v = uint32_t(value);
+    if (!add_named(ctx, name, vk, false, kind::CONSTANT, 0, std::to_string(value), v)) return;
+    auto byte = [&](const char* suffix, uint32_t b) {
+      return add_named(ctx, name + suffix, vk, false, kind::CONSTANT, 0, std::to_string(b), b);
+    };
+    if (v > 255 && !byte("H", (v >> 8) & 255)) return;
+    if (v > 65535 && byte("HH", (v >> 16) & 255)) byte("HHH", v >> 24);
+  }
+  scan.Current_Word = saved_word;
+}
+
+void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
+  auto& sym = ctx.sym;
+  Safe_Asm_Name(ctx, name);
+  if (Check_Duplicate_Variable(ctx, name)) return;
+  const uint32_t saved_next = sym.Next_Ram_Address;
+  const std::string saved_word = ctx.scan.Current_Word;
+  ArrayPlacement place;
+  if (!array_placement(ctx, place)) return;
+
+  // Element 0 shares the head's address: the head does not advance.
+  if (place.skip_gaps) Skip_Reserved_Ram(ctx);
+  if (add_record(ctx, true, name, place.at ? var_kind::BYTE_ARRAY_AT : var_kind::BYTE_ARRAY_HEAD,
+                 true, kind::BYTE_ARRAY, count, name)) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (place.skip_gaps) Skip_Reserved_Ram(ctx);
+      const std::string element = name + "#" + std::to_string(i);
+      if (!add_record(ctx, true, element,
+                      place.at ? var_kind::BYTE_ARRAY_AT_ELEMENT : var_kind::BYTE_ARRAY_ELEMENT,
+                      false, kind::BYTE, 0, element))
+        break;
+      sym.Next_Ram_Address++;
+    }
+    give_back_ram(ctx, 1);
+  }
+  if (place.at) sym.Next_Ram_Address = saved_next;
+  ctx.scan.Current_Word = saved_word;
+}
+
+void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
+  auto& sym = ctx.sym;
+  Safe_Asm_Name(ctx, name);
+  if (Check_Duplicate_Variable(ctx, name)) return;
+  const uint32_t saved_next = sym.Next_Ram_Address;
+  const std::string saved_word = ctx.scan.Current_Word;
+  ArrayPlacement place;
+  if (!array_placement(ctx, place)) return;
+
+  // Head, then its "H" record at the next address without advancing, then
+  // each element's low and high byte. The elements lie one address higher
+  // than they will: RAM arrangement moves them down onto the head.
+  const int element_kind =
+      place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
+  auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
+                 bool advance) {
+    if (place.skip_gaps) Skip_Reserved_Ram(ctx);
+    if (!add_record(ctx, true, record, vk, listed, type, size, record)) return false;
+    if (advance) sym.Next_Ram_Address++;
+    return true;
+  };
+  if (add(name, place.at ? var_kind::WORD_ARRAY_AT : var_kind::WORD_ARRAY_HEAD, true,
+          kind::WORD_ARRAY, count, true)) {
+    if (add(name + "H", place.at ? var_kind::WORD_ARRAY_AT_HIGH : var_kind::WORD_ARRAY_HIGH,
+            false, kind::BYTE, 0, false)) {
+      for (uint32_t i = 0; i < count; ++i) {
+        const std::string element = name + "#" + std::to_string(i);
+        if (!add(element, element_kind, false, kind::WORD, 0, true) ||
+            !add(element + "H", element_kind, false, kind::BYTE, 0, true))
+          break;
+      }
+    }
+    give_back_ram(ctx, 2);
+  }
+  if (place.at) sym.Next_Ram_Address = saved_next;
+  ctx.scan.Current_Word = saved_word;
+}
+
+void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std::string& word) {
+  std::string name = statement_word;
+  Safe_Asm_Name(ctx, name);
+  Read_Word(ctx);  // VAR or CON
+  const uint32_t remembered = ctx.scan.Line_Pos;
+  const char first = Peek_Nonblank_Char(ctx);
+  if (word == "CON") con_declaration(ctx, name, remembered, first);
+  else var_declaration(ctx, name, remembered, first);
+}
+
+void Dim_Statement(Ctx& ctx) {
+  auto& scan = ctx.scan;
+  if (ctx.line.Label_On_Line)
+    return Report_Error(ctx, 1, "Label not allowed along side DIM statement");
+  Peek_Word(ctx);
+  if (scan.Current_Word.empty()) return Report_Error(ctx, 1, "Missing Variable name");
+  if (Find_Keyword(scan.Current_Word).token != -1)
+    return Report_Error(ctx, 14, scan.Current_Word);
+  scan.List_Item_Count = 0;
+  for (;;) {
+    if (!dim_item(ctx)) return;
+    if (Peek_Nonblank_Char(ctx) != ',') break;
+    if (!Next_Statement_Item(ctx)) return;
+  }
+  Check_Statement_End(ctx);
+}
+
+void Symbol_Statement(Ctx& ctx) {
+  auto& scan = ctx.scan;
+  if (ctx.line.Label_On_Line)
+    return Report_Error(ctx, 1, "Labels not allowed with SYMBOL statement");
+  Peek_Word(ctx);
+  if (scan.Current_Word.empty()) return Report_Error(ctx, 1, "Missing Alias name");
+  if (Find_Keyword(scan.Current_Word).token != -1)
+    return Report_Error(ctx, 14, scan.Current_Word);
+  Read_Word(ctx);
+  std::string name = scan.Current_Word;
+  Safe_Asm_Name(ctx, name);
+  if (ctx.drv.Compile_Pass < 4) {
+    std::string probe = name;
+    if (Find_Variable(ctx, false, probe))
+      return Report_Error(ctx, 1, "Duplicate Declaration '" + name + "' ");
+  }
+
+  if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
+  const uint32_t remembered = scan.Line_Pos;
+  const char first = Peek_Nonblank_Char(ctx);
+  Read_Word(ctx);
+  std::string value = scan.Current_Word;
+  if (value.empty() && first != '(' && first != '.')
+    return Report_Error(ctx, 1, "Missing Alias name");
+  Safe_Asm_Name(ctx, value);
+
+  std::string probe = value;
+  if (!value.empty() && Find_Variable(ctx, false, probe)) {
+    if (part_or_bit_alias(ctx, name, value)) return;
+    probe = value;
+    if (!Find_Variable(ctx, true, probe)) return;
+    if (ctx.operand.Operand_Kind == kind::CONSTANT) {
+      scan.Line_Pos = remembered;
+      return integer_constant(ctx, name);
+    }
+    return Declare_Alias(ctx, name, value);
+  }
+  if ((!value.empty() && Is_Number_Start(value[0])) || first == '.' || first == '(' ||
+      first == '-') {
+    scan.Line_Pos = remembered;
+    return constant_from_expression(ctx, name);
+  }
+  if (Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
+  Lookup_Operand(ctx, true, value);
+  Report_Error(ctx, 1, "Symbol declaration missing or incorrect");
+}
+
+}  // namespace kestra

@@ -1,0 +1,41 @@
+// Whole compiles run in-process, for the declarations a program writes into
+// its .ASM, the report and the arranged variable table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/context.h"
+
+namespace declaration_test {
+
+using Lines = std::vector<std::string>;
+
+class DeclarationTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Compiles the program (lines joined with CR LF) as PROG.bas.
+  void compile(const Lines& program);
+
+  // The report file's lines.
+  Lines report() const;
+  // The program text's declaration lines: after "LIST", before the main
+  // file's start marker.
+  Lines declarations() const;
+  // The record of that name in the arranged table, or nullptr.
+  const kestra::Var_Record* record(const std::string& name) const;
+
+  static std::string error(int line, const std::string& message);
+  static std::string warning(const std::string& message);
+
+  std::unique_ptr<kestra::CompileContext> ctx;
+  std::filesystem::path dir;
+};
+
+}  // namespace declaration_test
