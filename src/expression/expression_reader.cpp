@@ -115,7 +115,7 @@ bool Parse_Value(CompileContext& ctx, char sign) {
     if (sign == '-') num.Number_Text.insert(num.Number_Text.begin(), '-');
     if (sign == '~') {
       Report_Expression_Error(ctx, "Cannot complement a FLOAT type variable");
-      num.Number_Text = "0";
+      num.Number_Text.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict)
     }
   } else {
     Parse_Number(ctx, num.Number_Text);
