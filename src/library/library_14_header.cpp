@@ -242,15 +242,7 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
   if (s.Debug_Req != 0) w.text(" #define DEBUG@REQ 1");
   w.text("\tLIST  P = " + dev.Device_Name +
          ",f = INHX8M ,w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255");
-  const std::string kxd = Support_File_Path(ctx, "P" + dev.Device_Name + ".kxd");
-  if (!kxd.empty()) {
-    w.text("\t#include \"" + kxd + "\"");
-  } else {
-    // No device file in the INC folder: gpasm's own header has the names.
-    std::string lower;
-    for (char c : dev.Device_Name) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    w.text("\t#include <p" + lower + ".inc>");
-  }
+  w.text(Device_Definition_Include(ctx));
 
   w.text("XTAL = " + dec(dev.Xtal_Mhz));
   w.text("_CORE = " + dec(dev.Device_Core));

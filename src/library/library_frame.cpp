@@ -1,5 +1,9 @@
 #include "library/library_frame.h"
 
+#include <cctype>
+
+#include "driver/device_description.h"
+
 #include <cstdio>
 
 #include "driver/context.h"
@@ -48,6 +52,26 @@ bool LibraryFile::open(CompileContext& ctx) {
 std::string Support_File_Path(const CompileContext& ctx, const std::string& name) {
   if (ctx.files.Inc_Folder.empty()) return "";
   return Find_File_Nocase(ctx.files.Inc_Folder, name);
+}
+
+std::string Device_Definition_Include(const CompileContext& ctx) {
+  // Same name as the description file ("P16F84", "RF509AF"), other extension.
+  std::string base = Device_Description_File_Name(ctx.dev.Device_Name);
+  base = base.substr(0, base.rfind('.'));
+  const std::string kxd = Support_File_Path(ctx, base + ".kxd");
+  if (!kxd.empty()) return "\t#include \"" + kxd + "\"";
+  std::string lower;
+  for (char c : base) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  return "\t#include <" + lower + ".inc>";
+}
+
+uint32_t Write_Minimal_Library(CompileContext& ctx) {
+  LibraryFile lib;
+  if (!lib.open(ctx)) return 0;
+  lib.line("\tLIST P=" + ctx.dev.Device_Name + ", R=DEC");
+  lib.line(Device_Definition_Include(ctx));
+  lib.line("\torg 0");
+  return lib.Library_Word_Count;
 }
 
 bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name) {

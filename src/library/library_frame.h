@@ -42,6 +42,13 @@ std::string Support_File_Path(const CompileContext& ctx, const std::string& name
 // "\t#include" with its path and returns true; otherwise appends
 // "Cannot find <name> file. Make sure it's in the INC folder", counts the
 // error and returns false (the caller ends the file).
+// The line that includes the device's register names: P<device>.kxd from the
+// INC folder, or gputils' own header when the folder has none.
+std::string Device_Definition_Include(const CompileContext& ctx);
+
+// Until a core has its own writer: processor, radix, register names, org 0.
+uint32_t Write_Minimal_Library(CompileContext& ctx);
+
 bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name);
 
 // ";{", ";FILE F1 = " + the source path, one line per included file, ";}".
