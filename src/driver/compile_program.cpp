@@ -234,6 +234,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Declaration_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   Reset_Request_Flags(ctx);
+  Reset_Library_Inputs(ctx);
   Reset_Settings(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);

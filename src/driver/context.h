@@ -21,6 +21,7 @@
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "expression/expression.h"
+#include "library/library_inputs.h"
 #include "library/request_flags.h"
 #include "statements/core/declarations.h"
 #include "statements/core/settings.h"
@@ -141,6 +142,7 @@ struct CompileContext {
   DeclarationState decl;
   EmitterState emit;
   LibraryRequestFlags requests;
+  LibraryInputs lib;
   SourceFiles sources;
   LineState line;
   ScannerState scan;

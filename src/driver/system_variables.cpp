@@ -65,6 +65,18 @@ std::vector<std::string> context_save_names(const CompileContext& ctx) {
   return names;
 }
 
+// The interrupt entry stores W into WSAVE before it knows the bank, so the
+// store lands on WSAVE's address in whatever bank the program had selected.
+// Where that byte is RAM of its own (no common RAM, as on the 16F73) it is
+// taken from the bank, so that no variable lives there.
+void keep_wsave_mirrors_free(DeviceState& dev, int32_t wsave) {
+  for (int k = 1; k <= 3; ++k) {
+    if (!dev.Bank_In_Use(k)) continue;
+    const int32_t mirror = k * 128 + (wsave & 127);
+    if (mirror >= dev.Bank_Start[k] && mirror <= dev.Bank_End[k]) dev.Bank_End[k] = mirror - 1;
+  }
+}
+
 // One kind-3 byte at Next_Ram_Address, which moves on.
 void add_system_byte(CompileContext& ctx, std::string_view name) {
   ctx.operand.Operand_Kind = kind::BYTE;
@@ -152,6 +164,7 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
 
   if (context_save_needed(ctx)) {
     const uint32_t next_saved = next;
+    const int32_t wsave = dev.Bank_End[0];
     for (const std::string& name : context_save_names(ctx)) {
       // Downwards from the top of bank 0, WSAVE on the bank's last byte.
       next = uint32_t(dev.Bank_End[0]);
@@ -163,6 +176,7 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
     }
     dev.Context_Save_Start = dev.Bank_End[0] + 1;
     next = next_saved;
+    if (dev.Device_Core == 14) keep_wsave_mirrors_free(dev, wsave);
   }
 
   switch (dev.Device_Core) {

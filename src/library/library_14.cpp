@@ -1,14 +1,269 @@
+// The 14-bit library writer: header, vectors, the requested routine blocks in
+// their fixed order, the floating-point include and the start-up code.
 #include "driver/context.h"
-#include "library/library_frame.h"
 #include "library/library_writer.h"
+#include "library/writer_14.h"
 
 namespace kestra {
 
+namespace {
+
+std::string dec(uint32_t v) { return std::to_string(v); }
+
+// Standard addresses of the core registers, for a table without them.
+uint32_t core_register(const std::string& name) {
+  if (name == "INDF") return 0;
+  if (name == "PCL") return 2;
+  if (name == "STATUS") return 3;
+  if (name == "FSR") return 4;
+  return 10;  // PCLATH
+}
+
+void write_reset_vector(Writer14& w) {
+  auto& s = w.ctx.settings;
+  if (s.Icd_Req != 0 && s.Bootloader_Req == 0) w.ins("nop");
+  if (s.Bootloader_Req != 0) {
+    // Fixed four words: a bootloader replaces them and jumps on to Start@.
+    w.ins("nop");
+    if (w.ctx.dev.Code_Page_Count <= 1) {
+      w.ins("nop");
+      w.ins("nop");
+    } else {
+      w.ins("movlw high Start@");
+      w.ins("movwf " + w.PCLATH);
+    }
+    w.ins("goto Start@");
+    w.text("\torg 4");
+    w.file.Library_Word_Count = 4;
+  } else {
+    w.ins("goto Start@");
+  }
+}
+
+void interrupt_org(Writer14& w) {
+  if (w.ctx.settings.Bootloader_Req != 0) return;  // the reset vector wrote it
+  w.text("\torg 4");
+  w.file.Library_Word_Count = 4;
+}
+
+void write_interrupt_vector(Writer14& w) {
+  auto& ctx = w.ctx;
+  const bool pages = ctx.dev.Code_Page_Count > 1;
+  if (ctx.drv.Interrupt_Declared) {
+    interrupt_org(w);
+    if (ctx.settings.Watchdog_Enabled != 0) w.ins("clrwdt");
+    // W goes first, into the bank the program had selected: WSAVE lies in
+    // RAM that every bank reaches (see the RAM arrangement).
+    w.ins("movwf wsave");
+    w.ins("movfw " + w.STATUS);
+    w.ins("clrf " + w.STATUS);
+    w.ins("movwf ssave");
+    if (pages) {
+      w.ins("movfw " + w.PCLATH);
+      w.ins("movwf psave");
+    }
+    if (ctx.settings.Fsr_Context_Save != 0) {
+      w.ins("movfw " + w.FSR);
+      w.ins("movwf fsrsave");
+    }
+    if (pages) {
+      w.ins("movlw high " + ctx.drv.Interrupt_Label);
+      w.ins("movwf " + w.PCLATH);
+    }
+    w.ins("goto " + ctx.drv.Interrupt_Label);
+  } else if (ctx.dispatch.Basic_Interrupt_Declared) {
+    interrupt_org(w);
+    // Return, not retfie: interrupts stay off until the BASIC handler ran.
+    w.ins("return");
+  }
+}
+
+// Routines written late in the order that need routines written earlier.
+void dependency_prepass(Writer14& w) {
+  auto& n = w.need;
+  if (n.Need_dtmf_o) n.Need_SIN = n.Need_fr_out = 1;
+  if (n.Need_fr_out) n.Need_SIN = 1;
+  if (n.Need_sb_strout || n.Need_mb_strout) n.Need_get_array = 1;
+  if (n.Need_CSTR) n.Need_ch_snd = 1;
+  if (n.Need_put_array || n.Need_get_array || n.Need_put_warray || n.Need_get_warray)
+    n.Need_FIN = n.Need_find_address = 1;
+  if (n.Need_valdec_32) n.Need_FIN = n.Need_in_dec32 = 1;
+  if (n.Need_valhex_32) n.Need_FIN = n.Need_in_hex32 = 1;
+  if (n.Need_valbin_32) n.Need_FIN = n.Need_in_bin32 = 1;
+}
+
+// Returns false when FL14SC.INC is missing.
+bool write_float_include(Writer14& w) {
+  auto& ctx = w.ctx;
+  const std::string path = Support_File_Path(ctx, "FL14SC.INC");
+  if (path.empty()) {
+    Include_Support_File(ctx, w.file, "FL14SC.INC");  // the error line
+    return false;
+  }
+  uint32_t& count = w.file.Library_Word_Count;
+  auto& memory = ctx.dev.Program_Memory_Size;
+  if (memory <= 2048 || uint32_t(w.Float_Library_Size) + count <= 2048) {
+    count += w.Float_Library_Size;
+    w.text("\t#include \"" + path + "\"");
+    return true;
+  }
+  // It would cross the end of page 0: the top 1023 words take it.
+  ctx.drv.Float_Library_High = true;
+  w.text("org@thispoint = $");
+  memory -= 1023;
+  w.text("\torg " + dec(memory));
+  w.text("\t#include \"" + path + "\"");
+  w.text("\torg org@thispoint");
+  return true;
+}
+
+void write_serial_setup(Writer14& w) {
+  auto& ctx = w.ctx;
+  auto& s = ctx.settings;
+  const bool usart = w.need.Usart_Used != 0, hbus = w.need.Hbus_Used != 0;
+  auto load = [&](uint32_t value, const std::string& reg) {
+    w.ins("movlw " + dec(value));
+    w.ins("movwf " + w.address_of(reg));
+  };
+  auto sspstat = [&] {
+    w.ins("movlw 10000000b");
+    w.ins("movwf " + w.address_of("SSPSTAT"));
+  };
+  if (usart && hbus) {
+    w.ins("bsf " + w.STATUS + ",5");
+    load(s.Hserial_Spbrg, "SPBRG");
+    load(s.Hserial_Txsta, "TXSTA");
+    load(s.Hbus_Bitrate, "SSPADD");
+    sspstat();
+    w.ins("bcf " + w.STATUS + ",5");
+    load(s.Hserial_Rcsta, "RCSTA");
+    load(40, "SSPCON");
+  } else if (usart) {
+    w.ins("bsf " + w.STATUS + ",5");
+    load(s.Hserial_Spbrg, "SPBRG");
+    load(s.Hserial_Txsta, "TXSTA");
+    w.ins("bcf " + w.STATUS + ",5");
+    load(s.Hserial_Rcsta, "RCSTA");
+  } else if (hbus) {
+    load(40, "SSPCON");
+    w.ins("bsf " + w.STATUS + ",5");
+    load(s.Hbus_Bitrate, "SSPADD");
+    sspstat();
+    w.ins("bcf " + w.STATUS + ",5");
+  }
+}
+
+void write_start_code(Writer14& w) {
+  auto& ctx = w.ctx;
+  w.label("Start@");
+  std::string fp_flags = "_FP_FLAGS";
+  if (Find_Variable(ctx, false, fp_flags)) {
+    w.ins("bsf _FP_FLAGS,6");
+    w.ins("bsf _FP_FLAGS,7");
+  }
+  if (w.Bpf_Used) w.ins("clrf " + w.reg("BPF"));
+  write_serial_setup(w);
+  for (auto [wanted, word] : {std::pair{ctx.lib.Osccal_At_1023, "1023"},
+                              std::pair{ctx.lib.Osccal_At_2047, "2047"}}) {
+    if (!wanted) continue;
+    w.ins(std::string("call ") + word);
+    w.ins("bsf " + w.STATUS + ",5");
+    w.ins("movwf OSCCAL");
+    w.ins("bcf " + w.STATUS + ",5");
+  }
+  if (ctx.settings.Lcd_Type == 1) {
+    if (ctx.lib.Glcd_Font_Used) w.ins("clrf GLCD_FONT");
+    if (ctx.lib.Glcd_Effects_Used) w.ins("clrf GLCD_FLAG");
+  }
+}
+
+}  // namespace
+
+Writer14::Writer14(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
+  auto core = [&](const char* name) {
+    std::string n = name;
+    return dec(Find_Variable(ctx, false, n) ? Variable_Address(ctx, name) : core_register(name));
+  };
+  INDF = core("INDF");
+  PCL = core("PCL");
+  STATUS = core("STATUS");
+  FSR = core("FSR");
+  PCLATH = core("PCLATH");
+
+  const auto& dev = ctx.dev;
+  const uint32_t xtal = dev.Xtal_Mhz ? dev.Xtal_Mhz : 1;
+  const uint32_t baud = ctx.settings.Serial_Baud ? ctx.settings.Serial_Baud : 1;
+  timing.Ms_Delay = 1000u - 36u / xtal;
+  timing.Sound_Period = 50u - 224u / xtal;
+  timing.Timeout_Count = (xtal * 50u) >> 2;
+  timing.Serial_Bit_Delay = 1000000u / baud - 52u / xtal;
+
+  switch (dev.Code_Page_Count) {
+    case 1: Page_Select_Width = 2; break;
+    case 2: Page_Select_Width = 4; break;
+    case 3:
+    case 4: Page_Select_Width = 8; break;
+    default: Page_Select_Width = 0; break;
+  }
+}
+
+void Writer14::look_up_system_addresses() {
+  static const char* const kNames[] = {
+      "GPR", "BPF",  "BPFH", "GEN", "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H",
+      "GEN4", "GEN4H", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3",
+      "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"};
+  for (const char* name : kNames) {
+    std::string n = name;
+    if (Find_Variable(ctx, false, n)) system_addresses_[name] = Variable_Address(ctx, name);
+  }
+  if (system_addresses_.contains("BPF")) Bpf_Used = true;
+}
+
+std::string Writer14::reg(std::string_view name) const {
+  auto it = system_addresses_.find(name);
+  return it == system_addresses_.end() ? std::string(name) : dec(it->second);
+}
+
+std::string Writer14::address_of(const std::string& name) {
+  std::string n = name;
+  return Find_Variable(ctx, false, n) ? dec(Variable_Address(ctx, name)) : name;
+}
+
+void Writer14::goto_exit() {
+  need.Need_FIN = 1;
+  ins("goto i@nt");
+}
+
 uint32_t Write_Library_14(CompileContext& ctx) {
-  LibraryFile lib;
-  if (!lib.open(ctx)) return 0;
-  Write_Library_Head(ctx, lib);
-  return lib.word_count();
+  LibraryFile file;
+  if (!file.open(ctx)) return 0;
+  Writer14 w(ctx, file);
+  if (auto failed = Write_Header_14(w)) {
+    file.close();
+    return *failed;
+  }
+
+  file.Library_Word_Count = 0;
+  if (ctx.dev.Flash_Capable == 0) ctx.settings.Bootloader_Req = 0;
+  w.text("\torg 0");
+  if (ctx.settings.Library_Option == 0) return file.Library_Word_Count;
+
+  write_reset_vector(w);
+  write_interrupt_vector(w);
+  dependency_prepass(w);
+  Write_Routine_Blocks(w, Routine_Order_14());
+  if (w.stopped) {
+    file.Library_Word_Count = 10;
+    return 10;
+  }
+  if (w.Float_Requested && !write_float_include(w)) {
+    file.Library_Word_Count = 10;
+    return 10;
+  }
+  const uint32_t size = file.Library_Word_Count;
+  Write_Routine_Blocks(w, Late_Routine_Order_14());
+  write_start_code(w);
+  return size;
 }
 
 }  // namespace kestra

@@ -2,10 +2,42 @@
 
 #include <cctype>
 
+#include "driver/device_description.h"
+
+#include <cstdio>
+
 #include "driver/context.h"
 #include "driver/paths.h"
 
 namespace kestra {
+
+namespace {
+
+std::string hex(uint32_t value, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
+// The debugger's type for a record, or empty when it has none.
+std::string type_suffix(const Var_Record& r) {
+  switch (r.Var_Type) {
+    case kind::BYTE: return ",DT_BYTE,1";
+    case kind::WORD: return ",DT_WORD,2";
+    case kind::DWORD: return ",DT_DWORD,4";
+    case kind::FLOAT: return ",DT_IEEE_FLOAT,4";
+    case kind::BYTE_ARRAY: return ",DT_BYTE," + hex(r.Var_Size, 2);
+    case kind::WORD_ARRAY: return ",DT_BYTE," + hex(2u * r.Var_Size, 2);
+    default: return "";
+  }
+}
+
+bool is_system_kind(int k) {
+  return k == var_kind::SYSTEM || k == var_kind::NO_LIST || k == var_kind::CONTEXT_SAVE ||
+         k == var_kind::USB_BLOCK;
+}
+
+}  // namespace
 
 bool LibraryFile::open(CompileContext& ctx) {
   const std::string& name = ctx.files.Library_File_Name;
@@ -17,18 +49,86 @@ bool LibraryFile::open(CompileContext& ctx) {
   return false;
 }
 
-void Write_Library_Head(CompileContext& ctx, LibraryFile& lib) {
-  const std::string& dev = ctx.dev.Device_Name;
-  lib.line("\tLIST P=" + dev + ", R=DEC");
-  std::string kxd = Find_File_Nocase(ctx.files.Inc_Folder, "P" + dev + ".kxd");
-  if (!kxd.empty()) {
-    lib.line("\t#include \"" + kxd + "\"");
-  } else {
-    std::string lower;
-    for (char c : dev) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    lib.line("\t#include <p" + lower + ".inc>");
-  }
+std::string Support_File_Path(const CompileContext& ctx, const std::string& name) {
+  if (ctx.files.Inc_Folder.empty()) return "";
+  return Find_File_Nocase(ctx.files.Inc_Folder, name);
+}
+
+std::string Device_Definition_Include(const CompileContext& ctx) {
+  // Same name as the description file ("P16F84", "RF509AF"), other extension.
+  std::string base = Device_Description_File_Name(ctx.dev.Device_Name);
+  base = base.substr(0, base.rfind('.'));
+  const std::string kxd = Support_File_Path(ctx, base + ".kxd");
+  if (!kxd.empty()) return "\t#include \"" + kxd + "\"";
+  std::string lower;
+  for (char c : base) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  return "\t#include <" + lower + ".inc>";
+}
+
+uint32_t Write_Minimal_Library(CompileContext& ctx) {
+  LibraryFile lib;
+  if (!lib.open(ctx)) return 0;
+  lib.line("\tLIST P=" + ctx.dev.Device_Name + ", R=DEC");
+  lib.line(Device_Definition_Include(ctx));
   lib.line("\torg 0");
+  return lib.Library_Word_Count;
+}
+
+bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name) {
+  const std::string path = Support_File_Path(ctx, name);
+  if (path.empty()) {
+    ctx.buf.ErrorMemo.push_back("Cannot find " + name +
+                                " file. Make sure it's in the INC folder");
+    ctx.drv.Error_Count++;
+    return false;
+  }
+  lib.line("\t#include \"" + path + "\"");
+  return true;
+}
+
+void Write_Debugger_File_Block(CompileContext& ctx, LibraryFile& lib) {
+  lib.line(";{");
+  lib.line(";FILE F1 = " + ctx.files.Source_File_Name);
+  const auto& list = ctx.sources.Source_File_List;
+  for (uint32_t n = 2; n <= ctx.sources.Source_File_Count && n - 1 < list.size(); ++n)
+    lib.line(";FILE F" + std::to_string(n) + " = " + list[n - 1]);
+  lib.line(";}");
+}
+
+void Write_Variable_Listing(CompileContext& ctx, LibraryFile& lib) {
+  lib.line(";[Variable Listing]");
+  auto listing_line = [&](const Var_Record& r, const std::string& suffix) {
+    lib.line(";" + r.Var_Name + "," + hex(Variable_Address(ctx, r.Var_Target), 4) + suffix);
+  };
+  // Copies: Variable_Address may declare nothing here (pass 4), but the
+  // table must not be walked by reference while lookups run.
+  const std::vector<Var_Record> records = ctx.sym.Var_Records;
+  if (ctx.settings.Show_System_Variables != 0) {
+    for (const auto& r : records) {
+      if (!is_system_kind(r.Var_Kind)) continue;
+      if (r.Var_Type != kind::BYTE && r.Var_Type != kind::WORD && r.Var_Type != kind::DWORD &&
+          r.Var_Type != kind::FLOAT)
+        continue;
+      listing_line(r, type_suffix(r));
+    }
+  }
+  for (const auto& r : records) {
+    if (r.Var_Listed != 1) continue;
+    if (r.Var_Type == kind::BIT) {
+      lib.line(";" + r.Var_Name + "," + hex(Variable_Address(ctx, r.Var_Target), 4) + "." +
+               std::to_string(r.Var_Size) + ",DT_BIT");
+      continue;
+    }
+    const std::string suffix = type_suffix(r);
+    if (!suffix.empty()) listing_line(r, suffix);
+  }
+  lib.line(";[End Listing]");
+}
+
+void Write_System_Variable_Equates(CompileContext& ctx, LibraryFile& lib) {
+  for (const auto& r : ctx.sym.Var_Records)
+    if (is_system_kind(r.Var_Kind) || r.Var_Kind == var_kind::CONSTANT_NO_LIST)
+      lib.line(r.Var_Name + " = " + std::to_string(r.Var_Address));
 }
 
 }  // namespace kestra

@@ -1,4 +1,5 @@
-// What the three library writers share: the file, the word count, the frame.
+// What the three library writers share: the file with its word count, the
+// support-file rule and the parts of the header that every core writes alike.
 #pragma once
 
 #include <cstdint>
@@ -14,21 +15,52 @@ class LibraryFile {
   // Creates the library file; on failure reports it (message box, error
   // line, error count) and returns false.
   bool open(CompileContext& ctx);
-  // A line that is not code (labels, directives, comments).
+  void close() { out_.close(); }
+
+  // A line that takes no program word: labels, directives, equates.
   void line(const std::string& text) { out_ << text << "\r\n"; }
-  // A line of code taking `words` instruction words.
-  void code(const std::string& text, uint32_t words = 1) {
+  // A line that takes one program word: counted before it is written.
+  void code(const std::string& text) {
+    Count_Library_Word();
     line(text);
-    word_count_ += words;
   }
-  uint32_t word_count() const { return word_count_; }
+  void Count_Library_Word() { ++Library_Word_Count; }
+
+  // Program words written since "org 0"; from the interrupt vector on it is
+  // the address of the next word.
+  uint32_t Library_Word_Count = 0;
 
  private:
   std::ofstream out_;
-  uint32_t word_count_ = 0;
 };
 
-// Processor, radix and the device's register names.
-void Write_Library_Head(CompileContext& ctx, LibraryFile& lib);
+// Path of a support file in the INC folder (letter case of the folder and
+// the name ignored); empty when it is not there.
+std::string Support_File_Path(const CompileContext& ctx, const std::string& name);
+
+// The support-file rule: when `name` is in the INC folder writes
+// "\t#include" with its path and returns true; otherwise appends
+// "Cannot find <name> file. Make sure it's in the INC folder", counts the
+// error and returns false (the caller ends the file).
+// The line that includes the device's register names: P<device>.kxd from the
+// INC folder, or gputils' own header when the folder has none.
+std::string Device_Definition_Include(const CompileContext& ctx);
+
+// Until a core has its own writer: processor, radix, register names, org 0.
+uint32_t Write_Minimal_Library(CompileContext& ctx);
+
+bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name);
+
+// ";{", ";FILE F1 = " + the source path, one line per included file, ";}".
+void Write_Debugger_File_Block(CompileContext& ctx, LibraryFile& lib);
+
+// ";[Variable Listing]" ... ";[End Listing]": the system variables (with
+// SHOW_SYSTEM_VARIABLES), then every declared variable, with its address
+// and debugger type.
+void Write_Variable_Listing(CompileContext& ctx, LibraryFile& lib);
+
+// "name = address" for every system, NO_LIST, context-save and USB record,
+// and "name = value" for every NO_LIST constant.
+void Write_System_Variable_Equates(CompileContext& ctx, LibraryFile& lib);
 
 }  // namespace kestra

@@ -23,10 +23,12 @@ class KestraRun : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);
   }
 
-  // A copy of the compiler whose INC folder holds only the 16F84's description.
+  // A copy of the compiler whose INC folder holds only the 16F84's
+  // description and the library's register include.
   fs::path private_compiler() {
     fs::path bin = dir_ / "bin";
     fs::create_directories(bin / "INC");
+    fs::copy_file(fs::path(KESTRA_INC_DIR) / "REG_LD14.INC", bin / "INC" / "REG_LD14.INC");
     fs::copy_file(KESTRA_EXE, bin / "kestra");
     fs::copy_file(fs::path(KESTRA_INC_DIR) / "P16F84.INF", bin / "INC" / "P16F84.INF");
     return bin / "kestra";
@@ -69,8 +71,8 @@ TEST_F(KestraRun, CleanCompileWritesFrameLibraryHexAndReport) {
   EXPECT_TRUE(fs::exists(dir_ / "PROG.KVL"));
   std::string kvr = Read_File(dir_ / "PROG.KVR");
   EXPECT_EQ(kvr,
-            "16F84,0,0,\r\n"
-            "\tPROGRAM COMPILED OK. 0 Words used\r\n"
+            "16F84,1,0,\r\n"
+            "\tPROGRAM COMPILED OK. 1 Words used\r\n"
             "\t0 Variables used in the DEFAULT 16F84 from a possible 68\r\n");
   std::string asm_text = Read_File(dir_ / "PROG.ASM");
   std::string lib = (dir_ / "PROG.KVL").string();

@@ -321,6 +321,31 @@ TEST_F(DeviceLoading, FourteenBitInterruptSavesContextAtTheTopOfBankZero) {
   }
 }
 
+// The interrupt entry stores W before it selects a bank: on a part without
+// common RAM the byte at WSAVE's address in the other banks must hold no
+// variable; where those bytes are common RAM nothing is taken.
+TEST_F(DeviceLoading, InterruptSaveOfWKeepsItsMirrorsFree) {
+  struct Case {
+    const char* device;
+    bool interrupt;
+    int32_t bank1_end, bank2_end, bank3_end;
+  };
+  const Case cases[] = {
+      {"16F73", true, 254, 0, 0},
+      {"16F73", false, 255, 0, 0},
+      {"16F877A", true, 239, 367, 495},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + (c.interrupt ? " with" : " without") + " interrupt");
+    ctx = CompileContext{};
+    SetUp();
+    driver_steps(c.device, c.interrupt);
+    EXPECT_EQ(ctx.dev.Bank_End[1], c.bank1_end);
+    EXPECT_EQ(ctx.dev.Bank_End[2], c.bank2_end);
+    EXPECT_EQ(ctx.dev.Bank_End[3], c.bank3_end);
+  }
+}
+
 TEST_F(DeviceLoading, SixteenBitWorkingRegistersInAccessRamAndNoContextSaveWithoutUsb) {
   driver_steps("18F452", true);
   EXPECT_EQ(pass2, run_of(kWorking18, 0, var_kind::SYSTEM));
@@ -468,7 +493,7 @@ TEST_F(DeviceCompile, DeviceNamesTheTargetAndTheLastOneWins) {
     SCOPED_TRACE(src);
     Lines report = run(src, 0);
     ASSERT_EQ(report.size(), 3u);
-    EXPECT_EQ(report[0], "16F877A,0,0,");
+    EXPECT_EQ(report[0], "16F877A,4,0,");
     EXPECT_EQ(variables_line_end(report), " Variables used in the 16F877A from a possible 368");
   }
 }

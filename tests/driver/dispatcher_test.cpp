@@ -137,10 +137,15 @@ TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
 
 TEST_F(Dispatcher, WordsSharingATokenActAlikeButEnableGoesByName) {
   // DE carries RESUME's token; DT carries ENABLE's but ENABLE is matched by
-  // name, so DT leaves the interrupt check off.
-  compile("ON_SOFT_INTERRUPT\r\nDE\r\nDT\r\nRESUME\r\nEND\r\n", with_handlers);
-  EXPECT_EQ(program(), (Lines{marker(2, "DE"), "\tRetfie", marker(4, "RESUME"), "\tRetfie",
-                              marker(5, "END"), "Pb@lb2", "\tSleep", "\tGoto Pb@lb2"}));
+  // name, so DT falls through to the assignment, which refuses the
+  // reserved word.
+  compile("ON_SOFT_INTERRUPT\r\nDE\r\nRESUME\r\nEND\r\n", with_handlers);
+  EXPECT_EQ(program(), (Lines{marker(2, "DE"), "\tRetfie", marker(3, "RESUME"), "\tRetfie",
+                              marker(4, "END"), "Pb@lb2", "\tSleep", "\tGoto Pb@lb2"}));
+  compile("ON_SOFT_INTERRUPT\r\nDT\r\n", with_handlers);
+  EXPECT_EQ(report(), (Lines{"ERROR", error_line(2, "'DT' is a PROTECTED keyword used by the "
+                                                    "compiler of assembler, and cannot be used "
+                                                    "at this position")}));
 }
 
 TEST_F(Dispatcher, InterruptWordsDoNothingWithoutABasicInterrupt) {

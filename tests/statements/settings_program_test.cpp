@@ -20,6 +20,8 @@ class SettingsProgram : public ::testing::Test {
     fs::create_directories(dir_ / "bin" / "inc" / "defaults");
     fs::copy_file(KESTRA_EXE, dir_ / "bin" / "kestra");
     fs::copy_file(fs::path(KESTRA_INC_DIR) / "P16F84.INF", dir_ / "bin" / "inc" / "P16F84.INF");
+    fs::copy_file(fs::path(KESTRA_INC_DIR) / "REG_LD14.INC",
+                  dir_ / "bin" / "inc" / "REG_LD14.INC");
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);

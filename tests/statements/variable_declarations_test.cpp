@@ -118,7 +118,7 @@ TEST_F(Declarations, EveryFormOnThe16F84) {
                    "\t#Define B5 CNT,5",
                    "\t#Define _K 5",
                    "\t#Define JUMPTO START"}));
-  EXPECT_EQ(report(), (Lines{"16F84,0,37,", "\tPROGRAM COMPILED OK. 0 Words used",
+  EXPECT_EQ(report(), (Lines{"16F84,1,37,", "\tPROGRAM COMPILED OK. 1 Words used",
                              "\t37 Variables used in the DEFAULT 16F84 from a possible 68"}));
 }
 
@@ -152,12 +152,12 @@ TEST_F(Declarations, The16F877ASpillsIntoBanksOneToThreeWithItsWarnings) {
                    "\t#Define FLAG _B#VR1,0"}));
   // 292 bytes placed in order and the four of the AT array.
   EXPECT_EQ(report(),
-            (Lines{"16F877A,0,296,",
+            (Lines{"16F877A,4,296,",
                    warning("WORD Variable 'W1' Crossing Bank boundary 0-1"),
                    warning("DWORD Variable 'D1' Crossing Bank boundary 1-2"),
                    warning("BYTE array ' ARR ' is declared at address 365. Which is over the 255 "
                            "RAM address boundary and crosses BANK3 boundary"),
-                   "\tPROGRAM COMPILED WITH WARNINGS. 0 Words used",
+                   "\tPROGRAM COMPILED WITH WARNINGS. 4 Words used",
                    "\t296 Variables used in the 16F877A from a possible 368",
                    "\tTHERE ARE WARNINGS!"}));
   EXPECT_FALSE(ctx->ram.All_Vars_One_Bank);
@@ -243,7 +243,7 @@ TEST_F(Declarations, The18F452PlacesFromTheAccessBankAndWarnsAtItsEnd) {
 TEST_F(Declarations, RamIsFullAtTheDevicesCapacity) {
   // The 16F84 has 68 bytes; nothing else takes any.
   compile(hidden_bytes("V", 68));
-  EXPECT_EQ(report(), (Lines{"16F84,0,68,", "\tPROGRAM COMPILED OK. 0 Words used",
+  EXPECT_EQ(report(), (Lines{"16F84,1,68,", "\tPROGRAM COMPILED OK. 1 Words used",
                              "\t68 Variables used in the DEFAULT 16F84 from a possible 68"}));
   compile(hidden_bytes("V", 68) + Lines{"DIM ONE_MORE"});
   EXPECT_EQ(report(), (Lines{"ERROR",
@@ -259,7 +259,7 @@ TEST_F(Declarations, SystemVariablesMustFitBankZero) {
   Lines program{"DEVICE 16F877A"};
   for (int i = 0; i < 24; ++i) program.push_back("DIM S" + std::to_string(i) + " AS DWORD SYSTEM");
   compile(program);
-  EXPECT_EQ(report().front(), "16F877A,0,96,");
+  EXPECT_EQ(report().front(), "16F877A,4,96,");
   compile(program + Lines{"DIM ONE_MORE AS BYTE SYSTEM"});
   EXPECT_EQ(report(), (Lines{"ERROR", "\t'Too many SYSTEM variables. 96 available. 97 used.'"}));
 }
@@ -299,11 +299,11 @@ TEST_F(Declarations, ArrayCountsAtTheirLimits) {
   ASSERT_NE(record("BIG"), nullptr);
   EXPECT_EQ(record("BIG")->Var_Size, 300);
   EXPECT_NE(record("BIG#299"), nullptr);
-  EXPECT_EQ(report().front(), "16F877A,0,300,");
+  EXPECT_EQ(report().front(), "16F877A,4,300,");
   compile({"DEVICE 16F877A", "BB VAR BYTE[256]"});
-  EXPECT_EQ(report().front(), "16F877A,0,256,");
+  EXPECT_EQ(report().front(), "16F877A,4,256,");
   compile({"DEVICE 16F877A", "WW VAR WORD[128]"});
-  EXPECT_EQ(report().front(), "16F877A,0,256,");
+  EXPECT_EQ(report().front(), "16F877A,4,256,");
 }
 
 TEST_F(Declarations, ConstantsKeepAByteRecordForEveryByteTheyNeed) {
@@ -365,7 +365,7 @@ TEST_F(Declarations, AliasesTakeTheFinalAddressOfWhatTheyName) {
 TEST_F(Declarations, RepeatsAndRefusedItemsAreHandledQuietly) {
   compile({"DIM S1 AS WORD SYSTEM", "DIM S1 AS WORD SYSTEM",  // same type: silent
            "SYMBOL AL = S1 : NEXT_ONE VAR BYTE"});             // the statement after ":" runs
-  EXPECT_EQ(report().front(), "16F84,0,3,");
+  EXPECT_EQ(report().front(), "16F84,1,3,");
   EXPECT_NE(record("NEXT_ONE"), nullptr);
 
   // "=" in place of AS is refused, but the name is declared, so that later

@@ -8,11 +8,8 @@
 
 namespace kestra {
 
-// Only the declaration forms "name VAR ..." and "name CON ..." so far.
-void Assignment_Statement(CompileContext& ctx) {
-  Peek_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word == "VAR" || word == "CON") Var_Con_Declaration(ctx, ctx.Statement_Word, word);
+bool Value_Function_Dispatch(CompileContext&, const std::string&, int, const std::string&, int) {
+  return false;
 }
 void For_Statement(CompileContext&) {}
 void Goto_Statement(CompileContext&) {}

@@ -53,6 +53,11 @@ void Seed_Statement(CompileContext& ctx);
 void Random_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name,
                     int dest_bit);
 
+// A value function word at the scan position (not yet consumed) compiled
+// into the destination (kind, name, bit); false when the word is none.
+bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, int dest_kind,
+                             const std::string& dest_name, int dest_bit);
+
 // Value functions: each reads its argument from the scan position and stores
 // the result into the destination (kind, name, bit).
 void Sin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
@@ -69,7 +74,8 @@ void Getbit_Function(CompileContext& ctx, int dest_kind, const std::string& dest
 // scan at its "[", load the element into the destination (kind 0, 1, 4, 8,
 // 12, 20, 21), and leave the scan after the "]". The writes store a value
 // (kind, text, bit; kind 11 for a constant) into the element the caller has
-// read the name of.
+// read the name of (assignment leaves the destination's index, already
+// read, in the operand state's Array_Index_Name, _Kind and _Bit).
 void Read_Byte_Array_Element(CompileContext& ctx, int dest_kind, const std::string& dest_name,
                              int dest_bit);
 void Read_Word_Array_Element(CompileContext& ctx, int dest_kind, const std::string& dest_name,

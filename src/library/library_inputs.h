@@ -1,0 +1,32 @@
+// What statements gather during a pass for the library file alone: the
+// CONFIG text, EDATA values, the oscillator calibration request and the
+// graphic LCD features in use. Cleared by every pass reset; pass 4 leaves
+// what the library writers read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestra {
+
+struct CompileContext;
+
+struct LibraryInputs {
+  bool Config_Used = false;
+  std::string Config_Text;  // "\t__CONFIG " and the fuse names
+
+  bool Eeprom_Data_Used = false;
+  std::vector<uint32_t> Eeprom_Data_Values;
+
+  // SET_OSCCAL: the calibration value is in the last word of a 512-, 1024-
+  // or 2048-word part.
+  bool Osccal_At_511 = false, Osccal_At_1023 = false, Osccal_At_2047 = false;
+
+  bool Glcd_Font_Used = false, Glcd_Effects_Used = false, Glcd_Inverse_Used = false,
+       Glcd_Xor_Used = false, Glcd_Or_Used = false;
+};
+
+void Reset_Library_Inputs(CompileContext& ctx);
+
+}  // namespace kestra
