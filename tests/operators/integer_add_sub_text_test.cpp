@@ -17,8 +17,9 @@ using namespace kestra;
 
 class MemberText : public EmitterTest {
  protected:
-  // Every variable in bank 0, so no bank lines; BY, CY bytes, FL a bit holder,
-  // WV a WORD, DV and DX DWORDs.
+  // BY, CY bytes, FL a bit holder, WV a WORD, DV and DX DWORDs, all in bank 0
+  // so that the fixed sequences have no bank lines; the "2" destinations of
+  // the 12-bit scan reach into bank 1.
   void SetUp() override {
     core(14);
     ctx.dev.Bank_Start[0] = 0x10;
@@ -26,7 +27,8 @@ class MemberText : public EmitterTest {
     reg("STATUS", 3);
     uint32_t a = 0x10;  // bank 0 on the 12- and 14-bit cores
     for (const char* n : {"BY", "CY", "FL", "WV", "WVH", "DV", "DVH", "DVHH", "DVHHH", "DX",
-                          "DXH", "DXHH", "DXHHH"})
+                          "DXH", "DXHH", "DXHHH", "BY2", "FL2", "WV2", "WV2H", "DV2", "DV2H",
+                          "DV2HH", "DV2HHH"})
       reg(n, a++);
   }
 };
@@ -185,6 +187,44 @@ TEST(MemberKeys, OrderAndNames) {
   EXPECT_FALSE(Parse_Arith_Key("FLBTWR"));
   EXPECT_FALSE(Parse_Arith_Key("BTBTNM"));
   EXPECT_FALSE(Parse_Arith_Key("BTBT"));
+}
+
+
+// The 12-bit core has no Addlw or Sublw: no member writes them there, for
+// any key, constant or in-place form.
+TEST_F(MemberText, TwelveBitCoreHasNoLiteralAddOrSubtract) {
+  ctx.dev.Device_Core = 12;
+  const char* constants[] = {"0", "1", "255", "256", "257", "65535", "65536", "-1", "-256"};
+  const auto name = [](Operand_Tag t, bool left) -> std::string {
+    switch (t) {
+      case Operand_Tag::BT: return left ? "BY" : "CY";
+      case Operand_Tag::BI: return "FL";
+      case Operand_Tag::WD: return "WV";
+      default: return left ? "DV" : "DX";
+    }
+  };
+  for (Arith_Unit unit : {Arith_Unit::Integer_addition, Arith_Unit::Integer_subtraction})
+    for (const Arith_Key& k : Integer_Unit_Keys())
+      for (const char* c : constants)
+        for (int in_place = 0; in_place < 3; ++in_place) {
+          Member_Operands ops{k.left == Operand_Tag::NM ? c : name(k.left, true), 3,
+                              k.right == Operand_Tag::NM ? c : name(k.right, false), 5, "", 0};
+          if (k.result != Result_Tag::WR) {
+            const Operand_Tag d = k.result == Result_Tag::BT   ? Operand_Tag::BT
+                                  : k.result == Result_Tag::BI ? Operand_Tag::BI
+                                  : k.result == Result_Tag::WD ? Operand_Tag::WD
+                                                               : Operand_Tag::DW;
+            ops.dest = in_place == 1 && d == k.left    ? ops.left
+                       : in_place == 2 && d == k.right ? ops.right
+                       : d == Operand_Tag::BT          ? "BY2"
+                                                       : name(d, true) + "2";
+            ops.dest_bit = in_place == 2 ? 5 : 3;
+          }
+          Call_Arith_Member(ctx, unit, k, ops);
+          for (const std::string& l : take())
+            EXPECT_TRUE(l.rfind("\tAddlw", 0) != 0 && l.rfind("\tSublw", 0) != 0)
+                << Member_Name(unit, k) << " " << ops.left << " " << ops.right << ": " << l;
+        }
 }
 
 }  // namespace
