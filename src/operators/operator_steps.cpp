@@ -117,6 +117,16 @@ void Member_Steps::select_bank(const std::string& r) { Select_Ram_Bank(ctx, r); 
 void Member_Steps::store_byte(const std::string& x) { Store_W_To_Byte(ctx, x); }
 void Member_Steps::store_bit(const std::string& x, int b) { Store_W_To_Bit(ctx, x, b); }
 void Member_Steps::store_word(const std::string& x) { Store_W_To_Word(ctx, x); }
+void Member_Steps::store_result() {
+  switch (key.result) {
+    case Result_Tag::WR: return;
+    case Result_Tag::BT: return store_byte(D);
+    case Result_Tag::BI: return store_bit(D, bD);
+    case Result_Tag::WD: return store_word(D);
+    case Result_Tag::DW: return;  // no W form has a DWORD destination
+  }
+}
+
 void Member_Steps::copy(const std::string& s, const std::string& t) {
   Move_Byte_To_Byte(ctx, s, t);
 }

@@ -118,6 +118,8 @@ class Member_Steps {
   void store_byte(const std::string& x);        // Store_W_To_Byte
   void store_bit(const std::string& x, int b);  // bit 0 of W
   void store_word(const std::string& x);        // Clrf xH / Movwf x
+  // W holds the result: nothing more for WR, else the destination's store.
+  void store_result();
   void copy(const std::string& s, const std::string& t);  // Move_Byte_To_Byte
   void load_byte(uint32_t value, const std::string& x);   // Load_Const_To_Byte
 

@@ -17,17 +17,6 @@ std::string H(S x) { return M::H(x); }
 std::string HH(S x) { return M::HH(x); }
 std::string HHH(S x) { return M::HHH(x); }
 
-// W holds the result: nothing more for WR, else the store of the destination.
-void store_result(M& m) {
-  switch (m.key.result) {
-    case Result_Tag::WR: return;
-    case Result_Tag::BT: return m.store_byte(m.D);
-    case Result_Tag::BI: return m.store_bit(m.D, m.bD);
-    case Result_Tag::WD: return m.store_word(m.D);
-    case Result_Tag::DW: return;  // no W form has a DWORD destination
-  }
-}
-
 void call(M& m, const char* key, Member_Operands ops) { Integer_addition(m.ctx, key, ops); }
 
 // ---- 1. byte-width sums of two registers ----------------------------------------
@@ -36,7 +25,7 @@ void call(M& m, const char* key, Member_Operands ops) { Integer_addition(m.ctx, 
 void add_registers(M& m) {
   m.Movfw(m.L);
   m.Addwf_W(m.R);
-  store_result(m);
+  m.store_result();
 }
 
 void add_BTBTBT(M& m) {
@@ -127,12 +116,12 @@ void register_plus_bit(M& m, S reg, S B, int b) {
 
 void add_BTBI(M& m) {
   register_plus_bit(m, m.L, m.R, m.bR);
-  store_result(m);
+  m.store_result();
 }
 
 void add_BIWD(M& m) {
   register_plus_bit(m, m.R, m.L, m.bL);
-  store_result(m);
+  m.store_result();
 }
 
 // In place the bit is tested in D's bank, so it must be reachable from there
@@ -203,7 +192,7 @@ void bit_plus_bit(M& m) {
 
 void add_BIBI(M& m) {
   bit_plus_bit(m);
-  store_result(m);
+  m.store_result();
 }
 
 // Bit 0 of the sum: the exclusive or of the two bits.

@@ -3,7 +3,6 @@
 // the carry is 1 when there was no borrow. L, R, D are the left operand,
 // right operand and destination; K the constant as passed, k its value.
 #include "driver/context.h"
-#include "driver/symbol_tables.h"
 #include "emit/diagnostics.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
@@ -20,16 +19,6 @@ std::string HH(S x) { return M::HH(x); }
 std::string HHH(S x) { return M::HHH(x); }
 
 void call(M& m, const char* key, Member_Operands ops) { Integer_subtraction(m.ctx, key, ops); }
-
-void store_result(M& m) {
-  switch (m.key.result) {
-    case Result_Tag::WR: return;
-    case Result_Tag::BT: return m.store_byte(m.D);
-    case Result_Tag::BI: return m.store_bit(m.D, m.bD);
-    case Result_Tag::WD: return m.store_word(m.D);
-    case Result_Tag::DW: return;  // no W form has a DWORD destination
-  }
-}
 
 // ---- 1. the difference in W (a WORD or DWORD operand gives its low byte) -------
 
@@ -180,7 +169,7 @@ void difference_in_w(M& m) {
 // The W forms: the difference, then the destination's store.
 void subtract_in_w(M& m) {
   difference_in_w(m);
-  store_result(m);
+  m.store_result();
 }
 
 // ---- 2. in-place and bit forms of the byte-wide members -------------------------
