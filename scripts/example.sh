@@ -4,10 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 mkdir -p build/example
-cp examples/blink.bas build/example/
+cp examples/sum.bas build/example/
 status=0
-./build/kestra build/example/blink.bas || status=$?
-echo "--- build/example/blink.KVR"
-cat build/example/blink.KVR
-ls -l build/example/blink.HEX 2>/dev/null || true
+./build/kestra build/example/sum.bas || status=$?
+echo "--- build/example/sum.KVR"
+cat build/example/sum.KVR
+ls -l build/example/sum.HEX 2>/dev/null || true
 exit $status
