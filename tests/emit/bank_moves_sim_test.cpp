@@ -75,14 +75,14 @@ TEST_F(BankMovesInGpsim, SixteenF877A) {
   for (const auto& l : take()) text += l + "\n";
   text += "test_done\n\tgoto test_done\n\tend\n";
 
-  sim::Spec spec;
-  spec.device = "16F877A";
-  spec.cycles = 2000;
+  sim::Plan plan;
+  plan.device = "16F877A";
+  plan.cycles = 2000;
   for (auto [name, value] : {std::pair{"A0", 18}, {"B0", 0x42 + 5}, {"A1", 36}, {"B1", 0},
                              {"FLAG1", 0}, {"FLAG2", 1}, {"A2", 37}, {"B2", 5}, {"C2", 0},
                              {"A3", 18}, {"B3", 255}})
-    spec.expects.push_back({name, 1, uint64_t(value)});
-  sim::Outcome o = sim::run_text(text, "banks.asm", spec);
+    plan.expects.push_back({name, 1, uint64_t(value)});
+  sim::Outcome o = sim::run_text(text, "banks.asm", plan);
   EXPECT_TRUE(o.passed) << o.report << "\n" << text;
 }
 

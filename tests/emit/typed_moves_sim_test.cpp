@@ -148,7 +148,7 @@ class Program {
   }
 
   void expect(const std::string& name, uint32_t value, int bytes) {
-    spec_.expects.push_back({name, bytes, value});
+    plan_.expects.push_back({name, bytes, value});
   }
 
   // Adds one move with its set-up and checks; false when the RAM is full.
@@ -195,9 +195,9 @@ class Program {
                        lower(device_.name) + ".inc>\nram_bank = 0\n" + equates_ + "\torg 0\n";
     for (const auto& l : ctx.buf.asmlist) text += l + "\n";
     text += "test_done\n\tgoto test_done\n\tend\n";
-    spec_.device = device_.name;
-    spec_.cycles = 50000;
-    sim::Outcome o = sim::run_text(text, "moves.asm", spec_);
+    plan_.device = device_.name;
+    plan_.cycles = 50000;
+    sim::Outcome o = sim::run_text(text, "moves.asm", plan_);
     if (!o.passed) o.report += "\n" + text;
     return o;
   }
@@ -220,7 +220,7 @@ class Program {
   const Device& device_;
   std::vector<Ram_Range> banks_;
   std::string equates_;
-  sim::Spec spec_;
+  sim::Plan plan_;
   int count_ = 0;
 };
 

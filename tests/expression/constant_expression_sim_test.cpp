@@ -87,7 +87,7 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
   record("STATUS", 3);
 
   std::string equates;
-  sim::Spec spec;
+  sim::Plan plan;
   uint32_t next = 0x0C;
   int n = 0;
   for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
     if (c.kind == kind::WREG) Emit_Movwf(ctx, target);
 
     const uint32_t expected = c.kind == kind::BIT ? (c.expected ? 0x20 : 0xDF) : c.expected;
-    spec.expects.push_back({target, bytes, expected});
+    plan.expects.push_back({target, bytes, expected});
   }
   ASSERT_LE(next, 0x50u);
   ASSERT_TRUE(ctx.buf.ErrorMemo.empty());
@@ -117,9 +117,9 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
                      equates + "\torg 0\n";
   for (const auto& l : ctx.buf.asmlist) text += l + "\n";
   text += "test_done\n\tgoto test_done\n\tend\n";
-  spec.device = "16F84";
-  spec.cycles = 20000;
-  const sim::Outcome o = sim::run_text(text, "constants.asm", spec);
+  plan.device = "16F84";
+  plan.cycles = 20000;
+  const sim::Outcome o = sim::run_text(text, "constants.asm", plan);
   EXPECT_TRUE(o.passed) << o.report << "\n" << text;
 }
 

@@ -16,11 +16,11 @@ using library_test::Lines;
 
 namespace {
 
-sim::Spec spec_16f877a() {
-  sim::Spec spec;
-  spec.device = "16F877A";
-  spec.cycles = 20000;
-  return spec;
+sim::Plan spec_16f877a() {
+  sim::Plan plan;
+  plan.device = "16F877A";
+  plan.cycles = 20000;
+  return plan;
 }
 
 const int kMaskCases[] = {0, 1, 2, 3, 4, 5, 6, 7, 13};
@@ -106,10 +106,10 @@ TEST_F(Library14Test, PinStateEntriesAndTheCommonExit) {
       // The exit from bank 1 with IRP set: bank 0 again, W and Z kept.
       "\tbsf STATUS,7\r\n\tbsf STATUS,5\r\n\tmovlw 0\r\n\tiorlw 0\r\n\tcall i@nt\r\n"
       "\tmovwf EXIT_W\r\n\tmovf STATUS,w\r\n\tmovwf EXIT_STATUS\r\n";
-  sim::Spec spec = spec_16f877a();
-  spec.expects = {{"PB_HIGH", 1, 0x04}, {"TB_HIGH", 1, 0xFB}, {"TRISB", 1, 0xEF},
+  sim::Plan plan = spec_16f877a();
+  plan.expects = {{"PB_HIGH", 1, 0x04}, {"TB_HIGH", 1, 0xFB}, {"TRISB", 1, 0xEF},
                   {"FSR_AFTER", 1, 0x86}, {"EXIT_W", 1, 0}};
-  sim::Outcome o = sim::run_file(harness(body), spec);
+  sim::Outcome o = sim::run_file(harness(body), plan);
   ASSERT_TRUE(o.passed) << o.report;
   auto status = o.value("EXIT_STATUS");
   ASSERT_TRUE(status);
@@ -144,11 +144,11 @@ TEST_P(Division, QuotientAndRemainder) {
   for (int i = 0; i < 4; ++i)
     s << "\tmovf " << dividend[i] << ",w\r\n\tmovwf QUOT+" << i << "\r\n\tmovf " << divisor[i]
       << ",w\r\n\tmovwf REM+" << i << "\r\n";
-  sim::Spec spec = spec_16f877a();
+  sim::Plan plan = spec_16f877a();
   const uint32_t q = y == 0 ? 0xFFFFFFFFu : x / y;
   const uint32_t r = y == 0 ? x : x % y;
-  spec.expects = {{"QUOT", 4, q}, {"REM", 4, r}};
-  sim::Outcome o = sim::run_file(harness(s.str()), spec);
+  plan.expects = {{"QUOT", 4, q}, {"REM", 4, r}};
+  sim::Outcome o = sim::run_file(harness(s.str()), plan);
   EXPECT_TRUE(o.passed) << o.report;
 }
 

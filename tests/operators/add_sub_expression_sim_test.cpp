@@ -100,7 +100,7 @@ TEST(AddSubExpressionsInGpsim, VariablesAndConstants) {
 
   // Targets in bank 0; temporaries and system variables after them.
   ctx.sym.Next_Ram_Address = 0x50;
-  sim::Spec spec;
+  sim::Plan plan;
   uint32_t next = 0x20;
   int n = 0;
   for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST(AddSubExpressionsInGpsim, VariablesAndConstants) {
     Compile_Expression(ctx, c.kind, c.kind == kind::WREG ? "WREG" : target, 5);
     if (c.kind == kind::WREG) Emit_Movwf(ctx, target);
     const uint32_t expected = c.kind == kind::BIT ? (c.expected ? 0x20 : 0xDF) : c.expected;
-    spec.expects.push_back({target, bytes, expected});
+    plan.expects.push_back({target, bytes, expected});
   }
   ASSERT_LE(next, 0x50u);
   ASSERT_TRUE(ctx.buf.ErrorMemo.empty()) << ctx.buf.ErrorMemo.front();
@@ -129,9 +129,9 @@ TEST(AddSubExpressionsInGpsim, VariablesAndConstants) {
                      "\t__config _WDT_OFF\nram_bank = 0\n" + equates + "\torg 0\n";
   for (const auto& l : ctx.buf.asmlist) text += l + "\n";
   text += "test_done\n\tgoto test_done\n\tend\n";
-  spec.device = "16F877A";
-  spec.cycles = 20000;
-  const sim::Outcome o = sim::run_text(text, "add_sub.asm", spec);
+  plan.device = "16F877A";
+  plan.cycles = 20000;
+  const sim::Outcome o = sim::run_text(text, "add_sub.asm", plan);
   EXPECT_TRUE(o.passed) << o.report << "\n" << text;
 }
 

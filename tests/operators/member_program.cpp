@@ -486,12 +486,12 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
                 bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n\tend\n";
 
-    sim::Spec spec;
-    spec.device = dev.name;
-    spec.cycles = 400000;
-    spec.expects.push_back({"FAILMARK", 1, 0});
-    spec.expects.push_back({"ENDMARK", 1, 0x5A});
-    const sim::Outcome o = sim::run_text(prog.text, "members.asm", spec);
+    sim::Plan plan;
+    plan.device = dev.name;
+    plan.cycles = 400000;
+    plan.expects.push_back({"FAILMARK", 1, 0});
+    plan.expects.push_back({"ENDMARK", 1, 0x5A});
+    const sim::Outcome o = sim::run_text(prog.text, "members.asm", plan);
     if (o.passed) continue;
     const auto caseno = o.value("CASENO");
     const auto failed = o.value("FAILMARK");

@@ -74,7 +74,7 @@ class LineReader {
  public:
   LineReader(int line, std::string rest) : line_(line), rest_(std::move(rest)) {}
 
-  [[noreturn]] void fail(const std::string& msg) const { throw SpecError(line_, msg); }
+  [[noreturn]] void fail(const std::string& msg) const { throw PlanError(line_, msg); }
   bool done() {
     skip();
     return pos_ >= rest_.size();
@@ -178,25 +178,25 @@ class LineReader {
   size_t pos_ = 0;
 };
 
-void parse_directive(Spec& spec, LineReader& in) {
+void parse_directive(Plan& plan, LineReader& in) {
   std::string key = in.word();
   if (key == "device") {
-    spec.device = upper(in.word());
-    if (spec.device.rfind("PIC", 0) == 0) spec.device.erase(0, 3);
+    plan.device = upper(in.word());
+    if (plan.device.rfind("PIC", 0) == 0) plan.device.erase(0, 3);
   } else if (key == "mhz") {
     std::string w = in.word();
     try {
       size_t used = 0;
-      spec.mhz = std::stod(w, &used);
-      if (used != w.size() || spec.mhz <= 0) throw std::invalid_argument(w);
+      plan.mhz = std::stod(w, &used);
+      if (used != w.size() || plan.mhz <= 0) throw std::invalid_argument(w);
     } catch (const std::exception&) {
       in.fail("bad frequency '" + w + "'");
     }
   } else if (key == "cycles") {
-    spec.cycles = in.value(8);
-    if (spec.cycles == 0) in.fail("the cycle budget must be above 0");
+    plan.cycles = in.value(8);
+    if (plan.cycles == 0) in.fail("the cycle budget must be above 0");
   } else if (key == "stop") {
-    spec.stop = in.word();
+    plan.stop = in.word();
   } else if (key == "expect" || key == "expect16" || key == "expect24" || key == "expect32") {
     int bytes = key == "expect" ? 1 : std::stoi(key.substr(6)) / 8;
     Expect e;
@@ -204,7 +204,7 @@ void parse_directive(Spec& spec, LineReader& in) {
     e.bytes = bytes;
     in.expect("=");
     e.value = in.value(bytes);
-    spec.expects.push_back(e);
+    plan.expects.push_back(e);
   } else if (key == "usart") {
     Serial s;
     while (!in.done()) {
@@ -219,16 +219,16 @@ void parse_directive(Spec& spec, LineReader& in) {
       else in.fail("unknown usart setting '" + k + "'");
     }
     if (s.baud == 0) in.fail("baud must be above 0");
-    spec.usart = s;
+    plan.usart = s;
   } else if (key == "expect_usart") {
-    spec.expect_usart = in.string();
+    plan.expect_usart = in.string();
   } else if (key == "expect_cycles") {
     uint64_t lo = in.value(8), hi = lo;
     if (in.accept("..")) hi = in.value(8);
     if (lo > hi) in.fail("empty cycle range");
-    spec.expect_cycles = {lo, hi};
+    plan.expect_cycles = {lo, hi};
   } else if (key == "log") {
-    spec.log.push_back(in.word());
+    plan.log.push_back(in.word());
   } else if (key == "expect_writes") {
     ExpectWrites w;
     w.name = in.word();
@@ -238,12 +238,12 @@ void parse_directive(Spec& spec, LineReader& in) {
       in.accept(",");
     }
     if (w.values.empty()) in.fail("no values");
-    spec.expect_writes.push_back(w);
+    plan.expect_writes.push_back(w);
   } else if (key == "expect_fail") {
-    spec.expect_fail = true;
+    plan.expect_fail = true;
   } else if (key == "expect_error") {
-    spec.expect_fail = true;
-    spec.expect_error.push_back(in.string());
+    plan.expect_fail = true;
+    plan.expect_error.push_back(in.string());
   } else {
     in.fail("unknown directive '" + key + "'");
   }
@@ -307,11 +307,11 @@ void copy_folder_files(const fs::path& from, const fs::path& to) {
     if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
-Build build_asm(const fs::path& source, const Spec& spec, const fs::path& dir) {
+Build build_asm(const fs::path& source, const Plan& plan, const fs::path& dir) {
   Build b;
   fs::path copy = dir / source.filename();
   fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
-  AsmResult a = assemble(copy, spec.device, {source.parent_path(), KESTRA_INC_DIR});
+  AsmResult a = assemble(copy, plan.device, {source.parent_path(), KESTRA_INC_DIR});
   b.ok = a.ok && !a.lst.empty();
   b.log = "gpasm: " + a.errors;
   b.hex = a.hex;
@@ -320,7 +320,7 @@ Build build_asm(const fs::path& source, const Spec& spec, const fs::path& dir) {
   return b;
 }
 
-Build build_bas(const fs::path& source, const Spec& spec, const fs::path& dir) {
+Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir) {
   Build b;
   copy_folder_files(source.parent_path(), dir);
   fs::path copy = dir / source.filename();
@@ -335,7 +335,7 @@ Build build_bas(const fs::path& source, const Spec& spec, const fs::path& dir) {
   b.hex = beside(dir, stem, ".HEX");
   b.lst = beside(dir, stem, ".LST");
   if (b.lst.empty() && !b.asm_file.empty()) {
-    AsmResult a = assemble(b.asm_file, spec.device, {dir, KESTRA_INC_DIR});
+    AsmResult a = assemble(b.asm_file, plan.device, {dir, KESTRA_INC_DIR});
     b.log += "\n(re-assembled) gpasm: " + a.errors;
     b.hex = a.hex;
     b.lst = a.lst;
@@ -347,11 +347,11 @@ Build build_bas(const fs::path& source, const Spec& spec, const fs::path& dir) {
 
 }  // namespace
 
-SpecError::SpecError(int line_no, const std::string& message)
+PlanError::PlanError(int line_no, const std::string& message)
     : std::runtime_error("line " + std::to_string(line_no) + ": " + message), line(line_no) {}
 
-Spec parse_spec(const std::string& text) {
-  Spec spec;
+Plan parse_plan(const std::string& text) {
+  Plan plan;
   std::istringstream in(text);
   int line_no = 0;
   for (std::string line; std::getline(in, line);) {
@@ -361,9 +361,9 @@ Spec parse_spec(const std::string& text) {
     t = trim(t.substr(1));
     if (t.rfind("sim:", 0) != 0) continue;
     LineReader reader(line_no, t.substr(4));
-    parse_directive(spec, reader);
+    parse_directive(plan, reader);
   }
-  return spec;
+  return plan;
 }
 
 std::optional<uint64_t> Outcome::value(const std::string& name, int bytes) const {
@@ -377,7 +377,7 @@ std::vector<Write> Outcome::writes(const std::string& name) const {
   return it == run.writes.end() ? std::vector<Write>{} : it->second;
 }
 
-Outcome run_file(const fs::path& source_in, const Spec& spec) {
+Outcome run_file(const fs::path& source_in, const Plan& plan) {
   Outcome o;
   fs::path source = fs::absolute(source_in);
   TempDir dir;
@@ -395,15 +395,15 @@ Outcome run_file(const fs::path& source_in, const Spec& spec) {
 
   bool basic = upper(source.extension().string()) == ".BAS";
   try {
-    o.build = basic ? build_bas(source, spec, dir.path()) : build_asm(source, spec, dir.path());
+    o.build = basic ? build_bas(source, plan, dir.path()) : build_asm(source, plan, dir.path());
   } catch (const std::exception& e) {
     fail << "cannot build: " << e.what() << "\n";
     return finish(false);
   }
   Build& b = o.build;
-  if (spec.expect_fail) {
+  if (plan.expect_fail) {
     if (b.ok) fail << "expected the build to fail, but it succeeded\n";
-    for (const auto& text : spec.expect_error)
+    for (const auto& text : plan.expect_error)
       if (b.log.find(text) == std::string::npos) fail << "the failed build does not show " << escaped(text) << "\n";
     if (!fail.str().empty()) fail << b.log << "\n";
     return finish(false);
@@ -415,30 +415,30 @@ Outcome run_file(const fs::path& source_in, const Spec& spec) {
 
   b.symbols = read_symbols(b.lst);
   std::string listed = device_from_symbols(b.symbols);
-  b.device = spec.device.empty() ? listed : spec.device;
+  b.device = plan.device.empty() ? listed : plan.device;
   if (b.device.empty()) fail << "no device: add a 'sim: device' line\n";
   else if (!listed.empty() && !same_name(listed, b.device))
     fail << "device " << b.device << " stated, but the program is for " << listed << "\n";
 
   RunOptions opts;
   opts.device = b.device;
-  opts.mhz = spec.mhz;
-  opts.cycles = spec.cycles;
-  opts.usart = spec.usart;
+  opts.mhz = plan.mhz;
+  opts.cycles = plan.cycles;
+  opts.usart = plan.usart;
   // gpsim manages well over a million cycles a second, even with modules.
-  opts.wall_limit = std::chrono::milliseconds(30000 + spec.cycles / 1000);
-  std::string stop = spec.stop.empty() ? "test_done" : spec.stop;
+  opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
+  std::string stop = plan.stop.empty() ? "test_done" : plan.stop;
   if (auto it = b.symbols.find(stop); it != b.symbols.end()) opts.stop_at = it->second;
-  else if (!spec.stop.empty()) fail << "stop label " << stop << " is not in the listing\n";
+  else if (!plan.stop.empty()) fail << "stop label " << stop << " is not in the listing\n";
 
-  std::vector<std::string> logged = spec.log;
-  for (const auto& w : spec.expect_writes) logged.push_back(w.name);
+  std::vector<std::string> logged = plan.log;
+  for (const auto& w : plan.expect_writes) logged.push_back(w.name);
   for (const auto& name : logged) {
     Resolved r = resolve(b, name, 1);
     if (r.ok) opts.log_writes.push_back(r.addresses[0]);
     else fail << "cannot log " << name << ": not a symbol or register of " << b.device << "\n";
   }
-  for (const auto& e : spec.expects)
+  for (const auto& e : plan.expects)
     if (!is_w(e.name) && !resolve(b, e.name, e.bytes).ok)
       fail << "unknown name " << e.name << " (not in the listing, not a register of " << b.device << ")\n";
   if (!fail.str().empty()) return finish(false);
@@ -446,24 +446,24 @@ Outcome run_file(const fs::path& source_in, const Spec& spec) {
   o.run = run(b.hex, opts);
   if (!o.run.clean(opts)) {
     fail << "the run " << to_string(o.run.stop);
-    if (o.run.stop == Stop::Budget) fail << " before reaching " << stop << " (budget " << spec.cycles << ")";
+    if (o.run.stop == Stop::Budget) fail << " before reaching " << stop << " (budget " << plan.cycles << ")";
     fail << "\n" << o.run.error << "\n";
     return finish(true);
   }
 
-  for (const auto& e : spec.expects) {
+  for (const auto& e : plan.expects) {
     auto got = o.value(e.name, e.bytes);
     if (!got) fail << e.name << ": no value read\n";
     else if (*got != e.value) fail << e.name << ": expected " << show(e.value) << ", got " << show(*got) << "\n";
   }
-  if (spec.expect_usart && o.run.usart != *spec.expect_usart)
-    fail << "usart: expected " << escaped(*spec.expect_usart) << ", got " << escaped(o.run.usart) << "\n";
-  if (spec.expect_cycles) {
-    auto [lo, hi] = *spec.expect_cycles;
+  if (plan.expect_usart && o.run.usart != *plan.expect_usart)
+    fail << "usart: expected " << escaped(*plan.expect_usart) << ", got " << escaped(o.run.usart) << "\n";
+  if (plan.expect_cycles) {
+    auto [lo, hi] = *plan.expect_cycles;
     if (o.run.cycles < lo || o.run.cycles > hi)
       fail << "cycles: expected " << lo << " .. " << hi << ", got " << o.run.cycles << "\n";
   }
-  for (const auto& w : spec.expect_writes) {
+  for (const auto& w : plan.expect_writes) {
     std::vector<uint8_t> got;
     for (const auto& x : o.writes(w.name)) got.push_back(x.value);
     if (got != w.values) {
@@ -478,22 +478,22 @@ Outcome run_file(const fs::path& source_in, const Spec& spec) {
 }
 
 Outcome run_file(const fs::path& source) {
-  Spec spec;
+  Plan plan;
   try {
-    spec = parse_spec(read_file(source));
-  } catch (const SpecError& e) {
+    plan = parse_plan(read_file(source));
+  } catch (const PlanError& e) {
     Outcome o;
     o.report = source.string() + ": bad sim: line, " + e.what() + "\n";
     return o;
   }
-  return run_file(source, spec);
+  return run_file(source, plan);
 }
 
-Outcome run_text(const std::string& source, const std::string& name, const Spec& spec) {
+Outcome run_text(const std::string& source, const std::string& name, const Plan& plan) {
   TempDir dir;
   fs::path file = dir.path() / name;
   std::ofstream(file, std::ios::binary) << source;
-  return run_file(file, spec);
+  return run_file(file, plan);
 }
 
 Outcome run_text(const std::string& source, const std::string& name) {

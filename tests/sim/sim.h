@@ -152,7 +152,7 @@ struct ExpectWrites {
 
 // What a test program states in its "sim:" comment lines (see directives in
 // program.cpp), or what a test builds by hand.
-struct Spec {
+struct Plan {
   std::string device;                    // empty: taken from the listing
   double mhz = 4;
   uint64_t cycles = 1000000;
@@ -167,14 +167,14 @@ struct Spec {
   std::vector<std::string> expect_error; // texts the failed compile must show
 };
 
-struct SpecError : std::runtime_error {
-  SpecError(int line, const std::string& message);
+struct PlanError : std::runtime_error {
+  PlanError(int line, const std::string& message);
   int line;
 };
 
 // Reads the "sim:" lines of a program text (comment lines starting with ';'
-// or '\''). Throws SpecError on a malformed line.
-Spec parse_spec(const std::string& text);
+// or '\''). Throws PlanError on a malformed line.
+Plan parse_plan(const std::string& text);
 
 // A built program ready to run.
 struct Build {
@@ -194,19 +194,19 @@ struct Outcome {
   RunResult run;
   // Reads a symbol (or register) after the run: name, nameH, nameHH, nameHHH.
   std::optional<uint64_t> value(const std::string& name, int bytes = 1) const;
-  // The writes logged for a register named in Spec::log.
+  // The writes logged for a register named in Plan::log.
   std::vector<Write> writes(const std::string& name) const;
   explicit operator bool() const { return passed; }
 };
 
 // Builds (.asm: gpasm; .bas: the compiler with "-q"), runs and checks a
-// program file against `spec`, in a fresh temp folder (kept on failure).
-Outcome run_file(const fs::path& source, const Spec& spec);
-// Same, with the spec read from the file's own "sim:" lines.
+// program file against `plan`, in a fresh temp folder (kept on failure).
+Outcome run_file(const fs::path& source, const Plan& plan);
+// Same, with the plan read from the file's own "sim:" lines.
 Outcome run_file(const fs::path& source);
 // A program given as text; `name` is its file name (the extension picks the
 // language), e.g. run_text("x = 5\n...", "prog.bas").
-Outcome run_text(const std::string& source, const std::string& name, const Spec& spec);
+Outcome run_text(const std::string& source, const std::string& name, const Plan& plan);
 Outcome run_text(const std::string& source, const std::string& name);
 
 }  // namespace sim

@@ -21,7 +21,7 @@ std::string read_file(const fs::path& p) {
 }
 
 TEST(SimSpec, ReadsEveryDirective) {
-  sim::Spec s = sim::parse_spec(
+  sim::Plan s = sim::parse_plan(
       "' sim: device 16F877A\n"
       "DIM X AS BYTE   ' sim: expect X = 1 (not a comment line: ignored)\n"
       "  ;sim: mhz 20\n"
@@ -59,7 +59,7 @@ TEST(SimSpec, ReadsEveryDirective) {
   ASSERT_EQ(s.expect_writes.size(), 1u);
   EXPECT_EQ(s.expect_writes[0].values, (std::vector<uint8_t>{1, 2, 0xFF}));
   EXPECT_FALSE(s.expect_fail);
-  EXPECT_TRUE(sim::parse_spec("; sim: expect_error \"Undefined\"\n").expect_fail);
+  EXPECT_TRUE(sim::parse_plan("; sim: expect_error \"Undefined\"\n").expect_fail);
 }
 
 TEST(SimSpec, RejectsMalformedLines) {
@@ -86,9 +86,9 @@ TEST(SimSpec, RejectsMalformedLines) {
   };
   for (const auto& c : cases) {
     try {
-      sim::parse_spec(std::string("' first line\n") + c.line + "\n");
+      sim::parse_plan(std::string("' first line\n") + c.line + "\n");
       ADD_FAILURE() << "accepted: " << c.line;
-    } catch (const sim::SpecError& e) {
+    } catch (const sim::PlanError& e) {
       EXPECT_EQ(e.line, 2) << c.line;
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.line << " -> " << e.what();
     }
@@ -137,12 +137,12 @@ TEST(SimProcess, KillsAtTheTimeLimit) {
 
 // Wrong expectations must fail, each with its own line in the report.
 TEST(SimRun, WrongExpectationsFail) {
-  sim::Spec spec = sim::parse_spec(read_file(kAsm / "usart_16f877a.asm"));
-  spec.expects = {{"IDX", 1, 5}, {"TOTAL", 2, 999}, {"W", 1, 0x3D}};
-  spec.expect_usart = "NO\r\n";
-  spec.expect_cycles = {{1, 2}};
-  spec.expect_writes = {{"PORTB", {0x0F}}};
-  sim::Outcome o = sim::run_file(kAsm / "usart_16f877a.asm", spec);
+  sim::Plan plan = sim::parse_plan(read_file(kAsm / "usart_16f877a.asm"));
+  plan.expects = {{"IDX", 1, 5}, {"TOTAL", 2, 999}, {"W", 1, 0x3D}};
+  plan.expect_usart = "NO\r\n";
+  plan.expect_cycles = {{1, 2}};
+  plan.expect_writes = {{"PORTB", {0x0F}}};
+  sim::Outcome o = sim::run_file(kAsm / "usart_16f877a.asm", plan);
   EXPECT_FALSE(o.passed);
   for (const char* line : {"IDX: expected 5 (0x5), got 4 (0x4)", "TOTAL: expected 999 (0x3E7), got 1000 (0x3E8)",
                            "W: expected 61 (0x3D), got 60 (0x3C)", "usart: expected \"NO\\r\\n\", got \"OK\\r\\n\"",
@@ -176,13 +176,13 @@ TEST(SimRun, InvalidRegisterWriteFails) {
 }
 
 TEST(SimRun, StopLabelNotReachedFails) {
-  sim::Spec spec;
-  spec.cycles = 500;
-  spec.stop = "never";
+  sim::Plan plan;
+  plan.cycles = 500;
+  plan.stop = "never";
   sim::Outcome o = sim::run_text(
       "; sim: device 12C508\n    list p=12c508\n    #include <p12c508.inc>\nloop:\n    goto loop\n"
       "never:\n    goto never\n    end\n",
-      "loop.asm", spec);
+      "loop.asm", plan);
   EXPECT_FALSE(o.passed);
   EXPECT_EQ(o.run.stop, sim::Stop::Budget);
   EXPECT_NE(o.report.find("ran out of cycles before reaching never (budget 500)"), std::string::npos) << o.report;
@@ -195,21 +195,21 @@ TEST(SimRun, BudgetRunReceivesSerialTail) {
   std::string text = read_file(kAsm / "usart_18f452.asm");
   text.replace(text.find("test_done:"), 10, "the_end:");
   text.replace(text.find("bra test_done"), 13, "bra the_end");
-  sim::Spec spec = sim::parse_spec(text);
-  spec.cycles = 3200;  // the last byte leaves the USART after this
-  sim::Outcome o = sim::run_text(text, "budget.asm", spec);
+  sim::Plan plan = sim::parse_plan(text);
+  plan.cycles = 3200;  // the last byte leaves the USART after this
+  sim::Outcome o = sim::run_text(text, "budget.asm", plan);
   EXPECT_TRUE(o.passed) << o.report;
   EXPECT_EQ(o.run.stop, sim::Stop::Budget);
-  EXPECT_EQ(o.run.cycles, spec.cycles + 1);
+  EXPECT_EQ(o.run.cycles, plan.cycles + 1);
 }
 
 TEST(SimRun, InvertedSerialGoesThroughTheNotGate) {
   std::string text = "#define INVERTED\n" + read_file(kAsm / "bitbang_12c508.asm");
-  sim::Spec spec = sim::parse_spec(text);
-  spec.usart->inverted = true;
-  EXPECT_TRUE(sim::run_text(text, "inverted.asm", spec).passed);
-  spec.usart->inverted = false;  // read the same line the straight way: garbage
-  sim::Outcome o = sim::run_text(text, "straight.asm", spec);
+  sim::Plan plan = sim::parse_plan(text);
+  plan.usart->inverted = true;
+  EXPECT_TRUE(sim::run_text(text, "inverted.asm", plan).passed);
+  plan.usart->inverted = false;  // read the same line the straight way: garbage
+  sim::Outcome o = sim::run_text(text, "straight.asm", plan);
   EXPECT_FALSE(o.passed);
   fs::remove_all(o.work_dir);
 }

@@ -77,9 +77,9 @@ TEST_F(AssignmentReport, OverflowWarnings) {
 }
 
 TEST(AssignmentRun, LabelAddressesIntoEveryWidth) {
-  sim::Spec spec;
-  spec.device = "16F877A";
-  spec.cycles = 20000;
+  sim::Plan plan;
+  plan.device = "16F877A";
+  plan.cycles = 20000;
   sim::Outcome o = sim::run_text(
       "DEVICE 16F877A\r\n"
       "DIM B1 AS BYTE\r\n"
@@ -95,7 +95,7 @@ TEST(AssignmentRun, LabelAddressesIntoEveryWidth) {
       "STOP\r\n"
       "THERE:\r\n"
       "STOP\r\n",
-      "prog.bas", spec);
+      "prog.bas", plan);
   ASSERT_TRUE(o.passed) << o.report;
   ASSERT_TRUE(o.build.symbols.contains("THERE"));
   const uint32_t there = o.build.symbols.at("THERE");

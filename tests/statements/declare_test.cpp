@@ -35,9 +35,9 @@ struct KeyCase {
   int flash = 1;
 };
 
-Lines expected_report(const Lines& spec) {
+Lines expected_report(const Lines& plan) {
   Lines out;
-  for (const auto& r : spec) {
+  for (const auto& r : plan) {
     int line = r[1] - '0';
     std::string text = r.substr(3);
     out.push_back(r[0] == 'E' ? SettingsTest::error(line, text)

@@ -308,11 +308,11 @@ TEST(DeviceKxd, SixteenBitMnemonicsWorkInTheSimulator) {
       "\tmovff TBLPTRLH,HIGHB\n"
       "test_done\n\tbra test_done\n" +
       agreement_checks("18F452") + "\tend\n";
-  sim::Spec spec;
-  spec.device = "18F452";
-  spec.cycles = 1000;
-  spec.expects = {{"ROTL", 1, 2}, {"ROTR", 1, 129}, {"MOVED", 1, 2}, {"FLAGS", 1, 3}, {"HIGHB", 1, 171}};
-  sim::Outcome o = sim::run_text(source, "kxd18.asm", spec);
+  sim::Plan plan;
+  plan.device = "18F452";
+  plan.cycles = 1000;
+  plan.expects = {{"ROTL", 1, 2}, {"ROTR", 1, 129}, {"MOVED", 1, 2}, {"FLAGS", 1, 3}, {"HIGHB", 1, 171}};
+  sim::Outcome o = sim::run_text(source, "kxd18.asm", plan);
   EXPECT_TRUE(o.passed) << o.report;
 }
 
