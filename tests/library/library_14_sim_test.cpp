@@ -16,7 +16,7 @@ using library_test::Lines;
 
 namespace {
 
-sim::Plan spec_16f877a() {
+sim::Plan plan_16f877a() {
   sim::Plan plan;
   plan.device = "16F877A";
   plan.cycles = 20000;
@@ -48,7 +48,7 @@ TEST_F(Library14Test, MaskTableGivesOneBitPerBitNumber) {
   working_registers();
   ctx.requests.Need_CONV_BIT = 1;
   write();
-  sim::Outcome o = sim::run_file(harness(mask_calls("PP4")), spec_16f877a());
+  sim::Outcome o = sim::run_file(harness(mask_calls("PP4")), plan_16f877a());
   ASSERT_TRUE(o.passed) << o.report;
   expect_masks(o);
 }
@@ -80,7 +80,7 @@ TEST_F(Library14Test, MaskTableAcrossA256WordBoundary) {
   src << "\torg 0x200\r\nmain\r\n" << mask_calls("PP4") << "test_done\r\n\tgoto test_done\r\n\tEND\r\n";
   fs::path p = dir / "straddle.asm";
   testing_support::Write_File(p, src.str());
-  sim::Outcome o = sim::run_file(p, spec_16f877a());
+  sim::Outcome o = sim::run_file(p, plan_16f877a());
   ASSERT_TRUE(o.passed) << o.report;
   auto symbols = o.build.symbols;
   ASSERT_LT(symbols["c@tbl"], 0x100u);
@@ -106,7 +106,7 @@ TEST_F(Library14Test, PinStateEntriesAndTheCommonExit) {
       // The exit from bank 1 with IRP set: bank 0 again, W and Z kept.
       "\tbsf STATUS,7\r\n\tbsf STATUS,5\r\n\tmovlw 0\r\n\tiorlw 0\r\n\tcall i@nt\r\n"
       "\tmovwf EXIT_W\r\n\tmovf STATUS,w\r\n\tmovwf EXIT_STATUS\r\n";
-  sim::Plan plan = spec_16f877a();
+  sim::Plan plan = plan_16f877a();
   plan.expects = {{"PB_HIGH", 1, 0x04}, {"TB_HIGH", 1, 0xFB}, {"TRISB", 1, 0xEF},
                   {"FSR_AFTER", 1, 0x86}, {"EXIT_W", 1, 0}};
   sim::Outcome o = sim::run_file(harness(body), plan);
@@ -144,7 +144,7 @@ TEST_P(Division, QuotientAndRemainder) {
   for (int i = 0; i < 4; ++i)
     s << "\tmovf " << dividend[i] << ",w\r\n\tmovwf QUOT+" << i << "\r\n\tmovf " << divisor[i]
       << ",w\r\n\tmovwf REM+" << i << "\r\n";
-  sim::Plan plan = spec_16f877a();
+  sim::Plan plan = plan_16f877a();
   const uint32_t q = y == 0 ? 0xFFFFFFFFu : x / y;
   const uint32_t r = y == 0 ? x : x % y;
   plan.expects = {{"QUOT", 4, q}, {"REM", 4, r}};

@@ -20,7 +20,7 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
-TEST(SimSpec, ReadsEveryDirective) {
+TEST(SimPlan, ReadsEveryDirective) {
   sim::Plan s = sim::parse_plan(
       "' sim: device 16F877A\n"
       "DIM X AS BYTE   ' sim: expect X = 1 (not a comment line: ignored)\n"
@@ -62,7 +62,7 @@ TEST(SimSpec, ReadsEveryDirective) {
   EXPECT_TRUE(sim::parse_plan("; sim: expect_error \"Undefined\"\n").expect_fail);
 }
 
-TEST(SimSpec, RejectsMalformedLines) {
+TEST(SimPlan, RejectsMalformedLines) {
   struct Case {
     const char* line;
     const char* message;
