@@ -31,20 +31,6 @@ bool is_program_variable(int vk) {
   }
 }
 
-bool is_at_variable(int vk) {
-  switch (vk) {
-    case var_kind::AT_ADDRESS:
-    case var_kind::BYTE_ARRAY_AT:
-    case var_kind::WORD_ARRAY_AT:
-    case var_kind::WORD_ARRAY_AT_HIGH:
-    case var_kind::BYTE_ARRAY_AT_ELEMENT:
-    case var_kind::WORD_ARRAY_AT_ELEMENT:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool owns_no_ram(int vk) {
   return vk == var_kind::CONSTANT || vk == var_kind::CONSTANT_NO_LIST || vk == var_kind::ALIAS;
 }
@@ -179,7 +165,7 @@ bool Arrange_Variables(CompileContext& ctx) {
   const uint32_t bank0_top = core18 ? 255 : bank_end(dev, 0);
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
-    if (!is_at_variable(r.Var_Kind)) continue;
+    if (!var_kind::Is_At(r.Var_Kind)) continue;
     const uint32_t a =
         r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1 : r.Var_Address;
     place(r, a);

@@ -16,19 +16,7 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 // Named constants, aliases and AT records keep the address they were given.
 bool keeps_its_address(int vk) {
-  switch (vk) {
-    case var_kind::CONSTANT:
-    case var_kind::ALIAS:
-    case var_kind::AT_ADDRESS:
-    case var_kind::BYTE_ARRAY_AT:
-    case var_kind::WORD_ARRAY_AT:
-    case var_kind::WORD_ARRAY_AT_HIGH:
-    case var_kind::BYTE_ARRAY_AT_ELEMENT:
-    case var_kind::WORD_ARRAY_AT_ELEMENT:
-      return true;
-    default:
-      return false;
-  }
+  return vk == var_kind::CONSTANT || vk == var_kind::ALIAS || var_kind::Is_At(vk);
 }
 
 void skip_gaps(const DeviceState& dev, uint32_t& address) {

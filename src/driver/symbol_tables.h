@@ -52,6 +52,12 @@ inline constexpr int NO_LIST = 31;
 inline constexpr int CONSTANT_NO_LIST = 32;
 inline constexpr int CONTEXT_SAVE = 58;
 inline constexpr int USB_BLOCK = 59;
+
+// Records placed by AT: they keep the address they were given.
+constexpr bool Is_At(int vk) {
+  return vk == AT_ADDRESS || vk == BYTE_ARRAY_AT || vk == WORD_ARRAY_AT ||
+         vk == WORD_ARRAY_AT_HIGH || vk == BYTE_ARRAY_AT_ELEMENT || vk == WORD_ARRAY_AT_ELEMENT;
+}
 }  // namespace var_kind
 
 // Table limits. Names are counted without a terminator.
