@@ -73,6 +73,17 @@ std::optional<int32_t> multi_temp_kind(const CompileContext& ctx) {
   }
 }
 
+// Kind of PP7 in a three-operand expression: FLOAT or DWORD when an operand
+// is; DWORD also for a DWORD target, so no bit the target can hold is lost;
+// BYTE under byte math; WORD otherwise.
+int32_t three_temp_kind(const CompileContext& ctx) {
+  const auto& ex = ctx.expr;
+  if (ex.Expr_Has_Float) return kind::FLOAT;
+  if (ex.Expr_Has_Dword || ex.Expr_Target_Type == kind::DWORD) return kind::DWORD;
+  if (Byte_Math_Active(ctx)) return kind::BYTE;
+  return kind::WORD;
+}
+
 Operand_Descriptor& stack_slot(CompileContext& ctx, uint32_t depth) {
   auto& stack = ctx.expr.Operand_Stack;
   if (stack.size() < kOperandStackSize) stack.resize(kOperandStackSize);
@@ -131,10 +142,7 @@ void emit_three(CompileContext& ctx) {
     Dispatch_Operation(ctx);
     return after_operation(ctx, true, target_descriptor(ex));
   }
-  const int32_t k = ex.Expr_Has_Float   ? kind::FLOAT
-                    : ex.Expr_Has_Dword ? kind::DWORD
-                    : Byte_Math_Active(ctx) ? kind::BYTE
-                                            : kind::WORD;
+  const int32_t k = three_temp_kind(ctx);
   const std::string temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Base, k);
   ex.Expr_Temp_High = std::max(ex.Expr_Temp_High, ex.Expr_Temp_Base + 1);
   set_result(ctx, temp, Type_Tag(k));

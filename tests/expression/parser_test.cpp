@@ -50,6 +50,11 @@ TEST_F(ParserTest, TwoAndThreeOperands) {
        {"Float_multiply_BTBTFL(_B, _C, PP7)", "Float_addition_FLFLFL(FA, PP7, FB)"}},
       {"(_A + _B) * _C", kind::WORD, "WA", 0,
        {"Integer_addition_BTBTWD(_A, _B, PP7)", "Integer_multiply_WDBTWD(PP7, _C, WA)"}},
+      // A DWORD target keeps PP7 in DWORDs, with no DWORD operand too.
+      {"_A + WA + 4464", kind::DWORD, "DA", 0,
+       {"Integer_addition_BTWDDW(_A, WA, PP7)", "Integer_addition_DWNMDW(PP7, 4464, DA)"}},
+      {"WA - WB + _C", kind::DWORD, "DA", 0,
+       {"Integer_subtraction_WDWDDW(WA, WB, PP7)", "Integer_addition_DWBTDW(PP7, _C, DA)"}},
   });
   // PP7 is declared at the width it was used last: four bytes.
   for (const char* n : {"PP7", "PP7H", "PP7HH", "PP7HHH"}) {
