@@ -25,6 +25,9 @@ void Skip_Blanks(CompileContext& ctx);
 // Reports "Expression Syntax error" unless Parse_Char is c; then reads on and
 // skips blanks in both cases.
 void Expect_Char(CompileContext& ctx, char c);
+// A factor's own leading "-" or "~", read and kept in Sign_Char; ' ' when
+// there is none.
+char Read_Leading_Sign(CompileContext& ctx);
 
 // A name into Current_Word (letters, digits, "_", '"', "$", "%", "." and
 // "#"); false, with "Variable Expected", when Parse_Char cannot start one.

@@ -46,6 +46,16 @@ void Expect_Char(CompileContext& ctx, char c) {
   Skip_Blanks(ctx);
 }
 
+char Read_Leading_Sign(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  ex.Sign_Char = ' ';
+  if (ex.Parse_Char != '-' && ex.Parse_Char != '~') return ' ';
+  const char sign = ex.Parse_Char;
+  ex.Sign_Char = sign;
+  Expect_Char(ctx, sign);
+  return sign;
+}
+
 bool Parse_Name(CompileContext& ctx) {
   auto& ex = ctx.expr;
   auto& word = ctx.scan.Current_Word;

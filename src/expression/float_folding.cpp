@@ -79,14 +79,7 @@ float Float_Eval_Factor(CompileContext& ctx) {
 }
 
 float Float_Eval_Unary(CompileContext& ctx) {
-  auto& ex = ctx.expr;
-  char sign = ' ';
-  ex.Sign_Char = ' ';
-  if (ex.Parse_Char == '-' || ex.Parse_Char == '~') {
-    sign = ex.Parse_Char;
-    ex.Sign_Char = sign;
-    Expect_Char(ctx, sign);
-  }
+  const char sign = Read_Leading_Sign(ctx);
   const float v = Float_Eval_Factor(ctx);
   if (sign == '-') return -v;
   if (sign == '~') return 4294967296.0f - v;

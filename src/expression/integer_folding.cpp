@@ -48,14 +48,7 @@ uint32_t Const_Factor(CompileContext& ctx) {
 }
 
 uint32_t Const_Unary(CompileContext& ctx) {
-  auto& ex = ctx.expr;
-  char sign = ' ';
-  ex.Sign_Char = ' ';
-  if (ex.Parse_Char == '-' || ex.Parse_Char == '~') {
-    sign = ex.Parse_Char;
-    ex.Sign_Char = sign;
-    Expect_Char(ctx, sign);
-  }
+  const char sign = Read_Leading_Sign(ctx);
   const uint32_t v = Const_Factor(ctx);
   if (sign == '-') return 0u - v;
   if (sign == '~') return ~v;

@@ -177,13 +177,7 @@ void apply_group_sign(CompileContext& ctx, char sign, bool operated) {
 void Parse_Factor(CompileContext& ctx) {
   auto& ex = ctx.expr;
   // The sign is this factor's own: the factors inside a group reset Sign_Char.
-  char sign = ' ';
-  ex.Sign_Char = ' ';
-  if (ex.Parse_Char == '-' || ex.Parse_Char == '~') {
-    sign = ex.Parse_Char;
-    ex.Sign_Char = sign;
-    Expect_Char(ctx, sign);
-  }
+  const char sign = Read_Leading_Sign(ctx);
   if (ex.Parse_Char == '(') {
     const uint32_t index = ex.Expr_Operand_Index;
     Expect_Char(ctx, '(');
