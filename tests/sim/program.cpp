@@ -21,17 +21,14 @@
 #include <sstream>
 
 #include "sim/sim.h"
+#include "support/process.h"
 
 namespace sim {
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing_support::Read_File;
+using testing_support::Split_Lines;
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -329,7 +326,7 @@ Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir) {
   b.log = "kestra exit " + std::to_string(p.exit_code) + (p.timed_out ? " (timed out)" : "") + "\n" + p.output;
   fs::path report = beside(dir, source.filename().string(), ".KVR");
   if (report.empty()) report = beside(dir, stem, ".KVR");
-  if (!report.empty()) b.log += "\n--- report ---\n" + read_file(report);
+  if (!report.empty()) b.log += "\n--- report ---\n" + Read_File(report);
   if (p.exit_code != 0) return b;
   b.asm_file = beside(dir, stem, ".ASM");
   b.hex = beside(dir, stem, ".HEX");
@@ -480,7 +477,7 @@ Outcome run_file(const fs::path& source_in, const Plan& plan) {
 Outcome run_file(const fs::path& source) {
   Plan plan;
   try {
-    plan = parse_plan(read_file(source));
+    plan = parse_plan(Read_File(source));
   } catch (const PlanError& e) {
     Outcome o;
     o.report = source.string() + ": bad sim: line, " + e.what() + "\n";

@@ -1,5 +1,6 @@
 // Processes, gputils (gpasm, listings, headers) and gpsim runs.
 #include "sim/sim.h"
+#include "support/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,22 +22,9 @@ namespace sim {
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing_support::Read_File;
+using testing_support::Split_Lines;
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -185,7 +173,7 @@ AsmResult assemble(const fs::path& asm_file, const std::string& device,
   r.lst = existing(".lst");
   r.cod = existing(".cod");
   fs::path err = existing(".err");
-  if (!err.empty()) r.errors = read_file(err);
+  if (!err.empty()) r.errors = Read_File(err);
   if (r.errors.empty()) r.errors = r.output;
   r.ok = p.exit_code == 0 && !r.hex.empty();
   return r;
@@ -195,7 +183,7 @@ Symbols read_symbols(const fs::path& lst) {
   Symbols symbols;
   static const std::regex entry(R"(^(\S+)\s+([0-9A-Fa-f]{8})\s*$)");
   bool in_table = false;
-  for (const auto& line : split_lines(read_file(lst))) {
+  for (const auto& line : Split_Lines(Read_File(lst))) {
     if (!in_table) {
       in_table = line.rfind("SYMBOL TABLE", 0) == 0;
       continue;
@@ -242,7 +230,7 @@ const Symbols& device_registers(const std::string& device) {
   // Only the "Register Files" block: the bit names after it reuse small numbers.
   static const std::regex equ(R"(^\s*(\w+)\s+EQU\s+H'([0-9A-Fa-f]+)')", std::regex::icase);
   bool in_block = false;
-  for (const auto& line : split_lines(read_file(gputils_header_dir() / ("p" + key + ".inc")))) {
+  for (const auto& line : Split_Lines(Read_File(gputils_header_dir() / ("p" + key + ".inc")))) {
     if (line.find("Register Files") != std::string::npos) {
       in_block = true;
       continue;
@@ -293,7 +281,7 @@ std::string RunResult::diagnostics(size_t lines) const {
                     std::to_string(lines) + " lines, dump rows left out) ---\n";
   static const std::regex row(R"(^[0-9a-f]{3,4}:  .*)");
   std::vector<std::string> kept;
-  for (const auto& l : split_lines(output))
+  for (const auto& l : Split_Lines(output))
     if (!std::regex_match(l, row)) kept.push_back(l);
   size_t from = kept.size() > lines ? kept.size() - lines : 0;
   for (size_t i = from; i < kept.size(); ++i) out += kept[i] + "\n";
@@ -407,7 +395,7 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     clean.append(text, from, std::string::npos);
     text.swap(clean);
   }
-  std::vector<std::string> lines = split_lines(text);
+  std::vector<std::string> lines = Split_Lines(text);
 
   static const std::regex dump_head(R"(^\s+00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\s*$)");
   static const std::regex dump_row(R"(^([0-9a-f]{3,4}):  ((?:[0-9a-f-]{2} ){16}).*$)");
@@ -494,7 +482,7 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     static const std::regex head(R"(^0x([0-9A-Fa-f]+) )");
     static const std::regex wrote(R"(Wrote: 0x([0-9A-Fa-f]+) to \S*\(0x([0-9A-Fa-f]+)\))");
     uint64_t cycle = 0;
-    for (const auto& l : split_lines(read_file(work.path() / "writes.log"))) {
+    for (const auto& l : Split_Lines(Read_File(work.path() / "writes.log"))) {
       std::smatch m;
       if (std::regex_search(l, m, head)) {
         cycle = std::stoull(m[1].str(), nullptr, 16);
