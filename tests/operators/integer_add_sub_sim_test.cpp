@@ -210,6 +210,9 @@ struct Param {
   size_t chunk;
 };
 
+// Shown in test listings instead of the parameter's raw bytes.
+void PrintTo(const Param& p, std::ostream* os) { *os << p.suite.name << " part " << p.chunk; }
+
 std::vector<Param> params() {
   std::vector<Param> out;
   const Suite suites[] = {
