@@ -1,12 +1,10 @@
 #include "library/library_frame.h"
 
 #include <cctype>
-
-#include "driver/device_description.h"
-
 #include <cstdio>
 
 #include "driver/context.h"
+#include "driver/device_description.h"
 #include "driver/paths.h"
 
 namespace kestra {
