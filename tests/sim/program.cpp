@@ -329,6 +329,8 @@ Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir) {
   if (!report.empty()) b.log += "\n--- report ---\n" + Read_File(report);
   if (p.exit_code != 0) return b;
   b.asm_file = beside(dir, stem, ".ASM");
+  keep_generated(b.asm_file);
+  keep_generated(beside(dir, stem, ".KVL"));
   b.hex = beside(dir, stem, ".HEX");
   b.lst = beside(dir, stem, ".LST");
   if (b.lst.empty() && !b.asm_file.empty()) {

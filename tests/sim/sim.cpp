@@ -18,6 +18,8 @@
 #include <regex>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 namespace sim {
 
 namespace {
@@ -146,9 +148,32 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
   });
 }
 
+void keep_generated(const fs::path& file) {
+  const char* dir = std::getenv("KESTRA_GOLDEN_DIR");
+  if (!dir || !*dir || !fs::exists(file)) return;
+  static std::mutex mutex;
+  static int counter = 0;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::string test = "no-test";
+  if (const auto* info = testing::UnitTest::GetInstance()->current_test_info())
+    test = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : test)
+    if (c == '/') c = '_';
+  std::string text = Read_File(file);
+  const std::string folder = fs::absolute(file).parent_path().string();
+  for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "<DIR>");
+  static const std::regex temp_folder(fs::temp_directory_path().string() + "/kestra-[^/\"]*");
+  text = std::regex_replace(text, temp_folder, "<TMP>");
+  fs::create_directories(dir);
+  std::ofstream(fs::path(dir) / (test + "." + std::to_string(++counter) + "." + file.filename().string()),
+                std::ios::binary)
+      << text;
+}
+
 AsmResult assemble(const fs::path& asm_file, const std::string& device,
                    const std::vector<fs::path>& include_dirs) {
   AsmResult r;
+  keep_generated(asm_file);
   fs::path src = fs::absolute(asm_file);
   fs::path dir = src.parent_path();
   std::vector<std::string> argv = {"gpasm"};

@@ -77,6 +77,11 @@ std::string device_from_symbols(const Symbols& symbols);
 // function registers by name. Empty for an unknown device.
 const Symbols& device_registers(const std::string& device);
 
+// With KESTRA_GOLDEN_DIR set, a copy of a generated file (the folder it lies
+// in written as "<DIR>") is kept there under the running test's name, so
+// the output of two builds of the compiler can be compared file by file.
+void keep_generated(const fs::path& file);
+
 // ---- gpsim ------------------------------------------------------------------
 
 struct Serial {
