@@ -13,10 +13,13 @@
 #include <set>
 #include <thread>
 
-#include "driver/context.h"
-#include "driver/ini_file.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/ui.h"
+#include "platform/ini_file.h"
 #include "driver/passes.h"
-#include "driver/paths.h"
+#include "platform/paths.h"
 
 namespace kestra {
 

@@ -1,7 +1,22 @@
 #include <filesystem>
 
 #include "driver/assembler_run.h"
-#include "driver/context.h"
+#include "state/context.h"
+#include "driver/dispatcher.h"
+#include "driver/line_reader.h"
+#include "emit/emitter_state.h"
+#include "emit/scanner.h"
+#include "state/library_inputs.h"
+#include "state/request_flags.h"
+#include "statements/core/declarations.h"
+#include "statements/core/settings.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "state/ui.h"
 #include "driver/passes.h"
 #include "library/library_writer.h"
 

@@ -1,7 +1,13 @@
 #include <string>
 #include <string_view>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "driver/device_description.h"
+#include "emit/operand_lookup.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "driver/passes.h"
 
 namespace kestra {

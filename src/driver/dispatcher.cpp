@@ -5,14 +5,19 @@
 #include <string_view>
 
 #include "conditions/conditions.h"
-#include "driver/context.h"
-#include "driver/driver_statements.h"
-#include "driver/keyword_table.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "statements/device/device_statements.h"
+#include "state/keyword_table.h"
 #include "driver/include_expansion.h"
-#include "driver/symbol_tables.h"
-#include "library/request_flags.h"
+#include "library/enable_directive.h"
+#include "state/symbol_tables.h"
+#include "state/request_flags.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/bank_select.h"
@@ -597,11 +602,11 @@ void emit_hooks(Ctx& ctx, Hooks hooks) {
 }  // namespace
 
 void Reset_Dispatch_State(CompileContext& ctx) {
-  auto& d = ctx.dispatch;
-  d.Basic_Interrupt_Declared = false;
-  d.Interrupts_Enabled = false;
-  d.Data_Table_Present = false;
-  d.Data_End_Placed = false;
+  DispatchState fresh;
+  fresh.Debug_Enabled = ctx.dispatch.Debug_Enabled;
+  fresh.Debug_Handler_Label = std::move(ctx.dispatch.Debug_Handler_Label);
+  fresh.Interrupt_Check_Label = std::move(ctx.dispatch.Interrupt_Check_Label);
+  ctx.dispatch = std::move(fresh);
 }
 
 void Debug_Hook(CompileContext& ctx) {

@@ -1,6 +1,9 @@
 // The FILE_REF marker lines of the merged source become labels that mark
 // where each file's code begins and ends.
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/scanner.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
 #include "driver/include_expansion.h"
 
 namespace kestra {

@@ -7,10 +7,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
-#include "driver/paths.h"
+#include "platform/paths.h"
 
 namespace kestra {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/merged_source.h"
+
 namespace kestra {
 
 struct CompileContext;
@@ -15,25 +17,6 @@ struct CompileContext;
 // most 254 included files.
 inline constexpr uint32_t kMaxSourceFiles = 255;
 
-struct SourceFiles {
-  uint32_t Source_File_Count = 1;         // files taken so far, main file included
-  std::vector<std::string> Source_File_List;  // path of file n at entry n (0: main)
-  std::vector<uint32_t> Including_File;   // file number of the file that included n
-};
-
-// One merged line taken apart.
-struct Merged_Line {
-  std::string file_number;  // empty for the main file
-  std::string file_name;    // empty for the main file
-  std::string line_index;
-  std::string text;
-};
-Merged_Line Split_Merged_Line(const std::string& line);
-std::string Make_Merged_Line(uint32_t file_number, const std::string& file_name,
-                             uint32_t line_index, const std::string& text);
-
-// The last component of a path ("/" or "\" separated).
-std::string File_Name_Only(const std::string& path);
 
 // Inserts the file at `path`, framed by its markers, at line `index` of the
 // merged source as file number Source_File_Count, shown as `name`. False when

@@ -1,7 +1,12 @@
 // The line loop. Block statements compile their bodies by calling
 // Compile_Lines again, which returns at the block's terminator, so nesting
 // is recursion and Current_Line_Index is shared by all levels.
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/scanner.h"
+#include "state/compile_state.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "state/ui.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
 
@@ -48,7 +53,8 @@ void Compile_Statements(CompileContext& ctx) {
     s.List_Item_Count = 0;
     Read_Statement_Word(ctx, s.Line_Pos);
     if (!ctx.line.Label_Only_Line) {
-      ctx.line.Statement_Dispatcher(ctx);
+      if (ctx.line.Statement_Dispatcher) ctx.line.Statement_Dispatcher(ctx);
+      else Dispatch_Statement(ctx);
       if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
     }
     char c = s.Line_Pos < s.Line_Length ? At_Statement_Separator(ctx) : '\0';

@@ -1,6 +1,8 @@
 // The stages that the compile driver runs, each owned by its own file.
 #pragma once
 
+#include "platform/text_files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,9 +39,5 @@ void Emit_Variable_Declarations(CompileContext& ctx);
 void Process_Messages(CompileContext& ctx);
 void Cancel_Click(CompileContext& ctx);
 
-// Writes lines as a text file with CR LF line ends; false when it cannot.
-bool Save_Lines(const std::string& path, const std::vector<std::string>& lines);
-// Reads a text file's lines (CR LF or LF); false when it cannot be opened.
-bool Load_Lines(const std::string& path, std::vector<std::string>& lines);
 
 }  // namespace kestra

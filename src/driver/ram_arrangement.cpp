@@ -8,9 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/symbol_tables.h"
 #include "driver/passes.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 
 namespace kestra {
 

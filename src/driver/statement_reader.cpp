@@ -3,10 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "driver/context.h"
-#include "driver/keyword_table.h"
+#include "state/context.h"
+#include "emit/scanner.h"
+#include "state/diagnostics.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/keyword_table.h"
 #include "driver/line_reader.h"
-#include "driver/symbol_tables.h"
+#include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 
 namespace kestra {

@@ -7,9 +7,13 @@
 #include <iostream>
 
 #include "driver/assembler_run.h"
-#include "driver/context.h"
+#include "state/context.h"
+#include "driver/ui.h"
+#include "state/compile_state.h"
+#include "state/diagnostics.h"
+#include "state/ui.h"
 #include "driver/passes.h"
-#include "driver/paths.h"
+#include "platform/paths.h"
 
 namespace kestra {
 

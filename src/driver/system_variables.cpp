@@ -3,7 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/emitter_state.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "driver/passes.h"
 
 namespace kestra {
@@ -119,36 +124,6 @@ int usb_block_bank(const DeviceState& dev) {
 }
 
 }  // namespace
-
-void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
-  Declare_Typed_System_Variable(ctx, kind::BYTE, name);
-}
-
-void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name) {
-  auto& op = ctx.operand;
-  const OperandState saved = op;
-  std::string probe = name;
-  if (!Find_Variable(ctx, false, probe)) {
-    auto add = [&](const std::string& n, int t) {
-      op.Operand_Kind = t;
-      op.Operand_Name = n;
-      Add_Variable(ctx, true, n, var_kind::SYSTEM, false);
-      ctx.sym.Next_Ram_Address++;
-    };
-    const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
-    add(name, type);
-    if (word || wide) add(name + "H", kind::BYTE);
-    if (wide) {
-      add(name + "HH", kind::WORD);
-      add(name + "HHH", kind::BYTE);
-    }
-  }
-  op.Operand_Kind = saved.Operand_Kind;
-  op.Operand_Bit = saved.Operand_Bit;
-  op.Operand_Name = saved.Operand_Name;
-  op.Found_Name = saved.Found_Name;
-  op.Found_Address = saved.Found_Address;
-}
 
 // Before pass 2. The addresses given here last only for pass 2; what stays
 // is the lowering of BANK0_END (context save) and of a bank end for the USB

@@ -149,18 +149,6 @@ class TerminalUi : public Ui {
 
 }  // namespace
 
-void Ui::message_box(const std::string& text) {
-  std::string s;
-  for (char c : text)
-    if (c != '\r') s += c;
-  std::cerr << s << std::endl;
-}
-
-Ui& null_ui() {
-  static Ui ui;
-  return ui;
-}
-
 std::unique_ptr<Ui> make_terminal_ui(bool tty) { return std::make_unique<TerminalUi>(tty); }
 
 }  // namespace kestra

@@ -1,6 +1,10 @@
 #include "emit/bank_select.h"
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "emit/emitter_state.h"
+#include "state/device.h"
+#include "state/settings.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 

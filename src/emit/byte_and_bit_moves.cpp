@@ -1,6 +1,7 @@
 // The byte and bit steps of the typed moves: the byte copy, bits into and
 // out of W, bit copies between registers, stores from W and the wide-W moves.
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/device.h"
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/instructions.h"

@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/emitter_state.h"
 
 namespace kestra {
 

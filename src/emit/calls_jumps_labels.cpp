@@ -1,6 +1,12 @@
 #include "emit/calls_jumps_labels.h"
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "emit/emitter_state.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/symbol_tables.h"
+#include "state/device.h"
 #include "emit/byte_parts.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"
 #include "emit/number_literals.h"

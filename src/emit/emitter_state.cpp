@@ -1,11 +1,16 @@
 #include "emit/emitter_state.h"
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/device.h"
 
 namespace kestra {
 
 void Reset_Emitter(CompileContext& ctx) {
-  ctx.emit.Current_Ram_Bank = 0;
+  EmitterState fresh;
+  fresh.Tris_Shadow_A = ctx.emit.Tris_Shadow_A;
+  fresh.Tris_Shadow_B = ctx.emit.Tris_Shadow_B;
+  fresh.Tris_Shadow_C = ctx.emit.Tris_Shadow_C;
+  ctx.emit = fresh;
   switch (ctx.dev.Device_Port_Count) {
     case 3:
       ctx.emit.Tris_Shadow_C = true;

@@ -2,6 +2,8 @@
 // labels, the byte-part name buffers and the constant split.
 #pragma once
 
+#include "state/emitter_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,31 +12,9 @@ namespace kestra {
 
 struct CompileContext;
 
-struct EmitterState {
-  // Bank that the code written so far has selected (0-3, or 0-15 on the
-  // 16-bit core). Straight-line code only: every transfer resets it to 0.
-  int32_t Current_Ram_Bank = 0;
 
-  // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
-  std::array<std::string, 6> Jump_Label_Buffers;
-
-  // Byte-part names of the operands of the operation being generated;
-  // index 0, 1, 2 hold the H, HH and HHH parts.
-  std::string Dest_High_Name;
-  std::string Word_High_Name;
-  std::array<std::string, 3> A_Part_Names, B_Part_Names, C_Part_Names, D_Part_Names;
-
-  // Split_Constant results.
-  uint32_t Split_High_Byte = 0;  // value >> 8, not masked
-  uint32_t Split_Low_Byte = 0;
-  std::string Split_High_Text, Split_Low_Text;
-
-  // 12-bit core: which TRIS shadows the device keeps. Set from the port
-  // count by every pass reset, never cleared within a compile.
-  bool Tris_Shadow_A = false, Tris_Shadow_B = false, Tris_Shadow_C = false;
-};
-
-// Start of every pass: bank 0, shadows from the port count.
+// Start of every pass: every field back to its default but the TRIS
+// shadows, which only grow within a compile (from the port count).
 void Reset_Emitter(CompileContext& ctx);
 
 }  // namespace kestra

@@ -2,7 +2,9 @@
 // and storing them, and the integer conversions through the library's
 // routines. A float in an accumulator runs the other way from a FLOAT
 // variable: the variable's H byte (sign, high mantissa) goes to the HHH byte.
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/symbol_tables.h"
+#include "state/request_flags.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/move_steps.h"

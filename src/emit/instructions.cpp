@@ -1,7 +1,10 @@
 #include "emit/instructions.h"
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/operand_lookup.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "state/operand.h"
 #include "emit/byte_parts.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"

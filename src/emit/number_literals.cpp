@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
 
 namespace kestra {
 

@@ -2,6 +2,8 @@
 // and decimal floating-point constants in the device's 32-bit float format.
 #pragma once
 
+#include "state/number_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,16 +12,6 @@ namespace kestra {
 
 struct CompileContext;
 
-struct NumberState {
-  // The last Parse_Number.
-  std::string Number_Text;        // signed 32-bit decimal text of the value
-  uint32_t Number_High_Byte = 0;  // value >> 8, not masked
-  uint32_t Number_Low_Byte = 0;   // value & 255
-  std::string Number_High_Text;
-  std::string Number_Low_Text;
-  // The last Parse_Float_Constant: exponent, H, HH, HHH as decimal texts.
-  std::array<std::string, 4> Float_Const_Texts;
-};
 
 // Four bytes of a FLOAT: exponent (base-2 exponent + 127, 0 for zero), H (sign
 // in bit 7, fraction 2^-1..2^-7), HH (2^-8..2^-15), HHH (2^-16..2^-22, bit 0

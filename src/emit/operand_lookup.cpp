@@ -3,11 +3,14 @@
 #include <array>
 #include <string_view>
 
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "state/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/scanner.h"
-#include "expression/expression.h"
 
 namespace kestra {
 
@@ -33,23 +36,6 @@ bool is_system_name(const std::string& name) {
 }
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Searches the table for the exact name and loads the operand state from
-// the first match.
-bool search_table(CompileContext& ctx, const std::string& name) {
-  auto& op = ctx.operand;
-  for (const auto& r : ctx.sym.Var_Records) {
-    if (r.Var_Name != name) continue;
-    op.Operand_Kind = r.Var_Type;
-    op.Operand_Bit = r.Var_Size;
-    op.Found_Address = r.Var_Address;
-    ctx.sym.Record_Address = r.Var_Address;
-    op.Operand_Name = r.Var_Target;
-    op.Found_Name = r.Var_Name;
-    return true;
-  }
-  return false;
-}
 
 // The name as the user wrote it: the one-letter and "#" guards taken off.
 std::string unguarded(const std::string& name) {
@@ -155,30 +141,21 @@ int bank_of(const DeviceState& dev, uint32_t address) {
 
 }  // namespace
 
-int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
-  if (ctx.drv.Compile_Pass != 1) {
-    for (const auto& l : ctx.sym.Label_Names)
-      if (l == name) return 1;
-  }
-  if (report) Report_Error(ctx, 1, "Label '" + name + "' not found");
-  return -1;
-}
-
 bool Find_Variable(CompileContext& ctx, bool report, std::string& name) {
   auto& op = ctx.operand;
-  op.Found_Name.clear();
   std::string unsigned_name = name;
   if (!unsigned_name.empty() && (unsigned_name[0] == '-' || unsigned_name[0] == '~'))
     unsigned_name.erase(0, 1);
-  Safe_Asm_Name(ctx, name);
-
-  bool found = search_table(ctx, name);
+  bool found = Search_Variable_Table(ctx, name);
   if (!report) return found;
 
   if (ctx.drv.Compile_Pass < 4 && is_system_name(unsigned_name)) {
     Declare_System_Variable(ctx, unsigned_name);
     // The caller reads the operand state: let it describe the new register.
-    if (!found) search_table(ctx, unsigned_name);
+    if (!found) {
+      std::string exact = unsigned_name;
+      Search_Variable_Table(ctx, exact);
+    }
     return true;
   }
   if (!found) Report_Error(ctx, 1, " Variable ' " + unguarded(name) + " ' not defined");
@@ -275,77 +252,5 @@ std::string Port_Tris_Name(CompileContext& ctx, const std::string& port) {
   return "TRISB";
 }
 
-std::string Parse_Array_Index(CompileContext& ctx, int mode) {
-  auto& op = ctx.operand;
-  auto& scan = ctx.scan;
-  const std::string word_saved = scan.Current_Word;
-  const std::string name_saved = op.Operand_Name;
-  const int32_t kind_saved = op.Operand_Kind;
-  const uint32_t pos_saved = scan.Line_Pos;
-
-  op.Array_Index_Name = "PP0";
-  op.Array_Index_Kind = 0;
-  op.Array_Index_Bit = 0;
-
-  auto close_bracket = [&] {
-    if (Peek_Nonblank_Char(ctx) == ']')
-      Step_Over(ctx);
-    else
-      Report_Error_Code(ctx, 5);
-  };
-
-  if (Peek_Nonblank_Char(ctx) != '[') {
-    Report_Error_Code(ctx, 4);
-  } else {
-    Step_Over(ctx);
-    Peek_Word(ctx);
-    // The word reader keeps "-" and "~" in a word; I-1 names I.
-    std::string first = scan.Current_Word;
-    if (size_t cut = first.find_first_of("-~", 1); cut != std::string::npos) first.resize(cut);
-    if (!first.empty()) Lookup_Operand(ctx, true, first);
-    if (!first.empty() &&
-        (op.Operand_Kind == kind::BYTE_ARRAY || op.Operand_Kind == kind::WORD_ARRAY)) {
-      Report_Error(ctx, 1, "ARRAY variables not supported within ARRAY variables");
-    } else if (Count_Expression_Operands(ctx) > 1) {
-      if (mode == 2)
-        Compile_Expression(ctx, kind::WREG, "WREG", 0);
-      else
-        scan.Line_Pos = ctx.expr.Expr_End_Next - 1;
-      op.Array_Index_Name = "WREG";
-      op.Array_Index_Kind = kind::INDEX_IN_W;
-      close_bracket();
-    } else {
-      Read_Operand_Word(ctx);
-      if (scan.Current_Word.empty()) {
-        Report_Error_Code(ctx, 15);
-      } else {
-        Lookup_Operand(ctx, true, scan.Current_Word);
-        switch (op.Operand_Kind) {
-          case kind::CONSTANT:
-          case kind::BYTE:
-          case kind::WORD:
-          case kind::DWORD:
-          case kind::FLOAT:
-          case kind::BIT:
-            op.Array_Index_Kind = uint8_t(op.Operand_Kind);
-            op.Array_Index_Name = op.Operand_Name;
-            if (op.Operand_Kind == kind::BIT) op.Array_Index_Bit = uint8_t(op.Operand_Bit);
-            break;
-          default:
-            break;
-        }
-      }
-      close_bracket();
-    }
-  }
-
-  if (mode == 1) scan.Line_Pos = pos_saved;
-  op.Operand_Kind = kind_saved;
-  op.Operand_Name = name_saved;
-  scan.Current_Word = word_saved;
-  return op.Array_Index_Name;
-}
-
-std::string Peek_Array_Index(CompileContext& ctx) { return Parse_Array_Index(ctx, 1); }
 
 }  // namespace kestra

@@ -1,7 +1,9 @@
 #include "emit/scanner.h"
 
-#include "driver/context.h"
-#include "driver/line_reader.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 
 namespace kestra {
 
@@ -64,7 +66,7 @@ bool count_item(CompileContext& ctx) {
 
 }  // namespace
 
-void Reset_Scanner(CompileContext& ctx) { ctx.scan.Line_Pos = 0; }
+void Reset_Scanner(CompileContext& ctx) { ctx.scan = ScannerState{}; }
 
 bool Is_Number_Start(char c) { return is_digit(c) || c == '"' || c == '$' || c == '%'; }
 bool Is_Name_Start(char c) { return is_letter(c) || c == '_'; }

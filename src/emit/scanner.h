@@ -17,14 +17,10 @@ inline constexpr uint32_t kMaxLineLength = 250;
 // A list of a statement holds at most this many items.
 inline constexpr uint16_t kMaxListItems = 255;
 
-struct ScannerState {
-  std::string Line_Text;        // current line, upper case, at most kMaxLineLength
-  std::string Source_Line_Raw;  // the same line with its case as written
-  uint32_t Line_Pos = 0;        // next character to read
-  uint32_t Line_Length = 0;     // characters in the line
-  std::string Current_Word;     // the word last read or peeked
-  uint16_t List_Item_Count = 0; // items read so far in the current list
-};
+
+// Reads line Current_Line_Index of the merged source into the scanner:
+// true when it holds a statement text (not empty after trimming).
+bool Read_Source_Line(CompileContext& ctx);
 
 // Per-pass reset (the line loop sets Line_Pos for every line).
 void Reset_Scanner(CompileContext& ctx);

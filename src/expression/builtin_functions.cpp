@@ -3,13 +3,12 @@
 // argument expressions the prescan reads after it.
 #include <array>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/device.h"
+#include "state/operand.h"
 #include "expression/expression_internal.h"
-#include "statements/core/statements.h"
-#include "statements/hardware_io/hardware_io.h"
-#include "statements/tables/tables.h"
-#include "statements/text_io/text_io.h"
+#include "expression/value_functions.h"
 
 namespace kestra {
 

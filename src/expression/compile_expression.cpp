@@ -2,8 +2,10 @@
 // integer constants folds into one constant load, one of constants with a
 // floating constant folds in single precision, and anything else is parsed
 // into one operator-generator call per binary operation.
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "expression/expression_internal.h"
 #include "expression/expression_services.h"
 

@@ -11,79 +11,11 @@
 #include <vector>
 
 #include "expression/operation_records.h"
+#include "state/expression_state.h"
 
 namespace kestra {
 
 struct CompileContext;
-class Operator_Registry;
-
-// A call of another subsystem's service (a typed move, a constant load, a
-// unary generator, an array element access, a value function), by name and
-// arguments as text: "Load_Const_To_Byte(49, B)".
-struct Service_Call {
-  std::string Name;
-  std::vector<std::string> Args;
-  std::string Text() const;
-};
-// Returns true when it has taken the call (the service does not run).
-using Service_Hook = std::function<bool(CompileContext&, const Service_Call&)>;
-
-// What a function or array element inside an expression saves around the
-// nested expression that its handler compiles.
-struct Expression_Context {
-  uint32_t Expr_Operand_Count = 0, Expr_Temp_Depth = 0, Expr_Operand_Index = 0;
-  int32_t Expr_Target_Type = 0, Result_Operand_Bit = 0;
-  std::string Expr_Target;
-  // Beyond those six, so that the enclosing expression survives the nested one.
-  uint32_t Expr_Temp_Base = 0, Expr_Temp_High = 0;
-  Operand_Descriptor Left, Current;
-  bool Expr_Has_Dword = false, Expr_Has_Float = false, Result_In_Target = false;
-};
-
-struct ExpressionState {
-  // Prescan results (Count_Expression_Operands).
-  uint32_t Expr_End_Pos = 0;   // the character that ended the expression
-  uint32_t Expr_End_Next = 0;  // just after it
-  bool Expr_Has_Dword = false;
-  bool Expr_Has_Float = false;
-  bool Expr_Has_Label = false;  // cleared only by its reader (READ)
-  bool Expr_All_Int_Const = false;
-  bool Expr_All_Const_Float = false;
-  bool Prescan_Nested_Call = false;
-  bool Prescan_Active = false;  // the readers report nothing while it is set
-  std::vector<int32_t> Prescan_Operand_Kinds;
-
-  // Reader state: the character under examination (Line_Pos is one past it)
-  // and the sign written before the factor being read.
-  char Parse_Char = '\0';
-  char Sign_Char = ' ';
-
-  // The expression being compiled.
-  uint32_t Expr_Operand_Count = 0;
-  uint32_t Expr_Operand_Index = 1;  // operations emitted + 1
-  uint32_t Expr_Temp_Depth = 7;     // next operand-stack slot and "PP" number
-  uint32_t Expr_Temp_Base = 7;      // first "PP" number of this expression
-  uint32_t Expr_Temp_High = 7;      // above every slot and "PP" still in use
-  int32_t Expr_Target_Type = 0;
-  int32_t Result_Operand_Bit = 0;
-  std::string Expr_Target;
-  bool Result_In_Target = false;  // the last operation wrote the target
-  Operation_Records Ops;
-  std::vector<Operand_Descriptor> Operand_Stack;
-  std::vector<Expression_Context> Saved_Contexts;
-
-  // Test seams: when set, service calls go to the hook first, and members
-  // come from this registry instead of the default one.
-  Service_Hook Services_Hook;
-  const Operator_Registry* Operator_Members = nullptr;
-};
-
-// Expression temporaries PP7 to PP12 and the operand stack.
-inline constexpr uint32_t kFirstExpressionTemp = 7;
-inline constexpr uint32_t kLastExpressionTemp = 12;
-inline constexpr uint32_t kOperandStackSize = 20;
-// Texts of operands are variable-name sized.
-inline constexpr size_t kMaxOperandTextLength = 34;
 
 // Number of operands of the expression at Line_Pos (at least 2 when it holds
 // a built-in function); writes no code, reports nothing and leaves Line_Pos
@@ -99,6 +31,11 @@ int Count_Sub_Expression(CompileContext& ctx);
 // that ended it and Temp_Variable_Depth as it was.
 void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& dest_name,
                         int dest_bit);
+
+// Reads "[index]" at Line_Pos. Mode 2 compiles an expression index into W;
+// modes 0 and 1 skip it, and mode 1 restores Line_Pos.
+std::string Parse_Array_Index(CompileContext& ctx, int mode);
+std::string Peek_Array_Index(CompileContext& ctx);
 
 // Value of the constant integer expression at Line_Pos, unsigned 32-bit;
 // leaves Parse_Char on the character that ended it, Line_Pos one past.

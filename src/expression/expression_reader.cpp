@@ -3,8 +3,12 @@
 // read an expression the same way.
 #include <cstdlib>
 
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/operand.h"
+#include "expression/expression.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"

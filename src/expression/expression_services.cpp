@@ -5,15 +5,16 @@
 
 #include <utility>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/operand.h"
 #include "emit/byte_parts.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/typed_moves.h"
 #include "expression/expression_internal.h"
 #include "expression/operator_dispatch.h"
 #include "expression/unary_operators.h"
-#include "statements/core/statements.h"
+#include "expression/value_functions.h"
 
 namespace kestra {
 

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <limits>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "emit/number_literals.h"
+#include "expression/expression.h"
+#include "state/source_state.h"
+#include "state/operand.h"
+#include "state/diagnostics.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "expression/expression_internal.h"

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/source_state.h"
+#include "state/operand.h"
 #include "emit/byte_parts.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"

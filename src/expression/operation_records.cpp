@@ -2,88 +2,11 @@
 
 #include <array>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
 #include "expression/operator_dispatch.h"
 
 namespace kestra {
-
-namespace {
-
-constexpr std::array<Tag, 6> kOperandTags = {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW, Tag::FL};
-constexpr std::array<Tag, 6> kResultTags = {Tag::WR, Tag::BT, Tag::BI, Tag::WD, Tag::DW, Tag::FL};
-
-template <size_t N>
-std::optional<size_t> position_of(const std::array<Tag, N>& tags, Tag tag) {
-  for (size_t i = 0; i < N; ++i)
-    if (tags[i] == tag) return i;
-  return std::nullopt;
-}
-
-std::optional<Tag> tag_of_text(std::string_view text) {
-  for (Tag t : {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW, Tag::FL, Tag::WR, Tag::SN, Tag::NN})
-    if (Tag_Text(t) == text) return t;
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::string_view Tag_Text(Tag tag) {
-  switch (tag) {
-    case Tag::BT: return "BT";
-    case Tag::NM: return "NM";
-    case Tag::BI: return "BI";
-    case Tag::WD: return "WD";
-    case Tag::DW: return "DW";
-    case Tag::FL: return "FL";
-    case Tag::WR: return "WR";
-    case Tag::SN: return "SN";
-    case Tag::NN: return "NN";
-  }
-  return "";
-}
-
-std::string Type_Tag(int32_t k) {
-  switch (k) {
-    case kind::BYTE:
-    case kind::BYTE_ARRAY: return "BT";
-    case kind::WORD:
-    case kind::WORD_ARRAY: return "WD";
-    case kind::DWORD: return "DW";
-    case kind::BIT: return "BI";
-    case kind::CONSTANT: return "NM";
-    case kind::WREG: return "WR";
-    case kind::NEGATED_CONSTANT: return "SN";
-    case kind::COMPLEMENTED_CONSTANT: return "NN";
-    case kind::FLOAT: return "FL";
-    default: return "";
-  }
-}
-
-size_t Key_Index(const Operation_Key& key) {
-  return *position_of(kOperandTags, key.left) * 36 + *position_of(kOperandTags, key.right) * 6 +
-         *position_of(kResultTags, key.result);
-}
-
-Operation_Key Key_At(size_t index) {
-  return {kOperandTags[index / 36 % 6], kOperandTags[index / 6 % 6], kResultTags[index % 6]};
-}
-
-std::string Key_Text(const Operation_Key& key) {
-  return std::string(Tag_Text(key.left)) + std::string(Tag_Text(key.right)) +
-         std::string(Tag_Text(key.result));
-}
-
-std::optional<Operation_Key> Parse_Operation_Key(std::string_view text) {
-  if (text.size() != 6) return std::nullopt;
-  const auto l = tag_of_text(text.substr(0, 2));
-  const auto r = tag_of_text(text.substr(2, 2));
-  const auto d = tag_of_text(text.substr(4, 2));
-  if (!l || !r || !d || !position_of(kOperandTags, *l) || !position_of(kOperandTags, *r) ||
-      !position_of(kResultTags, *d))
-    return std::nullopt;
-  return Operation_Key{*l, *r, *d};
-}
 
 void Dispatch_Operation(CompileContext& ctx) {
   auto& r = ctx.expr.Ops;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "expression/expression_services.h"
 

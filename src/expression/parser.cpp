@@ -2,10 +2,13 @@
 // precedence first (shift, sum, term, factor), every level left-associative.
 // Each factor leaves one operand in Ops.Current; each binary operator, once
 // its right operand is read, emits its one operation (parser_emission.cpp).
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "emit/number_literals.h"
+#include "expression/expression.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"

@@ -10,9 +10,10 @@
 // those its enclosing expression still holds.
 #include <algorithm>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/symbol_tables.h"
+#include "state/diagnostics.h"
 #include "expression/expression_internal.h"
 #include "expression/expression_services.h"
 

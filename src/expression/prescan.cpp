@@ -1,9 +1,12 @@
 // The operand prescan: reads an expression with the parser's grammar, emits
 // nothing, counts the operands and notes what kinds they are, then puts the
 // scan position back.
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "emit/number_literals.h"
+#include "expression/expression.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "state/diagnostics.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "expression/expression_internal.h"

@@ -1,6 +1,12 @@
 // The 14-bit library writer: header, vectors, the requested routine blocks in
 // their fixed order, the floating-point include and the start-up code.
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/operand_lookup.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/settings.h"
+#include "state/source_state.h"
 #include "library/library_writer.h"
 #include "library/writer_14.h"
 

@@ -5,8 +5,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "driver/context.h"
-#include "driver/paths.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/settings.h"
+#include "platform/paths.h"
 #include "library/writer_14.h"
 
 namespace kestra {

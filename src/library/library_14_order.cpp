@@ -2,7 +2,7 @@
 // comes after the routines that request it; a routine that runs into the
 // next block without a return stands right before it. Blocks whose writer
 // is nullptr are not written by this build yet.
-#include "driver/context.h"
+#include "state/context.h"
 #include "library/writer_14.h"
 
 namespace kestra {

@@ -3,9 +3,15 @@
 #include <cctype>
 #include <cstdio>
 
-#include "driver/context.h"
-#include "driver/device_description.h"
-#include "driver/paths.h"
+#include "state/context.h"
+#include "emit/operand_lookup.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "state/ui.h"
+#include "platform/paths.h"
 
 namespace kestra {
 

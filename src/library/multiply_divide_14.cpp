@@ -1,5 +1,6 @@
 // Multiply and divide blocks of the 14-bit library.
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/settings.h"
 #include "library/writer_14.h"
 
 namespace kestra {

@@ -1,7 +1,8 @@
 // The bit-mask table and the routines at the end of the 14-bit order: the
 // pin-state entries and the common exit i@nt. Each pin-number entry runs
 // into the block after it, so every such pair is requested together.
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/settings.h"
 #include "library/writer_14.h"
 
 namespace kestra {

@@ -1,6 +1,8 @@
 #include "library/routine_selection.h"
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
 
 namespace kestra {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "library/library_frame.h"
-#include "library/request_flags.h"
+#include "state/request_flags.h"
 
 namespace kestra {
 

@@ -2,10 +2,10 @@
 // narrowing, BIT widening and constant folding, written once here.
 #include <algorithm>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
 

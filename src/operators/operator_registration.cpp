@@ -1,7 +1,7 @@
 // The arithmetic units in the operator dispatcher's registry: the
 // dispatcher's operation record becomes the members' operands and key.
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
 #include "expression/operator_dispatch.h"
 #include "expression/operator_units.h"
 #include "operators/operator_members.h"

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "emit/emitter_state.h"
+#include "state/device.h"
+#include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/shared_sequences.h"

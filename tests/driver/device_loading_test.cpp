@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/emitter_state.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "support/process.h"

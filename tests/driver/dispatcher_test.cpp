@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "emit/operand_lookup.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "driver/dispatcher.h"
 #include "driver/passes.h"
 #include "driver/status_form.h"

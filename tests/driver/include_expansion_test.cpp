@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 #include "driver/passes.h"
 #include "support/process.h"
 

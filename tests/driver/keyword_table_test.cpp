@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
-#include "driver/keyword_table.h"
+#include "state/context.h"
+#include "state/source_state.h"
+#include "state/keyword_table.h"
 
 namespace {
 

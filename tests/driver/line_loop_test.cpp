@@ -5,7 +5,15 @@
 
 #include <filesystem>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "driver/include_expansion.h"
+#include "driver/line_reader.h"
+#include "emit/scanner.h"
+#include "state/diagnostics.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "state/ui.h"
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "support/process.h"

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/symbol_tables.h"
 #include "driver/passes.h"
 
 namespace kestra {

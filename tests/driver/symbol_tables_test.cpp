@@ -3,8 +3,12 @@
 
 #include <string>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "emit/operand_lookup.h"
 
 namespace kestra {

@@ -3,6 +3,7 @@
 
 #include "emit/instructions.h"
 #include "emit/emitter_fixture.h"
+#include "emit/emitter_state.h"
 
 namespace {
 

@@ -3,6 +3,10 @@
 
 #include "emit/emitter_fixture.h"
 #include "emit/shared_sequences.h"
+#include "emit/emitter_state.h"
+#include "state/context.h"
+#include "state/request_flags.h"
+#include "state/symbol_tables.h"
 
 namespace {
 

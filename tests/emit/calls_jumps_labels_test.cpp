@@ -5,6 +5,9 @@
 #include "emit/instructions.h"
 #include "sim/sim.h"
 #include "support/process.h"
+#include "emit/emitter_state.h"
+#include "state/context.h"
+#include "state/source_state.h"
 
 namespace {
 

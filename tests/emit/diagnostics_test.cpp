@@ -2,7 +2,10 @@
 // assembly-line writer with its source-line markers.
 #include <gtest/gtest.h>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
 
 namespace kestra {
 namespace {

@@ -1,6 +1,8 @@
 #include "emit/emitter_fixture.h"
 
-#include "driver/symbol_tables.h"
+#include "state/symbol_tables.h"
+#include "state/context.h"
+#include "state/source_state.h"
 
 namespace emitter_test {
 

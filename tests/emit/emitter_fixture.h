@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/settings.h"
 
 namespace emitter_test {
 

@@ -7,8 +7,12 @@
 #include <regex>
 #include <sstream>
 
-#include "driver/context.h"
-#include "driver/driver_statements.h"
+#include "state/context.h"
+#include "statements/core/statements.h"
+#include "state/compile_state.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "statements/device/device_statements.h"
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "emit/emitter_fixture.h"

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/operand.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"

@@ -4,8 +4,13 @@
 
 #include <string>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "expression/expression.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "expression/operator_dispatch.h"

@@ -3,7 +3,11 @@
 
 #include <cctype>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "driver/line_reader.h"
+#include "emit/scanner.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 #include "driver/include_expansion.h"
 
 namespace kestra {

@@ -3,6 +3,11 @@
 #include "emit/typed_moves.h"
 
 #include "emit/emitter_fixture.h"
+#include "emit/emitter_state.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/request_flags.h"
+#include "state/symbol_tables.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // The entry's three routes: a constant expression becomes one constant load
 // of the target's kind, whatever its operators; anything else is parsed.
 #include "expression/expression_fixture.h"
+#include "state/context.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 
 namespace expression_test {
 namespace {

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "emit/instructions.h"
 #include "expression/expression.h"

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "expression/expression_fixture.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/source_state.h"
 
 namespace expression_test {
 namespace {

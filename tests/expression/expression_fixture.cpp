@@ -2,9 +2,14 @@
 
 #include <utility>
 
-#include "driver/symbol_tables.h"
+#include "state/symbol_tables.h"
 #include "emit/scanner.h"
 #include "expression/expression.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
 
 namespace expression_test {
 

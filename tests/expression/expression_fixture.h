@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
 #include "expression/expression.h"
 #include "expression/operator_dispatch.h"
 

@@ -3,6 +3,11 @@
 #include <map>
 
 #include "expression/expression_fixture.h"
+#include "emit/emitter_state.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/operand.h"
 
 namespace expression_test {
 namespace {

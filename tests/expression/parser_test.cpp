@@ -1,6 +1,13 @@
 // The operation sequences the parser hands to the dispatcher, and the
 // services it calls on the way, for non-constant expressions.
 #include "expression/expression_fixture.h"
+#include "emit/operand_lookup.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 
 namespace expression_test {
 namespace {

@@ -1,6 +1,8 @@
 // The operand prescan: counts, flags and the end of the expression.
 #include "expression/expression_fixture.h"
 #include "expression/expression_internal.h"
+#include "state/context.h"
+#include "state/source_state.h"
 
 namespace expression_test {
 namespace {

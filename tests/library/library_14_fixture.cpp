@@ -3,6 +3,9 @@
 #include "driver/device_description.h"
 #include "library/library_writer.h"
 #include "support/process.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/symbol_tables.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
 
 namespace library_test {
 

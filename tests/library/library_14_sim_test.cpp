@@ -9,6 +9,9 @@
 #include "library/library_14_fixture.h"
 #include "sim/sim.h"
 #include "support/process.h"
+#include "state/context.h"
+#include "state/request_flags.h"
+#include "state/symbol_tables.h"
 
 namespace fs = std::filesystem;
 using library_test::Library14Test;

@@ -7,6 +7,13 @@
 #include "library/library_14_fixture.h"
 #include "sim/sim.h"
 #include "support/process.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/library_inputs.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 
 namespace fs = std::filesystem;
 using library_test::Library14Test;

@@ -2,8 +2,10 @@
 #include <set>
 
 #include "driver/passes.h"
-#include "library/request_flags.h"
+#include "state/request_flags.h"
 #include "statements/settings_fixture.h"
+#include "library/enable_directive.h"
+#include "state/compile_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "emit/emitter_fixture.h"
 #include "operators/operator_members.h"
+#include "emit/emitter_state.h"
 
 namespace {
 

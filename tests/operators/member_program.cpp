@@ -5,11 +5,17 @@
 #include <set>
 #include <sstream>
 
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
+#include "state/context.h"
+#include "emit/operand_lookup.h"
+#include "emit/emitter_state.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "sim/sim.h"
 

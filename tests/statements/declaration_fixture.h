@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/symbol_tables.h"
+
+#include "state/context.h"
 
 namespace declaration_test {
 

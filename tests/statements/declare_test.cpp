@@ -5,6 +5,11 @@
 
 #include "driver/passes.h"
 #include "statements/settings_fixture.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "statements/core/settings.h"
 
 namespace {
 

@@ -4,6 +4,11 @@
 
 #include "statements/settings_fixture.h"
 #include "support/process.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/settings.h"
 
 namespace {
 

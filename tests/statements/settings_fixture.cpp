@@ -3,6 +3,14 @@
 #include <cctype>
 
 #include "driver/passes.h"
+#include "driver/line_reader.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
 
 namespace settings_test {
 

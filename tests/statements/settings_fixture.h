@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/ui.h"
 
 namespace settings_test {
 

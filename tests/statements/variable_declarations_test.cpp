@@ -3,6 +3,9 @@
 #include <set>
 
 #include "statements/declaration_fixture.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/symbol_tables.h"
 
 namespace declaration_test {
 namespace {

@@ -2,7 +2,7 @@
 // in-line code; no key is refused. L, R, D are the left operand, right
 // operand and destination; K the constant as passed, k its value and lo,
 // b1..b3, hi its bytes (see Member_Steps).
-#include "driver/context.h"
+#include "state/context.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
 

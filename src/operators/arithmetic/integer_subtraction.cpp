@@ -2,8 +2,8 @@
 // minus right, in-line code only. After Subwf, Sublw and the borrow chains
 // the carry is 1 when there was no borrow. L, R, D are the left operand,
 // right operand and destination; K the constant as passed, k its value.
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
 

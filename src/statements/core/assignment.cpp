@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/context.h"
-#include "driver/driver_statements.h"
-#include "driver/keyword_table.h"
+#include "state/context.h"
+#include "emit/operand_lookup.h"
+#include "state/symbol_tables.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "statements/device/device_statements.h"
+#include "state/keyword_table.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/scanner.h"
 #include "emit/typed_moves.h"
@@ -111,14 +115,8 @@ void overflow_warning(Ctx& ctx, const std::string& text, Kind_Tag dest) {
 }
 
 // The operand just looked up, as the current-operand state describes it.
-struct Operand {
-  int kind = 0;
-  std::string name;
-  int bit = 0;
-};
-
 Operand current_operand(const Ctx& ctx) {
-  return {ctx.operand.Operand_Kind, ctx.operand.Operand_Name, ctx.operand.Operand_Bit};
+  return {Kind(ctx.operand.Operand_Kind), ctx.operand.Operand_Name, ctx.operand.Operand_Bit};
 }
 
 void load_const(Ctx& ctx, const std::string& text, const Target& t) {

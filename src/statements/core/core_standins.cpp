@@ -1,7 +1,7 @@
 // Stand-ins until the core statements land: each compiles to nothing.
 // Replace these with the real generators as they arrive (Place_New_Label and
 // Empty_Statement are complete, in place_new_label.cpp).
-#include "driver/context.h"
+#include "state/context.h"
 #include "emit/scanner.h"
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"

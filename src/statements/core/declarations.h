@@ -4,6 +4,8 @@
 // writer turns them into program lines.
 #pragma once
 
+#include "state/declaration_state.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,12 +13,6 @@ namespace kestra {
 
 struct CompileContext;
 
-// BIT variables are packed eight to a holder byte "B#VR" + number.
-struct DeclarationState {
-  uint32_t Bit_Holder_Count = 0;    // holders made so far; the first is number 1
-  uint32_t Bit_Holder_Fill = 0;     // BIT variables in the current holder (0 to 8)
-  uint32_t Bit_Holder_Address = 0;  // RAM address given to the current holder
-};
 
 // Start of every pass.
 void Reset_Declaration_State(CompileContext& ctx);

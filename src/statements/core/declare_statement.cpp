@@ -1,8 +1,11 @@
 // DECLARE: one table row per key; the readers below do the common work of
 // each value kind, and the few keys with more to them have their own.
-#include "driver/context.h"
-#include "driver/symbol_tables.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "state/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"

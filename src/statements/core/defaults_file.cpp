@@ -3,10 +3,15 @@
 #include <filesystem>
 #include <type_traits>
 
-#include "driver/context.h"
-#include "driver/ini_file.h"
-#include "driver/paths.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/ui.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "state/diagnostics.h"
 #include "emit/scanner.h"
 #include "statements/core/settings.h"
 

@@ -1,4 +1,6 @@
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 #include "emit/calls_jumps_labels.h"
 #include "statements/core/statements.h"
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "state/diagnostics.h"
 
 namespace kestra {
 

@@ -1,6 +1,7 @@
 // REMARKS and DEFINE: directives about the program file itself.
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/source_state.h"
+#include "state/diagnostics.h"
 #include "emit/scanner.h"
 #include "statements/core/settings.h"
 

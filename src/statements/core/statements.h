@@ -3,6 +3,8 @@
 // statement word.
 #pragma once
 
+#include "expression/value_functions.h"
+
 #include <string>
 
 namespace kestra {
@@ -19,6 +21,10 @@ void Remarks_Directive(CompileContext& ctx);
 void Define_Directive(CompileContext& ctx);
 // "ON", "TRUE", "1" give true; "OFF", "FALSE", "0" false; others report.
 bool Parse_Switch_Value(CompileContext& ctx, const std::string& word);
+
+// In-line move macros (NUM_WREG ... DWORD_BIT) by ctx.Statement_Word,
+// refused on the 12-bit core where they need DWORD support.
+void Compile_Move_Macro(CompileContext& ctx);
 
 // Flow.
 void For_Statement(CompileContext& ctx);
@@ -49,40 +55,6 @@ void Set_Statement(CompileContext& ctx);
 void Clear_Statement(CompileContext& ctx);
 void Swap_Statement(CompileContext& ctx);
 void Seed_Statement(CompileContext& ctx);
-// Value command; statement form as in statements/hardware_io/hardware_io.h.
-void Random_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name,
-                    int dest_bit);
-
-// A value function word at the scan position (not yet consumed) compiled
-// into the destination (kind, name, bit); false when the word is none.
-bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, int dest_kind,
-                             const std::string& dest_name, int dest_bit);
-
-// Value functions: each reads its argument from the scan position and stores
-// the result into the destination (kind, name, bit).
-void Sin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Cos_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Val_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Abs_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Dcd_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Ncd_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Sqr_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Dig_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Getbit_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-
-// Array elements. The reads take the array name from Current_Word with the
-// scan at its "[", load the element into the destination (kind 0, 1, 4, 8,
-// 12, 20, 21), and leave the scan after the "]". The writes store a value
-// (kind, text, bit; kind 11 for a constant) into the element the caller has
-// read the name of (assignment leaves the destination's index, already
-// read, in the operand state's Array_Index_Name, _Kind and _Bit).
-void Read_Byte_Array_Element(CompileContext& ctx, int dest_kind, const std::string& dest_name,
-                             int dest_bit);
-void Read_Word_Array_Element(CompileContext& ctx, int dest_kind, const std::string& dest_name,
-                             int dest_bit);
-void Write_Byte_Array_Element(CompileContext& ctx, int value_kind, const std::string& value,
-                              int value_bit);
-void Write_Word_Array_Element(CompileContext& ctx, int value_kind, const std::string& value,
-                              int value_bit);
+// Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "driver/context.h"
-#include "driver/keyword_table.h"
-#include "driver/symbol_tables.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/keyword_table.h"
+#include "state/symbol_tables.h"
+#include "state/diagnostics.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"

@@ -2,6 +2,8 @@
 // operands from the scanner, which stands just after the statement word.
 #pragma once
 
+#include "expression/value_functions.h"
+
 #include <string>
 
 namespace kestra {
@@ -36,24 +38,6 @@ void Usbout_Statement(CompileContext& ctx);
 void Xin_Statement(CompileContext& ctx);
 void Xout_Statement(CompileContext& ctx);
 void Compile_Usbinit(CompileContext& ctx);
-
-// Value commands. Function form (as_function 1): the result goes into the
-// given destination. Statement form (as_function 0, kind 0, bit 0, name
-// "NONE"): the command reads its destination variable from the statement
-// and writes that variable's name into dest_name.
-void Adin_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Pulsin_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Pot_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Rcin_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Counter_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-
-// Value functions: the result goes into the destination (kind, name, bit).
-void Shin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Busin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Hbusin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Oread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Cread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Eread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Eread_Function_16(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+// Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

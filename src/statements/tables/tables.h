@@ -3,6 +3,8 @@
 // statement word.
 #pragma once
 
+#include "expression/value_functions.h"
+
 #include <string>
 
 namespace kestra {
@@ -20,16 +22,6 @@ void Read_Statement(CompileContext& ctx);
 void Restore_Statement(CompileContext& ctx);
 void Branch_Statement(CompileContext& ctx);
 void Branchl_Statement(CompileContext& ctx);
-
-// Value commands, as in statements/hardware_io/hardware_io.h: statement form
-// is as_function 0, kind 0, bit 0 and a dest_name holding "NONE".
-void Lookup_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Lookupl_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Lookdown_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-void Lookdownl_Command(CompileContext& ctx, int as_function, int dest_kind, std::string& dest_name, int dest_bit);
-
-// Value functions READ and LREAD: the result goes into the destination.
-void Read_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Lread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+// Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

@@ -2,6 +2,8 @@
 // operands from the scanner, which stands just after the statement word.
 #pragma once
 
+#include "expression/value_functions.h"
+
 #include <string>
 
 namespace kestra {
@@ -24,13 +26,6 @@ void Cls_Statement(CompileContext& ctx);
 void Cursor_Statement(CompileContext& ctx);
 void Plot_Statement(CompileContext& ctx, int plot);  // 1 PLOT, 0 UNPLOT
 void Lcdwrite_Statement(CompileContext& ctx);
-
-// Value functions: the result goes into the destination (kind, name, bit).
-void Rsin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Rsin_Function_12(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Hrsin_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Inkey_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Pixel_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
-void Lcdread_Function(CompileContext& ctx, int dest_kind, const std::string& dest_name, int dest_bit);
+// Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

@@ -1,6 +1,6 @@
-#include "library/library_inputs.h"
+#include "state/library_inputs.h"
 
-#include "driver/context.h"
+#include "state/context.h"
 
 namespace kestra {
 

@@ -1,9 +1,10 @@
-#include "driver/keyword_table.h"
+#include "state/keyword_table.h"
 
 #include <string>
 #include <unordered_map>
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/source_state.h"
 
 namespace kestra {
 

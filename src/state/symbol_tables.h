@@ -6,29 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "state/operand.h"
+
 namespace kestra {
 
 struct CompileContext;
-
-// Operand kind codes: the type codes of the variable table and of the operand
-// just looked up.
-namespace kind {
-inline constexpr int BYTE = 0;
-inline constexpr int WORD = 1;
-inline constexpr int LABEL = 3;
-inline constexpr int DWORD = 4;
-inline constexpr int BIT = 8;
-inline constexpr int INDEX_IN_W = 9;  // array index already compiled into W
-inline constexpr int CONSTANT = 11;
-inline constexpr int WREG = 12;
-inline constexpr int FLOAT_CONSTANT = 13;
-inline constexpr int NEGATED_CONSTANT = 14;
-inline constexpr int COMPLEMENTED_CONSTANT = 15;
-inline constexpr int BYTE_ARRAY = 20;
-inline constexpr int WORD_ARRAY = 21;
-inline constexpr int FLOAT = 22;
-inline constexpr int TEMPORARY = 255;
-}  // namespace kind
 
 // How a record of the variable table was declared (Var_Kind_Codes).
 namespace var_kind {
@@ -136,6 +118,8 @@ void Skip_Reserved_Ram(CompileContext& ctx);
 // second character is "#", so they cannot clash with assembler words.
 void Safe_Asm_Name(CompileContext& ctx, std::string& name);
 
+// 1 when the label table holds name, -1 otherwise (always in pass 1).
+int Find_Label(CompileContext& ctx, bool report, const std::string& name);
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
 // True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
@@ -146,7 +130,11 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
 std::string Push_Temp_Variable(CompileContext& ctx, int type);
 void Pop_Temp_Variable(CompileContext& ctx);
 
-// A one-byte system variable, declared on first use (system_variables.cpp).
+// Searches the table for name, which receives the one-letter guard in place,
+// and loads the current-operand state from the first match.
+bool Search_Variable_Table(CompileContext& ctx, std::string& name);
+
+// A one-byte system variable, declared on first use.
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
 // The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
 // byte) with its byte parts, when the name is not yet declared.

@@ -1,5 +1,5 @@
 // The tagged line format of the merged source.
-#include "driver/include_expansion.h"
+#include "state/merged_source.h"
 
 namespace kestra {
 

@@ -1,5 +1,8 @@
-#include "driver/context.h"
-#include "driver/driver_statements.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "statements/device/device_statements.h"
 #include "emit/scanner.h"
 
 namespace kestra {

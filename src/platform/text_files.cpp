@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "driver/passes.h"
+#include "platform/text_files.h"
 
 namespace kestra {
 

@@ -23,7 +23,7 @@ struct Diagnostics {
 // At most this many errors are recorded; later ones only abandon their line.
 inline constexpr uint32_t kMaxRecordedErrors = 21;
 
-// Per-pass reset: flags cleared, source markers back on.
+// Per-pass reset: every field back to its default (source markers on).
 void Reset_Diagnostics(CompileContext& ctx);
 
 // Records an error against the current source line (pass 3 only) and, in

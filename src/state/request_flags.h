@@ -75,13 +75,6 @@ void Reset_Request_Flags(CompileContext& ctx);
 // Once per compile, before pass 1.
 void Clear_Div32_Requests(CompileContext& ctx);
 
-// #ENABLE name, name, ...: requests routines by name.
-void Enable_Directive(CompileContext& ctx);
-// #LOCAL text: "\tLocal " + the text as written.
-void Local_Directive(CompileContext& ctx);
-// The action of one #ENABLE name; false when the name is not one of them.
-bool Enable_Library_Routine(CompileContext& ctx, std::string_view name);
-
 // Declare a routine's work registers and set its flag.
 void Require_LONG_DIVIDE(CompileContext& ctx);
 void Require_FP_ADD(CompileContext& ctx);

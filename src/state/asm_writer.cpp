@@ -2,8 +2,10 @@
 // BASIC lines for a debugger.
 #include <cstdio>
 
-#include "driver/context.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
+#include "state/diagnostics.h"
 
 namespace kestra {
 

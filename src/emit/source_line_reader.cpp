@@ -1,9 +1,12 @@
 // Reading one tagged line of the merged source into the scanner.
 #include <cctype>
 
-#include "driver/context.h"
-#include "driver/include_expansion.h"
-#include "driver/line_reader.h"
+#include "state/context.h"
+#include "emit/scanner.h"
+#include "state/diagnostics.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
+#include "state/merged_source.h"
 
 namespace kestra {
 

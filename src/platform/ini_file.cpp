@@ -1,4 +1,4 @@
-#include "driver/ini_file.h"
+#include "platform/ini_file.h"
 
 #include <cctype>
 #include <fstream>

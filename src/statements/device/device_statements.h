@@ -1,6 +1,6 @@
-// Statements of the front end that the dispatcher hands on: device and
-// interrupt statements, macros, in-line assembler and its directives,
-// #ENABLE / #LOCAL and the in-line PIC mnemonics.
+// Device-level statements that the dispatcher hands on: device and interrupt
+// statements, macros, in-line assembler and its directives and the in-line
+// PIC mnemonics.
 #pragma once
 
 #include <string>
@@ -20,7 +20,7 @@ void Config_Statement(CompileContext& ctx);
 void Context_Statement(CompileContext& ctx);
 void Set_Osccal_Statement(CompileContext& ctx);
 
-// Macros (Find_Macro: driver/symbol_tables.h).
+// Macros (Find_Macro: state/symbol_tables.h).
 void Macro_Call(CompileContext& ctx, int is_function, const std::string& name, int dest_type,
                 const std::string& dest_name, int dest_bit);
 void Macro_Params_Directive(CompileContext& ctx);
@@ -39,15 +39,10 @@ void Asm_Ifdef_Directive(CompileContext& ctx);
 void Asm_Ifndef_Directive(CompileContext& ctx);
 void Asm_While_Directive(CompileContext& ctx);
 void Asm_Endw_Directive(CompileContext& ctx);
-void Enable_Directive(CompileContext& ctx);
-void Local_Directive(CompileContext& ctx);
 
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
-// LGOTO, LJUMP; one of the move macros (NUM_WREG ... DWORD_BIT, refused on
-// the 12-bit core where they need DWORD support); the loop mnemonics DJNZ to
-// IJC. The dispatcher has recognised the word.
+// LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.
 void Compile_Inline_Mnemonic(CompileContext& ctx);
-void Compile_Move_Macro(CompileContext& ctx);
 void Compile_Loop_Mnemonic(CompileContext& ctx);
 
 }  // namespace kestra

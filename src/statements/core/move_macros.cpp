@@ -6,9 +6,12 @@
 #include <cctype>
 #include <string_view>
 
-#include "driver/context.h"
-#include "driver/driver_statements.h"
-#include "emit/diagnostics.h"
+#include "state/context.h"
+#include "emit/emitter_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "statements/core/statements.h"
+#include "state/diagnostics.h"
 #include "emit/scanner.h"
 
 namespace kestra {

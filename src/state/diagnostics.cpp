@@ -1,6 +1,8 @@
-#include "emit/diagnostics.h"
+#include "state/diagnostics.h"
 
-#include "driver/context.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/source_state.h"
 
 namespace kestra {
 
@@ -21,11 +23,7 @@ std::string error_line(const CompileContext& ctx, int code, const std::string& t
 
 }  // namespace
 
-void Reset_Diagnostics(CompileContext& ctx) {
-  ctx.diag.Warnings_Flag = false;
-  ctx.diag.Line_Error_Reported = false;
-  ctx.diag.Source_Markers_On = true;
-}
+void Reset_Diagnostics(CompileContext& ctx) { ctx.diag = Diagnostics{}; }
 
 std::string Error_Message(int code, const std::string& text) {
   switch (code) {

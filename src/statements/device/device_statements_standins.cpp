@@ -1,6 +1,6 @@
 // Stand-ins until these front-end statements land: each compiles to nothing.
 // Replace them with the real ones as they arrive.
-#include "driver/driver_statements.h"
+#include "statements/device/device_statements.h"
 
 namespace kestra {
 

@@ -1,12 +1,13 @@
-#include "driver/symbol_tables.h"
+#include "state/symbol_tables.h"
 
 #include <algorithm>
 #include <array>
 
-#include "driver/context.h"
-#include "driver/passes.h"
-#include "emit/diagnostics.h"
-#include "emit/operand_lookup.h"
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "state/device.h"
+#include "state/source_state.h"
+#include "state/diagnostics.h"
 
 namespace kestra {
 
@@ -54,14 +55,37 @@ bool table_has_room(CompileContext& ctx, int code, const std::string& name,
 
 void add_temporary_part(CompileContext& ctx, const std::string& name, int type) {
   std::string probe = name;
-  if (Find_Variable(ctx, false, probe)) return;
+  if (Search_Variable_Table(ctx, probe)) return;
   ctx.operand.Operand_Kind = type;
   ctx.operand.Operand_Name = name;
   Add_Variable(ctx, true, name, var_kind::SYSTEM, false);
   ctx.sym.Next_Ram_Address++;
 }
 
+// Searches the table for the exact name and loads the operand state from
+// the first match.
+bool search_table(CompileContext& ctx, const std::string& name) {
+  auto& op = ctx.operand;
+  for (const auto& r : ctx.sym.Var_Records) {
+    if (r.Var_Name != name) continue;
+    op.Operand_Kind = r.Var_Type;
+    op.Operand_Bit = r.Var_Size;
+    op.Found_Address = r.Var_Address;
+    ctx.sym.Record_Address = r.Var_Address;
+    op.Operand_Name = r.Var_Target;
+    op.Found_Name = r.Var_Name;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool Search_Variable_Table(CompileContext& ctx, std::string& name) {
+  ctx.operand.Found_Name.clear();
+  Safe_Asm_Name(ctx, name);
+  return search_table(ctx, name);
+}
 
 void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
 
@@ -130,11 +154,20 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
   if (guard) name.insert(name.begin(), '_');
 }
 
+int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
+  if (ctx.drv.Compile_Pass != 1) {
+    for (const auto& l : ctx.sym.Label_Names)
+      if (l == name) return 1;
+  }
+  if (report) Report_Error(ctx, 1, "Label '" + name + "' not found");
+  return -1;
+}
+
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
-    if (Find_Variable(ctx, false, probe)) {
+    if (Search_Variable_Table(ctx, probe)) {
       Report_Error(ctx, 1, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
       return;
     }
@@ -165,7 +198,7 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
-    if (Find_Variable(ctx, false, probe))
+    if (Search_Variable_Table(ctx, probe))
       Report_Error(ctx, 1, "Duplicate MACRO and VARIABLE name found '" + name + "' ");
   }
   for (const auto& m : sym.Macro_Table)
@@ -236,6 +269,36 @@ void Pop_Temp_Variable(CompileContext& ctx) {
     return;
   }
   sym.Temp_Variable_Depth--;
+}
+
+void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
+  Declare_Typed_System_Variable(ctx, kind::BYTE, name);
+}
+
+void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name) {
+  auto& op = ctx.operand;
+  const OperandState saved = op;
+  std::string probe = name;
+  if (!Search_Variable_Table(ctx, probe)) {
+    auto add = [&](const std::string& n, int t) {
+      op.Operand_Kind = t;
+      op.Operand_Name = n;
+      Add_Variable(ctx, true, n, var_kind::SYSTEM, false);
+      ctx.sym.Next_Ram_Address++;
+    };
+    const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
+    add(name, type);
+    if (word || wide) add(name + "H", kind::BYTE);
+    if (wide) {
+      add(name + "HH", kind::WORD);
+      add(name + "HHH", kind::BYTE);
+    }
+  }
+  op.Operand_Kind = saved.Operand_Kind;
+  op.Operand_Bit = saved.Operand_Bit;
+  op.Operand_Name = saved.Operand_Name;
+  op.Found_Name = saved.Found_Name;
+  op.Found_Address = saved.Found_Address;
 }
 
 }  // namespace kestra

@@ -1,0 +1,78 @@
+// The compile driver's own state that every area reads: file names, switches,
+// the line buffers, the pass and error counts, RAM use and the label counters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestra {
+
+// File names derived from the command line.
+struct Files {
+  std::string Source_File_Name;   // as given
+  std::string Exe_Folder;         // folder of the executable, trailing '/'
+  std::string Inc_Folder;         // Exe_Folder + "INC/" (matched case-insensitively)
+  std::string Defaults_Folder;    // Inc_Folder + "DEFAULTS/"
+  std::string Error_File_Name;    // <source>.KVR
+  std::string Asm_File_Name;      // <source>.ASM
+  std::string Hex_File_Name;      // <source>.HEX
+  std::string Library_File_Name;  // <source>.KVL
+  std::string Listing_File_Name;  // <source>.LST
+};
+
+// Command-line switches and the once-only guard.
+struct Switches {
+  bool Quit_When_Done = false;      // -q
+  bool Hide_Report_Switch = false;  // -m
+  bool Compiled_Once = false;
+};
+
+// Line buffers: the merged source, the generated program and the report.
+struct Buffers {
+  std::vector<std::string> loadfile;
+  std::vector<std::string> workfile;
+  std::vector<std::string> asmlist;
+  std::vector<std::string> ErrorMemo;
+};
+
+// State of the compile driver.
+struct DriverState {
+  int Compile_Pass = 0;
+  uint32_t Error_Count = 0;
+  bool Compile_Failed = false;
+  bool Assembler_Failed = false;
+  bool Compile_Cancelled = false;
+  bool Assembler_Result = false;
+  bool Default_Device_Used = true;
+  bool Device_Declared = false;
+  int32_t Program_Line_Count = 0;
+  int32_t Current_Line_Index = 0;
+  int32_t Line_Index_Limit = 100000;
+  bool Ram_Exhausted = false;
+  bool Misplaced_Terminator = false;
+  uint32_t Code_Words_Used = 0;
+  bool Float_Library_High = false;
+  bool Interrupt_Declared = false;
+  // Interrupt handler labels (ON_INTERRUPT, ON_LOW_INTERRUPT): these labels
+  // keep the RAM bank selection.
+  std::string Interrupt_Label, High_Interrupt_Label, Low_Interrupt_Label;
+  std::string Include_Error_Text;
+};
+
+// RAM use as the summary reports it.
+struct RamState {
+  uint32_t User_Ram_Used = 0;
+  uint32_t System_Variable_Count = 0;
+  uint32_t System_Variable_Overflow = 0;
+  // Every variable lies in bank 0 (16-bit core: below address 256).
+  bool All_Vars_One_Bank = true;
+};
+
+// Generated-label counters, restarted by every pass.
+struct LabelCounters {
+  uint32_t Label_Counter = 1, Compare_Label_Count = 1, Local_Label_Counter = 1,
+           Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1;
+};
+
+}  // namespace kestra

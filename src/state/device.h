@@ -1,0 +1,93 @@
+// The target device: the facts of its description file and what the driver
+// keeps beside them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestra {
+
+struct HardwareRegister {
+  std::string name;      // upper case, as the register section spells it
+  int32_t address = 0;   // or the value of a CONFIG fuse name
+};
+
+// Every fact the file gives. Facts a core's layout does not hold stay 0
+// (the 16-bit layout has no Has_Internal_Osc; it always means two code
+// pages and two banks for the bank-select code).
+struct DeviceDescription {
+  int32_t Device_Core = 0;
+  int32_t Ram_Capacity = 0;
+  int32_t Program_Memory_Size = 0;  // words; bytes on the 16-bit core
+  int32_t Code_Page_Count = 0;
+  int32_t Actual_Banks = 0;
+  int32_t Device_Port_Count = 0;
+  int32_t Onboard_Adc = 0;
+  int32_t Adc_Resolution = 0;
+  int32_t Eeprom_Size = 0;
+  int32_t Eeprom_Address = 0;
+  std::array<int32_t, 16> Bank_Start{};  // BANKk_START
+  std::array<int32_t, 16> Bank_End{};    // BANKk_END
+  int32_t Access_Ram_Start = 0;
+  int32_t Access_Ram_End = 0;
+  int32_t Ram_Banks = 0;
+  int32_t Last_Bank_End = 0;
+  int32_t Lfsr_Needed = 0;
+  int32_t Onboard_Uart = 0;
+  int32_t Onboard_Usb = 0;
+  int32_t Flash_Capable = 0;
+  int32_t Mssp_Type = 0;
+  int32_t Has_Internal_Osc = 0;
+  std::vector<HardwareRegister> Hardware_Registers;
+
+  // A bank pair that holds RAM: one of the first Ram_Banks pairs, with a
+  // sane range. Unused pairs are 0/0 (a start of 0 marks an absent bank,
+  // except bank 0 of the 16-bit core); RAM arrangement must skip them
+  // instead of doing arithmetic such as BANKk_START - 2 on them.
+  bool Bank_In_Use(int k) const;
+};
+
+// The target device: the facts of its description file (loaded before
+// passes 1 and 2 and kept for passes 3 and 4; DECLARE may change them, and
+// the system variables lower BANK0_END and BANK2_END) and the names the
+// driver keeps beside them.
+struct DeviceState : DeviceDescription {
+  DeviceState() {
+    Device_Port_Count = 1;
+    Code_Page_Count = 1;
+    Eeprom_Address = 8448;
+  }
+  std::string Device_Name = "16F84";
+  uint32_t Xtal_Mhz = 4;
+  // Ports and direction registers of pin numbers 0-7 (low) and 8-15 (high).
+  std::string Pin_Port_Low = "PORTB", Pin_Port_High = "PORTA";
+  std::string Pin_Tris_Low = "TRISB", Pin_Tris_High = "TRISA";
+  // The device whose description the facts and Hardware_Registers hold;
+  // empty when the last load failed.
+  std::string Loaded_Device;
+  std::string Load_Problem;  // why the last load failed, when more than "not found"
+  // Where pass 2 put the context-save bytes and the USB work block, below
+  // the bank ends it lowered (0: not reserved). Pass 3 places them there.
+  int32_t Context_Save_Start = 0;
+  int32_t Usb_Block_Start = 0;
+  bool Has_Register(std::string_view name) const {
+    for (const auto& r : Hardware_Registers)
+      if (r.name == name) return true;
+    return false;
+  }
+};
+
+// Longest device name accepted (the name field holds 20 characters with its
+// terminator).
+constexpr size_t Max_Device_Name_Length = 19;
+
+// Letters and digits only, 1 to 19 characters.
+bool Is_Valid_Device_Name(std::string_view name);
+
+// "P" + name + ".INF" in upper case; RF509AF and RF509AG have no "P".
+std::string Device_Description_File_Name(std::string_view device_name);
+
+}  // namespace kestra

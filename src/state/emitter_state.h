@@ -1,0 +1,35 @@
+// State of the instruction emitters: the tracked RAM bank, the local jump
+// labels, the byte-part name buffers and the constant split.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestra {
+
+struct EmitterState {
+  // Bank that the code written so far has selected (0-3, or 0-15 on the
+  // 16-bit core). Straight-line code only: every transfer resets it to 0.
+  int32_t Current_Ram_Bank = 0;
+
+  // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
+  std::array<std::string, 6> Jump_Label_Buffers;
+
+  // Byte-part names of the operands of the operation being generated;
+  // index 0, 1, 2 hold the H, HH and HHH parts.
+  std::string Dest_High_Name;
+  std::string Word_High_Name;
+  std::array<std::string, 3> A_Part_Names, B_Part_Names, C_Part_Names, D_Part_Names;
+
+  // Split_Constant results.
+  uint32_t Split_High_Byte = 0;  // value >> 8, not masked
+  uint32_t Split_Low_Byte = 0;
+  std::string Split_High_Text, Split_Low_Text;
+
+  // 12-bit core: which TRIS shadows the device keeps. Set from the port
+  // count by every pass reset, never cleared within a compile.
+  bool Tris_Shadow_A = false, Tris_Shadow_B = false, Tris_Shadow_C = false;
+};
+
+}  // namespace kestra

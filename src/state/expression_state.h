@@ -1,0 +1,128 @@
+// The expression compiler's state: the operation records the parser hands
+// to the operator dispatcher, the prescan results and the expression being
+// compiled.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/operand.h"
+
+namespace kestra {
+
+struct CompileContext;
+class Operator_Registry;
+
+// Operator codes (Binary_Operator). 12, 13 and 14 are not used.
+namespace op {
+inline constexpr uint32_t ADD = 0;          // +
+inline constexpr uint32_t SUBTRACT = 1;     // -
+inline constexpr uint32_t DIVIDE = 2;       // /
+inline constexpr uint32_t MODULUS = 3;      // //
+inline constexpr uint32_t MULTIPLY = 4;     // *
+inline constexpr uint32_t MUL_HIGH = 5;     // **  the 32-bit product >> 16
+inline constexpr uint32_t MUL_MIDDLE = 6;   // */  the 32-bit product >> 8
+inline constexpr uint32_t AND = 7;          // &
+inline constexpr uint32_t OR = 8;           // |
+inline constexpr uint32_t XOR = 9;          // ^
+inline constexpr uint32_t SHIFT_LEFT = 10;  // <<
+inline constexpr uint32_t SHIFT_RIGHT = 11; // >>
+inline constexpr uint32_t MAX = 15;
+inline constexpr uint32_t MIN = 16;
+inline constexpr uint32_t REV = 17;
+inline constexpr uint32_t DIG = 18;
+}  // namespace op
+
+// One operand: what the generated code names (a storage name, the decimal
+// text of a constant, a floating text, a temporary), its kind:: code and the
+// bit number of a BIT.
+struct Operand_Descriptor {
+  std::string Name;
+  int32_t Kind = 0;
+  int32_t Bit = 0;
+};
+
+// The result descriptor's kind and bit are those of the expression's target
+// (ExpressionState::Expr_Target_Type, Result_Operand_Bit); only its name
+// changes from operation to operation.
+struct Operation_Records {
+  Operand_Descriptor Left, Right;
+  std::string Result_Operand_Name;
+  // The operand the factor parsed last; after an operation, the result.
+  Operand_Descriptor Current;
+  std::string Left_Kind, Right_Kind, Result_Kind;  // two-letter tags
+  std::string Operation_Key;                       // Left_Kind + Right_Kind + Result_Kind
+  uint32_t Binary_Operator = 0;
+};
+
+// A call of another subsystem's service (a typed move, a constant load, a
+// unary generator, an array element access, a value function), by name and
+// arguments as text: "Load_Const_To_Byte(49, B)".
+struct Service_Call {
+  std::string Name;
+  std::vector<std::string> Args;
+  std::string Text() const;
+};
+// Returns true when it has taken the call (the service does not run).
+using Service_Hook = std::function<bool(CompileContext&, const Service_Call&)>;
+
+// What a function or array element inside an expression saves around the
+// nested expression that its handler compiles.
+struct Expression_Context {
+  uint32_t Expr_Operand_Count = 0, Expr_Temp_Depth = 0, Expr_Operand_Index = 0;
+  int32_t Expr_Target_Type = 0, Result_Operand_Bit = 0;
+  std::string Expr_Target;
+  // Beyond those six, so that the enclosing expression survives the nested one.
+  uint32_t Expr_Temp_Base = 0, Expr_Temp_High = 0;
+  Operand_Descriptor Left, Current;
+  bool Expr_Has_Dword = false, Expr_Has_Float = false, Result_In_Target = false;
+};
+
+struct ExpressionState {
+  // Prescan results (Count_Expression_Operands).
+  uint32_t Expr_End_Pos = 0;   // the character that ended the expression
+  uint32_t Expr_End_Next = 0;  // just after it
+  bool Expr_Has_Dword = false;
+  bool Expr_Has_Float = false;
+  bool Expr_Has_Label = false;  // cleared only by its reader (READ)
+  bool Expr_All_Int_Const = false;
+  bool Expr_All_Const_Float = false;
+  bool Prescan_Nested_Call = false;
+  bool Prescan_Active = false;  // the readers report nothing while it is set
+  std::vector<int32_t> Prescan_Operand_Kinds;
+
+  // Reader state: the character under examination (Line_Pos is one past it)
+  // and the sign written before the factor being read.
+  char Parse_Char = '\0';
+  char Sign_Char = ' ';
+
+  // The expression being compiled.
+  uint32_t Expr_Operand_Count = 0;
+  uint32_t Expr_Operand_Index = 1;  // operations emitted + 1
+  uint32_t Expr_Temp_Depth = 7;     // next operand-stack slot and "PP" number
+  uint32_t Expr_Temp_Base = 7;      // first "PP" number of this expression
+  uint32_t Expr_Temp_High = 7;      // above every slot and "PP" still in use
+  int32_t Expr_Target_Type = 0;
+  int32_t Result_Operand_Bit = 0;
+  std::string Expr_Target;
+  bool Result_In_Target = false;  // the last operation wrote the target
+  Operation_Records Ops;
+  std::vector<Operand_Descriptor> Operand_Stack;
+  std::vector<Expression_Context> Saved_Contexts;
+
+  // Test seams: when set, service calls go to the hook first, and members
+  // come from this registry instead of the default one.
+  Service_Hook Services_Hook;
+  const Operator_Registry* Operator_Members = nullptr;
+};
+
+// Expression temporaries PP7 to PP12 and the operand stack.
+inline constexpr uint32_t kFirstExpressionTemp = 7;
+inline constexpr uint32_t kLastExpressionTemp = 12;
+inline constexpr uint32_t kOperandStackSize = 20;
+// Texts of operands are variable-name sized.
+inline constexpr size_t kMaxOperandTextLength = 34;
+
+}  // namespace kestra

@@ -1,0 +1,84 @@
+// Where the compile stands in the source: the files of the merged source, the
+// line and statement being read, the scanner's cursor, the dispatcher's
+// statement hooks and the operand last looked up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestra {
+
+struct CompileContext;
+using Statement_Handler = void (*)(CompileContext&);
+
+// The files of the merged source.
+struct SourceFiles {
+  uint32_t Source_File_Count = 1;         // files taken so far, main file included
+  std::vector<std::string> Source_File_List;  // path of file n at entry n (0: main)
+  std::vector<uint32_t> Including_File;   // file number of the file that included n
+};
+
+// The line being compiled.
+struct LineState {
+  std::string Line_Text_Verbatim;  // leading blanks removed, trailing kept, not cut
+  uint32_t Current_File_Index = 0; // file number of the current line (main file 0)
+  bool Label_On_Line = false;      // the line began with a label definition
+  bool Label_Only_Line = false;    // nothing followed the label: no dispatch
+  // What the line loop hands each statement to instead of the dispatcher.
+  // Tests install their own.
+  Statement_Handler Statement_Dispatcher = nullptr;
+};
+
+// The scanner's cursor over the current statement line.
+struct ScannerState {
+  std::string Line_Text;        // current line, upper case, at most kMaxLineLength
+  std::string Source_Line_Raw;  // the same line with its case as written
+  uint32_t Line_Pos = 0;        // next character to read
+  uint32_t Line_Length = 0;     // characters in the line
+  std::string Current_Word;     // the word last read or peeked
+  uint16_t List_Item_Count = 0; // items read so far in the current list
+};
+
+struct DispatchState {
+  // Class of the word of the last Keyword_Token lookup; -1 for a non-keyword.
+  int Keyword_Class = -1;
+
+  // Statement hooks. Interrupts_Enabled is cleared by the pass reset and in
+  // pass 1; Debug_Enabled is cleared before every statement of passes 1-3,
+  // so the debug hook appears in pass 4 only.
+  bool Interrupts_Enabled = false;
+  bool Debug_Enabled = false;
+  // Set by ON INTERRUPT and ON_SOFT_INTERRUPT; cleared by the pass reset.
+  bool Basic_Interrupt_Declared = false;
+  // Label of the ON DEBUG handler, stored by On_Debug_Statement.
+  std::string Debug_Handler_Label;
+  // Routine called before statements while BASIC interrupts are enabled,
+  // stored by On_Basic_Interrupt_Statement ("INT@LBL1").
+  std::string Interrupt_Check_Label;
+
+  // DATA tables: the first DATA statement of a pass sets Data_Table_Present
+  // and makes Data_End_Label; the dispatcher places that label once, at the
+  // first later statement that is not DATA.
+  bool Data_Table_Present = false;
+  bool Data_End_Placed = false;
+  std::string Data_End_Label;
+
+  // The last label made by Place_New_Label.
+  std::string New_Label_Name;
+};
+
+struct OperandState {
+  int32_t Operand_Kind = 0;   // kind:: code
+  std::string Operand_Name;   // storage name, constant text or label
+  int32_t Operand_Bit = 0;    // bit number of a BIT, element count of an array
+  uint32_t Found_Address = 0; // address of the record of the last successful search
+  std::string Found_Name;     // table name of that record; emptied by every search
+
+  // The last array index read by Parse_Array_Index.
+  std::string Array_Index_Name = "PP0";
+  uint8_t Array_Index_Kind = 0;  // 0, 1, 4, 8, 9 (in W), 11 or 22
+  uint8_t Array_Index_Bit = 0;
+};
+
+}  // namespace kestra
