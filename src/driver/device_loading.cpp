@@ -19,10 +19,8 @@ void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t add
   auto& sym = ctx.sym;
   const uint32_t next_saved = sym.Next_Ram_Address;
   const uint32_t count = sym.Var_Count();
-  ctx.operand.Operand_Kind = type;
-  ctx.operand.Operand_Bit = 0;
   sym.Next_Ram_Address = address;
-  Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
+  Add_Variable_Entry(ctx, name, var_kind::HARDWARE, Kind(type));
   if (sym.Var_Count() > count) sym.Var_Records.back().Var_Target = target;
   sym.Next_Ram_Address = next_saved;
 }
@@ -34,8 +32,8 @@ namespace {
 // later with the system variables: until then the name is the target.
 void add_port_name(CompileContext& ctx, const std::string& name, const std::string& reg) {
   std::string probe = reg;
-  if (Find_Variable(ctx, false, probe)) {
-    const uint32_t address = ctx.operand.Found_Address;
+  if (const auto found = Find_Variable(ctx, false, probe)) {
+    const uint32_t address = found->address;
     Add_Fixed_Record(ctx, name, address, kind::BYTE, std::to_string(address));
   } else {
     Add_Fixed_Record(ctx, name, 0, kind::BYTE, reg);
@@ -82,8 +80,6 @@ void Load_Hardware_Registers(CompileContext& ctx) {
     ctx.drv.Device_Declared = false;
     return;
   }
-  // The port-name lookups leave the current operand as they found it.
-  const OperandState saved = ctx.operand;
   ctx.sym.Var_Records.clear();
   for (const auto& reg : dev.Hardware_Registers)
     Add_Fixed_Record(ctx, reg.name, uint32_t(reg.address), kind::BYTE, reg.name);
@@ -96,9 +92,6 @@ void Load_Hardware_Registers(CompileContext& ctx) {
   Add_Fixed_Record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
   for (std::string_view name : kValueFunctionNames)
     Add_Fixed_Record(ctx, std::string(name), 0, kind::BYTE, std::string(name));
-  ctx.operand = saved;
-  ctx.operand.Operand_Kind = kind::BYTE;
-  ctx.operand.Operand_Bit = 0;
 }
 
 void Resolve_Port_Names(CompileContext& ctx) {

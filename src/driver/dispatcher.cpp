@@ -363,10 +363,10 @@ void usbinit_statement(Ctx& ctx) {
 }
 
 // A value command in its statement form: it names its destination itself.
-template <void (*Command)(Ctx&, int, int, std::string&, int)>
+template <void (*Command)(Ctx&, bool, Operand&)>
 void statement_form(Ctx& ctx) {
-  std::string destination = "NONE";
-  Command(ctx, 0, 0, destination, 0);
+  Operand destination{Kind::BYTE, "NONE"};
+  Command(ctx, false, destination);
 }
 
 template <void (*Block)(Ctx&, uint32_t, const std::string&)>

@@ -84,10 +84,8 @@ void keep_wsave_mirrors_free(DeviceState& dev, int32_t wsave) {
 
 // One kind-3 byte at Next_Ram_Address, which moves on.
 void add_system_byte(CompileContext& ctx, std::string_view name) {
-  ctx.operand.Operand_Kind = kind::BYTE;
-  ctx.operand.Operand_Bit = 0;
-  ctx.operand.Operand_Name = std::string(name);
-  Add_Variable(ctx, true, std::string(name), var_kind::SYSTEM, false);
+  Add_Variable(ctx, true, std::string(name), var_kind::SYSTEM, false,
+               Operand{Kind::BYTE, std::string(name)});
   ctx.sym.Next_Ram_Address++;
 }
 
@@ -97,8 +95,6 @@ void add_system_bytes(CompileContext& ctx, Names names) {
 
 // A byte at a fixed place that the RAM arrangement leaves where it is.
 void add_fixed_byte(CompileContext& ctx, std::string_view name, uint32_t address, int vk) {
-  ctx.operand.Operand_Kind = kind::BYTE;
-  ctx.operand.Operand_Bit = 0;
   ctx.sym.Next_Ram_Address = address;
   Add_Variable_Entry(ctx, std::string(name), vk);
 }
@@ -132,7 +128,6 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
   auto& dev = ctx.dev;
   auto& next = ctx.sym.Next_Ram_Address;
   const bool core18 = dev.Device_Core == 18;
-  ctx.operand.Operand_Kind = kind::BYTE;
   next = uint32_t(core18 ? dev.Access_Ram_Start : dev.Bank_Start[0]);
   dev.Context_Save_Start = 0;
   dev.Usb_Block_Start = 0;
@@ -143,10 +138,7 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
     for (const std::string& name : context_save_names(ctx)) {
       // Downwards from the top of bank 0, WSAVE on the bank's last byte.
       next = uint32_t(dev.Bank_End[0]);
-      ctx.operand.Operand_Kind = kind::BYTE;
-      ctx.operand.Operand_Bit = 0;
-      ctx.operand.Operand_Name = name;
-      Add_Variable(ctx, true, name, var_kind::CONTEXT_SAVE, false);
+      Add_Variable(ctx, true, name, var_kind::CONTEXT_SAVE, false, Operand{Kind::BYTE, name});
       dev.Bank_End[0]--;
     }
     dev.Context_Save_Start = dev.Bank_End[0] + 1;
@@ -195,7 +187,6 @@ void Declare_System_Variables_Pass3(CompileContext& ctx) {
   auto& next = ctx.sym.Next_Ram_Address;
   Add_Fixed_Record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
   ctx.ram.System_Variable_Count = 0;
-  ctx.operand.Operand_Kind = kind::BYTE;
   next = uint32_t(dev.Device_Core == 18 ? dev.Access_Ram_Start : dev.Bank_Start[0]);
 
   if (dev.Device_Core == 12) {

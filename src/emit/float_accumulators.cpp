@@ -149,16 +149,16 @@ void Convert_Float_To_Aarg_Integer(Ctx& ctx, Text var) {
 }
 
 void Store_Aarg_To_Dword(Ctx& ctx, Text var) {
-  Typed_Move(ctx, {Move_Kind::Dword, kAargInteger}, {Move_Kind::Dword, var});
+  Typed_Move(ctx, {Kind::DWORD, kAargInteger}, {Kind::DWORD, var});
 }
 void Store_Aarg_To_Word(Ctx& ctx, Text var) {
-  Typed_Move(ctx, {Move_Kind::Dword, kAargInteger}, {Move_Kind::Word, var});
+  Typed_Move(ctx, {Kind::DWORD, kAargInteger}, {Kind::WORD, var});
 }
 void Store_Aarg_To_Byte(Ctx& ctx, Text var) {
-  Typed_Move(ctx, {Move_Kind::Dword, kAargInteger}, {Move_Kind::Byte, var});
+  Typed_Move(ctx, {Kind::DWORD, kAargInteger}, {Kind::BYTE, var});
 }
 void Store_Aarg_To_Bit(Ctx& ctx, Text var, int bit) {
-  Typed_Move(ctx, {Move_Kind::Dword, kAargInteger}, {Move_Kind::Bit, var, bit});
+  Typed_Move(ctx, {Kind::DWORD, kAargInteger}, {Kind::BIT, var, bit});
 }
 
 }  // namespace kestra

@@ -2,6 +2,7 @@
 // shape, and each shape is written once. The named moves are the cells.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "state/context.h"
 #include "state/operand.h"
@@ -17,7 +18,6 @@ namespace {
 
 using Ctx = CompileContext;
 using Text = const std::string&;
-using K = Move_Kind;
 
 enum class Shape : uint8_t {
   Not_A_Move,      // a constant destination
@@ -36,11 +36,31 @@ enum class Shape : uint8_t {
   From_Float,      // through "INT@3232", then A's integer as a DWORD
 };
 
+// Rows: source; columns: destination; both in the order
+// W, Const, Float_Const, Bit, Byte, Word, Dword, Float.
 constexpr int kKinds = 8;
-constexpr int slot(K k) { return int(k); }
+constexpr std::array<const char*, kKinds> kSlotNames = {"W",    "Const", "Float_Const", "Bit",
+                                                        "Byte", "Word",  "Dword",       "Float"};
 
-// Rows: source; columns: destination; both in Move_Kind order
-// (W, Const, Float_Const, Bit, Byte, Word, Dword, Float).
+// The row or column of an operand kind; array elements move as their
+// element type. Empty for labels, temporaries and indices held in W.
+std::optional<int> slot(Kind k) {
+  switch (k) {
+    case kind::WREG: return 0;
+    case kind::CONSTANT:
+    case kind::NEGATED_CONSTANT:
+    case kind::COMPLEMENTED_CONSTANT: return 1;
+    case kind::FLOAT_CONSTANT: return 2;
+    case kind::BIT: return 3;
+    case kind::BYTE:
+    case kind::BYTE_ARRAY: return 4;
+    case kind::WORD:
+    case kind::WORD_ARRAY: return 5;
+    case kind::DWORD: return 6;
+    case kind::FLOAT: return 7;
+    default: return std::nullopt;
+  }
+}
 using S = Shape;
 constexpr S X = S::Not_A_Move;
 constexpr std::array<std::array<Shape, kKinds>, kKinds> kMoveTable = {{
@@ -67,53 +87,53 @@ constexpr std::array<std::array<Shape, kKinds>, kKinds> kMoveTable = {{
      S::Integer_Copy},
 }};
 
-int byte_count(K k) {
-  switch (k) {
-    case K::Word: return 2;
-    case K::Dword:
-    case K::Float: return 4;
-    default: return 1;
-  }
-}
+// Bytes the move touches: W and constants count as one.
+int byte_count(const Operand& o) { return std::max(o.width(), 1); }
 
-void store_w(Ctx& ctx, const Move_Operand& to) {
+void store_w(Ctx& ctx, const Operand& to) {
   switch (to.kind) {
-    case K::Bit: return Store_W_To_Bit(ctx, to.name, to.bit);
-    case K::Byte: return Store_W_To_Byte(ctx, to.name);
-    case K::Word: return Store_W_To_Word(ctx, to.name);
-    case K::Dword: return Store_W_To_Dword(ctx, to.name);
-    case K::Float: return Store_W_To_Float(ctx, to.name);
+    case kind::BIT: return Store_W_To_Bit(ctx, to.name, to.bit);
+    case kind::BYTE:
+    case kind::BYTE_ARRAY: return Store_W_To_Byte(ctx, to.name);
+    case kind::WORD:
+    case kind::WORD_ARRAY: return Store_W_To_Word(ctx, to.name);
+    case kind::DWORD: return Store_W_To_Dword(ctx, to.name);
+    case kind::FLOAT: return Store_W_To_Float(ctx, to.name);
     default: return;
   }
 }
 
-void load_const(Ctx& ctx, Text value, const Move_Operand& to) {
+void load_const(Ctx& ctx, Text value, const Operand& to) {
   switch (to.kind) {
-    case K::W: return Load_Const_To_W(ctx, value);
-    case K::Bit: return Load_Const_To_Bit(ctx, value, to.name, to.bit);
-    case K::Byte: return Load_Const_To_Byte(ctx, value, to.name);
-    case K::Word: return Load_Const_To_Word(ctx, value, to.name);
-    case K::Dword: return Load_Const_To_Dword(ctx, value, to.name);
-    case K::Float: return Load_Const_To_Float(ctx, value, to.name);
+    case kind::WREG: return Load_Const_To_W(ctx, value);
+    case kind::BIT: return Load_Const_To_Bit(ctx, value, to.name, to.bit);
+    case kind::BYTE:
+    case kind::BYTE_ARRAY: return Load_Const_To_Byte(ctx, value, to.name);
+    case kind::WORD:
+    case kind::WORD_ARRAY: return Load_Const_To_Word(ctx, value, to.name);
+    case kind::DWORD: return Load_Const_To_Dword(ctx, value, to.name);
+    case kind::FLOAT: return Load_Const_To_Float(ctx, value, to.name);
     default: return;
   }
 }
 
-void load_truncated(Ctx& ctx, Text value, const Move_Operand& to) {
+void load_truncated(Ctx& ctx, Text value, const Operand& to) {
   switch (to.kind) {
-    case K::W: return Load_Truncated_Const_To_W(ctx, value);
-    case K::Bit: return Load_Truncated_Const_To_Bit(ctx, value, to.name, to.bit);
-    case K::Byte: return Load_Truncated_Const_To_Byte(ctx, value, to.name);
-    case K::Word: return Load_Truncated_Const_To_Word(ctx, value, to.name);
-    case K::Dword: return Load_Truncated_Const_To_Dword(ctx, value, to.name);
+    case kind::WREG: return Load_Truncated_Const_To_W(ctx, value);
+    case kind::BIT: return Load_Truncated_Const_To_Bit(ctx, value, to.name, to.bit);
+    case kind::BYTE:
+    case kind::BYTE_ARRAY: return Load_Truncated_Const_To_Byte(ctx, value, to.name);
+    case kind::WORD:
+    case kind::WORD_ARRAY: return Load_Truncated_Const_To_Word(ctx, value, to.name);
+    case kind::DWORD: return Load_Truncated_Const_To_Dword(ctx, value, to.name);
     default: return;
   }
 }
 
 // Narrowing keeps the low bytes, widening clears the new upper bytes; same
 // sized multi-byte variables at one address need nothing.
-void integer_copy(Ctx& ctx, const Move_Operand& from, const Move_Operand& to) {
-  const int from_bytes = byte_count(from.kind), to_bytes = byte_count(to.kind);
+void integer_copy(Ctx& ctx, const Operand& from, const Operand& to) {
+  const int from_bytes = byte_count(from), to_bytes = byte_count(to);
   if (from_bytes == to_bytes && to_bytes > 1 &&
       Variable_Address(ctx, from.name) == Variable_Address(ctx, to.name))
     return;
@@ -123,12 +143,14 @@ void integer_copy(Ctx& ctx, const Move_Operand& from, const Move_Operand& to) {
     Move_Byte_To_Byte(ctx, Byte_Part_Name(from.name, n), Byte_Part_Name(to.name, n));
 }
 
-void to_float(Ctx& ctx, const Move_Operand& from, Text to) {
+void to_float(Ctx& ctx, const Operand& from, Text to) {
   switch (from.kind) {
-    case K::Bit: Convert_Bit_To_Aarg(ctx, from.name, from.bit); break;
-    case K::Byte: Convert_Byte_To_Aarg(ctx, from.name); break;
-    case K::Word: Convert_Word_To_Aarg(ctx, from.name); break;
-    case K::Dword: Convert_Dword_To_Aarg(ctx, from.name); break;
+    case kind::BIT: Convert_Bit_To_Aarg(ctx, from.name, from.bit); break;
+    case kind::BYTE:
+    case kind::BYTE_ARRAY: Convert_Byte_To_Aarg(ctx, from.name); break;
+    case kind::WORD:
+    case kind::WORD_ARRAY: Convert_Word_To_Aarg(ctx, from.name); break;
+    case kind::DWORD: Convert_Dword_To_Aarg(ctx, from.name); break;
     default: return;
   }
   Store_Aarg_To_Float(ctx, to);
@@ -136,26 +158,19 @@ void to_float(Ctx& ctx, const Move_Operand& from, Text to) {
 
 }  // namespace
 
-bool Move_Kind_Of(int operand_kind, Move_Kind* out) {
-  switch (operand_kind) {
-    case kind::WREG: *out = K::W; return true;
-    case kind::CONSTANT:
-    case kind::NEGATED_CONSTANT:
-    case kind::COMPLEMENTED_CONSTANT: *out = K::Const; return true;
-    case kind::FLOAT_CONSTANT: *out = K::Float_Const; return true;
-    case kind::BIT: *out = K::Bit; return true;
-    case kind::BYTE:
-    case kind::BYTE_ARRAY: *out = K::Byte; return true;
-    case kind::WORD:
-    case kind::WORD_ARRAY: *out = K::Word; return true;
-    case kind::DWORD: *out = K::Dword; return true;
-    case kind::FLOAT: *out = K::Float; return true;
-    default: return false;
-  }
+std::string Move_Operand_Text(const Operand& o) {
+  const auto s = slot(o.kind);
+  if (!s) return "";
+  std::string t = kSlotNames[size_t(*s)];
+  if (o.kind != kind::WREG) t += " " + o.name;
+  if (o.kind == kind::BIT) t += "." + std::to_string(o.bit);
+  return t;
 }
 
-void Typed_Move(Ctx& ctx, const Move_Operand& from, const Move_Operand& to) {
-  switch (kMoveTable[slot(from.kind)][slot(to.kind)]) {
+void Typed_Move(Ctx& ctx, const Operand& from, const Operand& to) {
+  const auto row = slot(from.kind), column = slot(to.kind);
+  if (!row || !column) return;
+  switch (kMoveTable[size_t(*row)][size_t(*column)]) {
     case S::Not_A_Move:
     case S::Nothing: return;
     case S::Store_W: return store_w(ctx, to);
@@ -173,19 +188,19 @@ void Typed_Move(Ctx& ctx, const Move_Operand& from, const Move_Operand& to) {
     case S::To_Float: return to_float(ctx, from, to.name);
     case S::From_Float:
       Convert_Float_To_Aarg_Integer(ctx, from.name);
-      return Typed_Move(ctx, {K::Dword, kAargInteger}, to);
+      return Typed_Move(ctx, {Kind::DWORD, kAargInteger}, to);
   }
 }
 
 // ---- the named cells -------------------------------------------------------------
 
 namespace {
-Move_Operand w() { return {K::W, {}}; }
-Move_Operand bit(Text name, int b) { return {K::Bit, name, b}; }
-Move_Operand byte(Text name) { return {K::Byte, name}; }
-Move_Operand word(Text name) { return {K::Word, name}; }
-Move_Operand dword(Text name) { return {K::Dword, name}; }
-Move_Operand flt(Text name) { return {K::Float, name}; }
+Operand w() { return {Kind::WREG, {}}; }
+Operand bit(Text name, int b) { return {Kind::BIT, name, b}; }
+Operand byte(Text name) { return {Kind::BYTE, name}; }
+Operand word(Text name) { return {Kind::WORD, name}; }
+Operand dword(Text name) { return {Kind::DWORD, name}; }
+Operand flt(Text name) { return {Kind::FLOAT, name}; }
 }  // namespace
 
 void Move_Bit_To_Byte(Ctx& c, Text f, int fb, Text t) { Typed_Move(c, bit(f, fb), byte(t)); }

@@ -47,74 +47,88 @@ std::string unguarded(const std::string& name) {
 }
 
 // The ".WORD", ".LOWBYTE", ... parts of a variable that Find_Variable found.
-void apply_part_suffix(CompileContext& ctx, const std::string& name, const std::string& part) {
-  auto& op = ctx.operand;
-  const int k = op.Operand_Kind;
+Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const std::string& part,
+                          const Operand& found) {
+  const int k = found.kind;
   const bool is_bit = k == kind::BIT, is_byte = k == kind::BYTE, is_word = k == kind::WORD;
   const bool four_bytes = k == kind::DWORD || k == kind::FLOAT;
-  auto give = [&](int new_kind, const std::string& new_name) {
-    op.Operand_Kind = new_kind;
-    op.Operand_Name = new_name;
-    op.Operand_Bit = 0;
+  auto give = [&](Kind new_kind, const std::string& new_name) {
+    Operand o = found;
+    o.kind = new_kind;
+    o.name = new_name;
+    o.bit = 0;
+    return o;
   };
-  auto refuse = [&](const std::string& text) { Report_Error(ctx, 1, text); };
+  auto refuse = [&](const std::string& text) {
+    Report_Error(ctx, 1, text);
+    return found;
+  };
 
-  if (part == "WORD") {
-    give(kind::WORD, name);
-  } else if (part == "LOWWORD" || part == "WORD0") {
+  if (part == "WORD") return give(kind::WORD, name);
+  if (part == "LOWWORD" || part == "WORD0") {
     if (is_bit) return refuse("Cannot extract a LOWWORD from a BIT type Variable");
     if (is_byte) return refuse("Cannot extract a LOWWORD from a BYTE type Variable");
-    give(kind::WORD, name);
-  } else if (part == "HIGHWORD" || part == "WORD1") {
+    return give(kind::WORD, name);
+  }
+  if (part == "HIGHWORD" || part == "WORD1") {
     if (is_bit) return refuse("Cannot extract a HIGHWORD from a BIT type Variable");
     if (is_byte) return refuse("Cannot extract a HIGHWORD from a BYTE type Variable");
     if (is_word) return refuse("Cannot extract a HIGHWORD from a WORD type Variable");
-    give(kind::WORD, name + "HH");
-  } else if (part == "BYTE0" || part == "LOWBYTE") {
+    return give(kind::WORD, name + "HH");
+  }
+  if (part == "BYTE0" || part == "LOWBYTE") {
     if (is_bit) return refuse("Cannot extract a LOWBYTE from a BIT type Variable");
-    give(kind::BYTE, op.Operand_Name);
-  } else if (part == "HIGHBYTE") {
+    return give(kind::BYTE, found.name);
+  }
+  if (part == "HIGHBYTE") {
     if (is_bit) return refuse("Cannot extract a HIGHBYTE from a BIT type Variable");
     if (is_byte) return refuse("Cannot extract a HIGHBYTE from a BYTE type Variable");
-    give(kind::BYTE, op.Operand_Name + (four_bytes ? "HHH" : "H"));
-  } else if (part == "BYTE1") {
-    give(kind::BYTE, name + "H");
-  } else if (part == "BYTE2") {
+    return give(kind::BYTE, found.name + (four_bytes ? "HHH" : "H"));
+  }
+  if (part == "BYTE1") return give(kind::BYTE, name + "H");
+  if (part == "BYTE2") {
     if (!four_bytes)
       return refuse("Cannot extract BYTE2 from a variable type other than DWORD, or FLOAT");
-    give(kind::BYTE, name + "HH");
-  } else if (part == "BYTE3") {
+    return give(kind::BYTE, name + "HH");
+  }
+  if (part == "BYTE3") {
     if (!four_bytes)
       return refuse("Cannot extract BYTE3 from a variable type other than DWORD, or FLOAT");
-    give(kind::BYTE, name + "HHH");
-  } else {
-    refuse("Unrecognised Extention to variable");
+    return give(kind::BYTE, name + "HHH");
   }
+  return refuse("Unrecognised Extention to variable");
 }
 
 // A ".n" bit suffix: the bit moves into the byte part that holds it.
-void apply_bit_suffix(CompileContext& ctx, const std::string& suffix) {
-  auto& op = ctx.operand;
-  const int k = op.Operand_Kind;
+Operand apply_bit_suffix(CompileContext& ctx, const std::string& suffix, Operand o) {
+  const int k = o.kind;
   const std::string& word = ctx.scan.Current_Word;
-  if (k == kind::BIT) return Report_Error(ctx, 1, "Variable " + word + " is already a BIT type");
-  if (k == kind::CONSTANT || k == kind::FLOAT_CONSTANT)
-    return Report_Error(ctx, 1, "Cannot assign a bit to a Constant value");
+  if (k == kind::BIT) {
+    Report_Error(ctx, 1, "Variable " + word + " is already a BIT type");
+    return o;
+  }
+  if (k == kind::CONSTANT || k == kind::FLOAT_CONSTANT) {
+    Report_Error(ctx, 1, "Cannot assign a bit to a Constant value");
+    return o;
+  }
   const uint32_t n = Parse_Number(ctx, suffix);
   uint32_t highest = 0xFFFFFFFFu;
   if (k == kind::BYTE) highest = 7;
   else if (k == kind::WORD) highest = 15;
   else if (k == kind::DWORD || k == kind::FLOAT) highest = 31;
-  if (n > highest) return Report_Error(ctx, 1, "Bit value too large for variable " + word);
-
-  static const char* const kParts[] = {"", "H", "HH", "HHH"};
-  if (k == kind::BYTE || k == kind::WORD || k == kind::DWORD || k == kind::FLOAT) {
-    op.Operand_Name += kParts[n / 8];
-    op.Operand_Bit = int32_t(n % 8);
-  } else {
-    op.Operand_Bit = int32_t(n);
+  if (n > highest) {
+    Report_Error(ctx, 1, "Bit value too large for variable " + word);
+    return o;
   }
-  op.Operand_Kind = kind::BIT;
+
+  if (k == kind::BYTE || k == kind::WORD || k == kind::DWORD || k == kind::FLOAT) {
+    o.name = o.byte(int(n / 8));
+    o.bit = int(n % 8);
+  } else {
+    o.bit = int(n);
+  }
+  o.kind = kind::BIT;
+  return o;
 }
 
 // Negation and complement at the width the constant needs.
@@ -141,29 +155,26 @@ int bank_of(const DeviceState& dev, uint32_t address) {
 
 }  // namespace
 
-bool Find_Variable(CompileContext& ctx, bool report, std::string& name) {
-  auto& op = ctx.operand;
+std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::string& name) {
   std::string unsigned_name = name;
   if (!unsigned_name.empty() && (unsigned_name[0] == '-' || unsigned_name[0] == '~'))
     unsigned_name.erase(0, 1);
-  bool found = Search_Variable_Table(ctx, name);
+  auto found = Search_Variable_Table(ctx, name);
   if (!report) return found;
 
   if (ctx.drv.Compile_Pass < 4 && is_system_name(unsigned_name)) {
     Declare_System_Variable(ctx, unsigned_name);
-    // The caller reads the operand state: let it describe the new register.
     if (!found) {
       std::string exact = unsigned_name;
-      Search_Variable_Table(ctx, exact);
+      found = Search_Variable_Table(ctx, exact);
     }
-    return true;
+    return found;
   }
   if (!found) Report_Error(ctx, 1, " Variable ' " + unguarded(name) + " ' not defined");
   return found;
 }
 
-void Lookup_Operand(CompileContext& ctx, bool report, const std::string& text) {
-  auto& op = ctx.operand;
+std::optional<Operand> Lookup_Operand(CompileContext& ctx, bool report, const std::string& text) {
   std::string copy = text;
   char sign = 0;
   if (!copy.empty() && (copy[0] == '-' || copy[0] == '~')) {
@@ -174,10 +185,10 @@ void Lookup_Operand(CompileContext& ctx, bool report, const std::string& text) {
   // A number with a point is a floating constant, kept as written.
   if (!copy.empty() && (Is_Number_Start(copy[0]) || copy[0] == '.') &&
       copy.find('.') != std::string::npos) {
-    op.Operand_Kind = kind::FLOAT_CONSTANT;
-    op.Operand_Name = text;
-    op.Operand_Bit = 0;
-    return;
+    Operand f;
+    f.kind = kind::FLOAT_CONSTANT;
+    f.name = text;
+    return f;
   }
 
   std::string name = copy, part, bit_suffix;
@@ -196,39 +207,34 @@ void Lookup_Operand(CompileContext& ctx, bool report, const std::string& text) {
   }
 
   if (Find_Label(ctx, false, name) == 1) {
-    op.Operand_Kind = kind::LABEL;
-    op.Operand_Bit = 0;
-    op.Operand_Name = name;
-    return;
+    Operand label;
+    label.kind = kind::LABEL;
+    label.name = name;
+    return label;
   }
 
   if (!part.empty()) {
-    if (Find_Variable(ctx, report, name)) apply_part_suffix(ctx, name, part);
-    return;
+    const auto found = Find_Variable(ctx, report, name);
+    if (!found) return std::nullopt;
+    return apply_part_suffix(ctx, name, part, *found);
   }
 
+  std::optional<Operand> o;
   if (!name.empty() && Is_Number_Start(name[0])) {
     const uint32_t v = apply_constant_sign(sign, Parse_Number(ctx, name));
-    op.Operand_Kind = kind::CONSTANT;
-    op.Operand_Name = std::to_string(int32_t(v));
+    o.emplace();
+    o->kind = kind::CONSTANT;
+    o->name = std::to_string(int32_t(v));
   } else if (!name.empty() && Is_Name_Start(name[0])) {
-    Find_Variable(ctx, report, name);
+    o = Find_Variable(ctx, report, name);
   }
-  if (has_bit_suffix) apply_bit_suffix(ctx, bit_suffix);
+  if (o && has_bit_suffix) return apply_bit_suffix(ctx, bit_suffix, *o);
+  return o;
 }
 
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
-  auto& op = ctx.operand;
-  const int32_t kind_saved = op.Operand_Kind, bit_saved = op.Operand_Bit;
-  const std::string name_saved = op.Operand_Name;
-  const uint32_t address_saved = op.Found_Address;
-  Lookup_Operand(ctx, true, name);
-  const uint32_t address = op.Found_Address;
-  op.Operand_Kind = kind_saved;
-  op.Operand_Bit = bit_saved;
-  op.Operand_Name = name_saved;
-  op.Found_Address = address_saved;
-  return address;
+  const auto o = Lookup_Operand(ctx, true, name);
+  return o ? o->address : 0;
 }
 
 bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2) {

@@ -1,10 +1,11 @@
-// Operand lookup: classifies a name or number and leaves its kind code,
-// storage name and bit number in the current-operand state.
+// Operand lookup: classifies a name or number and returns it as an operand
+// (kind, storage name, bit number, record address).
 #pragma once
 
 #include "state/operand.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -13,13 +14,16 @@ struct CompileContext;
 
 
 // Classifies text (a name with an optional "." part or bit suffix, a number,
-// a label); report 1 reports a name that is not in the table.
-void Lookup_Operand(CompileContext& ctx, bool report, const std::string& text);
+// a label); report reports a name that is not in the table. Empty when the
+// text names nothing. A refused part or bit suffix is reported and leaves
+// the operand as it was before the suffix.
+std::optional<Operand> Lookup_Operand(CompileContext& ctx, bool report, const std::string& text);
 // Searches the variable table for name, which receives the one-letter guard
 // in place; with report, declares system names on first use (passes 1 to 3)
 // and reports a missing name.
-bool Find_Variable(CompileContext& ctx, bool report, std::string& name);
-// RAM address of a variable; the current-operand state is left unchanged.
+std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::string& name);
+// RAM address of a variable (the address of the record its name is found
+// in); 0 for anything else.
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name);
 bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2);
 // True (and reported) when the name is already declared.

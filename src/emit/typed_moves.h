@@ -9,33 +9,25 @@
 #include <cstdint>
 #include <string>
 
+#include "state/operand.h"
+
 namespace kestra {
 
 struct CompileContext;
 
 // ---- the move family --------------------------------------------------------
 
-// What a move reads or writes. Const is an integer constant (decimal text),
-// Float_Const a floating constant (decimal text with a point).
-enum class Move_Kind : uint8_t { W, Const, Float_Const, Bit, Byte, Word, Dword, Float };
-
-// name: a variable's name (its own byte), or the constant's text; bit: the
-// bit number of a Bit operand. W takes no name.
-struct Move_Operand {
-  Move_Kind kind = Move_Kind::W;
-  std::string name;
-  int bit = 0;
-};
-
-// The move kind of an operand kind code (kind:: in symbol_tables.h); array
-// elements move as their element type. False for labels, temporaries and
-// indices held in W.
-bool Move_Kind_Of(int operand_kind, Move_Kind* out);
-
-// Moves source into destination (W, Bit, Byte, Word, Dword or Float), by the
-// shape that the move table gives the pair. A constant destination is a
-// caller's fault and writes nothing.
-void Typed_Move(CompileContext& ctx, const Move_Operand& source, const Move_Operand& destination);
+// Moves source into destination by the shape that the move table gives the
+// pair. A source is W, an integer constant (decimal text; negated and
+// complemented constants as already folded), a floating constant, or a BIT,
+// BYTE, WORD, DWORD or FLOAT variable; the destination W or one of those
+// variables. Array elements move as their element type. A constant or any
+// other destination is a caller's fault and writes nothing.
+void Typed_Move(CompileContext& ctx, const Operand& source, const Operand& destination);
+// How the move family names an operand in messages and test logs: "W",
+// "Const 5", "Float_Const 1.5", "Bit F.3", "Byte B", "Word W", "Dword D",
+// "Float F"; empty for a kind that no move takes.
+std::string Move_Operand_Text(const Operand& o);
 
 // ---- stores from W -----------------------------------------------------------
 

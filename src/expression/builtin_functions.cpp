@@ -14,10 +14,8 @@ namespace kestra {
 
 namespace {
 
-#define KESTRA_FUNCTION(fn) \
-  #fn, [](CompileContext& c, int k, std::string& n, int b) { fn(c, k, n, b); }
-#define KESTRA_COMMAND(fn) \
-  #fn, [](CompileContext& c, int k, std::string& n, int b) { fn(c, 1, k, n, b); }
+#define KESTRA_FUNCTION(fn) #fn, [](CompileContext& c, Operand& dest) { fn(c, dest); }
+#define KESTRA_COMMAND(fn) #fn, [](CompileContext& c, Operand& dest) { fn(c, true, dest); }
 
 using W = Temp_Width;
 
@@ -69,10 +67,10 @@ const Builtin_Function* Find_Builtin_Function(const CompileContext& ctx, std::st
   return nullptr;
 }
 
-int32_t Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn) {
+Kind Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn) {
   if (fn.Width == W::Byte || Byte_Math_Active(ctx)) return kind::BYTE;
   if (fn.Width == W::Byte_Math) return kind::WORD;
-  const int32_t t = ctx.expr.Expr_Target_Type;
+  const Kind t = ctx.expr.Expr_Target.kind;
   return t == kind::BYTE || t == kind::WORD ? kind::WORD : kind::DWORD;
 }
 

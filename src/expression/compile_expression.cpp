@@ -15,14 +15,13 @@ namespace {
 
 void load_folded_integer(CompileContext& ctx, uint32_t v) {
   const auto& ex = ctx.expr;
-  Move_Operand_To(ctx, {std::to_string(int32_t(v)), kind::CONSTANT, 0}, ex.Expr_Target_Type,
-                  ex.Expr_Target, ex.Result_Operand_Bit);
+  Move_Operand_To(ctx, {Kind::CONSTANT, std::to_string(int32_t(v))}, ex.Expr_Target);
 }
 
 void load_folded_float(CompileContext& ctx, float x) {
   const auto& ex = ctx.expr;
-  if (ex.Expr_Target_Type == kind::FLOAT) {
-    Load_Real_Constant_To(ctx, Float_Constant_Text(double(x)), ex.Expr_Target);
+  if (ex.Expr_Target.kind == kind::FLOAT) {
+    Load_Real_Constant_To(ctx, Float_Constant_Text(double(x)), ex.Expr_Target.name);
     return;
   }
   load_folded_integer(ctx, Float_To_Int32_Bits(double(x)));
@@ -30,8 +29,7 @@ void load_folded_float(CompileContext& ctx, float x) {
 
 }  // namespace
 
-void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& dest_name,
-                        int dest_bit) {
+void Compile_Expression(CompileContext& ctx, const Operand& dest) {
   auto& ex = ctx.expr;
   const int32_t saved_temp_depth = ctx.sym.Temp_Variable_Depth;
   // A nested expression (a function's argument) starts above every
@@ -42,9 +40,7 @@ void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& d
   ex.Expr_Operand_Count = uint32_t(Count_Expression_Operands(ctx));
   ex.Expr_Temp_Base = ex.Expr_Temp_Depth = ex.Expr_Temp_High = base;
   ex.Expr_Operand_Index = 1;
-  ex.Expr_Target_Type = dest_kind;
-  ex.Result_Operand_Bit = dest_bit;
-  ex.Expr_Target = dest_name;
+  ex.Expr_Target = dest;
   ex.Result_In_Target = false;
 
   if (ex.Expr_All_Int_Const) {

@@ -25,24 +25,29 @@ int Count_Expression_Operands(CompileContext& ctx);
 // read; keeps the caller's counts and leaves the scan at its end.
 int Count_Sub_Expression(CompileContext& ctx);
 
-// Compiles the expression at Line_Pos into a destination of the given kind
-// (0 BYTE, 1 WORD, 4 DWORD, 8 BIT, 12 W, 20 BYTE array element, 21 WORD
-// array element, 22 FLOAT), name and bit; leaves Line_Pos on the character
-// that ended it and Temp_Variable_Depth as it was.
-void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& dest_name,
-                        int dest_bit);
+// Compiles the expression at Line_Pos into a destination (BYTE, WORD, DWORD,
+// BIT, W, BYTE or WORD array element, FLOAT); leaves Line_Pos on the
+// character that ended it and Temp_Variable_Depth as it was.
+void Compile_Expression(CompileContext& ctx, const Operand& dest);
+inline void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& dest_name,
+                               int dest_bit) {
+  Compile_Expression(ctx, Operand{Kind(dest_kind), dest_name, dest_bit});
+}
 
-// Reads "[index]" at Line_Pos. Mode 2 compiles an expression index into W;
-// modes 0 and 1 skip it, and mode 1 restores Line_Pos.
-std::string Parse_Array_Index(CompileContext& ctx, int mode);
-std::string Peek_Array_Index(CompileContext& ctx);
+// Reads "[index]" at Line_Pos: the index as an operand of kind BYTE, WORD,
+// DWORD, FLOAT, BIT, CONSTANT or INDEX_IN_W ("WREG"); "PP0" (a BYTE) when
+// it was refused. Mode 2 compiles an expression index into W; modes 0 and 1
+// skip it, and mode 1 restores Line_Pos.
+Operand Parse_Array_Index(CompileContext& ctx, int mode);
+Operand Peek_Array_Index(CompileContext& ctx);
 
 // Value of the constant integer expression at Line_Pos, unsigned 32-bit;
 // leaves Parse_Char on the character that ended it, Line_Pos one past.
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx);
-// Single-precision value of the constant expression at Line_Pos; also its
-// text (7 significant digits) in Operand_Name.
+// Single-precision value of the constant expression at Line_Pos.
 float Evaluate_Float_Constant_Expression(CompileContext& ctx);
+// Its text as a named floating constant keeps it: 7 significant digits.
+std::string Float_Short_Text(float value);
 
 // A float cut toward zero to 32 bits: exact from -2^31 up to 2^32 - 1 (as the
 // two's complement bits), saturated beyond, NaN gives 0.

@@ -32,11 +32,11 @@ char Read_Leading_Sign(CompileContext& ctx);
 // A name into Current_Word (letters, digits, "_", '"', "$", "%", "." and
 // "#"); false, with "Variable Expected", when Parse_Char cannot start one.
 bool Parse_Name(CompileContext& ctx);
-// A number or character constant into Number_Text, classified into the
-// current-operand state: kind 11 with its signed decimal text, or 13 with the
-// floating text as written (a '-' sign goes in front of it; a '~' is refused).
-// False, with "Value Expected", when Parse_Char cannot start one.
-bool Parse_Value(CompileContext& ctx, char sign);
+// A number or character constant into Number_Text, returned as a CONSTANT
+// with its signed decimal text, or a FLOAT_CONSTANT with the floating text
+// as written (a '-' sign goes in front of it; a '~' is refused). Empty, with
+// "Value Expected", when Parse_Char cannot start one.
+std::optional<Operand> Parse_Value(CompileContext& ctx, char sign);
 // The characters of a number from Parse_Char: word characters and ".", and
 // the signed exponent of a floating text ("1.0E-3").
 std::string Collect_Number_Text(CompileContext& ctx);
@@ -59,7 +59,8 @@ enum class Temp_Width : uint8_t {
   Byte_Math,     // BYTE under byte math, else WORD
   Target_Sized,  // BYTE under byte math; WORD for a BYTE or WORD target; else DWORD
 };
-using Value_Function_Handler = void (*)(CompileContext&, int, std::string&, int);
+// The value function or command (as a function) for a word of an expression.
+using Value_Function_Handler = void (*)(CompileContext&, Operand& dest);
 struct Builtin_Function {
   std::string_view Name;
   Temp_Width Width;
@@ -70,7 +71,7 @@ struct Builtin_Function {
 // The parser's function for a word; the 16-bit or 12-bit variant where the
 // core has one.
 const Builtin_Function* Find_Builtin_Function(const CompileContext& ctx, std::string_view word);
-int32_t Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn);
+Kind Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn);
 
 // A floating value as text in general format with 15 significant digits.
 std::string Float_Constant_Text(double value);
@@ -87,10 +88,9 @@ void Save_Expression_Context(CompileContext& ctx);
 void Restore_Expression_Context(CompileContext& ctx);
 // The current operand into the target, when the expression made no operation.
 void Store_Current_Operand(CompileContext& ctx);
-// "PP" + n, declared (n up to 12) with the byte parts of kind's width.
-std::string Declare_Expression_Temp(CompileContext& ctx, uint32_t n, int32_t kind);
-// A checked operand text: "expression too complex" beyond the name width.
-void Set_Operand(CompileContext& ctx, Operand_Descriptor& d, const std::string& name,
-                 int32_t kind, int32_t bit);
+// "PP" + n of the kind, declared (n up to 12) with the byte parts of its width.
+Operand Declare_Expression_Temp(CompileContext& ctx, uint32_t n, Kind kind);
+// A checked operand: "expression too complex" beyond the name width.
+Operand Checked_Operand(CompileContext& ctx, Kind kind, const std::string& name, int bit = 0);
 
 }  // namespace kestra

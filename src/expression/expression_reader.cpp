@@ -100,15 +100,16 @@ double Number_Text_Value(CompileContext& ctx, const std::string& text) {
   return value;
 }
 
-bool Parse_Value(CompileContext& ctx, char sign) {
+std::optional<Operand> Parse_Value(CompileContext& ctx, char sign) {
   auto& ex = ctx.expr;
   auto& num = ctx.num;
-  auto& op = ctx.operand;
   const char c = ex.Parse_Char;
   if (!(is_digit(c) || c == '"' || c == '$' || c == '%' || c == '.')) {
     Report_Expression_Error(ctx, "Value Expected");
-    return false;
+    return std::nullopt;
   }
+  Operand value;
+  value.kind = kind::CONSTANT;
   if (c == '"') {
     // The character as written, by its code; the closing quote is not checked.
     const auto code = static_cast<unsigned char>(Raw_Char_At(ctx, ctx.scan.Line_Pos));
@@ -117,15 +118,14 @@ bool Parse_Value(CompileContext& ctx, char sign) {
     Expr_Next_Char(ctx);
     Skip_Blanks(ctx);
     num.Number_Text = std::to_string(code);
-    op.Operand_Kind = kind::CONSTANT;
-    op.Operand_Name = num.Number_Text;
-    op.Operand_Bit = 0;
-    return true;
+    value.name = num.Number_Text;
+    return value;
   }
   num.Number_Text = Collect_Number_Text(ctx);
   Skip_Blanks(ctx);
-  Lookup_Operand(ctx, false, num.Number_Text);
-  if (op.Operand_Kind == kind::FLOAT_CONSTANT) {
+  const auto looked_up = Lookup_Operand(ctx, false, num.Number_Text);
+  if (looked_up && looked_up->kind == kind::FLOAT_CONSTANT) {
+    value.kind = kind::FLOAT_CONSTANT;
     if (sign == '-') num.Number_Text.insert(num.Number_Text.begin(), '-');
     if (sign == '~') {
       Report_Expression_Error(ctx, "Cannot complement a FLOAT type variable");
@@ -133,11 +133,9 @@ bool Parse_Value(CompileContext& ctx, char sign) {
     }
   } else {
     Parse_Number(ctx, num.Number_Text);
-    op.Operand_Kind = kind::CONSTANT;
   }
-  op.Operand_Name = num.Number_Text;
-  op.Operand_Bit = 0;
-  return true;
+  value.name = num.Number_Text;
+  return value;
 }
 
 bool Is_Sum_Operator_Start(char c) {
@@ -220,7 +218,7 @@ std::optional<uint32_t> Read_Shift_Operator(CompileContext& ctx) {
 }
 
 bool Byte_Math_Active(const CompileContext& ctx) {
-  return ctx.settings.Byte_Math != 0 && ctx.expr.Expr_Target_Type == kind::BYTE;
+  return ctx.settings.Byte_Math != 0 && ctx.expr.Expr_Target.kind == kind::BYTE;
 }
 
 }  // namespace kestra

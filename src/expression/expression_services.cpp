@@ -3,7 +3,9 @@
 // them (ExpressionState::Services_Hook).
 #include "expression/expression_services.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "state/context.h"
 #include "expression/expression.h"
@@ -20,44 +22,49 @@ namespace kestra {
 
 namespace {
 
-std::string arg_text(const std::string& s) { return s; }
-std::string arg_text(int v) { return std::to_string(v); }
-std::string arg_text(const Move_Operand& m) {
-  static const char* const kNames[] = {"W", "Const", "Float_Const", "Bit",
-                                       "Byte", "Word", "Dword", "Float"};
-  std::string t = kNames[size_t(m.kind)];
-  if (m.kind != Move_Kind::W) t += " " + m.name;
-  if (m.kind == Move_Kind::Bit) t += "." + std::to_string(m.bit);
-  return t;
+// How a log names a call's operands: the move family's words for a typed
+// move, kind, name and bit for the others; W and a WR destination are not
+// named, a bit follows a BI operand's name.
+std::vector<std::string> move_args(const Operand& from, const Operand& to) {
+  return {Move_Operand_Text(from), Move_Operand_Text(to)};
+}
+std::vector<std::string> kind_name_bit(const Operand& o) {
+  return {std::to_string(int(o.kind)), o.name, std::to_string(o.bit)};
+}
+void add_unary_operand(std::vector<std::string>& args, const Operand& o) {
+  if (o.kind == kind::WREG) return;
+  args.push_back(o.name);
+  if (o.kind == kind::BIT) args.push_back(std::to_string(o.bit));
 }
 
-// Calls fn unless the test hook takes the call.
-template <typename Fn, typename... Args>
-void call(CompileContext& ctx, const char* name, Fn fn, Args&&... args) {
-  if (ctx.expr.Services_Hook &&
-      ctx.expr.Services_Hook(ctx, Service_Call{name, {arg_text(args)...}}))
-    return;
-  fn(ctx, std::forward<Args>(args)...);
+// True when the test hook takes the call (the service does not run).
+bool hooked(CompileContext& ctx, std::string name, std::vector<std::string> args) {
+  return ctx.expr.Services_Hook &&
+         ctx.expr.Services_Hook(ctx, Service_Call{std::move(name), std::move(args)});
 }
-#define KESTRA_SERVICE(fn, ...) call(ctx, #fn, &fn, __VA_ARGS__)
-#define KESTRA_SERVICE0(fn) call(ctx, #fn, &fn)
+
+void typed_move(CompileContext& ctx, const Operand& from, const Operand& to) {
+  if (!hooked(ctx, "Typed_Move", move_args(from, to))) Typed_Move(ctx, from, to);
+}
+
+void unary(CompileContext& ctx, Unary_Op op, const Operand& src, const Operand& dest) {
+  const auto key = Unary_Key_Of(op, src, dest);
+  if (!key) return;
+  std::vector<std::string> args;
+  add_unary_operand(args, src);
+  add_unary_operand(args, dest);
+  if (!hooked(ctx, Unary_Member_Name(*key), std::move(args))) Unary_Operation(ctx, op, src, dest);
+}
 
 bool is_float_text(const std::string& text) { return text.find('.') != std::string::npos; }
 
 // Bits a destination kind holds.
-unsigned kind_width(int32_t k) {
-  switch (k) {
-    case kind::BYTE:
-    case kind::BYTE_ARRAY:
-    case kind::BIT:
-    case kind::WREG: return 8;
-    case kind::WORD:
-    case kind::WORD_ARRAY: return 16;
-    default: return 32;
-  }
+unsigned kind_width(Kind k) {
+  const int bytes = Kind_Width(k);
+  return bytes == 1 || bytes == 2 ? unsigned(bytes) * 8 : 32;
 }
 
-Tag width_tag(int32_t dest_kind) {
+Tag width_tag(Kind dest_kind) {
   switch (kind_width(dest_kind)) {
     case 8: return Tag::BT;
     case 16: return Tag::WD;
@@ -68,24 +75,26 @@ Tag width_tag(int32_t dest_kind) {
 // The source as the move family sees it: an integer constant cut to the
 // destination's width (byte-sized destinations take the low byte's text,
 // SN and NN fold at the width), a floating text as a floating constant.
-Move_Operand move_source(CompileContext& ctx, const Operand_Descriptor& src, int32_t dest_kind) {
-  Move_Operand m{Move_Kind::W, src.Name, int(src.Bit)};
-  if (src.Kind == kind::FLOAT_CONSTANT || (src.Kind == kind::CONSTANT && is_float_text(src.Name))) {
-    m.kind = Move_Kind::Float_Const;
+// Empty when there is nothing to move.
+std::optional<Operand> move_source(CompileContext& ctx, const Operand& src, Kind dest_kind) {
+  Operand m = src;
+  if (src.kind == kind::FLOAT_CONSTANT || (src.kind == kind::CONSTANT && is_float_text(src.name))) {
+    m.kind = kind::FLOAT_CONSTANT;
     // An array element takes the value cut toward zero.
     if (dest_kind == kind::BYTE_ARRAY || dest_kind == kind::WORD_ARRAY) {
-      m.kind = Move_Kind::Const;
-      m.name = std::to_string(int32_t(Float_To_Int32_Bits(Number_Text_Value(ctx, src.Name))));
+      m.kind = kind::CONSTANT;
+      m.name = std::to_string(int32_t(Float_To_Int32_Bits(Number_Text_Value(ctx, src.name))));
     }
-  } else if (!Move_Kind_Of(src.Kind, &m.kind)) {
-    return {Move_Kind::W, {}};  // nothing to move
+  } else if (Move_Operand_Text(src).empty() || src.kind == kind::WREG) {
+    return std::nullopt;
   }
-  if (m.kind != Move_Kind::Const) return m;
-  if (src.Kind == kind::NEGATED_CONSTANT || src.Kind == kind::COMPLEMENTED_CONSTANT) {
-    const Tag sign = src.Kind == kind::NEGATED_CONSTANT ? Tag::SN : Tag::NN;
+  if (!m.is_constant()) return m;
+  if (src.kind == kind::NEGATED_CONSTANT || src.kind == kind::COMPLEMENTED_CONSTANT) {
+    const Tag sign = src.kind == kind::NEGATED_CONSTANT ? Tag::SN : Tag::NN;
     const Tag w = width_tag(dest_kind);
-    m.name = Fold_Signed_Constant(sign, src.Name, w, w);
+    m.name = Fold_Signed_Constant(sign, src.name, w, w);
   }
+  m.kind = kind::CONSTANT;
   if (kind_width(dest_kind) == 8) m.name = std::to_string(Decimal_Text_Value(m.name) & 255);
   return m;
 }
@@ -98,43 +107,41 @@ std::string Service_Call::Text() const {
   return t + ")";
 }
 
-void Move_Operand_To(CompileContext& ctx, const Operand_Descriptor& src, int32_t dest_kind,
-                     const std::string& dest, int32_t dest_bit) {
-  const Move_Operand from = move_source(ctx, src, dest_kind);
-  if (from.kind == Move_Kind::W) return;  // an operand refused when it was read
-  // An array element takes the value by its kind; the caller has read the element.
-  const int value_kind = from.kind == Move_Kind::Const ? kind::CONSTANT : int(src.Kind);
-  if (dest_kind == kind::BYTE_ARRAY)
-    return KESTRA_SERVICE(Write_Byte_Array_Element, value_kind, from.name, from.bit);
-  if (dest_kind == kind::WORD_ARRAY)
-    return KESTRA_SERVICE(Write_Word_Array_Element, value_kind, from.name, from.bit);
-  Move_Operand to{Move_Kind::W, dest, int(dest_bit)};
-  if (!Move_Kind_Of(dest_kind, &to.kind) || to.kind == Move_Kind::Const) return;
-  if (to.kind == Move_Kind::W) to.name.clear();
-  KESTRA_SERVICE(Typed_Move, from, to);
+void Move_Operand_To(CompileContext& ctx, const Operand& src, const Operand& dest) {
+  const auto from = move_source(ctx, src, dest.kind);
+  if (!from) return;  // an operand refused when it was read
+  // An array element takes the value; the caller has read the element.
+  if (dest.kind == kind::BYTE_ARRAY) {
+    if (!hooked(ctx, "Write_Byte_Array_Element", kind_name_bit(*from)))
+      Write_Byte_Array_Element(ctx, *from);
+    return;
+  }
+  if (dest.kind == kind::WORD_ARRAY) {
+    if (!hooked(ctx, "Write_Word_Array_Element", kind_name_bit(*from)))
+      Write_Word_Array_Element(ctx, *from);
+    return;
+  }
+  if (Move_Operand_Text(dest).empty() || dest.is_constant()) return;
+  Operand to = dest;
+  if (to.kind == kind::WREG) to.name.clear();
+  typed_move(ctx, *from, to);
 }
 
 void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest) {
-  KESTRA_SERVICE(Load_Real_Const_To_Float, text, dest);
+  if (!hooked(ctx, "Load_Real_Const_To_Float", {text, dest}))
+    Load_Real_Const_To_Float(ctx, text, dest);
 }
 
-void Sign_Variable_Into(CompileContext& ctx, char sign, int32_t k, const std::string& src,
-                        const std::string& dest) {
-  const bool negate = sign == '-';
-  switch (k) {
+void Sign_Variable_Into(CompileContext& ctx, char sign, const Operand& src, const Operand& dest) {
+  switch (src.kind) {
     case kind::BYTE:
     case kind::BYTE_ARRAY:
-      return negate ? KESTRA_SERVICE(Negate_BT_To_BT, src, dest)
-                    : KESTRA_SERVICE(Not_BT_To_BT, src, dest);
     case kind::WORD:
     case kind::WORD_ARRAY:
-      return negate ? KESTRA_SERVICE(Negate_WD_To_WD, src, dest)
-                    : KESTRA_SERVICE(Not_WD_To_WD, src, dest);
     case kind::DWORD:
-      return negate ? KESTRA_SERVICE(Negate_DW_To_DW, src, dest)
-                    : KESTRA_SERVICE(Not_DW_To_DW, src, dest);
+      return unary(ctx, sign == '-' ? Unary_Op::Negate : Unary_Op::Not, src, dest);
     case kind::FLOAT:
-      if (negate) return KESTRA_SERVICE(Negate_FL_To_FL, src, dest);
+      if (sign == '-') return unary(ctx, Unary_Op::Negate, src, dest);
       return Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
     default:
       return;
@@ -142,37 +149,33 @@ void Sign_Variable_Into(CompileContext& ctx, char sign, int32_t k, const std::st
 }
 
 void Sign_Target_In_Place(CompileContext& ctx, char sign) {
-  const auto& ex = ctx.expr;
-  const std::string& t = ex.Expr_Target;
-  const int bit = int(ex.Result_Operand_Bit);
-  switch (ex.Expr_Target_Type) {
+  const Operand& t = ctx.expr.Expr_Target;
+  switch (t.kind) {
     case kind::WREG:
-      return sign == '-' ? KESTRA_SERVICE0(Negate_WR) : KESTRA_SERVICE0(Not_WR);
+      return unary(ctx, sign == '-' ? Unary_Op::Negate : Unary_Op::Not, t, t);
     case kind::BIT:
       // Negation keeps bit 0.
-      if (sign == '~') KESTRA_SERVICE(Not_BI_To_BI, t, bit, t, bit);
+      if (sign == '~') unary(ctx, Unary_Op::Not, t, t);
       return;
     default:
-      return Sign_Variable_Into(ctx, sign, ex.Expr_Target_Type, t, t);
+      return Sign_Variable_Into(ctx, sign, t, t);
   }
 }
 
-void Call_Value_Function(CompileContext& ctx, const Builtin_Function& fn, int32_t dest_kind,
-                         std::string& dest, int32_t dest_bit) {
-  if (ctx.expr.Services_Hook &&
-      ctx.expr.Services_Hook(
-          ctx, Service_Call{std::string(fn.Handler_Name),
-                            {std::to_string(dest_kind), dest, std::to_string(dest_bit)}}))
-    return;
-  fn.Handler(ctx, int(dest_kind), dest, int(dest_bit));
+void Call_Value_Function(CompileContext& ctx, const Builtin_Function& fn, Operand& dest) {
+  if (!hooked(ctx, std::string(fn.Handler_Name), kind_name_bit(dest))) fn.Handler(ctx, dest);
 }
 
-void Read_Array_Element_Into(CompileContext& ctx, int32_t array_kind, int32_t dest_kind,
-                             const std::string& dest) {
-  if (array_kind == kind::BYTE_ARRAY)
-    KESTRA_SERVICE(Read_Byte_Array_Element, int(dest_kind), dest, 0);
-  else
-    KESTRA_SERVICE(Read_Word_Array_Element, int(dest_kind), dest, 0);
+void Read_Array_Element_Into(CompileContext& ctx, Kind array_kind, const Operand& dest) {
+  // The element's own bit: none.
+  Operand into = dest;
+  into.bit = 0;
+  if (array_kind == kind::BYTE_ARRAY) {
+    if (!hooked(ctx, "Read_Byte_Array_Element", kind_name_bit(into)))
+      Read_Byte_Array_Element(ctx, into);
+  } else if (!hooked(ctx, "Read_Word_Array_Element", kind_name_bit(into))) {
+    Read_Word_Array_Element(ctx, into);
+  }
 }
 
 }  // namespace kestra

@@ -60,17 +60,15 @@ float Float_Eval_Value(CompileContext& ctx) {
 }
 
 float Float_Eval_Operand(CompileContext& ctx) {
-  auto& op = ctx.operand;
   if (!Is_Name_Start(ctx.expr.Parse_Char)) return Float_Eval_Value(ctx);
   if (!Parse_Name(ctx)) return 0;
-  op.Operand_Kind = -1;
-  Lookup_Operand(ctx, true, ctx.scan.Current_Word);
-  if (op.Operand_Kind != kind::CONSTANT && op.Operand_Kind != kind::FLOAT_CONSTANT) {
+  const auto o = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
+  if (!o || (o->kind != kind::CONSTANT && o->kind != kind::FLOAT_CONSTANT)) {
     Report_Error(ctx, 1, "Expression Syntax error");
     return 0;
   }
-  ctx.num.Number_Text = op.Operand_Name;
-  return to_single(Number_Text_Value(ctx, op.Operand_Name));
+  ctx.num.Number_Text = o->name;
+  return to_single(Number_Text_Value(ctx, o->name));
 }
 
 float Float_Eval_Factor(CompileContext& ctx) {
@@ -170,9 +168,10 @@ float Evaluate_Float_Constant_Expression(CompileContext& ctx) {
     Report_Error(ctx, 1, "Floating point value is out of range");
     v = 0;
   }
-  ctx.operand.Operand_Name = general_text(v, 7);
   return v;
 }
+
+std::string Float_Short_Text(float value) { return general_text(value, 7); }
 
 std::string Float_Constant_Text(double value) { return general_text(value, 15); }
 

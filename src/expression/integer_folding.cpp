@@ -21,24 +21,24 @@ namespace {
 
 uint32_t Const_Shift(CompileContext& ctx);
 
+uint32_t constant_value(CompileContext& ctx, const Operand& o) {
+  if (o.kind == kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(Number_Text_Value(ctx, o.name));
+  return Decimal_Text_Value(o.name);
+}
+
 uint32_t Const_Operand(CompileContext& ctx) {
-  auto& op = ctx.operand;
   if (Is_Name_Start(ctx.expr.Parse_Char)) {
     if (!Parse_Name(ctx)) return 0;
     const std::string word = ctx.scan.Current_Word;
-    op.Operand_Kind = -1;
-    Lookup_Operand(ctx, true, word);
-    if (op.Operand_Kind == kind::CONSTANT) return Decimal_Text_Value(op.Operand_Name);
-    if (op.Operand_Kind == kind::FLOAT_CONSTANT)
-      return Float_To_Int32_Bits(Number_Text_Value(ctx, op.Operand_Name));
+    const auto o = Lookup_Operand(ctx, true, word);
+    if (o && (o->kind == kind::CONSTANT || o->kind == kind::FLOAT_CONSTANT))
+      return constant_value(ctx, *o);
     // A variable's name stands for its address.
     return Variable_Address(ctx, word);
   }
   // The sign is applied once, by Const_Unary.
-  if (!Parse_Value(ctx, ' ')) return 0;
-  if (op.Operand_Kind == kind::FLOAT_CONSTANT)
-    return Float_To_Int32_Bits(Number_Text_Value(ctx, op.Operand_Name));
-  return Decimal_Text_Value(op.Operand_Name);
+  const auto value = Parse_Value(ctx, ' ');
+  return value ? constant_value(ctx, *value) : 0;
 }
 
 uint32_t Const_Factor(CompileContext& ctx) {

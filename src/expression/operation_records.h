@@ -1,7 +1,7 @@
 // One binary operation as the parser hands it to the operator dispatcher:
-// the operand descriptors, their two-letter kind tags, the six-letter key and
-// the operator code. The parser fills the records; Dispatch_Operation builds
-// the key and calls Operator_Dispatcher, which reads nothing else.
+// the left and right operands, the result and the operator code. The parser
+// fills the records; Dispatch_Operation hands them to Operator_Dispatcher,
+// which reads nothing else.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@ namespace kestra {
 
 struct CompileContext;
 
-// Builds Operation_Key from the three tags and calls Operator_Dispatcher.
+// Calls Operator_Dispatcher on ExpressionState::Ops.
 void Dispatch_Operation(CompileContext& ctx);
 
 }  // namespace kestra

@@ -40,12 +40,16 @@ unsigned tag_width(Tag t) {
 
 unsigned own_width(uint32_t v) { return v <= 255 ? 8 : v <= 65535 ? 16 : 32; }
 
+struct Operation_Key_Tags {
+  std::optional<Tag> left, right, result;
+};
+
 const Operator_Registry& registry_of(const CompileContext& ctx) {
   return ctx.expr.Operator_Members ? *ctx.expr.Operator_Members : Default_Operator_Registry();
 }
 
 void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& key,
-                 const std::string& dest) {
+                 const Operand& dest) {
   const Operator_Member member = registry_of(ctx).Find(unit, key);
   if (!member) {
     Report_Internal_Error(ctx, "operator generator " + Member_Name(unit, key) +
@@ -55,44 +59,36 @@ void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& k
   const auto& r = ctx.expr.Ops;
   static const std::string kNoDest;
   const auto bit_if = [](Tag t, int32_t bit) { return uint8_t(t == Tag::BI ? bit & 255 : 0); };
-  const Operator_Call call{r.Left.Name,
-                           bit_if(key.left, r.Left.Bit),
-                           r.Right.Name,
-                           bit_if(key.right, r.Right.Bit),
-                           key.result == Tag::WR ? kNoDest : dest,
-                           bit_if(key.result, ctx.expr.Result_Operand_Bit),
+  const Operator_Call call{r.Left.name,
+                           bit_if(key.left, r.Left.bit),
+                           r.Right.name,
+                           bit_if(key.right, r.Right.bit),
+                           key.result == Tag::WR ? kNoDest : dest.name,
+                           bit_if(key.result, dest.bit),
                            key};
   member(ctx, call);
 }
 
-// Letters 1-2 or 3-4 of the key after a fold.
-void set_key_letters(std::string& key, size_t at, Tag tag) {
-  if (key.size() >= at + 2) key.replace(at, 2, Tag_Text(tag));
-}
-
-std::optional<Tag> tag_of(const std::string& text) {
-  for (Tag t : {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW, Tag::FL, Tag::WR, Tag::SN, Tag::NN})
-    if (Tag_Text(t) == text) return t;
-  return std::nullopt;
-}
-
-void fold_signed_constants(CompileContext& ctx) {
+// SN and NN operands are folded into NM constants, each from its own text;
+// the records keep their kinds, the key gets NM.
+Operation_Key_Tags fold_signed_constants(CompileContext& ctx) {
   auto& r = ctx.expr.Ops;
-  const auto left = tag_of(r.Left_Kind), right = tag_of(r.Right_Kind);
-  const auto result =
-      r.Operation_Key.size() == 6 ? tag_of(r.Operation_Key.substr(4, 2)) : std::nullopt;
+  const auto left = Tag_Of(r.Left.kind), right = Tag_Of(r.Right.kind);
+  const auto result = Tag_Of(r.Result.kind);
   const auto is_signed = [](std::optional<Tag> t) { return t == Tag::SN || t == Tag::NN; };
-  const Tag result_tag = result.value_or(Tag::NM);
-  // Each from its own text, so both are folded from what the parser wrote.
-  const std::string left_text = r.Left.Name, right_text = r.Right.Name;
+  // Without all three tags the key is refused, whatever the fold gives.
+  const Tag result_tag = left && right ? result.value_or(Tag::NM) : Tag::NM;
+  const std::string left_text = r.Left.name, right_text = r.Right.name;
+  Operation_Key_Tags tags{left, right, result};
   if (is_signed(left)) {
-    r.Left.Name = Fold_Signed_Constant(*left, left_text, right.value_or(Tag::NM), result_tag);
-    set_key_letters(r.Operation_Key, 0, Tag::NM);
+    r.Left.name = Fold_Signed_Constant(*left, left_text, right.value_or(Tag::NM), result_tag);
+    tags.left = Tag::NM;
   }
   if (is_signed(right)) {
-    r.Right.Name = Fold_Signed_Constant(*right, right_text, left.value_or(Tag::NM), result_tag);
-    set_key_letters(r.Operation_Key, 2, Tag::NM);
+    r.Right.name = Fold_Signed_Constant(*right, right_text, left.value_or(Tag::NM), result_tag);
+    tags.right = Tag::NM;
   }
+  return tags;
 }
 
 }  // namespace
@@ -141,9 +137,9 @@ void Report_Internal_Error(CompileContext& ctx, const std::string& text) {
 
 void Operator_Dispatcher(CompileContext& ctx) {
   auto& r = ctx.expr.Ops;
-  fold_signed_constants(ctx);
-
-  const auto key = Parse_Operation_Key(r.Operation_Key);
+  const Operation_Key_Tags tags = fold_signed_constants(ctx);
+  r.Key = Make_Operation_Key(tags.left, tags.right, tags.result);
+  const auto& key = r.Key;
   if (!key) {
     Report_Error(ctx, 1, "Unrecognised, or Unsupported Expression type");
     return;
@@ -155,7 +151,7 @@ void Operator_Dispatcher(CompileContext& ctx) {
   }
   const Operator_Column& col = Operator_Columns()[*column];
   const Dispatch_Cell& cell = Dispatch_Table_Cell(*key, *column);
-  const std::string& dest = r.Result_Operand_Name;
+  const Operand& dest = r.Result;
 
   switch (cell.Kind) {
     case Cell_Kind::Member:
@@ -163,18 +159,18 @@ void Operator_Dispatcher(CompileContext& ctx) {
       return;
     case Cell_Kind::Dword_Multiply: {
       // The 16-bit result lands in the low word; the upper word is cleared first.
-      Part_Names_B(ctx, dest);
-      Emit_Clrf(ctx, dest + "HH");
-      Emit_Clrf(ctx, dest + "HHH");
+      Part_Names_B(ctx, dest.name);
+      Emit_Clrf(ctx, dest.byte(2));
+      Emit_Clrf(ctx, dest.byte(3));
       call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, dest);
       return;
     }
     case Cell_Kind::Widened_Reverse: {
       // A BYTE reversed by a WORD count fits a WORD; it reaches the FLOAT
       // through the WORD-to-FLOAT conversion, never as raw integer bits.
-      const std::string word = Push_Temp_Variable(ctx, kind::WORD);
+      const Operand word{Kind::WORD, Push_Temp_Variable(ctx, kind::WORD)};
       call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, word);
-      Move_Operand_To(ctx, {word, kind::WORD, 0}, kind::FLOAT, dest, 0);
+      Move_Operand_To(ctx, word, dest);
       return;
     }
     case Cell_Kind::Refusal:

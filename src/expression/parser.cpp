@@ -32,8 +32,8 @@ void binary_operation(CompileContext& ctx, uint32_t code, void (*right)(CompileC
   Emit_Operation(ctx);
 }
 
-void set_current(CompileContext& ctx, const std::string& name, int32_t k, int32_t bit = 0) {
-  Set_Operand(ctx, ctx.expr.Ops.Current, name, k, bit);
+void set_current(CompileContext& ctx, const std::string& name, Kind k, int bit = 0) {
+  ctx.expr.Ops.Current = Checked_Operand(ctx, k, name, bit);
 }
 
 bool is_float_text(const std::string& text) { return text.find('.') != std::string::npos; }
@@ -42,25 +42,25 @@ bool is_float_text(const std::string& text) { return text.find('.') != std::stri
 // and temporaries are negated or complemented into a compiler temporary of
 // their width; integer constants become SN or NN for the dispatcher to fold.
 void apply_sign(CompileContext& ctx, char sign) {
-  const Operand_Descriptor cur = ctx.expr.Ops.Current;
-  const std::string& text = cur.Name;
-  switch (cur.Kind) {
+  const Operand cur = ctx.expr.Ops.Current;
+  const std::string& text = cur.name;
+  switch (cur.kind) {
     case kind::BYTE:
     case kind::BYTE_ARRAY:
     case kind::WORD:
     case kind::WORD_ARRAY:
     case kind::DWORD:
     case kind::FLOAT: {
-      const int32_t k = cur.Kind == kind::BYTE_ARRAY   ? kind::BYTE
-                        : cur.Kind == kind::WORD_ARRAY ? kind::WORD
-                                                       : cur.Kind;
+      const Kind k = cur.kind == kind::BYTE_ARRAY   ? kind::BYTE
+                     : cur.kind == kind::WORD_ARRAY ? kind::WORD
+                                                    : cur.kind;
       if (k == kind::FLOAT && sign == '~') {
         Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
         return;
       }
       // FLOAT temporaries are DWORD-sized.
       const std::string temp = Push_Temp_Variable(ctx, k == kind::FLOAT ? kind::DWORD : k);
-      Sign_Variable_Into(ctx, sign, k, text, temp);
+      Sign_Variable_Into(ctx, sign, {k, text}, {k, temp});
       set_current(ctx, temp, k);
       return;
     }
@@ -81,7 +81,7 @@ void apply_sign(CompileContext& ctx, char sign) {
     case kind::COMPLEMENTED_CONSTANT: {
       // -(-v) and ~(~v) are v; ~(-v) is v - 1 and -(~v) is v + 1, at any width.
       const uint32_t v = Decimal_Text_Value(text);
-      const bool same = (cur.Kind == kind::NEGATED_CONSTANT) == (sign == '-');
+      const bool same = (cur.kind == kind::NEGATED_CONSTANT) == (sign == '-');
       const uint32_t value = same ? v : sign == '~' ? v - 1 : v + 1;
       set_current(ctx, std::to_string(int32_t(value)), kind::CONSTANT);
       return;
@@ -97,11 +97,11 @@ void compile_builtin(CompileContext& ctx, const Builtin_Function& fn) {
   auto& scan = ctx.scan;
   Save_Expression_Context(ctx);
   if (scan.Line_Pos > 0) --scan.Line_Pos;
-  const int32_t k = Builtin_Temp_Kind(ctx, fn);
-  std::string temp = Push_Temp_Variable(ctx, k);
-  Call_Value_Function(ctx, fn, k, temp, 0);
+  const Kind k = Builtin_Temp_Kind(ctx, fn);
+  Operand temp{k, Push_Temp_Variable(ctx, k)};
+  Call_Value_Function(ctx, fn, temp);
   Restore_Expression_Context(ctx);
-  set_current(ctx, temp, k);
+  set_current(ctx, temp.name, k);
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
 }
@@ -118,27 +118,24 @@ void load_label_address(CompileContext& ctx, const std::string& label) {
 
 // An element of the array just looked up into a compiler temporary; false
 // when the name is no array.
-bool Load_Array_Operand(CompileContext& ctx) {
+bool Load_Array_Operand(CompileContext& ctx, Kind array_kind) {
   auto& scan = ctx.scan;
   Safe_Asm_Name(ctx, scan.Current_Word);
-  const int32_t array_kind = ctx.operand.Operand_Kind;
   if (array_kind != kind::BYTE_ARRAY && array_kind != kind::WORD_ARRAY) return false;
   if (scan.Line_Pos > 0) --scan.Line_Pos;  // back onto the "["
   Save_Expression_Context(ctx);
   // Under byte math a WORD element is read in its BYTE form (its low byte).
-  const int32_t k =
-      array_kind == kind::BYTE_ARRAY || Byte_Math_Active(ctx) ? kind::BYTE : kind::WORD;
-  const std::string temp = Push_Temp_Variable(ctx, k);
-  Read_Array_Element_Into(ctx, array_kind, k, temp);
+  const Kind k = array_kind == kind::BYTE_ARRAY || Byte_Math_Active(ctx) ? kind::BYTE : kind::WORD;
+  const Operand temp{k, Push_Temp_Variable(ctx, k)};
+  Read_Array_Element_Into(ctx, array_kind, temp);
   Restore_Expression_Context(ctx);
-  set_current(ctx, temp, k);
+  set_current(ctx, temp.name, k);
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
   return true;
 }
 
 void parse_name_operand(CompileContext& ctx, char sign) {
-  auto& op = ctx.operand;
   if (!Parse_Name(ctx)) return set_current(ctx, "0", kind::CONSTANT);
   const std::string word = ctx.scan.Current_Word;
 
@@ -147,24 +144,28 @@ void parse_name_operand(CompileContext& ctx, char sign) {
   } else if (Find_Label(ctx, false, word) >= 0) {
     load_label_address(ctx, word);
   } else {
-    op.Operand_Kind = -1;  // a name that is not found leaves no kind of its own
-    Lookup_Operand(ctx, true, word);
-    if (op.Operand_Kind == kind::CONSTANT || op.Operand_Kind == kind::FLOAT_CONSTANT) {
+    const auto o = Lookup_Operand(ctx, true, word);
+    if (o && (o->kind == kind::CONSTANT || o->kind == kind::FLOAT_CONSTANT)) {
       if (sign != ' ') Report_Error(ctx, 1, "Cannot precede an alias with a sign");
-      return set_current(ctx, op.Operand_Name, kind::CONSTANT);
+      return set_current(ctx, o->name, kind::CONSTANT);
     }
-    if (!Load_Array_Operand(ctx))
-      set_current(ctx, op.Operand_Name, op.Operand_Kind, op.Operand_Bit);
+    // A name that is not found is an operand of no kind.
+    if (!o) {
+      Safe_Asm_Name(ctx, ctx.scan.Current_Word);
+      set_current(ctx, "", kind::NONE);
+    } else if (!Load_Array_Operand(ctx, o->kind)) {
+      set_current(ctx, o->name, o->kind, o->bit);
+    }
   }
   if (sign != ' ') apply_sign(ctx, sign);
 }
 
 void parse_value_operand(CompileContext& ctx, char sign) {
-  auto& op = ctx.operand;
-  if (!Parse_Value(ctx, sign)) return set_current(ctx, "0", kind::CONSTANT);
+  const auto value = Parse_Value(ctx, sign);
+  if (!value) return set_current(ctx, "0", kind::CONSTANT);
   const std::string& text = ctx.num.Number_Text;
   // A floating constant travels as NM with its text, the sign already in it.
-  if (op.Operand_Kind == kind::FLOAT_CONSTANT || sign == ' ')
+  if (value->kind == kind::FLOAT_CONSTANT || sign == ' ')
     return set_current(ctx, text, kind::CONSTANT);
   set_current(ctx, text, sign == '-' ? kind::NEGATED_CONSTANT : kind::COMPLEMENTED_CONSTANT);
 }

@@ -27,41 +27,23 @@ bool is_last_operation(const ExpressionState& ex) {
   return ex.Expr_Operand_Index + 1 >= ex.Expr_Operand_Count;
 }
 
-// The result descriptor of the operation: the target, or a temporary.
-void set_result(CompileContext& ctx, const std::string& name, const std::string& tag) {
-  auto& r = ctx.expr.Ops;
-  r.Result_Operand_Name = name;
-  r.Result_Kind = tag;
-}
+void set_target_result(CompileContext& ctx) { ctx.expr.Ops.Result = ctx.expr.Expr_Target; }
 
-void set_target_result(CompileContext& ctx) {
-  set_result(ctx, ctx.expr.Expr_Target, Type_Tag(ctx.expr.Expr_Target_Type));
-}
+// The current operand as the right operand.
+void fill_operands(CompileContext& ctx) { ctx.expr.Ops.Right = ctx.expr.Ops.Current; }
 
-// Left and right tags, the current operand as the right operand.
-void fill_operands(CompileContext& ctx) {
-  auto& r = ctx.expr.Ops;
-  r.Left_Kind = Type_Tag(r.Left.Kind);
-  r.Right = r.Current;
-  r.Right_Kind = Type_Tag(r.Right.Kind);
-}
-
-void after_operation(CompileContext& ctx, bool into_target, const Operand_Descriptor& result) {
+void after_operation(CompileContext& ctx, bool into_target, const Operand& result) {
   auto& ex = ctx.expr;
   ex.Result_In_Target = into_target;
   ex.Ops.Current = result;
   ++ex.Expr_Operand_Index;
 }
 
-Operand_Descriptor target_descriptor(const ExpressionState& ex) {
-  return {ex.Expr_Target, ex.Expr_Target_Type, ex.Result_Operand_Bit};
-}
-
 // Kind of the temporaries of a many-operand expression: the target's width
 // (a W, BIT or array element target works in WORDs), BYTE under byte math.
-std::optional<int32_t> multi_temp_kind(const CompileContext& ctx) {
+std::optional<Kind> multi_temp_kind(const CompileContext& ctx) {
   if (Byte_Math_Active(ctx)) return kind::BYTE;
-  switch (ctx.expr.Expr_Target_Type) {
+  switch (ctx.expr.Expr_Target.kind) {
     case kind::BYTE:
     case kind::WORD:
     case kind::BIT:
@@ -77,15 +59,15 @@ std::optional<int32_t> multi_temp_kind(const CompileContext& ctx) {
 // Kind of PP7 in a three-operand expression: FLOAT or DWORD when an operand
 // is; DWORD also for a DWORD target, so no bit the target can hold is lost;
 // BYTE under byte math; WORD otherwise.
-int32_t three_temp_kind(const CompileContext& ctx) {
+Kind three_temp_kind(const CompileContext& ctx) {
   const auto& ex = ctx.expr;
   if (ex.Expr_Has_Float) return kind::FLOAT;
-  if (ex.Expr_Has_Dword || ex.Expr_Target_Type == kind::DWORD) return kind::DWORD;
+  if (ex.Expr_Has_Dword || ex.Expr_Target.kind == kind::DWORD) return kind::DWORD;
   if (Byte_Math_Active(ctx)) return kind::BYTE;
   return kind::WORD;
 }
 
-Operand_Descriptor& stack_slot(CompileContext& ctx, uint32_t depth) {
+Operand& stack_slot(CompileContext& ctx, uint32_t depth) {
   auto& stack = ctx.expr.Operand_Stack;
   if (stack.size() < kOperandStackSize) stack.resize(kOperandStackSize);
   return stack[std::min<uint32_t>(depth, kOperandStackSize - 1)];
@@ -121,10 +103,10 @@ void push_many(CompileContext& ctx) {
     return;
   }
   if (!slot_free(ctx)) return;
-  const std::string temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Depth, *k);
-  Set_Operand(ctx, ex.Ops.Left, temp, *k, 0);
-  Move_Operand_To(ctx, ex.Ops.Current, *k, temp, 0);
-  stack_slot(ctx, ex.Expr_Temp_Depth) = {temp, *k, 0};
+  const Operand temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Depth, *k);
+  ex.Ops.Left = Checked_Operand(ctx, temp.kind, temp.name);
+  Move_Operand_To(ctx, ex.Ops.Current, temp);
+  stack_slot(ctx, ex.Expr_Temp_Depth) = temp;
   raise_depth(ctx);
 }
 
@@ -132,7 +114,7 @@ void emit_two(CompileContext& ctx) {
   fill_operands(ctx);
   set_target_result(ctx);
   Dispatch_Operation(ctx);
-  after_operation(ctx, true, target_descriptor(ctx.expr));
+  after_operation(ctx, true, ctx.expr.Expr_Target);
 }
 
 void emit_three(CompileContext& ctx) {
@@ -141,14 +123,13 @@ void emit_three(CompileContext& ctx) {
   if (is_last_operation(ex)) {
     set_target_result(ctx);
     Dispatch_Operation(ctx);
-    return after_operation(ctx, true, target_descriptor(ex));
+    return after_operation(ctx, true, ex.Expr_Target);
   }
-  const int32_t k = three_temp_kind(ctx);
-  const std::string temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Base, k);
+  const Operand temp = Declare_Expression_Temp(ctx, ex.Expr_Temp_Base, three_temp_kind(ctx));
   ex.Expr_Temp_High = std::max(ex.Expr_Temp_High, ex.Expr_Temp_Base + 1);
-  set_result(ctx, temp, Type_Tag(k));
+  ex.Ops.Result = temp;
   Dispatch_Operation(ctx);
-  after_operation(ctx, false, {temp, k, 0});
+  after_operation(ctx, false, temp);
 }
 
 void emit_many(CompileContext& ctx) {
@@ -169,30 +150,27 @@ void emit_many(CompileContext& ctx) {
   if (is_last_operation(ex)) {
     set_target_result(ctx);
     Dispatch_Operation(ctx);
-    return after_operation(ctx, true, target_descriptor(ex));
+    return after_operation(ctx, true, ex.Expr_Target);
   }
   // The left temporary holds the result, at the temporaries' width.
-  const Operand_Descriptor left = ex.Ops.Left;
-  set_result(ctx, left.Name, Type_Tag(left.Kind));
+  const Operand left = ex.Ops.Left;
+  ex.Ops.Result = left;
   Dispatch_Operation(ctx);
   after_operation(ctx, false, left);
 }
 
 }  // namespace
 
-void Set_Operand(CompileContext& ctx, Operand_Descriptor& d, const std::string& name,
-                 int32_t k, int32_t bit) {
+Operand Checked_Operand(CompileContext& ctx, Kind k, const std::string& name, int bit) {
   if (name.size() > kMaxOperandTextLength) too_complex(ctx);
-  d.Name = name;
-  d.Kind = k;
-  d.Bit = bit;
+  return {k, name, bit};
 }
 
-std::string Declare_Expression_Temp(CompileContext& ctx, uint32_t n, int32_t k) {
+Operand Declare_Expression_Temp(CompileContext& ctx, uint32_t n, Kind k) {
   const std::string name = "PP" + std::to_string(n);
   if (n > kLastExpressionTemp) {
     too_complex(ctx);
-    return name;
+    return {k, name};
   }
   Declare_System_Variable(ctx, name);
   if (k == kind::WORD || k == kind::DWORD || k == kind::FLOAT)
@@ -201,7 +179,7 @@ std::string Declare_Expression_Temp(CompileContext& ctx, uint32_t n, int32_t k) 
     Declare_System_Variable(ctx, name + "HH");
     Declare_System_Variable(ctx, name + "HHH");
   }
-  return name;
+  return {k, name};
 }
 
 void Push_Operand_To_Temp(CompileContext& ctx) {
@@ -228,8 +206,7 @@ void Emit_Operation(CompileContext& ctx) {
 void Save_Expression_Context(CompileContext& ctx) {
   auto& ex = ctx.expr;
   ex.Saved_Contexts.push_back({ex.Expr_Operand_Count, ex.Expr_Temp_Depth, ex.Expr_Operand_Index,
-                               ex.Expr_Target_Type, ex.Result_Operand_Bit, ex.Expr_Target,
-                               ex.Expr_Temp_Base, ex.Expr_Temp_High, ex.Ops.Left, ex.Ops.Current,
+                               ex.Expr_Target, ex.Expr_Temp_Base, ex.Expr_Temp_High, ex.Ops.Left, ex.Ops.Current,
                                ex.Expr_Has_Dword, ex.Expr_Has_Float, ex.Result_In_Target});
 }
 
@@ -241,8 +218,6 @@ void Restore_Expression_Context(CompileContext& ctx) {
   ex.Expr_Operand_Count = s.Expr_Operand_Count;
   ex.Expr_Temp_Depth = s.Expr_Temp_Depth;
   ex.Expr_Operand_Index = s.Expr_Operand_Index;
-  ex.Expr_Target_Type = s.Expr_Target_Type;
-  ex.Result_Operand_Bit = s.Result_Operand_Bit;
   ex.Expr_Target = s.Expr_Target;
   ex.Expr_Temp_Base = s.Expr_Temp_Base;
   ex.Expr_Temp_High = s.Expr_Temp_High;
@@ -255,8 +230,7 @@ void Restore_Expression_Context(CompileContext& ctx) {
 
 void Store_Current_Operand(CompileContext& ctx) {
   const auto& ex = ctx.expr;
-  Move_Operand_To(ctx, ex.Ops.Current, ex.Expr_Target_Type, ex.Expr_Target,
-                  ex.Result_Operand_Bit);
+  Move_Operand_To(ctx, ex.Ops.Current, ex.Expr_Target);
 }
 
 }  // namespace kestra

@@ -66,7 +66,6 @@ void prescan_function(CompileContext& ctx, const Builtin_Function& fn) {
 
 void prescan_name(CompileContext& ctx) {
   auto& ex = ctx.expr;
-  auto& op = ctx.operand;
   if (!Parse_Name(ctx)) return record(ctx, kNotConstant);
   const std::string word = ctx.scan.Current_Word;
   if (const Builtin_Function* fn = Find_Builtin_Function(ctx, word))
@@ -75,10 +74,9 @@ void prescan_name(CompileContext& ctx) {
     ex.Expr_Has_Label = true;
     return record(ctx, kind::WORD);
   }
-  op.Operand_Kind = kNotConstant;
-  Lookup_Operand(ctx, false, word);
-  const int32_t k = op.Operand_Kind;
-  if (k == kind::FLOAT_CONSTANT) ctx.num.Number_Text = op.Operand_Name;
+  const auto found = Lookup_Operand(ctx, false, word);
+  const int32_t k = found ? int32_t(found->kind) : kNotConstant;
+  if (k == kind::FLOAT_CONSTANT) ctx.num.Number_Text = found->name;
   if (k == kind::DWORD) ex.Expr_Has_Dword = true;
   if (k == kind::FLOAT) ex.Expr_Has_Float = true;
   if (k == kind::BYTE_ARRAY || k == kind::WORD_ARRAY) {
@@ -102,8 +100,8 @@ void prescan_factor(CompileContext& ctx) {
     return;
   }
   if (Is_Name_Start(ex.Parse_Char)) return prescan_name(ctx);
-  if (!Parse_Value(ctx, ex.Sign_Char)) return record(ctx, kNotConstant);
-  record(ctx, ctx.operand.Operand_Kind);
+  const auto value = Parse_Value(ctx, ex.Sign_Char);
+  record(ctx, value ? int32_t(value->kind) : kNotConstant);
 }
 
 void prescan_term(CompileContext& ctx) {

@@ -1,90 +1,35 @@
 // The unary generators: "~" (Not, bitwise complement) and "-" (Negate, two's
-// complement) of one operand into one destination, named by the source and
-// destination kind tags. The source is a variable's storage name (with its bit
-// for BI) or, for NM, a constant's decimal text; WR destinations leave the
-// result in W. The same name as source and destination works in place.
+// complement) of one operand into one destination, one family chosen by the
+// source and destination tags. Sources are BT, WD, DW, BI variables and NM
+// constants (decimal text) into WR, BT, WD, DW or BI destinations; besides
+// those, W alone in place (Not_WR, Negate_WR) and FLOAT negation into BT, BI
+// or FL. A WR destination leaves the result in W. The same variable as
+// source and destination works in place.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "state/operand.h"
 
 namespace kestra {
 
 struct CompileContext;
 
-void Not_BT_To_WR(CompileContext& ctx, const std::string& src);
-void Not_BT_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_BT_To_WD(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_BT_To_DW(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_BT_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                  int dest_bit);
-void Not_WD_To_WR(CompileContext& ctx, const std::string& src);
-void Not_WD_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_WD_To_WD(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_WD_To_DW(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_WD_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                  int dest_bit);
-void Not_DW_To_WR(CompileContext& ctx, const std::string& src);
-void Not_DW_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_DW_To_WD(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_DW_To_DW(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Not_DW_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                  int dest_bit);
-void Not_BI_To_WR(CompileContext& ctx, const std::string& src, int src_bit);
-void Not_BI_To_BT(CompileContext& ctx, const std::string& src, int src_bit,
-                  const std::string& dest);
-void Not_BI_To_WD(CompileContext& ctx, const std::string& src, int src_bit,
-                  const std::string& dest);
-void Not_BI_To_DW(CompileContext& ctx, const std::string& src, int src_bit,
-                  const std::string& dest);
-void Not_BI_To_BI(CompileContext& ctx, const std::string& src, int src_bit, const std::string& dest,
-                  int dest_bit);
-void Not_NM_To_WR(CompileContext& ctx, const std::string& text);
-void Not_NM_To_BT(CompileContext& ctx, const std::string& text, const std::string& dest);
-void Not_NM_To_WD(CompileContext& ctx, const std::string& text, const std::string& dest);
-void Not_NM_To_DW(CompileContext& ctx, const std::string& text, const std::string& dest);
-void Not_NM_To_BI(CompileContext& ctx, const std::string& text, const std::string& dest,
-                  int dest_bit);
+enum class Unary_Op : uint8_t { Not, Negate };
 
-void Negate_BT_To_WR(CompileContext& ctx, const std::string& src);
-void Negate_BT_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_BT_To_WD(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_BT_To_DW(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_BT_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                     int dest_bit);
-void Negate_WD_To_WR(CompileContext& ctx, const std::string& src);
-void Negate_WD_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_WD_To_WD(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_WD_To_DW(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_WD_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                     int dest_bit);
-void Negate_DW_To_WR(CompileContext& ctx, const std::string& src);
-void Negate_DW_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_DW_To_WD(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_DW_To_DW(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_DW_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                     int dest_bit);
-void Negate_BI_To_WR(CompileContext& ctx, const std::string& src, int src_bit);
-void Negate_BI_To_BT(CompileContext& ctx, const std::string& src, int src_bit,
-                     const std::string& dest);
-void Negate_BI_To_WD(CompileContext& ctx, const std::string& src, int src_bit,
-                     const std::string& dest);
-void Negate_BI_To_DW(CompileContext& ctx, const std::string& src, int src_bit,
-                     const std::string& dest);
-void Negate_BI_To_BI(CompileContext& ctx, const std::string& src, int src_bit,
-                     const std::string& dest, int dest_bit);
-void Negate_NM_To_WR(CompileContext& ctx, const std::string& text);
-void Negate_NM_To_BT(CompileContext& ctx, const std::string& text, const std::string& dest);
-void Negate_NM_To_WD(CompileContext& ctx, const std::string& text, const std::string& dest);
-void Negate_NM_To_DW(CompileContext& ctx, const std::string& text, const std::string& dest);
-void Negate_NM_To_BI(CompileContext& ctx, const std::string& text, const std::string& dest,
-                     int dest_bit);
+struct Unary_Key {
+  Unary_Op op = Unary_Op::Not;
+  Tag source = Tag::BT, result = Tag::WR;
+  bool operator==(const Unary_Key&) const = default;
+};
+// The key of a source and destination; empty for a pair the family lacks.
+std::optional<Unary_Key> Unary_Key_Of(Unary_Op op, const Operand& src, const Operand& dest);
+// The member's name: "Negate_BT_To_BT", "Not_NM_To_BI", "Not_WR".
+std::string Unary_Member_Name(const Unary_Key& key);
 
-// W alone, and FLOAT negation.
-void Not_WR(CompileContext& ctx);
-void Negate_WR(CompileContext& ctx);
-void Negate_FL_To_BT(CompileContext& ctx, const std::string& src, const std::string& dest);
-void Negate_FL_To_BI(CompileContext& ctx, const std::string& src, const std::string& dest,
-                     int dest_bit);
-void Negate_FL_To_FL(CompileContext& ctx, const std::string& src, const std::string& dest);
+// The member of the key of src and dest.
+void Unary_Operation(CompileContext& ctx, Unary_Op op, const Operand& src, const Operand& dest);
 
 }  // namespace kestra

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,26 +36,17 @@ inline constexpr uint32_t REV = 17;
 inline constexpr uint32_t DIG = 18;
 }  // namespace op
 
-// One operand: what the generated code names (a storage name, the decimal
-// text of a constant, a floating text, a temporary), its kind:: code and the
-// bit number of a BIT.
-struct Operand_Descriptor {
-  std::string Name;
-  int32_t Kind = 0;
-  int32_t Bit = 0;
-};
-
-// The result descriptor's kind and bit are those of the expression's target
-// (ExpressionState::Expr_Target_Type, Result_Operand_Bit); only its name
-// changes from operation to operation.
+// One binary operation as the parser hands it to the dispatcher. Operands
+// are variables, temporaries, constant texts (NM, and SN or NN until the
+// dispatcher folds them), floating texts. The result is the expression's
+// target (its kind and bit) or a temporary.
 struct Operation_Records {
-  Operand_Descriptor Left, Right;
-  std::string Result_Operand_Name;
+  Operand Left, Right, Result;
   // The operand the factor parsed last; after an operation, the result.
-  Operand_Descriptor Current;
-  std::string Left_Kind, Right_Kind, Result_Kind;  // two-letter tags
-  std::string Operation_Key;                       // Left_Kind + Right_Kind + Result_Kind
+  Operand Current;
   uint32_t Binary_Operator = 0;
+  // The key the dispatcher found for the operation, signed constants folded.
+  std::optional<Operation_Key> Key;
 };
 
 // A call of another subsystem's service (a typed move, a constant load, a
@@ -72,11 +64,10 @@ using Service_Hook = std::function<bool(CompileContext&, const Service_Call&)>;
 // nested expression that its handler compiles.
 struct Expression_Context {
   uint32_t Expr_Operand_Count = 0, Expr_Temp_Depth = 0, Expr_Operand_Index = 0;
-  int32_t Expr_Target_Type = 0, Result_Operand_Bit = 0;
-  std::string Expr_Target;
-  // Beyond those six, so that the enclosing expression survives the nested one.
+  Operand Expr_Target;
+  // Beyond those, so that the enclosing expression survives the nested one.
   uint32_t Expr_Temp_Base = 0, Expr_Temp_High = 0;
-  Operand_Descriptor Left, Current;
+  Operand Left, Current;
   bool Expr_Has_Dword = false, Expr_Has_Float = false, Result_In_Target = false;
 };
 
@@ -104,12 +95,11 @@ struct ExpressionState {
   uint32_t Expr_Temp_Depth = 7;     // next operand-stack slot and "PP" number
   uint32_t Expr_Temp_Base = 7;      // first "PP" number of this expression
   uint32_t Expr_Temp_High = 7;      // above every slot and "PP" still in use
-  int32_t Expr_Target_Type = 0;
-  int32_t Result_Operand_Bit = 0;
-  std::string Expr_Target;
+  // The destination: its kind, name and bit.
+  Operand Expr_Target;
   bool Result_In_Target = false;  // the last operation wrote the target
   Operation_Records Ops;
-  std::vector<Operand_Descriptor> Operand_Stack;
+  std::vector<Operand> Operand_Stack;
   std::vector<Expression_Context> Saved_Contexts;
 
   // Test seams: when set, service calls go to the hook first, and members

@@ -62,26 +62,25 @@ std::string_view Tag_Text(Tag tag) {
 }
 
 std::optional<Tag> Tag_Of(int k) {
-  const std::string text = Type_Tag(k);
-  if (text.empty()) return std::nullopt;
-  return tag_of_text(text);
+  switch (k) {
+    case kind::BYTE:
+    case kind::BYTE_ARRAY: return Tag::BT;
+    case kind::WORD:
+    case kind::WORD_ARRAY: return Tag::WD;
+    case kind::DWORD: return Tag::DW;
+    case kind::BIT: return Tag::BI;
+    case kind::CONSTANT: return Tag::NM;
+    case kind::WREG: return Tag::WR;
+    case kind::NEGATED_CONSTANT: return Tag::SN;
+    case kind::COMPLEMENTED_CONSTANT: return Tag::NN;
+    case kind::FLOAT: return Tag::FL;
+    default: return std::nullopt;
+  }
 }
 
 std::string Type_Tag(int32_t k) {
-  switch (k) {
-    case kind::BYTE:
-    case kind::BYTE_ARRAY: return "BT";
-    case kind::WORD:
-    case kind::WORD_ARRAY: return "WD";
-    case kind::DWORD: return "DW";
-    case kind::BIT: return "BI";
-    case kind::CONSTANT: return "NM";
-    case kind::WREG: return "WR";
-    case kind::NEGATED_CONSTANT: return "SN";
-    case kind::COMPLEMENTED_CONSTANT: return "NN";
-    case kind::FLOAT: return "FL";
-    default: return "";
-  }
+  const auto tag = Tag_Of(k);
+  return tag ? std::string(Tag_Text(*tag)) : std::string();
 }
 
 size_t Key_Index(const Operation_Key& key) {
@@ -98,15 +97,18 @@ std::string Key_Text(const Operation_Key& key) {
          std::string(Tag_Text(key.result));
 }
 
-std::optional<Operation_Key> Parse_Operation_Key(std::string_view text) {
-  if (text.size() != 6) return std::nullopt;
-  const auto l = tag_of_text(text.substr(0, 2));
-  const auto r = tag_of_text(text.substr(2, 2));
-  const auto d = tag_of_text(text.substr(4, 2));
+std::optional<Operation_Key> Make_Operation_Key(std::optional<Tag> l, std::optional<Tag> r,
+                                                std::optional<Tag> d) {
   if (!l || !r || !d || !position_of(kOperandTags, *l) || !position_of(kOperandTags, *r) ||
       !position_of(kResultTags, *d))
     return std::nullopt;
   return Operation_Key{*l, *r, *d};
+}
+
+std::optional<Operation_Key> Parse_Operation_Key(std::string_view text) {
+  if (text.size() != 6) return std::nullopt;
+  return Make_Operation_Key(tag_of_text(text.substr(0, 2)), tag_of_text(text.substr(2, 2)),
+                            tag_of_text(text.substr(4, 2)));
 }
 
 }  // namespace kestra

@@ -29,6 +29,7 @@ enum Kind : uint8_t {
   BYTE_ARRAY = 20,
   WORD_ARRAY = 21,
   FLOAT = 22,
+  NONE = 254,  // a name that names nothing: no tag, no width, no move
   TEMPORARY = 255,
 };
 }  // namespace kind
@@ -62,6 +63,9 @@ Operation_Key Key_At(size_t index);
 std::string Key_Text(const Operation_Key& key);
 // Empty for any text that is not one of the 216 keys.
 std::optional<Operation_Key> Parse_Operation_Key(std::string_view text);
+// The key of three tags; empty when a tag is missing or has no place there.
+std::optional<Operation_Key> Make_Operation_Key(std::optional<Tag> left, std::optional<Tag> right,
+                                                std::optional<Tag> result);
 
 // The tag of a kind; empty for kinds that have no tag (labels, index in W,
 // floating constants), which no key accepts.
@@ -75,6 +79,9 @@ struct Operand {
   std::string name;
   int bit = 0;         // BIT: bit number; array: element count
   uint32_t value = 0;  // a constant's value modulo 2^32
+  // Address of the variable-table record it was found in: a RAM address, a
+  // named constant's value, an alias's target; 0 when not from the table.
+  uint32_t address = 0;
 
   int width() const { return Kind_Width(kind); }
   // Byte i of a variable (0 its own byte): name, nameH, nameHH, nameHHH.

@@ -1,11 +1,13 @@
 // Where the compile stands in the source: the files of the merged source, the
 // line and statement being read, the scanner's cursor, the dispatcher's
-// statement hooks and the operand last looked up.
+// statement hooks and the index of the array element being written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "state/operand.h"
 
 namespace kestra {
 
@@ -69,16 +71,14 @@ struct DispatchState {
 };
 
 struct OperandState {
-  int32_t Operand_Kind = 0;   // kind:: code
-  std::string Operand_Name;   // storage name, constant text or label
-  int32_t Operand_Bit = 0;    // bit number of a BIT, element count of an array
-  uint32_t Found_Address = 0; // address of the record of the last successful search
-  std::string Found_Name;     // table name of that record; emptied by every search
+  // The index of the array element that a write stores into, set by the
+  // writer's caller from Parse_Array_Index.
+  Operand Array_Index{Kind::BYTE, "PP0"};
 
-  // The last array index read by Parse_Array_Index.
-  std::string Array_Index_Name = "PP0";
-  uint8_t Array_Index_Kind = 0;  // 0, 1, 4, 8, 9 (in W), 11 or 22
-  uint8_t Array_Index_Bit = 0;
+  // Not read by the compiler: a test fixture of the operator units still
+  // sets them before adding its registers.
+  int32_t Operand_Kind = 0;
+  int32_t Operand_Bit = 0;
 };
 
 }  // namespace kestra

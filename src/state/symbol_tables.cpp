@@ -53,38 +53,35 @@ bool table_has_room(CompileContext& ctx, int code, const std::string& name,
   return true;
 }
 
-void add_temporary_part(CompileContext& ctx, const std::string& name, int type) {
-  std::string probe = name;
-  if (Search_Variable_Table(ctx, probe)) return;
-  ctx.operand.Operand_Kind = type;
-  ctx.operand.Operand_Name = name;
-  Add_Variable(ctx, true, name, var_kind::SYSTEM, false);
+// A system register of the type, with its own record.
+void add_system_part(CompileContext& ctx, const std::string& name, int type) {
+  Operand part;
+  part.kind = Kind(type);
+  part.name = name;
+  Add_Variable(ctx, true, name, var_kind::SYSTEM, false, part);
   ctx.sym.Next_Ram_Address++;
 }
 
-// Searches the table for the exact name and loads the operand state from
-// the first match.
-bool search_table(CompileContext& ctx, const std::string& name) {
-  auto& op = ctx.operand;
-  for (const auto& r : ctx.sym.Var_Records) {
-    if (r.Var_Name != name) continue;
-    op.Operand_Kind = r.Var_Type;
-    op.Operand_Bit = r.Var_Size;
-    op.Found_Address = r.Var_Address;
-    ctx.sym.Record_Address = r.Var_Address;
-    op.Operand_Name = r.Var_Target;
-    op.Found_Name = r.Var_Name;
-    return true;
-  }
-  return false;
+void add_temporary_part(CompileContext& ctx, const std::string& name, int type) {
+  std::string probe = name;
+  if (Search_Variable_Table(ctx, probe)) return;
+  add_system_part(ctx, name, type);
 }
 
 }  // namespace
 
-bool Search_Variable_Table(CompileContext& ctx, std::string& name) {
-  ctx.operand.Found_Name.clear();
+std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& name) {
   Safe_Asm_Name(ctx, name);
-  return search_table(ctx, name);
+  for (const auto& r : ctx.sym.Var_Records) {
+    if (r.Var_Name != name) continue;
+    Operand found;
+    found.kind = Kind(r.Var_Type);
+    found.name = r.Var_Target;
+    found.bit = r.Var_Size;
+    found.address = r.Var_Address;
+    return found;
+  }
+  return std::nullopt;
 }
 
 void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
@@ -97,9 +94,9 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
 
 void Reset_Symbol_Pass_State(CompileContext& ctx) { ctx.sym.Temp_Variable_Depth = 0; }
 
-void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed) {
+void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed,
+                  Operand what) {
   auto& sym = ctx.sym;
-  auto& op = ctx.operand;
   // Every record counts against the device's RAM, also one without RAM.
   if (ctx.drv.Compile_Pass >= 3 &&
       ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count >= uint32_t(ctx.dev.Ram_Capacity)) {
@@ -108,34 +105,34 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
     return;
   }
   Safe_Asm_Name(ctx, name);
-  Safe_Asm_Name(ctx, op.Operand_Name);
-  if (!table_has_room(ctx, 1, name, op.Operand_Name)) return;
+  Safe_Asm_Name(ctx, what.name);
+  if (!table_has_room(ctx, 1, name, what.name)) return;
   if (!keeps_its_address(vk)) Skip_Reserved_Ram(ctx);
 
   Var_Record r;
   r.Var_Listed = listed ? 1 : 0;
   r.Var_Name = name;
-  r.Var_Target = op.Operand_Name;
+  r.Var_Target = what.name;
   if (allocate) {
     r.Var_Address = sym.Next_Ram_Address;
     ctx.ram.User_Ram_Used++;
   } else {
     r.Var_Address = sym.Record_Address;
   }
-  r.Var_Type = uint8_t(op.Operand_Kind);
-  r.Var_Size = uint16_t(op.Operand_Bit);
+  r.Var_Type = uint8_t(what.kind);
+  r.Var_Size = uint16_t(what.bit);
   r.Var_Kind = uint8_t(vk);
   sym.Var_Records.push_back(std::move(r));
 }
 
-void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk) {
+void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Kind type) {
   if (!table_has_room(ctx, 0, name, name)) return;
   Var_Record r;
   r.Var_Name = name;
   r.Var_Target = name;
-  r.Var_Type = uint8_t(ctx.operand.Operand_Kind);
+  r.Var_Type = uint8_t(type);
   r.Var_Address = ctx.sym.Next_Ram_Address;
-  r.Var_Size = uint16_t(ctx.operand.Operand_Bit);
+  r.Var_Size = 0;
   r.Var_Kind = uint8_t(vk);
   ctx.sym.Var_Records.push_back(std::move(r));
 }
@@ -234,11 +231,6 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
 
 std::string Push_Temp_Variable(CompileContext& ctx, int type) {
   auto& sym = ctx.sym;
-  auto& op = ctx.operand;
-  const int32_t saved_kind = op.Operand_Kind;
-  const int32_t saved_bit = op.Operand_Bit;
-  const std::string saved_name = op.Operand_Name;
-
   sym.Temp_Variable_Name = "KVL@VAR" + std::to_string(sym.Temp_Variable_Depth);
   const std::string& name = sym.Temp_Variable_Name;
   add_temporary_part(ctx, name, type);
@@ -250,10 +242,6 @@ std::string Push_Temp_Variable(CompileContext& ctx, int type) {
     add_temporary_part(ctx, name + "HHH", kind::BYTE);
   }
   sym.Temp_Variable_Depth++;
-
-  op.Operand_Kind = saved_kind;
-  op.Operand_Bit = saved_bit;
-  op.Operand_Name = saved_name;
   return sym.Temp_Variable_Name;
 }
 
@@ -276,29 +264,15 @@ void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
 }
 
 void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name) {
-  auto& op = ctx.operand;
-  const OperandState saved = op;
   std::string probe = name;
-  if (!Search_Variable_Table(ctx, probe)) {
-    auto add = [&](const std::string& n, int t) {
-      op.Operand_Kind = t;
-      op.Operand_Name = n;
-      Add_Variable(ctx, true, n, var_kind::SYSTEM, false);
-      ctx.sym.Next_Ram_Address++;
-    };
-    const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
-    add(name, type);
-    if (word || wide) add(name + "H", kind::BYTE);
-    if (wide) {
-      add(name + "HH", kind::WORD);
-      add(name + "HHH", kind::BYTE);
-    }
+  if (Search_Variable_Table(ctx, probe)) return;
+  const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
+  add_system_part(ctx, name, type);
+  if (word || wide) add_system_part(ctx, name + "H", kind::BYTE);
+  if (wide) {
+    add_system_part(ctx, name + "HH", kind::WORD);
+    add_system_part(ctx, name + "HHH", kind::BYTE);
   }
-  op.Operand_Kind = saved.Operand_Kind;
-  op.Operand_Bit = saved.Operand_Bit;
-  op.Operand_Name = saved.Operand_Name;
-  op.Found_Name = saved.Found_Name;
-  op.Found_Address = saved.Found_Address;
 }
 
 }  // namespace kestra

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,14 +105,16 @@ void Clear_Variable_Table(CompileContext& ctx);
 void Clear_Label_And_Macro_Tables(CompileContext& ctx);
 void Reset_Symbol_Pass_State(CompileContext& ctx);
 
-// Adds a record described by the current operand (Operand_Kind, Operand_Bit,
-// Operand_Name as base name); allocate takes Next_Ram_Address, otherwise the
-// record gets Record_Address. The caller advances Next_Ram_Address.
+// Adds the record name for what: its kind, its bit (element count of an
+// array) and its name as the base name the record stands for. allocate
+// takes Next_Ram_Address, otherwise the record gets Record_Address. The
+// caller advances Next_Ram_Address.
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int var_kind,
-                  bool listed);
-// Adds a record at Next_Ram_Address without the RAM and gap checks
-// (hardware registers, fixed system variables).
-void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int var_kind);
+                  bool listed, Operand what);
+// Adds a record of the type at Next_Ram_Address without the RAM and gap
+// checks (hardware registers, fixed system variables).
+void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int var_kind,
+                        Kind type = Kind::BYTE);
 // Moves Next_Ram_Address and Record_Address out of the gaps between banks 0 to 3.
 void Skip_Reserved_Ram(CompileContext& ctx);
 // Prefixes "_" to one-letter names that are not labels and to names whose
@@ -130,9 +133,9 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
 std::string Push_Temp_Variable(CompileContext& ctx, int type);
 void Pop_Temp_Variable(CompileContext& ctx);
 
-// Searches the table for name, which receives the one-letter guard in place,
-// and loads the current-operand state from the first match.
-bool Search_Variable_Table(CompileContext& ctx, std::string& name);
+// Searches the table for name, which receives the one-letter guard in place:
+// the first match as an operand (kind, base name, bit, record address).
+std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& name);
 
 // A one-byte system variable, declared on first use.
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);

@@ -438,12 +438,6 @@ TEST_F(DeviceLoading, DeclaredOnFirstUseOnceWithTheirParts) {
   Load_Hardware_Registers(ctx);
   const uint32_t first = ctx.sym.Var_Count();
   ctx.sym.Next_Ram_Address = 20;
-  auto& op = ctx.operand;
-  op.Operand_Kind = kind::WORD;
-  op.Operand_Bit = 3;
-  op.Operand_Name = "KEEP";
-  op.Found_Name = "FOUND";
-  op.Found_Address = 99;
   Declare_System_Variable(ctx, "PP0");
   Declare_System_Variable(ctx, "PP0");
   Declare_Typed_System_Variable(ctx, kind::FLOAT, "KVL_AARG");
@@ -457,11 +451,6 @@ TEST_F(DeviceLoading, DeclaredOnFirstUseOnceWithTheirParts) {
                                                   {"KVL_AARGHHH", "KVL_AARGHHH", 24, kind::BYTE, S},
                                                   {"PP1", "PP1", 25, kind::WORD, S},
                                                   {"PP1H", "PP1H", 26, kind::BYTE, S}}));
-  EXPECT_EQ(op.Operand_Kind, kind::WORD);
-  EXPECT_EQ(op.Operand_Bit, 3);
-  EXPECT_EQ(op.Operand_Name, "KEEP");
-  EXPECT_EQ(op.Found_Name, "FOUND");
-  EXPECT_EQ(op.Found_Address, 99u);
 }
 
 // ---- whole compiles -----------------------------------------------------------

@@ -21,13 +21,10 @@ class SymbolTablesTest : public ::testing::Test {
     ctx.dev.Ram_Capacity = 10000;
   }
 
-  // Declares like the declarers do: the record is described by the operand.
+  // Declares like the declarers do: the record is described by an operand.
   void add(const std::string& name, int type, int vk, bool allocate = true,
            const std::string& base = "") {
-    ctx.operand.Operand_Kind = type;
-    ctx.operand.Operand_Bit = 0;
-    ctx.operand.Operand_Name = base.empty() ? name : base;
-    Add_Variable(ctx, allocate, name, vk, true);
+    Add_Variable(ctx, allocate, name, vk, true, Operand{Kind(type), base.empty() ? name : base});
     if (allocate) ctx.sym.Next_Ram_Address++;
   }
 
@@ -49,11 +46,8 @@ class SymbolTablesTest : public ::testing::Test {
 TEST_F(SymbolTablesTest, AddVariableFillsTheRecordFromTheOperand) {
   ctx.sym.Next_Ram_Address = 12;
   add("COUNT", kind::BYTE, var_kind::USER);
-  ctx.operand.Operand_Bit = 3;
-  ctx.operand.Operand_Kind = kind::BIT;
-  ctx.operand.Operand_Name = "COUNT";
   ctx.sym.Record_Address = 12;
-  Add_Variable(ctx, false, "FLAG", var_kind::ALIAS, false);
+  Add_Variable(ctx, false, "FLAG", var_kind::ALIAS, false, Operand{Kind::BIT, "COUNT", 3});
 
   ASSERT_EQ(ctx.sym.Var_Count(), 2u);
   const Var_Record& c = ctx.sym.Var_Records[0];
@@ -140,7 +134,6 @@ TEST_F(SymbolTablesTest, TableLimitIsACheckedError) {
 
   ctx.diag.Line_Error_Reported = false;
   ctx.buf.ErrorMemo.clear();
-  ctx.operand.Operand_Kind = kind::BYTE;
   Add_Variable_Entry(ctx, "PORTX", var_kind::HARDWARE);
   EXPECT_EQ(ctx.sym.Var_Count(), kMaxVariables);
   EXPECT_EQ(errors(),
@@ -161,8 +154,6 @@ TEST_F(SymbolTablesTest, OverlongNamesAreRefused) {
 
 TEST_F(SymbolTablesTest, AddVariableEntryTakesNoRam) {
   ctx.sym.Next_Ram_Address = 6;
-  ctx.operand.Operand_Kind = kind::BYTE;
-  ctx.operand.Operand_Bit = 0;
   Add_Variable_Entry(ctx, "PORTB", var_kind::HARDWARE);
   const Var_Record* r = record("PORTB");
   ASSERT_NE(r, nullptr);
@@ -276,17 +267,10 @@ TEST_F(SymbolTablesTest, MacroThatIsAlsoAVariableIsAnError) {
 }
 
 TEST_F(SymbolTablesTest, TemporariesAreDeclaredOncePerDepth) {
-  ctx.operand.Operand_Kind = kind::FLOAT;
-  ctx.operand.Operand_Name = "KEEP";
-  ctx.operand.Operand_Bit = 5;
-
   EXPECT_EQ(Push_Temp_Variable(ctx, kind::DWORD), "KVL@VAR0");
   EXPECT_EQ(Push_Temp_Variable(ctx, kind::WORD), "KVL@VAR1");
   EXPECT_EQ(Push_Temp_Variable(ctx, kind::BYTE), "KVL@VAR2");
   EXPECT_EQ(ctx.sym.Temp_Variable_Depth, 3);
-  EXPECT_EQ(ctx.operand.Operand_Kind, kind::FLOAT);
-  EXPECT_EQ(ctx.operand.Operand_Name, "KEEP");
-  EXPECT_EQ(ctx.operand.Operand_Bit, 5);
 
   struct Expected {
     const char* name;

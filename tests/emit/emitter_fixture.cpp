@@ -8,8 +8,6 @@ namespace emitter_test {
 
 void EmitterTest::reg(const std::string& name, uint32_t address) {
   ctx.sym.Next_Ram_Address = address;
-  ctx.operand.Operand_Kind = kestra::kind::BYTE;
-  ctx.operand.Operand_Bit = 0;
   kestra::Add_Variable_Entry(ctx, name, kestra::var_kind::HARDWARE);
 }
 

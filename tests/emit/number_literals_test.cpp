@@ -122,9 +122,10 @@ TEST(ConstantOperands, NegatedAndComplementedAtTheWidthOfTheValue) {
     SCOPED_TRACE(c.text);
     CompileContext ctx;
     ctx.drv.Compile_Pass = 3;
-    Lookup_Operand(ctx, true, c.text);
-    EXPECT_EQ(ctx.operand.Operand_Kind, kind::CONSTANT);
-    EXPECT_EQ(ctx.operand.Operand_Name, std::to_string(c.expected));
+    const auto o = Lookup_Operand(ctx, true, c.text);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->kind, kind::CONSTANT);
+    EXPECT_EQ(o->name, std::to_string(c.expected));
   }
 }
 
@@ -147,9 +148,10 @@ TEST(ConstantOperands, CharacterConstantsGiveTheirCode) {
     ctx.scan.Line_Length = uint32_t(c.line.size());
     ctx.scan.Line_Pos = 0;
     Read_Word(ctx);
-    Lookup_Operand(ctx, true, ctx.scan.Current_Word);
-    EXPECT_EQ(ctx.operand.Operand_Kind, kind::CONSTANT);
-    EXPECT_EQ(ctx.operand.Operand_Name, c.code);
+    const auto o = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->kind, kind::CONSTANT);
+    EXPECT_EQ(o->name, c.code);
   }
 }
 

@@ -61,11 +61,11 @@ class OperandLookupTest : public ::testing::Test {
     ctx.sym.Var_Records.push_back(r);
   }
 
-  // Looks text up as the scanner would have read it.
-  void lookup(const std::string& text, bool report = true) {
+  // Looks text up as the scanner would have read it; kind NONE for nothing.
+  Operand lookup(const std::string& text, bool report = true) {
     ctx.scan.Current_Word = text;
     ctx.diag.Line_Error_Reported = false;
-    Lookup_Operand(ctx, report, text);
+    return Lookup_Operand(ctx, report, text).value_or(Operand{Kind::NONE});
   }
 
   std::string errors() {
@@ -157,11 +157,10 @@ TEST_F(OperandLookupTest, KindsNamesAndBitsOfOperands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    ctx.operand.Operand_Bit = 0;
-    lookup(c.text);
-    EXPECT_EQ(ctx.operand.Operand_Kind, c.kind);
-    EXPECT_EQ(ctx.operand.Operand_Name, c.name);
-    EXPECT_EQ(ctx.operand.Operand_Bit, c.bit);
+    const Operand o = lookup(c.text);
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_EQ(o.name, c.name);
+    EXPECT_EQ(o.bit, c.bit);
   }
   EXPECT_EQ(errors(), "");
 }
@@ -212,10 +211,10 @@ TEST_F(OperandLookupTest, WithoutReportAMissingNameIsSilent) {
 
 TEST_F(OperandLookupTest, SystemNamesAreDeclaredOnFirstUseBeforePassFour) {
   const uint32_t before = ctx.sym.Var_Count();
-  lookup("PP3");
-  EXPECT_EQ(ctx.operand.Operand_Kind, kind::BYTE);
-  EXPECT_EQ(ctx.operand.Operand_Name, "PP3");
-  EXPECT_EQ(ctx.operand.Found_Address, 200u);
+  const Operand pp3 = lookup("PP3");
+  EXPECT_EQ(pp3.kind, kind::BYTE);
+  EXPECT_EQ(pp3.name, "PP3");
+  EXPECT_EQ(pp3.address, 200u);
   EXPECT_EQ(ctx.sym.Var_Count(), before + 1);
   const Var_Record& r = ctx.sym.Var_Records.back();
   EXPECT_EQ(r.Var_Name, "PP3");
@@ -231,22 +230,25 @@ TEST_F(OperandLookupTest, SystemNamesAreDeclaredOnFirstUseBeforePassFour) {
   EXPECT_EQ(errors(), "");  // pass 4 records no error, but the name is not declared
 }
 
-TEST_F(OperandLookupTest, FindVariableSetsTheFoundRecord) {
+TEST_F(OperandLookupTest, FindVariableReturnsTheFoundRecord) {
   std::string name = "X";
-  EXPECT_TRUE(Find_Variable(ctx, true, name));
+  const auto found = Find_Variable(ctx, true, name);
+  ASSERT_TRUE(found);
   EXPECT_EQ(name, "_X");
-  EXPECT_EQ(ctx.operand.Found_Name, "_X");
-  EXPECT_EQ(ctx.operand.Found_Address, 33u);
-  EXPECT_EQ(ctx.sym.Record_Address, 33u);
+  EXPECT_EQ(found->name, "_X");
+  EXPECT_EQ(found->address, 33u);
+  name = "TALLY";  // an alias: the storage it stands for, at its address
+  const auto alias = Find_Variable(ctx, true, name);
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->name, "COUNT");
+  EXPECT_EQ(alias->address, 32u);
   name = "NOSUCH";
   EXPECT_FALSE(Find_Variable(ctx, false, name));
-  EXPECT_EQ(ctx.operand.Found_Name, "");
 }
 
 TEST_F(OperandLookupTest, InPassOneLabelsAreNotKnown) {
   ctx.drv.Compile_Pass = 1;
-  lookup("LOOP", false);
-  EXPECT_NE(ctx.operand.Operand_Kind, kind::LABEL);
+  EXPECT_NE(lookup("LOOP", false).kind, kind::LABEL);
   EXPECT_EQ(Find_Label(ctx, false, "LOOP"), -1);
   ctx.drv.Compile_Pass = 3;
   EXPECT_EQ(Find_Label(ctx, true, "LOOP"), 1);
@@ -260,12 +262,9 @@ TEST_F(OperandLookupTest, VariableAddressAndBanks) {
   record("HIGHV", "HIGHV", 170, kind::BYTE);
   record("GAPV", "GAPV", 140, kind::BYTE);
   record("GAPW", "GAPW", 150, kind::BYTE);
-  ctx.operand.Operand_Kind = kind::FLOAT;
-  ctx.operand.Operand_Name = "KEEP";
   EXPECT_EQ(Variable_Address(ctx, "TOTAL"), 34u);
   EXPECT_EQ(Variable_Address(ctx, "X"), 33u);
-  EXPECT_EQ(ctx.operand.Operand_Kind, kind::FLOAT);
-  EXPECT_EQ(ctx.operand.Operand_Name, "KEEP");
+  EXPECT_EQ(Variable_Address(ctx, "TOTAL.HIGHBYTE"), 34u);  // the record of the name
   EXPECT_TRUE(Same_Ram_Bank(ctx, "COUNT", "FV"));
   EXPECT_FALSE(Same_Ram_Bank(ctx, "COUNT", "HIGHV"));
   EXPECT_FALSE(Same_Ram_Bank(ctx, "GAPV", "GAPW"));  // in no bank
@@ -307,16 +306,13 @@ TEST_F(OperandLookupTest, ArrayIndexOfEachKind) {
     SCOPED_TRACE(c.line);
     set_line(c.line);
     ctx.scan.Current_Word = "ARR";
-    ctx.operand.Operand_Kind = kind::BYTE_ARRAY;
-    ctx.operand.Operand_Name = "ARR";
-    EXPECT_EQ(Parse_Array_Index(ctx, 0), c.name);
-    EXPECT_EQ(ctx.operand.Array_Index_Kind, c.kind);
-    EXPECT_EQ(ctx.operand.Array_Index_Bit, c.bit);
-    // The scan stands after "]"; the caller's operand and word are back.
+    const Operand index = Parse_Array_Index(ctx, 0);
+    EXPECT_EQ(index.name, c.name);
+    EXPECT_EQ(index.kind, c.kind);
+    EXPECT_EQ(index.bit, c.bit);
+    // The scan stands after "]"; the caller's word is back.
     EXPECT_EQ(ctx.scan.Line_Pos, std::string(c.line).find(']') + 1);
     EXPECT_EQ(ctx.scan.Current_Word, "ARR");
-    EXPECT_EQ(ctx.operand.Operand_Kind, kind::BYTE_ARRAY);
-    EXPECT_EQ(ctx.operand.Operand_Name, "ARR");
   }
   EXPECT_EQ(errors(), "");
 
@@ -325,9 +321,9 @@ TEST_F(OperandLookupTest, ArrayIndexOfEachKind) {
   members.Register_Unit(Operator_Unit::Integer_addition, [](CompileContext&, const Operator_Call&) {});
   ctx.expr.Operator_Members = &members;
   set_line("[COUNT + 1] = 2");
-  EXPECT_EQ(Peek_Array_Index(ctx), "WREG");
+  EXPECT_EQ(Peek_Array_Index(ctx).name, "WREG");
   EXPECT_EQ(ctx.scan.Line_Pos, 0u);
-  EXPECT_EQ(Parse_Array_Index(ctx, 2), "WREG");
+  EXPECT_EQ(Parse_Array_Index(ctx, 2).name, "WREG");
   EXPECT_EQ(ctx.scan.Line_Pos, 11u);
 }
 
@@ -349,9 +345,9 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
     ctx.buf.ErrorMemo.clear();
     ctx.diag.Line_Error_Reported = false;
     set_line(c.line);
-    ctx.operand.Operand_Kind = kind::BYTE_ARRAY;  // the array just looked up
-    EXPECT_EQ(Parse_Array_Index(ctx, 0), c.name);
-    EXPECT_EQ(ctx.operand.Array_Index_Kind, 0);
+    const Operand index = Parse_Array_Index(ctx, 0);
+    EXPECT_EQ(index.name, c.name);
+    EXPECT_EQ(index.kind, kind::BYTE);
     EXPECT_EQ(errors(), error_line(c.message));
     EXPECT_EQ(ctx.scan.Line_Pos, ctx.scan.Line_Length);  // the line is abandoned
   }

@@ -9,11 +9,13 @@
 // those cells are checked as text in typed_moves_test.cpp only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/context.h"
@@ -29,18 +31,11 @@
 namespace {
 
 using namespace kestra;
-using K = Move_Kind;
 
 // ---- the model ----------------------------------------------------------------
 
-int width(K k) {
-  switch (k) {
-    case K::Word: return 2;
-    case K::Dword:
-    case K::Float: return 4;
-    default: return 1;
-  }
-}
+// Bytes a move touches: W and constants count as one.
+int width(Kind k) { return std::max(Kind_Width(k), 1); }
 
 // The bytes of a float as the device keeps them (own byte the exponent, then
 // H: sign and high fraction, HH, HHH), the fraction cut to 22 bits.
@@ -52,23 +47,23 @@ uint32_t pic_float(double value) {
 }
 
 struct Case {
-  K from;
+  Kind from;
   std::string text;     // Const / Float_Const source
   uint32_t value = 0;   // W, variable source: its bytes; Bit: the holder byte
   int from_bit = 0;
-  K to = K::W;
+  Kind to = kind::WREG;
   int to_bit = 0;
 };
 
 // The value a source stands for, as an unsigned 32-bit integer.
 uint32_t source_value(const Case& c) {
   switch (c.from) {
-    case K::Const: return uint32_t(std::stoll(c.text));
-    case K::Float_Const: return uint32_t(int32_t(std::trunc(std::stod(c.text))));
-    case K::Bit: return (c.value >> c.from_bit) & 1;
-    case K::W:
-    case K::Byte: return c.value & 0xFF;
-    case K::Word: return c.value & 0xFFFF;
+    case kind::CONSTANT: return uint32_t(std::stoll(c.text));
+    case kind::FLOAT_CONSTANT: return uint32_t(int32_t(std::trunc(std::stod(c.text))));
+    case kind::BIT: return (c.value >> c.from_bit) & 1;
+    case kind::WREG:
+    case kind::BYTE: return c.value & 0xFF;
+    case kind::WORD: return c.value & 0xFFFF;
     default: return c.value;
   }
 }
@@ -76,15 +71,15 @@ uint32_t source_value(const Case& c) {
 // What the destination holds afterwards; `before` is its prefill (a bit
 // destination's whole byte).
 uint32_t expected(const Case& c, uint32_t before) {
-  if (c.to == K::Float) {
-    if (c.from == K::Float) return c.value;
-    return pic_float(c.from == K::Const ? double(int32_t(std::stoll(c.text))) : std::stod(c.text));
+  if (c.to == kind::FLOAT) {
+    if (c.from == kind::FLOAT) return c.value;
+    return pic_float(c.from == kind::CONSTANT ? double(int32_t(std::stoll(c.text))) : std::stod(c.text));
   }
   const uint32_t v = source_value(c);
-  if (c.to == K::Bit) {
+  if (c.to == kind::BIT) {
     // A constant sets the bit when its low byte is not 0; a variable or W
     // gives bit 0 of its low byte.
-    const bool constant = c.from == K::Const || c.from == K::Float_Const;
+    const bool constant = c.from == kind::CONSTANT || c.from == kind::FLOAT_CONSTANT;
     const uint32_t bit = constant ? ((v & 0xFF) != 0) : (v & 1);
     return (before & ~(1u << c.to_bit)) | bit << c.to_bit;
   }
@@ -157,7 +152,7 @@ class Program {
   // Adds one move with its set-up and checks; false when the RAM is full.
   bool add(const Case& c) {
     const int n = count_++;
-    const bool variable_source = c.from != K::W && c.from != K::Const && c.from != K::Float_Const;
+    const bool variable_source = c.from != kind::WREG && c.from != kind::CONSTANT && c.from != kind::FLOAT_CONSTANT;
     const auto saved = banks_;
     const int nb = int(banks_.size());
     std::optional<uint32_t> src = variable_source ? take(n % nb, width(c.from)) : std::optional<uint32_t>(0);
@@ -174,19 +169,19 @@ class Program {
     // bit it should get, multi-byte ones with no zero byte.
     if (variable_source) load(s, c.value, width(c.from));
     uint32_t before = 0xA5A5A5A5u & (width(c.to) == 4 ? ~0u : (1u << 8 * width(c.to)) - 1);
-    if (c.to == K::Bit) {
+    if (c.to == kind::BIT) {
       const uint32_t m = 1u << c.to_bit;
       before = (expected(c, 0) & m) ? 0x5A & ~m : 0x5A | m;
     }
-    if (c.to != K::W) load(d, before, width(c.to));
-    if (c.from == K::W) Emit_Movlw(ctx, std::to_string(c.value & 0xFF));
+    if (c.to != kind::WREG) load(d, before, width(c.to));
+    if (c.from == kind::WREG) Emit_Movlw(ctx, std::to_string(c.value & 0xFF));
 
-    Move_Operand from{c.from, variable_source ? s : c.text, c.from_bit};
-    Move_Operand to{c.to, d, c.to_bit};
-    if (c.to == K::W) to.name.clear();
+    Operand from{c.from, variable_source ? s : c.text, c.from_bit};
+    Operand to{c.to, d, c.to_bit};
+    if (c.to == kind::WREG) to.name.clear();
     Typed_Move(ctx, from, to);
 
-    if (c.to == K::W) Emit_Movwf(ctx, d);
+    if (c.to == kind::WREG) Emit_Movwf(ctx, d);
     expect(d, expected(c, before), width(c.to));
     if (variable_source) expect(s, c.value & (width(c.from) == 4 ? ~0u : (1u << 8 * width(c.from)) - 1),
                                 width(c.from));
@@ -215,8 +210,6 @@ class Program {
   }
   void record(const std::string& name, uint32_t address) {
     ctx.sym.Next_Ram_Address = address;
-    ctx.operand.Operand_Kind = kind::BYTE;
-    ctx.operand.Operand_Bit = 0;
     Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
   }
 
@@ -246,60 +239,60 @@ void run_all(const Device& device, const std::vector<Case>& cases) {
 
 // ---- the table ----------------------------------------------------------------
 
-const K kIntegerDestinations[] = {K::W, K::Bit, K::Byte, K::Word, K::Dword};
+const Kind kIntegerDestinations[] = {kind::WREG, kind::BIT, kind::BYTE, kind::WORD, kind::DWORD};
 
-std::vector<Case> cases_from(K from) {
+std::vector<Case> cases_from(Kind from) {
   std::vector<Case> out;
   auto each_destination = [&](Case c) {
     int i = 0;
-    for (K to : kIntegerDestinations) {
+    for (Kind to : kIntegerDestinations) {
       c.to = to;
       c.to_bit = (i++ + int(out.size())) % 2 ? 7 : 0;
       out.push_back(c);
     }
   };
   switch (from) {
-    case K::W:
-      for (uint32_t v : {0u, 1u, 128u, 254u, 255u}) each_destination({K::W, "", v});
+    case kind::WREG:
+      for (uint32_t v : {0u, 1u, 128u, 254u, 255u}) each_destination({kind::WREG, "", v});
       break;
-    case K::Const:
+    case kind::CONSTANT:
       for (const char* t : {"0", "1", "127", "128", "255", "256", "257", "65535", "65536",
                             "65792", "16777216", "2147483647", "-1", "-2", "-128", "-129",
                             "-256", "-32768", "-65536", "-2147483648"}) {
-        each_destination({K::Const, t});
-        out.push_back({K::Const, t, 0, 0, K::Float});
+        each_destination({kind::CONSTANT, t});
+        out.push_back({kind::CONSTANT, t, 0, 0, kind::FLOAT});
       }
       break;
-    case K::Float_Const:
+    case kind::FLOAT_CONSTANT:
       for (const char* t : {"0.0", "0.9", "1.5", "127.99", "128.5", "255.9", "256.1",
                             "65535.7", "65536.2", "70000.5", "-0.5", "-1.5", "-128.7",
                             "-65536.9"})
-        each_destination({K::Float_Const, t});
+        each_destination({kind::FLOAT_CONSTANT, t});
       for (const char* t : {"0.0", "1.0", "-1.0", "2.5", "0.15625", "-0.15625", "255.0",
                             "65535.0", "65536.0", "12345.75", "8388607.0", "0.001", "3.14159",
                             "-1e20"})
-        out.push_back({K::Float_Const, t, 0, 0, K::Float});
+        out.push_back({kind::FLOAT_CONSTANT, t, 0, 0, kind::FLOAT});
       break;
-    case K::Bit:
+    case kind::BIT:
       for (int bit : {0, 7})
         for (bool set : {true, false})
-          each_destination({K::Bit, "", set ? 1u << bit : ~(1u << bit) & 0xFF, bit});
+          each_destination({kind::BIT, "", set ? 1u << bit : ~(1u << bit) & 0xFF, bit});
       break;
-    case K::Byte:
-      for (uint32_t v : {0u, 1u, 127u, 128u, 254u, 255u}) each_destination({K::Byte, "", v});
+    case kind::BYTE:
+      for (uint32_t v : {0u, 1u, 127u, 128u, 254u, 255u}) each_destination({kind::BYTE, "", v});
       break;
-    case K::Word:
+    case kind::WORD:
       for (uint32_t v : {0u, 1u, 255u, 256u, 0x1234u, 32768u, 65534u, 65535u})
-        each_destination({K::Word, "", v});
+        each_destination({kind::WORD, "", v});
       break;
-    case K::Dword:
+    case kind::DWORD:
       for (uint32_t v : {0u, 1u, 255u, 256u, 65535u, 65536u, 0x12345678u, 0x80000000u,
                          0xFFFFFFFEu, 0xFFFFFFFFu})
-        each_destination({K::Dword, "", v});
+        each_destination({kind::DWORD, "", v});
       break;
-    case K::Float:
+    case kind::FLOAT:
       for (double v : {0.0, 1.0, -2.25, 65536.5})
-        out.push_back({K::Float, "", pic_float(v), 0, K::Float});
+        out.push_back({kind::FLOAT, "", pic_float(v), 0, kind::FLOAT});
       break;
   }
   return out;
@@ -307,7 +300,7 @@ std::vector<Case> cases_from(K from) {
 
 struct Param {
   const Device* device;
-  K from;
+  Kind from;
 };
 
 class MoveMatrix : public ::testing::TestWithParam<Param> {};
@@ -316,18 +309,24 @@ TEST_P(MoveMatrix, LeavesTheModelledValues) {
   run_all(*GetParam().device, cases_from(GetParam().from));
 }
 
+// The source kinds with the names their runs go by.
+const std::pair<Kind, const char*> kSources[] = {
+    {kind::WREG, "W"},    {kind::CONSTANT, "Const"}, {kind::FLOAT_CONSTANT, "FloatConst"},
+    {kind::BIT, "Bit"},   {kind::BYTE, "Byte"},      {kind::WORD, "Word"},
+    {kind::DWORD, "Dword"}, {kind::FLOAT, "Float"}};
+
 std::vector<Param> all_params() {
   std::vector<Param> out;
   for (const Device* d : {&k16F84, &k16F877A})
-    for (K k : {K::W, K::Const, K::Float_Const, K::Bit, K::Byte, K::Word, K::Dword, K::Float})
-      out.push_back({d, k});
+    for (const auto& source : kSources) out.push_back({d, source.first});
   return out;
 }
 
 std::string param_name(const ::testing::TestParamInfo<Param>& info) {
-  static const char* names[] = {"W", "Const", "FloatConst", "Bit", "Byte", "Word", "Dword",
-                                "Float"};
-  return std::string("P") + info.param.device->name + "_From" + names[int(info.param.from)];
+  const char* from = "";
+  for (const auto& source : kSources)
+    if (source.first == info.param.from) from = source.second;
+  return std::string("P") + info.param.device->name + "_From" + from;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gpsim, MoveMatrix, ::testing::ValuesIn(all_params()), param_name);

@@ -399,21 +399,21 @@ TEST_F(TypedMoves, TheTableSendsEveryKindToItsShape) {
   core(14);
   var("BY", 0x20);
   var("WD", 0x22, 2);
-  Move_Kind k{};
-  ASSERT_TRUE(Move_Kind_Of(kind::WORD_ARRAY, &k));
-  EXPECT_EQ(k, Move_Kind::Word);
-  ASSERT_TRUE(Move_Kind_Of(kind::NEGATED_CONSTANT, &k));
-  EXPECT_EQ(k, Move_Kind::Const);
-  EXPECT_FALSE(Move_Kind_Of(kind::LABEL, &k));
+  // Array elements move as their element type, signed constants as constants.
+  EXPECT_EQ(Move_Operand_Text({kind::WORD_ARRAY, "WA"}), "Word WA");
+  EXPECT_EQ(Move_Operand_Text({kind::NEGATED_CONSTANT, "5"}), "Const 5");
+  EXPECT_EQ(Move_Operand_Text({kind::BIT, "F", 3}), "Bit F.3");
+  EXPECT_EQ(Move_Operand_Text({kind::WREG, "WREG"}), "W");
+  EXPECT_EQ(Move_Operand_Text({kind::LABEL, "L"}), "");
 
-  Typed_Move(ctx, {Move_Kind::Const, "1000"}, {Move_Kind::Word, "WD"});
-  Typed_Move(ctx, {Move_Kind::W, ""}, {Move_Kind::Word, "WD"});
-  Typed_Move(ctx, {Move_Kind::Byte, "BY"}, {Move_Kind::W, ""});
-  Typed_Move(ctx, {Move_Kind::W, ""}, {Move_Kind::W, ""});
-  Typed_Move(ctx, {Move_Kind::Byte, "BY"}, {Move_Kind::Const, "5"});
+  Typed_Move(ctx, {kind::CONSTANT, "1000"}, {kind::WORD, "WD"});
+  Typed_Move(ctx, {kind::WREG, ""}, {kind::WORD, "WD"});
+  Typed_Move(ctx, {kind::BYTE, "BY"}, {kind::WREG, ""});
+  Typed_Move(ctx, {kind::WREG, ""}, {kind::WREG, ""});
+  Typed_Move(ctx, {kind::BYTE, "BY"}, {kind::CONSTANT, "5"});
   EXPECT_EQ(take(), (Lines{"\tMovlw 3", "\tMovwf WDH", "\tMovlw 232", "\tMovwf WD", "\tClrf WDH",
                            "\tMovwf WD", "\tMovfw BY"}));
-  Typed_Move(ctx, {Move_Kind::Float_Const, "2.9"}, {Move_Kind::Byte, "BY"});
+  Typed_Move(ctx, {kind::FLOAT_CONSTANT, "2.9"}, {kind::BYTE, "BY"});
   EXPECT_EQ(take(), (Lines{"\tMovlw 2", "\tMovwf BY"}));
   EXPECT_EQ(warnings(), (Lines{"Value will be truncated to 2 in order to fit a BYTE variable"}));
 }

@@ -83,8 +83,6 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
   ctx.dev.Ram_Capacity = 1000;
   auto record = [&](const std::string& name, uint32_t address) {
     ctx.sym.Next_Ram_Address = address;
-    ctx.operand.Operand_Kind = kind::BYTE;
-    ctx.operand.Operand_Bit = 0;
     Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
   };
   record("STATUS", 3);

@@ -131,9 +131,10 @@ TEST_F(FloatFoldingTest, ValuesTextsAndErrors) {
     ctx.buf.ErrorMemo.clear();
     ctx.drv.Error_Count = 0;
     set_line(c.text);
-    EXPECT_FLOAT_EQ(Evaluate_Float_Constant_Expression(ctx), c.value);
+    const float v = Evaluate_Float_Constant_Expression(ctx);
+    EXPECT_FLOAT_EQ(v, c.value);
     if (*c.operand_name) {
-      EXPECT_EQ(ctx.operand.Operand_Name, c.operand_name);
+      EXPECT_EQ(Float_Short_Text(v), c.operand_name);
     }
     EXPECT_EQ(errors(), *c.error ? error_line(c.error) : "");
   }

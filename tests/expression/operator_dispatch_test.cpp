@@ -173,16 +173,12 @@ TEST(SignedConstantFold, ByPartnerAndResultWidth) {
 class DispatcherTest : public ExpressionTest {
  protected:
   // One operation straight into the records, as the parser leaves them.
-  Lines dispatch(Operand_Descriptor left, Operand_Descriptor right, const std::string& result,
-                 int result_kind, int result_bit, uint32_t code) {
+  Lines dispatch(Operand left, Operand right, const std::string& result, int result_kind,
+                 int result_bit, uint32_t code) {
     auto& r = ctx.expr.Ops;
     r.Left = left;
-    r.Left_Kind = Type_Tag(left.Kind);
     r.Right = right;
-    r.Right_Kind = Type_Tag(right.Kind);
-    r.Result_Operand_Name = result;
-    r.Result_Kind = Type_Tag(result_kind);
-    ctx.expr.Result_Operand_Bit = result_bit;
+    r.Result = {Kind(result_kind), result, result_bit};
     r.Binary_Operator = code;
     log.clear();
     Dispatch_Operation(ctx);
@@ -191,25 +187,25 @@ class DispatcherTest : public ExpressionTest {
 };
 
 TEST_F(DispatcherTest, MembersGetTheirArgumentsByTheKey) {
-  const Operand_Descriptor flag{"_B#VR1", kind::BIT, 3}, a{"_A", kind::BYTE, 0},
-      wa{"WA", kind::WORD, 0}, five{"5", kind::CONSTANT, 0};
+  const Operand flag{kind::BIT, "_B#VR1", 3}, a{kind::BYTE, "_A", 0},
+      wa{kind::WORD, "WA", 0}, five{kind::CONSTANT, "5", 0};
   EXPECT_EQ(dispatch(a, a, "", kind::WREG, 0, op::ADD), Lines{"Integer_addition_BTBTWR(_A, _A)"});
   EXPECT_EQ(dispatch(flag, a, "_B#VR1", kind::BIT, 5, op::OR),
             Lines{"Integer_or_BIBTBI(_B#VR1, 3, _A, _B#VR1, 5)"});
   EXPECT_EQ(dispatch(wa, flag, "WB", kind::WORD, 0, op::SUBTRACT),
             Lines{"Integer_subtraction_WDBIWD(WA, _B#VR1, 3, WB)"});
-  EXPECT_EQ(dispatch({"FA", kind::FLOAT, 0}, flag, "", kind::WREG, 0, op::DIVIDE),
+  EXPECT_EQ(dispatch({kind::FLOAT, "FA", 0}, flag, "", kind::WREG, 0, op::DIVIDE),
             Lines{"Float_divide_FLBIWR(FA, _B#VR1, 3)"});
-  EXPECT_EQ(dispatch(a, {"5", kind::NEGATED_CONSTANT, 0}, "WA", kind::WORD, 0, op::ADD),
+  EXPECT_EQ(dispatch(a, {kind::NEGATED_CONSTANT, "5", 0}, "WA", kind::WORD, 0, op::ADD),
             Lines{"Integer_addition_BTNMWD(_A, 65531, WA)"});
   // Both signed: each folded from its own text.
-  EXPECT_EQ(dispatch({"5", kind::NEGATED_CONSTANT, 0}, {"5", kind::COMPLEMENTED_CONSTANT, 0}, "_C",
+  EXPECT_EQ(dispatch({kind::NEGATED_CONSTANT, "5", 0}, {kind::COMPLEMENTED_CONSTANT, "5", 0}, "_C",
                      kind::BYTE, 0, op::ADD),
             Lines{"Integer_addition_NMNMBT(251, -6, _C)"});
-  EXPECT_EQ(dispatch({"5", kind::COMPLEMENTED_CONSTANT, 0}, {"5", kind::NEGATED_CONSTANT, 0}, "_C",
+  EXPECT_EQ(dispatch({kind::COMPLEMENTED_CONSTANT, "5", 0}, {kind::NEGATED_CONSTANT, "5", 0}, "_C",
                      kind::BYTE, 0, op::ADD),
             Lines{"Integer_addition_NMNMBT(-6, 251, _C)"});
-  EXPECT_EQ(dispatch({"2", kind::NEGATED_CONSTANT, 0}, {"3", kind::NEGATED_CONSTANT, 0}, "WA",
+  EXPECT_EQ(dispatch({kind::NEGATED_CONSTANT, "2", 0}, {kind::NEGATED_CONSTANT, "3", 0}, "WA",
                      kind::WORD, 0, op::MULTIPLY),
             Lines{"Integer_multiply_NMNMWD(65534, 65533, WA)"});
   EXPECT_EQ(dispatch(five, a, "DA", kind::DWORD, 0, op::DIG),
@@ -219,12 +215,12 @@ TEST_F(DispatcherTest, MembersGetTheirArgumentsByTheKey) {
 
 TEST_F(DispatcherTest, DwordMultiplyCellsClearTheUpperWordFirst) {
   ctx.drv.Compile_Pass = 4;
-  const Operand_Descriptor flag{"_B#VR1", kind::BIT, 3};
-  EXPECT_EQ(dispatch(flag, {"FLAG2", kind::BIT, 6}, "DA", kind::DWORD, 0, op::MUL_MIDDLE),
+  const Operand flag{kind::BIT, "_B#VR1", 3};
+  EXPECT_EQ(dispatch(flag, {kind::BIT, "FLAG2", 6}, "DA", kind::DWORD, 0, op::MUL_MIDDLE),
             Lines{"Integer_mulmiddle_BIBIWD(_B#VR1, 3, FLAG2, 6, DA)"});
   EXPECT_EQ(take_asm(), (Lines{"\tClrf DAHH", "\tClrf DAHHH"}));
   EXPECT_EQ(ctx.emit.B_Part_Names[0], "DAH");
-  EXPECT_EQ(dispatch({"7", kind::CONSTANT, 0}, {"9", kind::CONSTANT, 0}, "DA", kind::DWORD, 0,
+  EXPECT_EQ(dispatch({kind::CONSTANT, "7", 0}, {kind::CONSTANT, "9", 0}, "DA", kind::DWORD, 0,
                      op::MUL_HIGH),
             Lines{"Integer_mulhigh_NMNMWD(7, 9, DA)"});
   EXPECT_EQ(take_asm(), (Lines{"\tClrf DAHH", "\tClrf DAHHH"}));
@@ -232,18 +228,18 @@ TEST_F(DispatcherTest, DwordMultiplyCellsClearTheUpperWordFirst) {
 
 TEST_F(DispatcherTest, WidenedReverseConvertsToFloat) {
   EXPECT_EQ(
-      dispatch({"_A", kind::BYTE, 0}, {"WA", kind::WORD, 0}, "FA", kind::FLOAT, 0, op::REV),
+      dispatch({kind::BYTE, "_A", 0}, {kind::WORD, "WA", 0}, "FA", kind::FLOAT, 0, op::REV),
       (Lines{"Integer_reversebits_BTWDWD(_A, WA, KVL@VAR0)", "Typed_Move(Word KVL@VAR0, Float FA)"}));
 }
 
 TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
   struct Case {
-    Operand_Descriptor left, right;
+    Operand left, right;
     int result_kind;
     uint32_t code;
     const char* error;
   };
-  const Operand_Descriptor f{"FA", kind::FLOAT, 0}, a{"_A", kind::BYTE, 0};
+  const Operand f{kind::FLOAT, "FA", 0}, a{kind::BYTE, "_A", 0};
   const Case cases[] = {
       {f, f, kind::FLOAT, op::MUL_HIGH, "This type of expression not supported in MULTIPLY HIGH"},
       {f, a, kind::BYTE, op::MUL_MIDDLE,
@@ -252,13 +248,13 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
       {f, a, kind::WORD, op::SHIFT_LEFT,
        "This type of expression not supported in BITWISE SHIFT LEFT"},
       {a, f, kind::WORD, op::REV, "This type of expression not supported in REVERSE"},
-      {{"WREG", kind::WREG, 0},
+      {{kind::WREG, "WREG", 0},
        a,
        kind::BYTE,
        op::ADD,
        "Unrecognised, or Unsupported Expression type"},
       {a,
-       {"LOOP", kind::LABEL, 0},
+       {kind::LABEL, "LOOP", 0},
        kind::BYTE,
        op::ADD,
        "Unrecognised, or Unsupported Expression type"},
@@ -279,7 +275,7 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
   ctx.buf.ErrorMemo.clear();
   ctx.drv.Error_Count = 0;
   ctx.diag.Line_Error_Reported = false;
-  dispatch(a, {"5", kind::CONSTANT, 0}, "WA", kind::WORD, 0, op::ADD);
+  dispatch(a, {kind::CONSTANT, "5", 0}, "WA", kind::WORD, 0, op::ADD);
   EXPECT_EQ(errors(), error_line("Internal compiler error: operator generator "
                                  "Integer_addition_BTNMWD is not available"));
 }

@@ -185,8 +185,9 @@ TEST_F(ParserTest, SignedConstantsAndFloatingConstants) {
   });
   // The right tag stays SN in the records; the key carries the fold.
   compile("_A + -5", kind::WORD, "WA");
-  EXPECT_EQ(ctx.expr.Ops.Right_Kind, "SN");
-  EXPECT_EQ(ctx.expr.Ops.Operation_Key, "BTNMWD");
+  EXPECT_EQ(ctx.expr.Ops.Right.kind, kind::NEGATED_CONSTANT);
+  ASSERT_TRUE(ctx.expr.Ops.Key);
+  EXPECT_EQ(Key_Text(*ctx.expr.Ops.Key), "BTNMWD");
   EXPECT_EQ(ctx.expr.Ops.Binary_Operator, op::ADD);
 }
 

@@ -21,17 +21,14 @@ void SettingsTest::fill_table() {
   const char* registers[] = {"PORTA", "PORTB", "PORTC", "PORTD", "PORTE", "GPIO", "STATUS"};
   uint32_t address = 5;
   auto add = [&](const std::string& name) {
-    ctx.operand.Operand_Kind = kind::BYTE;
-    ctx.operand.Operand_Bit = 0;
     ctx.sym.Next_Ram_Address = address++;
     Add_Variable_Entry(ctx, name, var_kind::HARDWARE);
   };
   for (const char* r : registers) add(r);
   for (const auto& name : extra_) add(name);
-  ctx.operand.Operand_Kind = kind::WORD;
   for (const auto& name : words_) {
     ctx.sym.Next_Ram_Address = address++;
-    Add_Variable_Entry(ctx, name, var_kind::USER);
+    Add_Variable_Entry(ctx, name, var_kind::USER, Kind::WORD);
   }
   ctx.sym.Next_Ram_Address = 0x20;
 }
@@ -78,7 +75,7 @@ std::string SettingsTest::warning(int line, const std::string& message) {
 
 bool SettingsTest::declared(const std::string& name) {
   std::string n = name;
-  return Find_Variable(ctx, false, n);
+  return Find_Variable(ctx, false, n).has_value();
 }
 
 }  // namespace settings_test

@@ -8,7 +8,7 @@
 
 namespace kestra {
 
-bool Value_Function_Dispatch(CompileContext&, const std::string&, int, const std::string&, int) {
+bool Value_Function_Dispatch(CompileContext&, const std::string&, const Operand&) {
   return false;
 }
 void For_Statement(CompileContext&) {}
@@ -34,20 +34,20 @@ void Swap_Statement(CompileContext&) {}
 void Seed_Statement(CompileContext&) {}
 void Call_Statement(CompileContext&, int) {}
 void Rotate_Statement(CompileContext&, int) {}
-void Random_Command(CompileContext&, int, int, std::string&, int) {}
+void Random_Command(CompileContext&, bool, Operand&) {}
 
-void Sin_Function(CompileContext&, int, const std::string&, int) {}
-void Cos_Function(CompileContext&, int, const std::string&, int) {}
-void Val_Function(CompileContext&, int, const std::string&, int) {}
-void Abs_Function(CompileContext&, int, const std::string&, int) {}
-void Dcd_Function(CompileContext&, int, const std::string&, int) {}
-void Ncd_Function(CompileContext&, int, const std::string&, int) {}
-void Sqr_Function(CompileContext&, int, const std::string&, int) {}
-void Dig_Function(CompileContext&, int, const std::string&, int) {}
-void Getbit_Function(CompileContext&, int, const std::string&, int) {}
-void Read_Byte_Array_Element(CompileContext&, int, const std::string&, int) {}
-void Read_Word_Array_Element(CompileContext&, int, const std::string&, int) {}
-void Write_Byte_Array_Element(CompileContext&, int, const std::string&, int) {}
-void Write_Word_Array_Element(CompileContext&, int, const std::string&, int) {}
+void Sin_Function(CompileContext&, const Operand&) {}
+void Cos_Function(CompileContext&, const Operand&) {}
+void Val_Function(CompileContext&, const Operand&) {}
+void Abs_Function(CompileContext&, const Operand&) {}
+void Dcd_Function(CompileContext&, const Operand&) {}
+void Ncd_Function(CompileContext&, const Operand&) {}
+void Sqr_Function(CompileContext&, const Operand&) {}
+void Dig_Function(CompileContext&, const Operand&) {}
+void Getbit_Function(CompileContext&, const Operand&) {}
+void Read_Byte_Array_Element(CompileContext&, const Operand&) {}
+void Read_Word_Array_Element(CompileContext&, const Operand&) {}
+void Write_Byte_Array_Element(CompileContext&, const Operand&) {}
+void Write_Word_Array_Element(CompileContext&, const Operand&) {}
 
 }  // namespace kestra

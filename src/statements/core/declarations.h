@@ -5,6 +5,7 @@
 #pragma once
 
 #include "state/declaration_state.h"
+#include "state/operand.h"
 
 #include <cstdint>
 #include <string>
@@ -38,9 +39,9 @@ void Declare_Part_Alias(CompileContext& ctx, std::string alias, std::string vari
                         const std::string& part);
 // Alias of a variable, array, BIT, constant or label.
 void Declare_Alias(CompileContext& ctx, std::string alias, std::string target);
-// Named constant from its decimal (or, when Operand_Kind is 13, floating)
-// text; reads an optional NO_LIST.
-void Declare_Constant(CompileContext& ctx, std::string name, const std::string& value_text);
+// Named constant from a CONSTANT's decimal text or a FLOAT_CONSTANT's
+// floating text; reads an optional NO_LIST.
+void Declare_Constant(CompileContext& ctx, std::string name, const Operand& value);
 void Declare_Byte_Array(CompileContext& ctx, std::string name, uint16_t count);
 void Declare_Word_Array(CompileContext& ctx, std::string name, uint16_t count);
 

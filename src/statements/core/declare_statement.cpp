@@ -40,13 +40,13 @@ bool read_port(CompileContext& ctx, std::string& port) {
     Report_Error(ctx, kMissingValue, "");
     return false;
   }
-  Lookup_Operand(ctx, true, ctx.scan.Current_Word);
-  if (ctx.operand.Operand_Kind != kind::BYTE) {
+  const auto found = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
+  if (!found || found->kind != kind::BYTE) {
     Report_Error(ctx, kMessage, "Not a valid Port declaration");
     return false;
   }
-  if (!Check_Port_Name(ctx, ctx.operand.Operand_Name)) return false;
-  port = ctx.operand.Operand_Name;
+  if (!Check_Port_Name(ctx, found->name)) return false;
+  port = found->name;
   return true;
 }
 
@@ -495,10 +495,10 @@ bool read_and_store(CompileContext& ctx, const DeclareKey& key) {
       return read_checked_constant(ctx, key);
     case V::Pin: {
       // Counted as given even when refused.
-      if (Read_Pin_Declaration(ctx)) {
+      if (const auto pin = Read_Pin_Declaration(ctx)) {
         PinField f = key.pin(ctx);
-        *f.port = ctx.operand.Operand_Name;
-        *f.bit = uint32_t(ctx.operand.Operand_Bit);
+        *f.port = pin->name;
+        *f.bit = uint32_t(pin->bit);
       }
       return true;
     }
@@ -534,18 +534,18 @@ bool Parse_Switch_Value(CompileContext& ctx, const std::string& word) {
   return false;
 }
 
-bool Read_Pin_Declaration(CompileContext& ctx) {
+std::optional<Operand> Read_Pin_Declaration(CompileContext& ctx) {
   Read_Operand_Word(ctx);
   if (ctx.scan.Current_Word.empty()) {
     Report_Error(ctx, kMissingValue, "");
-    return false;
+    return std::nullopt;
   }
-  Lookup_Operand(ctx, true, ctx.scan.Current_Word);
-  const auto& op = ctx.operand;
-  if (op.Operand_Kind == kind::BIT && op.Operand_Bit >= 0 && op.Operand_Bit < 8) return true;
-  if (op.Operand_Kind == kind::BIT) Report_Error(ctx, kMessage, "Invalid bit number");
+  const auto pin = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
+  const bool is_bit = pin && pin->kind == kind::BIT;
+  if (is_bit && pin->bit >= 0 && pin->bit < 8) return pin;
+  if (is_bit) Report_Error(ctx, kMessage, "Invalid bit number");
   else Report_Error(ctx, kMessage, "Not a valid Port/Bit combination");
-  return false;
+  return std::nullopt;
 }
 
 void Declare_Statement(CompileContext& ctx, int after_declare) {

@@ -8,9 +8,11 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "state/operand.h"
 #include "state/settings.h"
 
 namespace kestra {
@@ -34,8 +36,8 @@ void Define_Directive(CompileContext& ctx);
 // "ON", "TRUE", "1" give true; "OFF", "FALSE", "0" false; an empty word is
 // error 15 and any other "Invalid switch" (both false).
 bool Parse_Switch_Value(CompileContext& ctx, const std::string& word);
-// A port and bit at the cursor; on true the pin is in Operand_Name/Operand_Bit.
-bool Read_Pin_Declaration(CompileContext& ctx);
+// A port and bit at the cursor: the pin, a BIT; empty when refused.
+std::optional<Operand> Read_Pin_Declaration(CompileContext& ctx);
 // True when the device has the port; otherwise reports why.
 bool Check_Port_Name(CompileContext& ctx, const std::string& name);
 // The settings of a defaults file (every key of the file format assigned).

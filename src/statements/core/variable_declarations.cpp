@@ -3,7 +3,7 @@
 //
 // Declarations run in passes 2 and 3 (the table is rebuilt for each); in
 // pass 4 every declarer stops at its duplicate test. A declarer describes
-// each record in the current-operand state and calls Add_Variable.
+// each record as an operand and hands it to Add_Variable.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -37,15 +37,16 @@ bool numeric_constant(int type) {
   return type == kind::CONSTANT || type == kind::FLOAT_CONSTANT;
 }
 
+// What text names, of kind NONE when it names nothing.
+Operand looked_up(Ctx& ctx, bool report, const std::string& text) {
+  return Lookup_Operand(ctx, report, text).value_or(Operand{Kind::NONE});
+}
+
 // Adds one record; false when Add_Variable refused it (RAM full, table full).
 bool add_record(Ctx& ctx, bool allocate, const std::string& name, int vk, bool listed, int type,
                 int bit, const std::string& base) {
-  auto& op = ctx.operand;
-  op.Operand_Kind = type;
-  op.Operand_Bit = bit;
-  op.Operand_Name = base;
   const uint32_t count = ctx.sym.Var_Count();
-  Add_Variable(ctx, allocate, name, vk, listed);
+  Add_Variable(ctx, allocate, name, vk, listed, Operand{Kind(type), base, bit});
   return ctx.sym.Var_Count() != count;
 }
 
@@ -96,17 +97,14 @@ bool single_float_literal(Ctx& ctx, int operands) {
   Peek_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   ctx.scan.Current_Word = saved_word;
-  ctx.operand.Operand_Kind = -1;
-  Lookup_Operand(ctx, false, word);
-  return ctx.operand.Operand_Kind == kind::FLOAT_CONSTANT;
+  return looked_up(ctx, false, word).kind == kind::FLOAT_CONSTANT;
 }
 
 // Named constant from the integer constant expression at Line_Pos.
 void integer_constant(Ctx& ctx, const std::string& name) {
   auto value = constant_expression(ctx);
   if (!value) return;
-  ctx.operand.Operand_Kind = kind::CONSTANT;
-  Declare_Constant(ctx, name, std::to_string(int32_t(*value)));
+  Declare_Constant(ctx, name, {Kind::CONSTANT, std::to_string(int32_t(*value))});
 }
 
 // Named constant from the expression at Line_Pos: floating when all its
@@ -117,12 +115,10 @@ void constant_from_expression(Ctx& ctx, const std::string& name) {
   if (!ctx.expr.Expr_All_Const_Float && !single_float_literal(ctx, operands))
     return integer_constant(ctx, name);
   const uint32_t before = errors_raised(ctx);
-  Evaluate_Float_Constant_Expression(ctx);
+  const float v = Evaluate_Float_Constant_Expression(ctx);
   if (errors_raised(ctx) != before) return;
   ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
-  const std::string text = ctx.operand.Operand_Name;
-  ctx.operand.Operand_Kind = kind::FLOAT_CONSTANT;
-  Declare_Constant(ctx, name, text);
+  Declare_Constant(ctx, name, {Kind::FLOAT_CONSTANT, Float_Short_Text(v)});
 }
 
 // Signed 32-bit value of a decimal text; the digits up to the first other
@@ -142,12 +138,11 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
 
   if (modifier == "SYSTEM") {
     std::string probe = name;
-    if (Find_Variable(ctx, false, probe) && ctx.operand.Operand_Kind != type) {
+    if (const auto earlier = Find_Variable(ctx, false, probe); earlier && earlier->kind != type) {
       Report_Error(ctx, 1, "Variable '" + name + "' Declared earlier as a different type");
       return;
     }
     Read_Word(ctx);
-    ctx.operand.Operand_Bit = 0;
     Declare_Typed_System_Variable(ctx, type, name);
     scan.Current_Word = saved_word;
     return;
@@ -248,10 +243,9 @@ void dim_value(Ctx& ctx, const std::string& name, std::string word, uint32_t rem
   if (!word.empty() && Find_Variable(ctx, false, probe)) {
     if (part_or_bit_alias(ctx, name, word)) return;
     const uint32_t before = errors_raised(ctx);
-    ctx.operand.Operand_Kind = -1;
-    Lookup_Operand(ctx, true, word);
+    const Operand o = looked_up(ctx, true, word);
     if (errors_raised(ctx) != before) return;
-    if (ctx.operand.Operand_Kind == kind::CONSTANT) {
+    if (o.kind == kind::CONSTANT) {
       scan.Line_Pos = remembered;
       return constant_from_expression(ctx, name);
     }
@@ -287,10 +281,9 @@ bool dim_item(Ctx& ctx) {
   if (Peek_Nonblank_Char(ctx) == '[') {
     Step_Over(ctx);
     Peek_Word(ctx);
-    ctx.operand.Operand_Kind = -1;
-    Lookup_Operand(ctx, true, scan.Current_Word);
+    const Operand o = looked_up(ctx, true, scan.Current_Word);
     if (errors_raised(ctx) != before) return false;
-    if (ctx.operand.Operand_Kind != kind::CONSTANT) {
+    if (o.kind != kind::CONSTANT) {
       Report_Error_Code(ctx, 15);
       return false;
     }
@@ -379,10 +372,9 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   if (!Is_Name_Start(first)) return Report_Error(ctx, 1, "Constant declaration missing");
 
   const uint32_t before = errors_raised(ctx);
-  ctx.operand.Operand_Kind = -1;
-  Lookup_Operand(ctx, true, value);
+  const Operand o = looked_up(ctx, true, value);
   if (errors_raised(ctx) != before) return;
-  switch (ctx.operand.Operand_Kind) {
+  switch (o.kind) {
     case kind::FLOAT:
     case kind::DWORD:
     case kind::BYTE:
@@ -397,8 +389,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       return Declare_Alias(ctx, name, value);
     }
     case kind::BIT:
-      return Declare_Bit_Alias(ctx, name, ctx.operand.Operand_Name,
-                               std::to_string(ctx.operand.Operand_Bit));
+      return Declare_Bit_Alias(ctx, name, o.name, std::to_string(o.bit));
     case kind::CONSTANT:
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
@@ -461,10 +452,9 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
     return Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
 
   const uint32_t before = errors_raised(ctx);
-  ctx.operand.Operand_Kind = -1;
-  Lookup_Operand(ctx, true, value);
+  const Operand o = looked_up(ctx, true, value);
   if (errors_raised(ctx) != before) return;
-  switch (ctx.operand.Operand_Kind) {
+  switch (o.kind) {
     case kind::BYTE:
     case kind::WORD:
     case kind::DWORD:
@@ -476,11 +466,10 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       scan.Line_Pos = remembered;
       Read_Word(ctx);
       const std::string variable = scan.Current_Word;
-      ctx.operand.Operand_Kind = -1;
-      Lookup_Operand(ctx, true, variable);
+      const Operand v = looked_up(ctx, true, variable);
       if (errors_raised(ctx) != before) return;
       if (Current_Char(ctx) != '.') return Declare_Alias(ctx, name, variable);
-      const int type = ctx.operand.Operand_Kind;
+      const int type = v.kind;
       if (type == kind::BYTE || type == kind::BYTE_ARRAY)
         return Report_Error(ctx, 1, "Cannot extract a lowbyte/highbyte from a BYTE variable");
       Step_Over(ctx);
@@ -488,8 +477,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       return Declare_Part_Alias(ctx, name, variable, scan.Current_Word);
     }
     case kind::BIT:
-      return Declare_Bit_Alias(ctx, name, ctx.operand.Operand_Name,
-                               std::to_string(ctx.operand.Operand_Bit));
+      return Declare_Bit_Alias(ctx, name, o.name, std::to_string(o.bit));
     case kind::CONSTANT:
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
@@ -543,11 +531,11 @@ void Declare_Bit_Alias(Ctx& ctx, std::string alias, std::string variable,
   const uint32_t bit = Parse_Number(ctx, bit_text);
   if (bit >= 32) return Report_Error(ctx, 1, "Bit out of range. Only 0 to 31 allowed");
   const std::string written = variable;
-  if (!Find_Variable(ctx, true, variable)) return;
-  const auto& op = ctx.operand;
-  const int type = op.Operand_Kind;
-  const std::string base = op.Operand_Name;
-  const uint32_t address = op.Found_Address;
+  const auto found = Find_Variable(ctx, true, variable);
+  if (!found) return;
+  const int type = found->kind;
+  const std::string& base = found->name;
+  const uint32_t address = found->address;
   if (type == kind::CONSTANT)
     return Report_Error(ctx, 1, "Cannot assign a bit to a constant declaration");
   if (type == kind::BIT) return Report_Error(ctx, 1, "Cannot assign a bit, to a bit declaration");
@@ -573,27 +561,29 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
       part == "BYTE0" || part == "HIGHBYTE" || part == "BYTE1" || part == "BYTE2" ||
       part == "BYTE3" || part == "LOWWORD" || part == "WORD0" || part == "HIGHWORD" ||
       part == "WORD1";
-  if (!Find_Variable(ctx, true, variable)) return;
-  const auto& op = ctx.operand;
-  const int type = op.Operand_Kind;
-  const int size = op.Operand_Bit;
-  const std::string base = op.Operand_Name;
-  const uint32_t address = op.Found_Address;
+  const auto found = Find_Variable(ctx, true, variable);
+  if (!found) return;
+  const int type = found->kind;
+  const int size = found->bit;
+  const std::string& base = found->name;
+  const uint32_t address = found->address;
 
   if (!is_named_part) {
     // A named constant whose value is the bit number.
     std::string word = part;
-    if (!Find_Variable(ctx, true, word)) return;
-    const int word_type = op.Operand_Kind;
-    const uint32_t bit = op.Found_Address;
+    const auto bit_constant = Find_Variable(ctx, true, word);
+    if (!bit_constant) return;
+    const int word_type = bit_constant->kind;
+    const uint32_t bit = bit_constant->address;
     if (bit >= 32) return Report_Error(ctx, 1, "Bit number out of range! Only (0 to 31) allowed");
     std::string byte = base + kPartSuffix[bit / 8];
-    if (!Find_Variable(ctx, true, byte)) return;
+    const auto holder = Find_Variable(ctx, true, byte);
+    if (!holder) return;
     if (word_type == kind::BYTE || word_type == kind::WORD)
       return Report_Error(ctx, 1, "Cannot Assign a VARIABLE to a BIT type variable");
     if (word_type == kind::BIT)
       return Report_Error(ctx, 1, "Cannot Assign a BIT to a BIT type variable");
-    add_alias(ctx, alias, true, kind::BIT, int(bit % 8), op.Operand_Name, op.Found_Address);
+    add_alias(ctx, alias, true, kind::BIT, int(bit % 8), holder->name, holder->address);
     return;
   }
 
@@ -653,12 +643,12 @@ void Declare_Alias(Ctx& ctx, std::string alias, std::string target) {
     add_alias(ctx, alias, false, kind::LABEL, 0, target, 0);
     return;
   }
-  if (!Find_Variable(ctx, true, target)) return;
-  const auto& op = ctx.operand;
-  const int type = op.Operand_Kind;
-  const std::string base = op.Operand_Name;
-  const uint32_t address = op.Found_Address;
-  if (!add_alias(ctx, alias, false, type, op.Operand_Bit, base, address)) return;
+  const auto found = Find_Variable(ctx, true, target);
+  if (!found) return;
+  const int type = found->kind;
+  const std::string& base = found->name;
+  const uint32_t address = found->address;
+  if (!add_alias(ctx, alias, false, type, found->bit, base, address)) return;
   // The byte parts are typed as the target's own parts are.
   const auto parts = parts_of(type);
   for (size_t i = 1; i < parts.size(); ++i)
@@ -667,12 +657,13 @@ void Declare_Alias(Ctx& ctx, std::string alias, std::string target) {
       return;
 }
 
-void Declare_Constant(Ctx& ctx, std::string name, const std::string& value_text) {
+void Declare_Constant(Ctx& ctx, std::string name, const Operand& value) {
   auto& scan = ctx.scan;
   Safe_Asm_Name(ctx, name);
-  const bool is_float = ctx.operand.Operand_Kind == kind::FLOAT_CONSTANT;
+  const std::string& value_text = value.name;
+  const bool is_float = value.kind == kind::FLOAT_CONSTANT;
   const std::string saved_word = scan.Current_Word;
-  const int32_t value = decimal_value(value_text);
+  const int32_t whole_value = decimal_value(value_text);
   if (Check_Duplicate_Variable(ctx, name)) return;
   // The scanner stands on the character that ended the value.
   int vk = var_kind::CONSTANT;
@@ -692,8 +683,8 @@ void Declare_Constant(Ctx& ctx, std::string name, const std::string& value_text)
                      uint32_t(decimal_value(texts[i]))))
         break;
   } else {
-    const uint32_t v = uint32_t(value);
-    if (!add_named(ctx, name, vk, false, kind::CONSTANT, 0, std::to_string(value), v)) return;
+    const uint32_t v = uint32_t(whole_value);
+    if (!add_named(ctx, name, vk, false, kind::CONSTANT, 0, std::to_string(whole_value), v)) return;
     auto byte = [&](const char* suffix, uint32_t b) {
       return add_named(ctx, name + suffix, vk, false, kind::CONSTANT, 0, std::to_string(b), b);
     };
@@ -826,8 +817,9 @@ void Symbol_Statement(Ctx& ctx) {
   if (!value.empty() && Find_Variable(ctx, false, probe)) {
     if (part_or_bit_alias(ctx, name, value)) return;
     probe = value;
-    if (!Find_Variable(ctx, true, probe)) return;
-    if (ctx.operand.Operand_Kind == kind::CONSTANT) {
+    const auto found = Find_Variable(ctx, true, probe);
+    if (!found) return;
+    if (found->kind == kind::CONSTANT) {
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
     }

@@ -32,18 +32,18 @@ void Usbout_Statement(CompileContext&) {}
 void Xin_Statement(CompileContext&) {}
 void Xout_Statement(CompileContext&) {}
 void Compile_Usbinit(CompileContext&) {}
-void Adin_Command(CompileContext&, int, int, std::string&, int) {}
-void Pulsin_Command(CompileContext&, int, int, std::string&, int) {}
-void Pot_Command(CompileContext&, int, int, std::string&, int) {}
-void Rcin_Command(CompileContext&, int, int, std::string&, int) {}
-void Counter_Command(CompileContext&, int, int, std::string&, int) {}
+void Adin_Command(CompileContext&, bool, Operand&) {}
+void Pulsin_Command(CompileContext&, bool, Operand&) {}
+void Pot_Command(CompileContext&, bool, Operand&) {}
+void Rcin_Command(CompileContext&, bool, Operand&) {}
+void Counter_Command(CompileContext&, bool, Operand&) {}
 
-void Shin_Function(CompileContext&, int, const std::string&, int) {}
-void Busin_Function(CompileContext&, int, const std::string&, int) {}
-void Hbusin_Function(CompileContext&, int, const std::string&, int) {}
-void Oread_Function(CompileContext&, int, const std::string&, int) {}
-void Cread_Function(CompileContext&, int, const std::string&, int) {}
-void Eread_Function(CompileContext&, int, const std::string&, int) {}
-void Eread_Function_16(CompileContext&, int, const std::string&, int) {}
+void Shin_Function(CompileContext&, const Operand&) {}
+void Busin_Function(CompileContext&, const Operand&) {}
+void Hbusin_Function(CompileContext&, const Operand&) {}
+void Oread_Function(CompileContext&, const Operand&) {}
+void Cread_Function(CompileContext&, const Operand&) {}
+void Eread_Function(CompileContext&, const Operand&) {}
+void Eread_Function_16(CompileContext&, const Operand&) {}
 
 }  // namespace kestra

@@ -13,12 +13,12 @@ void Read_Statement(CompileContext&) {}
 void Restore_Statement(CompileContext&) {}
 void Branch_Statement(CompileContext&) {}
 void Branchl_Statement(CompileContext&) {}
-void Lookup_Command(CompileContext&, int, int, std::string&, int) {}
-void Lookupl_Command(CompileContext&, int, int, std::string&, int) {}
-void Lookdown_Command(CompileContext&, int, int, std::string&, int) {}
-void Lookdownl_Command(CompileContext&, int, int, std::string&, int) {}
+void Lookup_Command(CompileContext&, bool, Operand&) {}
+void Lookupl_Command(CompileContext&, bool, Operand&) {}
+void Lookdown_Command(CompileContext&, bool, Operand&) {}
+void Lookdownl_Command(CompileContext&, bool, Operand&) {}
 
-void Read_Function(CompileContext&, int, const std::string&, int) {}
-void Lread_Function(CompileContext&, int, const std::string&, int) {}
+void Read_Function(CompileContext&, const Operand&) {}
+void Lread_Function(CompileContext&, const Operand&) {}
 
 }  // namespace kestra

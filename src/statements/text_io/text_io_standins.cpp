@@ -21,11 +21,11 @@ void Cursor_Statement(CompileContext&) {}
 void Plot_Statement(CompileContext&, int) {}
 void Lcdwrite_Statement(CompileContext&) {}
 
-void Rsin_Function(CompileContext&, int, const std::string&, int) {}
-void Rsin_Function_12(CompileContext&, int, const std::string&, int) {}
-void Hrsin_Function(CompileContext&, int, const std::string&, int) {}
-void Inkey_Function(CompileContext&, int, const std::string&, int) {}
-void Pixel_Function(CompileContext&, int, const std::string&, int) {}
-void Lcdread_Function(CompileContext&, int, const std::string&, int) {}
+void Rsin_Function(CompileContext&, const Operand&) {}
+void Rsin_Function_12(CompileContext&, const Operand&) {}
+void Hrsin_Function(CompileContext&, const Operand&) {}
+void Inkey_Function(CompileContext&, const Operand&) {}
+void Pixel_Function(CompileContext&, const Operand&) {}
+void Lcdread_Function(CompileContext&, const Operand&) {}
 
 }  // namespace kestra
