@@ -88,7 +88,8 @@ void Save_Expression_Context(CompileContext& ctx);
 void Restore_Expression_Context(CompileContext& ctx);
 // The current operand into the target, when the expression made no operation.
 void Store_Current_Operand(CompileContext& ctx);
-// "PP" + n of the kind, declared (n up to 12) with the byte parts of its width.
+// "PP" + n of the kind (BYTE, WORD, DWORD or FLOAT), declared (n up to 12)
+// with the byte parts of its width.
 Operand Declare_Expression_Temp(CompileContext& ctx, uint32_t n, Kind kind);
 // A checked operand: "expression too complex" beyond the name width.
 Operand Checked_Operand(CompileContext& ctx, Kind kind, const std::string& name, int bit = 0);

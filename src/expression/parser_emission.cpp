@@ -172,14 +172,9 @@ Operand Declare_Expression_Temp(CompileContext& ctx, uint32_t n, Kind k) {
     too_complex(ctx);
     return {k, name};
   }
-  Declare_System_Variable(ctx, name);
-  if (k == kind::WORD || k == kind::DWORD || k == kind::FLOAT)
-    Declare_System_Variable(ctx, name + "H");
-  if (k == kind::DWORD || k == kind::FLOAT) {
-    Declare_System_Variable(ctx, name + "HH");
-    Declare_System_Variable(ctx, name + "HHH");
-  }
-  return {k, name};
+  const Operand temp{k, name};
+  for (int i = 0; i < std::max(temp.width(), 1); ++i) Declare_System_Variable(ctx, temp.byte(i));
+  return temp;
 }
 
 void Push_Operand_To_Temp(CompileContext& ctx) {

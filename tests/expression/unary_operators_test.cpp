@@ -1,0 +1,45 @@
+// The unary family's keys: which source and destination pairs it has, and
+// the member names messages and logs use.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "expression/unary_operators.h"
+
+namespace {
+
+using namespace kestra;
+
+TEST(UnaryFamily, HasItsMembersAndNoOthers) {
+  std::set<std::string> expected;
+  for (const char* op : {"Not_", "Negate_"}) {
+    for (const char* src : {"BT", "WD", "DW", "BI", "NM"})
+      for (const char* dest : {"WR", "BT", "WD", "DW", "BI"})
+        expected.insert(std::string(op) + src + "_To_" + dest);
+    expected.insert(std::string(op) + "WR");
+  }
+  for (const char* dest : {"BT", "BI", "FL"}) expected.insert(std::string("Negate_FL_To_") + dest);
+  ASSERT_EQ(expected.size(), 55u);
+
+  const Kind kinds[] = {kind::BYTE,  kind::WORD,     kind::DWORD,    kind::BIT,
+                        kind::CONSTANT, kind::WREG,  kind::FLOAT,    kind::BYTE_ARRAY,
+                        kind::WORD_ARRAY, kind::LABEL, kind::FLOAT_CONSTANT, kind::NONE};
+  std::set<std::string> found;
+  for (Unary_Op op : {Unary_Op::Not, Unary_Op::Negate})
+    for (Kind s : kinds)
+      for (Kind d : kinds)
+        if (const auto key = Unary_Key_Of(op, {s, "S"}, {d, "D"}))
+          found.insert(Unary_Member_Name(*key));
+  EXPECT_EQ(found, expected);
+}
+
+TEST(UnaryFamily, ArrayElementsAreTheirElementType) {
+  const auto key = Unary_Key_Of(Unary_Op::Negate, {kind::WORD_ARRAY, "WA"}, {kind::BYTE, "B"});
+  ASSERT_TRUE(key);
+  EXPECT_EQ(Unary_Member_Name(*key), "Negate_WD_To_BT");
+  EXPECT_FALSE(Unary_Key_Of(Unary_Op::Not, {kind::FLOAT, "F"}, {kind::FLOAT, "F"}));
+  EXPECT_FALSE(Unary_Key_Of(Unary_Op::Negate, {kind::BYTE, "B"}, {kind::FLOAT, "F"}));
+}
+
+}  // namespace
