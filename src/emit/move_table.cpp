@@ -61,6 +61,7 @@ std::optional<int> slot(Kind k) {
     default: return std::nullopt;
   }
 }
+
 using S = Shape;
 constexpr S X = S::Not_A_Move;
 constexpr std::array<std::array<Shape, kKinds>, kKinds> kMoveTable = {{

@@ -40,6 +40,8 @@ unsigned tag_width(Tag t) {
 
 unsigned own_width(uint32_t v) { return v <= 255 ? 8 : v <= 65535 ? 16 : 32; }
 
+// The tags of an operation's left, right and result; empty where a kind has
+// none.
 struct Operation_Key_Tags {
   std::optional<Tag> left, right, result;
 };

@@ -22,7 +22,7 @@ namespace kestra {
 struct CompileContext;
 
 // A value function word at the scan position (not yet consumed) compiled
-// into the destination (kind, name, bit); false when the word is none.
+// into the destination; false when the word is none.
 bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const Operand& dest);
 
 // Core statements (statements/core).
