@@ -65,7 +65,7 @@ class OperandLookupTest : public ::testing::Test {
   Operand lookup(const std::string& text, bool report = true) {
     ctx.scan.Current_Word = text;
     ctx.diag.Line_Error_Reported = false;
-    return Lookup_Operand(ctx, report, text).value_or(Operand{Kind::NONE});
+    return Lookup_Operand(ctx, report, text).value_or(Operand{Kind::NONE, {}});
   }
 
   std::string errors() {

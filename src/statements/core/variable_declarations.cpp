@@ -39,7 +39,7 @@ bool numeric_constant(int type) {
 
 // What text names, of kind NONE when it names nothing.
 Operand looked_up(Ctx& ctx, bool report, const std::string& text) {
-  return Lookup_Operand(ctx, report, text).value_or(Operand{Kind::NONE});
+  return Lookup_Operand(ctx, report, text).value_or(Operand{Kind::NONE, {}});
 }
 
 // Adds one record; false when Add_Variable refused it (RAM full, table full).
