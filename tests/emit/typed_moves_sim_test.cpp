@@ -294,6 +294,8 @@ std::vector<Case> cases_from(Kind from) {
       for (double v : {0.0, 1.0, -2.25, 65536.5})
         out.push_back({kind::FLOAT, "", pic_float(v), 0, kind::FLOAT});
       break;
+    default:
+      break;  // no move has other sources
   }
   return out;
 }
