@@ -33,6 +33,7 @@ namespace kestra {
 namespace {
 
 using Ctx = CompileContext;
+using enum Token;
 
 
 // ---------------------------------------------------------------------------
@@ -53,12 +54,12 @@ enum class By {
 struct Match {
   By by;
   std::string_view word{};
-  int token = -1, last = -1;
+  Token token = Token::None, last = Token::None;
 };
 
 constexpr Match name(std::string_view w) { return {By::Name, w}; }
-constexpr Match token(int t) { return {By::Token, {}, t, t}; }
-constexpr Match tokens(int first, int last) { return {By::TokenRange, {}, first, last}; }
+constexpr Match token(Token t) { return {By::Token, {}, t, t}; }
+constexpr Match tokens(Token first, Token last) { return {By::TokenRange, {}, first, last}; }
 constexpr Match any_but(std::string_view w) { return {By::NotName, w}; }
 constexpr Match by(By b) { return {b}; }
 
@@ -89,13 +90,13 @@ struct Row {
 // Word lists of the rows that match by name.
 
 // DECLARE keys accepted without DECLARE, by token, then by name.
-constexpr int kSettingsTokens[] = {
-    272, 286, 287, 288, 273, 264, 262, 263, 265, 266, 267, 134, 274,  // BYTE_MATH .. ICD
-    136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148,  // RSOUT_PIN .. HBUS_BITRATE
-    149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161,  // HSERIAL_PARITY .. LCD_CS1PIN
-    162, 163, 164, 165, 166, 167, 168, 169, 108, 201, 170, 171, 172,  // LCD_CS2PIN .. ADIN_TAD
-    173, 174, 175, 176, 177, 178,                                     // ADIN_STIME .. XTAL
-    186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198,  // PIC_PAGES .. BANK_SELECT_SWITCH
+constexpr Token kSettingsTokens[] = {
+    ByteMath, OptimiseBitTest, PllReq, DebugReq, ShowSystemVariables, UsbDescriptor, UsbShowEnum, UsbCountErrors, UsbClassFile, Ccp1Pin, Ccp2Pin, Bootloader, Icd,  // BYTE_MATH .. ICD
+    RsoutPin, RsinPin, SerialBaud, RsoutMode, RsinMode, RsoutPace, RsinTimeout, SerialData, SdaPin, SclPin, BusDelayms, SlowBus, HbusBitrate,  // RSOUT_PIN .. HBUS_BITRATE
+    HserialParity, HserialClear, HserialSpbrg, HserialTxsta, HserialRcsta, HserialBaud, InternalBus, LcdDtpin, LcdRspin, LcdEnpin, LcdDtport, LcdRwpin, LcdCs1pin,  // HSERIAL_PARITY .. LCD_CS1PIN
+    LcdCs2pin, LcdInterface, LcdLines, LcdType, InternalFont, FontAddr, GlcdCsInvert, GlcdFastStrobe, GlcdStrobeDelay, GlcdReadDelay, KeypadPort, ShiftDelayus, AdinTad,  // LCD_CS2PIN .. ADIN_TAD
+    AdinStime, AdinRes, ButtonDelay, PulsinMaximum, Watchdog, Xtal,                                     // ADIN_STIME .. XTAL
+    PicPages, RamBanks, AvailableRam, Core, OnboardAdc, AdcResolution, EepromSize, ActualBanks, OnboardUart, OnboardUsb, FlashCapable, MsspType, BankSelectSwitch,  // PIC_PAGES .. BANK_SELECT_SWITCH
 };
 constexpr std::string_view kSettingsNames[] = {
     "LIBRARY",      "BANK0_START",  "BANK0_END",    "BANK1_START",  "BANK1_END",
@@ -287,7 +288,7 @@ void exit_debug_statement(Ctx& ctx) {
 
 // Software and MSSP bus start, restart, stop and acknowledge.
 struct BusControl {
-  int token;
+  Token token;
   bool mssp;   // the MSSP words check the module first
   bool hooks;  // BSTART and HBSTART only
   std::array<uint8_t LibraryRequestFlags::*, 3> flags;
@@ -297,18 +298,18 @@ struct BusControl {
 using Flags = LibraryRequestFlags;
 
 constexpr BusControl kBusControls[] = {
-    {118, false, true, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BSTART
-    {127, false, false, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BRESTART
-    {119, false, false, {&Flags::Need_BUSOUT}, "bus@stp"},  // BSTOP
-    {120, false, false, {&Flags::Need_BUSOUT}, "bus@ack"},  // BUSACK
-    {123, true, true, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@strt"},  // HBSTART
-    {124, true, false, {&Flags::Need_HBRESTART, &Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@restrt"},  // HBRESTART
-    {125, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@stp"},  // HBSTOP
-    {126, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@ack"},  // HBUSACK
+    {Bstart, false, true, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BSTART
+    {Brestart, false, false, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BRESTART
+    {Bstop, false, false, {&Flags::Need_BUSOUT}, "bus@stp"},  // BSTOP
+    {Busack, false, false, {&Flags::Need_BUSOUT}, "bus@ack"},  // BUSACK
+    {Hbstart, true, true, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@strt"},  // HBSTART
+    {Hbrestart, true, false, {&Flags::Need_HBRESTART, &Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@restrt"},  // HBRESTART
+    {Hbstop, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@stp"},  // HBSTOP
+    {Hbusack, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@ack"},  // HBUSACK
 };
 
 void bus_control_statement(Ctx& ctx) {
-  int t = Keyword_Token(ctx, ctx.Statement_Word);
+  Token t = Keyword_Token(ctx, ctx.Statement_Word);
   for (const BusControl& b : kBusControls) {
     if (b.token != t) continue;
     if (b.mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, 25);
@@ -403,12 +404,12 @@ const Row kRows[] = {
     {name("ON"),           Hooks::None, on_statement},
     {name("ENABLE"),       Hooks::None, [](Ctx& c) { enable_statement(c, true); }},
     {name("DISABLE"),      Hooks::None, [](Ctx& c) { enable_statement(c, false); }},
-    {token(227),           Hooks::None, resume_statement},                     // RESUME, DE
+    {token(Resume),           Hooks::None, resume_statement},                     // RESUME, DE
     {any_but("DATA"),      Hooks::None, place_data_end, {}, true},
-    {token(37),            Hooks::None, nothing},                              // ELSE
-    {token(38),            Hooks::None, nothing},                              // ENDIF
-    {token(82),            Hooks::None, nothing},                              // WEND
-    {token(86),            Hooks::Both, nothing},                              // UNTIL, COS
+    {token(Else),            Hooks::None, nothing},                              // ELSE
+    {token(Endif),            Hooks::None, nothing},                              // ENDIF
+    {token(Wend),            Hooks::None, nothing},                              // WEND
+    {token(Until),            Hooks::Both, nothing},                              // UNTIL, COS
     {name("ENDM"),         Hooks::None, endm_statement},
     {name("EXITM"),        Hooks::None, [](Ctx& c) { Emit_Asm_Line(c, "\tExitm"); }},
     {by(By::Macro),        Hooks::Both, [](Ctx& c) { Macro_Call(c, 0, c.Statement_Word, 0, "X", 0); }},
@@ -417,131 +418,131 @@ const Row kRows[] = {
     {name("SET_DEFAULTS"), Hooks::None, Set_Defaults_Statement},
     {name("DECLARE"),      Hooks::None, [](Ctx& c) { Declare_Statement(c, 1); }},
     {by(By::SettingsKey),  Hooks::None, [](Ctx& c) { Declare_Statement(c, 0); }},
-    {token(46),            Hooks::Both, statement_form<Lookup_Command>},
-    {token(48),            Hooks::Both, statement_form<Lookupl_Command>},
-    {token(45),            Hooks::Both, statement_form<Lookdown_Command>},
-    {token(47),            Hooks::Both, statement_form<Lookdownl_Command>},
-    {token(0),             Hooks::Both, statement_form<Adin_Command>},         // ADIN, ADCIN
-    {token(60),            Hooks::Both, statement_form<Pulsin_Command>},
-    {token(58),            Hooks::Both, statement_form<Pot_Command>},
-    {token(64),            Hooks::Both, statement_form<Rcin_Command>},         // RCIN, RCTIME
-    {token(11),            Hooks::Both, statement_form<Counter_Command>},      // COUNTER, COUNT
-    {token(84),            Hooks::Both, Dec_Statement},                        // DEC, DECREMENT
+    {token(Lookup),            Hooks::Both, statement_form<Lookup_Command>},
+    {token(Lookupl),            Hooks::Both, statement_form<Lookupl_Command>},
+    {token(Lookdown),            Hooks::Both, statement_form<Lookdown_Command>},
+    {token(Lookdownl),            Hooks::Both, statement_form<Lookdownl_Command>},
+    {token(Adin),             Hooks::Both, statement_form<Adin_Command>},         // ADIN, ADCIN
+    {token(Pulsin),            Hooks::Both, statement_form<Pulsin_Command>},
+    {token(Pot),            Hooks::Both, statement_form<Pot_Command>},
+    {token(Rcin),            Hooks::Both, statement_form<Rcin_Command>},         // RCIN, RCTIME
+    {token(Counter),            Hooks::Both, statement_form<Counter_Command>},      // COUNTER, COUNT
+    {token(Dec),            Hooks::Both, Dec_Statement},                        // DEC, DECREMENT
     {name("ASM"),          Hooks::Both, asm_statement},
     {name("ASM-"),         Hooks::Both, asm_statement},
-    {token(100),           Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Button_Statement_12(c) : Button_Statement(c); }},
-    {token(132),           Hooks::None, portb_pullups_statement},              // hooks in the branch
-    {token(131),           Hooks::None, all_digital_statement},
+    {token(Button),           Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Button_Statement_12(c) : Button_Statement(c); }},
+    {token(PortbPullups),           Hooks::None, portb_pullups_statement},              // hooks in the branch
+    {token(AllDigital),           Hooks::None, all_digital_statement},
     {name("EXIT_DEBUG"),   Hooks::None, exit_debug_statement},
-    {token(275),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 0); }},  // ROL
-    {token(276),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 1); }},  // ROR
-    {token(118),           Hooks::None, bus_control_statement},                // BSTART
-    {token(127),           Hooks::None, bus_control_statement},                // BRESTART
-    {token(119),           Hooks::None, bus_control_statement},                // BSTOP
-    {token(120),           Hooks::None, bus_control_statement},                // BUSACK
-    {token(123),           Hooks::None, bus_control_statement},                // HBSTART
-    {token(124),           Hooks::None, bus_control_statement},                // HBRESTART
-    {token(125),           Hooks::None, bus_control_statement},                // HBSTOP
-    {token(126),           Hooks::None, bus_control_statement},                // HBUSACK
-    {token(6),             Hooks::Both, Busout_Statement},
-    {token(122),           Hooks::Both, Hbusout_Statement},
-    {token(129),           Hooks::None, refuse<1, kI2cwrite>},
-    {token(5),             Hooks::Both, Busin_Statement},
-    {token(121),           Hooks::Both, Hbusin_Statement},
-    {token(130),           Hooks::None, refuse<1, kI2cread>},
-    {token(3),             Hooks::Both, Branch_Statement},
-    {token(4),             Hooks::Both, Branchl_Statement},
-    {token(10),            Hooks::None, Config_Statement},
-    {token(268),           Hooks::Both, Loadbit_Statement},
-    {token(270),           Hooks::Both, Setbit_Statement},
-    {token(271),           Hooks::Both, Clearbit_Statement},
-    {token(9),             Hooks::Both, Cls_Statement},
-    {token(13),            Hooks::Both, Cursor_Statement, on12("CURSOR command")},
-    {token(50),            Hooks::Both, Clear_Statement},
-    {token(7),             Hooks::Both, [](Ctx& c) { Call_Statement(c, 1); }},
-    {token(89),            Hooks::None, Context_Statement, on12("CONTEXT")},
+    {token(Rol),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 0); }},  // ROL
+    {token(Ror),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 1); }},  // ROR
+    {token(Bstart),           Hooks::None, bus_control_statement},                // BSTART
+    {token(Brestart),           Hooks::None, bus_control_statement},                // BRESTART
+    {token(Bstop),           Hooks::None, bus_control_statement},                // BSTOP
+    {token(Busack),           Hooks::None, bus_control_statement},                // BUSACK
+    {token(Hbstart),           Hooks::None, bus_control_statement},                // HBSTART
+    {token(Hbrestart),           Hooks::None, bus_control_statement},                // HBRESTART
+    {token(Hbstop),           Hooks::None, bus_control_statement},                // HBSTOP
+    {token(Hbusack),           Hooks::None, bus_control_statement},                // HBUSACK
+    {token(Busout),             Hooks::Both, Busout_Statement},
+    {token(Hbusout),           Hooks::Both, Hbusout_Statement},
+    {token(I2cwrite),           Hooks::None, refuse<1, kI2cwrite>},
+    {token(Busin),             Hooks::Both, Busin_Statement},
+    {token(Hbusin),           Hooks::Both, Hbusin_Statement},
+    {token(I2cread),           Hooks::None, refuse<1, kI2cread>},
+    {token(Branch),             Hooks::Both, Branch_Statement},
+    {token(Branchl),             Hooks::Both, Branchl_Statement},
+    {token(Config),            Hooks::None, Config_Statement},
+    {token(Loadbit),           Hooks::Both, Loadbit_Statement},
+    {token(Setbit),           Hooks::Both, Setbit_Statement},
+    {token(Clearbit),           Hooks::Both, Clearbit_Statement},
+    {token(Cls),             Hooks::Both, Cls_Statement},
+    {token(Cursor),            Hooks::Both, Cursor_Statement, on12("CURSOR command")},
+    {token(Clear),            Hooks::Both, Clear_Statement},
+    {token(Call),             Hooks::Both, [](Ctx& c) { Call_Statement(c, 1); }},
+    {token(Context),            Hooks::None, Context_Statement, on12("CONTEXT")},
     {name("WRITECODE"),    Hooks::None, refuse<1, kWritecode>},
     {name("READCODE"),     Hooks::None, refuse<1, kReadcode>},
     {name("ERASECODE"),    Hooks::None, refuse<1, kErasecode>},
-    {token(14),            Hooks::Both, Cwrite_Statement, on12("CWRITE")},
-    {token(200),           Hooks::Both, Cerase_Statement, {Refuse::Below18, 1, "CERASE only supported with 18 series devices"}},
-    {token(15),            Hooks::Both, Data_Statement, on12("DATA")},
-    {token(202),           Hooks::Both, Ldata_Statement, on12("LDATA")},
-    {token(8),             Hooks::None, [](Ctx& c) { c.dev.Device_Core == 18 ? Cdata_Statement_16(c) : Cdata_Statement_14(c); }, on12("CDATA")},
-    {token(22),            Hooks::None, Edata_Statement, on12("EDATA")},
+    {token(Cwrite),            Hooks::Both, Cwrite_Statement, on12("CWRITE")},
+    {token(Cerase),           Hooks::Both, Cerase_Statement, {Refuse::Below18, 1, "CERASE only supported with 18 series devices"}},
+    {token(Data),            Hooks::Both, Data_Statement, on12("DATA")},
+    {token(Ldata),           Hooks::Both, Ldata_Statement, on12("LDATA")},
+    {token(Cdata),             Hooks::None, [](Ctx& c) { c.dev.Device_Core == 18 ? Cdata_Statement_16(c) : Cdata_Statement_14(c); }, on12("CDATA")},
+    {token(Edata),            Hooks::None, Edata_Statement, on12("EDATA")},
     {name("EEPROM"),       Hooks::None, refuse<1, kEeprom>},
-    {token(21),            Hooks::None, [](Ctx& c) { if (c.drv.Compile_Pass < 4) Dim_Statement(c); }},
-    {token(79),            Hooks::None, Symbol_Statement},
-    {token(97),            Hooks::None, Define_Directive},
-    {token(103),           Hooks::Both, Dtmfout_Statement, on12("DTMFOUT")},
-    {token(104),           Hooks::Both, Freqout_Statement, on12("FREQOUT")},
-    {token(17),            Hooks::Both, Delayms_Statement},                    // DELAYMS, PAUSE
-    {token(18),            Hooks::Both, Delayus_Statement},                    // DELAYUS, PAUSEUS
+    {token(Dim),            Hooks::None, [](Ctx& c) { if (c.drv.Compile_Pass < 4) Dim_Statement(c); }},
+    {token(Symbol),            Hooks::None, Symbol_Statement},
+    {token(Define),            Hooks::None, Define_Directive},
+    {token(Dtmfout),           Hooks::Both, Dtmfout_Statement, on12("DTMFOUT")},
+    {token(Freqout),           Hooks::Both, Freqout_Statement, on12("FREQOUT")},
+    {token(Delayms),            Hooks::Both, Delayms_Statement},                    // DELAYMS, PAUSE
+    {token(Delayus),            Hooks::Both, Delayus_Statement},                    // DELAYUS, PAUSEUS
     {name("WRITE"),        Hooks::None, refuse<1, kWrite>},
-    {token(25),            Hooks::Both, Ewrite_Statement, on12("EWRITE")},
-    {token(23),            Hooks::None, end_statement},                        // hooks inside
-    {token(26),            Hooks::Both, For_Statement},
-    {token(32),            Hooks::Both, Goto_Statement},
-    {token(30),            Hooks::Both, Gosub_Statement},
-    {token(33),            Hooks::Both, High_Statement},
+    {token(Ewrite),            Hooks::Both, Ewrite_Statement, on12("EWRITE")},
+    {token(End),            Hooks::None, end_statement},                        // hooks inside
+    {token(For),            Hooks::Both, For_Statement},
+    {token(Goto),            Hooks::Both, Goto_Statement},
+    {token(Gosub),            Hooks::Both, Gosub_Statement},
+    {token(High),            Hooks::Both, High_Statement},
     {name("HSEROUT"),      Hooks::Both, Hserout_Statement},
-    {token(110),           Hooks::Both, Hrsout_Statement},
+    {token(Hrsout),           Hooks::Both, Hrsout_Statement},
     {name("HSERIN"),       Hooks::Both, Hserin_Statement},
-    {token(109),           Hooks::Both, Hrsin_Statement},
-    {token(39),            Hooks::None, Include_Statement},
-    {token(41),            Hooks::Both, Input_Statement},
-    {token(83),            Hooks::Both, Inc_Statement},                        // INC, INCREMENT
-    {token(35),            Hooks::Both, block_statement<If_Statement>},
-    {token(44),            Hooks::Both, Lcdwrite_Statement, on12("LCDWRITE")},
-    {token(49),            Hooks::Both, Low_Statement},
-    {token(42),            Hooks::None, let_statement},                        // hooks inside
+    {token(Hrsin),           Hooks::Both, Hrsin_Statement},
+    {token(Include),            Hooks::None, Include_Statement},
+    {token(Input),            Hooks::Both, Input_Statement},
+    {token(Inc),            Hooks::Both, Inc_Statement},                        // INC, INCREMENT
+    {token(If),            Hooks::Both, block_statement<If_Statement>},
+    {token(Lcdwrite),            Hooks::Both, Lcdwrite_Statement, on12("LCDWRITE")},
+    {token(Low),            Hooks::Both, Low_Statement},
+    {token(Let),            Hooks::None, let_statement},                        // hooks inside
     {name("MACRO_PARAMS"), Hooks::None, Macro_Params_Directive},
-    {token(28),            Hooks::Both, nothing},                              // NEXT: FOR compiles it
-    {token(53),            Hooks::Debug, Org_Statement},
-    {token(52),            Hooks::Both, Output_Statement},
-    {token(101),           Hooks::Both, Oread_Statement},                      // OREAD, OWIN
-    {token(102),           Hooks::Both, Owrite_Statement},                     // OWRITE, OWOUT
-    {token(56),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 1); }, on12("PLOT")},
-    {token(59),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Print_Statement_12(c) : Print_Statement(c); }},
-    {token(90),            Hooks::Both, Hpwm_Statement},
-    {token(62),            Hooks::Both, Pwm_Statement},
-    {token(61),            Hooks::Both, Pulsout_Statement},
-    {token(57),            Hooks::Both, Poke_Statement},
+    {token(Next),            Hooks::Both, nothing},                              // NEXT: FOR compiles it
+    {token(Org),            Hooks::Debug, Org_Statement},
+    {token(Output),            Hooks::Both, Output_Statement},
+    {token(Oread),           Hooks::Both, Oread_Statement},                      // OREAD, OWIN
+    {token(Owrite),           Hooks::Both, Owrite_Statement},                     // OWRITE, OWOUT
+    {token(Plot),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 1); }, on12("PLOT")},
+    {token(Print),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Print_Statement_12(c) : Print_Statement(c); }},
+    {token(Hpwm),            Hooks::Both, Hpwm_Statement},
+    {token(Pwm),            Hooks::Both, Pwm_Statement},
+    {token(Pulsout),            Hooks::Both, Pulsout_Statement},
+    {token(Poke),            Hooks::Both, Poke_Statement},
     {name("POKECODE"),     Hooks::None, refuse<1, kPokecode>},
     {name("PEEKCODE"),     Hooks::None, refuse<1, kPeekcode>},
-    {token(31),            Hooks::Both, Emit_Return},
-    {token(94),            Hooks::None, Remarks_Directive},
-    {token(65),            Hooks::Both, Read_Statement, on12("READ")},
-    {token(199),           Hooks::Both, Seed_Statement},
-    {token(63),            Hooks::Both, statement_form<Random_Command>},
-    {token(67),            Hooks::Both, Restore_Statement, on12("RESTORE")},
-    {token(66),            Hooks::None, Empty_Statement},                      // REM
-    {token(69),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Rsout_Statement_12(c) : Rsout_Statement(c); }},
-    {token(68),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Rsin_Statement_12(c) : Rsin_Statement(c); }},
-    {token(70),            Hooks::Both, Servo_Statement},
-    {token(71),            Hooks::Debug, Set_Osccal_Statement},
-    {token(75),            Hooks::Both, Sleep_Statement},
-    {token(74),            Hooks::Both, Snooze_Statement},                     // SNOOZE, NAP
-    {token(76),            Hooks::Both, Sound_Statement},
-    {token(204),           Hooks::Both, Sound2_Statement},
-    {token(34),            Hooks::Both, Set_Statement},
-    {token(72),            Hooks::Both, Shin_Statement},                       // SHIN, SHIFTIN
-    {token(73),            Hooks::Both, Shout_Statement},                      // SHOUT, SHIFTOUT
-    {token(105),           Hooks::Both, Str_Statement, on12("STR command")},
-    {token(78),            Hooks::Both, Swap_Statement},
-    {token(98),            Hooks::Both, Serin_Statement, on12("SERIN")},       // SERIN, SERIN2
-    {token(99),            Hooks::Both, Serout_Statement, on12("SEROUT")},     // SEROUT, SEROUT2
-    {token(77),            Hooks::None, stop_statement},                       // hooks inside
-    {token(96),            Hooks::Both, Toggle_Statement},
-    {token(80),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 0); }, on12("UNPLOT")},
-    {token(259),           Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, 24}},
-    {token(260),           Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, 24}},
-    {token(261),           Hooks::None, usbinit_statement},                    // debug hook inside
-    {token(106),           Hooks::Both, Xin_Statement, on12("XIN")},
-    {token(107),           Hooks::Both, Xout_Statement, on12("XOUT")},
-    {token(81),            Hooks::Both, block_statement<While_Statement>},
-    {token(85),            Hooks::Debug, block_statement<Repeat_Statement>},   // REPEAT, SIN
-    {token(95),            Hooks::Both, Asm_Line_Statement},                   // S_ASM: an "@" line
+    {token(Return),            Hooks::Both, Emit_Return},
+    {token(Remarks),            Hooks::None, Remarks_Directive},
+    {token(Read),            Hooks::Both, Read_Statement, on12("READ")},
+    {token(Seed),           Hooks::Both, Seed_Statement},
+    {token(Random),            Hooks::Both, statement_form<Random_Command>},
+    {token(Restore),            Hooks::Both, Restore_Statement, on12("RESTORE")},
+    {token(Rem),            Hooks::None, Empty_Statement},                      // REM
+    {token(Rsout),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Rsout_Statement_12(c) : Rsout_Statement(c); }},
+    {token(Rsin),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Rsin_Statement_12(c) : Rsin_Statement(c); }},
+    {token(Servo),            Hooks::Both, Servo_Statement},
+    {token(SetOsccal),            Hooks::Debug, Set_Osccal_Statement},
+    {token(Sleep),            Hooks::Both, Sleep_Statement},
+    {token(Snooze),            Hooks::Both, Snooze_Statement},                     // SNOOZE, NAP
+    {token(Sound),            Hooks::Both, Sound_Statement},
+    {token(Sound2),           Hooks::Both, Sound2_Statement},
+    {token(Set),            Hooks::Both, Set_Statement},
+    {token(Shin),            Hooks::Both, Shin_Statement},                       // SHIN, SHIFTIN
+    {token(Shout),            Hooks::Both, Shout_Statement},                      // SHOUT, SHIFTOUT
+    {token(Str),           Hooks::Both, Str_Statement, on12("STR command")},
+    {token(Swap),            Hooks::Both, Swap_Statement},
+    {token(Serin),            Hooks::Both, Serin_Statement, on12("SERIN")},       // SERIN, SERIN2
+    {token(Serout),            Hooks::Both, Serout_Statement, on12("SEROUT")},     // SEROUT, SEROUT2
+    {token(Stop),            Hooks::None, stop_statement},                       // hooks inside
+    {token(Toggle),            Hooks::Both, Toggle_Statement},
+    {token(Unplot),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 0); }, on12("UNPLOT")},
+    {token(Usbin),           Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, 24}},
+    {token(Usbout),           Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, 24}},
+    {token(Usbinit),           Hooks::None, usbinit_statement},                    // debug hook inside
+    {token(Xin),           Hooks::Both, Xin_Statement, on12("XIN")},
+    {token(Xout),           Hooks::Both, Xout_Statement, on12("XOUT")},
+    {token(While),            Hooks::Both, block_statement<While_Statement>},
+    {token(Repeat),            Hooks::Debug, block_statement<Repeat_Statement>},   // REPEAT, SIN
+    {token(SAsm),            Hooks::Both, Asm_Line_Statement},                   // S_ASM: an "@" line
     {name("#ENABLE"),      Hooks::None, Enable_Directive},
     {name("#LOCAL"),       Hooks::None, Local_Directive},
     {name("#ERROR"),       Hooks::None, Error_Directive},
@@ -558,12 +559,12 @@ const Row kRows[] = {
     {by(By::Mnemonic),     Hooks::None, Compile_Inline_Mnemonic},
     {by(By::Any),          Hooks::Both, nothing, {}, true},                    // the hooks of the rest
     {by(By::MoveMacro),    Hooks::None, Compile_Move_Macro},
-    {tokens(277, 284),     Hooks::None, Compile_Loop_Mnemonic},                // DJNZ .. IJC
+    {tokens(Djnz, Ijc),     Hooks::None, Compile_Loop_Mnemonic},                // DJNZ .. IJC
     {by(By::Any),          Hooks::None, Assignment_Statement},
 };
 // clang-format on
 
-bool matches(Ctx& ctx, const Match& m, const std::string& word, int tok) {
+bool matches(Ctx& ctx, const Match& m, const std::string& word, Token tok) {
   switch (m.by) {
     case By::Name: return word == m.word;
     case By::Token: return tok == m.token;
@@ -632,7 +633,7 @@ void Dispatch_Statement(CompileContext& ctx) {
   if (pass <= 3) ctx.dispatch.Debug_Enabled = false;
   if (pass == 1) return;  // labels and macro names are all pass 1 collects
 
-  int tok = Keyword_Token(ctx, word);
+  Token tok = Keyword_Token(ctx, word);
   for (const Row& row : kRows) {
     if (!matches(ctx, row.match, word, tok)) continue;
     if (refused(ctx, row.refusal)) return;

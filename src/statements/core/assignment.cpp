@@ -385,7 +385,7 @@ void Assignment_Statement(CompileContext& ctx) {
   const std::string value_word = scan.Current_Word;
   if (Is_Reserved_Word(value_word)) return Report_Error(ctx, 14, value_word);
 
-  const bool keyword = Keyword_Token(ctx, value_word) != -1;
+  const bool keyword = Keyword_Token(ctx, value_word) != Token::None;
   const bool macro = !keyword && Find_Macro(ctx, false, value_word);
   if (keyword || macro) {
     auto call = [&](int k, const std::string& name, int bit) {
