@@ -23,6 +23,7 @@
 #include "emit/bank_select.h"
 #include "emit/scanner.h"
 #include "emit/typed_moves.h"
+#include "statements/core/settings.h"
 #include "statements/core/statements.h"
 #include "statements/hardware_io/hardware_io.h"
 #include "statements/text_io/text_io.h"
@@ -412,12 +413,12 @@ const Row kRows[] = {
     {token(Until),            Hooks::Both, nothing},                              // UNTIL, COS
     {name("ENDM"),         Hooks::None, endm_statement},
     {name("EXITM"),        Hooks::None, [](Ctx& c) { Emit_Asm_Line(c, "\tExitm"); }},
-    {by(By::Macro),        Hooks::Both, [](Ctx& c) { Macro_Call(c, 0, c.Statement_Word, 0, "X", 0); }},
+    {by(By::Macro),        Hooks::Both, [](Ctx& c) { Macro_Call(c, MacroForm::Statement, c.Statement_Word, 0, "X", 0); }},
     {name("FILE_REF"),     Hooks::None, File_Ref_Marker},
     {name("'"),            Hooks::None, Empty_Statement},
     {name("SET_DEFAULTS"), Hooks::None, Set_Defaults_Statement},
-    {name("DECLARE"),      Hooks::None, [](Ctx& c) { Declare_Statement(c, 1); }},
-    {by(By::SettingsKey),  Hooks::None, [](Ctx& c) { Declare_Statement(c, 0); }},
+    {name("DECLARE"),      Hooks::None, [](Ctx& c) { Declare_Statement(c, DeclareForm::AfterDeclare); }},
+    {by(By::SettingsKey),  Hooks::None, [](Ctx& c) { Declare_Statement(c, DeclareForm::KeyAsStatement); }},
     {token(Lookup),            Hooks::Both, statement_form<Lookup_Command>},
     {token(Lookupl),            Hooks::Both, statement_form<Lookupl_Command>},
     {token(Lookdown),            Hooks::Both, statement_form<Lookdown_Command>},
@@ -434,8 +435,8 @@ const Row kRows[] = {
     {token(PortbPullups),           Hooks::None, portb_pullups_statement},              // hooks in the branch
     {token(AllDigital),           Hooks::None, all_digital_statement},
     {name("EXIT_DEBUG"),   Hooks::None, exit_debug_statement},
-    {token(Rol),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 0); }},  // ROL
-    {token(Ror),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 1); }},  // ROR
+    {token(Rol),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, Rotation::Left); }},  // ROL
+    {token(Ror),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, Rotation::Right); }},  // ROR
     {token(Bstart),           Hooks::None, bus_control_statement},                // BSTART
     {token(Brestart),           Hooks::None, bus_control_statement},                // BRESTART
     {token(Bstop),           Hooks::None, bus_control_statement},                // BSTOP
@@ -459,7 +460,7 @@ const Row kRows[] = {
     {token(Cls),             Hooks::Both, Cls_Statement},
     {token(Cursor),            Hooks::Both, Cursor_Statement, on12("CURSOR command")},
     {token(Clear),            Hooks::Both, Clear_Statement},
-    {token(Call),             Hooks::Both, [](Ctx& c) { Call_Statement(c, 1); }},
+    {token(Call),             Hooks::Both, [](Ctx& c) { Call_Statement(c, CallPaging::PageAware); }},
     {token(Context),            Hooks::None, Context_Statement, on12("CONTEXT")},
     {name("WRITECODE"),    Hooks::None, refuse<1, kWritecode>},
     {name("READCODE"),     Hooks::None, refuse<1, kReadcode>},
@@ -502,7 +503,7 @@ const Row kRows[] = {
     {token(Output),            Hooks::Both, Output_Statement},
     {token(Oread),           Hooks::Both, Oread_Statement},                      // OREAD, OWIN
     {token(Owrite),           Hooks::Both, Owrite_Statement},                     // OWRITE, OWOUT
-    {token(Plot),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 1); }, on12("PLOT")},
+    {token(Plot),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, PlotMode::Plot); }, on12("PLOT")},
     {token(Print),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Print_Statement_12(c) : Print_Statement(c); }},
     {token(Hpwm),            Hooks::Both, Hpwm_Statement},
     {token(Pwm),            Hooks::Both, Pwm_Statement},
@@ -534,7 +535,7 @@ const Row kRows[] = {
     {token(Serout),            Hooks::Both, Serout_Statement, on12("SEROUT")},     // SEROUT, SEROUT2
     {token(Stop),            Hooks::None, stop_statement},                       // hooks inside
     {token(Toggle),            Hooks::Both, Toggle_Statement},
-    {token(Unplot),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 0); }, on12("UNPLOT")},
+    {token(Unplot),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, PlotMode::Unplot); }, on12("UNPLOT")},
     {token(Usbin),           Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, 24}},
     {token(Usbout),           Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, 24}},
     {token(Usbinit),           Hooks::None, usbinit_statement},                    // debug hook inside

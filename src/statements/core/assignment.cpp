@@ -391,7 +391,7 @@ void Assignment_Statement(CompileContext& ctx) {
     auto call = [&](int k, const std::string& name, int bit) {
       if (keyword) return Value_Function_Dispatch(ctx, value_word, k, name, bit);
       Read_Word(ctx);
-      Macro_Call(ctx, 1, value_word, k, name, bit);
+      Macro_Call(ctx, MacroForm::Function, value_word, k, name, bit);
       return true;
     };
     if (!into_element) {

@@ -548,10 +548,10 @@ bool Read_Pin_Declaration(CompileContext& ctx) {
   return false;
 }
 
-void Declare_Statement(CompileContext& ctx, int after_declare) {
+void Declare_Statement(CompileContext& ctx, DeclareForm form) {
   auto& scan = ctx.scan;
   uint32_t statement_start = scan.Line_Pos;
-  if (after_declare) Read_Word(ctx);
+  if (form == DeclareForm::AfterDeclare) Read_Word(ctx);
   else scan.Current_Word = ctx.Statement_Word;
   const std::string key_name = scan.Current_Word;
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);

@@ -22,8 +22,12 @@ struct CompileContext;
 // The USB names, the device facts and the crystal stay.
 void Reset_Settings(CompileContext& ctx);
 
-// DECLARE key [=] value; after_declare 0 when the key is the statement word.
-void Declare_Statement(CompileContext& ctx, int after_declare);
+// DECLARE key [=] value, or a key used as the statement word.
+enum class DeclareForm : uint8_t {
+  KeyAsStatement,  // the key is Statement_Word
+  AfterDeclare,    // the key is read after the word DECLARE
+};
+void Declare_Statement(CompileContext& ctx, DeclareForm form);
 // SET_DEFAULTS [=] name: reads INC/DEFAULTS/<name>.INI.
 void Set_Defaults_Statement(CompileContext& ctx);
 // REMARKS [=] ON|OFF: the per-line source markers of the program file.

@@ -3,6 +3,7 @@
 // PIC mnemonics.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kestra {
@@ -20,8 +21,11 @@ void Config_Statement(CompileContext& ctx);
 void Context_Statement(CompileContext& ctx);
 void Set_Osccal_Statement(CompileContext& ctx);
 
-// Macros (Find_Macro: state/symbol_tables.h).
-void Macro_Call(CompileContext& ctx, int is_function, const std::string& name, int dest_type,
+// Macros (Find_Macro: state/symbol_tables.h). A macro called as a statement
+// gets destination kind 0, name "X" and bit 0; as a value, the destination
+// of its result.
+enum class MacroForm : uint8_t { Statement, Function };
+void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
                 const std::string& dest_name, int dest_bit);
 void Macro_Params_Directive(CompileContext& ctx);
 
