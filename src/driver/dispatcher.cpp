@@ -90,47 +90,6 @@ struct Row {
 // ---------------------------------------------------------------------------
 // Word lists of the rows that match by name.
 
-// DECLARE keys accepted without DECLARE, by token, then by name.
-constexpr Token kSettingsTokens[] = {
-    ByteMath, OptimiseBitTest, PllReq, DebugReq, ShowSystemVariables, UsbDescriptor, UsbShowEnum, UsbCountErrors, UsbClassFile, Ccp1Pin, Ccp2Pin, Bootloader, Icd,  // BYTE_MATH .. ICD
-    RsoutPin, RsinPin, SerialBaud, RsoutMode, RsinMode, RsoutPace, RsinTimeout, SerialData, SdaPin, SclPin, BusDelayms, SlowBus, HbusBitrate,  // RSOUT_PIN .. HBUS_BITRATE
-    HserialParity, HserialClear, HserialSpbrg, HserialTxsta, HserialRcsta, HserialBaud, InternalBus, LcdDtpin, LcdRspin, LcdEnpin, LcdDtport, LcdRwpin, LcdCs1pin,  // HSERIAL_PARITY .. LCD_CS1PIN
-    LcdCs2pin, LcdInterface, LcdLines, LcdType, InternalFont, FontAddr, GlcdCsInvert, GlcdFastStrobe, GlcdStrobeDelay, GlcdReadDelay, KeypadPort, ShiftDelayus, AdinTad,  // LCD_CS2PIN .. ADIN_TAD
-    AdinStime, AdinRes, ButtonDelay, PulsinMaximum, Watchdog, Xtal,                                     // ADIN_STIME .. XTAL
-    PicPages, RamBanks, AvailableRam, Core, OnboardAdc, AdcResolution, EepromSize, ActualBanks, OnboardUart, OnboardUsb, FlashCapable, MsspType, BankSelectSwitch,  // PIC_PAGES .. BANK_SELECT_SWITCH
-};
-constexpr std::string_view kSettingsNames[] = {
-    "LIBRARY",      "BANK0_START",  "BANK0_END",    "BANK1_START",  "BANK1_END",
-    "BANK2_START",  "BANK2_END",    "BANK3_START",  "BANK3_END",    "BANK4_START",
-    "BANK4_END",    "BANK5_START",  "BANK5_END",    "BANK6_START",  "BANK6_END",
-    "BANK7_START",  "BANK7_END",    "BANK8_START",  "BANK8_END",    "BANK9_START",
-    "BANK9_END",    "BANK10_START", "BANK10_END",   "BANK11_START", "BANK11_END",
-    "BANK12_START", "BANK12_END",   "BANK13_START", "BANK13_END",   "BANK14_START",
-    "BANK14_END",   "BANK15_START", "BANK15_END",   "BANKA_START",  "BANKA_END",
-    "FSR_CONTEXT_SAVE",
-};
-
-constexpr std::string_view kMnemonics[] = {
-    "ANDWF",  "ANDLW",  "ADDWF",  "ADDLW",  "BCF",    "BSF",    "BTFSC",  "BTFSS",  "CLRF",
-    "CLRW",   "CLRWDT", "COMF",   "DECF",   "DECFSZ", "INCF",   "INCFSZ", "IORLW",  "IORWF",
-    "MOVLW",  "MOVF",   "MOVWF",  "NOP",    "OPTION", "RETFIE", "RET",    "RETLW",  "RLF",
-    "RRF",    "SUBLW",  "SUBWF",  "SWAPF",  "TRIS",   "XORLW",  "XORWF",  "SETF",   "RCALL",
-    "BRA",    "BN",     "BNN",    "BOV",    "BNOV",   "BTG",    "TSTFSZ", "MULLW",  "LFSR",
-    "MULWF",  "MOVLB",  "CPFSEQ", "CPFSLT", "CPFSGT", "INFSNZ", "DCFSNZ", "RLNCF",  "RRNCF",
-    "RLCF",   "RRCF",   "ADDWFC", "SUBFWB", "SUBWFB", "MOVFF",  "TBLRD",  "TBLWT",  "DAW",
-    "RESET",  "PUSH",   "POP",    "MOVFW",  "TSTF",   "BC",     "BNC",    "BZ",     "BNZ",
-    "BDC",    "BNDC",   "CLRC",   "CLRDC",  "CLRZ",   "SETC",   "SETDC",  "SETZ",   "SKIP",
-    "SKPC",   "SKPDC",  "SKPZ",   "SKPNC",  "SKPNDC", "SKPNZ",  "JUMP",   "SCALL",  "LGOTO",
-    "LJUMP",
-};
-
-constexpr std::string_view kMoveMacros[] = {
-    "NUM_WREG",   "NUM_BYTE",   "NUM_WORD",    "NUM_BIT",     "BYTE_WREG",   "BYTE_BYTE",
-    "BYTE_WORD",  "BYTE_BIT",   "WORD_WREG",   "WORD_BYTE",   "WORD_WORD",   "WORD_BIT",
-    "BIT_WREG",   "BIT_BYTE",   "BIT_WORD",    "BIT_BIT",     "WREG_BYTE",   "WREG_WORD",
-    "WREG_BIT",   "NUM_DWORD",  "BYTE_DWORD",  "WORD_DWORD",  "BIT_DWORD",   "WREG_DWORD",
-    "DWORD_WREG", "DWORD_BYTE", "DWORD_WORD",  "DWORD_DWORD", "DWORD_BIT",
-};
 
 template <typename List, typename T>
 bool contains(const List& list, const T& value) {
@@ -572,9 +531,9 @@ bool matches(Ctx& ctx, const Match& m, const std::string& word, Token tok) {
     case By::TokenRange: return tok >= m.token && tok <= m.last;
     case By::NotName: return word != m.word;
     case By::Macro: return Find_Macro(ctx, 0, word);
-    case By::SettingsKey: return contains(kSettingsTokens, tok) || contains(kSettingsNames, word);
-    case By::Mnemonic: return contains(kMnemonics, word);
-    case By::MoveMacro: return contains(kMoveMacros, word);
+    case By::SettingsKey: return Is_Settings_Statement_Word(word);
+    case By::Mnemonic: return Is_Inline_Mnemonic(word);
+    case By::MoveMacro: return Is_Move_Macro(word);
     case By::Any: return true;
   }
   return false;

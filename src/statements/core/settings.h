@@ -116,9 +116,13 @@ struct DeclareKey {
   void (*after)(CompileContext&) = nullptr;
   std::string_view override_text = {};
   std::string_view seen_as = {};  // seen flag shared with another key
+  // Read only after DECLARE; the others may also begin a statement.
+  bool after_declare_only = false;
 };
 
 std::span<const DeclareKey> Declare_Key_Table();
 const DeclareKey* Find_Declare_Key(std::string_view name);
+// A key that is a statement by itself, without DECLARE.
+bool Is_Settings_Statement_Word(std::string_view word);
 
 }  // namespace kestra

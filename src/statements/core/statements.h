@@ -6,7 +6,9 @@
 #include "expression/value_functions.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -18,8 +20,15 @@ void Dim_Statement(CompileContext& ctx);
 void Symbol_Statement(CompileContext& ctx);
 void Assignment_Statement(CompileContext& ctx);  // any word no other statement took
 
-// In-line move macros (NUM_WREG ... DWORD_BIT) by ctx.Statement_Word,
-// refused on the 12-bit core where they need DWORD support.
+// In-line move macros (NUM_WREG ... DWORD_DWORD): each word invokes the
+// library macro of the same name in lower case. The one list of them.
+struct MoveMacro {
+  std::string_view word;  // upper case, matched exactly
+  bool needs_dword;       // refused on the 12-bit core
+};
+std::span<const MoveMacro> Move_Macro_Table();
+bool Is_Move_Macro(std::string_view word);
+// The macro line of ctx.Statement_Word, one of the table's words.
 void Compile_Move_Macro(CompileContext& ctx);
 
 // Flow.

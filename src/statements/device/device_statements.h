@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -46,6 +47,7 @@ void Asm_Endw_Directive(CompileContext& ctx);
 
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.
+bool Is_Inline_Mnemonic(std::string_view word);  // upper case
 void Compile_Inline_Mnemonic(CompileContext& ctx);
 void Compile_Loop_Mnemonic(CompileContext& ctx);
 
