@@ -42,6 +42,9 @@ enum class CallPaging : uint8_t {
 void Call_Statement(CompileContext& ctx, CallPaging paging);
 void Poke_Statement(CompileContext& ctx);
 void Empty_Statement(CompileContext& ctx);  // REM and comment lines: nothing
+void End_Statement(CompileContext& ctx);   // an endless sleep loop
+void Stop_Statement(CompileContext& ctx);  // an endless loop without sleep
+void Let_Statement(CompileContext& ctx);   // LET name = ...
 // Places a fresh "Pb@lb" label; its name is left in DispatchState::New_Label_Name.
 void Place_New_Label(CompileContext& ctx);
 
