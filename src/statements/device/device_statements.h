@@ -1,6 +1,6 @@
-// Device-level statements that the dispatcher hands on: device and interrupt
-// statements, macros, in-line assembler and its directives and the in-line
-// PIC mnemonics.
+// Device-level statements that the dispatcher hands on: the statement hooks
+// and the device, interrupt, debug and port statements, macros, in-line
+// assembler and its directives and the in-line PIC mnemonics.
 #pragma once
 
 #include <cstdint>
