@@ -1,588 +1,40 @@
 #include "driver/dispatcher.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
+#include <string>
 
-#include "conditions/conditions.h"
-#include "state/context.h"
+#include "driver/dispatch_rows.h"
 #include "state/compile_state.h"
+#include "state/context.h"
 #include "state/device.h"
-#include "state/settings.h"
+#include "state/diagnostics.h"
+#include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
-#include "state/keyword_table.h"
-#include "driver/include_expansion.h"
-#include "library/enable_directive.h"
-#include "state/symbol_tables.h"
-#include "state/request_flags.h"
-#include "emit/calls_jumps_labels.h"
-#include "state/diagnostics.h"
-#include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/bank_select.h"
-#include "emit/scanner.h"
-#include "emit/typed_moves.h"
-#include "statements/core/statements.h"
-#include "statements/hardware_io/hardware_io.h"
-#include "statements/text_io/text_io.h"
-#include "statements/tables/tables.h"
 
 namespace kestra {
 
 namespace {
 
-using Ctx = CompileContext;
+using namespace dispatch;
 
-
-// ---------------------------------------------------------------------------
-// How a row recognises its word.
-
-enum class By {
-  Name,         // the word itself
-  Token,        // the word's keyword token (every alias of the token matches)
-  TokenRange,   // a token in [token, last]
-  NotName,      // any word but this one
-  Macro,        // a macro name
-  SettingsKey,  // a DECLARE key used as a statement word
-  Mnemonic,     // an in-line PIC mnemonic or JUMP, SCALL, LGOTO, LJUMP
-  MoveMacro,    // NUM_WREG ... DWORD_BIT
-  Any,
-};
-
-struct Match {
-  By by;
-  std::string_view word{};
-  int token = -1, last = -1;
-};
-
-constexpr Match name(std::string_view w) { return {By::Name, w}; }
-constexpr Match token(int t) { return {By::Token, {}, t, t}; }
-constexpr Match tokens(int first, int last) { return {By::TokenRange, {}, first, last}; }
-constexpr Match any_but(std::string_view w) { return {By::NotName, w}; }
-constexpr Match by(By b) { return {b}; }
-
-// Hooks written before the generator runs. Debug12: the debug hook alone on
-// the 12-bit core, both hooks on the others.
-enum class Hooks { None, Debug, Both, Debug12 };
-
-// A refusal tested before the hooks.
-enum class Refuse { Never, On12, Below18, NoUsb };
-struct Refusal {
-  Refuse when = Refuse::Never;
-  int code = 0;
-  const char* text = "";
-};
-constexpr Refusal on12(const char* text) { return {Refuse::On12, 11, text}; }
-
-using Action = void (*)(Ctx&);
-
-struct Row {
-  Match match;
-  Hooks hooks;
-  Action action;
-  Refusal refusal = {};
-  bool goes_on = false;  // act, then keep testing the rows after this one
-};
-
-// ---------------------------------------------------------------------------
-// Word lists of the rows that match by name.
-
-// DECLARE keys accepted without DECLARE, by token, then by name.
-constexpr int kSettingsTokens[] = {
-    272, 286, 287, 288, 273, 264, 262, 263, 265, 266, 267, 134, 274,  // BYTE_MATH .. ICD
-    136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148,  // RSOUT_PIN .. HBUS_BITRATE
-    149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161,  // HSERIAL_PARITY .. LCD_CS1PIN
-    162, 163, 164, 165, 166, 167, 168, 169, 108, 201, 170, 171, 172,  // LCD_CS2PIN .. ADIN_TAD
-    173, 174, 175, 176, 177, 178,                                     // ADIN_STIME .. XTAL
-    186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198,  // PIC_PAGES .. BANK_SELECT_SWITCH
-};
-constexpr std::string_view kSettingsNames[] = {
-    "LIBRARY",      "BANK0_START",  "BANK0_END",    "BANK1_START",  "BANK1_END",
-    "BANK2_START",  "BANK2_END",    "BANK3_START",  "BANK3_END",    "BANK4_START",
-    "BANK4_END",    "BANK5_START",  "BANK5_END",    "BANK6_START",  "BANK6_END",
-    "BANK7_START",  "BANK7_END",    "BANK8_START",  "BANK8_END",    "BANK9_START",
-    "BANK9_END",    "BANK10_START", "BANK10_END",   "BANK11_START", "BANK11_END",
-    "BANK12_START", "BANK12_END",   "BANK13_START", "BANK13_END",   "BANK14_START",
-    "BANK14_END",   "BANK15_START", "BANK15_END",   "BANKA_START",  "BANKA_END",
-    "FSR_CONTEXT_SAVE",
-};
-
-constexpr std::string_view kMnemonics[] = {
-    "ANDWF",  "ANDLW",  "ADDWF",  "ADDLW",  "BCF",    "BSF",    "BTFSC",  "BTFSS",  "CLRF",
-    "CLRW",   "CLRWDT", "COMF",   "DECF",   "DECFSZ", "INCF",   "INCFSZ", "IORLW",  "IORWF",
-    "MOVLW",  "MOVF",   "MOVWF",  "NOP",    "OPTION", "RETFIE", "RET",    "RETLW",  "RLF",
-    "RRF",    "SUBLW",  "SUBWF",  "SWAPF",  "TRIS",   "XORLW",  "XORWF",  "SETF",   "RCALL",
-    "BRA",    "BN",     "BNN",    "BOV",    "BNOV",   "BTG",    "TSTFSZ", "MULLW",  "LFSR",
-    "MULWF",  "MOVLB",  "CPFSEQ", "CPFSLT", "CPFSGT", "INFSNZ", "DCFSNZ", "RLNCF",  "RRNCF",
-    "RLCF",   "RRCF",   "ADDWFC", "SUBFWB", "SUBWFB", "MOVFF",  "TBLRD",  "TBLWT",  "DAW",
-    "RESET",  "PUSH",   "POP",    "MOVFW",  "TSTF",   "BC",     "BNC",    "BZ",     "BNZ",
-    "BDC",    "BNDC",   "CLRC",   "CLRDC",  "CLRZ",   "SETC",   "SETDC",  "SETZ",   "SKIP",
-    "SKPC",   "SKPDC",  "SKPZ",   "SKPNC",  "SKPNDC", "SKPNZ",  "JUMP",   "SCALL",  "LGOTO",
-    "LJUMP",
-};
-
-constexpr std::string_view kMoveMacros[] = {
-    "NUM_WREG",   "NUM_BYTE",   "NUM_WORD",    "NUM_BIT",     "BYTE_WREG",   "BYTE_BYTE",
-    "BYTE_WORD",  "BYTE_BIT",   "WORD_WREG",   "WORD_BYTE",   "WORD_WORD",   "WORD_BIT",
-    "BIT_WREG",   "BIT_BYTE",   "BIT_WORD",    "BIT_BIT",     "WREG_BYTE",   "WREG_WORD",
-    "WREG_BIT",   "NUM_DWORD",  "BYTE_DWORD",  "WORD_DWORD",  "BIT_DWORD",   "WREG_DWORD",
-    "DWORD_WREG", "DWORD_BYTE", "DWORD_WORD",  "DWORD_DWORD", "DWORD_BIT",
-};
-
-template <typename List, typename T>
-bool contains(const List& list, const T& value) {
-  return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
-
-bool is_12bit(const Ctx& ctx) { return ctx.dev.Device_Core == 12; }
-
-// ---------------------------------------------------------------------------
-// Statements the dispatcher compiles itself.
-
-// ON INTERRUPT / ON DEBUG.
-void on_statement(Ctx& ctx) {
-  Peek_Word(ctx);
-  const std::string& w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
-  if (w == "INTERRUPT") {
-    Read_Word(ctx);
-    return On_Basic_Interrupt_Statement(ctx);
-  }
-  if (w == "DEBUG") {
-    Read_Word(ctx);
-    return On_Debug_Statement(ctx);
-  }
-  Report_Error(ctx, 17, "INTERRUPT or DEBUG command");
-}
-
-// ENABLE and DISABLE [DEBUG | INTERRUPT | INTERRUPTS].
-void enable_statement(Ctx& ctx, bool enable) {
-  auto& d = ctx.dispatch;
-  Emit_Line_Marker(ctx);
-  Peek_Word(ctx);
-  const std::string& w = ctx.scan.Current_Word;
-  if (w == "DEBUG") {
-    d.Debug_Enabled = enable;
-    return;
-  }
-  if (!d.Basic_Interrupt_Declared) return;
-  if (w.empty() || w == "INTERRUPT" || w == "INTERRUPTS") {
-    d.Interrupts_Enabled = enable;
-    if (is_12bit(ctx)) {
-      Report_Error(ctx, 11, "Interrupts");
-      d.Interrupts_Enabled = false;
-    }
-    return;
-  }
-  Report_Error(ctx, 1, enable ? "Unknown ENABLE request" : "Unknown DISABLE request");
-}
-
-// RESUME: the return from a BASIC interrupt handler.
-void resume_statement(Ctx& ctx) {
-  if (!ctx.dispatch.Basic_Interrupt_Declared) return;
-  if (is_12bit(ctx)) {
-    Report_Error(ctx, 11, "Interrupts");
-    ctx.dispatch.Interrupts_Enabled = false;
-    return;
-  }
-  Emit_Line_Marker(ctx);
-  Reset_Ram_Bank(ctx);
-  Emit_Retfie(ctx);
-}
-
-// The end label of the DATA table goes before the first statement
-// after it that is not DATA, once per pass.
-void place_data_end(Ctx& ctx) {
-  auto& d = ctx.dispatch;
-  if (!d.Data_Table_Present || d.Data_End_Placed) return;
-  d.Data_End_Placed = true;
-  Place_Label(ctx, d.Data_End_Label);
-}
-
-void endm_statement(Ctx& ctx) {
-  Emit_Asm_Line(ctx, "\tEndm");
-  ctx.diag.Source_Markers_On = true;  // a macro definition switched them off
-}
-
-void asm_statement(Ctx& ctx) {
-  Asm_Block_Statement(ctx);
-  ctx.Statement_Word = "NULL";  // keeps the line loop from taking it for a block end
-}
-
-// Steps over an optional "=" after a settings word used as a statement.
-void skip_equals(Ctx& ctx) {
-  if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
-}
-
-// PORTB_PULLUPS ON|OFF: the weak pull-ups of port B.
-void portb_pullups_statement(Ctx& ctx) {
-  skip_equals(ctx);
-  Emit_Line_Marker(ctx);
-  Read_Word(ctx);
-  const std::string w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
-  bool on = w == "ON" || w == "TRUE" || w == "1";
-  bool off = w == "OFF" || w == "FALSE" || w == "0";
-  if (!on && !off) return;
-  switch (ctx.dev.Device_Core) {
-    case 12:
-      if (ctx.dev.Device_Port_Count != 1)
-        return Report_Warning(ctx, 1,
-                              "No internal pullup resistors on this device. Command will be "
-                              "ignored");
-      Debug_Hook(ctx);
-      // OPTION bit 6 is active low: 0 turns the pull-ups on.
-      Load_Const_To_Bit(ctx, on ? "0" : "1", "OPTION_REG", 6);
-      break;
-    case 18:
-      Statement_Hooks(ctx);
-      on ? Emit_Bcf(ctx, "INTCON2", 7) : Emit_Bsf(ctx, "INTCON2", 7);
-      break;
-    default:
-      Statement_Hooks(ctx);
-      on ? Emit_Bcf(ctx, "OPTION_REG", 7) : Emit_Bsf(ctx, "OPTION_REG", 7);
-      break;
-  }
-}
-
-// ALL_DIGITAL ON|OFF: comparators or A/D inputs off (CMCON, else ADCON1).
-void all_digital_statement(Ctx& ctx) {
-  static const char* const kNoAnalogue =
-      "No analogue ports on this device. ALL_DIGITAL Command ignored";
-  if (is_12bit(ctx)) return Report_Warning(ctx, 1, kNoAnalogue);
-  skip_equals(ctx);
-  Emit_Line_Marker(ctx);
-  Read_Word(ctx);
-  const std::string w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
-  std::string reg;
-  std::string cmcon = "CMCON", adcon1 = "ADCON1";
-  if (Find_Variable(ctx, false, cmcon))
-    reg = "CMCON";
-  else if (Find_Variable(ctx, false, adcon1))
-    reg = "ADCON1";
-  else
-    return Report_Warning(ctx, 1, kNoAnalogue);
-  Load_Const_To_Byte(ctx, Parse_Switch_Value(ctx, w) ? "7" : "0", reg);
-}
-
-// EXIT_DEBUG: back to the return label the last debug hook stored.
-void exit_debug_statement(Ctx& ctx) {
-  switch (ctx.dev.Device_Core) {
-    case 12:
-      return Report_Error(ctx, 11, "EXIT_DEBUG");
-    case 18:
-      return Report_Error(ctx, 1, "EXIT_DEBUG not supported with 16-bit devices");
-    default: {
-      std::string addr = "DBG@ADDR";
-      if (!Find_Variable(ctx, false, addr))
-        return Report_Warning(ctx, 1, "ON DEBUG GOTO has not been initialised");
-      Emit_Line_Marker(ctx);
-      Move_Byte_To_Byte(ctx, "DBG@ADDRH", "PCLATH");
-      Move_Byte_To_Byte(ctx, "DBG@ADDR", "PCL");
-    }
-  }
-}
-
-// Software and MSSP bus start, restart, stop and acknowledge.
-struct BusControl {
-  int token;
-  bool mssp;   // the MSSP words check the module first
-  bool hooks;  // BSTART and HBSTART only
-  std::array<uint8_t LibraryRequestFlags::*, 3> flags;
-  const char* routine;
-};
-
-using Flags = LibraryRequestFlags;
-
-constexpr BusControl kBusControls[] = {
-    {118, false, true, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BSTART
-    {127, false, false, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},  // BRESTART
-    {119, false, false, {&Flags::Need_BUSOUT}, "bus@stp"},  // BSTOP
-    {120, false, false, {&Flags::Need_BUSOUT}, "bus@ack"},  // BUSACK
-    {123, true, true, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@strt"},  // HBSTART
-    {124, true, false, {&Flags::Need_HBRESTART, &Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@restrt"},  // HBRESTART
-    {125, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@stp"},  // HBSTOP
-    {126, true, false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@ack"},  // HBUSACK
-};
-
-void bus_control_statement(Ctx& ctx) {
-  int t = Keyword_Token(ctx, ctx.Statement_Word);
-  for (const BusControl& b : kBusControls) {
-    if (b.token != t) continue;
-    if (b.mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, 25);
-    if (b.mssp && ctx.dev.Mssp_Type == 1)
-      return Report_Error(ctx, 1, "PIC Device only allows I2C Slave mode");
-    for (auto flag : b.flags)
-      if (flag) ctx.requests.*flag = 1;
-    if (b.hooks) Statement_Hooks(ctx);
-    Emit_Line_Marker(ctx);
-    return Emit_Call(ctx, b.routine);
-  }
-}
-
-// END: an endless sleep loop.
-void end_statement(Ctx& ctx) {
-  Emit_Line_Marker(ctx);
-  Place_New_Label(ctx);
-  Statement_Hooks(ctx);
-  Emit_Clrwdt(ctx);
-  Emit_Asm_Line(ctx, "\tSleep");
-  Emit_Jump(ctx, ctx.dispatch.New_Label_Name);
-}
-
-// STOP: an endless loop without sleep (the hooks come after the Clrwdt).
-void stop_statement(Ctx& ctx) {
-  Emit_Line_Marker(ctx);
-  Place_New_Label(ctx);
-  Emit_Clrwdt(ctx);
-  Statement_Hooks(ctx);
-  Emit_Jump(ctx, ctx.dispatch.New_Label_Name);
-}
-
-// LET name = ...: the assignment of the name that follows.
-void let_statement(Ctx& ctx) {
-  Emit_Line_Marker(ctx);
-  Read_Word(ctx);
-  ctx.Statement_Word = ctx.scan.Current_Word;
-  Peek_Nonblank_Char(ctx);
-  Statement_Hooks(ctx);
-  Assignment_Statement(ctx);
-}
-
-void usbinit_statement(Ctx& ctx) {
-  if (ctx.dev.Onboard_Usb != 1) return Report_Error_Code(ctx, 24);
-  if (!ctx.settings.Usb_Descriptor_Declared())
-    return Report_Error(ctx, 0, "USB DECRIPTOR FILE has not been specified");
-  if (!ctx.settings.Usb_Class_Declared())
-    Report_Warning(ctx, 0, "Defaulting to HIDCLASS.ASM for USB CLASS File");
-  Debug_Hook(ctx);
-  Emit_Line_Marker(ctx);
-  Compile_Usbinit(ctx);
-}
-
-// A value command in its statement form: it names its destination itself.
-template <void (*Command)(Ctx&, bool, Operand&)>
-void statement_form(Ctx& ctx) {
-  Operand destination{Kind::BYTE, "NONE"};
-  Command(ctx, false, destination);
-}
-
-template <void (*Block)(Ctx&, uint32_t, const std::string&)>
-void block_statement(Ctx& ctx) {
-  Block(ctx, ctx.Current_Line_Number + 1, ctx.Current_File_Name);
-}
-
-template <int Code, const char* Text>
-void refuse(Ctx& ctx) {
-  Report_Error(ctx, Code, Text);
-}
-
-void nothing(Ctx&) {}
-
-// Error texts of the words that are refused outright.
-constexpr char kI2cwrite[] = "I2CWRITE command not supported. Use BUSOUT instead";
-constexpr char kI2cread[] = "I2CREAD command not supported. Use BUSIN instead";
-constexpr char kWritecode[] = "WRITECODE not supported. Use CWRITE instead";
-constexpr char kReadcode[] = "READCODE not supported. Use CREAD instead";
-constexpr char kErasecode[] = "ERASECODE not supported. Use CERASE instead";
-constexpr char kEeprom[] = "EEPROM command not supported. Use EDATA instead";
-constexpr char kWrite[] = "WRITE command not supported. Use EWRITE instead";
-constexpr char kPokecode[] = "POKECODE command not supported";
-constexpr char kPeekcode[] = "PEEKCODE command not supported";
-
-// ---------------------------------------------------------------------------
-// The dispatch order. The first row whose word matches decides; rows marked
-// goes_on act and let the testing continue. Token rows match every word that
-// carries the token, so SIN acts as REPEAT, COS as UNTIL and DE as RESUME.
-
-// clang-format off
-const Row kRows[] = {
-    {name("ON_SOFT_INTERRUPT"), Hooks::None, On_Basic_Interrupt_Statement},
-    {name("ON"),           Hooks::None, on_statement},
-    {name("ENABLE"),       Hooks::None, [](Ctx& c) { enable_statement(c, true); }},
-    {name("DISABLE"),      Hooks::None, [](Ctx& c) { enable_statement(c, false); }},
-    {token(227),           Hooks::None, resume_statement},                     // RESUME, DE
-    {any_but("DATA"),      Hooks::None, place_data_end, {}, true},
-    {token(37),            Hooks::None, nothing},                              // ELSE
-    {token(38),            Hooks::None, nothing},                              // ENDIF
-    {token(82),            Hooks::None, nothing},                              // WEND
-    {token(86),            Hooks::Both, nothing},                              // UNTIL, COS
-    {name("ENDM"),         Hooks::None, endm_statement},
-    {name("EXITM"),        Hooks::None, [](Ctx& c) { Emit_Asm_Line(c, "\tExitm"); }},
-    {by(By::Macro),        Hooks::Both, [](Ctx& c) { Macro_Call(c, 0, c.Statement_Word, 0, "X", 0); }},
-    {name("FILE_REF"),     Hooks::None, File_Ref_Marker},
-    {name("'"),            Hooks::None, Empty_Statement},
-    {name("SET_DEFAULTS"), Hooks::None, Set_Defaults_Statement},
-    {name("DECLARE"),      Hooks::None, [](Ctx& c) { Declare_Statement(c, 1); }},
-    {by(By::SettingsKey),  Hooks::None, [](Ctx& c) { Declare_Statement(c, 0); }},
-    {token(46),            Hooks::Both, statement_form<Lookup_Command>},
-    {token(48),            Hooks::Both, statement_form<Lookupl_Command>},
-    {token(45),            Hooks::Both, statement_form<Lookdown_Command>},
-    {token(47),            Hooks::Both, statement_form<Lookdownl_Command>},
-    {token(0),             Hooks::Both, statement_form<Adin_Command>},         // ADIN, ADCIN
-    {token(60),            Hooks::Both, statement_form<Pulsin_Command>},
-    {token(58),            Hooks::Both, statement_form<Pot_Command>},
-    {token(64),            Hooks::Both, statement_form<Rcin_Command>},         // RCIN, RCTIME
-    {token(11),            Hooks::Both, statement_form<Counter_Command>},      // COUNTER, COUNT
-    {token(84),            Hooks::Both, Dec_Statement},                        // DEC, DECREMENT
-    {name("ASM"),          Hooks::Both, asm_statement},
-    {name("ASM-"),         Hooks::Both, asm_statement},
-    {token(100),           Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Button_Statement_12(c) : Button_Statement(c); }},
-    {token(132),           Hooks::None, portb_pullups_statement},              // hooks in the branch
-    {token(131),           Hooks::None, all_digital_statement},
-    {name("EXIT_DEBUG"),   Hooks::None, exit_debug_statement},
-    {token(275),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 0); }},  // ROL
-    {token(276),           Hooks::Both, [](Ctx& c) { Rotate_Statement(c, 1); }},  // ROR
-    {token(118),           Hooks::None, bus_control_statement},                // BSTART
-    {token(127),           Hooks::None, bus_control_statement},                // BRESTART
-    {token(119),           Hooks::None, bus_control_statement},                // BSTOP
-    {token(120),           Hooks::None, bus_control_statement},                // BUSACK
-    {token(123),           Hooks::None, bus_control_statement},                // HBSTART
-    {token(124),           Hooks::None, bus_control_statement},                // HBRESTART
-    {token(125),           Hooks::None, bus_control_statement},                // HBSTOP
-    {token(126),           Hooks::None, bus_control_statement},                // HBUSACK
-    {token(6),             Hooks::Both, Busout_Statement},
-    {token(122),           Hooks::Both, Hbusout_Statement},
-    {token(129),           Hooks::None, refuse<1, kI2cwrite>},
-    {token(5),             Hooks::Both, Busin_Statement},
-    {token(121),           Hooks::Both, Hbusin_Statement},
-    {token(130),           Hooks::None, refuse<1, kI2cread>},
-    {token(3),             Hooks::Both, Branch_Statement},
-    {token(4),             Hooks::Both, Branchl_Statement},
-    {token(10),            Hooks::None, Config_Statement},
-    {token(268),           Hooks::Both, Loadbit_Statement},
-    {token(270),           Hooks::Both, Setbit_Statement},
-    {token(271),           Hooks::Both, Clearbit_Statement},
-    {token(9),             Hooks::Both, Cls_Statement},
-    {token(13),            Hooks::Both, Cursor_Statement, on12("CURSOR command")},
-    {token(50),            Hooks::Both, Clear_Statement},
-    {token(7),             Hooks::Both, [](Ctx& c) { Call_Statement(c, 1); }},
-    {token(89),            Hooks::None, Context_Statement, on12("CONTEXT")},
-    {name("WRITECODE"),    Hooks::None, refuse<1, kWritecode>},
-    {name("READCODE"),     Hooks::None, refuse<1, kReadcode>},
-    {name("ERASECODE"),    Hooks::None, refuse<1, kErasecode>},
-    {token(14),            Hooks::Both, Cwrite_Statement, on12("CWRITE")},
-    {token(200),           Hooks::Both, Cerase_Statement, {Refuse::Below18, 1, "CERASE only supported with 18 series devices"}},
-    {token(15),            Hooks::Both, Data_Statement, on12("DATA")},
-    {token(202),           Hooks::Both, Ldata_Statement, on12("LDATA")},
-    {token(8),             Hooks::None, [](Ctx& c) { c.dev.Device_Core == 18 ? Cdata_Statement_16(c) : Cdata_Statement_14(c); }, on12("CDATA")},
-    {token(22),            Hooks::None, Edata_Statement, on12("EDATA")},
-    {name("EEPROM"),       Hooks::None, refuse<1, kEeprom>},
-    {token(21),            Hooks::None, [](Ctx& c) { if (c.drv.Compile_Pass < 4) Dim_Statement(c); }},
-    {token(79),            Hooks::None, Symbol_Statement},
-    {token(97),            Hooks::None, Define_Directive},
-    {token(103),           Hooks::Both, Dtmfout_Statement, on12("DTMFOUT")},
-    {token(104),           Hooks::Both, Freqout_Statement, on12("FREQOUT")},
-    {token(17),            Hooks::Both, Delayms_Statement},                    // DELAYMS, PAUSE
-    {token(18),            Hooks::Both, Delayus_Statement},                    // DELAYUS, PAUSEUS
-    {name("WRITE"),        Hooks::None, refuse<1, kWrite>},
-    {token(25),            Hooks::Both, Ewrite_Statement, on12("EWRITE")},
-    {token(23),            Hooks::None, end_statement},                        // hooks inside
-    {token(26),            Hooks::Both, For_Statement},
-    {token(32),            Hooks::Both, Goto_Statement},
-    {token(30),            Hooks::Both, Gosub_Statement},
-    {token(33),            Hooks::Both, High_Statement},
-    {name("HSEROUT"),      Hooks::Both, Hserout_Statement},
-    {token(110),           Hooks::Both, Hrsout_Statement},
-    {name("HSERIN"),       Hooks::Both, Hserin_Statement},
-    {token(109),           Hooks::Both, Hrsin_Statement},
-    {token(39),            Hooks::None, Include_Statement},
-    {token(41),            Hooks::Both, Input_Statement},
-    {token(83),            Hooks::Both, Inc_Statement},                        // INC, INCREMENT
-    {token(35),            Hooks::Both, block_statement<If_Statement>},
-    {token(44),            Hooks::Both, Lcdwrite_Statement, on12("LCDWRITE")},
-    {token(49),            Hooks::Both, Low_Statement},
-    {token(42),            Hooks::None, let_statement},                        // hooks inside
-    {name("MACRO_PARAMS"), Hooks::None, Macro_Params_Directive},
-    {token(28),            Hooks::Both, nothing},                              // NEXT: FOR compiles it
-    {token(53),            Hooks::Debug, Org_Statement},
-    {token(52),            Hooks::Both, Output_Statement},
-    {token(101),           Hooks::Both, Oread_Statement},                      // OREAD, OWIN
-    {token(102),           Hooks::Both, Owrite_Statement},                     // OWRITE, OWOUT
-    {token(56),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 1); }, on12("PLOT")},
-    {token(59),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Print_Statement_12(c) : Print_Statement(c); }},
-    {token(90),            Hooks::Both, Hpwm_Statement},
-    {token(62),            Hooks::Both, Pwm_Statement},
-    {token(61),            Hooks::Both, Pulsout_Statement},
-    {token(57),            Hooks::Both, Poke_Statement},
-    {name("POKECODE"),     Hooks::None, refuse<1, kPokecode>},
-    {name("PEEKCODE"),     Hooks::None, refuse<1, kPeekcode>},
-    {token(31),            Hooks::Both, Emit_Return},
-    {token(94),            Hooks::None, Remarks_Directive},
-    {token(65),            Hooks::Both, Read_Statement, on12("READ")},
-    {token(199),           Hooks::Both, Seed_Statement},
-    {token(63),            Hooks::Both, statement_form<Random_Command>},
-    {token(67),            Hooks::Both, Restore_Statement, on12("RESTORE")},
-    {token(66),            Hooks::None, Empty_Statement},                      // REM
-    {token(69),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Rsout_Statement_12(c) : Rsout_Statement(c); }},
-    {token(68),            Hooks::Debug12, [](Ctx& c) { is_12bit(c) ? Rsin_Statement_12(c) : Rsin_Statement(c); }},
-    {token(70),            Hooks::Both, Servo_Statement},
-    {token(71),            Hooks::Debug, Set_Osccal_Statement},
-    {token(75),            Hooks::Both, Sleep_Statement},
-    {token(74),            Hooks::Both, Snooze_Statement},                     // SNOOZE, NAP
-    {token(76),            Hooks::Both, Sound_Statement},
-    {token(204),           Hooks::Both, Sound2_Statement},
-    {token(34),            Hooks::Both, Set_Statement},
-    {token(72),            Hooks::Both, Shin_Statement},                       // SHIN, SHIFTIN
-    {token(73),            Hooks::Both, Shout_Statement},                      // SHOUT, SHIFTOUT
-    {token(105),           Hooks::Both, Str_Statement, on12("STR command")},
-    {token(78),            Hooks::Both, Swap_Statement},
-    {token(98),            Hooks::Both, Serin_Statement, on12("SERIN")},       // SERIN, SERIN2
-    {token(99),            Hooks::Both, Serout_Statement, on12("SEROUT")},     // SEROUT, SEROUT2
-    {token(77),            Hooks::None, stop_statement},                       // hooks inside
-    {token(96),            Hooks::Both, Toggle_Statement},
-    {token(80),            Hooks::Both, [](Ctx& c) { Plot_Statement(c, 0); }, on12("UNPLOT")},
-    {token(259),           Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, 24}},
-    {token(260),           Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, 24}},
-    {token(261),           Hooks::None, usbinit_statement},                    // debug hook inside
-    {token(106),           Hooks::Both, Xin_Statement, on12("XIN")},
-    {token(107),           Hooks::Both, Xout_Statement, on12("XOUT")},
-    {token(81),            Hooks::Both, block_statement<While_Statement>},
-    {token(85),            Hooks::Debug, block_statement<Repeat_Statement>},   // REPEAT, SIN
-    {token(95),            Hooks::Both, Asm_Line_Statement},                   // S_ASM: an "@" line
-    {name("#ENABLE"),      Hooks::None, Enable_Directive},
-    {name("#LOCAL"),       Hooks::None, Local_Directive},
-    {name("#ERROR"),       Hooks::None, Error_Directive},
-    {name("#INCLUDE"),     Hooks::None, Asm_Include_Directive},
-    {name("#IF"),          Hooks::None, Asm_If_Directive},
-    {name("#ELSE"),        Hooks::None, Asm_Else_Directive},
-    {name("#ENDIF"),       Hooks::None, Asm_Endif_Directive},
-    {name("#DEFINE"),      Hooks::None, Asm_Define_Directive},
-    {name("#UNDEFINE"),    Hooks::None, Asm_Undefine_Directive},
-    {name("#IFDEF"),       Hooks::None, Asm_Ifdef_Directive},
-    {name("#IFNDEF"),      Hooks::None, Asm_Ifndef_Directive},
-    {name("#WHILE"),       Hooks::None, Asm_While_Directive},
-    {name("#ENDW"),        Hooks::None, Asm_Endw_Directive},
-    {by(By::Mnemonic),     Hooks::None, Compile_Inline_Mnemonic},
-    {by(By::Any),          Hooks::Both, nothing, {}, true},                    // the hooks of the rest
-    {by(By::MoveMacro),    Hooks::None, Compile_Move_Macro},
-    {tokens(277, 284),     Hooks::None, Compile_Loop_Mnemonic},                // DJNZ .. IJC
-    {by(By::Any),          Hooks::None, Assignment_Statement},
-};
-// clang-format on
-
-bool matches(Ctx& ctx, const Match& m, const std::string& word, int tok) {
+bool matches(CompileContext& ctx, const Match& m, const std::string& word, Token tok) {
   switch (m.by) {
     case By::Name: return word == m.word;
     case By::Token: return tok == m.token;
     case By::TokenRange: return tok >= m.token && tok <= m.last;
     case By::NotName: return word != m.word;
-    case By::Macro: return Find_Macro(ctx, 0, word);
-    case By::SettingsKey: return contains(kSettingsTokens, tok) || contains(kSettingsNames, word);
-    case By::Mnemonic: return contains(kMnemonics, word);
-    case By::MoveMacro: return contains(kMoveMacros, word);
+    case By::Test: return m.test(ctx, word, tok);
     case By::Any: return true;
   }
   return false;
 }
 
-bool refused(Ctx& ctx, const Refusal& r) {
+bool refused(CompileContext& ctx, const Refusal& r) {
   bool applies = false;
   switch (r.when) {
     case Refuse::Never: return false;
-    case Refuse::On12: applies = is_12bit(ctx); break;
+    case Refuse::Always: applies = true; break;
+    case Refuse::On12: applies = ctx.dev.Device_Core == 12; break;
     case Refuse::Below18: applies = ctx.dev.Device_Core != 18; break;
     case Refuse::NoUsb: applies = ctx.dev.Onboard_Usb != 1; break;
   }
@@ -590,13 +42,35 @@ bool refused(Ctx& ctx, const Refusal& r) {
   return applies;
 }
 
-void emit_hooks(Ctx& ctx, Hooks hooks) {
+void emit_hooks(CompileContext& ctx, Hooks hooks) {
   switch (hooks) {
     case Hooks::None: break;
     case Hooks::Debug: Debug_Hook(ctx); break;
     case Hooks::Both: Statement_Hooks(ctx); break;
-    case Hooks::Debug12: is_12bit(ctx) ? Debug_Hook(ctx) : Statement_Hooks(ctx); break;
+    case Hooks::Debug12:
+      ctx.dev.Device_Core == 12 ? Debug_Hook(ctx) : Statement_Hooks(ctx);
+      break;
   }
+}
+
+void act(CompileContext& ctx, const Action& a) {
+  if (ctx.drv.Compile_Pass > a.last_pass) return;
+  Generator g = a.generator;
+  if (a.core12 && ctx.dev.Device_Core == 12) g = a.core12;
+  if (a.core18 && ctx.dev.Device_Core == 18) g = a.core18;
+  if (g) g(ctx);
+}
+
+// Runs the rows in order; false when none matched.
+bool run_rows(CompileContext& ctx, std::span<const Row> rows, const std::string& word, Token tok) {
+  for (const Row& row : rows) {
+    if (!matches(ctx, row.match, word, tok)) continue;
+    if (refused(ctx, row.refusal)) return true;
+    emit_hooks(ctx, row.hooks);
+    act(ctx, row.action);
+    if (!row.goes_on) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -609,37 +83,19 @@ void Reset_Dispatch_State(CompileContext& ctx) {
   ctx.dispatch = std::move(fresh);
 }
 
-void Debug_Hook(CompileContext& ctx) {
-  if (ctx.dispatch.Debug_Enabled) Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
-}
-
-void Statement_Hooks(CompileContext& ctx) {
-  Debug_Hook(ctx);
-  if (ctx.dispatch.Interrupts_Enabled) Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
-}
-
 void Dispatch_Statement(CompileContext& ctx) {
   const std::string word = ctx.Statement_Word;
   if (word.empty()) return;
 
   // Every pass: the device and the hardware interrupt handlers.
-  if (word == "ON_INTERRUPT") return On_Interrupt_Statement(ctx);
-  if (word == "ON_LOW_INTERRUPT") return On_Low_Interrupt_Statement(ctx);
-  if (word == "DEVICE") return Device_Statement(ctx);
+  if (run_rows(ctx, Every_Pass_Rows(), word, Token::None)) return;
 
   int pass = ctx.drv.Compile_Pass;
   if (pass == 1) ctx.dispatch.Interrupts_Enabled = false;
   if (pass <= 3) ctx.dispatch.Debug_Enabled = false;
   if (pass == 1) return;  // labels and macro names are all pass 1 collects
 
-  int tok = Keyword_Token(ctx, word);
-  for (const Row& row : kRows) {
-    if (!matches(ctx, row.match, word, tok)) continue;
-    if (refused(ctx, row.refusal)) return;
-    emit_hooks(ctx, row.hooks);
-    row.action(ctx);
-    if (!row.goes_on) return;
-  }
+  run_rows(ctx, Statement_Rows(), word, Keyword_Token(ctx, word));
 }
 
 }  // namespace kestra

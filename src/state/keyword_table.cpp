@@ -1,6 +1,5 @@
 #include "state/keyword_table.h"
 
-#include <string>
 #include <unordered_map>
 
 #include "state/context.h"
@@ -10,110 +9,151 @@ namespace kestra {
 
 namespace {
 
+using enum Token;
+constexpr auto S = KeywordClass::Statement;
+constexpr auto F = KeywordClass::Function;
+constexpr auto D = KeywordClass::Dword;
+constexpr auto A = KeywordClass::Assembler;
+
 // Test order matters only for the words that stand twice (DISABLE, ENABLE,
-// RESUME, ATOI), and their repeats carry the same values. Tokens are not
-// unique: aliases share one, and REPEAT/SIN, UNTIL/COS, ENABLE/DT/DW and
-// RESUME/DE share one across classes. Readers compare the numbers, so they
-// must stay as they are.
+// RESUME, ATOI), and their repeats carry the same values.
 constexpr KeywordEntry kKeywords[] = {
     // Class 0, statements, directives and block words.
-    {"ASM", 1, 0}, {"ENDASM", 2, 0}, {"BRANCH", 3, 0}, {"BUTTON", 100, 0}, {"BRANCHL", 4, 0},
-    {"BUSOUT", 6, 0}, {"CALL", 7, 0}, {"CDATA", 8, 0}, {"CLS", 9, 0}, {"CONFIG", 10, 0},
-    {"CURSOR", 13, 0}, {"CWRITE", 14, 0}, {"CERASE", 200, 0}, {"DATA", 15, 0}, {"LDATA", 202, 0},
-    {"DECLARE", 16, 0}, {"DEFINE", 97, 0}, {"DELAYMS", 17, 0}, {"PAUSE", 17, 0}, {"DELAYUS", 18, 0},
-    {"PAUSEUS", 18, 0}, {"DEVICE", 19, 0}, {"DIM", 21, 0}, {"EDATA", 22, 0}, {"END", 23, 0},
-    {"EWRITE", 25, 0}, {"FOR", 26, 0}, {"TO", 27, 0}, {"NEXT", 28, 0}, {"STEP", 29, 0},
-    {"GOSUB", 30, 0}, {"RETURN", 31, 0}, {"GOTO", 32, 0}, {"HIGH", 33, 0}, {"SET", 34, 0},
-    {"IF", 35, 0}, {"THEN", 36, 0}, {"ELSE", 37, 0}, {"ENDIF", 38, 0}, {"INCLUDE", 39, 0},
-    {"INPUT", 41, 0}, {"LET", 42, 0}, {"LCDWRITE", 44, 0}, {"CLEAR", 50, 0},
-    {"ON_INTERRUPT", 51, 0}, {"ON_LOW_INTERRUPT", 91, 0}, {"OUTPUT", 52, 0}, {"ORG", 53, 0},
-    {"PLOT", 56, 0}, {"POKE", 57, 0}, {"PRINT", 59, 0}, {"LCDOUT", 59, 0}, {"PULSOUT", 61, 0},
-    {"PWM", 62, 0}, {"HPWM", 90, 0}, {"REM", 66, 0}, {"RESTORE", 67, 0}, {"RSOUT", 69, 0},
-    {"DEBUG", 69, 0}, {"SERVO", 70, 0}, {"SET_OSCCAL", 71, 0}, {"S_ASM", 95, 0}, {"SERIN", 98, 0},
-    {"SERIN2", 98, 0}, {"SEROUT", 99, 0}, {"SEROUT2", 99, 0}, {"SHOUT", 73, 0}, {"SHIFTOUT", 73, 0},
-    {"SNOOZE", 74, 0}, {"NAP", 74, 0}, {"SLEEP", 75, 0}, {"SOUND", 76, 0}, {"SOUND2", 204, 0},
-    {"STOP", 77, 0}, {"SWAP", 78, 0}, {"SYMBOL", 79, 0}, {"UNPLOT", 80, 0}, {"WHILE", 81, 0},
-    {"WEND", 82, 0}, {"INC", 83, 0}, {"INCREMENT", 83, 0}, {"DEC", 84, 0}, {"DECREMENT", 84, 0},
-    {"REPEAT", 85, 0}, {"UNTIL", 86, 0}, {"ENDM", 87, 0}, {"EXITM", 88, 0}, {"CONTEXT", 89, 0},
-    {"LOCAL", 92, 0}, {"MACRO_PARAMS", 93, 0}, {"REMARKS", 94, 0}, {"TOGGLE", 96, 0},
-    {"OWRITE", 102, 0}, {"OWOUT", 102, 0}, {"DTMFOUT", 103, 0}, {"FREQOUT", 104, 0},
-    {"STR", 105, 0}, {"HRSOUT", 110, 0}, {"XIN", 106, 0}, {"XOUT", 107, 0}, {"DISABLE", 225, 0},
-    {"ENABLE", 226, 0}, {"RESUME", 227, 0}, {"DISABLE", 225, 0}, {"ENABLE", 226, 0},
-    {"RESUME", 227, 0}, {"BSTART", 118, 0}, {"BRESTART", 127, 0}, {"BSTOP", 119, 0},
-    {"BUSACK", 120, 0}, {"HBUSOUT", 122, 0}, {"HBSTART", 123, 0}, {"HBRESTART", 124, 0},
-    {"HBSTOP", 125, 0}, {"HBUSACK", 126, 0}, {"WRITE", 128, 0}, {"I2CWRITE", 129, 0},
-    {"I2CREAD", 130, 0}, {"USBINIT", 261, 0}, {"USBIN", 259, 0}, {"USBOUT", 260, 0},
+    {"ASM", Asm, S}, {"ENDASM", Endasm, S}, {"BRANCH", Branch, S}, {"BUTTON", Button, S},
+    {"BRANCHL", Branchl, S}, {"BUSOUT", Busout, S}, {"CALL", Call, S}, {"CDATA", Cdata, S},
+    {"CLS", Cls, S}, {"CONFIG", Config, S}, {"CURSOR", Cursor, S}, {"CWRITE", Cwrite, S},
+    {"CERASE", Cerase, S}, {"DATA", Data, S}, {"LDATA", Ldata, S}, {"DECLARE", Declare, S},
+    {"DEFINE", Define, S}, {"DELAYMS", Delayms, S}, {"PAUSE", Delayms, S}, {"DELAYUS", Delayus, S},
+    {"PAUSEUS", Delayus, S}, {"DEVICE", Device, S}, {"DIM", Dim, S}, {"EDATA", Edata, S},
+    {"END", End, S}, {"EWRITE", Ewrite, S}, {"FOR", For, S}, {"TO", To, S}, {"NEXT", Next, S},
+    {"STEP", Step, S}, {"GOSUB", Gosub, S}, {"RETURN", Return, S}, {"GOTO", Goto, S},
+    {"HIGH", High, S}, {"SET", Set, S}, {"IF", If, S}, {"THEN", Then, S}, {"ELSE", Else, S},
+    {"ENDIF", Endif, S}, {"INCLUDE", Include, S}, {"INPUT", Input, S}, {"LET", Let, S},
+    {"LCDWRITE", Lcdwrite, S}, {"CLEAR", Clear, S}, {"ON_INTERRUPT", OnInterrupt, S},
+    {"ON_LOW_INTERRUPT", OnLowInterrupt, S}, {"OUTPUT", Output, S}, {"ORG", Org, S},
+    {"PLOT", Plot, S}, {"POKE", Poke, S}, {"PRINT", Print, S}, {"LCDOUT", Print, S},
+    {"PULSOUT", Pulsout, S}, {"PWM", Pwm, S}, {"HPWM", Hpwm, S}, {"REM", Rem, S},
+    {"RESTORE", Restore, S}, {"RSOUT", Rsout, S}, {"DEBUG", Rsout, S}, {"SERVO", Servo, S},
+    {"SET_OSCCAL", SetOsccal, S}, {"S_ASM", SAsm, S}, {"SERIN", Serin, S}, {"SERIN2", Serin, S},
+    {"SEROUT", Serout, S}, {"SEROUT2", Serout, S}, {"SHOUT", Shout, S}, {"SHIFTOUT", Shout, S},
+    {"SNOOZE", Snooze, S}, {"NAP", Snooze, S}, {"SLEEP", Sleep, S}, {"SOUND", Sound, S},
+    {"SOUND2", Sound2, S}, {"STOP", Stop, S}, {"SWAP", Swap, S}, {"SYMBOL", Symbol, S},
+    {"UNPLOT", Unplot, S}, {"WHILE", While, S}, {"WEND", Wend, S}, {"INC", Inc, S},
+    {"INCREMENT", Inc, S}, {"DEC", Dec, S}, {"DECREMENT", Dec, S}, {"REPEAT", Repeat, S},
+    {"UNTIL", Until, S}, {"ENDM", Endm, S}, {"EXITM", Exitm, S}, {"CONTEXT", Context, S},
+    {"LOCAL", Local, S}, {"MACRO_PARAMS", MacroParams, S}, {"REMARKS", Remarks, S},
+    {"TOGGLE", Toggle, S}, {"OWRITE", Owrite, S}, {"OWOUT", Owrite, S}, {"DTMFOUT", Dtmfout, S},
+    {"FREQOUT", Freqout, S}, {"STR", Str, S}, {"HRSOUT", Hrsout, S}, {"XIN", Xin, S},
+    {"XOUT", Xout, S}, {"DISABLE", Disable, S}, {"ENABLE", Enable, S}, {"RESUME", Resume, S},
+    {"DISABLE", Disable, S}, {"ENABLE", Enable, S}, {"RESUME", Resume, S}, {"BSTART", Bstart, S},
+    {"BRESTART", Brestart, S}, {"BSTOP", Bstop, S}, {"BUSACK", Busack, S}, {"HBUSOUT", Hbusout, S},
+    {"HBSTART", Hbstart, S}, {"HBRESTART", Hbrestart, S}, {"HBSTOP", Hbstop, S},
+    {"HBUSACK", Hbusack, S}, {"WRITE", Write, S}, {"I2CWRITE", I2cwrite, S},
+    {"I2CREAD", I2cread, S}, {"USBINIT", Usbinit, S}, {"USBIN", Usbin, S}, {"USBOUT", Usbout, S},
     // Class 0, settings keys of DECLARE and device statements.
-    {"USB_SHOW_ENUM", 262, 0}, {"USB_COUNT_ERRORS", 263, 0}, {"USB_DESCRIPTOR", 264, 0},
-    {"USB_CLASS_FILE", 265, 0}, {"ALL_DIGITAL", 131, 0}, {"PORTB_PULLUPS", 132, 0},
-    {"SET_DEFAULTS", 133, 0}, {"BOOTLOADER", 134, 0}, {"ICD", 274, 0}, {"LIBRARY", 135, 0},
-    {"RSOUT_PIN", 136, 0}, {"RSIN_PIN", 137, 0}, {"SERIAL_BAUD", 138, 0}, {"RSOUT_MODE", 139, 0},
-    {"RSIN_MODE", 140, 0}, {"RSOUT_PACE", 141, 0}, {"RSIN_TIMEOUT", 142, 0},
-    {"SERIAL_DATA", 143, 0}, {"SDA_PIN", 144, 0}, {"SCL_PIN", 145, 0}, {"BUS_DELAYMS", 146, 0},
-    {"SLOW_BUS", 147, 0}, {"HBUS_BITRATE", 148, 0}, {"HSERIAL_PARITY", 149, 0},
-    {"HSERIAL_CLEAR", 150, 0}, {"HSERIAL_SPBRG", 151, 0}, {"HSERIAL_TXSTA", 152, 0},
-    {"HSERIAL_RCSTA", 153, 0}, {"HSERIAL_BAUD", 154, 0}, {"INTERNAL_BUS", 155, 0},
-    {"LCD_DTPIN", 156, 0}, {"LCD_RSPIN", 157, 0}, {"LCD_ENPIN", 158, 0}, {"LCD_DTPORT", 159, 0},
-    {"LCD_RWPIN", 160, 0}, {"LCD_CS1PIN", 161, 0}, {"LCD_CS2PIN", 162, 0},
-    {"LCD_INTERFACE", 163, 0}, {"LCD_LINES", 164, 0}, {"LCD_TYPE", 165, 0},
-    {"INTERNAL_FONT", 166, 0}, {"FONT_ADDR", 167, 0}, {"GLCD_CS_INVERT", 168, 0},
-    {"GLCD_FAST_STROBE", 169, 0}, {"GLCD_STROBE_DELAY", 108, 0}, {"GLCD_READ_DELAY", 201, 0},
-    {"KEYPAD_PORT", 170, 0}, {"SHIFT_DELAYUS", 171, 0}, {"ADIN_TAD", 172, 0},
-    {"ADIN_STIME", 173, 0}, {"ADIN_DELAY", 173, 0}, {"ADIN_RES", 174, 0}, {"BUTTON_DELAY", 175, 0},
-    {"CCP1_PIN", 266, 0}, {"CCP2_PIN", 267, 0}, {"BYTE_MATH", 272, 0},
-    {"OPTIMISE_BIT_TEST", 286, 0}, {"SHOW_SYSTEM_VARIABLES", 273, 0}, {"PULSIN_MAXIMUM", 176, 0},
-    {"WATCHDOG", 177, 0}, {"XTAL", 178, 0},
+    {"USB_SHOW_ENUM", UsbShowEnum, S}, {"USB_COUNT_ERRORS", UsbCountErrors, S},
+    {"USB_DESCRIPTOR", UsbDescriptor, S}, {"USB_CLASS_FILE", UsbClassFile, S},
+    {"ALL_DIGITAL", AllDigital, S}, {"PORTB_PULLUPS", PortbPullups, S},
+    {"SET_DEFAULTS", SetDefaults, S}, {"BOOTLOADER", Bootloader, S}, {"ICD", Icd, S},
+    {"LIBRARY", Library, S}, {"RSOUT_PIN", RsoutPin, S}, {"RSIN_PIN", RsinPin, S},
+    {"SERIAL_BAUD", SerialBaud, S}, {"RSOUT_MODE", RsoutMode, S}, {"RSIN_MODE", RsinMode, S},
+    {"RSOUT_PACE", RsoutPace, S}, {"RSIN_TIMEOUT", RsinTimeout, S}, {"SERIAL_DATA", SerialData, S},
+    {"SDA_PIN", SdaPin, S}, {"SCL_PIN", SclPin, S}, {"BUS_DELAYMS", BusDelayms, S},
+    {"SLOW_BUS", SlowBus, S}, {"HBUS_BITRATE", HbusBitrate, S},
+    {"HSERIAL_PARITY", HserialParity, S}, {"HSERIAL_CLEAR", HserialClear, S},
+    {"HSERIAL_SPBRG", HserialSpbrg, S}, {"HSERIAL_TXSTA", HserialTxsta, S},
+    {"HSERIAL_RCSTA", HserialRcsta, S}, {"HSERIAL_BAUD", HserialBaud, S},
+    {"INTERNAL_BUS", InternalBus, S}, {"LCD_DTPIN", LcdDtpin, S}, {"LCD_RSPIN", LcdRspin, S},
+    {"LCD_ENPIN", LcdEnpin, S}, {"LCD_DTPORT", LcdDtport, S}, {"LCD_RWPIN", LcdRwpin, S},
+    {"LCD_CS1PIN", LcdCs1pin, S}, {"LCD_CS2PIN", LcdCs2pin, S}, {"LCD_INTERFACE", LcdInterface, S},
+    {"LCD_LINES", LcdLines, S}, {"LCD_TYPE", LcdType, S}, {"INTERNAL_FONT", InternalFont, S},
+    {"FONT_ADDR", FontAddr, S}, {"GLCD_CS_INVERT", GlcdCsInvert, S},
+    {"GLCD_FAST_STROBE", GlcdFastStrobe, S}, {"GLCD_STROBE_DELAY", GlcdStrobeDelay, S},
+    {"GLCD_READ_DELAY", GlcdReadDelay, S}, {"KEYPAD_PORT", KeypadPort, S},
+    {"SHIFT_DELAYUS", ShiftDelayus, S}, {"ADIN_TAD", AdinTad, S}, {"ADIN_STIME", AdinStime, S},
+    {"ADIN_DELAY", AdinStime, S}, {"ADIN_RES", AdinRes, S}, {"BUTTON_DELAY", ButtonDelay, S},
+    {"CCP1_PIN", Ccp1Pin, S}, {"CCP2_PIN", Ccp2Pin, S}, {"BYTE_MATH", ByteMath, S},
+    {"OPTIMISE_BIT_TEST", OptimiseBitTest, S}, {"SHOW_SYSTEM_VARIABLES", ShowSystemVariables, S},
+    {"PULSIN_MAXIMUM", PulsinMaximum, S}, {"WATCHDOG", Watchdog, S}, {"XTAL", Xtal, S},
     // Class 0, RAM bank limits.
-    {"BANK0_START", 179, 0}, {"BANK0_END", 180, 0}, {"BANK1_START", 181, 0}, {"BANK1_END", 182, 0},
-    {"BANK2_START", 183, 0}, {"BANK2_END", 184, 0}, {"BANK3_START", 185, 0}, {"BANK3_END", 185, 0},
-    {"BANK4_START", 185, 0}, {"BANK4_END", 185, 0}, {"BANK5_START", 185, 0}, {"BANK5_END", 185, 0},
-    {"BANK6_START", 185, 0}, {"BANK6_END", 185, 0}, {"BANK7_START", 185, 0}, {"BANK7_END", 185, 0},
-    {"BANK8_START", 185, 0}, {"BANK8_END", 185, 0}, {"BANK9_START", 185, 0}, {"BANK9_END", 185, 0},
-    {"BANK10_START", 185, 0}, {"BANK10_END", 185, 0}, {"BANK11_START", 185, 0},
-    {"BANK11_END", 185, 0}, {"BANK12_START", 185, 0}, {"BANK12_END", 185, 0},
-    {"BANK13_START", 185, 0}, {"BANK13_END", 185, 0}, {"BANK14_START", 185, 0},
-    {"BANK14_END", 185, 0}, {"BANK15_START", 185, 0}, {"BANK15_END", 185, 0},
+    {"BANK0_START", Bank0Start, S}, {"BANK0_END", Bank0End, S}, {"BANK1_START", Bank1Start, S},
+    {"BANK1_END", Bank1End, S}, {"BANK2_START", Bank2Start, S}, {"BANK2_END", Bank2End, S},
+    {"BANK3_START", Bank3To15, S}, {"BANK3_END", Bank3To15, S}, {"BANK4_START", Bank3To15, S},
+    {"BANK4_END", Bank3To15, S}, {"BANK5_START", Bank3To15, S}, {"BANK5_END", Bank3To15, S},
+    {"BANK6_START", Bank3To15, S}, {"BANK6_END", Bank3To15, S}, {"BANK7_START", Bank3To15, S},
+    {"BANK7_END", Bank3To15, S}, {"BANK8_START", Bank3To15, S}, {"BANK8_END", Bank3To15, S},
+    {"BANK9_START", Bank3To15, S}, {"BANK9_END", Bank3To15, S}, {"BANK10_START", Bank3To15, S},
+    {"BANK10_END", Bank3To15, S}, {"BANK11_START", Bank3To15, S}, {"BANK11_END", Bank3To15, S},
+    {"BANK12_START", Bank3To15, S}, {"BANK12_END", Bank3To15, S}, {"BANK13_START", Bank3To15, S},
+    {"BANK13_END", Bank3To15, S}, {"BANK14_START", Bank3To15, S}, {"BANK14_END", Bank3To15, S},
+    {"BANK15_START", Bank3To15, S}, {"BANK15_END", Bank3To15, S},
     // Class 0, clock, debug and device description keys.
-    {"PLL_REQ", 287, 0}, {"DEBUG_REQ", 288, 0}, {"PIC_PAGES", 186, 0}, {"RAM_BANKS", 187, 0},
-    {"AVAILABLE_RAM", 188, 0}, {"CORE", 189, 0}, {"ONBOARD_ADC", 190, 0},
-    {"ADC_RESOLUTION", 191, 0}, {"EEPROM_SIZE", 192, 0}, {"ACTUAL_BANKS", 193, 0},
-    {"ONBOARD_UART", 194, 0}, {"ONBOARD_USB", 195, 0}, {"FLASH_CAPABLE", 196, 0},
-    {"MSSP_TYPE", 197, 0}, {"BANK_SELECT_SWITCH", 198, 0},
+    {"PLL_REQ", PllReq, S}, {"DEBUG_REQ", DebugReq, S}, {"PIC_PAGES", PicPages, S},
+    {"RAM_BANKS", RamBanks, S}, {"AVAILABLE_RAM", AvailableRam, S}, {"CORE", Core, S},
+    {"ONBOARD_ADC", OnboardAdc, S}, {"ADC_RESOLUTION", AdcResolution, S},
+    {"EEPROM_SIZE", EepromSize, S}, {"ACTUAL_BANKS", ActualBanks, S},
+    {"ONBOARD_UART", OnboardUart, S}, {"ONBOARD_USB", OnboardUsb, S},
+    {"FLASH_CAPABLE", FlashCapable, S}, {"MSSP_TYPE", MsspType, S},
+    {"BANK_SELECT_SWITCH", BankSelectSwitch, S},
     // Class 0, further statements.
-    {"SEED", 199, 0}, {"LOADBIT", 268, 0}, {"SETBIT", 270, 0}, {"CLEARBIT", 271, 0},
+    {"SEED", Seed, S}, {"LOADBIT", Loadbit, S}, {"SETBIT", Setbit, S}, {"CLEARBIT", Clearbit, S},
     // Class 1, functions and operator words.
-    {"VAL", 316, 1}, {"CHR$", 317, 1}, {"ATOI", 318, 1}, {"ITOA", 321, 1}, {"ATOI", 318, 1},
-    {"VARPTR", 285, 1}, {"GETBIT", 269, 1}, {"DIG", 20, 1}, {"HBUSIN", 121, 1}, {"BUSIN", 5, 1},
-    {"SHIN", 72, 1}, {"SHIFTIN", 72, 1}, {"OREAD", 101, 1}, {"OWIN", 101, 1}, {"DIV32", 117, 1},
-    {"READ", 65, 1}, {"LREAD", 203, 1}, {"HRSIN", 109, 1}, {"RSIN", 68, 1}, {"DEBUGIN", 68, 1},
-    {"COUNTER", 11, 1}, {"COUNT", 11, 1}, {"CREAD", 12, 1}, {"EREAD", 24, 1}, {"INKEY", 40, 1},
-    {"LCDREAD", 43, 1}, {"LOOKDOWN", 45, 1}, {"LOOKUP", 46, 1}, {"LOOKDOWNL", 47, 1},
-    {"LOOKUPL", 48, 1}, {"LOW", 49, 1}, {"PEEK", 54, 1}, {"PIXEL", 55, 1}, {"PULSIN", 60, 1},
-    {"POT", 58, 1}, {"ADIN", 0, 1}, {"ADCIN", 0, 1}, {"SIN", 85, 1}, {"COS", 86, 1},
-    {"RANDOM", 63, 1}, {"RCIN", 64, 1}, {"RCTIME", 64, 1}, {"NCD", 112, 1}, {"DCD", 113, 1},
-    {"SQR", 114, 1}, {"MAX", 115, 1}, {"MIN", 116, 1}, {"ABS", 111, 1}, {"REV", 240, 1},
+    {"VAL", Val, F}, {"CHR$", Chr, F}, {"ATOI", Atoi, F}, {"ITOA", Itoa, F}, {"ATOI", Atoi, F},
+    {"VARPTR", Varptr, F}, {"GETBIT", Getbit, F}, {"DIG", Dig, F}, {"HBUSIN", Hbusin, F},
+    {"BUSIN", Busin, F}, {"SHIN", Shin, F}, {"SHIFTIN", Shin, F}, {"OREAD", Oread, F},
+    {"OWIN", Oread, F}, {"DIV32", Div32, F}, {"READ", Read, F}, {"LREAD", Lread, F},
+    {"HRSIN", Hrsin, F}, {"RSIN", Rsin, F}, {"DEBUGIN", Rsin, F}, {"COUNTER", Counter, F},
+    {"COUNT", Counter, F}, {"CREAD", Cread, F}, {"EREAD", Eread, F}, {"INKEY", Inkey, F},
+    {"LCDREAD", Lcdread, F}, {"LOOKDOWN", Lookdown, F}, {"LOOKUP", Lookup, F},
+    {"LOOKDOWNL", Lookdownl, F}, {"LOOKUPL", Lookupl, F}, {"LOW", Low, F}, {"PEEK", Peek, F},
+    {"PIXEL", Pixel, F}, {"PULSIN", Pulsin, F}, {"POT", Pot, F}, {"ADIN", Adin, F},
+    {"ADCIN", Adin, F}, {"SIN", Repeat, F}, {"COS", Until, F}, {"RANDOM", Random, F},
+    {"RCIN", Rcin, F}, {"RCTIME", Rcin, F}, {"NCD", Ncd, F}, {"DCD", Dcd, F}, {"SQR", Sqr, F},
+    {"MAX", Max, F}, {"MIN", Min, F}, {"ABS", Abs, F}, {"REV", Rev, F},
     // Class 6, assembler and macro words.
-    {"ROL", 275, 6}, {"ROR", 276, 6}, {"DJNZ", 277, 6}, {"IJNZ", 278, 6}, {"DJZ", 279, 6},
-    {"IJZ", 280, 6}, {"DJNC", 281, 6}, {"IJNC", 282, 6}, {"DJC", 283, 6}, {"IJC", 284, 6},
-    {"RAM_BANK", 254, 6}, {"RES", 223, 6}, {"EQU", 224, 6}, {"DT", 226, 6}, {"DW", 226, 6},
-    {"DE", 227, 6}, {"DC", 228, 6}, {"DB", 235, 6}, {"UPPER", 236, 6}, {"BANKSEL", 223, 6},
-    {"BANKISEL", 223, 6}, {"CBLOCK", 223, 6}, {"CODE", 223, 6}, {"CONSTANT", 223, 6},
-    {"DA", 223, 6}, {"ERRORLEVEL", 223, 6}, {"EXPAND", 223, 6}, {"IDATA", 223, 6}, {"PAGE", 223, 6},
-    {"PAGESEL", 223, 6}, {"UDATA", 223, 6}, {"ERROR", 289, 6}, {"PRM_1", 300, 6}, {"PRM_2", 301, 6},
-    {"PRM_3", 302, 6}, {"PRM_4", 303, 6}, {"PRM_5", 304, 6}, {"PRM_6", 305, 6}, {"PRM_7", 306, 6},
-    {"PRM_8", 307, 6}, {"PRM_9", 308, 6}, {"PRM_10", 309, 6}, {"PRM_11", 310, 6},
-    {"PRM_12", 311, 6}, {"PRM_13", 312, 6}, {"PRM_14", 313, 6}, {"PRM_15", 314, 6},
-    {"PRM_COUNT", 315, 6},
+    {"ROL", Rol, A}, {"ROR", Ror, A}, {"DJNZ", Djnz, A}, {"IJNZ", Ijnz, A}, {"DJZ", Djz, A},
+    {"IJZ", Ijz, A}, {"DJNC", Djnc, A}, {"IJNC", Ijnc, A}, {"DJC", Djc, A}, {"IJC", Ijc, A},
+    {"RAM_BANK", RamBank, A}, {"RES", Res, A}, {"EQU", Equ, A}, {"DT", Enable, A},
+    {"DW", Enable, A}, {"DE", Resume, A}, {"DC", Dc, A}, {"DB", Db, A}, {"UPPER", Upper, A},
+    {"BANKSEL", Res, A}, {"BANKISEL", Res, A}, {"CBLOCK", Res, A}, {"CODE", Res, A},
+    {"CONSTANT", Res, A}, {"DA", Res, A}, {"ERRORLEVEL", Res, A}, {"EXPAND", Res, A},
+    {"IDATA", Res, A}, {"PAGE", Res, A}, {"PAGESEL", Res, A}, {"UDATA", Res, A},
+    {"ERROR", Error, A}, {"PRM_1", Prm1, A}, {"PRM_2", Prm2, A}, {"PRM_3", Prm3, A},
+    {"PRM_4", Prm4, A}, {"PRM_5", Prm5, A}, {"PRM_6", Prm6, A}, {"PRM_7", Prm7, A},
+    {"PRM_8", Prm8, A}, {"PRM_9", Prm9, A}, {"PRM_10", Prm10, A}, {"PRM_11", Prm11, A},
+    {"PRM_12", Prm12, A}, {"PRM_13", Prm13, A}, {"PRM_14", Prm14, A}, {"PRM_15", Prm15, A},
+    {"PRM_COUNT", PrmCount, A},
     // Class 0, type words.
-    {"VAR", 229, 0}, {"BYTE", 230, 0}, {"WORD", 231, 0}, {"BIT", 232, 0}, {"FLOAT", 234, 0},
+    {"VAR", Var, S}, {"BYTE", Byte, S}, {"WORD", Word, S}, {"BIT", Bit, S}, {"FLOAT", Float, S},
     // Class 3, DWORD and FILE_REF.
-    {"DWORD", 241, 3}, {"FILE_REF", 253, 3},
+    {"DWORD", Dword, D}, {"FILE_REF", FileRef, D},
 };
 
 static_assert(std::size(kKeywords) == 337);
 
-// The dispatcher looks one word up many times per statement: index the
-// table once, keeping the first entry of a repeated word.
+// Every token name stands for one number and is carried by some word.
+constexpr Token kTokenNames[] = {
+#define KESTRA_TOKEN_NAME(name, number) name,
+    KESTRA_KEYWORD_TOKENS(KESTRA_TOKEN_NAME)
+#undef KESTRA_TOKEN_NAME
+};
+
+constexpr bool names_are_distinct_and_used() {
+  for (size_t i = 0; i < std::size(kTokenNames); ++i) {
+    for (size_t j = i + 1; j < std::size(kTokenNames); ++j)
+      if (kTokenNames[i] == kTokenNames[j]) return false;
+    bool used = false;
+    for (const auto& e : kKeywords) used = used || e.token == kTokenNames[i];
+    if (!used) return false;
+  }
+  return true;
+}
+
+static_assert(std::size(kTokenNames) == 273);
+static_assert(names_are_distinct_and_used());
+
+// Statements look words up often: index the table once, keeping the first
+// entry of a repeated word.
 const std::unordered_map<std::string_view, KeywordMatch>& keyword_index() {
   static const auto index = [] {
     std::unordered_map<std::string_view, KeywordMatch> m;
@@ -133,7 +173,7 @@ KeywordMatch Find_Keyword(std::string_view word) {
   return it == index.end() ? KeywordMatch{} : it->second;
 }
 
-int Keyword_Token(CompileContext& ctx, std::string_view word) {
+Token Keyword_Token(CompileContext& ctx, std::string_view word) {
   KeywordMatch m = Find_Keyword(word);
   ctx.dispatch.Keyword_Class = m.cls;
   return m.token;
@@ -141,8 +181,8 @@ int Keyword_Token(CompileContext& ctx, std::string_view word) {
 
 bool Is_Reserved_Word(std::string_view word) {
   KeywordMatch m = Find_Keyword(word);
-  if (m.token == 115 || m.token == 116 || m.token == 240) return true;  // MAX, MIN, REV
-  return m.cls == kClassStatement || m.cls == kClassDword || m.cls == kClassAssembler;
+  if (m.token == Max || m.token == Min || m.token == Rev) return true;
+  return m.cls == S || m.cls == D || m.cls == A;
 }
 
 }  // namespace kestra

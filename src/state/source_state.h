@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/operand.h"
+#include "state/keyword_table.h"
 
 namespace kestra {
 
@@ -43,8 +44,8 @@ struct ScannerState {
 };
 
 struct DispatchState {
-  // Class of the word of the last Keyword_Token lookup; -1 for a non-keyword.
-  int Keyword_Class = -1;
+  // Class of the word of the last Keyword_Token lookup.
+  KeywordClass Keyword_Class = KeywordClass::None;
 
   // Statement hooks. Interrupts_Enabled is cleared by the pass reset and in
   // pass 1; Debug_Enabled is cleared before every statement of passes 1-3,

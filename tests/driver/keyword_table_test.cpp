@@ -1,6 +1,7 @@
 // The keyword table: every word with its token and class, in test order.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,6 +16,9 @@ namespace {
 
 using kestra::Find_Keyword;
 using kestra::Is_Reserved_Word;
+
+int number(kestra::Token t) { return static_cast<int>(t); }
+int number(kestra::KeywordClass c) { return static_cast<int>(c); }
 
 // Word, token and class of every entry, in the order the table tests them.
 const char* const kExpected = R"(
@@ -126,12 +130,12 @@ TEST(KeywordTable, EveryEntryInTestOrderWithTokenAndClass) {
   for (size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(expected[i].word);
     EXPECT_EQ(table[i].word, expected[i].word) << "entry " << i;
-    EXPECT_EQ(table[i].token, expected[i].token);
-    EXPECT_EQ(table[i].cls, expected[i].cls);
+    EXPECT_EQ(number(table[i].token), expected[i].token);
+    EXPECT_EQ(number(table[i].cls), expected[i].cls);
     // The lookup gives the first entry of the word; repeats carry the same values.
     auto m = Find_Keyword(expected[i].word);
-    EXPECT_EQ(m.token, expected[i].token);
-    EXPECT_EQ(m.cls, expected[i].cls);
+    EXPECT_EQ(number(m.token), expected[i].token);
+    EXPECT_EQ(number(m.cls), expected[i].cls);
   }
 }
 
@@ -164,6 +168,42 @@ TEST(KeywordTable, RepeatedWordsAliasesAndUnusedNumbers) {
   EXPECT_EQ(by_token[185].size(), 26u);  // BANK3_START .. BANK15_END
 }
 
+// A token's name is made from the first word carrying its number (PRINT:
+// Print, SET_OSCCAL: SetOsccal), so a name with the wrong number shows here.
+TEST(KeywordTable, TokenNamesAgreeWithTheirNumbers) {
+  struct Named {
+    std::string name;
+    kestra::Token token;
+  };
+  const Named names[] = {
+#define KESTRA_NAMED_TOKEN(name, number) {#name, kestra::Token::name},
+      KESTRA_KEYWORD_TOKENS(KESTRA_NAMED_TOKEN)
+#undef KESTRA_NAMED_TOKEN
+  };
+  auto name_of = [](const std::string& word) {
+    std::string out;
+    bool start = true;
+    for (char c : word) {
+      if (c == '_' || c == '$') {
+        start = true;
+        continue;
+      }
+      out += start ? c : char(std::tolower(static_cast<unsigned char>(c)));
+      start = false;
+    }
+    return out;
+  };
+  std::map<int, std::string> first_word;
+  for (const auto& e : expected_entries()) first_word.try_emplace(e.token, e.word);
+  ASSERT_EQ(std::size(names), first_word.size());
+  for (const auto& n : names) {
+    const int t = number(n.token);
+    ASSERT_TRUE(first_word.contains(t)) << n.name << " " << t;
+    // One name for the run of bank limits BANK3_START .. BANK15_END.
+    EXPECT_EQ(n.name, t == 185 ? "Bank3To15" : name_of(first_word[t])) << t;
+  }
+}
+
 TEST(KeywordTable, LookupIsExactAndLeavesTheClass) {
   kestra::CompileContext ctx;
   struct Case {
@@ -177,9 +217,9 @@ TEST(KeywordTable, LookupIsExactAndLeavesTheClass) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
-    ctx.dispatch.Keyword_Class = 99;
-    EXPECT_EQ(kestra::Keyword_Token(ctx, c.word), c.token);
-    EXPECT_EQ(ctx.dispatch.Keyword_Class, c.cls);
+    ctx.dispatch.Keyword_Class = static_cast<kestra::KeywordClass>(99);  // must be overwritten
+    EXPECT_EQ(number(kestra::Keyword_Token(ctx, c.word)), c.token);
+    EXPECT_EQ(number(ctx.dispatch.Keyword_Class), c.cls);
   }
 }
 

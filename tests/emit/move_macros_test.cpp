@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "state/context.h"
@@ -85,6 +86,33 @@ TEST_F(MoveMacros, DwordFormsAreRefusedOnTheTwelveBitCore) {
   for (const char* word : {"WORD_DWORD", "BIT_DWORD", "WREG_DWORD"})
     statement(std::string(word) + " A, B");
   EXPECT_EQ(take(), (Lines{"\tword_dword A, B", "\tbit_dword A, B", "\twreg_dword A, B"}));
+}
+
+// The 14-bit library takes the macro bodies from REG_LD14.INC: it defines
+// every macro of the list, and no move macro the list lacks.
+TEST(MoveMacroList, RegLd14DefinesEveryMacroOfTheList) {
+  std::set<std::string> listed;
+  for (const MoveMacro& m : Move_Macro_Table()) {
+    std::string name(m.word);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    listed.insert(name);
+  }
+  EXPECT_EQ(listed.size(), 29u);
+  std::istringstream inc(testing_support::Read_File(std::filesystem::path(KESTRA_SOURCE_DIR) /
+                                                    "inc" / "REG_LD14.INC"));
+  const std::regex move_macro(
+      R"(^((num|wreg|byte|word|dword|bit)_(wreg|byte|word|dword|bit))\s+macro\b)",
+      std::regex::icase);
+  std::set<std::string> defined;
+  for (std::string l; std::getline(inc, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, move_macro)) defined.insert(m[1]);
+  }
+  EXPECT_EQ(defined, listed);
+  // Matched exactly, in upper case; no NUM_NUM, WREG_WREG or FLOAT form.
+  EXPECT_TRUE(Is_Move_Macro("DWORD_BIT"));
+  for (const char* word : {"byte_word", "NUM_NUM", "WREG_WREG", "NUM_FLOAT", "BYTE_WORD "})
+    EXPECT_FALSE(Is_Move_Macro(word)) << word;
 }
 
 // Through the dispatcher of a real compile: the macro word in any case, and

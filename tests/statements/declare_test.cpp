@@ -86,6 +86,11 @@ const KeyCase kKeyCases[] = {
     {{"DECLARE WATCHDOG ON", "DECLARE WATCHDOG OFF"}, FIELD(c.settings.Watchdog_Enabled), "0",
      {"W2:This DECLARE will overide the previous one"}},
 
+    // A key may be the statement word itself (see also KeysThatNeedDeclare).
+    {{"BANKA_START 96"}, FIELD(c.dev.Access_Ram_Start), "96"},
+    {{"FSR_CONTEXT_SAVE = OFF"}, FIELD(c.settings.Fsr_Context_Save), "0"},
+    {{"ADIN_DELAY 20"}, FIELD(c.settings.Adin_Stime), "20"},
+
     // Crystal: the core's list; a refused crystal is not stored.
     {{"DECLARE XTAL = 20"}, FIELD(c.dev.Xtal_Mhz), "20"},
     {{"DECLARE XTAL 20"}, FIELD(c.dev.Xtal_Mhz), "20"},
@@ -239,6 +244,17 @@ TEST_F(SettingsTest, EveryKeyAcceptsAndRefusesItsValues) {
     std::string where = k.program.front() + (k.program.size() > 1 ? " ..." : "");
     EXPECT_EQ(k.field(t.ctx), k.value) << where;
     EXPECT_EQ(report, expected_report(k.report)) << where;
+  }
+}
+
+// Four keys are read only after DECLARE: as the statement word they are
+// taken for an assignment to an unknown variable.
+TEST_F(SettingsTest, KeysThatNeedDeclare) {
+  for (const std::string key :
+       {"SIGNED_DWORD_TERMS", "XIN_TRANSLATE", "XOUT_TRANSLATE", "BUS_SCL"}) {
+    SettingsTest t;
+    EXPECT_EQ(t.run({key + " ON"}), Lines{error(1, " Variable ' " + key + " ' not defined")});
+    EXPECT_TRUE(t.ctx.settings.Declare_Seen_Flags.empty()) << key;
   }
 }
 

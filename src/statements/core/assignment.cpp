@@ -290,13 +290,13 @@ void Assignment_Statement(CompileContext& ctx) {
   const std::string value_word = scan.Current_Word;
   if (Is_Reserved_Word(value_word)) return Report_Error(ctx, 14, value_word);
 
-  const bool keyword = Keyword_Token(ctx, value_word) != -1;
+  const bool keyword = Keyword_Token(ctx, value_word) != Token::None;
   const bool macro = !keyword && Find_Macro(ctx, false, value_word);
   if (keyword || macro) {
     auto call = [&](const Operand& dest) {
       if (keyword) return Value_Function_Dispatch(ctx, value_word, dest);
       Read_Word(ctx);
-      Macro_Call(ctx, 1, value_word, dest.kind, dest.name, dest.bit);
+      Macro_Call(ctx, MacroForm::Function, value_word, dest.kind, dest.name, dest.bit);
       return true;
     };
     if (!into_element) {

@@ -32,8 +32,8 @@ void Set_Statement(CompileContext&) {}
 void Clear_Statement(CompileContext&) {}
 void Swap_Statement(CompileContext&) {}
 void Seed_Statement(CompileContext&) {}
-void Call_Statement(CompileContext&, int) {}
-void Rotate_Statement(CompileContext&, int) {}
+void Call_Statement(CompileContext&, CallPaging) {}
+void Rotate_Statement(CompileContext&, Rotation) {}
 void Random_Command(CompileContext&, bool, Operand&) {}
 
 void Sin_Function(CompileContext&, const Operand&) {}

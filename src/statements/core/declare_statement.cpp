@@ -346,7 +346,8 @@ using F = RefusedValue;
   }
 
 const DeclareKey kDeclareKeys[] = {
-    SWITCH_KEY("SIGNED_DWORD_TERMS", c.settings.Signed_Dword_Terms),
+    {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once,
+     .store = SET(c.settings.Signed_Dword_Terms), .after_declare_only = true},
     {.name = "OPTIMISE_BIT_TEST", .value = V::Special, .repeat = R::Again, .has_seen_flag = false,
      .special = optimise_bit_test, .gate = not_12_bit_bit_test},
     SWITCH_KEY("DEBUG_REQ", c.settings.Debug_Req),
@@ -361,9 +362,9 @@ const DeclareKey kDeclareKeys[] = {
     SWITCH_KEY("USB_SHOW_ENUM", c.settings.Usb_Show_Enum),
     SWITCH_KEY("USB_COUNT_ERRORS", c.settings.Usb_Count_Errors),
     {.name = "XIN_TRANSLATE", .value = V::Switch, .repeat = R::Once,
-     .store = SET(c.settings.Xin_Translate)},
+     .store = SET(c.settings.Xin_Translate), .after_declare_only = true},
     {.name = "XOUT_TRANSLATE", .value = V::Switch, .repeat = R::Once,
-     .store = SET(c.settings.Xout_Translate)},
+     .store = SET(c.settings.Xout_Translate), .after_declare_only = true},
     SWITCH_KEY("FSR_CONTEXT_SAVE", c.settings.Fsr_Context_Save),
     SWITCH_KEY("BANK_SELECT_SWITCH", c.settings.Bank_Select_Switch),
     BANK_KEY(0, R::Once),
@@ -430,7 +431,7 @@ const DeclareKey kDeclareKeys[] = {
     SWITCH_KEY("SLOW_BUS", c.settings.Slow_Bus),
     {.name = "INTERNAL_BUS", .value = V::Special, .repeat = R::Once, .special = internal_bus},
     {.name = "BUS_SCL", .value = V::Switch, .repeat = R::Once,
-     .store = SET(c.settings.Bus_Scl)},
+     .store = SET(c.settings.Bus_Scl), .after_declare_only = true},
     {.name = "HBUS_BITRATE", .value = V::Constant, .repeat = R::Once,
      .store = SET(c.settings.Hbus_Bitrate), .check = check_hbus_bitrate, .refused = F::Drop},
     PIN_KEY("LCD_DTPIN", Lcd_Dt_Port, Lcd_Dt_Bit),
@@ -526,6 +527,11 @@ const DeclareKey* Find_Declare_Key(std::string_view name) {
   return nullptr;
 }
 
+bool Is_Settings_Statement_Word(std::string_view word) {
+  const DeclareKey* key = Find_Declare_Key(word);
+  return key && !key->after_declare_only;
+}
+
 bool Parse_Switch_Value(CompileContext& ctx, const std::string& word) {
   if (word == "ON" || word == "TRUE" || word == "1") return true;
   if (word == "OFF" || word == "FALSE" || word == "0") return false;
@@ -548,10 +554,10 @@ std::optional<Operand> Read_Pin_Declaration(CompileContext& ctx) {
   return std::nullopt;
 }
 
-void Declare_Statement(CompileContext& ctx, int after_declare) {
+void Declare_Statement(CompileContext& ctx, DeclareForm form) {
   auto& scan = ctx.scan;
   uint32_t statement_start = scan.Line_Pos;
-  if (after_declare) Read_Word(ctx);
+  if (form == DeclareForm::AfterDeclare) Read_Word(ctx);
   else scan.Current_Word = ctx.Statement_Word;
   const std::string key_name = scan.Current_Word;
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);

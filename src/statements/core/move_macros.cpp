@@ -18,13 +18,8 @@ namespace kestra {
 
 namespace {
 
-struct Move_Macro {
-  std::string_view word;  // the statement word; its emitter is Emit_Macro_<Word_Word>
-  bool dword;             // needs DWORD support: refused on the 12-bit core
-};
-
 // WORD_DWORD, BIT_DWORD and WREG_DWORD reach their macros on every core.
-constexpr Move_Macro kMoveMacros[] = {
+constexpr MoveMacro kMoveMacros[] = {
     {"NUM_WREG", false},   {"NUM_BYTE", false},    {"NUM_WORD", false},   {"NUM_BIT", false},
     {"NUM_DWORD", true},   {"BYTE_WREG", false},   {"BYTE_BYTE", false},  {"BYTE_WORD", false},
     {"BYTE_BIT", false},   {"BYTE_DWORD", true},   {"WORD_WREG", false},  {"WORD_BYTE", false},
@@ -42,14 +37,23 @@ std::string lower(std::string_view word) {
   return out;
 }
 
+const MoveMacro* find_move_macro(std::string_view word) {
+  for (const MoveMacro& m : kMoveMacros)
+    if (m.word == word) return &m;
+  return nullptr;
+}
+
 }  // namespace
+
+std::span<const MoveMacro> Move_Macro_Table() { return kMoveMacros; }
+
+bool Is_Move_Macro(std::string_view word) { return find_move_macro(word) != nullptr; }
 
 void Compile_Move_Macro(CompileContext& ctx) {
   const std::string& word = ctx.Statement_Word;
-  const auto* m = std::find_if(std::begin(kMoveMacros), std::end(kMoveMacros),
-                               [&](const Move_Macro& e) { return e.word == word; });
-  if (m == std::end(kMoveMacros)) return;
-  if (m->dword && ctx.dev.Device_Core == 12) return Report_Error(ctx, 11, word);
+  const MoveMacro* m = find_move_macro(word);
+  if (!m) return;
+  if (m->needs_dword && ctx.dev.Device_Core == 12) return Report_Error(ctx, 11, word);
 
   Read_Rest_Of_Statement(ctx);
   Emit_Asm_Line(ctx, "\t" + lower(m->word) + " " + ctx.scan.Current_Word);

@@ -24,8 +24,12 @@ struct CompileContext;
 // The USB names, the device facts and the crystal stay.
 void Reset_Settings(CompileContext& ctx);
 
-// DECLARE key [=] value; after_declare 0 when the key is the statement word.
-void Declare_Statement(CompileContext& ctx, int after_declare);
+// DECLARE key [=] value, or a key used as the statement word.
+enum class DeclareForm : uint8_t {
+  KeyAsStatement,  // the key is Statement_Word
+  AfterDeclare,    // the key is read after the word DECLARE
+};
+void Declare_Statement(CompileContext& ctx, DeclareForm form);
 // SET_DEFAULTS [=] name: reads INC/DEFAULTS/<name>.INI.
 void Set_Defaults_Statement(CompileContext& ctx);
 // REMARKS [=] ON|OFF: the per-line source markers of the program file.
@@ -114,9 +118,13 @@ struct DeclareKey {
   void (*after)(CompileContext&) = nullptr;
   std::string_view override_text = {};
   std::string_view seen_as = {};  // seen flag shared with another key
+  // Read only after DECLARE; the others may also begin a statement.
+  bool after_declare_only = false;
 };
 
 std::span<const DeclareKey> Declare_Key_Table();
 const DeclareKey* Find_Declare_Key(std::string_view name);
+// A key that is a statement by itself, without DECLARE.
+bool Is_Settings_Statement_Word(std::string_view word);
 
 }  // namespace kestra

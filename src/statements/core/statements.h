@@ -5,34 +5,46 @@
 
 #include "expression/value_functions.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
 struct CompileContext;
 
-// Declarations and settings.
+// Declarations. DECLARE and the other settings statements:
+// statements/core/settings.h.
 void Dim_Statement(CompileContext& ctx);
 void Symbol_Statement(CompileContext& ctx);
 void Assignment_Statement(CompileContext& ctx);  // any word no other statement took
-void Declare_Statement(CompileContext& ctx, int after_declare);  // 0: a key used as statement word
-void Set_Defaults_Statement(CompileContext& ctx);
-void Remarks_Directive(CompileContext& ctx);
-void Define_Directive(CompileContext& ctx);
-// "ON", "TRUE", "1" give true; "OFF", "FALSE", "0" false; others report.
-bool Parse_Switch_Value(CompileContext& ctx, const std::string& word);
 
-// In-line move macros (NUM_WREG ... DWORD_BIT) by ctx.Statement_Word,
-// refused on the 12-bit core where they need DWORD support.
+// In-line move macros (NUM_WREG ... DWORD_DWORD): each word invokes the
+// library macro of the same name in lower case. The one list of them.
+struct MoveMacro {
+  std::string_view word;  // upper case, matched exactly
+  bool needs_dword;       // refused on the 12-bit core
+};
+std::span<const MoveMacro> Move_Macro_Table();
+bool Is_Move_Macro(std::string_view word);
+// The macro line of ctx.Statement_Word, one of the table's words.
 void Compile_Move_Macro(CompileContext& ctx);
 
 // Flow.
 void For_Statement(CompileContext& ctx);
 void Goto_Statement(CompileContext& ctx);
 void Gosub_Statement(CompileContext& ctx);
-void Call_Statement(CompileContext& ctx, int paging);  // 1 CALL, 0 SCALL
+enum class CallPaging : uint8_t {
+  Plain,      // SCALL, and CALL (text): the text after "Call" as written
+  PageAware,  // CALL label: through the page macro on a device with several pages
+};
+void Call_Statement(CompileContext& ctx, CallPaging paging);
 void Poke_Statement(CompileContext& ctx);
 void Empty_Statement(CompileContext& ctx);  // REM and comment lines: nothing
+void End_Statement(CompileContext& ctx);   // an endless sleep loop
+void Stop_Statement(CompileContext& ctx);  // an endless loop without sleep
+void Let_Statement(CompileContext& ctx);   // LET name = ...
 // Places a fresh "Pb@lb" label; its name is left in DispatchState::New_Label_Name.
 void Place_New_Label(CompileContext& ctx);
 
@@ -47,7 +59,8 @@ void Low_Statement(CompileContext& ctx);
 void Input_Statement(CompileContext& ctx);
 void Output_Statement(CompileContext& ctx);
 void Toggle_Statement(CompileContext& ctx);
-void Rotate_Statement(CompileContext& ctx, int right);  // 0 ROL, 1 ROR
+enum class Rotation : uint8_t { Left, Right };  // ROL, ROR
+void Rotate_Statement(CompileContext& ctx, Rotation direction);
 void Loadbit_Statement(CompileContext& ctx);
 void Setbit_Statement(CompileContext& ctx);
 void Clearbit_Statement(CompileContext& ctx);

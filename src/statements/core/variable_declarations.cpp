@@ -776,7 +776,7 @@ void Dim_Statement(Ctx& ctx) {
     return Report_Error(ctx, 1, "Label not allowed along side DIM statement");
   Peek_Word(ctx);
   if (scan.Current_Word.empty()) return Report_Error(ctx, 1, "Missing Variable name");
-  if (Find_Keyword(scan.Current_Word).token != -1)
+  if (Find_Keyword(scan.Current_Word).token != Token::None)
     return Report_Error(ctx, 14, scan.Current_Word);
   scan.List_Item_Count = 0;
   for (;;) {
@@ -793,7 +793,7 @@ void Symbol_Statement(Ctx& ctx) {
     return Report_Error(ctx, 1, "Labels not allowed with SYMBOL statement");
   Peek_Word(ctx);
   if (scan.Current_Word.empty()) return Report_Error(ctx, 1, "Missing Alias name");
-  if (Find_Keyword(scan.Current_Word).token != -1)
+  if (Find_Keyword(scan.Current_Word).token != Token::None)
     return Report_Error(ctx, 14, scan.Current_Word);
   Read_Word(ctx);
   std::string name = scan.Current_Word;

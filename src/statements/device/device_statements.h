@@ -1,13 +1,21 @@
-// Device-level statements that the dispatcher hands on: device and interrupt
-// statements, macros, in-line assembler and its directives and the in-line
-// PIC mnemonics.
+// Device-level statements that the dispatcher hands on: the statement hooks
+// and the device, interrupt, debug and port statements, macros, in-line
+// assembler and its directives and the in-line PIC mnemonics.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
 struct CompileContext;
+
+// The statement hooks the dispatcher writes before most statements: the
+// debug hook while Debug_Enabled, then the interrupt-check call while
+// Interrupts_Enabled. Statements that place them themselves call them too.
+void Statement_Hooks(CompileContext& ctx);
+void Debug_Hook(CompileContext& ctx);
 
 // Device-level and interrupt statements.
 void Device_Statement(CompileContext& ctx);
@@ -19,14 +27,31 @@ void Org_Statement(CompileContext& ctx);
 void Config_Statement(CompileContext& ctx);
 void Context_Statement(CompileContext& ctx);
 void Set_Osccal_Statement(CompileContext& ctx);
+void On_Statement(CompileContext& ctx);  // ON INTERRUPT, ON DEBUG
+// ENABLE / DISABLE [DEBUG | INTERRUPT | INTERRUPTS]: the hooks switched on or off.
+void Enable_Statement(CompileContext& ctx);
+void Disable_Statement(CompileContext& ctx);
+void Resume_Statement(CompileContext& ctx);      // the return from a BASIC interrupt
+void Exit_Debug_Statement(CompileContext& ctx);  // back to where the debug hook left
+void Portb_Pullups_Statement(CompileContext& ctx);
+void All_Digital_Statement(CompileContext& ctx);
 
-// Macros (Find_Macro: state/symbol_tables.h).
-void Macro_Call(CompileContext& ctx, int is_function, const std::string& name, int dest_type,
+// Macros (Find_Macro: state/symbol_tables.h). A macro called as a statement
+// gets destination kind 0, name "X" and bit 0; as a value, the destination
+// of its result.
+enum class MacroForm : uint8_t { Statement, Function };
+void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
                 const std::string& dest_name, int dest_bit);
 void Macro_Params_Directive(CompileContext& ctx);
+void Macro_Statement(CompileContext& ctx);  // a macro name as the statement word
+void Endm_Statement(CompileContext& ctx);
+void Exitm_Statement(CompileContext& ctx);
 
 // In-line assembler and assembler directives.
 void Asm_Block_Statement(CompileContext& ctx);  // ASM ... ENDASM
+// ASM: the block, then "NULL" as the statement word so that the line loop
+// does not take it for a block end.
+void Asm_Statement(CompileContext& ctx);
 void Asm_Line_Statement(CompileContext& ctx);   // a line beginning with "@"
 void Error_Directive(CompileContext& ctx);
 void Asm_Include_Directive(CompileContext& ctx);
@@ -42,6 +67,7 @@ void Asm_Endw_Directive(CompileContext& ctx);
 
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.
+bool Is_Inline_Mnemonic(std::string_view word);  // upper case
 void Compile_Inline_Mnemonic(CompileContext& ctx);
 void Compile_Loop_Mnemonic(CompileContext& ctx);
 

@@ -28,6 +28,6 @@ void Asm_While_Directive(CompileContext&) {}
 void Asm_Endw_Directive(CompileContext&) {}
 void Compile_Inline_Mnemonic(CompileContext&) {}
 void Compile_Loop_Mnemonic(CompileContext&) {}
-void Macro_Call(CompileContext&, int, const std::string&, int, const std::string&, int) {}
+void Macro_Call(CompileContext&, MacroForm, const std::string&, int, const std::string&, int) {}
 
 }  // namespace kestra

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "expression/value_functions.h"
+#include "state/keyword_table.h"
 
 #include <string>
 
@@ -38,6 +39,10 @@ void Usbout_Statement(CompileContext& ctx);
 void Xin_Statement(CompileContext& ctx);
 void Xout_Statement(CompileContext& ctx);
 void Compile_Usbinit(CompileContext& ctx);
+void Usbinit_Statement(CompileContext& ctx);  // the checks, then Compile_Usbinit
+// BSTART, BRESTART, BSTOP, BUSACK and HBSTART, HBRESTART, HBSTOP, HBUSACK.
+bool Is_Bus_Control_Word(Token token);
+void Bus_Control_Statement(CompileContext& ctx);
 // Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

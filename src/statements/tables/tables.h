@@ -12,8 +12,10 @@ namespace kestra {
 struct CompileContext;
 
 // The first DATA of a pass sets Data_Table_Present and makes Data_End_Label
-// (DispatchState); the dispatcher places that label.
+// (DispatchState); the dispatcher places that label with Place_Data_End_Label
+// before the first later statement that is not DATA.
 void Data_Statement(CompileContext& ctx);
+void Place_Data_End_Label(CompileContext& ctx);
 void Ldata_Statement(CompileContext& ctx);
 void Cdata_Statement_14(CompileContext& ctx);
 void Cdata_Statement_16(CompileContext& ctx);

@@ -4,6 +4,7 @@
 
 #include "expression/value_functions.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kestra {
@@ -24,7 +25,8 @@ void Serin_Statement(CompileContext& ctx);   // SERIN / SERIN2
 void Serout_Statement(CompileContext& ctx);  // SEROUT / SEROUT2
 void Cls_Statement(CompileContext& ctx);
 void Cursor_Statement(CompileContext& ctx);
-void Plot_Statement(CompileContext& ctx, int plot);  // 1 PLOT, 0 UNPLOT
+enum class PlotMode : uint8_t { Unplot, Plot };  // clear or set the pixel
+void Plot_Statement(CompileContext& ctx, PlotMode mode);
 void Lcdwrite_Statement(CompileContext& ctx);
 // Value functions and commands: expression/value_functions.h.
 

@@ -18,7 +18,7 @@ void Serin_Statement(CompileContext&) {}
 void Serout_Statement(CompileContext&) {}
 void Cls_Statement(CompileContext&) {}
 void Cursor_Statement(CompileContext&) {}
-void Plot_Statement(CompileContext&, int) {}
+void Plot_Statement(CompileContext&, PlotMode) {}
 void Lcdwrite_Statement(CompileContext&) {}
 
 void Rsin_Function(CompileContext&, const Operand&) {}

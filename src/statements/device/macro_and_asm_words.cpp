@@ -1,0 +1,25 @@
+// Statement words of macros and in-line assembler: a macro name, ENDM, EXITM
+// and ASM.
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "statements/device/device_statements.h"
+
+namespace kestra {
+
+void Macro_Statement(CompileContext& ctx) {
+  Macro_Call(ctx, MacroForm::Statement, ctx.Statement_Word, 0, "X", 0);
+}
+
+void Endm_Statement(CompileContext& ctx) {
+  Emit_Asm_Line(ctx, "\tEndm");
+  ctx.diag.Source_Markers_On = true;  // a macro definition switched them off
+}
+
+void Exitm_Statement(CompileContext& ctx) { Emit_Asm_Line(ctx, "\tExitm"); }
+
+void Asm_Statement(CompileContext& ctx) {
+  Asm_Block_Statement(ctx);
+  ctx.Statement_Word = "NULL";  // keeps the line loop from taking it for a block end
+}
+
+}  // namespace kestra

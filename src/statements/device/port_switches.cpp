@@ -1,0 +1,77 @@
+// PORTB_PULLUPS and ALL_DIGITAL used as statements: the weak pull-ups of
+// port B, and the comparators or A/D inputs switched to digital pins.
+#include <string>
+
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "emit/typed_moves.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "statements/core/settings.h"
+#include "statements/device/device_statements.h"
+
+namespace kestra {
+
+namespace {
+
+// Steps over an optional "=" after the settings word.
+void skip_equals(CompileContext& ctx) {
+  if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
+}
+
+}  // namespace
+
+void Portb_Pullups_Statement(CompileContext& ctx) {
+  skip_equals(ctx);
+  Emit_Line_Marker(ctx);
+  Read_Word(ctx);
+  const std::string w = ctx.scan.Current_Word;
+  if (w.empty()) return Report_Error_Code(ctx, 15);
+  bool on = w == "ON" || w == "TRUE" || w == "1";
+  bool off = w == "OFF" || w == "FALSE" || w == "0";
+  if (!on && !off) return;
+  switch (ctx.dev.Device_Core) {
+    case 12:
+      if (ctx.dev.Device_Port_Count != 1)
+        return Report_Warning(ctx, 1,
+                              "No internal pullup resistors on this device. Command will be "
+                              "ignored");
+      Debug_Hook(ctx);
+      // OPTION bit 6 is active low: 0 turns the pull-ups on.
+      Load_Const_To_Bit(ctx, on ? "0" : "1", "OPTION_REG", 6);
+      break;
+    case 18:
+      Statement_Hooks(ctx);
+      on ? Emit_Bcf(ctx, "INTCON2", 7) : Emit_Bsf(ctx, "INTCON2", 7);
+      break;
+    default:
+      Statement_Hooks(ctx);
+      on ? Emit_Bcf(ctx, "OPTION_REG", 7) : Emit_Bsf(ctx, "OPTION_REG", 7);
+      break;
+  }
+}
+
+void All_Digital_Statement(CompileContext& ctx) {
+  static const char* const kNoAnalogue =
+      "No analogue ports on this device. ALL_DIGITAL Command ignored";
+  if (ctx.dev.Device_Core == 12) return Report_Warning(ctx, 1, kNoAnalogue);
+  skip_equals(ctx);
+  Emit_Line_Marker(ctx);
+  Read_Word(ctx);
+  const std::string w = ctx.scan.Current_Word;
+  if (w.empty()) return Report_Error_Code(ctx, 15);
+  std::string reg;
+  std::string cmcon = "CMCON", adcon1 = "ADCON1";
+  if (Find_Variable(ctx, false, cmcon))
+    reg = "CMCON";
+  else if (Find_Variable(ctx, false, adcon1))
+    reg = "ADCON1";
+  else
+    return Report_Warning(ctx, 1, kNoAnalogue);
+  Load_Const_To_Byte(ctx, Parse_Switch_Value(ctx, w) ? "7" : "0", reg);
+}
+
+}  // namespace kestra
