@@ -218,6 +218,12 @@ uint32_t Write_Library_14(CompileContext& ctx) {
   LibraryFile file;
   if (!file.open(ctx)) return 0;
   Writer14 w(ctx, file);
+  return Write_Library_14(w);
+}
+
+uint32_t Write_Library_14(Writer14& w) {
+  auto& ctx = w.ctx;
+  auto& file = w.file;
   if (auto failed = Write_Header_14(w)) {
     file.close();
     return *failed;

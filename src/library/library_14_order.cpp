@@ -10,7 +10,6 @@ namespace kestra {
 namespace {
 
 using Row = RoutineBlock<Writer14>;
-constexpr auto Set = Setter<Writer14>;
 
 // The serial output entry label stands in every library.
 void write_rsout_label(Writer14& w) { w.label("rsout@"); }
@@ -30,15 +29,7 @@ constexpr Row kOrder[] = {
     {"c2@fb", "c2_fb", nullptr, {"FIN"}},
     {"find@address", "find_address", nullptr, {"FIN"}},
     {"inkey", "KEYPAD", nullptr, {"FIN"}},
-    KESTRA_COMPARE_ENTRIES(e, {}),
-    KESTRA_COMPARE_ENTRIES(ge, {}),
-    // mi@n, much later, calls t@gt.
-    Set("MIN", "t_gt"),
-    KESTRA_COMPARE_ENTRIES(gt, {}),
-    KESTRA_COMPARE_ENTRIES(le, {}),
-    // ma@x, much later, calls t@lt.
-    Set("MAX", "t_lt"),
-    KESTRA_COMPARE_ENTRIES(lt, {}),
+    KESTRA_COMPARE_FAMILY,
     KESTRA_COMPARE_ENTRIES(ne, "t_st"),
     {"t@st", "t_st", nullptr, {"FIN"}},
     {"c@ntn", "COUNTER", nullptr, {"c_nt", "c_pin"}, "c_nt"},
@@ -185,7 +176,7 @@ constexpr Row kOrder[] = {
     {"t@gl", "TOGGLE", nullptr, {"c_pin", "out_t"}},
     {"c@pin", "c_pin", nullptr, {"CONV_BIT"}, "CONV_BIT"},
     // dc@d, later, calls c@bt.
-    Set("DCD", "CONV_BIT"),
+    Setter<Writer14>("DCD", "CONV_BIT"),
     {"c@bt", "CONV_BIT", Write_c_bt},
     {"dig", "DIG", nullptr, {"DIVIDE"}},
     {"dig@32", "DIG32", nullptr, {"LONG_DIVIDE", "FIN"}},

@@ -120,11 +120,11 @@ inline constexpr BlockSelector kAlways{};
 // whose writer is nullptr is not written by this build yet.
 template <class Writer>
 struct RoutineBlock {
-  std::string_view label;  // the main entry label
+  std::string_view label;      // the main entry label
   BlockSelector when;
   void (*write)(Writer&) = nullptr;
-  Routines requests{};     // requested whenever the block is written
-  Routine falls_into{};    // the block it runs into without a return
+  Routines requests{};        // requested whenever the block is written
+  Routine falls_into{};       // the block it runs into without a return
   Routines requested_with{};  // requested by the generators along with it
 };
 
@@ -135,6 +135,15 @@ struct RoutineBlock {
   {"t@" #r "b", "t_" #r "b", nullptr, {"t_" #r "w"}, "t_" #r "w"}, \
       {"t@" #r "w", "t_" #r "w", nullptr, {"t_" #r}, "t_" #r},     \
       {"t@" #r, "t_" #r, nullptr, {"t_st"}, test}
+
+// The compare entries of the five relations that every core has, with the
+// one-line setters that request t@gt and t@lt for mi@n and ma@x, which
+// stand much later.
+#define KESTRA_COMPARE_FAMILY                                                   \
+  KESTRA_COMPARE_ENTRIES(e, {}), KESTRA_COMPARE_ENTRIES(ge, {}),                \
+      {"", "MIN", nullptr, {"t_gt"}}, KESTRA_COMPARE_ENTRIES(gt, {}),           \
+      KESTRA_COMPARE_ENTRIES(le, {}), {"", "MAX", nullptr, {"t_lt"}},           \
+      KESTRA_COMPARE_ENTRIES(lt, {})
 
 // A one-line setter: when `from` is requested, request `to`.
 template <class Writer>

@@ -44,6 +44,9 @@ class Writer14 : public RoutineWriter {
 std::span<const RoutineBlock<Writer14>> Routine_Order_14();
 
 // ---- library_14.cpp ------------------------------------------------------------
+// Write_Library_14 into a file the caller opened, through its writer, which
+// keeps what was written (the blocks and their words, the labels).
+uint32_t Write_Library_14(Writer14& w);
 // The floating-point include, when a floating-point routine was requested,
 // then the capture of the returned size: a step of the order.
 void Write_Float_Include(Writer14& w);
