@@ -36,7 +36,7 @@ void write_reset_vector(Writer14& w) {
       w.ins("nop");
     } else {
       w.ins("movlw high Start@");
-      w.ins("movwf " + w.PCLATH);
+      w.ins("movwf " + w.reg("PCLATH"));
     }
     w.ins("goto Start@");
     w.text("\torg 4");
@@ -61,20 +61,20 @@ void write_interrupt_vector(Writer14& w) {
     // W goes first, into the bank the program had selected: WSAVE lies in
     // RAM that every bank reaches (see the RAM arrangement).
     w.ins("movwf wsave");
-    w.ins("movfw " + w.STATUS);
-    w.ins("clrf " + w.STATUS);
+    w.ins("movfw " + w.reg("STATUS"));
+    w.ins("clrf " + w.reg("STATUS"));
     w.ins("movwf ssave");
     if (pages) {
-      w.ins("movfw " + w.PCLATH);
+      w.ins("movfw " + w.reg("PCLATH"));
       w.ins("movwf psave");
     }
     if (ctx.settings.Fsr_Context_Save != 0) {
-      w.ins("movfw " + w.FSR);
+      w.ins("movfw " + w.reg("FSR"));
       w.ins("movwf fsrsave");
     }
     if (pages) {
       w.ins("movlw high " + ctx.drv.Interrupt_Label);
-      w.ins("movwf " + w.PCLATH);
+      w.ins("movwf " + w.reg("PCLATH"));
     }
     w.ins("goto " + ctx.drv.Interrupt_Label);
   } else if (ctx.dispatch.Basic_Interrupt_Declared) {
@@ -84,33 +84,17 @@ void write_interrupt_vector(Writer14& w) {
   }
 }
 
-// Routines written late in the order that need routines written earlier.
-void dependency_prepass(Writer14& w) {
-  auto& n = w.need;
-  if (n.Need_dtmf_o) n.Need_SIN = n.Need_fr_out = 1;
-  if (n.Need_fr_out) n.Need_SIN = 1;
-  if (n.Need_sb_strout || n.Need_mb_strout) n.Need_get_array = 1;
-  if (n.Need_CSTR) n.Need_ch_snd = 1;
-  if (n.Need_put_array || n.Need_get_array || n.Need_put_warray || n.Need_get_warray)
-    n.Need_FIN = n.Need_find_address = 1;
-  if (n.Need_valdec_32) n.Need_FIN = n.Need_in_dec32 = 1;
-  if (n.Need_valhex_32) n.Need_FIN = n.Need_in_hex32 = 1;
-  if (n.Need_valbin_32) n.Need_FIN = n.Need_in_bin32 = 1;
-}
-
 // Returns false when FL14SC.INC is missing.
 bool write_float_include(Writer14& w) {
   auto& ctx = w.ctx;
   const std::string path = Support_File_Path(ctx, "FL14SC.INC");
   if (path.empty()) {
-    Include_Support_File(ctx, w.file, "FL14SC.INC");  // the error line
+    Report_Missing_Support_File(ctx, "FL14SC.INC");
     return false;
   }
-  uint32_t& count = w.file.Library_Word_Count;
   auto& memory = ctx.dev.Program_Memory_Size;
-  if (memory <= 2048 || uint32_t(w.Float_Library_Size) + count <= 2048) {
-    count += w.Float_Library_Size;
-    w.text("\t#include \"" + path + "\"");
+  if (memory <= 2048 || uint32_t(w.Float_Library_Size) + w.words() <= 2048) {
+    w.counted(Include_Line(path), w.Float_Library_Size);
     return true;
   }
   // It would cross the end of page 0: the top 1023 words take it.
@@ -118,10 +102,11 @@ bool write_float_include(Writer14& w) {
   w.text("org@thispoint = $");
   memory -= 1023;
   w.text("\torg " + dec(memory));
-  w.text("\t#include \"" + path + "\"");
+  w.text(Include_Line(path));
   w.text("\torg org@thispoint");
   return true;
 }
+
 
 void write_serial_setup(Writer14& w) {
   auto& ctx = w.ctx;
@@ -136,26 +121,26 @@ void write_serial_setup(Writer14& w) {
     w.ins("movwf " + w.address_of("SSPSTAT"));
   };
   if (usart && hbus) {
-    w.ins("bsf " + w.STATUS + ",5");
+    w.ins("bsf " + w.reg("STATUS") + ",5");
     load(s.Hserial_Spbrg, "SPBRG");
     load(s.Hserial_Txsta, "TXSTA");
     load(s.Hbus_Bitrate, "SSPADD");
     sspstat();
-    w.ins("bcf " + w.STATUS + ",5");
+    w.ins("bcf " + w.reg("STATUS") + ",5");
     load(s.Hserial_Rcsta, "RCSTA");
     load(40, "SSPCON");
   } else if (usart) {
-    w.ins("bsf " + w.STATUS + ",5");
+    w.ins("bsf " + w.reg("STATUS") + ",5");
     load(s.Hserial_Spbrg, "SPBRG");
     load(s.Hserial_Txsta, "TXSTA");
-    w.ins("bcf " + w.STATUS + ",5");
+    w.ins("bcf " + w.reg("STATUS") + ",5");
     load(s.Hserial_Rcsta, "RCSTA");
   } else if (hbus) {
     load(40, "SSPCON");
-    w.ins("bsf " + w.STATUS + ",5");
+    w.ins("bsf " + w.reg("STATUS") + ",5");
     load(s.Hbus_Bitrate, "SSPADD");
     sspstat();
-    w.ins("bcf " + w.STATUS + ",5");
+    w.ins("bcf " + w.reg("STATUS") + ",5");
   }
 }
 
@@ -173,9 +158,9 @@ void write_start_code(Writer14& w) {
                               std::pair{ctx.lib.Osccal_At_2047, "2047"}}) {
     if (!wanted) continue;
     w.ins(std::string("call ") + word);
-    w.ins("bsf " + w.STATUS + ",5");
+    w.ins("bsf " + w.reg("STATUS") + ",5");
     w.ins("movwf OSCCAL");
-    w.ins("bcf " + w.STATUS + ",5");
+    w.ins("bcf " + w.reg("STATUS") + ",5");
   }
   if (ctx.settings.Lcd_Type == 1) {
     if (ctx.lib.Glcd_Font_Used) w.ins("clrf GLCD_FONT");
@@ -186,15 +171,11 @@ void write_start_code(Writer14& w) {
 }  // namespace
 
 Writer14::Writer14(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
-  auto core = [&](const char* name) {
+  for (const char* name : {"INDF", "PCL", "STATUS", "FSR", "PCLATH"}) {
     std::string n = name;
-    return dec(Find_Variable(ctx, false, n) ? Variable_Address(ctx, name) : core_register(name));
-  };
-  INDF = core("INDF");
-  PCL = core("PCL");
-  STATUS = core("STATUS");
-  FSR = core("FSR");
-  PCLATH = core("PCLATH");
+    name_register(name, Find_Variable(ctx, false, n) ? Variable_Address(ctx, name)
+                                                     : core_register(name));
+  }
 
   const auto& dev = ctx.dev;
   const uint32_t xtal = dev.Xtal_Mhz ? dev.Xtal_Mhz : 1;
@@ -220,30 +201,29 @@ void Writer14::look_up_system_addresses() {
       "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"};
   for (const char* name : kNames) {
     std::string n = name;
-    if (Find_Variable(ctx, false, n)) system_addresses_[name] = Variable_Address(ctx, name);
+    if (Find_Variable(ctx, false, n)) name_register(name, Variable_Address(ctx, name));
   }
-  if (system_addresses_.contains("BPF")) Bpf_Used = true;
+  if (has_register("BPF")) Bpf_Used = true;
 }
 
-std::string Writer14::reg(std::string_view name) const {
-  auto it = system_addresses_.find(name);
-  return it == system_addresses_.end() ? std::string(name) : dec(it->second);
-}
-
-std::string Writer14::address_of(const std::string& name) {
-  std::string n = name;
-  return Find_Variable(ctx, false, n) ? dec(Variable_Address(ctx, name)) : name;
-}
-
-void Writer14::goto_exit() {
-  need.Need_FIN = 1;
-  ins("goto i@nt");
+void Write_Float_Include(Writer14& w) {
+  if (w.Float_Requested && !write_float_include(w)) {
+    w.stopped = true;
+    return;
+  }
+  w.Library_Size = w.words();
 }
 
 uint32_t Write_Library_14(CompileContext& ctx) {
   LibraryFile file;
   if (!file.open(ctx)) return 0;
   Writer14 w(ctx, file);
+  return Write_Library_14(w);
+}
+
+uint32_t Write_Library_14(Writer14& w) {
+  auto& ctx = w.ctx;
+  auto& file = w.file;
   if (auto failed = Write_Header_14(w)) {
     file.close();
     return *failed;
@@ -256,20 +236,14 @@ uint32_t Write_Library_14(CompileContext& ctx) {
 
   write_reset_vector(w);
   write_interrupt_vector(w);
-  dependency_prepass(w);
+  Run_Prepass(w, Routine_Order_14());
   Write_Routine_Blocks(w, Routine_Order_14());
   if (w.stopped) {
     file.Library_Word_Count = 10;
     return 10;
   }
-  if (w.Float_Requested && !write_float_include(w)) {
-    file.Library_Word_Count = 10;
-    return 10;
-  }
-  const uint32_t size = file.Library_Word_Count;
-  Write_Routine_Blocks(w, Late_Routine_Order_14());
   write_start_code(w);
-  return size;
+  return w.Library_Size;
 }
 
 }  // namespace kestra

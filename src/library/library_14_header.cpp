@@ -74,18 +74,18 @@ std::optional<uint32_t> write_usb_block(Writer14& w) {
     if (path.empty())
       return usb_failure(w, std::string("Cannot find ") + name +
                                 " file. Make sure it's in the INC/USB folder");
-    w.text("\t#include \"" + path + "\"");
+    w.text(Include_Line(path));
   }
   const std::string class_name = s.Usb_Class_Name.empty() ? "HIDCLASS.ASM" : s.Usb_Class_Name;
   std::string path = usb_file(ctx, class_name, true);
   if (path.empty()) path = usb_file(ctx, "HIDCLASS.ASM", false);
   if (path.empty())
     return usb_failure(w, "Cannot find HIDCLASS.ASM file. Make sure it's in the INC/USB folder");
-  w.text("\t#include \"" + path + "\"");
+  w.text(Include_Line(path));
   path = s.Usb_Descriptor_Name.empty() ? "" : usb_file(ctx, s.Usb_Descriptor_Name, true);
   if (path.empty())
     return usb_failure(w, "Cannot find USB descriptor file " + s.Usb_Descriptor_Name);
-  w.text("\t#include \"" + path + "\"");
+  w.text(Include_Line(path));
   return std::nullopt;
 }
 
@@ -94,7 +94,7 @@ std::optional<uint32_t> write_usb_block(Writer14& w) {
 // Sets or clears PCLATH bit 3 (and bit 4 at width 8) for the page of dest.
 void page_bit_group(Writer14& w) {
   if (w.Page_Select_Width <= 3) return;
-  const std::string& p = w.PCLATH;
+  const std::string p = w.reg("PCLATH");
   w.text("\tif ((dest & 2048) == 0)");
   w.text("\tbcf " + p + ",3");
   w.text("\telse");
@@ -113,7 +113,7 @@ void page_bit_group(Writer14& w) {
 void known_target_group(Writer14& w) {
   if (w.Page_Select_Width <= 3) return;
   w.text("\tif ((dest & 6144) == 0)");
-  w.text("\tclrf " + w.PCLATH);
+  w.text("\tclrf " + w.reg("PCLATH"));
   w.text("\telse");
   page_bit_group(w);
   w.text("\tendif");

@@ -63,7 +63,7 @@ std::string Device_Definition_Include(const CompileContext& ctx) {
   std::string base = Device_Description_File_Name(ctx.dev.Device_Name);
   base = base.substr(0, base.rfind('.'));
   const std::string kxd = Support_File_Path(ctx, base + ".kxd");
-  if (!kxd.empty()) return "\t#include \"" + kxd + "\"";
+  if (!kxd.empty()) return Include_Line(kxd);
   std::string lower;
   for (char c : base) lower += char(std::tolower(static_cast<unsigned char>(c)));
   return "\t#include <" + lower + ".inc>";
@@ -78,16 +78,21 @@ uint32_t Write_Minimal_Library(CompileContext& ctx) {
   return lib.Library_Word_Count;
 }
 
+std::string Include_Line(const std::string& path) { return "\t#include \"" + path + "\""; }
+
 bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name) {
   const std::string path = Support_File_Path(ctx, name);
   if (path.empty()) {
-    ctx.buf.ErrorMemo.push_back("Cannot find " + name +
-                                " file. Make sure it's in the INC folder");
-    ctx.drv.Error_Count++;
+    Report_Missing_Support_File(ctx, name);
     return false;
   }
-  lib.line("\t#include \"" + path + "\"");
+  lib.line(Include_Line(path));
   return true;
+}
+
+void Report_Missing_Support_File(CompileContext& ctx, const std::string& name) {
+  ctx.buf.ErrorMemo.push_back("Cannot find " + name + " file. Make sure it's in the INC folder");
+  ctx.drv.Error_Count++;
 }
 
 void Write_Debugger_File_Block(CompileContext& ctx, LibraryFile& lib) {

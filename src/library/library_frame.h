@@ -17,14 +17,9 @@ class LibraryFile {
   bool open(CompileContext& ctx);
   void close() { out_.close(); }
 
-  // A line that takes no program word: labels, directives, equates.
+  // A line as it stands; routine text goes through RoutineText, which
+  // counts its words.
   void line(const std::string& text) { out_ << text << "\r\n"; }
-  // A line that takes one program word: counted before it is written.
-  void code(const std::string& text) {
-    Count_Library_Word();
-    line(text);
-  }
-  void Count_Library_Word() { ++Library_Word_Count; }
 
   // Program words written since "org 0"; from the interrupt vector on it is
   // the address of the next word.
@@ -38,10 +33,6 @@ class LibraryFile {
 // the name ignored); empty when it is not there.
 std::string Support_File_Path(const CompileContext& ctx, const std::string& name);
 
-// The support-file rule: when `name` is in the INC folder writes
-// "\t#include" with its path and returns true; otherwise appends
-// "Cannot find <name> file. Make sure it's in the INC folder", counts the
-// error and returns false (the caller ends the file).
 // The line that includes the device's register names: P<device>.kxd from the
 // INC folder, or gputils' own header when the folder has none.
 std::string Device_Definition_Include(const CompileContext& ctx);
@@ -49,7 +40,16 @@ std::string Device_Definition_Include(const CompileContext& ctx);
 // Until a core has its own writer: processor, radix, register names, org 0.
 uint32_t Write_Minimal_Library(CompileContext& ctx);
 
+// "\t#include" and the quoted path.
+std::string Include_Line(const std::string& path);
+
+// The support-file rule: when `name` is in the INC folder writes its
+// include line and returns true; otherwise reports it missing and returns
+// false (the caller ends the file).
 bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name);
+// Appends "Cannot find <name> file. Make sure it's in the INC folder" and
+// counts the error.
+void Report_Missing_Support_File(CompileContext& ctx, const std::string& name);
 
 // ";{", ";FILE F1 = " + the source path, one line per included file, ";}".
 void Write_Debugger_File_Block(CompileContext& ctx, LibraryFile& lib);

@@ -1,6 +1,5 @@
 // Multiply and divide blocks of the 14-bit library.
 #include "state/context.h"
-#include "state/settings.h"
 #include "library/writer_14.h"
 
 namespace kestra {
@@ -14,16 +13,13 @@ constexpr uint32_t kDiv32IncludeWords = 86;
 }  // namespace
 
 void Write_l_div(Writer14& w) {
-  if (w.ctx.settings.Signed_Dword_Terms != 0) {
-    w.pending.emplace_back("l@div (signed)");
-    return;
-  }
-  w.need.Need_NEGATE32 = w.need.Need_FIN = 1;
-  if (!Include_Support_File(w.ctx, w.file, "DIV32_SRC.INC")) {
+  const std::string path = Support_File_Path(w.ctx, "DIV32_SRC.INC");
+  if (path.empty()) {
+    Report_Missing_Support_File(w.ctx, "DIV32_SRC.INC");
     w.stopped = true;
     return;
   }
-  w.file.Library_Word_Count += kDiv32IncludeWords;
+  w.counted(Include_Line(path), kDiv32IncludeWords);
 }
 
 }  // namespace kestra

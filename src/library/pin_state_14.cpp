@@ -1,6 +1,6 @@
 // The bit-mask table and the routines at the end of the 14-bit order: the
 // pin-state entries and the common exit i@nt. Each pin-number entry runs
-// into the block after it, so every such pair is requested together.
+// into the block after it; what each block requests is in the order.
 #include "state/context.h"
 #include "state/settings.h"
 #include "library/writer_14.h"
@@ -12,14 +12,14 @@ void Write_Table_Jump(Writer14& w, const std::string& table) {
   // table that crosses a 256-word boundary needs the carry in PCLATH.
   w.ins("addlw low " + table);
   w.ins("skpnc");
-  w.ins("incf " + w.PCLATH + ",f");
-  w.ins("movwf " + w.PCL);
+  w.ins("incf " + w.reg("PCLATH") + ",f");
+  w.ins("movwf " + w.reg("PCL"));
 }
 
 // W := 1 << (PP4 & 7).
 void Write_c_bt(Writer14& w) {
   w.entry("c@bt", "movlw high c@tbl");
-  w.ins("movwf " + w.PCLATH);
+  w.ins("movwf " + w.reg("PCLATH"));
   w.ins("movfw " + w.reg("PP4"));
   w.ins("andlw 7");
   Write_Table_Jump(w, "c@tbl");
@@ -27,62 +27,44 @@ void Write_c_bt(Writer14& w) {
   for (int mask = 2; mask <= 128; mask <<= 1) w.ins("retlw " + std::to_string(mask));
 }
 
-void Write_high_n(Writer14& w) {
-  w.need.Need_c_pin = w.need.Need_b_hi = 1;
-  w.entry("high@n", "call c@pin");
-}
+void Write_high_n(Writer14& w) { w.entry("high@n", "call c@pin"); }
 
 void Write_b_hi(Writer14& w) {
-  w.need.Need_o_bi = w.need.Need_out_t = 1;
-  w.entry("b@hi", "iorwf " + w.INDF + ",f");
+  w.entry("b@hi", "iorwf " + w.reg("INDF") + ",f");
   w.ins("goto out@t");
 }
 
-void Write_low_n(Writer14& w) {
-  w.need.Need_c_pin = w.need.Need_b_lo = 1;
-  w.entry("low@n", "call c@pin");
-}
+void Write_low_n(Writer14& w) { w.entry("low@n", "call c@pin"); }
 
 void Write_b_lo(Writer14& w) {
-  w.need.Need_o_bi = 1;
   w.entry("b@lo", "xorlw 255");
-  w.ins("andwf " + w.INDF + ",f");
+  w.ins("andwf " + w.reg("INDF") + ",f");
   w.ins("goto o@bi");
 }
 
-void Write_input(Writer14& w) {
-  w.need.Need_c_pin = w.need.Need_i_bi = 1;
-  w.entry("input", "call c@pin");
-}
+void Write_input(Writer14& w) { w.entry("input", "call c@pin"); }
 
 // The TRIS register lies 128 above its port: bit 7 of FSR.
 void Write_i_bi(Writer14& w) {
-  w.entry("i@bi", "bsf " + w.FSR + ",7");
-  w.ins("iorwf " + w.INDF + ",f");
-  w.goto_exit();
+  w.entry("i@bi", "bsf " + w.reg("FSR") + ",7");
+  w.ins("iorwf " + w.reg("INDF") + ",f");
+  w.ins("goto i@nt");
 }
 
-void Write_output(Writer14& w) {
-  w.need.Need_c_pin = w.need.Need_out_t = 1;
-  w.entry("output", "call c@pin");
-}
+void Write_output(Writer14& w) { w.entry("output", "call c@pin"); }
 
-void Write_out_t(Writer14& w) {
-  w.need.Need_o_bi = 1;
-  w.entry("out@t", "xorlw 255");
-}
+void Write_out_t(Writer14& w) { w.entry("out@t", "xorlw 255"); }
 
 void Write_o_bi(Writer14& w) {
-  w.need.Need_FIN = 1;
-  w.entry("o@bi", "bsf " + w.FSR + ",7");
-  w.ins("andwf " + w.INDF + ",f");
+  w.entry("o@bi", "bsf " + w.reg("FSR") + ",7");
+  w.ins("andwf " + w.reg("INDF") + ",f");
 }
 
 // Bank 0 again; W and the flags stay as the routine left them.
 void Write_i_nt(Writer14& w) {
-  w.entry("i@nt", "bcf " + w.STATUS + ",7");
-  w.ins("bcf " + w.STATUS + ",5");
-  w.ins("bcf " + w.STATUS + ",6");
+  w.entry("i@nt", "bcf " + w.reg("STATUS") + ",7");
+  w.ins("bcf " + w.reg("STATUS") + ",5");
+  w.ins("bcf " + w.reg("STATUS") + ",6");
   w.ins(w.ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : "nop");
   w.ins("return");
 }

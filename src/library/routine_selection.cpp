@@ -1,5 +1,6 @@
 #include "library/routine_selection.h"
 
+#include "emit/operand_lookup.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
@@ -7,17 +8,35 @@
 namespace kestra {
 
 RoutineWriter::RoutineWriter(CompileContext& c, LibraryFile& f)
-    : ctx(c), file(f), need(c.requests) {}
+    : RoutineText(f), ctx(c), need(c.requests) {}
+
+bool RoutineWriter::requested(Routine r) const {
+  return r.is_mark() ? marks_[size_t(r.mark())] : need.*r.flag() != 0;
+}
+
+void RoutineWriter::request(Routine r) {
+  if (r.is_mark())
+    marks_[size_t(r.mark())] = true;
+  else
+    need.*r.flag() = 1;
+}
 
 bool RoutineWriter::selected(const BlockSelector& s) const {
-  switch (s.by) {
-    case BlockSelector::By::Flag: return need.*s.flag != 0;
-    case BlockSelector::By::Mark: return marked(s.mark);
-    case BlockSelector::By::Always: return true;
-    case BlockSelector::By::FlagAndLcdType:
-      return need.*s.flag != 0 && ctx.settings.Lcd_Type == s.lcd_type;
+  if (!s.routine.empty() && !requested(s.routine)) return false;
+  const auto& settings = ctx.settings;
+  switch (s.variant) {
+    case Variant::Any: return true;
+    case Variant::Alphanumeric_Lcd: return settings.Lcd_Type == 0;
+    case Variant::Graphic_Lcd: return settings.Lcd_Type == 1;
+    case Variant::Unsigned_Dword_Terms: return settings.Signed_Dword_Terms == 0;
+    case Variant::Signed_Dword_Terms: return settings.Signed_Dword_Terms != 0;
   }
   return false;
+}
+
+std::string RoutineWriter::address_of(const std::string& name) {
+  std::string n = name;
+  return Find_Variable(ctx, false, n) ? std::to_string(Variable_Address(ctx, name)) : name;
 }
 
 }  // namespace kestra

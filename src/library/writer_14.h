@@ -1,14 +1,12 @@
-// The 14-bit library writer: its state while one library file is written,
-// the text helpers of its routine blocks, and the routine blocks themselves,
-// grouped by file. Only the library writer includes this header.
+// The 14-bit library writer: its state while one library file is written
+// and its routine blocks, grouped by file. Only the library writer (and its
+// tests) include this header.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "library/routine_selection.h"
 
@@ -25,45 +23,33 @@ struct Timing14 {
 
 class Writer14 : public RoutineWriter {
  public:
+  // Names INDF, PCL, STATUS, FSR and PCLATH as registers.
   Writer14(CompileContext& ctx, LibraryFile& file);
 
-  // INDF, PCL, STATUS, FSR and PCLATH as decimal addresses.
-  std::string INDF, PCL, STATUS, FSR, PCLATH;
   Timing14 timing;
   int Page_Select_Width = 0;  // 2, 4 or 8 by the code page count; 0 otherwise
   bool Bpf_Used = false;
   bool Float_Requested = false;
   uint16_t Float_Library_Size = 0;
+  // The word count right after the floating-point include: the size the
+  // writer returns.
+  uint32_t Library_Size = 0;
 
-  // Takes the addresses of GPR, BPF .. PP7H that the variable table holds.
+  // Names those of GPR, BPF .. PP7H that the variable table holds.
   void look_up_system_addresses();
-  // One of those system variables as its decimal address; any other name
-  // (or one the table did not hold) as written.
-  std::string reg(std::string_view name) const;
-  // A device register looked up now, as its decimal address; the name when
-  // the table does not hold it.
-  std::string address_of(const std::string& name);
-
-  // An instruction: one program word.
-  void ins(const std::string& text) { file.code("\t" + text); }
-  // An entry label and its first instruction on one line: one word.
-  void entry(const std::string& label, const std::string& text) {
-    file.code(label + " " + text);
-  }
-  // A label alone, a directive or an equate: no word.
-  void label(const std::string& name) { file.line(name); }
-  void text(const std::string& line) { file.line(line); }
-  // "\tgoto i@nt", the common exit, which it requests.
-  void goto_exit();
-
- private:
-  std::map<std::string, uint32_t, std::less<>> system_addresses_;
 };
 
-// The library's order: the blocks up to the common exit, then those written
-// after the floating-point include (outside the returned size).
+// The library's order, from the first routine block to the last one before
+// the start-up code.
 std::span<const RoutineBlock<Writer14>> Routine_Order_14();
-std::span<const RoutineBlock<Writer14>> Late_Routine_Order_14();
+
+// ---- library_14.cpp ------------------------------------------------------------
+// Write_Library_14 into a file the caller opened, through its writer, which
+// keeps what was written (the blocks and their words, the labels).
+uint32_t Write_Library_14(Writer14& w);
+// The floating-point include, when a floating-point routine was requested,
+// then the capture of the returned size: a step of the order.
+void Write_Float_Include(Writer14& w);
 
 // ---- header (library_14_header.cpp) -----------------------------------------
 // Everything from "LIST" to the EEPROM data. Returns the writer's result
@@ -89,7 +75,7 @@ void Write_o_bi(Writer14& w);
 void Write_i_nt(Writer14& w);
 
 // ---- multiply_divide_14.cpp ---------------------------------------------------
-// l@div / l@mod: the DIV32_SRC.INC include (unsigned), or the signed routine.
+// l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
 
 // A computed jump into `table` by the value in W that stays right when the
