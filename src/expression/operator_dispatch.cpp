@@ -38,6 +38,18 @@ unsigned tag_width(Tag t) {
   }
 }
 
+Kind kind_of(Tag t) {
+  switch (t) {
+    case Tag::BT: return kind::BYTE;
+    case Tag::BI: return kind::BIT;
+    case Tag::WD: return kind::WORD;
+    case Tag::DW: return kind::DWORD;
+    case Tag::FL: return kind::FLOAT;
+    case Tag::WR: return kind::WREG;
+    default: return kind::CONSTANT;
+  }
+}
+
 unsigned own_width(uint32_t v) { return v <= 255 ? 8 : v <= 65535 ? 16 : 32; }
 
 const Operator_Registry& registry_of(const CompileContext& ctx) {
@@ -53,15 +65,12 @@ void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& k
     return;
   }
   const auto& r = ctx.expr.Ops;
-  static const std::string kNoDest;
-  const auto bit_if = [](Tag t, int32_t bit) { return uint8_t(t == Tag::BI ? bit & 255 : 0); };
-  const Operator_Call call{r.Left.Name,
-                           bit_if(key.left, r.Left.Bit),
-                           r.Right.Name,
-                           bit_if(key.right, r.Right.Bit),
-                           key.result == Tag::WR ? kNoDest : dest,
-                           bit_if(key.result, ctx.expr.Result_Operand_Bit),
-                           key};
+  const auto bit_if = [](Tag t, int32_t bit) { return t == Tag::BI ? bit & 255 : 0; };
+  const Operator_Call call{
+      key, Operand_For(key.left, r.Left.Name, bit_if(key.left, r.Left.Bit)),
+      Operand_For(key.right, r.Right.Name, bit_if(key.right, r.Right.Bit)),
+      Operand_For(key.result, key.result == Tag::WR ? std::string() : dest,
+                  bit_if(key.result, ctx.expr.Result_Operand_Bit))};
   member(ctx, call);
 }
 
@@ -98,6 +107,15 @@ void fold_signed_constants(CompileContext& ctx) {
 }  // namespace
 
 std::string_view Unit_Name(Operator_Unit unit) { return kUnitNames[size_t(unit)]; }
+
+Operand Operand_For(Tag tag, const std::string& name, int bit) {
+  Operand o;
+  o.kind = kind_of(tag);
+  o.name = name;
+  o.bit = bit;
+  if (tag == Tag::NM) o.value = Decimal_Text_Value(name);
+  return o;
+}
 
 std::string Member_Name(Operator_Unit unit, const Operation_Key& key) {
   return std::string(Unit_Name(unit)) + "_" + Key_Text(key);

@@ -15,22 +15,22 @@
 namespace {
 
 using namespace member_sim;
-using kestra::Arith_Key;
-using kestra::Arith_Unit;
-using kestra::Operand_Tag;
-using kestra::Result_Tag;
+using kestra::Operation_Key;
+using kestra::Operator_Unit;
+using kestra::Tag;
+using Arith_Unit = kestra::Operator_Unit;
 
 // Values of variables by kind, smallest first, with the carry and borrow
 // boundaries of every byte.
-std::vector<std::string> values_of(Operand_Tag t, bool dword_context) {
+std::vector<std::string> values_of(Tag t, bool dword_context) {
   switch (t) {
-    case Operand_Tag::BT: return {"0", "1", "127", "128", "200", "255"};
-    case Operand_Tag::BI: return {"0", "1"};
-    case Operand_Tag::WD: return {"0", "1", "255", "256", "32768", "40000", "65280", "65535"};
-    case Operand_Tag::DW:
+    case Tag::BT: return {"0", "1", "127", "128", "200", "255"};
+    case Tag::BI: return {"0", "1"};
+    case Tag::WD: return {"0", "1", "255", "256", "32768", "40000", "65280", "65535"};
+    case Tag::DW:
       return {"0", "1", "255", "256", "65535", "65536", "16777215", "16777216",
               "2147483648", "4294967040", "4294967295"};
-    case Operand_Tag::NM:
+    default:
       if (dword_context)
         return {"0", "1", "2", "255", "256", "257", "65535", "65536", "70000", "16777216",
                 "-1", "-256", "-65536", "-2147483648", "2147483647"};
@@ -39,26 +39,25 @@ std::vector<std::string> values_of(Operand_Tag t, bool dword_context) {
   return {};
 }
 
-bool has_dword(const Arith_Key& k) {
-  return k.left == Operand_Tag::DW || k.right == Operand_Tag::DW || k.result == Result_Tag::DW;
+bool has_dword(const Operation_Key& k) {
+  return k.left == Tag::DW || k.right == Tag::DW || k.result == Tag::DW;
 }
 
 // The operand kind of a destination; none for W.
-std::optional<Operand_Tag> dest_tag(Result_Tag t) {
+std::optional<Tag> dest_tag(Tag t) {
   switch (t) {
-    case Result_Tag::BT: return Operand_Tag::BT;
-    case Result_Tag::BI: return Operand_Tag::BI;
-    case Result_Tag::WD: return Operand_Tag::WD;
-    case Result_Tag::DW: return Operand_Tag::DW;
-    case Result_Tag::WR: break;
+    case Tag::BT: return Tag::BT;
+    case Tag::BI: return Tag::BI;
+    case Tag::WD: return Tag::WD;
+    case Tag::DW: return Tag::DW;
+    default: return std::nullopt;
   }
-  return std::nullopt;
 }
 
 // Value pairs of a key: `count` pairs walking both value lists (7 is prime
 // to every list length, so the right side visits its whole list), then the
 // carry and borrow edges: each side at its extremes against 1 and the top.
-std::vector<std::pair<std::string, std::string>> pairs_of(const Arith_Key& k, size_t count,
+std::vector<std::pair<std::string, std::string>> pairs_of(const Operation_Key& k, size_t count,
                                                           bool all_edges) {
   const auto lv = values_of(k.left, has_dword(k)), rv = values_of(k.right, has_dword(k));
   std::vector<std::pair<std::string, std::string>> out;
@@ -76,14 +75,11 @@ std::vector<std::pair<std::string, std::string>> pairs_of(const Arith_Key& k, si
 
 // Members of their own code get the full set; swaps, narrowings, BIT
 // widenings and folds pass their operands on and get a few cases.
-bool own_code(Arith_Unit unit, const Arith_Key& k) {
-  const kestra::Unit_Table& t = unit == Arith_Unit::Integer_addition
-                                    ? kestra::Integer_Addition_Table()
-                                    : kestra::Integer_Subtraction_Table();
-  const std::string key = kestra::Arith_Key_Text(k);
-  for (const auto& row : t.rows)
-    if (row.key == key) return row.shape == kestra::Member_Shape::Own;
-  return false;
+bool own_code(Arith_Unit unit, const Operation_Key& k) {
+  const kestra::Unit& t = unit == Operator_Unit::Integer_addition ? kestra::Integer_addition()
+                                                               : kestra::Integer_subtraction();
+  const kestra::Shape shape = t.member(k).shape;
+  return shape == kestra::Shape::Own || shape == kestra::Shape::W_Form;
 }
 
 struct Suite {
@@ -98,54 +94,54 @@ struct Suite {
 // statements read: each runs with the flags clear and set, in every placement.
 struct Named {
   Arith_Unit unit;
-  const char* key;
+  Operation_Key key;
   const char* left;
   const char* right;
   In_Place in_place;
 };
-constexpr Arith_Unit kAdd = Arith_Unit::Integer_addition, kSub = Arith_Unit::Integer_subtraction;
+constexpr Arith_Unit kAdd = Operator_Unit::Integer_addition, kSub = Operator_Unit::Integer_subtraction;
 const Named kNamed[] = {
     // Sums into a DWORD keep all their bits.
-    {kAdd, "WDNMDW", "65535", "1", In_Place::None},
-    {kAdd, "WDWDDW", "40000", "40000", In_Place::None},
-    {kAdd, "BTWDDW", "1", "65535", In_Place::None},
-    {kAdd, "NMWDDW", "255", "65535", In_Place::None},
-    {kAdd, "BTNMDW", "200", "65500", In_Place::None},
-    {kAdd, "BTNMDW", "200", "100", In_Place::None},
-    {kAdd, "WDNMDW", "65535", "256", In_Place::None},
-    {kAdd, "NMBTDW", "65536", "255", In_Place::None},
-    {kAdd, "WDNMDW", "65535", "0", In_Place::None},
+    {kAdd, kestra::keys::WDNMDW, "65535", "1", In_Place::None},
+    {kAdd, kestra::keys::WDWDDW, "40000", "40000", In_Place::None},
+    {kAdd, kestra::keys::BTWDDW, "1", "65535", In_Place::None},
+    {kAdd, kestra::keys::NMWDDW, "255", "65535", In_Place::None},
+    {kAdd, kestra::keys::BTNMDW, "200", "65500", In_Place::None},
+    {kAdd, kestra::keys::BTNMDW, "200", "100", In_Place::None},
+    {kAdd, kestra::keys::WDNMDW, "65535", "256", In_Place::None},
+    {kAdd, kestra::keys::NMBTDW, "65536", "255", In_Place::None},
+    {kAdd, kestra::keys::WDNMDW, "65535", "0", In_Place::None},
     // BIT carries.
-    {kAdd, "NMBIWD", "255", "1", In_Place::None},
-    {kAdd, "NMBIWD", "65535", "1", In_Place::None},
-    {kAdd, "BIBIBI", "1", "0", In_Place::None},
-    {kSub, "BTBIWD", "5", "0", In_Place::None},
-    {kSub, "WDBIWD", "256", "0", In_Place::None},
-    {kSub, "WDBIWD", "256", "0", In_Place::Left},
-    {kSub, "BIBTWD", "1", "0", In_Place::None},
-    {kSub, "BIWDWD", "1", "256", In_Place::None},
-    {kSub, "BINMWD", "1", "256", In_Place::None},
-    {kSub, "WDNMDW", "300", "0", In_Place::None},
+    {kAdd, kestra::keys::NMBIWD, "255", "1", In_Place::None},
+    {kAdd, kestra::keys::NMBIWD, "65535", "1", In_Place::None},
+    {kAdd, kestra::keys::BIBIBI, "1", "0", In_Place::None},
+    {kSub, kestra::keys::BTBIWD, "5", "0", In_Place::None},
+    {kSub, kestra::keys::WDBIWD, "256", "0", In_Place::None},
+    {kSub, kestra::keys::WDBIWD, "256", "0", In_Place::Left},
+    {kSub, kestra::keys::BIBTWD, "1", "0", In_Place::None},
+    {kSub, kestra::keys::BIWDWD, "1", "256", In_Place::None},
+    {kSub, kestra::keys::BINMWD, "1", "256", In_Place::None},
+    {kSub, kestra::keys::WDNMDW, "300", "0", In_Place::None},
     // Differences into a DWORD are signed 32-bit values.
-    {kSub, "BTBTDW", "3", "5", In_Place::None},
-    {kSub, "WDWDDW", "3", "5", In_Place::None},
-    {kSub, "NMWDDW", "3", "40000", In_Place::None},
-    {kSub, "BTWDDW", "0", "65535", In_Place::None},
+    {kSub, kestra::keys::BTBTDW, "3", "5", In_Place::None},
+    {kSub, kestra::keys::WDWDDW, "3", "5", In_Place::None},
+    {kSub, kestra::keys::NMWDDW, "3", "40000", In_Place::None},
+    {kSub, kestra::keys::BTWDDW, "0", "65535", In_Place::None},
     // NEXT: the carry after the in-place DWORD steps.
-    {kAdd, "DWNMDW", "4294967295", "1", In_Place::Left},
-    {kAdd, "DWBTDW", "4294967295", "1", In_Place::Left},
-    {kAdd, "DWWDDW", "4294967040", "256", In_Place::Left},
-    {kAdd, "DWDWDW", "16777215", "4278190081", In_Place::Left},
-    {kSub, "DWNMDW", "0", "1", In_Place::Left},
-    {kSub, "DWNMDW", "65535", "65536", In_Place::Left},
-    {kSub, "DWBTDW", "255", "255", In_Place::Left},
-    {kSub, "DWWDDW", "65535", "65535", In_Place::Left},
-    {kSub, "DWDWDW", "0", "4278190081", In_Place::Left},
-    {kSub, "DWDWDW", "4278190081", "4278190081", In_Place::Left},
-    {kSub, "BTDWDW", "5", "65536", In_Place::Right},
+    {kAdd, kestra::keys::DWNMDW, "4294967295", "1", In_Place::Left},
+    {kAdd, kestra::keys::DWBTDW, "4294967295", "1", In_Place::Left},
+    {kAdd, kestra::keys::DWWDDW, "4294967040", "256", In_Place::Left},
+    {kAdd, kestra::keys::DWDWDW, "16777215", "4278190081", In_Place::Left},
+    {kSub, kestra::keys::DWNMDW, "0", "1", In_Place::Left},
+    {kSub, kestra::keys::DWNMDW, "65535", "65536", In_Place::Left},
+    {kSub, kestra::keys::DWBTDW, "255", "255", In_Place::Left},
+    {kSub, kestra::keys::DWWDDW, "65535", "65535", In_Place::Left},
+    {kSub, kestra::keys::DWDWDW, "0", "4278190081", In_Place::Left},
+    {kSub, kestra::keys::DWDWDW, "4278190081", "4278190081", In_Place::Left},
+    {kSub, kestra::keys::BTDWDW, "5", "65536", In_Place::Right},
     // IJZ, DJZ: the zero flag after a byte stepped by 1.
-    {kAdd, "BTNMBT", "255", "1", In_Place::Left},
-    {kSub, "BTNMBT", "1", "1", In_Place::Left},
+    {kAdd, kestra::keys::BTNMBT, "255", "1", In_Place::Left},
+    {kSub, kestra::keys::BTNMBT, "1", "1", In_Place::Left},
 };
 
 // Cases of one unit on one device. Wide devices take the three placements
@@ -154,7 +150,7 @@ std::vector<Case> cases_for(const Suite& s) {
   std::vector<Case> out;
   const bool banks = s.device->banks.size() > 1;
   size_t n = 0;
-  for (const Arith_Key& k : kestra::Integer_Unit_Keys()) {
+  for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
     auto add = [&](const std::string& l, const std::string& r, In_Place ip) {
       Case c;
       c.unit = s.unit;
@@ -170,11 +166,11 @@ std::vector<Case> cases_for(const Suite& s) {
     };
     const bool full = s.full && own_code(s.unit, k);
     // Every constant of the list: the members choose their code by it.
-    const bool constant = k.left == Operand_Tag::NM || k.right == Operand_Tag::NM;
-    const size_t count = constant ? values_of(Operand_Tag::NM, has_dword(k)).size() : 5;
+    const bool constant = k.left == Tag::NM || k.right == Tag::NM;
+    const size_t count = constant ? values_of(Tag::NM, has_dword(k)).size() : 5;
     for (const auto& [l, r] : pairs_of(k, full ? count : 3, full))
       add(l, r, In_Place::None);
-    const std::optional<Operand_Tag> d = dest_tag(k.result);
+    const std::optional<Tag> d = dest_tag(k.result);
     if (d == k.left) {
       int j = 0;
       for (const auto& [l, r] : pairs_of(k, full ? count : 2, full))
@@ -189,7 +185,7 @@ std::vector<Case> cases_for(const Suite& s) {
     for (int variant = 0; variant < (banks ? 6 : 2); ++variant) {
       Case c;
       c.unit = x.unit;
-      c.key = *kestra::Parse_Arith_Key(x.key);
+      c.key = x.key;
       c.left = x.left;
       c.right = x.right;
       c.in_place = x.in_place;
@@ -216,14 +212,14 @@ void PrintTo(const Param& p, std::ostream* os) { *os << p.suite.name << " part "
 std::vector<Param> params() {
   std::vector<Param> out;
   const Suite suites[] = {
-      {"Add_16F877A", &Device_16F877A(), Arith_Unit::Integer_addition, true, 4},
-      {"Sub_16F877A", &Device_16F877A(), Arith_Unit::Integer_subtraction, true, 4},
-      {"Add_16F84", &Device_16F84(), Arith_Unit::Integer_addition, false, 2},
-      {"Sub_16F84", &Device_16F84(), Arith_Unit::Integer_subtraction, false, 2},
-      {"Add_16F505", &Device_16F505(), Arith_Unit::Integer_addition, true, 10},
-      {"Sub_16F505", &Device_16F505(), Arith_Unit::Integer_subtraction, true, 12},
-      {"Add_18F452", &Device_18F452(), Arith_Unit::Integer_addition, true, 4},
-      {"Sub_18F452", &Device_18F452(), Arith_Unit::Integer_subtraction, true, 4},
+      {"Add_16F877A", &Device_16F877A(), Operator_Unit::Integer_addition, true, 4},
+      {"Sub_16F877A", &Device_16F877A(), Operator_Unit::Integer_subtraction, true, 4},
+      {"Add_16F84", &Device_16F84(), Operator_Unit::Integer_addition, false, 2},
+      {"Sub_16F84", &Device_16F84(), Operator_Unit::Integer_subtraction, false, 2},
+      {"Add_16F505", &Device_16F505(), Operator_Unit::Integer_addition, true, 10},
+      {"Sub_16F505", &Device_16F505(), Operator_Unit::Integer_subtraction, true, 12},
+      {"Add_18F452", &Device_18F452(), Operator_Unit::Integer_addition, true, 4},
+      {"Sub_18F452", &Device_18F452(), Operator_Unit::Integer_subtraction, true, 4},
   };
   for (const Suite& s : suites)
     for (size_t c = 0; c < s.chunks; ++c) out.push_back({s, c});

@@ -56,59 +56,57 @@ namespace {
 
 // ---- operands and their variables ------------------------------------------------
 
-int tag_bytes(Operand_Tag t) {
+int tag_bytes(Tag t) {
   switch (t) {
-    case Operand_Tag::BT: case Operand_Tag::BI: return 1;
-    case Operand_Tag::WD: return 2;
-    case Operand_Tag::DW: return 4;
-    case Operand_Tag::NM: return 0;
+    case Tag::BT: case Tag::BI: return 1;
+    case Tag::WD: return 2;
+    case Tag::DW: return 4;
+    default: return 0;
   }
-  return 0;
 }
 
-int result_bytes(Result_Tag t) {
+int result_bytes(Tag t) {
   switch (t) {
-    case Result_Tag::WR: case Result_Tag::BT: case Result_Tag::BI: return 1;
-    case Result_Tag::WD: return 2;
-    case Result_Tag::DW: return 4;
+    case Tag::WR: case Tag::BT: case Tag::BI: return 1;
+    case Tag::WD: return 2;
+    case Tag::DW: return 4;
+    default: return 1;
   }
-  return 1;
 }
 
-Operand_Tag as_operand(Result_Tag t) {
+Tag as_operand(Tag t) {
   switch (t) {
-    case Result_Tag::BT: return Operand_Tag::BT;
-    case Result_Tag::BI: return Operand_Tag::BI;
-    case Result_Tag::WD: return Operand_Tag::WD;
-    default: return Operand_Tag::DW;
+    case Tag::BT: return Tag::BT;
+    case Tag::BI: return Tag::BI;
+    case Tag::WD: return Tag::WD;
+    default: return Tag::DW;
   }
 }
 
 // Variable names per role: left "OPL", right "OPR", destination "DST".
-std::string var_name(const std::string& role, Operand_Tag t) {
+std::string var_name(const std::string& role, Tag t) {
   switch (t) {
-    case Operand_Tag::BT: return role;
-    case Operand_Tag::WD: return role + "W";
-    case Operand_Tag::DW: return role + "D";
-    case Operand_Tag::BI: return role + "B";
-    case Operand_Tag::NM: return "";
+    case Tag::BT: return role;
+    case Tag::WD: return role + "W";
+    case Tag::DW: return role + "D";
+    case Tag::BI: return role + "B";
+    default: return "";
   }
-  return "";
 }
 
 constexpr int kLeftBit = 3, kRightBit = 5, kDestBit = 6;
 constexpr uint8_t kHolderPattern = 0xA5, kDestPattern = 0x5A;
 
-uint32_t masked(Operand_Tag t, uint32_t v) {
+uint32_t masked(Tag t, uint32_t v) {
   switch (t) {
-    case Operand_Tag::BT: return v & 0xFF;
-    case Operand_Tag::BI: return v & 1;
-    case Operand_Tag::WD: return v & 0xFFFF;
+    case Tag::BT: return v & 0xFF;
+    case Tag::BI: return v & 1;
+    case Tag::WD: return v & 0xFFFF;
     default: return v;
   }
 }
 
-uint32_t operand_value(Operand_Tag t, const std::string& text) {
+uint32_t operand_value(Tag t, const std::string& text) {
   return masked(t, Decimal_Text_Value(text));
 }
 
@@ -203,15 +201,32 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
   ctx.sym.Next_Ram_Address = dev.banks.back().second - 8;
 }
 
+struct Member_Operands {
+  std::string left;
+  int left_bit = 0;
+  std::string right;
+  int right_bit = 0;
+  std::string dest;
+  int dest_bit = 0;
+};
+
+void call_member(CompileContext& ctx, const Case& c, const Member_Operands& ops) {
+  const Unit& unit =
+      c.unit == Operator_Unit::Integer_addition ? Integer_addition() : Integer_subtraction();
+  Run_Member(ctx, unit, c.key, Operand_For(c.key.left, ops.left, ops.left_bit),
+             Operand_For(c.key.right, ops.right, ops.right_bit),
+             Operand_For(c.key.result, ops.dest, ops.dest_bit));
+}
+
 // The operands a member gets for the case.
 Member_Operands operands_of(const Case& c) {
   Member_Operands ops;
-  const Arith_Key& k = c.key;
-  ops.left = k.left == Operand_Tag::NM ? c.left : var_name("OPL", k.left);
+  const Operation_Key& k = c.key;
+  ops.left = k.left == Tag::NM ? c.left : var_name("OPL", k.left);
   ops.left_bit = kLeftBit;
-  ops.right = k.right == Operand_Tag::NM ? c.right : var_name("OPR", k.right);
+  ops.right = k.right == Tag::NM ? c.right : var_name("OPR", k.right);
   ops.right_bit = kRightBit;
-  if (k.result != Result_Tag::WR) {
+  if (k.result != Tag::WR) {
     ops.dest = var_name("DST", as_operand(k.result));
     ops.dest_bit = kDestBit;
   }
@@ -287,10 +302,10 @@ struct Bytes {
 };
 
 // The bytes a variable operand holds for the case.
-Bytes operand_bytes(Operand_Tag t, const std::string& name, int bit, uint32_t v) {
+Bytes operand_bytes(Tag t, const std::string& name, int bit, uint32_t v) {
   Bytes b;
-  if (t == Operand_Tag::NM) return b;
-  if (t == Operand_Tag::BI) {
+  if (t == Tag::NM) return b;
+  if (t == Tag::BI) {
     b.list.push_back({name, with_bit(kHolderPattern, bit, v)});
     return b;
   }
@@ -305,7 +320,7 @@ bool in_place_left(const Case& c) {
 
 // One case: operands in, the member, the checks.
 void emit_case(CompileContext& ctx, const Case& c, size_t number) {
-  const Arith_Key& k = c.key;
+  const Operation_Key& k = c.key;
   const Member_Operands ops = operands_of(c);
   const uint32_t lv = operand_value(k.left, c.left), rv = operand_value(k.right, c.right);
   const Expected e = Model(c);
@@ -317,17 +332,17 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   for (const auto& [n, v] : rb.list) load(ctx, n, v);
 
   Bytes db;  // the destination after the member
-  if (k.result != Result_Tag::WR) {
-    const Operand_Tag dt = as_operand(k.result);
+  if (k.result != Tag::WR) {
+    const Tag dt = as_operand(k.result);
     if (c.in_place == In_Place::None) {
       // Bytes the member must overwrite; a BIT starts as the other value.
       for (int i = 0; i < result_bytes(k.result); ++i) {
-        const uint32_t fill = dt == Operand_Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
+        const uint32_t fill = dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
                                                     : kDestPattern;
         load(ctx, Byte_Part_Name(ops.dest, i), fill);
       }
     }
-    if (dt == Operand_Tag::BI) {
+    if (dt == Tag::BI) {
       uint32_t holder = kDestPattern;
       if (c.in_place == In_Place::Right) holder = rb.list[0].second;
       else if (c.in_place != In_Place::None) holder = lb.list[0].second;
@@ -341,8 +356,8 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     if (c.flags_set) Emit_Bsf_Nobank(ctx, "STATUS", bit);
     else Emit_Bcf_Nobank(ctx, "STATUS", bit);
   }
-  Call_Arith_Member(ctx, c.unit, k, ops);
-  if (k.result == Result_Tag::WR) Emit_Movwf(ctx, "WCAP");
+  call_member(ctx, c, ops);
+  if (k.result == Tag::WR) Emit_Movwf(ctx, "WCAP");
   if (e.carry >= 0) {
     e.carry ? Emit_Btfss_Nobank(ctx, "STATUS", 0) : Emit_Btfsc_Nobank(ctx, "STATUS", 0);
     Emit_Goto(ctx, "case_failed");
@@ -351,7 +366,7 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     e.zero ? Emit_Btfss_Nobank(ctx, "STATUS", 2) : Emit_Btfsc_Nobank(ctx, "STATUS", 2);
     Emit_Goto(ctx, "case_failed");
   }
-  if (k.result == Result_Tag::WR) check(ctx, "WCAP", e.value & 255);
+  if (k.result == Tag::WR) check(ctx, "WCAP", e.value & 255);
   for (const auto& [n, v] : db.list) check(ctx, n, v);
   if (!in_place_left(c))
     for (const auto& [n, v] : lb.list) check(ctx, n, v);
@@ -377,7 +392,7 @@ std::vector<std::string> take_lines(CompileContext& ctx) {
 std::string undeclared_names(const Device& dev, const Case& c) {
   CompileContext ctx;
   set_up(ctx, dev, c.placement, c.pages, false);
-  Call_Arith_Member(ctx, c.unit, c.key, operands_of(c));
+  call_member(ctx, c, operands_of(c));
   static const std::regex pp(R"(\bPP[0-9A-Z]*\b)");
   std::string missing;
   for (const auto& line : ctx.buf.asmlist)
@@ -414,29 +429,29 @@ std::string Describe(const Case& c) {
 }
 
 Expected Model(const Case& c) {
-  const Arith_Key& k = c.key;
+  const Operation_Key& k = c.key;
   const uint32_t l = operand_value(k.left, c.left), r = operand_value(k.right, c.right);
-  const bool add = c.unit == Arith_Unit::Integer_addition;
+  const bool add = c.unit == Operator_Unit::Integer_addition;
   const uint32_t sum = add ? l + r : l - r;
   Expected e;
   switch (k.result) {
-    case Result_Tag::WR: case Result_Tag::BT: e.value = sum & 0xFF; break;
-    case Result_Tag::BI:
+    case Tag::WR: case Tag::BT: e.value = sum & 0xFF; break;
+    case Tag::BI:
       // Two constants fold into a constant load, where a low byte above 1
       // counts as 1 (with a warning), as in any constant-to-BIT assignment.
-      e.value = k.left == Operand_Tag::NM && k.right == Operand_Tag::NM ? (sum & 255) != 0
+      e.value = k.left == Tag::NM && k.right == Tag::NM ? (sum & 255) != 0
                                                                           : sum & 1;
       break;
-    case Result_Tag::WD: e.value = sum & 0xFFFF; break;
-    case Result_Tag::DW: e.value = sum; break;
+    case Tag::WD: e.value = sum & 0xFFFF; break;
+    default: e.value = sum; break;
   }
   // NEXT reads the carry of the in-place DWORD members with a DWORD left.
-  if (in_place_left(c) && k.left == Operand_Tag::DW && k.result == Result_Tag::DW &&
-      k.right != Operand_Tag::BI)
+  if (in_place_left(c) && k.left == Tag::DW && k.result == Tag::DW &&
+      k.right != Tag::BI)
     e.carry = add ? int((uint64_t(l) + r) >> 32) : int(l >= r);
   // IJZ, IJNZ, DJZ and DJNZ read the zero flag of a byte stepped by 1.
-  if (in_place_left(c) && k.left == Operand_Tag::BT && k.right == Operand_Tag::NM &&
-      k.result == Result_Tag::BT && c.right == "1")
+  if (in_place_left(c) && k.left == Tag::BT && k.right == Tag::NM &&
+      k.result == Tag::BT && c.right == "1")
     e.zero = int(e.value == 0);
   return e;
 }
@@ -444,7 +459,7 @@ Expected Model(const Case& c) {
 std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
   CompileContext ctx;
   set_up(ctx, device, c.placement, c.pages, true);
-  Call_Arith_Member(ctx, c.unit, c.key, operands_of(c));
+  call_member(ctx, c, operands_of(c));
   return take_lines(ctx);
 }
 

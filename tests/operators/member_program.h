@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "operators/operator_members.h"
+#include "operators/operator_unit.h"
 
 namespace member_sim {
 
-using kestra::Arith_Key;
-using kestra::Arith_Unit;
+using kestra::Operation_Key;
+using kestra::Operator_Unit;
 
 // A device as the members see it, and where the test's variables go.
 struct Device {
@@ -46,8 +46,8 @@ enum class Placement {
 enum class In_Place { None, Left, Left_Alias, Right };
 
 struct Case {
-  Arith_Unit unit = Arith_Unit::Integer_addition;
-  Arith_Key key;
+  Operator_Unit unit = Operator_Unit::Integer_addition;
+  Operation_Key key;
   std::string left, right;  // constant texts, or decimal values of variables
   In_Place in_place = In_Place::None;
   bool flags_set = false;   // C, DC and Z set (else clear) before the member
