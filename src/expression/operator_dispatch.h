@@ -6,18 +6,17 @@
 // code, or one refusal. The dispatch table says which; the units supply the
 // members through an Operator_Registry.
 //
-// Writing an operator unit (src/operators/<area>/<unit>.cpp):
+// An operator unit (src/operators/<area>/<unit>.cpp, described in
+// operators/operator_unit.h) registers one function for all its keys:
 //   void Register_Integer_addition(Operator_Registry& r) {
-//     r.Register(Operator_Unit::Integer_addition, "BTNMWD", &add_byte_const_to_word);
-//     ...                                   // one member per key, or
-//     r.Register_Unit(Operator_Unit::Integer_addition, &integer_addition);  // one for all
+//     r.Register_Unit(Operator_Unit::Integer_addition, &run<Integer_addition>);
 //   }
-// then add one line calling it to Register_Operator_Units (operator_units.cpp)
-// and declare it in operator_units.h. A member gets the parsed key and the
-// three operands (Operator_Call); it emits its code through the instruction
-// emitters, declares its system variables, sets its library request flags,
-// or refuses its key with Report_Error. A cell whose member no unit has
-// registered is reported as an internal compiler error.
+// (operators/operator_registration.cpp), called from Register_Operator_Units
+// (operator_units.cpp) and declared in operator_units.h. A member gets the
+// parsed key and the three operands (Operator_Call); it emits its code
+// through the instruction emitters, declares its system variables, sets its
+// library request flags, or refuses its key with Report_Error. A cell whose
+// member no unit has registered is reported as an internal compiler error.
 #pragma once
 
 #include <array>

@@ -49,6 +49,12 @@ bool Member::dest_at(const Operand& operand) {
 
 bool Member::same_bank(const Reg& a, const Reg& b) { return Same_Ram_Bank(ctx, a.name, b.name); }
 
+bool Member::shares_bytes(const Operand& a, const Operand& b) {
+  if (a.width() == 0 || b.width() == 0) return false;
+  const uint32_t x = Variable_Address(ctx, a.name), y = Variable_Address(ctx, b.name);
+  return x < y + uint32_t(b.width()) && y < x + uint32_t(a.width());
+}
+
 // ---- instructions ----------------------------------------------------------------
 
 Member& Member::Movfw(const Reg& r) { Emit_Movfw(ctx, r.name); return *this; }
@@ -74,8 +80,14 @@ Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
 Member& Member::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
 Member& Member::Btfsc(const Reg& r, int bit) { Emit_Btfsc(ctx, r.name, bit); return *this; }
 Member& Member::Btfss(const Reg& r, int bit) { Emit_Btfss(ctx, r.name, bit); return *this; }
-Member& Member::Btfsc_Nobank(const Operand& b) { Emit_Btfsc_Nobank(ctx, b.name, b.bit); return *this; }
-Member& Member::Btfss_Nobank(const Reg& r, int bit) { Emit_Btfss_Nobank(ctx, r.name, bit); return *this; }
+Member& Member::Btfsc_Nobank(const Operand& b) {
+  Emit_Btfsc_Nobank(ctx, b.name, b.bit);
+  return *this;
+}
+Member& Member::Btfss_Nobank(const Reg& r, int bit) {
+  Emit_Btfss_Nobank(ctx, r.name, bit);
+  return *this;
+}
 Member& Member::Bsf_Nobank(const Operand& b) { Emit_Bsf_Nobank(ctx, b.name, b.bit); return *this; }
 Member& Member::Bcf_Nobank(const Operand& b) { Emit_Bcf_Nobank(ctx, b.name, b.bit); return *this; }
 Member& Member::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
@@ -117,7 +129,10 @@ Member& Member::store_result() {
   }
 }
 
-Member& Member::copy(const Reg& s, const Reg& t) { Move_Byte_To_Byte(ctx, s.name, t.name); return *this; }
+Member& Member::copy(const Reg& s, const Reg& t) {
+  Move_Byte_To_Byte(ctx, s.name, t.name);
+  return *this;
+}
 Member& Member::load_byte(uint32_t value, const Reg& x) { return load_byte(dec(value), x); }
 Member& Member::load_byte(const std::string& text, const Reg& x) {
   Load_Const_To_Byte(ctx, text, x.name);
@@ -316,23 +331,21 @@ Member& Member::place(const std::string& label) { Place_Label(ctx, label); retur
 
 // On the 16-bit core a branch keeps the bank, so it leaves from bank 0 like
 // the jumps of the other cores: both paths then agree at the label.
-Member& Member::jnc(const std::string& l) {
-  if (core() != 18) Emit_Jump_If_Bit(ctx, false, "STATUS", 0, l);
-  else Reset_Ram_Bank(ctx), Emit_Bnc(ctx, l);
+Member& Member::jump_on_status(bool set, int bit, const std::string& l) {
+  if (core() != 18) {
+    Emit_Jump_If_Bit(ctx, set, "STATUS", bit, l);
+    return *this;
+  }
+  Reset_Ram_Bank(ctx);
+  if (bit == 2) Emit_Bz(ctx, l);
+  else if (set) Emit_Bc(ctx, l);
+  else Emit_Bnc(ctx, l);
   return *this;
 }
 
-Member& Member::jc(const std::string& l) {
-  if (core() != 18) Emit_Jump_If_Bit(ctx, true, "STATUS", 0, l);
-  else Reset_Ram_Bank(ctx), Emit_Bc(ctx, l);
-  return *this;
-}
-
-Member& Member::jz(const std::string& l) {
-  if (core() != 18) Emit_Jump_If_Bit(ctx, true, "STATUS", 2, l);
-  else Reset_Ram_Bank(ctx), Emit_Bz(ctx, l);
-  return *this;
-}
+Member& Member::jnc(const std::string& l) { return jump_on_status(false, 0, l); }
+Member& Member::jc(const std::string& l) { return jump_on_status(true, 0, l); }
+Member& Member::jz(const std::string& l) { return jump_on_status(true, 2, l); }
 
 Member& Member::incjz(const Reg& s, const std::string& l) { return Incf_W(s).jz(l); }
 
@@ -384,7 +397,8 @@ Member& Member::borrow_link(const Reg& src, const Reg& dst, const Jump_Labels& l
     Emit_Incfsz_W(ctx, src.name);
     return Subwf_F(dst);
   }
-  return jc(l[2 * i - 2]).incjz(src, l[2 * i - 1]).place(l[2 * i - 2]).Subwf_F(dst).place(l[2 * i - 1]);
+  const std::string &la = l[2 * i - 2], &lb = l[2 * i - 1];
+  return jc(la).incjz(src, lb).place(la).Subwf_F(dst).place(lb);
 }
 
 Member& Member::borrow_only(const Reg& dst) { return Clrw().Btfss_C().Movlw(1).Subwf_F(dst); }

@@ -10,7 +10,7 @@
 // (store_byte, carry_add, borrow_link ...). What differs between the cores
 // is decided here, never in a member: a step writes the core's form (Addwfc
 // or a skip and an increment for a carry, Movlw in place of the 12-bit
-// core's missing Addlw, Movff for a byte copy). Where a Part gives a whole
+// core's missing Addlw, Movff for a byte copy). Where a member has a whole
 // sequence per core, the unit's row names the 12-bit (or 16-bit) code apart
 // (operator_unit.h).
 //
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "operators/operator_unit.h"
 
@@ -65,6 +66,8 @@ class Member {
   // Same RAM address (aliases included), same bank of the device.
   bool dest_at(const Operand& operand);
   bool same_bank(const Reg& a, const Reg& b);
+  // Some byte of a lies at the address of some byte of b.
+  bool shares_bytes(const Operand& a, const Operand& b);
   bool one_page() const;
 
   // ---- one instruction each (bank-selecting where they name a register) ----
@@ -139,8 +142,9 @@ class Member {
   Member& clear_bytes(const Operand& x, int from);  // Clrf of bytes from..3
 
   // Where a multi-byte result is built: the destination, or "PP2" to
-  // "PP2HHH" (declared here) when the destination still holds operand bytes
-  // the member reads after writing there; finish() then copies it over.
+  // "PP2HHH" (declared here) when the destination holds operand bytes the
+  // member reads after writing there; finish() then copies it over. A new
+  // member asks work_place(m.shares_bytes(m.D, operand)).
   Operand work_place(bool temporary);
   Member& finish(const Operand& work);
 
@@ -178,8 +182,8 @@ class Member {
   Member& load_plus_carry(const Reg& reg);
   // DH := W + C, W stored first on the 12-bit core.
   Member& store_w_plus_carry(const Reg& dh);
-  // Stores W into D and D's high byte := hi + C.
-  Member& store_low_carry_high(uint32_t hi);
+  // Stores W into D and D's high byte := high + C.
+  Member& store_low_carry_high(uint32_t high);
   // t := t + c + C in place; after Incf of the byte below, t := t + Z.
   Member& add_carry_to(const Reg& t, uint32_t c);
   Member& carry_after_incf(const Reg& t);
@@ -189,8 +193,9 @@ class Member {
   // carry out. With `skip_form` the add is skipped instead of jumped over.
   Member& add_byte_with_carry(const Reg& t, const std::string& c_text, uint32_t c,
                               const std::string& label, bool skip_form);
-  // x := x - 1 with a bit in the destination's bank: false when the core or
-  // the banks do not allow it (the caller takes another form).
+  // In place on L: D := D plus or minus 1 when the bit is set, the bit tested
+  // in D's bank. False, writing nothing, where the core (16-bit) or the
+  // banks do not allow it.
   bool step_by_bit_in_place(const Operand& b);
 
   // ---- labels, jumps and carry chains ----
@@ -237,10 +242,11 @@ class Member {
  private:
   int core() const;
   bool adds() const;
+  Member& jump_on_status(bool set, int bit, const std::string& l);
 };
 
 // ---- members several units share ----
-// In place, x := x +/- 1 when the bit is set; otherwise the W form.
+// BYTE op BIT into a BYTE: in place when it can, otherwise the W form.
 Member& bit_step_or_w_form(Member& m);
 // Bit 0 of a sum or difference of a BIT and a constant: the bit, inverted
 // when the constant is odd.

@@ -65,8 +65,8 @@ void widen(CompileContext& ctx, const Unit& unit, const Row& row, const Operand&
 }
 
 Move_Kind move_kind_of(Tag t) {
-  Move_Kind k = Move_Kind::Const;
-  if (t != Tag::NM) Move_Kind_Of(Operand_For(t, "").kind, &k);
+  Move_Kind k = Move_Kind::W;
+  Move_Kind_Of(Operand_For(t, "").kind, &k);
   return k;
 }
 
@@ -104,13 +104,16 @@ Unit::Unit(const Unit_Properties& properties) : properties_(properties) {
   for (Row& m : members_) {
     const Operation_Key k = m.key;
     if (m.shape != Shape::None) {
-      if (m.shape == Shape::Widen) m.target = {byte_for_bit(k.left), byte_for_bit(k.right), k.result};
+      if (m.shape == Shape::Widen)
+        m.target = {byte_for_bit(k.left), byte_for_bit(k.right), k.result};
       continue;
     }
     if (!integer_operand(k.left) || !integer_operand(k.right) || !integer_result(k.result))
       continue;
     const bool into_dword = k.result == Tag::DW;
-    const auto narrowed = [&](Tag t) { return p.narrows && !into_dword && t == Tag::DW ? Tag::WD : t; };
+    const auto narrowed = [&](Tag t) {
+      return p.narrows && !into_dword && t == Tag::DW ? Tag::WD : t;
+    };
     const Operation_Key narrow{narrowed(k.left), narrowed(k.right), k.result};
     if (k.left == Tag::NM && k.right == Tag::NM && p.fold) {
       m.shape = Shape::Fold;
@@ -168,7 +171,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
       return routine_form(ctx, *routine, key, l, r, d);
     }
     case Shape::Refusal:
-      Report_Error(ctx, 9, std::string(p.refusal_text));
+      Report_Error(ctx, p.refusal_code, std::string(p.refusal_text));
       return;
   }
 }

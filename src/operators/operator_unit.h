@@ -4,28 +4,31 @@
 // "+" of a BYTE and a constant into a WORD) mostly follow from a few
 // properties: a commutative unit swaps its operands into one order, a
 // DWORD into a narrower destination is used as its low WORD, a BIT meeting a
-// DWORD destination is widened to a byte first, two constants fold, a
-// W, BYTE, BIT or WORD destination takes the unit's W form and a store, and
-// the rest calls the unit's routine. A unit lists only the rows that are its
-// own code and the exceptions to those rules; the members of the other keys
-// are derived once, when the unit is made.
+// DWORD destination is widened to a byte first, two constants fold, a BYTE,
+// BIT or WORD destination takes the W form of the same operands and a
+// store, and the rest calls the unit's routine. A unit lists only the rows
+// that are its own code and the exceptions to those rules; the members of
+// the other keys are derived once, when the unit is made.
 //
 // A new unit is one file: its own-code members (short functions on a
-// Member, see operator_steps.h), its rows and its properties:
+// Member, see operator_steps.h), its rows and its properties, e.g.
 //
+//   constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
+//   constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 //   constexpr Row kRows[] = {
-//       In_W(BTBTWR, and_registers),
-//       Own(BTNMBT, and_BTNMBT),
-//       Own(BIBIBI, and_BIBIBI, and_BIBIBI_12),
-//       Calls(WDBTBT, BTWDBT, Order::Swapped),
+//       Own(BTNMBT, divide_BTNMBT),        // a constant divisor: shifts and masks
+//       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
+//       Calls(BTDWBT, BTWDBT),             // the narrowings it has
 //   };
-//   const Unit& Integer_and() {
-//     static const Unit unit({.id = Operator_Unit::Integer_and, .byte_op = Byte_Op::And,
-//                             .commutative = true, .fold = bitwise_and, .rows = kRows});
+//   const Unit& Integer_divide() {
+//     static const Unit unit({.id = Operator_Unit::Integer_divide, .narrows = false,
+//                             .widens_bits = false, .fold = quotient,
+//                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
+//                             .refusal_text = "DIVIDE", .rows = kRows});
 //     return unit;
 //   }
 //
-// and one registration line in operator_registration.cpp.
+// and its registration (operator_registration.cpp, expression/operator_units.h).
 #pragma once
 
 #include <array>
@@ -46,10 +49,10 @@ class Member;
 // (which it returns, so that its last chain of steps is its return).
 using Own_Code = Member& (*)(Member& m);
 
-// The unit's operation on one byte: the register instruction of its W form
-// and in-place forms (Addwf, Subwf, Andwf, Iorwf, Xorwf), and how a carry
-// (addition) or a borrow (subtraction) passes to the next byte.
-enum class Byte_Op : uint8_t { Add, Subtract, And, Or, Xor };
+// The unit's operation on one byte, which the byte steps of a Member follow
+// (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place): Addwf or
+// Subwf, and whether a carry or a borrow passes to the next byte.
+enum class Byte_Op : uint8_t { None, Add, Subtract };
 
 // A run-time routine and its register contract: the Require_ function that
 // declares its registers and sets its request flag, the registers the
@@ -74,14 +77,14 @@ enum class Shape : uint8_t {
   Widen,    // each BIT operand into "PP3" (the second into "PP3H"), then the BYTE member
   Fold,     // two constants, folded and loaded
   Routine,  // the operands into the routine's registers, its call, the result out
-  Refusal,  // error 9 with the unit's text; nothing written
+  Refusal,  // the unit's refusal error; nothing written
 };
 
 enum class Order : uint8_t { Same, Swapped };
 
 // A row a unit lists: its own code, or an exception to the derived shapes.
-// Where a Part gives a whole sequence per core, the row names the 12-bit or
-// 16-bit core's code apart.
+// Where a member writes a whole other sequence on one core, the row names
+// the 12-bit or the 16-bit core's code apart.
 struct Row {
   Operation_Key key;
   Shape shape = Shape::None;
@@ -126,14 +129,16 @@ constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 //     DWORD, else `word_routine`.
 struct Unit_Properties {
   Operator_Unit id;
-  Byte_Op byte_op;
+  Byte_Op byte_op = Byte_Op::None;
   bool commutative = false;
   bool narrows = true;
   bool widens_bits = true;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
   const Routine* word_routine = nullptr;
   const Routine* dword_routine = nullptr;
-  std::string_view refusal_text = {};  // "DIVIDE": the text of a refused key's error 9
+  // A refused key's error: code and text ("DIVIDE").
+  int refusal_code = 9;
+  std::string_view refusal_text = {};
   std::span<const Row> rows = {};
 };
 

@@ -28,7 +28,8 @@ struct Member_Operands {
   int dest_bit = 0;
 };
 
-void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key, const Member_Operands& o) {
+void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
+         const Member_Operands& o) {
   Run_Member(ctx, unit, key, Operand_For(key.left, o.left, o.left_bit),
              Operand_For(key.right, o.right, o.right_bit),
              Operand_For(key.result, o.dest, o.dest_bit));

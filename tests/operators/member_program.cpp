@@ -213,7 +213,8 @@ Operands operands_of(const Case& c) {
              Operand_For(k.right, k.right == Tag::NM ? c.right : var_name("OPR", k.right),
                          kRightBit),
              Operand_For(k.result, "", 0)};
-  if (k.result != Tag::WR) o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
+  if (k.result != Tag::WR)
+    o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
   switch (c.in_place) {
     case In_Place::None: break;
     case In_Place::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;

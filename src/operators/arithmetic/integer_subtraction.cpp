@@ -173,7 +173,8 @@ M& sub_WDBTWD_12(M& m) {
 
 M& sub_WDNMWD(M& m) {
   const int64_t high = int32_t(m.k) >> 8;  // not taken to 8 bits
-  if (m.dest_at(m.L)) return high_plus_borrow(m.Movlw(m.lo).Subwf_F(m.D), high).Subwf_F(m.D.byte(1));
+  if (m.dest_at(m.L))
+    return high_plus_borrow(m.Movlw(m.lo).Subwf_F(m.D), high).Subwf_F(m.D.byte(1));
   m.Movlw(m.lo).Subwf_W(m.L).Movwf(m.D);
   return high_plus_borrow(m, high).Subwf_W(m.L.byte(1)).Movwf(m.D.byte(1));
 }
@@ -394,7 +395,8 @@ M& sub_DWDWDW(M& m) {
   const Operand t = m.work_place(at_right);
   const Operand& right = at_right ? D : R;
   m.Movfw(right).Subwf_W(L).Movwf(t);
-  for (int i = 1; i < 4; ++i) m.copy(L.byte(i), t.byte(i)).borrow_link(right.byte(i), t.byte(i), l, i);
+  for (int i = 1; i < 4; ++i)
+    m.copy(L.byte(i), t.byte(i)).borrow_link(right.byte(i), t.byte(i), l, i);
   return m.finish(t);
 }
 
