@@ -7,7 +7,6 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/symbol_tables.h"
-#include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
