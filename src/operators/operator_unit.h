@@ -130,15 +130,11 @@ constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 struct Unit_Properties {
   Operator_Unit id;
   Byte_Op byte_op = Byte_Op::None;
-  bool commutative = false;
-  bool narrows = true;
-  bool widens_bits = true;
+  bool commutative = false, narrows = true, widens_bits = true;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
-  const Routine* word_routine = nullptr;
-  const Routine* dword_routine = nullptr;
-  // A refused key's error: code and text ("DIVIDE").
-  int refusal_code = 9;
-  std::string_view refusal_text = {};
+  const Routine *word_routine = nullptr, *dword_routine = nullptr;
+  int refusal_code = 9;                // a refused key's error: code and text
+  std::string_view refusal_text = {};  // ("DIVIDE")
   std::span<const Row> rows = {};
 };
 
