@@ -38,6 +38,18 @@ unsigned tag_width(Tag t) {
   }
 }
 
+Kind kind_of(Tag t) {
+  switch (t) {
+    case Tag::BT: return kind::BYTE;
+    case Tag::BI: return kind::BIT;
+    case Tag::WD: return kind::WORD;
+    case Tag::DW: return kind::DWORD;
+    case Tag::FL: return kind::FLOAT;
+    case Tag::WR: return kind::WREG;
+    default: return kind::CONSTANT;
+  }
+}
+
 unsigned own_width(uint32_t v) { return v <= 255 ? 8 : v <= 65535 ? 16 : 32; }
 
 // The tags of an operation's left, right and result; empty where a kind has
@@ -59,15 +71,12 @@ void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& k
     return;
   }
   const auto& r = ctx.expr.Ops;
-  static const std::string kNoDest;
-  const auto bit_if = [](Tag t, int32_t bit) { return uint8_t(t == Tag::BI ? bit & 255 : 0); };
-  const Operator_Call call{r.Left.name,
-                           bit_if(key.left, r.Left.bit),
-                           r.Right.name,
-                           bit_if(key.right, r.Right.bit),
-                           key.result == Tag::WR ? kNoDest : dest.name,
-                           bit_if(key.result, dest.bit),
-                           key};
+  const auto bit_if = [](Tag t, int32_t bit) { return t == Tag::BI ? bit & 255 : 0; };
+  const Operator_Call call{
+      key, Operand_For(key.left, r.Left.name, bit_if(key.left, r.Left.bit)),
+      Operand_For(key.right, r.Right.name, bit_if(key.right, r.Right.bit)),
+      Operand_For(key.result, key.result == Tag::WR ? std::string() : dest.name,
+                  bit_if(key.result, dest.bit))};
   member(ctx, call);
 }
 
@@ -96,6 +105,15 @@ Operation_Key_Tags fold_signed_constants(CompileContext& ctx) {
 }  // namespace
 
 std::string_view Unit_Name(Operator_Unit unit) { return kUnitNames[size_t(unit)]; }
+
+Operand Operand_For(Tag tag, const std::string& name, int bit) {
+  Operand o;
+  o.kind = kind_of(tag);
+  o.name = name;
+  o.bit = bit;
+  if (tag == Tag::NM) o.value = Decimal_Text_Value(name);
+  return o;
+}
 
 std::string Member_Name(Operator_Unit unit, const Operation_Key& key) {
   return std::string(Unit_Name(unit)) + "_" + Key_Text(key);

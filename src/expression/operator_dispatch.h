@@ -6,18 +6,17 @@
 // code, or one refusal. The dispatch table says which; the units supply the
 // members through an Operator_Registry.
 //
-// Writing an operator unit (src/operators/<area>/<unit>.cpp):
+// An operator unit (src/operators/<area>/<unit>.cpp, described in
+// operators/operator_unit.h) registers one function for all its keys:
 //   void Register_Integer_addition(Operator_Registry& r) {
-//     r.Register(Operator_Unit::Integer_addition, "BTNMWD", &add_byte_const_to_word);
-//     ...                                   // one member per key, or
-//     r.Register_Unit(Operator_Unit::Integer_addition, &integer_addition);  // one for all
+//     r.Register_Unit(Operator_Unit::Integer_addition, &run<Integer_addition>);
 //   }
-// then add one line calling it to Register_Operator_Units (operator_units.cpp)
-// and declare it in operator_units.h. A member gets the operand texts and bit
-// numbers and the parsed key; it emits its code through the instruction
-// emitters, declares its system variables, sets its library request flags,
-// or refuses its key with Report_Error. A cell whose member no unit has
-// registered is reported as an internal compiler error.
+// (operators/operator_registration.cpp), called from Register_Operator_Units
+// (operator_units.cpp) and declared in operator_units.h. A member gets the
+// parsed key and the three operands (Operator_Call); it emits its code
+// through the instruction emitters, declares its system variables, sets its
+// library request flags, or refuses its key with Report_Error. A cell whose
+// member no unit has registered is reported as an internal compiler error.
 #pragma once
 
 #include <array>
@@ -46,20 +45,17 @@ std::string_view Unit_Name(Operator_Unit unit);
 // "Integer_addition_BTNMWD".
 std::string Member_Name(Operator_Unit unit, const Operation_Key& key);
 
-// What a member is given. Texts are the operation records themselves: a
-// storage name, a constant's signed decimal text, a floating text, a
-// temporary. A bit number is meaningful only where its tag is BI (0
-// otherwise); Dest is empty when the result tag is WR (the result goes into
-// W).
+// What a member is given: the key and the three operands as the key's tags
+// make them (a constant's text and value, a BIT with its bit number, a
+// storage name or temporary otherwise); Dest has no name when the result
+// tag is WR (the result goes into W).
 struct Operator_Call {
-  const std::string& Left;
-  uint8_t Left_Bit;
-  const std::string& Right;
-  uint8_t Right_Bit;
-  const std::string& Dest;
-  uint8_t Dest_Bit;
   Operation_Key Key;
+  Operand Left, Right, Dest;
 };
+// The operand a member gets for a tag: the tag's kind, the name, the bit
+// number, and for a constant its value, read from its text.
+Operand Operand_For(Tag tag, const std::string& name, int bit = 0);
 using Operator_Member = void (*)(CompileContext& ctx, const Operator_Call& call);
 
 class Operator_Registry {

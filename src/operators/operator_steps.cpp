@@ -1,15 +1,13 @@
 #include "operators/operator_steps.h"
 
-#include <algorithm>
-
 #include "state/context.h"
-#include "emit/emitter_state.h"
 #include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/emitter_state.h"
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
-#include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/shared_sequences.h"
@@ -19,254 +17,408 @@ namespace kestra {
 
 namespace {
 
-const std::string& constant_text(const Arith_Key& key, const Member_Operands& ops) {
+const std::string& constant_of(const Operation_Key& key, const Operand& l, const Operand& r) {
   static const std::string none;
-  if (key.left == Operand_Tag::NM) return ops.left;
-  if (key.right == Operand_Tag::NM) return ops.right;
+  if (key.left == Tag::NM) return l.name;
+  if (key.right == Tag::NM) return r.name;
   return none;
 }
 
 }  // namespace
 
-Member_Steps::Member_Steps(CompileContext& c, const Arith_Key& k_, const Member_Operands& ops)
+Member::Member(CompileContext& c, const Unit& u, const Operation_Key& key_, const Operand& left,
+               const Operand& right, const Operand& dest)
     : ctx(c),
-      key(k_),
-      L(ops.left),
-      R(ops.right),
-      D(ops.dest),
-      bL(ops.left_bit),
-      bR(ops.right_bit),
-      bD(ops.dest_bit),
-      K(constant_text(k_, ops)) {
-  k = Decimal_Text_Value(K);
-  lo = k & 255;
-  b1 = (k >> 8) & 255;
-  b2 = (k >> 16) & 255;
-  b3 = k >> 24;
-  hi = (k & 65535) >> 8;
+      unit(u),
+      key(key_),
+      L(left),
+      R(right),
+      D(dest),
+      K(constant_of(key_, left, right)),
+      k(Decimal_Text_Value(K)),
+      lo(k & 255),
+      hi((k & 65535) >> 8) {}
+
+int Member::core() const { return ctx.dev.Device_Core; }
+bool Member::adds() const { return unit.properties().byte_op == Byte_Op::Add; }
+bool Member::one_page() const { return ctx.dev.Code_Page_Count <= 1; }
+
+bool Member::dest_at(const Operand& operand) {
+  return Variable_Address(ctx, D.name) == Variable_Address(ctx, operand.name);
 }
 
-int Member_Steps::core() const { return ctx.dev.Device_Core; }
-bool Member_Steps::one_page() const { return ctx.dev.Code_Page_Count <= 1; }
+bool Member::same_bank(const Reg& a, const Reg& b) { return Same_Ram_Bank(ctx, a.name, b.name); }
 
-bool Member_Steps::same_address(const std::string& a, const std::string& b) {
-  return Variable_Address(ctx, a) == Variable_Address(ctx, b);
-}
-
-bool Member_Steps::same_bank(const std::string& a, const std::string& b) {
-  return Same_Ram_Bank(ctx, a, b);
-}
-
-bool Member_Steps::bit_reachable_from(const std::string& bit_byte, const std::string& reg) {
-  if (Is_Unbanked_Register(ctx, bit_byte)) return true;
-  return Ram_Bank_Of_Address(core(), Variable_Address(ctx, bit_byte)) ==
-         Ram_Bank_Of_Address(core(), Variable_Address(ctx, reg));
+bool Member::shares_bytes(const Operand& a, const Operand& b) {
+  if (a.width() == 0 || b.width() == 0) return false;
+  const uint32_t x = Variable_Address(ctx, a.name), y = Variable_Address(ctx, b.name);
+  return x < y + uint32_t(b.width()) && y < x + uint32_t(a.width());
 }
 
 // ---- instructions ----------------------------------------------------------------
 
-void Member_Steps::Movfw(const std::string& r) { Emit_Movfw(ctx, r); }
-void Member_Steps::Movwf(const std::string& r) { Emit_Movwf(ctx, r); }
-void Member_Steps::Clrf(const std::string& r) { Emit_Clrf(ctx, r); }
-void Member_Steps::Clrw() { Emit_Clrw(ctx); }
-void Member_Steps::Comf_W(const std::string& r) { Emit_Comf_W(ctx, r); }
-void Member_Steps::Rlf_F(const std::string& r) { Emit_Rlf_F(ctx, r); }
-void Member_Steps::Rrf_W(const std::string& r) { Emit_Rrf_W(ctx, r); }
-void Member_Steps::Addwf_W(const std::string& r) { Emit_Addwf_W(ctx, r); }
-void Member_Steps::Addwf_F(const std::string& r) { Emit_Addwf_F(ctx, r); }
-void Member_Steps::Subwf_W(const std::string& r) { Emit_Subwf_W(ctx, r); }
-void Member_Steps::Subwf_F(const std::string& r) { Emit_Subwf_F(ctx, r); }
-void Member_Steps::Incf_W(const std::string& r) { Emit_Incf_W(ctx, r); }
-void Member_Steps::Incf_F(const std::string& r) { Emit_Incf_F(ctx, r); }
-void Member_Steps::Decf_W(const std::string& r) { Emit_Decf_W(ctx, r); }
-void Member_Steps::Decf_F(const std::string& r) { Emit_Decf_F(ctx, r); }
-void Member_Steps::Addwfc_W(const std::string& r) { Emit_Addwfc_W(ctx, r); }
-void Member_Steps::Addwfc_F(const std::string& r) { Emit_Addwfc_F(ctx, r); }
-void Member_Steps::Subwfb_F(const std::string& r) {
-  Select_Ram_Bank(ctx, r);
-  line("\tSubwfb " + r + ",F");
+Member& Member::Movfw(const Reg& r) { Emit_Movfw(ctx, r.name); return *this; }
+Member& Member::Movwf(const Reg& r) { Emit_Movwf(ctx, r.name); return *this; }
+Member& Member::Clrf(const Reg& r) { Emit_Clrf(ctx, r.name); return *this; }
+Member& Member::Clrw() { Emit_Clrw(ctx); return *this; }
+Member& Member::Comf_W(const Reg& r) { Emit_Comf_W(ctx, r.name); return *this; }
+Member& Member::Rlf_F(const Reg& r) { Emit_Rlf_F(ctx, r.name); return *this; }
+Member& Member::Rrf_W(const Reg& r) { Emit_Rrf_W(ctx, r.name); return *this; }
+Member& Member::Addwf_W(const Reg& r) { Emit_Addwf_W(ctx, r.name); return *this; }
+Member& Member::Addwf_F(const Reg& r) { Emit_Addwf_F(ctx, r.name); return *this; }
+Member& Member::Subwf_W(const Reg& r) { Emit_Subwf_W(ctx, r.name); return *this; }
+Member& Member::Subwf_F(const Reg& r) { Emit_Subwf_F(ctx, r.name); return *this; }
+Member& Member::Incf_W(const Reg& r) { Emit_Incf_W(ctx, r.name); return *this; }
+Member& Member::Incf_F(const Reg& r) { Emit_Incf_F(ctx, r.name); return *this; }
+Member& Member::Decf_W(const Reg& r) { Emit_Decf_W(ctx, r.name); return *this; }
+Member& Member::Decf_F(const Reg& r) { Emit_Decf_F(ctx, r.name); return *this; }
+Member& Member::Addwfc_W(const Reg& r) { Emit_Addwfc_W(ctx, r.name); return *this; }
+Member& Member::Addwfc_F(const Reg& r) { Emit_Addwfc_F(ctx, r.name); return *this; }
+Member& Member::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *this; }
+Member& Member::Addlw(const std::string& text) { Emit_Addlw(ctx, text); return *this; }
+Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
+Member& Member::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
+Member& Member::Btfsc(const Reg& r, int bit) { Emit_Btfsc(ctx, r.name, bit); return *this; }
+Member& Member::Btfss(const Reg& r, int bit) { Emit_Btfss(ctx, r.name, bit); return *this; }
+Member& Member::Btfsc_Nobank(const Operand& b) {
+  Emit_Btfsc_Nobank(ctx, b.name, b.bit);
+  return *this;
 }
-void Member_Steps::Movlw(const std::string& text) { Emit_Movlw(ctx, text); }
-void Member_Steps::Addlw(const std::string& text) { Emit_Addlw(ctx, text); }
-void Member_Steps::Sublw(const std::string& text) { Emit_Sublw(ctx, text); }
-void Member_Steps::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); }
-void Member_Steps::Btfsc(const std::string& r, int bit) { Emit_Btfsc(ctx, r, bit); }
-void Member_Steps::Btfss(const std::string& r, int bit) { Emit_Btfss(ctx, r, bit); }
-void Member_Steps::Btfsc_Nobank(const std::string& r, int bit) { Emit_Btfsc_Nobank(ctx, r, bit); }
-void Member_Steps::Btfss_Nobank(const std::string& r, int bit) { Emit_Btfss_Nobank(ctx, r, bit); }
-void Member_Steps::Bsf_Nobank(const std::string& r, int bit) { Emit_Bsf_Nobank(ctx, r, bit); }
-void Member_Steps::Bcf_Nobank(const std::string& r, int bit) { Emit_Bcf_Nobank(ctx, r, bit); }
-void Member_Steps::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); }
-void Member_Steps::Btfss_C() { Emit_Btfss_Nobank(ctx, "STATUS", 0); }
-void Member_Steps::Skpc() { Emit_Skpc(ctx); }
-void Member_Steps::Skpnc() { Emit_Skpnc(ctx); }
-void Member_Steps::Skpz() { Emit_Skpz(ctx); }
-void Member_Steps::Skpnz() { Emit_Skpnz(ctx); }
-void Member_Steps::Skpdc() { Emit_Skpdc(ctx); }
-void Member_Steps::Skpndc() { Emit_Skpndc(ctx); }
-void Member_Steps::Clrc() { Emit_Clrc(ctx); }
-void Member_Steps::Setc() { Emit_Setc(ctx); }
-void Member_Steps::Clrz() { Emit_Clrz(ctx); }
-void Member_Steps::Clrdc() { Emit_Clrdc(ctx); }
-void Member_Steps::Setdc() { Emit_Setdc(ctx); }
-void Member_Steps::line(const std::string& text) { Emit_Asm_Line(ctx, text); }
+Member& Member::Btfss_Nobank(const Reg& r, int bit) {
+  Emit_Btfss_Nobank(ctx, r.name, bit);
+  return *this;
+}
+Member& Member::Bsf_Nobank(const Operand& b) { Emit_Bsf_Nobank(ctx, b.name, b.bit); return *this; }
+Member& Member::Bcf_Nobank(const Operand& b) { Emit_Bcf_Nobank(ctx, b.name, b.bit); return *this; }
+Member& Member::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
+Member& Member::Btfss_C() { Emit_Btfss_Nobank(ctx, "STATUS", 0); return *this; }
+Member& Member::Skpc() { Emit_Skpc(ctx); return *this; }
+Member& Member::Skpnc() { Emit_Skpnc(ctx); return *this; }
+Member& Member::Skpz() { Emit_Skpz(ctx); return *this; }
+Member& Member::Skpnz() { Emit_Skpnz(ctx); return *this; }
+Member& Member::Skpdc() { Emit_Skpdc(ctx); return *this; }
+Member& Member::Skpndc() { Emit_Skpndc(ctx); return *this; }
+Member& Member::Clrc() { Emit_Clrc(ctx); return *this; }
+Member& Member::Setc() { Emit_Setc(ctx); return *this; }
+Member& Member::Clrz() { Emit_Clrz(ctx); return *this; }
+Member& Member::Clrdc() { Emit_Clrdc(ctx); return *this; }
+Member& Member::Setdc() { Emit_Setdc(ctx); return *this; }
+Member& Member::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
+Member& Member::warning(int code, const std::string& text) {
+  Report_Warning(ctx, code, text);
+  return *this;
+}
 
-// ---- named steps -------------------------------------------------------------------
+// ---- declarations, moves and stores --------------------------------------------------
 
-void Member_Steps::declare(const std::string& name) { Declare_System_Variable(ctx, name); }
-void Member_Steps::declare_pp2_dword() { Declare_PP2_Dword(ctx); }
-void Member_Steps::select_bank(const std::string& r) { Select_Ram_Bank(ctx, r); }
-void Member_Steps::store_byte(const std::string& x) { Store_W_To_Byte(ctx, x); }
-void Member_Steps::store_bit(const std::string& x, int b) { Store_W_To_Bit(ctx, x, b); }
-void Member_Steps::store_word(const std::string& x) { Store_W_To_Word(ctx, x); }
-void Member_Steps::store_result() {
+Member& Member::declare(const std::string& name) {
+  Declare_System_Variable(ctx, name);
+  return *this;
+}
+Member& Member::select_bank(const Reg& r) { Select_Ram_Bank(ctx, r.name); return *this; }
+Member& Member::store_byte(const Reg& x) { Store_W_To_Byte(ctx, x.name); return *this; }
+Member& Member::store_bit(const Operand& x) { Store_W_To_Bit(ctx, x.name, x.bit); return *this; }
+Member& Member::store_word(const Operand& x) { Store_W_To_Word(ctx, x.name); return *this; }
+
+Member& Member::store_result() {
   switch (key.result) {
-    case Result_Tag::WR: return;
-    case Result_Tag::BT: return store_byte(D);
-    case Result_Tag::BI: return store_bit(D, bD);
-    case Result_Tag::WD: return store_word(D);
-    case Result_Tag::DW: return;  // no W form has a DWORD destination
+    case Tag::BT: return store_byte(D);
+    case Tag::BI: return store_bit(D);
+    case Tag::WD: return store_word(D);
+    default: return *this;  // W holds it
   }
 }
 
-void Member_Steps::copy(const std::string& s, const std::string& t) {
-  Move_Byte_To_Byte(ctx, s, t);
+Member& Member::copy(const Reg& s, const Reg& t) {
+  Move_Byte_To_Byte(ctx, s.name, t.name);
+  return *this;
 }
-void Member_Steps::load_byte(uint32_t value, const std::string& x) {
-  Load_Const_To_Byte(ctx, dec(value), x);
+Member& Member::load_byte(uint32_t value, const Reg& x) { return load_byte(dec(value), x); }
+Member& Member::load_byte(const std::string& text, const Reg& x) {
+  Load_Const_To_Byte(ctx, text, x.name);
+  return *this;
+}
+Member& Member::load_w(const std::string& text) { Load_Const_To_W(ctx, text); return *this; }
+Member& Member::load_dword(const std::string& text, const Operand& x) {
+  Load_Const_To_Dword(ctx, text, x.name);
+  return *this;
+}
+Member& Member::bit_to_byte(const Operand& b, const Reg& x) {
+  Move_Bit_To_Byte(ctx, b.name, b.bit, x.name);
+  return *this;
+}
+Member& Member::byte_to_bit(const Reg& s, const Operand& b) {
+  Move_Byte_To_Bit(ctx, s.name, b.name, b.bit);
+  return *this;
+}
+Member& Member::bit_to_bit(const Operand& s, const Operand& b) {
+  Move_Bit_To_Bit(ctx, s.name, s.bit, b.name, b.bit);
+  return *this;
+}
+Member& Member::word_to_dword(const Operand& s, const Operand& x) {
+  Move_Word_To_Dword(ctx, s.name, x.name);
+  return *this;
+}
+Member& Member::dword_to_dword(const Operand& s, const Operand& x) {
+  Move_Dword_To_Dword(ctx, s.name, x.name);
+  return *this;
+}
+Member& Member::clear_bytes(const Operand& x, int from) {
+  for (int i = from; i < 4; ++i) Clrf(x.byte(i));
+  return *this;
 }
 
-Jump_Labels Member_Steps::draw(int n) {
+Operand Member::work_place(bool temporary) {
+  if (!temporary) return D;
+  Declare_PP2_Dword(ctx);
+  return Operand_For(Tag::DW, "PP2");
+}
+
+Member& Member::finish(const Operand& work) {
+  if (work.name != D.name) dword_to_dword(work, D);
+  return *this;
+}
+
+// ---- the unit's operation on bytes ----------------------------------------------------
+
+Member& Member::w_form() {
+  const Row& row = unit.member({key.left, key.right, Tag::WR});
+  return row.code_on(core())(*this);
+}
+
+// The 12-bit core has no Addlw: the bit goes into W and the register onto it.
+Member& Member::with_bit(const Reg& reg, const Operand& b) {
+  if (core() == 12) {
+    Clrw().Btfsc(b).Movlw(1);
+    return adds() ? Addwf_W(reg) : Subwf_W(reg);
+  }
+  return Movfw(reg).Btfsc(b).Addlw(adds() ? 1 : 255);
+}
+
+Member& Member::carry_into_w(const Reg& x, bool tab) {
+  if (adds()) Skpnc();
+  else Skpc();
+  if (core() == 12) return line((tab ? "\tIncf\t" : "\tIncf ") + x.name + ",W");
+  return Addlw(1);
+}
+
+Member& Member::pass_carry_to(const Reg& x) {
+  select_bank(x);
+  if (adds()) return Skpnc().line("\tIncf " + x.name + ",F");
+  return Skpc().Decf_F(x);
+}
+
+// ---- core choices --------------------------------------------------------------------
+
+Member& Member::add_to_literal_w(int64_t delta, int64_t sum) {
+  return core() == 12 ? Movlw(sum) : Addlw(delta);
+}
+
+Member& Member::add_to_literal_w(int64_t delta, const std::string& sum) {
+  return core() == 12 ? Movlw(sum) : Addlw(delta);
+}
+
+Member& Member::add_literal_to(const Reg& reg, const std::string& c) {
+  return core() == 12 ? Movlw(c).Addwf_W(reg) : Addlw(c);
+}
+
+Member& Member::constant_minus(const Reg& reg, const std::string& c_text, uint32_t c) {
+  if (core() == 12) return declare("PP4").load_byte(c_text, "PP4").Movfw(reg).Subwf_W("PP4");
+  return Movfw(reg).Sublw(c);
+}
+
+Member& Member::constant_minus_into(uint32_t c, const Reg& reg, const Reg& t) {
+  if (core() == 12) return load_byte(c, t).Movfw(reg).Subwf_F(t);
+  return Movfw(reg).Sublw(c).Movwf(t);
+}
+
+Member& Member::constant_minus_borrow(const Reg& reg, uint32_t c) {
+  if (core() == 12) return load_byte(c, "PP4").Movfw(reg).carry_into_w(reg, true).Subwf_W("PP4");
+  return Movfw(reg).carry_into_w(reg).Sublw(c);
+}
+
+Member& Member::minuend_in_pp4(const Operand& x) {
+  declare("PP4");
+  if (x.kind == kind::BIT) return bit_to_byte(x, "PP4");
+  return load_byte(x.name, "PP4");
+}
+
+Member& Member::bit_into_w(const Operand& b) {
+  Clrw().Btfsc(b);
+  return core() == 12 ? Movlw(1) : Addlw(1);
+}
+
+Member& Member::store_bit_from_z() {
+  if (core() == 12) return store_bit(D);
+  return select_bank(D).Skpnz().Bcf_Nobank(D).Skpz().Bsf_Nobank(D);
+}
+
+Member& Member::load_plus_carry(const Reg& reg) {
+  if (core() == 18) return Clrf("WREG").Addwfc_W(reg);
+  return Movfw(reg).carry_into_w(reg, true);
+}
+
+Member& Member::store_w_plus_carry(const Reg& dh) {
+  if (core() == 12) return Movwf(dh).Btfsc_C().line("\tIncf\t" + dh.name + ",F");
+  return Skpnc().Addlw(1).Movwf(dh);
+}
+
+// The 16-bit core clears DH with the store and adds hi with the carry.
+Member& Member::store_low_carry_high(uint32_t high) {
+  const std::string DH = D.byte(1);
+  if (core() == 18) {
+    store_word(D);
+    return high == 0 ? Rlf_F(DH) : Movlw(high).Addwfc_F(DH);
+  }
+  store_byte(D);
+  if (high == 0) return Clrf(DH).Rlf_F(DH);
+  return Movlw(high).Skpnc().add_to_literal_w(1, int64_t(high) + 1).Movwf(DH);
+}
+
+Member& Member::add_carry_to(const Reg& t, uint32_t c) {
+  if (core() == 18) return Movlw(c).Addwfc_F(t);
+  if (c == 0) return pass_carry_to(t);
+  return select_bank(t).Movlw(c).Skpnc().add_to_literal_w(1, int64_t(c) + 1).Addwf_F(t);
+}
+
+// Incf sets the zero flag, not the carry, except on the 16-bit core.
+Member& Member::carry_after_incf(const Reg& t) {
+  if (core() == 18) return Clrw().Addwfc_F(t);
+  return select_bank(t).Skpnz().line("\tIncf " + t.name + ",F");
+}
+
+Member& Member::high_byte_less_borrow(const Reg& lh, const Reg& dh) {
+  if (core() == 12) return Movfw(lh).Movwf(dh).pass_carry_to(dh);
+  return Movfw(lh).Skpc().Addlw(255).Movwf(dh);
+}
+
+// W := c + C; when that wraps to 0 the add is skipped and the carry of
+// Addlw carries on. The 12-bit core, without Addlw, picks c or c + 1.
+Member& Member::add_byte_with_carry(const Reg& t, const std::string& c_text, uint32_t c,
+                                    const std::string& label, bool skip_form) {
+  if (core() == 12) {
+    if (c == 255) {  // 255 + carry is 256: T unchanged, carry still set
+      select_bank(t).Movlw(255).Btfss_C();
+      return line("\tAddwf " + t.name + ",F");
+    }
+    return Movlw(c).Btfsc_C().Movlw(c + 1).Addwf_F(t);
+  }
+  Movlw(c_text).Clrz().Btfsc_C().Addlw(1);
+  if (skip_form) return select_bank(t).Btfss_Nobank("STATUS", 2).Addwf_F(t);
+  return jz(label).Addwf_F(t).place(label);
+}
+
+// The bit is tested in D's bank, so it must be reachable from there (the
+// 12-bit core selects banks by address bits 5 and 6).
+bool Member::step_by_bit_in_place(const Operand& b) {
+  if (core() == 18 || !dest_at(L)) return false;
+  if (!Is_Unbanked_Register(ctx, b.name) &&
+      Ram_Bank_Of_Address(core(), Variable_Address(ctx, b.name)) !=
+          Ram_Bank_Of_Address(core(), Variable_Address(ctx, D.name)))
+    return false;
+  select_bank(D).Btfsc_Nobank(b).line((adds() ? "\tIncf " : "\tDecf ") + D.name + ",F");
+  return true;
+}
+
+// ---- labels, jumps and carry chains -----------------------------------------------------
+
+Jump_Labels Member::draw(int n) {
   Make_Jump_Labels(ctx, n);
   return ctx.emit.Jump_Label_Buffers;
 }
 
-void Member_Steps::place(const std::string& label) { Place_Label(ctx, label); }
+Member& Member::place(const std::string& label) { Place_Label(ctx, label); return *this; }
 
 // On the 16-bit core a branch keeps the bank, so it leaves from bank 0 like
 // the jumps of the other cores: both paths then agree at the label.
-void Member_Steps::jnc(const std::string& l) {
-  if (!core18()) return Emit_Jump_If_Bit(ctx, false, "STATUS", 0, l);
+Member& Member::jump_on_status(bool set, int bit, const std::string& l) {
+  if (core() != 18) {
+    Emit_Jump_If_Bit(ctx, set, "STATUS", bit, l);
+    return *this;
+  }
   Reset_Ram_Bank(ctx);
-  Emit_Bnc(ctx, l);
+  if (bit == 2) Emit_Bz(ctx, l);
+  else if (set) Emit_Bc(ctx, l);
+  else Emit_Bnc(ctx, l);
+  return *this;
 }
 
-void Member_Steps::jc(const std::string& l) {
-  if (!core18()) return Emit_Jump_If_Bit(ctx, true, "STATUS", 0, l);
-  Reset_Ram_Bank(ctx);
-  Emit_Bc(ctx, l);
-}
+Member& Member::jnc(const std::string& l) { return jump_on_status(false, 0, l); }
+Member& Member::jc(const std::string& l) { return jump_on_status(true, 0, l); }
+Member& Member::jz(const std::string& l) { return jump_on_status(true, 2, l); }
 
-void Member_Steps::jz(const std::string& l) {
-  if (!core18()) return Emit_Jump_If_Bit(ctx, true, "STATUS", 2, l);
-  Reset_Ram_Bank(ctx);
-  Emit_Bz(ctx, l);
-}
-
-void Member_Steps::incjz(const std::string& s, const std::string& l) {
-  Incf_W(s);
-  jz(l);
-}
+Member& Member::incjz(const Reg& s, const std::string& l) { return Incf_W(s).jz(l); }
 
 // The 16-bit core adds the carry itself. Elsewhere the carry goes into S
 // first; S + 1 = 0 leaves T alone with the carry still set.
-void Member_Steps::carry_add(const std::string& s, const std::string& t, const std::string& la,
-                             const std::string& lb) {
-  if (core18()) return Addwfc_F(t);
+Member& Member::carry_add(const Reg& s, const Reg& t, const std::string& la,
+                          const std::string& lb) {
+  if (core() == 18) return Addwfc_F(t);
   if (same_bank(s, t)) {
-    select_bank(s);
-    Btfsc_C();
-    Emit_Incfsz_W(ctx, s);
-    Addwf_F(t);
-    return;
+    select_bank(s).Btfsc_C();
+    Emit_Incfsz_W(ctx, s.name);
+    return Addwf_F(t);
   }
-  jnc(la);
-  incjz(s, lb);
-  place(la);
-  Addwf_F(t);
-  place(lb);
+  return jnc(la).incjz(s, lb).place(la).Addwf_F(t).place(lb);
 }
 
-void Member_Steps::carry_add(const std::string& s, const std::string& t) {
-  if (core18() || same_bank(s, t)) return carry_add(s, t, "", "");
+Member& Member::carry_add(const Reg& s, const Reg& t, const Jump_Labels& l, int i) {
+  return carry_add(s, t, l[2 * i - 2], l[2 * i - 1]);
+}
+
+Member& Member::carry_add(const Reg& s, const Reg& t) {
+  if (core() == 18 || same_bank(s, t)) return carry_add(s, t, "", "");
   const Jump_Labels l = draw(2);
-  carry_add(s, t, l[0], l[1]);
+  return carry_add(s, t, l[0], l[1]);
 }
 
-void Member_Steps::carry_in(const std::string& t) {
+Member& Member::carry_in(const Reg& t) { return Movlw(0).Btfsc_C().Movlw(1).Addwf_F(t); }
+Member& Member::carry_in_clrw(const Reg& t) { return Clrw().Btfsc_C().Movlw(1).Addwf_F(t); }
+
+Member& Member::carry_byte_into(const Reg& t, const std::string& l) {
   Movlw(0);
-  Btfsc_C();
-  Movlw(1);
-  Addwf_F(t);
+  if (one_page()) Btfsc_C().Movlw(1);
+  else jnc(l).Movlw(1).place(l);
+  return Addwf_F(t);
 }
 
-void Member_Steps::carry_link(const std::string& src, const std::string& dst,
-                              const std::string& la, const std::string& lb) {
-  Movfw(src);
-  carry_add(src, dst, la, lb);
+Member& Member::carry_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i) {
+  return Movfw(src).carry_add(src, dst, l, i);
 }
 
-void Member_Steps::borrow_link(const std::string& src, const std::string& dst,
-                               const std::string& la, const std::string& lb) {
+Member& Member::borrow_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i) {
   Movfw(src);
-  if (core18()) return Subwfb_F(dst);
+  if (core() == 18) {
+    select_bank(dst);
+    return line("\tSubwfb " + dst.name + ",F");
+  }
   if (same_bank(src, dst)) {
-    select_bank(src);
-    Btfss_C();
-    Emit_Incfsz_W(ctx, src);
-    Subwf_F(dst);
-    return;
+    select_bank(src).Btfss_C();
+    Emit_Incfsz_W(ctx, src.name);
+    return Subwf_F(dst);
   }
-  jc(la);
-  incjz(src, lb);
-  place(la);
-  Subwf_F(dst);
-  place(lb);
+  const std::string &la = l[2 * i - 2], &lb = l[2 * i - 1];
+  return jc(la).incjz(src, lb).place(la).Subwf_F(dst).place(lb);
 }
 
-void Member_Steps::borrow_only(const std::string& dst) {
-  Clrw();
-  Btfss_C();
-  Movlw(1);
-  Subwf_F(dst);
-}
+Member& Member::borrow_only(const Reg& dst) { return Clrw().Btfss_C().Movlw(1).Subwf_F(dst); }
 
-void Member_Steps::add_const_with_carry(const std::string& t, uint32_t c) {
-  if (c == 255) {
-    // 255 + carry is 256: T unchanged, carry still set.
-    select_bank(t);
-    Movlw(255);
-    Btfss_C();
-    line("\tAddwf " + t + ",F");
-    return;
-  }
-  Movlw(c);
-  Btfsc_C();
-  Movlw(c + 1);
-  Addwf_F(t);
-}
-
-void Member_Steps::sign_step(const std::string& dh, const std::string& dhh) {
-  if (same_bank(dh, dhh)) {
-    Btfsc(dh, 7);
-    Decf_F(dhh);
-    return;
-  }
-  Clrw();
-  Btfsc(dh, 7);
-  Movlw(255);
-  Movwf(dhh);
-}
-
-void Member_Steps::sign_fill(const std::string& dh, const std::string& dhh,
-                             const std::string& dhhh) {
+Member& Member::sign_fill(const Operand& d) {
+  const std::string dh = d.byte(1), dhh = d.byte(2);
   Clrf(dhh);
-  sign_step(dh, dhh);
-  copy(dhh, dhhh);
+  if (same_bank(dh, dhh)) Btfsc(dh, 7).Decf_F(dhh);
+  else Clrw().Btfsc(dh, 7).Movlw(255).Movwf(dhh);
+  return copy(dhh, d.byte(3));
 }
 
-std::string Member_Steps::negated(std::string_view pattern, const std::string& n, uint32_t value,
-                                  int shift, int add) {
+Member& Member::call(const Operation_Key& k_, const Operand& left, const Operand& right,
+                     const Operand& dest) {
+  Run_Member(ctx, unit, k_, left, right, dest);
+  return *this;
+}
+
+std::string Member::negated(std::string_view pattern, const std::string& n, uint32_t value,
+                            int shift, int add) {
   if (n.find('-') != std::string::npos) return dec((((0u - value) >> shift) & 255) + add);
   std::string out;
   for (char c : pattern) {
@@ -276,8 +428,27 @@ std::string Member_Steps::negated(std::string_view pattern, const std::string& n
   return out;
 }
 
-std::string Member_Steps::neg(std::string_view pattern, int shift, int add) const {
+std::string Member::neg(std::string_view pattern, int shift, int add) const {
   return negated(pattern, K, k, shift, add);
+}
+
+// ---- members several units share ------------------------------------------------------
+
+Member& bit_step_or_w_form(Member& m) {
+  if (m.step_by_bit_in_place(m.R)) return m;
+  return m.w_form().store_result();
+}
+
+// The digit carry holds the inverted bit across the bank selection.
+Member& parity_into_bit(Member& m) {
+  const Operand& b = m.key.left == Tag::BI ? m.L : m.R;
+  if (m.k % 2 == 0) return m.bit_to_bit(b, m.D);
+  return m.Clrdc().Btfss(b).Setdc().select_bank(m.D).Skpndc().Bsf_Nobank(m.D).Skpdc().Bcf_Nobank(
+      m.D);
+}
+
+Member& bits_xor_into_bit(Member& m) {
+  return m.bit_into_w(m.L).Btfsc(m.R).Xorlw(1).store_bit_from_z();
 }
 
 }  // namespace kestra

@@ -1,23 +1,35 @@
-// The step layer of the arithmetic operator members and the member tables.
+// The step layer of the operator members.
 //
-// A unit is a table from key to shape: own code, swap, narrowing, widening
-// of a BIT, or constant folding. Own-code members are short functions on a
-// Member_Steps, whose calls are the steps of the member's sequence one by
-// one: an instruction (Movfw, Addwf_W, Skpnc ...) or a named step
-// (store_byte, carry_add, borrow_link ...).
+// A member's own code is a short function on a Member: its operands (L, R,
+// D as Operands, a BIT with its bit number) and one call per step of the
+// member's sequence, chained as the sequence is written:
 //
-// Skip rule: a skip instruction is followed directly by the instruction it
-// skips, never by a bank switch. Steps that skip select the bank of the
-// skipped instruction's register first, test Same_Ram_Bank, or jump.
+//   m.Movfw(m.L).Addwf_W(m.R).store_byte(m.D);     // Movfw L / Addwf R,W / Movwf D
+//
+// A step is one instruction (Movfw, Addwf_W, Skpnc ...) or a named step
+// (store_byte, carry_add, borrow_link ...). What differs between the cores
+// is decided here, never in a member: a step writes the core's form (Addwfc
+// or a skip and an increment for a carry, Movlw in place of the 12-bit
+// core's missing Addlw, Movff for a byte copy). Where a member has a whole
+// sequence per core, the unit's row names the 12-bit (or 16-bit) code apart
+// (operator_unit.h).
+//
+// Skip rule: a skip is followed directly by the instruction it skips, never
+// by a bank switch. Steps that skip select the skipped register's bank
+// first, test Same_Ram_Bank, or jump.
+//
+// Shared bytes: a member whose destination shares bytes with an operand
+// reads every operand byte before it writes the destination byte at that
+// address, or builds the result in a temporary (work_place / finish).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "operators/operator_members.h"
+#include "operators/operator_unit.h"
 
 namespace kestra {
 
@@ -25,177 +37,221 @@ struct CompileContext;
 
 using Jump_Labels = std::array<std::string, 6>;
 
-class Member_Steps {
+// A register a step names: a name, or an Operand's own (least significant)
+// byte.
+struct Reg {
+  std::string name;
+  Reg(std::string n) : name(std::move(n)) {}
+  Reg(const char* n) : name(n) {}
+  Reg(const Operand& o) : name(o.name) {}
+};
+
+class Member {
  public:
-  Member_Steps(CompileContext& ctx, const Arith_Key& key, const Member_Operands& ops);
+  Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key, const Operand& left,
+         const Operand& right, const Operand& dest);
 
   CompileContext& ctx;
-  const Arith_Key key;
-  // Left, right and destination texts and bit numbers as passed.
-  const std::string L, R, D;
-  const int bL, bR, bD;
-  // The constant operand (the left one of two): text as passed, value
-  // modulo 2^32, its bytes, and hi = (k & 65535) >> 8.
-  std::string K;
-  uint32_t k = 0;
-  uint32_t lo = 0, b1 = 0, b2 = 0, b3 = 0, hi = 0;
+  const Unit& unit;
+  const Operation_Key key;
+  const Operand L, R, D;
+  // The constant operand (the left one of two): its text as passed, its
+  // value modulo 2^32, the low byte, and hi = (k & 65535) >> 8.
+  const std::string K;
+  const uint32_t k, lo, hi;
+  uint32_t k_byte(int i) const { return (k >> (8 * i)) & 255; }
 
-  int core() const;
-  bool core12() const { return core() == 12; }
-  bool core14() const { return core() == 14; }
-  bool core18() const { return core() == 18; }
-  bool one_page() const;
-
-  // Byte parts: x + "H", "HH", "HHH".
-  static std::string H(const std::string& x) { return x + "H"; }
-  static std::string HH(const std::string& x) { return x + "HH"; }
-  static std::string HHH(const std::string& x) { return x + "HHH"; }
-  // "1" for the number 1: literal operands are written in decimal.
   static std::string dec(int64_t v) { return std::to_string(v); }
 
   // Same RAM address (aliases included), same bank of the device.
-  bool same_address(const std::string& a, const std::string& b);
-  bool same_bank(const std::string& a, const std::string& b);
-  bool dest_at(const std::string& operand) { return same_address(D, operand); }
-  // A skip on the bit's byte may guard an instruction on `reg` written
-  // after selecting reg's bank: the byte is unbanked or in that bank.
-  bool bit_reachable_from(const std::string& bit_byte, const std::string& reg);
+  bool dest_at(const Operand& operand);
+  bool same_bank(const Reg& a, const Reg& b);
+  // Some byte of a lies at the address of some byte of b.
+  bool shares_bytes(const Operand& a, const Operand& b);
+  bool one_page() const;
 
   // ---- one instruction each (bank-selecting where they name a register) ----
-  void Movfw(const std::string& r);
-  void Movwf(const std::string& r);
-  void Clrf(const std::string& r);
-  void Clrw();
-  void Comf_W(const std::string& r);
-  void Rlf_F(const std::string& r);
-  void Rrf_W(const std::string& r);
-  void Addwf_W(const std::string& r);
-  void Addwf_F(const std::string& r);
-  void Subwf_W(const std::string& r);
-  void Subwf_F(const std::string& r);
-  void Incf_W(const std::string& r);
-  void Incf_F(const std::string& r);
-  void Decf_W(const std::string& r);
-  void Decf_F(const std::string& r);
-  void Addwfc_W(const std::string& r);  // 16-bit core
-  void Addwfc_F(const std::string& r);
-  void Subwfb_F(const std::string& r);
-  void Movlw(const std::string& text);
-  void Movlw(int64_t v) { Movlw(dec(v)); }
-  void Addlw(const std::string& text);  // 14- and 16-bit cores
-  void Addlw(int64_t v) { Addlw(dec(v)); }
-  void Sublw(const std::string& text);  // 14- and 16-bit cores
-  void Sublw(int64_t v) { Sublw(dec(v)); }
-  void Xorlw(int64_t v);
-  void Btfsc(const std::string& r, int bit);
-  void Btfss(const std::string& r, int bit);
-  void Btfsc_Nobank(const std::string& r, int bit);
-  void Btfss_Nobank(const std::string& r, int bit);
-  void Bsf_Nobank(const std::string& r, int bit);
-  void Bcf_Nobank(const std::string& r, int bit);
+  Member& Movfw(const Reg& r);
+  Member& Movwf(const Reg& r);
+  Member& Clrf(const Reg& r);
+  Member& Clrw();
+  Member& Comf_W(const Reg& r);
+  Member& Rlf_F(const Reg& r);
+  Member& Rrf_W(const Reg& r);
+  Member& Addwf_W(const Reg& r);
+  Member& Addwf_F(const Reg& r);
+  Member& Subwf_W(const Reg& r);
+  Member& Subwf_F(const Reg& r);
+  Member& Incf_W(const Reg& r);
+  Member& Incf_F(const Reg& r);
+  Member& Decf_W(const Reg& r);
+  Member& Decf_F(const Reg& r);
+  Member& Addwfc_W(const Reg& r);  // 16-bit core
+  Member& Addwfc_F(const Reg& r);
+  Member& Movlw(const std::string& text);
+  Member& Movlw(int64_t v) { return Movlw(dec(v)); }
+  Member& Addlw(const std::string& text);  // not on the 12-bit core
+  Member& Addlw(int64_t v) { return Addlw(dec(v)); }
+  Member& Sublw(int64_t v);                // not on the 12-bit core
+  Member& Xorlw(int64_t v);
+  Member& Btfsc(const Reg& r, int bit);
+  Member& Btfss(const Reg& r, int bit);
+  Member& Btfsc(const Operand& b) { return Btfsc(b, b.bit); }
+  Member& Btfss(const Operand& b) { return Btfss(b, b.bit); }
+  Member& Btfsc_Nobank(const Operand& b);
+  Member& Btfss_Nobank(const Reg& r, int bit);
+  Member& Bsf_Nobank(const Operand& b);
+  Member& Bcf_Nobank(const Operand& b);
   // "Btfsc STATUS,0" / "Btfss STATUS,0" as written on every core.
-  void Btfsc_C();
-  void Btfss_C();
+  Member& Btfsc_C();
+  Member& Btfss_C();
   // STATUS macros (bit instructions on STATUS on the 12-bit core).
-  void Skpc();
-  void Skpnc();
-  void Skpz();
-  void Skpnz();
-  void Skpdc();
-  void Skpndc();
-  void Clrc();
-  void Setc();
-  void Clrz();
-  void Clrdc();
-  void Setdc();
+  Member& Skpc();
+  Member& Skpnc();
+  Member& Skpz();
+  Member& Skpnz();
+  Member& Skpdc();
+  Member& Skpndc();
+  Member& Clrc();
+  Member& Setc();
+  Member& Clrz();
+  Member& Clrdc();
+  Member& Setdc();
   // A line written as it stands, without bank selection.
-  void line(const std::string& text);
+  Member& line(const std::string& text);
+  Member& warning(int code, const std::string& text);  // Report_Warning
 
-  // ---- named steps ----
-  void declare(const std::string& name);
-  void declare_pp2_dword();
-  void select_bank(const std::string& r);
-  void store_byte(const std::string& x);        // Store_W_To_Byte
-  void store_bit(const std::string& x, int b);  // bit 0 of W
-  void store_word(const std::string& x);        // Clrf xH / Movwf x
-  // W holds the result: nothing more for WR, else the destination's store.
-  void store_result();
-  void copy(const std::string& s, const std::string& t);  // Move_Byte_To_Byte
-  void load_byte(uint32_t value, const std::string& x);   // Load_Const_To_Byte
+  // ---- declarations, moves and stores ----
+  Member& declare(const std::string& name);
+  Member& select_bank(const Reg& r);
+  Member& store_byte(const Reg& x);       // Store_W_To_Byte
+  Member& store_bit(const Operand& x);    // bit 0 of W
+  Member& store_word(const Operand& x);   // Clrf xH / Movwf x
+  // W holds the result: nothing for WR, else the destination's store.
+  Member& store_result();
+  Member& copy(const Reg& s, const Reg& t);       // Move_Byte_To_Byte
+  Member& load_byte(uint32_t value, const Reg& x);  // Load_Const_To_Byte
+  Member& load_byte(const std::string& text, const Reg& x);
+  Member& load_w(const std::string& text);         // Load_Const_To_W
+  Member& load_dword(const std::string& text, const Operand& x);
+  Member& bit_to_byte(const Operand& b, const Reg& x);
+  Member& byte_to_bit(const Reg& s, const Operand& b);
+  Member& bit_to_bit(const Operand& s, const Operand& b);
+  Member& word_to_dword(const Operand& s, const Operand& x);
+  Member& dword_to_dword(const Operand& s, const Operand& x);
+  Member& clear_bytes(const Operand& x, int from);  // Clrf of bytes from..3
 
-  // Local labels: n fresh "E@LB" labels (the rest bare), copied out of the
-  // shared buffers so that nested steps cannot change them.
+  // Where a multi-byte result is built: the destination, or "PP2" to
+  // "PP2HHH" (declared here) when the destination holds operand bytes the
+  // member reads after writing there; finish() then copies it over. A new
+  // member asks work_place(m.shares_bytes(m.D, operand)).
+  Operand work_place(bool temporary);
+  Member& finish(const Operand& work);
+
+  // ---- the unit's operation on bytes ----
+  // The unit's W form of these operands (its row for the same operands into W).
+  Member& w_form();
+  // W := reg op bit (the bit adds or subtracts 1).
+  Member& with_bit(const Reg& reg, const Operand& b);
+  // W holds x: W := x plus the carry (addition) or the borrow (subtraction);
+  // `tab` writes the 12-bit core's "Incf" with a tab.
+  Member& carry_into_w(const Reg& x, bool tab = false);
+  // x := x plus the carry, or minus the borrow, in place.
+  Member& pass_carry_to(const Reg& x);
+
+  // ---- core choices ----
+  // W holds a literal: add delta (the 12-bit core, without Addlw, loads the
+  // sum instead).
+  Member& add_to_literal_w(int64_t delta, int64_t sum);
+  Member& add_to_literal_w(int64_t delta, const std::string& sum);
+  // W holds reg: W := W + c (12-bit core: Movlw c / Addwf reg,W).
+  Member& add_literal_to(const Reg& reg, const std::string& c);
+  // W := c - reg (12-bit core: c from "PP4"); t := c - reg.
+  Member& constant_minus(const Reg& reg, const std::string& c_text, uint32_t c);
+  Member& constant_minus_into(uint32_t c, const Reg& reg, const Reg& t);
+  // After constant_minus: W := c - reg - borrow.
+  Member& constant_minus_borrow(const Reg& reg, uint32_t c);
+  // Declares "PP4" and loads a BIT or constant into it, for the 12-bit
+  // core's Subwf PP4,W.
+  Member& minuend_in_pp4(const Operand& x);
+  // W := b (0 or 1): Clrw / Btfsc b / Movlw 1 (12-bit core) or Addlw 1.
+  Member& bit_into_w(const Operand& b);
+  // W is 0 or 1 with the zero flag from it: into the destination bit.
+  Member& store_bit_from_z();
+  // W := reg + C (W free): the core's shortest form.
+  Member& load_plus_carry(const Reg& reg);
+  // DH := W + C, W stored first on the 12-bit core.
+  Member& store_w_plus_carry(const Reg& dh);
+  // Stores W into D and D's high byte := high + C.
+  Member& store_low_carry_high(uint32_t high);
+  // t := t + c + C in place; after Incf of the byte below, t := t + Z.
+  Member& add_carry_to(const Reg& t, uint32_t c);
+  Member& carry_after_incf(const Reg& t);
+  // DH := LH minus the borrow.
+  Member& high_byte_less_borrow(const Reg& lh, const Reg& dh);
+  // t := t + c + C for the constant byte c, whose text is `c_text`; C the
+  // carry out. With `skip_form` the add is skipped instead of jumped over.
+  Member& add_byte_with_carry(const Reg& t, const std::string& c_text, uint32_t c,
+                              const std::string& label, bool skip_form);
+  // In place on L: D := D plus or minus 1 when the bit is set, the bit tested
+  // in D's bank. False, writing nothing, where the core (16-bit) or the
+  // banks do not allow it.
+  bool step_by_bit_in_place(const Operand& b);
+
+  // ---- labels, jumps and carry chains ----
+  // n fresh "E@LB" labels (the rest bare), copied out of the shared buffers.
   Jump_Labels draw(int n);
-  void place(const std::string& label);
-  // Jumps on the flags; every path reaches its label in bank 0.
-  void jnc(const std::string& l);
-  void jc(const std::string& l);
-  void jz(const std::string& l);
-  // Incf S,W then jz l.
-  void incjz(const std::string& s, const std::string& l);
-
+  Member& place(const std::string& label);
+  Member& jnc(const std::string& l);
+  Member& jc(const std::string& l);
+  Member& jz(const std::string& l);
+  Member& incjz(const Reg& s, const std::string& l);  // Incf S,W then jz l
   // W holds S, C the carry in: T := T + S + C, C := carry out.
-  void carry_add(const std::string& s, const std::string& t, const std::string& la,
-                 const std::string& lb);
+  Member& carry_add(const Reg& s, const Reg& t, const std::string& la, const std::string& lb);
+  // The same, labels of byte i (pairs of a draw(6)).
+  Member& carry_add(const Reg& s, const Reg& t, const Jump_Labels& l, int i);
   // The same, drawing its two labels only when it needs the jump form.
-  void carry_add(const std::string& s, const std::string& t);
-  // T := T + C, C := carry out.
-  void carry_in(const std::string& t);
+  Member& carry_add(const Reg& s, const Reg& t);
+  // T := T + C (Movlw 0 / Btfsc STATUS,0 / Movlw 1 / Addwf T,F; or Clrw first).
+  Member& carry_in(const Reg& t);
+  Member& carry_in_clrw(const Reg& t);
+  // Movlw 0, then 1 when C, with a jump over it when the code spans pages;
+  // Addwf T,F.
+  Member& carry_byte_into(const Reg& t, const std::string& l);
   // Movfw src, then dst := dst + src + C (carry link) or dst - src - borrow
-  // (borrow link), C the carry or no-borrow out.
-  void carry_link(const std::string& src, const std::string& dst, const std::string& la,
-                  const std::string& lb);
-  void borrow_link(const std::string& src, const std::string& dst, const std::string& la,
-                   const std::string& lb);
+  // (borrow link), labels of byte i; C the carry or no-borrow out.
+  Member& carry_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i);
+  Member& borrow_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i);
   // dst := dst - borrow.
-  void borrow_only(const std::string& dst);
-  // T := T + c + C for a constant byte c, C the carry out (no Addlw).
-  void add_const_with_carry(const std::string& t, uint32_t c);
-  // DHH := 255 when bit 7 of DH is set (DHH cleared before).
-  void sign_step(const std::string& dh, const std::string& dhh);
-  // Clrf DHH / sign step / copy DHH to DHHH.
-  void sign_fill(const std::string& dh, const std::string& dhh, const std::string& dhhh);
+  Member& borrow_only(const Reg& dst);
+  // Bytes 2 and 3 of D := copies of bit 7 of byte 1.
+  Member& sign_fill(const Operand& d);
 
-  // The text of a byte of the negated constant for Movlw or Addlw: the
-  // pattern with N replaced by the constant's text ("low ((-N) >> 8)"), or,
-  // for a negative text, where "--5" would be no expression, the decimal
-  // value of byte `shift` / 8 of the negated value plus `add`.
+  // The member of another key of the unit.
+  Member& call(const Operation_Key& key, const Operand& left, const Operand& right,
+               const Operand& dest);
+
+  // The text of a byte of the negated constant: the pattern with N replaced
+  // by the constant's text ("low ((-N) >> 8)"), or, for a negative text,
+  // where "--5" would be no expression, the decimal value of byte shift / 8
+  // of the negated value plus `add`.
   std::string neg(std::string_view pattern, int shift, int add = 0) const;
   static std::string negated(std::string_view pattern, const std::string& n, uint32_t value,
                              int shift, int add);
+
+ private:
+  int core() const;
+  bool adds() const;
+  Member& jump_on_status(bool set, int bit, const std::string& l);
 };
 
-using Own_Code = void (*)(Member_Steps&);
-
-enum class Member_Shape : uint8_t {
-  Own,          // the member's own code
-  Swap,         // the member of `target` with the operands exchanged
-  Narrow,       // the member of `target`, operands unchanged
-  Widen_Left,   // the left BIT into "PP3", then `target`
-  Widen_Right,  // the right BIT into "PP3", then `target`
-  Widen_Both,   // the left BIT into "PP3", the right into "PP3H", then `target`
-  Fold,         // two constants, folded and loaded
-};
-
-struct Member_Row {
-  std::string_view key;
-  Member_Shape shape;
-  Own_Code own = nullptr;
-  std::string_view target = {};
-};
-
-struct Unit_Table {
-  Arith_Unit unit;
-  std::span<const Member_Row> rows;
-  // The compile-time rule of the unit for two constants (32-bit wrap).
-  uint32_t (*fold)(uint32_t left, uint32_t right);
-};
-
-void Run_Member(CompileContext& ctx, const Unit_Table& table, const Arith_Key& key,
-                const Member_Operands& ops);
-
-// The unit tables (integer_addition.cpp, integer_subtraction.cpp).
-const Unit_Table& Integer_Addition_Table();
-const Unit_Table& Integer_Subtraction_Table();
+// ---- members several units share ----
+// BYTE op BIT into a BYTE: in place when it can, otherwise the W form.
+Member& bit_step_or_w_form(Member& m);
+// Bit 0 of a sum or difference of a BIT and a constant: the bit, inverted
+// when the constant is odd.
+Member& parity_into_bit(Member& m);
+// Bit 0 of a sum or difference of two BITs: their exclusive or.
+Member& bits_xor_into_bit(Member& m);
 
 }  // namespace kestra

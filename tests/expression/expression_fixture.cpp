@@ -33,12 +33,12 @@ void record(CompileContext& ctx, const std::string& name, const std::string& tar
 // right[, bit][, dest][, bit].
 template <size_t U>
 void record_member(CompileContext& ctx, const Operator_Call& call) {
-  std::vector<std::string> args{call.Left};
-  if (call.Key.left == Tag::BI) args.push_back(std::to_string(call.Left_Bit));
-  args.push_back(call.Right);
-  if (call.Key.right == Tag::BI) args.push_back(std::to_string(call.Right_Bit));
-  if (call.Key.result != Tag::WR) args.push_back(call.Dest);
-  if (call.Key.result == Tag::BI) args.push_back(std::to_string(call.Dest_Bit));
+  std::vector<std::string> args{call.Left.name};
+  if (call.Key.left == Tag::BI) args.push_back(std::to_string(call.Left.bit));
+  args.push_back(call.Right.name);
+  if (call.Key.right == Tag::BI) args.push_back(std::to_string(call.Right.bit));
+  if (call.Key.result != Tag::WR) args.push_back(call.Dest.name);
+  if (call.Key.result == Tag::BI) args.push_back(std::to_string(call.Dest.bit));
   ctx.expr.Services_Hook(ctx, Service_Call{Member_Name(Operator_Unit(U), call.Key), args});
 }
 

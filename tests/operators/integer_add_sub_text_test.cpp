@@ -7,7 +7,7 @@
 #include <set>
 
 #include "emit/emitter_fixture.h"
-#include "operators/operator_members.h"
+#include "operators/operator_unit.h"
 #include "emit/emitter_state.h"
 
 namespace {
@@ -15,6 +15,25 @@ namespace {
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
 using namespace kestra;
+using namespace kestra::keys;
+
+// A member's operands as the tests write them: name and bit of left, right
+// and destination (no destination name for W).
+struct Member_Operands {
+  std::string left;
+  int left_bit = 0;
+  std::string right;
+  int right_bit = 0;
+  std::string dest;
+  int dest_bit = 0;
+};
+
+void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
+         const Member_Operands& o) {
+  Run_Member(ctx, unit, key, Operand_For(key.left, o.left, o.left_bit),
+             Operand_For(key.right, o.right, o.right_bit),
+             Operand_For(key.result, o.dest, o.dest_bit));
+}
 
 class MemberText : public EmitterTest {
  protected:
@@ -36,61 +55,61 @@ class MemberText : public EmitterTest {
 
 struct Text_Case {
   int core;
-  Arith_Unit unit;
-  const char* key;
+  const Unit& (*unit)();
+  Operation_Key key;
   Member_Operands ops;
   Lines lines;
 };
 
 const Text_Case kTextCases[] = {
     // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.
-    {14, Arith_Unit::Integer_addition, "BTNMBT", {"BY", 0, "1", 0, "BY", 0}, {"\tIncf BY,F"}},
-    {14, Arith_Unit::Integer_subtraction, "BTNMBT", {"BY", 0, "1", 0, "BY", 0}, {"\tDecf BY,F"}},
+    {14, Integer_addition, BTNMBT, {"BY", 0, "1", 0, "BY", 0}, {"\tIncf BY,F"}},
+    {14, Integer_subtraction, BTNMBT, {"BY", 0, "1", 0, "BY", 0}, {"\tDecf BY,F"}},
     // A low byte of 1 is an increment; 257 into W as well.
-    {14, Arith_Unit::Integer_addition, "BTNMWR", {"BY", 0, "257", 0, "", 0}, {"\tIncf BY,W"}},
-    {14, Arith_Unit::Integer_addition, "NMDWWR", {"1", 0, "DV", 0, "", 0}, {"\tIncf DV,W"}},
-    {14, Arith_Unit::Integer_addition, "NMDWWR", {"257", 0, "DV", 0, "", 0},
+    {14, Integer_addition, BTNMWR, {"BY", 0, "257", 0, "", 0}, {"\tIncf BY,W"}},
+    {14, Integer_addition, NMDWWR, {"1", 0, "DV", 0, "", 0}, {"\tIncf DV,W"}},
+    {14, Integer_addition, NMDWWR, {"257", 0, "DV", 0, "", 0},
      {"\tMovlw 257", "\tAddwf DV,W"}},
-    {14, Arith_Unit::Integer_subtraction, "WDNMWR", {"WV", 0, "257", 0, "", 0},
+    {14, Integer_subtraction, WDNMWR, {"WV", 0, "257", 0, "", 0},
      {"\tMovlw 257", "\tSubwf WV,W"}},
     // DEC of a WORD, per core.
-    {14, Arith_Unit::Integer_subtraction, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+    {14, Integer_subtraction, WDNMWD, {"WV", 0, "1", 0, "WV", 0},
      {"\tMovlw 1", "\tSubwf WV,F", "\tMovlw 0", "\tSkpc", "\tAddlw 1", "\tSubwf WVH,F"}},
-    {12, Arith_Unit::Integer_subtraction, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+    {12, Integer_subtraction, WDNMWD, {"WV", 0, "1", 0, "WV", 0},
      {"\tMovlw 1", "\tSubwf WV,F", "\tMovlw 0", "\tBtfss STATUS,0", "\tMovlw 1",
       "\tSubwf WVH,F"}},
     // A WORD stepped in place by 256 and 512.
-    {14, Arith_Unit::Integer_addition, "NMWDWD", {"256", 0, "WV", 0, "WV", 0}, {"\tIncf WVH,F"}},
-    {14, Arith_Unit::Integer_addition, "WDNMWD", {"WV", 0, "512", 0, "WV", 0},
+    {14, Integer_addition, NMWDWD, {"256", 0, "WV", 0, "WV", 0}, {"\tIncf WVH,F"}},
+    {14, Integer_addition, WDNMWD, {"WV", 0, "512", 0, "WV", 0},
      {"\tMovlw 2", "\tAddwf WVH,F"}},
     // INC of a WORD: the carry of the low byte shows in the zero flag.
-    {14, Arith_Unit::Integer_addition, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+    {14, Integer_addition, WDNMWD, {"WV", 0, "1", 0, "WV", 0},
      {"\tIncf WV,F", "\tSkpnz", "\tIncf WVH,F"}},
-    {18, Arith_Unit::Integer_addition, "WDNMWD", {"WV", 0, "1", 0, "WV", 0},
+    {18, Integer_addition, WDNMWD, {"WV", 0, "1", 0, "WV", 0},
      {"\tIncf WV,F", "\tClrw", "\tAddwfc WVH,F"}},
     // In place on the right operand, under its own name.
-    {14, Arith_Unit::Integer_addition, "BTBTBT", {"BY", 0, "CY", 0, "CY", 0},
+    {14, Integer_addition, BTBTBT, {"BY", 0, "CY", 0, "CY", 0},
      {"\tMovfw BY", "\tAddwf CY,F"}},
-    {14, Arith_Unit::Integer_addition, "NMWDBT", {"300", 0, "WV", 0, "BY", 0},
+    {14, Integer_addition, NMWDBT, {"300", 0, "WV", 0, "BY", 0},
      {"; STANDARD VALUE 300", "; SIGNED VALUE 44", "\tMovlw 44", "\tAddwf WV,W", "\tMovwf BY"}},
     // INC and DEC of a BIT invert it through the digit carry.
-    {14, Arith_Unit::Integer_addition, "BINMBI", {"FL", 3, "1", 0, "FL", 3},
+    {14, Integer_addition, BINMBI, {"FL", 3, "1", 0, "FL", 3},
      {"\tClrdc", "\tBtfss FL,3", "\tSetdc", "\tSkpndc", "\tBsf FL,3", "\tSkpdc", "\tBcf FL,3"}},
-    {12, Arith_Unit::Integer_subtraction, "BINMBI", {"FL", 3, "1", 0, "FL", 3},
+    {12, Integer_subtraction, BINMBI, {"FL", 3, "1", 0, "FL", 3},
      {"\tBcf STATUS,1", "\tBtfss FL,3", "\tBsf STATUS,1", "\tBtfsc STATUS,1", "\tBsf FL,3",
       "\tBtfss STATUS,1", "\tBcf FL,3"}},
     // Two constants fold at compile time.
-    {14, Arith_Unit::Integer_addition, "NMNMWD", {"200", 0, "100", 0, "WV", 0},
+    {14, Integer_addition, NMNMWD, {"200", 0, "100", 0, "WV", 0},
      {"\tMovlw 1", "\tMovwf WVH", "\tMovlw 44", "\tMovwf WV"}},
     // The negated constant as an assembler expression, masked to 16 bits.
-    {14, Arith_Unit::Integer_subtraction, "BTNMWD", {"BY", 0, "70000", 0, "WV", 0},
+    {14, Integer_subtraction, BTNMWD, {"BY", 0, "70000", 0, "WV", 0},
      {"\tMovlw low (-4464)", "\tAddwf BY,W", "\tMovwf WV", "\tMovlw low ((-4464) >> 8)",
       "\tSkpnc", "\tAddlw 1", "\tMovwf WVH"}},
-    {12, Arith_Unit::Integer_subtraction, "BTNMWD", {"BY", 0, "70000", 0, "WV", 0},
+    {12, Integer_subtraction, BTNMWD, {"BY", 0, "70000", 0, "WV", 0},
      {"\tMovlw low (-4464)", "\tAddwf BY,W", "\tMovwf WV", "\tMovlw low ((-4464) >> 8)",
       "\tBtfsc STATUS,0", "\tMovlw low ((-4464) >> 8) + 1", "\tMovwf WVH"}},
     // A negative constant text cannot be negated in text ("--5"): its bytes.
-    {14, Arith_Unit::Integer_subtraction, "DWNMDW", {"DV", 0, "-5", 0, "DV", 0},
+    {14, Integer_subtraction, DWNMDW, {"DV", 0, "-5", 0, "DV", 0},
      {"\tMovlw 5", "\tAddwf DV,F",
       "\tMovlw 0", "\tClrz", "\tBtfsc STATUS,0", "\tAddlw 1", "\tBtfsc STATUS,2",
       "\tGoto E@LB1", "\tAddwf DVH,F", "E@LB1",
@@ -99,7 +118,7 @@ const Text_Case kTextCases[] = {
       "\tMovlw 0", "\tClrz", "\tBtfsc STATUS,0", "\tAddlw 1", "\tBtfsc STATUS,2",
       "\tGoto E@LB3", "\tAddwf DVHHH,F", "E@LB3"}},
     // The 12-bit core has no Addlw: the constant byte plus the carry by choice.
-    {12, Arith_Unit::Integer_subtraction, "DWNMDW", {"DV", 0, "256", 0, "DV", 0},
+    {12, Integer_subtraction, DWNMDW, {"DV", 0, "256", 0, "DV", 0},
      {"\tMovlw low ((-256))", "\tAddwf DV,F",
       "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVH,F",
       "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVHH,F",
@@ -111,25 +130,25 @@ TEST_F(MemberText, FixedSequences) {
     ctx.dev.Device_Core = c.core;
     ctx.emit.Current_Ram_Bank = 0;
     ctx.buf.asmlist.clear();
-    Call_Arith_Member(ctx, c.unit, *Parse_Arith_Key(c.key), c.ops);
-    EXPECT_EQ(take(), c.lines) << Arith_Unit_Name(c.unit) << "_" << c.key << " on core "
+    run(ctx, c.unit(), c.key, c.ops);
+    EXPECT_EQ(take(), c.lines) << Member_Name(c.unit().properties().id, c.key) << " on core "
                                << c.core;
     ctx.counters.Local_Label_Counter = 1;
   }
 }
 
 TEST_F(MemberText, WarningsInPassFour) {
-  Integer_subtraction(ctx, "BINMWR", {"FL", 3, "2", 0, "", 0});
+  run(ctx, Integer_subtraction(), BINMWR, {"FL", 3, "2", 0, "", 0});
   EXPECT_TRUE(ctx.buf.ErrorMemo.empty());
-  Integer_subtraction(ctx, "BINMBT", {"FL", 3, "2", 0, "BY", 0});
+  run(ctx, Integer_subtraction(), BINMBT, {"FL", 3, "2", 0, "BY", 0});
   ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
   EXPECT_NE(ctx.buf.ErrorMemo[0].find("Possible incorrect SUBTRACTION"), std::string::npos);
-  Integer_subtraction(ctx, "BINMBT", {"FL", 3, "1", 0, "BY", 0});
+  run(ctx, Integer_subtraction(), BINMBT, {"FL", 3, "1", 0, "BY", 0});
   EXPECT_EQ(ctx.buf.ErrorMemo.size(), 1u);
 
   // 1 + 1 into a BIT sets it, as a constant load does, with its warning.
   take();
-  Integer_addition(ctx, "NMNMBI", {"1", 0, "1", 0, "FL", 2});
+  run(ctx, Integer_addition(), NMNMBI, {"1", 0, "1", 0, "FL", 2});
   EXPECT_EQ(take(), Lines{"\tBsf FL,2"});
   ASSERT_EQ(ctx.buf.ErrorMemo.size(), 2u);
   EXPECT_NE(ctx.buf.ErrorMemo[1].find("Values larger than 1 will be treated as 1"),
@@ -144,11 +163,11 @@ TEST_F(MemberText, LocalLabels) {
     ctx.drv.Compile_Pass = pass;
     ctx.counters.Local_Label_Counter = 1;
     take();
-    Integer_subtraction(ctx, "NMBTDW", {"300", 0, "BY", 0, "DV", 0});
+    run(ctx, Integer_subtraction(), NMBTDW, {"300", 0, "BY", 0, "DV", 0});
     EXPECT_EQ(ctx.counters.Local_Label_Counter, 4u);
-    Integer_subtraction(ctx, "NMBTDW", {"300", 0, "BY", 0, "DV", 0});
+    run(ctx, Integer_subtraction(), NMBTDW, {"300", 0, "BY", 0, "DV", 0});
     EXPECT_EQ(ctx.counters.Local_Label_Counter, 7u);
-    Integer_addition(ctx, "DWDWDW", ops);
+    run(ctx, Integer_addition(), DWDWDW, ops);
     EXPECT_EQ(ctx.counters.Local_Label_Counter, 13u);
     const Lines lines = take();
     if (pass == 3) {
@@ -164,67 +183,60 @@ TEST_F(MemberText, LocalLabels) {
 
 TEST_F(MemberText, UnknownKeyIsAnInternalError) {
   ctx.drv.Compile_Pass = 3;
-  Integer_addition(ctx, "BTFLWR", {"BY", 0, "CY", 0, "", 0});
+  run(ctx, Integer_addition(), BTFLWR, {"BY", 0, "CY", 0, "", 0});
   ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
   EXPECT_NE(ctx.buf.ErrorMemo[0].find("Internal compiler error: no member Integer_addition_BTFLWR"),
             std::string::npos);
 }
 
 TEST(MemberKeys, OrderAndNames) {
-  const auto& keys = Integer_Unit_Keys();
+  const auto& order = Integer_Unit_Keys();
   std::set<std::string> texts;
-  for (const Arith_Key& k : keys) texts.insert(Arith_Key_Text(k));
+  for (const Operation_Key& k : order) texts.insert(Key_Text(k));
   EXPECT_EQ(texts.size(), 125u);
-  EXPECT_EQ(Arith_Key_Text(keys[0]), "BTBTWR");
-  EXPECT_EQ(Arith_Key_Text(keys[1]), "BTBTBT");
-  EXPECT_EQ(Arith_Key_Text(keys[4]), "BTNMWR");
-  EXPECT_EQ(Arith_Key_Text(keys[63]), "WDWDWD");
-  EXPECT_EQ(Arith_Key_Text(keys[64]), "BTDWWR");
-  EXPECT_EQ(Arith_Key_Text(keys[124]), "DWDWDW");
-  EXPECT_EQ(Member_Name(Arith_Unit::Integer_addition, *Parse_Arith_Key("BTNMWD")),
-            "Integer_addition_BTNMWD");
-  EXPECT_EQ(Member_Name(Arith_Unit::Integer_subtraction, keys[124]),
+  EXPECT_EQ(Key_Text(order[0]), "BTBTWR");
+  EXPECT_EQ(Key_Text(order[1]), "BTBTBT");
+  EXPECT_EQ(Key_Text(order[4]), "BTNMWR");
+  EXPECT_EQ(Key_Text(order[63]), "WDWDWD");
+  EXPECT_EQ(Key_Text(order[64]), "BTDWWR");
+  EXPECT_EQ(Key_Text(order[124]), "DWDWDW");
+  EXPECT_EQ(Key_Text(NMBIDW), "NMBIDW");
+  EXPECT_EQ(Member_Name(Operator_Unit::Integer_addition, BTNMWD), "Integer_addition_BTNMWD");
+  EXPECT_EQ(Member_Name(Operator_Unit::Integer_subtraction, order[124]),
             "Integer_subtraction_DWDWDW");
-  EXPECT_FALSE(Parse_Arith_Key("FLBTWR"));
-  EXPECT_FALSE(Parse_Arith_Key("BTBTNM"));
-  EXPECT_FALSE(Parse_Arith_Key("BTBT"));
 }
-
 
 // The 12-bit core has no Addlw or Sublw: no member writes them there, for
 // any key, constant or in-place form.
 TEST_F(MemberText, TwelveBitCoreHasNoLiteralAddOrSubtract) {
   ctx.dev.Device_Core = 12;
   const char* constants[] = {"0", "1", "255", "256", "257", "65535", "65536", "-1", "-256"};
-  const auto name = [](Operand_Tag t, bool left) -> std::string {
+  const auto name = [](Tag t, bool left) -> std::string {
     switch (t) {
-      case Operand_Tag::BT: return left ? "BY" : "CY";
-      case Operand_Tag::BI: return "FL";
-      case Operand_Tag::WD: return "WV";
+      case Tag::BT: return left ? "BY" : "CY";
+      case Tag::BI: return "FL";
+      case Tag::WD: return "WV";
       default: return left ? "DV" : "DX";
     }
   };
-  for (Arith_Unit unit : {Arith_Unit::Integer_addition, Arith_Unit::Integer_subtraction})
-    for (const Arith_Key& k : Integer_Unit_Keys())
+  for (const Unit* unit : {&Integer_addition(), &Integer_subtraction()})
+    for (const Operation_Key& k : Integer_Unit_Keys())
       for (const char* c : constants)
         for (int in_place = 0; in_place < 3; ++in_place) {
-          Member_Operands ops{k.left == Operand_Tag::NM ? c : name(k.left, true), 3,
-                              k.right == Operand_Tag::NM ? c : name(k.right, false), 5, "", 0};
-          if (k.result != Result_Tag::WR) {
-            const Operand_Tag d = k.result == Result_Tag::BT   ? Operand_Tag::BT
-                                  : k.result == Result_Tag::BI ? Operand_Tag::BI
-                                  : k.result == Result_Tag::WD ? Operand_Tag::WD
-                                                               : Operand_Tag::DW;
-            ops.dest = in_place == 1 && d == k.left    ? ops.left
-                       : in_place == 2 && d == k.right ? ops.right
-                       : d == Operand_Tag::BT          ? "BY2"
-                                                       : name(d, true) + "2";
+          Member_Operands ops{k.left == Tag::NM ? c : name(k.left, true), 3,
+                              k.right == Tag::NM ? c : name(k.right, false), 5, "", 0};
+          if (k.result != Tag::WR) {
+            ops.dest = in_place == 1 && k.result == k.left    ? ops.left
+                       : in_place == 2 && k.result == k.right ? ops.right
+                       : k.result == Tag::BT                   ? "BY2"
+                                                               : name(k.result, true) + "2";
             ops.dest_bit = in_place == 2 ? 5 : 3;
           }
-          Call_Arith_Member(ctx, unit, k, ops);
+          run(ctx, *unit, k, ops);
           for (const std::string& l : take())
             EXPECT_TRUE(l.rfind("\tAddlw", 0) != 0 && l.rfind("\tSublw", 0) != 0)
-                << Member_Name(unit, k) << " " << ops.left << " " << ops.right << ": " << l;
+                << Member_Name(unit->properties().id, k) << " " << ops.left << " " << ops.right
+                << ": " << l;
         }
 }
 

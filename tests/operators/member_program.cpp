@@ -1,5 +1,6 @@
 #include "operators/member_program.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -56,59 +57,57 @@ namespace {
 
 // ---- operands and their variables ------------------------------------------------
 
-int tag_bytes(Operand_Tag t) {
+int tag_bytes(Tag t) {
   switch (t) {
-    case Operand_Tag::BT: case Operand_Tag::BI: return 1;
-    case Operand_Tag::WD: return 2;
-    case Operand_Tag::DW: return 4;
-    case Operand_Tag::NM: return 0;
+    case Tag::BT: case Tag::BI: return 1;
+    case Tag::WD: return 2;
+    case Tag::DW: return 4;
+    default: return 0;
   }
-  return 0;
 }
 
-int result_bytes(Result_Tag t) {
+int result_bytes(Tag t) {
   switch (t) {
-    case Result_Tag::WR: case Result_Tag::BT: case Result_Tag::BI: return 1;
-    case Result_Tag::WD: return 2;
-    case Result_Tag::DW: return 4;
+    case Tag::WR: case Tag::BT: case Tag::BI: return 1;
+    case Tag::WD: return 2;
+    case Tag::DW: return 4;
+    default: return 1;
   }
-  return 1;
 }
 
-Operand_Tag as_operand(Result_Tag t) {
+Tag as_operand(Tag t) {
   switch (t) {
-    case Result_Tag::BT: return Operand_Tag::BT;
-    case Result_Tag::BI: return Operand_Tag::BI;
-    case Result_Tag::WD: return Operand_Tag::WD;
-    default: return Operand_Tag::DW;
+    case Tag::BT: return Tag::BT;
+    case Tag::BI: return Tag::BI;
+    case Tag::WD: return Tag::WD;
+    default: return Tag::DW;
   }
 }
 
 // Variable names per role: left "OPL", right "OPR", destination "DST".
-std::string var_name(const std::string& role, Operand_Tag t) {
+std::string var_name(const std::string& role, Tag t) {
   switch (t) {
-    case Operand_Tag::BT: return role;
-    case Operand_Tag::WD: return role + "W";
-    case Operand_Tag::DW: return role + "D";
-    case Operand_Tag::BI: return role + "B";
-    case Operand_Tag::NM: return "";
+    case Tag::BT: return role;
+    case Tag::WD: return role + "W";
+    case Tag::DW: return role + "D";
+    case Tag::BI: return role + "B";
+    default: return "";
   }
-  return "";
 }
 
 constexpr int kLeftBit = 3, kRightBit = 5, kDestBit = 6;
 constexpr uint8_t kHolderPattern = 0xA5, kDestPattern = 0x5A;
 
-uint32_t masked(Operand_Tag t, uint32_t v) {
+uint32_t masked(Tag t, uint32_t v) {
   switch (t) {
-    case Operand_Tag::BT: return v & 0xFF;
-    case Operand_Tag::BI: return v & 1;
-    case Operand_Tag::WD: return v & 0xFFFF;
+    case Tag::BT: return v & 0xFF;
+    case Tag::BI: return v & 1;
+    case Tag::WD: return v & 0xFFFF;
     default: return v;
   }
 }
 
-uint32_t operand_value(Operand_Tag t, const std::string& text) {
+uint32_t operand_value(Tag t, const std::string& text) {
   return masked(t, Decimal_Text_Value(text));
 }
 
@@ -204,33 +203,32 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
 }
 
 // The operands a member gets for the case.
-Member_Operands operands_of(const Case& c) {
-  Member_Operands ops;
-  const Arith_Key& k = c.key;
-  ops.left = k.left == Operand_Tag::NM ? c.left : var_name("OPL", k.left);
-  ops.left_bit = kLeftBit;
-  ops.right = k.right == Operand_Tag::NM ? c.right : var_name("OPR", k.right);
-  ops.right_bit = kRightBit;
-  if (k.result != Result_Tag::WR) {
-    ops.dest = var_name("DST", as_operand(k.result));
-    ops.dest_bit = kDestBit;
-  }
+struct Operands {
+  Operand left, right, dest;
+};
+
+Operands operands_of(const Case& c) {
+  const Operation_Key& k = c.key;
+  Operands o{Operand_For(k.left, k.left == Tag::NM ? c.left : var_name("OPL", k.left), kLeftBit),
+             Operand_For(k.right, k.right == Tag::NM ? c.right : var_name("OPR", k.right),
+                         kRightBit),
+             Operand_For(k.result, "", 0)};
+  if (k.result != Tag::WR)
+    o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
   switch (c.in_place) {
     case In_Place::None: break;
-    case In_Place::Left:
-      ops.dest = ops.left;
-      ops.dest_bit = ops.left_bit;
-      break;
+    case In_Place::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;
     case In_Place::Left_Alias:
-      ops.dest = "ALIAS" + ops.left.substr(3) + "L";
-      ops.dest_bit = ops.left_bit;
+      o.dest = Operand_For(k.result, "ALIAS" + o.left.name.substr(3) + "L", o.left.bit);
       break;
-    case In_Place::Right:
-      ops.dest = ops.right;
-      ops.dest_bit = ops.right_bit;
-      break;
+    case In_Place::Right: o.dest = Operand_For(k.result, o.right.name, o.right.bit); break;
   }
-  return ops;
+  return o;
+}
+
+void run_member(CompileContext& ctx, const Case& c) {
+  const Operands o = operands_of(c);
+  Run_Member(ctx, c.unit->unit(), c.key, o.left, o.right, o.dest);
 }
 
 // ---- program text ------------------------------------------------------------------
@@ -287,10 +285,10 @@ struct Bytes {
 };
 
 // The bytes a variable operand holds for the case.
-Bytes operand_bytes(Operand_Tag t, const std::string& name, int bit, uint32_t v) {
+Bytes operand_bytes(Tag t, const std::string& name, int bit, uint32_t v) {
   Bytes b;
-  if (t == Operand_Tag::NM) return b;
-  if (t == Operand_Tag::BI) {
+  if (t == Tag::NM) return b;
+  if (t == Tag::BI) {
     b.list.push_back({name, with_bit(kHolderPattern, bit, v)});
     return b;
   }
@@ -299,41 +297,37 @@ Bytes operand_bytes(Operand_Tag t, const std::string& name, int bit, uint32_t v)
   return b;
 }
 
-bool in_place_left(const Case& c) {
-  return c.in_place == In_Place::Left || c.in_place == In_Place::Left_Alias;
-}
-
 // One case: operands in, the member, the checks.
 void emit_case(CompileContext& ctx, const Case& c, size_t number) {
-  const Arith_Key& k = c.key;
-  const Member_Operands ops = operands_of(c);
+  const Operation_Key& k = c.key;
+  const Operands ops = operands_of(c);
   const uint32_t lv = operand_value(k.left, c.left), rv = operand_value(k.right, c.right);
-  const Expected e = Model(c);
+  const Expected e = Expect(c);
 
   load(ctx, "CASENO", uint32_t(number & 255));
-  const Bytes lb = operand_bytes(k.left, ops.left, ops.left_bit, lv);
-  const Bytes rb = operand_bytes(k.right, ops.right, ops.right_bit, rv);
+  const Bytes lb = operand_bytes(k.left, ops.left.name, ops.left.bit, lv);
+  const Bytes rb = operand_bytes(k.right, ops.right.name, ops.right.bit, rv);
   for (const auto& [n, v] : lb.list) load(ctx, n, v);
   for (const auto& [n, v] : rb.list) load(ctx, n, v);
 
   Bytes db;  // the destination after the member
-  if (k.result != Result_Tag::WR) {
-    const Operand_Tag dt = as_operand(k.result);
+  if (k.result != Tag::WR) {
+    const Tag dt = as_operand(k.result);
     if (c.in_place == In_Place::None) {
       // Bytes the member must overwrite; a BIT starts as the other value.
       for (int i = 0; i < result_bytes(k.result); ++i) {
-        const uint32_t fill = dt == Operand_Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
+        const uint32_t fill = dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
                                                     : kDestPattern;
-        load(ctx, Byte_Part_Name(ops.dest, i), fill);
+        load(ctx, Byte_Part_Name(ops.dest.name, i), fill);
       }
     }
-    if (dt == Operand_Tag::BI) {
+    if (dt == Tag::BI) {
       uint32_t holder = kDestPattern;
       if (c.in_place == In_Place::Right) holder = rb.list[0].second;
       else if (c.in_place != In_Place::None) holder = lb.list[0].second;
-      db.list.push_back({ops.dest, with_bit(holder, ops.dest_bit, e.value)});
+      db.list.push_back({ops.dest.name, with_bit(holder, ops.dest.bit, e.value)});
     } else {
-      db = operand_bytes(dt, ops.dest, 0, e.value);
+      db = operand_bytes(dt, ops.dest.name, 0, e.value);
     }
   }
 
@@ -341,8 +335,8 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     if (c.flags_set) Emit_Bsf_Nobank(ctx, "STATUS", bit);
     else Emit_Bcf_Nobank(ctx, "STATUS", bit);
   }
-  Call_Arith_Member(ctx, c.unit, k, ops);
-  if (k.result == Result_Tag::WR) Emit_Movwf(ctx, "WCAP");
+  run_member(ctx, c);
+  if (k.result == Tag::WR) Emit_Movwf(ctx, "WCAP");
   if (e.carry >= 0) {
     e.carry ? Emit_Btfss_Nobank(ctx, "STATUS", 0) : Emit_Btfsc_Nobank(ctx, "STATUS", 0);
     Emit_Goto(ctx, "case_failed");
@@ -351,9 +345,9 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     e.zero ? Emit_Btfss_Nobank(ctx, "STATUS", 2) : Emit_Btfsc_Nobank(ctx, "STATUS", 2);
     Emit_Goto(ctx, "case_failed");
   }
-  if (k.result == Result_Tag::WR) check(ctx, "WCAP", e.value & 255);
+  if (k.result == Tag::WR) check(ctx, "WCAP", e.value & 255);
   for (const auto& [n, v] : db.list) check(ctx, n, v);
-  if (!in_place_left(c))
+  if (!In_Place_Left(c))
     for (const auto& [n, v] : lb.list) check(ctx, n, v);
   if (c.in_place != In_Place::Right)
     for (const auto& [n, v] : rb.list) check(ctx, n, v);
@@ -377,7 +371,7 @@ std::vector<std::string> take_lines(CompileContext& ctx) {
 std::string undeclared_names(const Device& dev, const Case& c) {
   CompileContext ctx;
   set_up(ctx, dev, c.placement, c.pages, false);
-  Call_Arith_Member(ctx, c.unit, c.key, operands_of(c));
+  run_member(ctx, c);
   static const std::regex pp(R"(\bPP[0-9A-Z]*\b)");
   std::string missing;
   for (const auto& line : ctx.buf.asmlist)
@@ -402,49 +396,143 @@ std::string join(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+bool In_Place_Left(const Case& c) {
+  return c.in_place == In_Place::Left || c.in_place == In_Place::Left_Alias;
+}
+
+bool Next_Step(const Case& c) {
+  const Operation_Key& k = c.key;
+  return In_Place_Left(c) && k.left == Tag::DW && k.result == Tag::DW && k.right != Tag::BI;
+}
+
+bool Byte_Step_By_One(const Case& c) {
+  const Operation_Key& k = c.key;
+  return In_Place_Left(c) && k.left == Tag::BT && k.right == Tag::NM && k.result == Tag::BT &&
+         c.right == "1";
+}
+
 std::string Describe(const Case& c) {
   static const char* places[] = {"compact", "spread", "scattered"};
   static const char* modes[] = {"", " in place on left", " in place on left (alias)",
                                 " in place on right"};
   std::ostringstream s;
-  s << Member_Name(c.unit, c.key) << " left=" << c.left << " right=" << c.right
-    << modes[int(c.in_place)] << ", flags " << (c.flags_set ? "set" : "clear") << ", "
-    << places[int(c.placement)] << ", pages " << c.pages;
+  s << Member_Name(c.unit->unit().properties().id, c.key) << " left=" << c.left
+    << " right=" << c.right << modes[int(c.in_place)] << ", flags "
+    << (c.flags_set ? "set" : "clear") << ", " << places[int(c.placement)] << ", pages "
+    << c.pages;
   return s.str();
 }
 
-Expected Model(const Case& c) {
-  const Arith_Key& k = c.key;
-  const uint32_t l = operand_value(k.left, c.left), r = operand_value(k.right, c.right);
-  const bool add = c.unit == Arith_Unit::Integer_addition;
-  const uint32_t sum = add ? l + r : l - r;
-  Expected e;
+Expected Expect(const Case& c) {
+  const Operation_Key& k = c.key;
+  Expected e = c.unit->model(c, operand_value(k.left, c.left), operand_value(k.right, c.right));
   switch (k.result) {
-    case Result_Tag::WR: case Result_Tag::BT: e.value = sum & 0xFF; break;
-    case Result_Tag::BI:
+    case Tag::WR: case Tag::BT: e.value &= 0xFF; break;
+    case Tag::BI:
       // Two constants fold into a constant load, where a low byte above 1
       // counts as 1 (with a warning), as in any constant-to-BIT assignment.
-      e.value = k.left == Operand_Tag::NM && k.right == Operand_Tag::NM ? (sum & 255) != 0
-                                                                          : sum & 1;
+      e.value = k.left == Tag::NM && k.right == Tag::NM ? (e.value & 255) != 0 : e.value & 1;
       break;
-    case Result_Tag::WD: e.value = sum & 0xFFFF; break;
-    case Result_Tag::DW: e.value = sum; break;
+    case Tag::WD: e.value &= 0xFFFF; break;
+    default: break;
   }
-  // NEXT reads the carry of the in-place DWORD members with a DWORD left.
-  if (in_place_left(c) && k.left == Operand_Tag::DW && k.result == Result_Tag::DW &&
-      k.right != Operand_Tag::BI)
-    e.carry = add ? int((uint64_t(l) + r) >> 32) : int(l >= r);
-  // IJZ, IJNZ, DJZ and DJNZ read the zero flag of a byte stepped by 1.
-  if (in_place_left(c) && k.left == Operand_Tag::BT && k.right == Operand_Tag::NM &&
-      k.result == Result_Tag::BT && c.right == "1")
-    e.zero = int(e.value == 0);
   return e;
+}
+
+// ---- the cases of a unit ------------------------------------------------------------
+
+namespace {
+
+// Values of variables by kind, smallest first, with the carry and borrow
+// boundaries of every byte.
+std::vector<std::string> values_of(Tag t, bool dword_context) {
+  switch (t) {
+    case Tag::BT: return {"0", "1", "127", "128", "200", "255"};
+    case Tag::BI: return {"0", "1"};
+    case Tag::WD: return {"0", "1", "255", "256", "32768", "40000", "65280", "65535"};
+    case Tag::DW:
+      return {"0", "1", "255", "256", "65535", "65536", "16777215", "16777216",
+              "2147483648", "4294967040", "4294967295"};
+    default:
+      if (dword_context)
+        return {"0", "1", "2", "255", "256", "257", "65535", "65536", "70000", "16777216",
+                "-1", "-256", "-65536", "-2147483648", "2147483647"};
+      return {"0", "1", "2", "255", "256", "257", "300", "511", "65535", "65536", "70000"};
+  }
+}
+
+bool has_dword(const Operation_Key& k) {
+  return k.left == Tag::DW || k.right == Tag::DW || k.result == Tag::DW;
+}
+
+// Value pairs of a key: `count` pairs walking both value lists (7 is prime
+// to every list length, so the right side visits its whole list), then the
+// carry and borrow edges: each side at its extremes against 1 and the top.
+std::vector<std::pair<std::string, std::string>> pairs_of(const Operation_Key& k, size_t count,
+                                                          bool all_edges) {
+  const auto lv = values_of(k.left, has_dword(k)), rv = values_of(k.right, has_dword(k));
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t i = 0; i < count; ++i)
+    out.push_back({lv[i % lv.size()], rv[(i * 7 + 1) % rv.size()]});
+  out.push_back({lv.back(), rv[1]});
+  out.push_back({lv.front(), rv[1]});
+  if (all_edges)
+    for (const std::string& l : {lv[1], lv[lv.size() / 2], lv.back()})
+      out.push_back({l, rv.back()});
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
+  const kestra::Shape shape = unit.member(k).shape;
+  return shape == kestra::Shape::Own || shape == kestra::Shape::W_Form;
+}
+
+}  // namespace
+
+// Devices of several banks take the three placements in turn; every
+// seventh case runs as if the code spanned two pages (the 16-bit core's
+// branches reach anywhere).
+std::vector<Case> Unit_Cases(const Tested_Unit& unit, const Device& device, bool full,
+                             std::span<const Named_Case> named) {
+  std::vector<Case> out;
+  const bool banks = device.banks.size() > 1;
+  size_t n = 0;
+  for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
+    auto add = [&](const std::string& l, const std::string& r, In_Place ip) {
+      out.push_back({&unit, k, l, r, ip, n % 2 == 1, banks ? Placement(n % 3) : Placement::Compact,
+                     n % 7 == 3 && device.core != 18 ? 2 : 1});
+      ++n;
+    };
+    const bool all = full && own_code(unit.unit(), k);
+    // Every constant of the list: the members choose their code by it.
+    const bool constant = k.left == Tag::NM || k.right == Tag::NM;
+    const size_t count = constant ? values_of(Tag::NM, has_dword(k)).size() : 5;
+    for (const auto& [l, r] : pairs_of(k, all ? count : 3, all)) add(l, r, In_Place::None);
+    if (k.result == k.left) {
+      int j = 0;
+      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all))
+        add(l, r, j++ % 2 ? In_Place::Left_Alias : In_Place::Left);
+    }
+    if (k.result == k.right)
+      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, In_Place::Right);
+  }
+  for (const Named_Case& x : named)
+    for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
+      out.push_back({&unit, x.key, x.left, x.right, x.in_place, variant % 2 == 1,
+                     Placement(variant / 2), 1});
+  // Programs are made of runs of one placement and page count.
+  std::stable_sort(out.begin(), out.end(), [](const Case& a, const Case& b) {
+    return std::pair(int(a.placement), a.pages) < std::pair(int(b.placement), b.pages);
+  });
+  return out;
 }
 
 std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
   CompileContext ctx;
   set_up(ctx, device, c.placement, c.pages, true);
-  Call_Arith_Member(ctx, c.unit, c.key, operands_of(c));
+  run_member(ctx, c);
   return take_lines(ctx);
 }
 

@@ -1,25 +1,28 @@
 // Operator members run in gpsim: each case loads its operands, runs one
 // member's emitted code and checks the destination (and the operands that
 // must stay as they were, and the flags some callers read) against a value
-// the test computes itself. Cases are packed into self-checking .asm
-// programs: a mismatch stores 1 in FAILMARK and stops, with the case number
-// in CASENO.
+// that the unit's model, written in the test, computes. Cases are packed into
+// self-checking .asm programs: a mismatch stores 1 in FAILMARK and stops,
+// with the case number in CASENO.
 //
-// Once BASIC assignment of expressions compiles end to end, the same cases
-// can be written as BASIC programs ("DIM a AS WORD ... c = a + 300" with
-// "' sim: expect16 C = ..." lines) from the same tables.
+// A unit is tested by one row: the unit, its model, the devices it runs on
+// and the named cases of its own (operator_members_sim_test.cpp). The cases
+// of a row are every key of the unit with the boundary values of its
+// operands, in place on each operand the destination can share, with the
+// flags set and clear, in one bank, spread over the banks and scattered
+// byte by byte, and over two code pages.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "operators/operator_members.h"
+#include "operators/operator_unit.h"
 
 namespace member_sim {
 
-using kestra::Arith_Key;
-using kestra::Arith_Unit;
+using kestra::Operation_Key;
 
 // A device as the members see it, and where the test's variables go.
 struct Device {
@@ -45,9 +48,32 @@ enum class Placement {
 
 enum class In_Place { None, Left, Left_Alias, Right };
 
+struct Case;
+
+// What a member must leave: its result as 32 bits (the harness keeps what
+// the destination holds) and, where callers read them, the carry and zero
+// flags (-1: not checked).
+struct Expected {
+  uint32_t value = 0;
+  int carry = -1;
+  int zero = -1;
+};
+
+// A unit's model: the result for the values the operands hold (a BIT 0 or
+// 1, a BYTE 8 bits, a WORD 16, a constant its 32-bit value). Written in the
+// test, never with the compiler's own folding.
+using Model = Expected (*)(const Case& c, uint32_t left, uint32_t right);
+
+// A unit under test: the name its tests carry ("Add"), the unit, its model.
+struct Tested_Unit {
+  const char* name;
+  const kestra::Unit& (*unit)();
+  Model model;
+};
+
 struct Case {
-  Arith_Unit unit = Arith_Unit::Integer_addition;
-  Arith_Key key;
+  const Tested_Unit* unit = nullptr;
+  Operation_Key key;
   std::string left, right;  // constant texts, or decimal values of variables
   In_Place in_place = In_Place::None;
   bool flags_set = false;   // C, DC and Z set (else clear) before the member
@@ -55,16 +81,35 @@ struct Case {
   int pages = 1;            // Code_Page_Count the members see
 };
 
+// The callers that read a member's flags: the DWORD steps of NEXT (an
+// in-place DWORD member with a DWORD left and no BIT right: the carry) and
+// the increment and decrement mnemonics (a BYTE stepped in place by the
+// constant 1: the zero flag).
+bool In_Place_Left(const Case& c);  // by the left operand's name or an alias
+bool Next_Step(const Case& c);
+bool Byte_Step_By_One(const Case& c);
+
 std::string Describe(const Case& c);
 
-// The model: the destination's value and, for the callers that read them,
-// the carry and zero flags (-1: not checked).
-struct Expected {
-  uint32_t value = 0;
-  int carry = -1;
-  int zero = -1;
+// The model's expectation, reduced to what the destination holds.
+Expected Expect(const Case& c);
+
+// Cases its row names for a unit beyond the generated ones: results that
+// once went wrong, flags callers read. Each runs with the flags clear and
+// set, in every placement.
+struct Named_Case {
+  Operation_Key key;
+  const char* left;
+  const char* right;
+  In_Place in_place = In_Place::None;
 };
-Expected Model(const Case& c);
+
+// Every key of the unit (in member-table order), then the named cases, in
+// runs of one placement and page count. `full` gives the members of their
+// own code the full set of values; members that only pass their operands on
+// (swaps, narrowings, widenings, folds) get a few.
+std::vector<Case> Unit_Cases(const Tested_Unit& unit, const Device& device, bool full,
+                             std::span<const Named_Case> named);
 
 // Builds and runs the cases on the device (as many programs as their size
 // needs); returns a description of every failure, empty when all pass.

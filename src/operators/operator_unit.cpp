@@ -1,0 +1,197 @@
+// The members a unit's properties derive, and running a member: swap,
+// narrowing, BIT widening, folding and the routine form are written once
+// here for every unit.
+#include "operators/operator_unit.h"
+
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/symbol_tables.h"
+#include "emit/calls_jumps_labels.h"
+#include "emit/typed_moves.h"
+#include "operators/operator_steps.h"
+
+namespace kestra {
+
+namespace {
+
+// The order a commutative unit puts its operands in.
+int rank(Tag t) {
+  switch (t) {
+    case Tag::BT: return 0;
+    case Tag::NM: return 1;
+    case Tag::BI: return 2;
+    case Tag::WD: return 3;
+    case Tag::DW: return 4;
+    default: return 5;
+  }
+}
+
+bool integer_operand(Tag t) { return rank(t) < 5; }
+bool integer_result(Tag t) { return t == Tag::WR || (t != Tag::NM && integer_operand(t)); }
+
+Tag byte_for_bit(Tag t) { return t == Tag::BI ? Tag::BT : t; }
+
+void fold_constants(CompileContext& ctx, const Unit_Properties& p, const Operation_Key& key,
+                    const Operand& l, const Operand& r, const Operand& d) {
+  const std::string text = std::to_string(int32_t(p.fold(l.value, r.value)));
+  switch (key.result) {
+    case Tag::BT: return Load_Const_To_Byte(ctx, text, d.name);
+    case Tag::BI: return Load_Const_To_Bit(ctx, text, d.name, d.bit);
+    case Tag::WD: return Load_Const_To_Word(ctx, text, d.name);
+    case Tag::DW: return Load_Const_To_Dword(ctx, text, d.name);
+    default: return Load_Const_To_W(ctx, text);
+  }
+}
+
+// A BIT operand becomes a byte of 0 or 1 in "PP3" (the second in "PP3H").
+void widen(CompileContext& ctx, const Unit& unit, const Row& row, const Operand& l,
+           const Operand& r, const Operand& d) {
+  const bool left = row.key.left == Tag::BI, right = row.key.right == Tag::BI;
+  Declare_System_Variable(ctx, "PP3");
+  if (left && right) Declare_System_Variable(ctx, "PP3H");
+  Operand nl = l, nr = r;
+  if (left) {
+    Move_Bit_To_Byte(ctx, l.name, l.bit, "PP3");
+    nl = Operand_For(Tag::BT, "PP3");
+  }
+  if (right) {
+    const std::string byte = left ? "PP3H" : "PP3";
+    Move_Bit_To_Byte(ctx, r.name, r.bit, byte);
+    nr = Operand_For(Tag::BT, byte);
+  }
+  Run_Member(ctx, unit, row.target, nl, nr, d);
+}
+
+// Operands into the routine's registers at its width, the call, the
+// result out: from W where the routine leaves it there, else moved from
+// the result register.
+void routine_form(CompileContext& ctx, const Routine& routine, const Operation_Key& key,
+                  const Operand& l, const Operand& r, const Operand& d) {
+  routine.require(ctx);
+  const Kind width = Kind(routine.width);
+  Typed_Move(ctx, l, Operand{width, std::string(routine.left)});
+  Typed_Move(ctx, r, Operand{width, std::string(routine.right)});
+  Emit_Call(ctx, std::string(routine.name));
+  const std::string result(routine.result);
+  if (routine.result_in_w && ctx.dev.Device_Core != 12) {
+    switch (key.result) {
+      case Tag::BT: return Store_W_To_Byte(ctx, d.name);
+      case Tag::BI: return Store_W_To_Bit(ctx, d.name, d.bit);
+      case Tag::WD: return Store_Wide_W_To_Word(ctx, result, d.name);
+      case Tag::DW: return Store_Wide_W_To_Dword(ctx, result, d.name);
+      default: return;
+    }
+  }
+  Typed_Move(ctx, Operand{width, result}, d);
+}
+
+}  // namespace
+
+Unit::Unit(const Unit_Properties& properties) : properties_(properties) {
+  for (size_t i = 0; i < kOperationKeyCount; ++i) members_[i] = {Key_At(i)};
+  for (const Row& row : properties_.rows) members_[Key_Index(row.key)] = row;
+
+  const Unit_Properties& p = properties_;
+  for (Row& m : members_) {
+    const Operation_Key k = m.key;
+    if (m.shape != Shape::None) {
+      if (m.shape == Shape::Widen)
+        m.target = {byte_for_bit(k.left), byte_for_bit(k.right), k.result};
+      continue;
+    }
+    if (!integer_operand(k.left) || !integer_operand(k.right) || !integer_result(k.result))
+      continue;
+    const bool into_dword = k.result == Tag::DW;
+    const auto narrowed = [&](Tag t) {
+      return p.narrows && !into_dword && t == Tag::DW ? Tag::WD : t;
+    };
+    const Operation_Key narrow{narrowed(k.left), narrowed(k.right), k.result};
+    if (k.left == Tag::NM && k.right == Tag::NM && p.fold) {
+      m.shape = Shape::Fold;
+    } else if (p.widens_bits && into_dword && (k.left == Tag::BI || k.right == Tag::BI)) {
+      m = {k, Shape::Widen};
+      m.target = {byte_for_bit(k.left), byte_for_bit(k.right), k.result};
+    } else if (p.commutative && rank(narrow.left) > rank(narrow.right)) {
+      m = Calls(k, {k.right, k.left, k.result}, Order::Swapped);
+    } else if (!(narrow == k)) {
+      m = Calls(k, narrow);
+    } else if (!into_dword && k.result != Tag::WR &&
+               member({k.left, k.right, Tag::WR}).shape == Shape::W_Form) {
+      m.shape = Shape::W_Form;
+    } else if (p.word_routine || p.dword_routine) {
+      m.shape = Shape::Routine;
+    }
+  }
+}
+
+const Row& Unit::member(const Operation_Key& key) const { return members_[Key_Index(key)]; }
+
+void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
+                const Operand& left, const Operand& right, const Operand& dest) {
+  const Unit_Properties& p = unit.properties();
+  const Row& row = unit.member(key);
+  const Operand l = Operand_For(key.left, left.name, left.bit);
+  const Operand r = Operand_For(key.right, right.name, right.bit);
+  const Operand d = Operand_For(key.result, key.result == Tag::WR ? "" : dest.name, dest.bit);
+  switch (row.shape) {
+    case Shape::None:
+      Report_Error(ctx, 1, "Internal compiler error: no member " + Member_Name(p.id, key));
+      return;
+    case Shape::Own: {
+      Member m(ctx, unit, key, l, r, d);
+      row.code_on(ctx.dev.Device_Core)(m);
+      return;
+    }
+    case Shape::W_Form: {
+      Member m(ctx, unit, key, l, r, d);
+      m.w_form().store_result();
+      return;
+    }
+    case Shape::Call:
+      if (row.order == Order::Swapped) return Run_Member(ctx, unit, row.target, r, l, d);
+      return Run_Member(ctx, unit, row.target, l, r, d);
+    case Shape::Widen: return widen(ctx, unit, row, l, r, d);
+    case Shape::Fold: return fold_constants(ctx, p, key, l, r, d);
+    case Shape::Routine: {
+      const bool dword = key.left == Tag::DW || key.right == Tag::DW || key.result == Tag::DW;
+      const Routine* routine = dword ? p.dword_routine : p.word_routine;
+      if (!routine) {
+        Report_Error(ctx, 1, "Internal compiler error: no routine for " + Member_Name(p.id, key));
+        return;
+      }
+      return routine_form(ctx, *routine, key, l, r, d);
+    }
+    case Shape::Refusal:
+      Report_Error(ctx, p.refusal_code, std::string(p.refusal_text));
+      return;
+  }
+}
+
+const std::array<Operation_Key, 125>& Integer_Unit_Keys() {
+  using namespace keys;
+  static const std::array<Operation_Key, 125> list = [] {
+    std::array<Operation_Key, 125> out{};
+    size_t n = 0;
+    for (Tag l : {Tag::BT, Tag::NM, Tag::BI, Tag::WD})
+      for (Tag r : {Tag::BT, Tag::NM, Tag::BI, Tag::WD})
+        for (Tag d : {Tag::WR, Tag::BT, Tag::BI, Tag::WD}) out[n++] = {l, r, d};
+    for (const Operation_Key& k :
+         {BTDWWR, NMDWWR, WDDWWR, DWBTWR, DWNMWR, DWWDWR, DWDWWR,
+          BTBTDW, BTNMDW, BTBIDW, BTWDDW, BTDWBT, BTDWBI, BTDWWD, BTDWDW,
+          NMBTDW, NMNMDW, NMBIDW, NMWDDW, NMDWBT, NMDWBI, NMDWWD, NMDWDW,
+          BIBTDW, BINMDW, BIBIDW, BIWDDW,
+          WDBTDW, WDNMDW, WDBIDW, WDWDDW, WDDWBT, WDDWBI, WDDWWD, WDDWDW,
+          DWBTBT, DWBTBI, DWBTWD, DWBTDW,
+          BIDWWR, BIDWBT, BIDWBI, BIDWWD, BIDWDW,
+          DWBIWR, DWBIBT, DWBIBI, DWBIWD, DWBIDW,
+          DWNMBT, DWNMBI, DWNMWD, DWNMDW,
+          DWWDBT, DWWDBI, DWWDWD, DWWDDW,
+          DWDWBT, DWDWBI, DWDWWD, DWDWDW})
+      out[n++] = k;
+    return out;
+  }();
+  return list;
+}
+
+}  // namespace kestra

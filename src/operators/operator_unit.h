@@ -1,0 +1,176 @@
+// An operator unit: its properties and the rows it lists.
+//
+// The members of a unit (one per operation key: Integer_addition_BTNMWD is
+// "+" of a BYTE and a constant into a WORD) mostly follow from a few
+// properties: a commutative unit swaps its operands into one order, a
+// DWORD into a narrower destination is used as its low WORD, a BIT meeting a
+// DWORD destination is widened to a byte first, two constants fold, a BYTE,
+// BIT or WORD destination takes the W form of the same operands and a
+// store, and the rest calls the unit's routine. A unit lists only the rows
+// that are its own code and the exceptions to those rules; the members of
+// the other keys are derived once, when the unit is made.
+//
+// A new unit is one file: its own-code members (short functions on a
+// Member, see operator_steps.h), its rows and its properties, e.g.
+//
+//   constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
+//   constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
+//   constexpr Row kRows[] = {
+//       Own(BTNMBT, divide_BTNMBT),        // a constant divisor: shifts and masks
+//       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
+//       Calls(BTDWBT, BTWDBT),             // the narrowings it has
+//   };
+//   const Unit& Integer_divide() {
+//     static const Unit unit({.id = Operator_Unit::Integer_divide, .narrows = false,
+//                             .widens_bits = false, .fold = quotient,
+//                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
+//                             .refusal_text = "DIVIDE", .rows = kRows});
+//     return unit;
+//   }
+//
+// and its registration (operator_registration.cpp, expression/operator_units.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "expression/operator_dispatch.h"
+#include "operators/operation_keys.h"
+#include "state/operand.h"
+
+namespace kestra {
+
+struct CompileContext;
+class Member;
+
+// A member's own code: its lines, written through the steps of a Member
+// (which it returns, so that its last chain of steps is its return).
+using Own_Code = Member& (*)(Member& m);
+
+// The unit's operation on one byte, which the byte steps of a Member follow
+// (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place): Addwf or
+// Subwf, and whether a carry or a borrow passes to the next byte.
+enum class Byte_Op : uint8_t { None, Add, Subtract };
+
+// A run-time routine and its register contract: the Require_ function that
+// declares its registers and sets its request flag, the registers the
+// operands are moved into (at the routine's width) and the one the result
+// comes back in.
+struct Routine {
+  std::string_view name;  // "l@div"
+  void (*require)(CompileContext& ctx) = nullptr;
+  Kind width = kind::WORD;  // WORD or DWORD
+  std::string_view left, right, result;
+  // On the 14- and 16-bit cores the routine also returns the result's low
+  // byte in W (the 12-bit core returns through Retlw).
+  bool result_in_w = false;
+};
+
+// What the member of a key does.
+enum class Shape : uint8_t {
+  None,     // no member: an internal error
+  Own,      // the member's own code
+  W_Form,   // the W form of the operands, then the destination's store
+  Call,     // the member of another key (a swap, a narrowing, a listed wrapper)
+  Widen,    // each BIT operand into "PP3" (the second into "PP3H"), then the BYTE member
+  Fold,     // two constants, folded and loaded
+  Routine,  // the operands into the routine's registers, its call, the result out
+  Refusal,  // the unit's refusal error; nothing written
+};
+
+enum class Order : uint8_t { Same, Swapped };
+
+// A row a unit lists: its own code, or an exception to the derived shapes.
+// Where a member writes a whole other sequence on one core, the row names
+// the 12-bit or the 16-bit core's code apart.
+struct Row {
+  Operation_Key key;
+  Shape shape = Shape::None;
+  Own_Code code = nullptr;
+  Own_Code core12 = nullptr;
+  Own_Code core18 = nullptr;
+  Operation_Key target{};  // Call, Widen
+  Order order = Order::Same;
+
+  // The code of the row on a core.
+  Own_Code code_on(int core) const {
+    if (core == 12 && core12) return core12;
+    if (core == 18 && core18) return core18;
+    return code;
+  }
+};
+constexpr Row Own(Operation_Key key, Own_Code code, Own_Code core12 = nullptr,
+                  Own_Code core18 = nullptr) {
+  return {key, Shape::Own, code, core12, core18};
+}
+// The W form of the operands: its code under the key into WR, nothing more
+// under the other keys of the same operands (their store follows it).
+constexpr Row In_W(Operation_Key key, Own_Code code = nullptr, Own_Code core12 = nullptr) {
+  return {key, Shape::W_Form, code, core12};
+}
+constexpr Row Calls(Operation_Key key, Operation_Key target, Order order = Order::Same) {
+  return {key, Shape::Call, nullptr, nullptr, nullptr, target, order};
+}
+constexpr Row Refused(Operation_Key key) { return {key, Shape::Refusal}; }
+constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
+
+// The properties a unit's members follow from. For a key no row lists, in
+// this order:
+//  1. two constants fold (`fold`, 32 bits wrapping) into the destination;
+//  2. a BIT operand meeting a DWORD destination is widened (`widens_bits`);
+//  3. a commutative unit swaps operands out of the order BT NM BI WD DW (a
+//     DWORD narrowed by rule 4 counts as the WORD it becomes);
+//  4. a DWORD operand into a narrower destination is its low WORD (`narrows`);
+//  5. a BYTE, BIT or WORD destination takes the W form of the same operands
+//     (their In_W row into WR) and its store;
+//  6. otherwise the routine form: `dword_routine` where the key has a
+//     DWORD, else `word_routine`.
+struct Unit_Properties {
+  Operator_Unit id;
+  Byte_Op byte_op = Byte_Op::None;
+  bool commutative = false, narrows = true, widens_bits = true;
+  uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
+  const Routine *word_routine = nullptr, *dword_routine = nullptr;
+  int refusal_code = 9;                // a refused key's error: code and text
+  std::string_view refusal_text = {};  // ("DIVIDE")
+  std::span<const Row> rows = {};
+};
+
+// A unit with the member of every key worked out.
+class Unit {
+ public:
+  explicit Unit(const Unit_Properties& properties);
+  const Unit_Properties& properties() const { return properties_; }
+  // The member of the key: a listed row, or the derived one.
+  const Row& member(const Operation_Key& key) const;
+
+ private:
+  Unit_Properties properties_;
+  std::array<Row, kOperationKeyCount> members_;
+};
+
+// Runs the member of the key. The operands are taken as the key's kinds (a
+// DWORD passed to a WORD place is its low WORD, by the same name); a
+// constant's value is read from its text; a WR destination has no name.
+void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
+                const Operand& left, const Operand& right, const Operand& dest);
+
+// The keys of a 125-member integer unit in member-table order: the 64
+// without DW (left, right BT NM BI WD; destination WR BT BI WD), then the
+// 61 with DW.
+const std::array<Operation_Key, 125>& Integer_Unit_Keys();
+
+// The units ("+" and "-" of integer operands).
+const Unit& Integer_addition();
+const Unit& Integer_subtraction();
+
+// Flags the members leave for callers that use one member directly:
+// - BTNMBT in place with the constant 1 ("Incf x,F", "Decf x,F"): the zero
+//   flag says the byte became 0 (IJZ, IJNZ, DJZ, DJNZ);
+// - DWBTDW, DWNMDW, DWWDDW and DWDWDW in place (destination = left): the
+//   carry out of the top byte, for subtraction the no-borrow (the DWORD
+//   steps of NEXT).
+
+}  // namespace kestra

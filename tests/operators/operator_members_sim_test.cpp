@@ -1,0 +1,130 @@
+// Operator units run in gpsim against their models: one row per unit, with
+// the devices it runs on and the cases of its own (member_program.h for
+// what every row's cases cover). A new unit adds a row: the unit, a model
+// written here from the operator's meaning, its devices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "operators/member_program.h"
+
+namespace {
+
+using namespace member_sim;
+using namespace kestra::keys;
+
+// "+": the 32-bit sum; NEXT reads the carry out of bit 31, IJZ and IJNZ
+// the zero flag of a byte stepped by 1.
+Expected sum(const Case& c, uint32_t l, uint32_t r) {
+  Expected e{l + r};
+  if (Next_Step(c)) e.carry = int((uint64_t(l) + r) >> 32);
+  if (Byte_Step_By_One(c)) e.zero = int(((l + r) & 255) == 0);
+  return e;
+}
+
+// "-": the 32-bit difference; after a NEXT step the carry means no borrow.
+Expected difference(const Case& c, uint32_t l, uint32_t r) {
+  Expected e{l - r};
+  if (Next_Step(c)) e.carry = int(l >= r);
+  if (Byte_Step_By_One(c)) e.zero = int(((l - r) & 255) == 0);
+  return e;
+}
+
+const Tested_Unit kAddition{"Add", kestra::Integer_addition, sum};
+const Tested_Unit kSubtraction{"Sub", kestra::Integer_subtraction, difference};
+
+// Named results, the sequences that once lost them, and the flags the
+// statements read.
+const Named_Case kSums[] = {
+    // Sums into a DWORD keep all their bits.
+    {WDNMDW, "65535", "1"}, {WDWDDW, "40000", "40000"}, {BTWDDW, "1", "65535"},
+    {NMWDDW, "255", "65535"}, {BTNMDW, "200", "65500"}, {BTNMDW, "200", "100"},
+    {WDNMDW, "65535", "256"}, {NMBTDW, "65536", "255"}, {WDNMDW, "65535", "0"},
+    // BIT carries.
+    {NMBIWD, "255", "1"}, {NMBIWD, "65535", "1"}, {BIBIBI, "1", "0"},
+    // NEXT: the carry after the in-place DWORD steps.
+    {DWNMDW, "4294967295", "1", In_Place::Left}, {DWBTDW, "4294967295", "1", In_Place::Left},
+    {DWWDDW, "4294967040", "256", In_Place::Left},
+    {DWDWDW, "16777215", "4278190081", In_Place::Left},
+    // IJZ: the zero flag after a byte stepped by 1.
+    {BTNMBT, "255", "1", In_Place::Left},
+};
+
+const Named_Case kDifferences[] = {
+    // BIT borrows.
+    {BTBIWD, "5", "0"}, {WDBIWD, "256", "0"}, {WDBIWD, "256", "0", In_Place::Left},
+    {BIBTWD, "1", "0"}, {BIWDWD, "1", "256"}, {BINMWD, "1", "256"}, {WDNMDW, "300", "0"},
+    // Differences into a DWORD are signed 32-bit values.
+    {BTBTDW, "3", "5"}, {WDWDDW, "3", "5"}, {NMWDDW, "3", "40000"}, {BTWDDW, "0", "65535"},
+    // NEXT: the carry (no borrow) after the in-place DWORD steps.
+    {DWNMDW, "0", "1", In_Place::Left}, {DWNMDW, "65535", "65536", In_Place::Left},
+    {DWBTDW, "255", "255", In_Place::Left}, {DWWDDW, "65535", "65535", In_Place::Left},
+    {DWDWDW, "0", "4278190081", In_Place::Left},
+    {DWDWDW, "4278190081", "4278190081", In_Place::Left},
+    {BTDWDW, "5", "65536", In_Place::Right},
+    // DJZ: the zero flag after a byte stepped by 1.
+    {BTNMBT, "1", "1", In_Place::Left},
+};
+
+// A device a unit runs on: the full set of values, or a few per key; the
+// number of tests its cases are split into (the 12-bit programs are small).
+struct On_Device {
+  const Device& device;
+  bool full;
+  size_t chunks;
+};
+
+struct Unit_Row {
+  const Tested_Unit& unit;
+  std::span<const Named_Case> named;
+  std::vector<On_Device> devices;
+};
+
+const std::vector<Unit_Row>& rows() {
+  static const std::vector<Unit_Row> table{
+      {kAddition, kSums,
+       {{Device_16F877A(), true, 4}, {Device_16F84(), false, 2}, {Device_16F505(), true, 10},
+        {Device_18F452(), true, 4}}},
+      {kSubtraction, kDifferences,
+       {{Device_16F877A(), true, 4}, {Device_16F84(), false, 2}, {Device_16F505(), true, 12},
+        {Device_18F452(), true, 4}}},
+  };
+  return table;
+}
+
+struct Param {
+  const Unit_Row* row;
+  const On_Device* on;
+  size_t chunk;
+};
+
+std::string name_of(const Param& p) {
+  return std::string(p.row->unit.name) + "_" + p.on->device.name + "_" + std::to_string(p.chunk);
+}
+
+// Shown in test listings instead of the parameter's raw bytes.
+void PrintTo(const Param& p, std::ostream* os) { *os << name_of(p); }
+
+std::vector<Param> params() {
+  std::vector<Param> out;
+  for (const Unit_Row& row : rows())
+    for (const On_Device& on : row.devices)
+      for (size_t c = 0; c < on.chunks; ++c) out.push_back({&row, &on, c});
+  return out;
+}
+
+class MembersInGpsim : public ::testing::TestWithParam<Param> {};
+
+TEST_P(MembersInGpsim, MatchTheModel) {
+  const Param& p = GetParam();
+  const std::vector<Case> all = Unit_Cases(p.row->unit, p.on->device, p.on->full, p.row->named);
+  const size_t per = (all.size() + p.on->chunks - 1) / p.on->chunks;
+  const size_t from = p.chunk * per, to = std::min(all.size(), from + per);
+  const std::vector<Case> mine(all.begin() + long(from), all.begin() + long(to));
+  for (const std::string& f : Run_Cases(p.on->device, mine)) ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MembersInGpsim, ::testing::ValuesIn(params()),
+                         [](const ::testing::TestParamInfo<Param>& i) { return name_of(i.param); });
+
+}  // namespace
