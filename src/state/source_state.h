@@ -75,11 +75,6 @@ struct OperandState {
   // The index of the array element that a write stores into, set by the
   // writer's caller from Parse_Array_Index.
   Operand Array_Index{Kind::BYTE, "PP0"};
-
-  // Not read by the compiler: a test fixture of the operator units still
-  // sets them before adding its registers.
-  int32_t Operand_Kind = 0;
-  int32_t Operand_Bit = 0;
 };
 
 }  // namespace kestra

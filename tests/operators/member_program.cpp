@@ -154,8 +154,6 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
 
 void add_var(CompileContext& ctx, const std::string& name, uint32_t address, int vk) {
   ctx.sym.Next_Ram_Address = address;
-  ctx.operand.Operand_Kind = kind::BYTE;
-  ctx.operand.Operand_Bit = 0;
   Add_Variable_Entry(ctx, name, vk);
 }
 
