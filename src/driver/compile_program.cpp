@@ -94,7 +94,7 @@ bool write_library(CompileContext& ctx) {
         return over_limit("The Library has exceeded PAGE 0 by " + std::to_string(n - 2048) +
                           " Words. Reduce the amount of commands, or switch to a 16-bit device.");
       if (ctx.drv.Float_Library_High)
-        Report_Warning(ctx, 0, "Floating point library located in high memory");
+        Report_Warning(ctx, Warning_Kind::Bare, "Floating point library located in high memory");
       break;
     }
     default:

@@ -121,7 +121,7 @@ const Row kStatementRows[] = {
     {name("READCODE"),          Hooks::None, {}, unsupported("READCODE not supported. Use CREAD instead")},
     {name("ERASECODE"),         Hooks::None, {}, unsupported("ERASECODE not supported. Use CERASE instead")},
     {token(Cwrite),             Hooks::Both, Cwrite_Statement, on12("CWRITE")},
-    {token(Cerase),             Hooks::Both, Cerase_Statement, {Refuse::Below18, 1, "CERASE only supported with 18 series devices"}},
+    {token(Cerase),             Hooks::Both, Cerase_Statement, {Refuse::Below18, Error_Code::Text, "CERASE only supported with 18 series devices"}},
     {token(Data),               Hooks::Both, Data_Statement, on12("DATA")},
     {token(Ldata),              Hooks::Both, Ldata_Statement, on12("LDATA")},
     {token(Cdata),              Hooks::None, own_on_16bit(Cdata_Statement_16, Cdata_Statement_14), on12("CDATA")},
@@ -191,8 +191,8 @@ const Row kStatementRows[] = {
     {token(Stop),               Hooks::None, Stop_Statement},               // hooks inside
     {token(Toggle),             Hooks::Both, Toggle_Statement},
     {token(Unplot),             Hooks::Both, with<Plot_Statement, PlotMode::Unplot>, on12("UNPLOT")},
-    {token(Usbin),              Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, 24}},
-    {token(Usbout),             Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, 24}},
+    {token(Usbin),              Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, Error_Code::No_Usb}},
+    {token(Usbout),             Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, Error_Code::No_Usb}},
     {token(Usbinit),            Hooks::None, Usbinit_Statement},            // debug hook inside
     {token(Xin),                Hooks::Both, Xin_Statement, on12("XIN")},
     {token(Xout),               Hooks::Both, Xout_Statement, on12("XOUT")},

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/diagnostics.h"
 #include "state/keyword_table.h"
 
 namespace kestra {
@@ -47,11 +48,11 @@ constexpr Match any() { return {By::Any}; }
 enum class Refuse { Never, Always, On12, Below18, NoUsb };
 struct Refusal {
   Refuse when = Refuse::Never;
-  int code = 0;
+  Error_Code code = Error_Code::Bare;
   const char* text = "";
 };
-constexpr Refusal on12(const char* text) { return {Refuse::On12, 11, text}; }
-constexpr Refusal unsupported(const char* text) { return {Refuse::Always, 1, text}; }
+constexpr Refusal on12(const char* text) { return {Refuse::On12, Error_Code::Not_On_12_Bit, text}; }
+constexpr Refusal unsupported(const char* text) { return {Refuse::Always, Error_Code::Text, text}; }
 
 // Hooks written before the action. Debug12: the debug hook alone on the
 // 12-bit core, both on the others. Rows that place the hooks themselves

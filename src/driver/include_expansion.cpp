@@ -27,7 +27,7 @@ std::string upper(std::string s) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-uint32_t file_number_of(const Merged_Line& m) {
+uint32_t file_number_of(const MergedLine& m) {
   uint32_t n = 0;
   for (char c : m.file_number) n = n * 10 + uint32_t(c - '0');
   return n;
@@ -99,7 +99,7 @@ bool fail(CompileContext& ctx, const std::string& text) {
 bool expand_all(CompileContext& ctx) {
   auto& work = ctx.buf.workfile;
   for (size_t i = 0; i < work.size(); ++i) {
-    Merged_Line m = Split_Merged_Line(work[i]);
+    MergedLine m = Split_Merged_Line(work[i]);
     std::string name;
     Include kind = parse_include(m.text, name);
     if (kind == Include::None) continue;

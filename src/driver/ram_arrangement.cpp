@@ -70,12 +70,12 @@ void bank_crossing_warnings(CompileContext& ctx, const Var_Record& r, uint32_t a
   if (core18) {
     if (a == 0) return;
     if (crosses(uint32_t(dev.Access_Ram_End)))
-      Report_Warning(ctx, 0, prefix + r.Var_Target + "' Crossing ACCESS Bank boundary");
+      Report_Warning(ctx, Warning_Kind::Bare, prefix + r.Var_Target + "' Crossing ACCESS Bank boundary");
   }
   const int last = core18 ? 14 : 2;
   for (int k = 0; k <= last; ++k)
     if (bank_in_use(dev, k) && crosses(bank_end(dev, k)))
-      Report_Warning(ctx, 0, prefix + r.Var_Target + boundary_text(k));
+      Report_Warning(ctx, Warning_Kind::Bare, prefix + r.Var_Target + boundary_text(k));
 }
 
 // After a WORD array's "H" record stepped over a bank gap, brings the next
@@ -246,7 +246,7 @@ void Emit_Variable_Declarations(CompileContext& ctx) {
                              "boundary";
     for (int k : {2, 3})
       if (bank_start(dev, k) <= first && first <= bank_end(dev, k) && last > bank_end(dev, k))
-        Report_Warning(ctx, 0, text);
+        Report_Warning(ctx, Warning_Kind::Bare, text);
   };
 
   size_t i = 0;

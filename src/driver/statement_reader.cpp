@@ -72,7 +72,7 @@ bool label_gets_bank_reset(CompileContext& ctx) {
 void define_label(CompileContext& ctx) {
   const std::string label = ctx.Statement_Word;
   if (Is_Reserved_Word(label)) {
-    Report_Error(ctx, 14, label);
+    Report_Error(ctx, Error_Code::Protected_Keyword, label);
     return;
   }
   bool bank_reset = label_gets_bank_reset(ctx);
@@ -81,7 +81,7 @@ void define_label(CompileContext& ctx) {
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   if (Is_Number_Start(label[0])) {
-    Report_Error(ctx, 1, "Labels cannot start with a numeric value");
+    Report_Error(ctx, Error_Code::Text, "Labels cannot start with a numeric value");
     Step_Over(ctx);
     return;
   }
@@ -112,7 +112,7 @@ void Read_Statement_Word(CompileContext& ctx, uint32_t pos) {
   Peek_Word(ctx);
   if (s.Current_Word == "MACRO") {
     if (Is_Reserved_Word(ctx.Statement_Word))
-      Report_Error(ctx, 14, ctx.Statement_Word);
+      Report_Error(ctx, Error_Code::Protected_Keyword, ctx.Statement_Word);
     else
       Add_Macro_Name(ctx, ctx.Statement_Word);
     return;

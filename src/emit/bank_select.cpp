@@ -70,7 +70,7 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
   if (target != 0 && target > ctx.dev.Actual_Banks) {
     // The device cannot select that bank: any code written here would reach
     // whatever bank happens to be selected.
-    Report_Error(ctx, 1,
+    Report_Error(ctx, Error_Code::Text,
                  "Variable '" + name + "' lies in RAM bank " + std::to_string(target) +
                      ", which this device cannot select");
     return;

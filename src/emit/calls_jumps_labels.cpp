@@ -59,7 +59,7 @@ void Compile_Jump_Mnemonic(CompileContext& ctx) {
     scan.Current_Word += Current_Char(ctx);
     Step_Over(ctx);
   }
-  if (scan.Current_Word.empty()) Report_Error(ctx, 2, "");
+  if (scan.Current_Word.empty()) Report_Error(ctx, Error_Code::Syntax, "");
   else Emit_Goto(ctx, scan.Current_Word);
 }
 

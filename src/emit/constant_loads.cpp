@@ -24,7 +24,7 @@ bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
 
 std::string part(Text name, int n) { return Byte_Part_Name(name, n); }
 
-struct Const_Byte {
+struct ConstByte {
   uint32_t value;  // 0 to 255
   std::string reg;
 };
@@ -39,7 +39,7 @@ void load_byte(Ctx& ctx, uint32_t value, Text reg) {
 // Clrf (and a following 0 is one too), and a 255 is a Setf only on the
 // 16-bit core, where a following 255 is one too.
 template <size_t N>
-void load_bytes_reusing_w(Ctx& ctx, const std::array<Const_Byte, N>& bytes) {
+void load_bytes_reusing_w(Ctx& ctx, const std::array<ConstByte, N>& bytes) {
   for (size_t i = 0; i < N; ++i) {
     const auto& [b, reg] = bytes[i];
     if (b == 0) Emit_Clrf(ctx, reg);
@@ -51,7 +51,7 @@ void load_bytes_reusing_w(Ctx& ctx, const std::array<Const_Byte, N>& bytes) {
 
 // Each byte on its own: Clrf, Setf on the 16-bit core, or Movlw and Movwf.
 template <size_t N>
-void load_bytes(Ctx& ctx, const std::array<Const_Byte, N>& bytes) {
+void load_bytes(Ctx& ctx, const std::array<ConstByte, N>& bytes) {
   for (const auto& [b, reg] : bytes) {
     if (b == 0) Emit_Clrf(ctx, reg);
     else if (b == 255 && core18(ctx)) Emit_Setf(ctx, reg);
@@ -59,7 +59,7 @@ void load_bytes(Ctx& ctx, const std::array<Const_Byte, N>& bytes) {
   }
 }
 
-std::array<Const_Byte, 4> dword_bytes(uint32_t v, Text var) {
+std::array<ConstByte, 4> dword_bytes(uint32_t v, Text var) {
   return {{{v >> 24, part(var, 3)},
            {(v >> 16) & 255, part(var, 2)},
            {(v >> 8) & 255, part(var, 1)},
@@ -67,10 +67,10 @@ std::array<Const_Byte, 4> dword_bytes(uint32_t v, Text var) {
 }
 
 // The float's bytes by name, from the last Parse_Float_Constant.
-struct Float_Bytes {
+struct FloatBytes {
   uint32_t e, h, hh, hhh;
 };
-Float_Bytes parse_float_bytes(Ctx& ctx, Text text) {
+FloatBytes parse_float_bytes(Ctx& ctx, Text text) {
   Parse_Float_Constant(ctx, text);
   const auto& t = ctx.num.Float_Const_Texts;
   return {Decimal_Text_Value(t[0]), Decimal_Text_Value(t[1]), Decimal_Text_Value(t[2]),
@@ -80,7 +80,7 @@ Float_Bytes parse_float_bytes(Ctx& ctx, Text text) {
 // Bit := v, v above 1 counting as 1 with a warning.
 void load_bit(Ctx& ctx, uint32_t v, Text var, int bit) {
   if (v > 1) {
-    Report_Warning(ctx, 1, "Values larger than 1 will be treated as 1");
+    Report_Warning(ctx, Warning_Kind::Text, "Values larger than 1 will be treated as 1");
     v = 1;
   }
   if (v) Emit_Bsf(ctx, var, bit);
@@ -91,7 +91,7 @@ void load_bit(Ctx& ctx, uint32_t v, Text var, int bit) {
 void truncation_warning(Ctx& ctx, const std::string& value, const char* kind) {
   std::string text = "Value will be truncated to " + value;
   if (kind) text += std::string(" in order to fit a ") + kind + " variable";
-  Report_Warning(ctx, 1, text);
+  Report_Warning(ctx, Warning_Kind::Text, text);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void Load_Const_To_Bit(Ctx& ctx, Text value, Text var, int bit) {
 
 void Load_Const_To_Word(Ctx& ctx, Text value, Text var) {
   const uint32_t v = Decimal_Text_Value(value) & 0xFFFF;
-  load_bytes_reusing_w(ctx, std::array<Const_Byte, 2>{{{v >> 8, part(var, 1)}, {v & 255, var}}});
+  load_bytes_reusing_w(ctx, std::array<ConstByte, 2>{{{v >> 8, part(var, 1)}, {v & 255, var}}});
 }
 
 void Load_Const_To_Dword(Ctx& ctx, Text value, Text var) {
@@ -140,15 +140,15 @@ void Load_Const_To_Dword(Ctx& ctx, Text value, Text var) {
 }
 
 void Load_Const_To_Float(Ctx& ctx, Text value, Text var) {
-  const Float_Bytes f = parse_float_bytes(ctx, value);
-  load_bytes_reusing_w(ctx, std::array<Const_Byte, 4>{{{f.hhh, part(var, 3)},
+  const FloatBytes f = parse_float_bytes(ctx, value);
+  load_bytes_reusing_w(ctx, std::array<ConstByte, 4>{{{f.hhh, part(var, 3)},
                                                        {f.hh, part(var, 2)},
                                                        {f.h, part(var, 1)},
                                                        {f.e, var}}});
 }
 
 void Load_Real_Const_To_Float(Ctx& ctx, Text value, Text var) {
-  const Float_Bytes f = parse_float_bytes(ctx, value);
+  const FloatBytes f = parse_float_bytes(ctx, value);
   Load_Const_To_Byte(ctx, std::to_string(f.hhh), part(var, 3));
   Load_Const_To_Byte(ctx, std::to_string(f.hh), part(var, 2));
   Load_Const_To_Byte(ctx, std::to_string(f.h), part(var, 1));
@@ -158,8 +158,8 @@ void Load_Real_Const_To_Float(Ctx& ctx, Text value, Text var) {
 void Load_Float_Const_To_Aarg(Ctx& ctx, Text value) {
   Declare_System_Variable(ctx, "_AEXP");
   Declare_Float_Aarg(ctx);
-  const Float_Bytes f = parse_float_bytes(ctx, value);
-  load_bytes_reusing_w(ctx, std::array<Const_Byte, 4>{{{f.hhh, "KVL_AARGH"},
+  const FloatBytes f = parse_float_bytes(ctx, value);
+  load_bytes_reusing_w(ctx, std::array<ConstByte, 4>{{{f.hhh, "KVL_AARGH"},
                                                        {f.hh, "KVL_AARGHH"},
                                                        {f.h, "KVL_AARGHHH"},
                                                        {f.e, "_AEXP"}}});
@@ -168,8 +168,8 @@ void Load_Float_Const_To_Aarg(Ctx& ctx, Text value) {
 void Load_Float_Const_To_Barg(Ctx& ctx, Text value) {
   Declare_System_Variable(ctx, "_BEXP");
   Declare_Float_Barg(ctx);
-  const Float_Bytes f = parse_float_bytes(ctx, value);
-  load_bytes_reusing_w(ctx, std::array<Const_Byte, 4>{{{f.hhh, "KVL_BARGH"},
+  const FloatBytes f = parse_float_bytes(ctx, value);
+  load_bytes_reusing_w(ctx, std::array<ConstByte, 4>{{{f.hhh, "KVL_BARGH"},
                                                        {f.hh, "KVL_BARGHH"},
                                                        {f.h, "KVL_BARGHHH"},
                                                        {f.e, "_BEXP"}}});
@@ -205,7 +205,7 @@ void Load_Truncated_Const_To_Bit(Ctx& ctx, Text value, Text var, int bit) {
 void Load_Truncated_Const_To_Word(Ctx& ctx, Text value, Text var) {
   const uint32_t v = uint32_t(Parse_Float_Constant(ctx, value));
   truncation_warning(ctx, std::to_string(v & 0xFFFF), "WORD");
-  load_bytes(ctx, std::array<Const_Byte, 2>{{{(v >> 8) & 255, part(var, 1)}, {v & 255, var}}});
+  load_bytes(ctx, std::array<ConstByte, 2>{{{(v >> 8) & 255, part(var, 1)}, {v & 255, var}}});
 }
 
 void Load_Truncated_Const_To_Dword(Ctx& ctx, Text value, Text var) {

@@ -116,7 +116,7 @@ uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
       const size_t position = length - 1 - i;
       if (position < 32) value += uint32_t(1) << position;
     } else if (c != '0' && c != ' ') {
-      Report_Error(ctx, 1, "Not a Valid binary number");
+      Report_Error(ctx, Error_Code::Text, "Not a Valid binary number");
       return 0;
     }
   }
@@ -152,7 +152,7 @@ int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
   ctx.num.Float_Const_Texts = {std::to_string(f.E), std::to_string(f.H), std::to_string(f.HH),
                                std::to_string(f.HHH)};
   if (out_of_range)
-    Report_Error(ctx, 1, "Floating point value " + text + " is out of range");
+    Report_Error(ctx, Error_Code::Text, "Floating point value " + text + " is out of range");
   const double cut = std::trunc(d);
   if (!(cut > double(INT32_MIN))) return INT32_MIN;
   if (cut >= double(INT32_MAX)) return INT32_MAX;

@@ -60,7 +60,7 @@ Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const st
     return o;
   };
   auto refuse = [&](const std::string& text) {
-    Report_Error(ctx, 1, text);
+    Report_Error(ctx, Error_Code::Text, text);
     return found;
   };
 
@@ -104,11 +104,11 @@ Operand apply_bit_suffix(CompileContext& ctx, const std::string& suffix, Operand
   const int k = o.kind;
   const std::string& word = ctx.scan.Current_Word;
   if (k == kind::BIT) {
-    Report_Error(ctx, 1, "Variable " + word + " is already a BIT type");
+    Report_Error(ctx, Error_Code::Text, "Variable " + word + " is already a BIT type");
     return o;
   }
   if (k == kind::CONSTANT || k == kind::FLOAT_CONSTANT) {
-    Report_Error(ctx, 1, "Cannot assign a bit to a Constant value");
+    Report_Error(ctx, Error_Code::Text, "Cannot assign a bit to a Constant value");
     return o;
   }
   const uint32_t n = Parse_Number(ctx, suffix);
@@ -117,7 +117,7 @@ Operand apply_bit_suffix(CompileContext& ctx, const std::string& suffix, Operand
   else if (k == kind::WORD) highest = 15;
   else if (k == kind::DWORD || k == kind::FLOAT) highest = 31;
   if (n > highest) {
-    Report_Error(ctx, 1, "Bit value too large for variable " + word);
+    Report_Error(ctx, Error_Code::Text, "Bit value too large for variable " + word);
     return o;
   }
 
@@ -170,7 +170,7 @@ std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::stri
     }
     return found;
   }
-  if (!found) Report_Error(ctx, 1, " Variable ' " + unguarded(name) + " ' not defined");
+  if (!found) Report_Error(ctx, Error_Code::Text, " Variable ' " + unguarded(name) + " ' not defined");
   return found;
 }
 
@@ -246,7 +246,7 @@ bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::str
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   std::string guarded = name;
   if (!Find_Variable(ctx, false, guarded)) return false;
-  Report_Error(ctx, 1, "Duplicate Variable '" + guarded + "' ");
+  Report_Error(ctx, Error_Code::Text, "Duplicate Variable '" + guarded + "' ");
   return true;
 }
 
@@ -254,7 +254,7 @@ std::string Port_Tris_Name(CompileContext& ctx, const std::string& port) {
   if (port == "GPIO") return "TRISB";
   if (port.size() == 5 && port.rfind("PORT", 0) == 0 && port[4] >= 'A' && port[4] <= 'G')
     return std::string("TRIS") + port[4];
-  Report_Error(ctx, 1, "Unknown PORT");
+  Report_Error(ctx, Error_Code::Text, "Unknown PORT");
   return "TRISB";
 }
 

@@ -45,7 +45,7 @@ bool continue_on_next_line(CompileContext& ctx) {
   }
   ctx.Current_Line_Number = line_number;
   ctx.Current_File_Name = file_name;
-  Report_Error(ctx, 1, "Command continuation error");
+  Report_Error(ctx, Error_Code::Text, "Command continuation error");
   return false;
 }
 
@@ -58,7 +58,7 @@ bool after_comma(CompileContext& ctx) {
 
 bool count_item(CompileContext& ctx) {
   if (++ctx.scan.List_Item_Count > kMaxListItems) {
-    Report_Error(ctx, 1, "Command terminated incorrectly");
+    Report_Error(ctx, Error_Code::Text, "Command terminated incorrectly");
     return false;
   }
   return true;
@@ -191,7 +191,7 @@ bool Check_Statement_End(CompileContext& ctx) {
   }
   if (s.Current_Word.empty()) return false;
   const std::string left = s.Current_Word;
-  Report_Error(ctx, 1,
+  Report_Error(ctx, Error_Code::Text,
                std::string(left.size() > 2 ? "Unrecognised characters ' "
                                            : "Unrecognised character ' ") +
                    left + " '");
@@ -200,7 +200,7 @@ bool Check_Statement_End(CompileContext& ctx) {
 
 bool Expect_Comma(CompileContext& ctx) {
   if (Peek_Nonblank_Char(ctx) != ',' || At_Line_End(ctx)) {
-    Report_Error_Code(ctx, 3);
+    Report_Error_Code(ctx, Error_Code::Comma_Missing);
     return false;
   }
   Step_Over(ctx);
@@ -211,7 +211,7 @@ bool Next_Statement_Item(CompileContext& ctx) {
   bool ok = true;
   char c = Peek_Nonblank_Char(ctx);
   if (c != ',' && !Is_Statement_End_Char(c) && !At_Line_End(ctx)) {
-    Report_Error_Code(ctx, 3);
+    Report_Error_Code(ctx, Error_Code::Comma_Missing);
     ok = false;
   } else if (c == ',') {
     Step_Over(ctx);
@@ -224,12 +224,12 @@ bool Next_Bracket_Item(CompileContext& ctx) {
   bool ok = true;
   char c = Peek_Nonblank_Char(ctx);
   if (c != ',' && c != ']' && !At_Line_End(ctx)) {
-    Report_Error_Code(ctx, 3);
+    Report_Error_Code(ctx, Error_Code::Comma_Missing);
     ok = false;
   } else if (c == ',') {
     Step_Over(ctx);
     if (Peek_Nonblank_Char(ctx) == ']') {
-      Report_Error(ctx, 1, "Extra Comma found");
+      Report_Error(ctx, Error_Code::Text, "Extra Comma found");
       ok = false;
     } else {
       ok = after_comma(ctx);
@@ -243,13 +243,13 @@ bool Expect_Open_Bracket(CompileContext& ctx) {
     Step_Over(ctx);
     return true;
   }
-  Report_Error_Code(ctx, 4);
+  Report_Error_Code(ctx, Error_Code::Open_Square_Missing);
   return false;
 }
 
 bool Check_Close_Bracket(CompileContext& ctx, char c) {
   if (c == ']' && !At_Line_End(ctx)) return true;
-  Report_Error_Code(ctx, 5);
+  Report_Error_Code(ctx, Error_Code::Close_Square_Missing);
   return false;
 }
 

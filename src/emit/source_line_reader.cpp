@@ -37,7 +37,7 @@ bool Read_Source_Line(CompileContext& ctx) {
       size_t(drv.Current_Line_Index) >= ctx.buf.workfile.size())
     return false;
 
-  Merged_Line tagged = Split_Merged_Line(ctx.buf.workfile[size_t(drv.Current_Line_Index)]);
+  MergedLine tagged = Split_Merged_Line(ctx.buf.workfile[size_t(drv.Current_Line_Index)]);
   ctx.line.Current_File_Index = digits_value(tagged.file_number);
   ctx.Current_File_Name =
       File_Name_Only(tagged.file_name.empty() ? ctx.files.Source_File_Name : tagged.file_name);
@@ -54,7 +54,7 @@ bool Read_Source_Line(CompileContext& ctx) {
 
   if (text.size() > kMaxLineLength) {
     text.resize(kMaxLineLength);
-    Report_Warning(ctx, 1,
+    Report_Warning(ctx, Warning_Kind::Text,
                    "Line longer than 250 characters. Any characters after 250 will be ignored");
   }
   if (text.empty()) return false;

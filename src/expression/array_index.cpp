@@ -21,14 +21,14 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
     if (Peek_Nonblank_Char(ctx) == ']')
       Step_Over(ctx);
     else
-      Report_Error_Code(ctx, 5);
+      Report_Error_Code(ctx, Error_Code::Close_Square_Missing);
   };
   auto is_array = [](const std::optional<Operand>& o) {
     return o && (o->kind == kind::BYTE_ARRAY || o->kind == kind::WORD_ARRAY);
   };
 
   if (Peek_Nonblank_Char(ctx) != '[') {
-    Report_Error_Code(ctx, 4);
+    Report_Error_Code(ctx, Error_Code::Open_Square_Missing);
   } else {
     Step_Over(ctx);
     Peek_Word(ctx);
@@ -36,7 +36,7 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
     std::string first = scan.Current_Word;
     if (size_t cut = first.find_first_of("-~", 1); cut != std::string::npos) first.resize(cut);
     if (!first.empty() && is_array(Lookup_Operand(ctx, true, first))) {
-      Report_Error(ctx, 1, "ARRAY variables not supported within ARRAY variables");
+      Report_Error(ctx, Error_Code::Text, "ARRAY variables not supported within ARRAY variables");
     } else if (Count_Expression_Operands(ctx) > 1) {
       if (mode == 2)
         Compile_Expression(ctx, {Kind::WREG, "WREG"});
@@ -48,7 +48,7 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
     } else {
       Read_Operand_Word(ctx);
       if (scan.Current_Word.empty()) {
-        Report_Error_Code(ctx, 15);
+        Report_Error_Code(ctx, Error_Code::Value_Missing);
       } else if (const auto o = Lookup_Operand(ctx, true, scan.Current_Word)) {
         switch (o->kind) {
           case kind::CONSTANT:

@@ -17,11 +17,11 @@ namespace {
 #define KESTRA_FUNCTION(fn) #fn, [](CompileContext& c, Operand& dest) { fn(c, dest); }
 #define KESTRA_COMMAND(fn) #fn, [](CompileContext& c, Operand& dest) { fn(c, true, dest); }
 
-using W = Temp_Width;
+using W = TempWidth;
 
 // In the parser's order of testing. VAL takes "(array, DEC|HEX|BIN)", which
 // the prescan steps over as one group.
-const std::array<Builtin_Function, 27> kFunctions = {{
+const std::array<BuiltinFunction, 27> kFunctions = {{
     {"SIN", W::Byte, KESTRA_FUNCTION(Sin_Function), 1},
     {"COS", W::Byte, KESTRA_FUNCTION(Cos_Function), 1},
     {"RANDOM", W::Byte_Math, KESTRA_COMMAND(Random_Command), 0},
@@ -50,13 +50,13 @@ const std::array<Builtin_Function, 27> kFunctions = {{
     {"PULSIN", W::Byte_Math, KESTRA_COMMAND(Pulsin_Command), 2},
     {"PIXEL", W::Byte, KESTRA_FUNCTION(Pixel_Function), 2},
 }};
-const Builtin_Function kLcdread = {"LCDREAD", W::Byte, KESTRA_FUNCTION(Lcdread_Function), 2};
-const Builtin_Function kEread16 = {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function_16), 1};
-const Builtin_Function kRsin12 = {"RSIN", W::Byte, KESTRA_FUNCTION(Rsin_Function_12), 0};
+const BuiltinFunction kLcdread = {"LCDREAD", W::Byte, KESTRA_FUNCTION(Lcdread_Function), 2};
+const BuiltinFunction kEread16 = {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function_16), 1};
+const BuiltinFunction kRsin12 = {"RSIN", W::Byte, KESTRA_FUNCTION(Rsin_Function_12), 0};
 
 }  // namespace
 
-const Builtin_Function* Find_Builtin_Function(const CompileContext& ctx, std::string_view word) {
+const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::string_view word) {
   if (word == kLcdread.Name) return &kLcdread;
   for (const auto& fn : kFunctions) {
     if (fn.Name != word) continue;
@@ -67,7 +67,7 @@ const Builtin_Function* Find_Builtin_Function(const CompileContext& ctx, std::st
   return nullptr;
 }
 
-Kind Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn) {
+Kind Builtin_Temp_Kind(const CompileContext& ctx, const BuiltinFunction& fn) {
   if (fn.Width == W::Byte || Byte_Math_Active(ctx)) return kind::BYTE;
   if (fn.Width == W::Byte_Math) return kind::WORD;
   const Kind t = ctx.expr.Expr_Target.kind;

@@ -9,9 +9,9 @@ namespace kestra {
 
 namespace {
 
-using U = Operator_Unit;
+using U = OperatorUnit;
 
-constexpr std::array<Operator_Column, kOperatorColumnCount> kColumns = {{
+constexpr std::array<OperatorColumn, kOperatorColumnCount> kColumns = {{
     {op::ADD, "+", U::Integer_addition, U::Float_addition, ""},
     {op::SUBTRACT, "-", U::Integer_subtraction, U::Float_subtraction, ""},
     {op::DIVIDE, "/", U::Integer_divide, U::Float_divide, ""},
@@ -36,11 +36,11 @@ bool is_short_operand(Tag t) {
   return t == Tag::BT || t == Tag::NM || t == Tag::BI || t == Tag::WD;
 }
 
-Dispatch_Cell cell_for(const Operation_Key& key, const Operator_Column& column) {
+DispatchCell cell_for(const Operation_Key& key, const OperatorColumn& column) {
   const bool float_operand = is_float(key.left) || is_float(key.right);
   const bool float_result = is_float(key.result);
-  const auto member = [](U unit) { return Dispatch_Cell{Cell_Kind::Member, unit}; };
-  const Dispatch_Cell refusal{Cell_Kind::Refusal, column.Integer_Unit};
+  const auto member = [](U unit) { return DispatchCell{CellKind::Member, unit}; };
+  const DispatchCell refusal{CellKind::Refusal, column.Integer_Unit};
 
   switch (column.Code) {
     case op::ADD:
@@ -52,7 +52,7 @@ Dispatch_Cell cell_for(const Operation_Key& key, const Operator_Column& column) 
     case op::MUL_MIDDLE:
       if (!is_short_operand(key.left) || !is_short_operand(key.right) || float_result)
         return refusal;
-      if (key.result == Tag::DW) return {Cell_Kind::Dword_Multiply, column.Integer_Unit};
+      if (key.result == Tag::DW) return {CellKind::Dword_Multiply, column.Integer_Unit};
       return member(column.Integer_Unit);
     default:
       break;
@@ -62,11 +62,11 @@ Dispatch_Cell cell_for(const Operation_Key& key, const Operator_Column& column) 
   // Integer operands into a FLOAT.
   if (column.Code == op::AND && (key.left == Tag::BT || key.left == Tag::NM)) return refusal;
   if (column.Code == op::REV && key.left == Tag::BT && key.right == Tag::WD)
-    return {Cell_Kind::Widened_Reverse, column.Integer_Unit};
+    return {CellKind::Widened_Reverse, column.Integer_Unit};
   return member(*column.Float_Unit);
 }
 
-using Table = std::array<std::array<Dispatch_Cell, kOperatorColumnCount>, kOperationKeyCount>;
+using Table = std::array<std::array<DispatchCell, kOperatorColumnCount>, kOperationKeyCount>;
 
 Table build_table() {
   Table t{};
@@ -77,7 +77,7 @@ Table build_table() {
 
 }  // namespace
 
-const std::array<Operator_Column, kOperatorColumnCount>& Operator_Columns() { return kColumns; }
+const std::array<OperatorColumn, kOperatorColumnCount>& Operator_Columns() { return kColumns; }
 
 std::optional<size_t> Operator_Column_Index(uint32_t code) {
   for (size_t c = 0; c < kOperatorColumnCount; ++c)
@@ -85,7 +85,7 @@ std::optional<size_t> Operator_Column_Index(uint32_t code) {
   return std::nullopt;
 }
 
-const Dispatch_Cell& Dispatch_Table_Cell(const Operation_Key& key, size_t column) {
+const DispatchCell& Dispatch_Table_Cell(const Operation_Key& key, size_t column) {
   static const Table table = build_table();
   return table[Key_Index(key)][column];
 }

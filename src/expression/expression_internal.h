@@ -54,24 +54,24 @@ uint32_t Read_Term_Operator(CompileContext& ctx);
 std::optional<uint32_t> Read_Shift_Operator(CompileContext& ctx);
 
 // The built-in functions that an expression may hold.
-enum class Temp_Width : uint8_t {
+enum class TempWidth : uint8_t {
   Byte,          // always a BYTE temporary
   Byte_Math,     // BYTE under byte math, else WORD
   Target_Sized,  // BYTE under byte math; WORD for a BYTE or WORD target; else DWORD
 };
 // The value function or command (as a function) for a word of an expression.
-using Value_Function_Handler = void (*)(CompileContext&, Operand& dest);
-struct Builtin_Function {
+using ValueFunctionHandler = void (*)(CompileContext&, Operand& dest);
+struct BuiltinFunction {
   std::string_view Name;
-  Temp_Width Width;
+  TempWidth Width;
   std::string_view Handler_Name;  // as the service call names it
-  Value_Function_Handler Handler;
+  ValueFunctionHandler Handler;
   int Prescan_Arguments;  // argument expressions the prescan counts; -1: a "(...)" group
 };
 // The parser's function for a word; the 16-bit or 12-bit variant where the
 // core has one.
-const Builtin_Function* Find_Builtin_Function(const CompileContext& ctx, std::string_view word);
-Kind Builtin_Temp_Kind(const CompileContext& ctx, const Builtin_Function& fn);
+const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::string_view word);
+Kind Builtin_Temp_Kind(const CompileContext& ctx, const BuiltinFunction& fn);
 
 // A floating value as text in general format with 15 significant digits.
 std::string Float_Constant_Text(double value);

@@ -29,7 +29,7 @@ bool is_decimal_float_text(const std::string& t) {
 }  // namespace
 
 void Report_Expression_Error(CompileContext& ctx, const std::string& text) {
-  if (!ctx.expr.Prescan_Active) Report_Error(ctx, 1, text);
+  if (!ctx.expr.Prescan_Active) Report_Error(ctx, Error_Code::Text, text);
 }
 
 void Expr_Next_Char(CompileContext& ctx) {

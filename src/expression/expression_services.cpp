@@ -40,14 +40,14 @@ void add_unary_operand(std::vector<std::string>& args, const Operand& o) {
 // True when the test hook takes the call (the service does not run).
 bool hooked(CompileContext& ctx, std::string name, std::vector<std::string> args) {
   return ctx.expr.Services_Hook &&
-         ctx.expr.Services_Hook(ctx, Service_Call{std::move(name), std::move(args)});
+         ctx.expr.Services_Hook(ctx, ServiceCall{std::move(name), std::move(args)});
 }
 
 void typed_move(CompileContext& ctx, const Operand& from, const Operand& to) {
   if (!hooked(ctx, "Typed_Move", move_args(from, to))) Typed_Move(ctx, from, to);
 }
 
-void unary(CompileContext& ctx, Unary_Op op, const Operand& src, const Operand& dest) {
+void unary(CompileContext& ctx, UnaryOp op, const Operand& src, const Operand& dest) {
   const auto key = Unary_Key_Of(op, src, dest);
   if (!key) return;
   std::vector<std::string> args;
@@ -101,7 +101,7 @@ std::optional<Operand> move_source(CompileContext& ctx, const Operand& src, Kind
 
 }  // namespace
 
-std::string Service_Call::Text() const {
+std::string ServiceCall::Text() const {
   std::string t = Name + "(";
   for (size_t i = 0; i < Args.size(); ++i) t += (i ? ", " : "") + Args[i];
   return t + ")";
@@ -139,10 +139,10 @@ void Sign_Variable_Into(CompileContext& ctx, char sign, const Operand& src, cons
     case kind::WORD:
     case kind::WORD_ARRAY:
     case kind::DWORD:
-      return unary(ctx, sign == '-' ? Unary_Op::Negate : Unary_Op::Not, src, dest);
+      return unary(ctx, sign == '-' ? UnaryOp::Negate : UnaryOp::Not, src, dest);
     case kind::FLOAT:
-      if (sign == '-') return unary(ctx, Unary_Op::Negate, src, dest);
-      return Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
+      if (sign == '-') return unary(ctx, UnaryOp::Negate, src, dest);
+      return Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
     default:
       return;
   }
@@ -152,17 +152,17 @@ void Sign_Target_In_Place(CompileContext& ctx, char sign) {
   const Operand& t = ctx.expr.Expr_Target;
   switch (t.kind) {
     case kind::WREG:
-      return unary(ctx, sign == '-' ? Unary_Op::Negate : Unary_Op::Not, t, t);
+      return unary(ctx, sign == '-' ? UnaryOp::Negate : UnaryOp::Not, t, t);
     case kind::BIT:
       // Negation keeps bit 0.
-      if (sign == '~') unary(ctx, Unary_Op::Not, t, t);
+      if (sign == '~') unary(ctx, UnaryOp::Not, t, t);
       return;
     default:
       return Sign_Variable_Into(ctx, sign, t, t);
   }
 }
 
-void Call_Value_Function(CompileContext& ctx, const Builtin_Function& fn, Operand& dest) {
+void Call_Value_Function(CompileContext& ctx, const BuiltinFunction& fn, Operand& dest) {
   if (!hooked(ctx, std::string(fn.Handler_Name), kind_name_bit(dest))) fn.Handler(ctx, dest);
 }
 

@@ -31,8 +31,8 @@ void Sign_Variable_Into(CompileContext& ctx, char sign, const Operand& src, cons
 void Sign_Target_In_Place(CompileContext& ctx, char sign);
 
 // A value-function handler by its table entry (builtin_functions.cpp).
-struct Builtin_Function;
-void Call_Value_Function(CompileContext& ctx, const Builtin_Function& fn, Operand& dest);
+struct BuiltinFunction;
+void Call_Value_Function(CompileContext& ctx, const BuiltinFunction& fn, Operand& dest);
 
 // Array element reads into a BYTE or WORD temporary; the array (BYTE_ARRAY
 // or WORD_ARRAY) is named in Current_Word and the scan is at its "[".

@@ -54,17 +54,17 @@ unsigned own_width(uint32_t v) { return v <= 255 ? 8 : v <= 65535 ? 16 : 32; }
 
 // The tags of an operation's left, right and result; empty where a kind has
 // none.
-struct Operation_Key_Tags {
+struct OperationKeyTags {
   std::optional<Tag> left, right, result;
 };
 
-const Operator_Registry& registry_of(const CompileContext& ctx) {
+const OperatorRegistry& registry_of(const CompileContext& ctx) {
   return ctx.expr.Operator_Members ? *ctx.expr.Operator_Members : Default_Operator_Registry();
 }
 
-void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& key,
+void call_member(CompileContext& ctx, OperatorUnit unit, const Operation_Key& key,
                  const Operand& dest) {
-  const Operator_Member member = registry_of(ctx).Find(unit, key);
+  const OperatorMember member = registry_of(ctx).Find(unit, key);
   if (!member) {
     Report_Internal_Error(ctx, "operator generator " + Member_Name(unit, key) +
                                    " is not available");
@@ -72,7 +72,7 @@ void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& k
   }
   const auto& r = ctx.expr.Ops;
   const auto bit_if = [](Tag t, int32_t bit) { return t == Tag::BI ? bit & 255 : 0; };
-  const Operator_Call call{
+  const OperatorCall call{
       key, Operand_For(key.left, r.Left.name, bit_if(key.left, r.Left.bit)),
       Operand_For(key.right, r.Right.name, bit_if(key.right, r.Right.bit)),
       Operand_For(key.result, key.result == Tag::WR ? std::string() : dest.name,
@@ -82,7 +82,7 @@ void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& k
 
 // SN and NN operands are folded into NM constants, each from its own text;
 // the records keep their kinds, the key gets NM.
-Operation_Key_Tags fold_signed_constants(CompileContext& ctx) {
+OperationKeyTags fold_signed_constants(CompileContext& ctx) {
   auto& r = ctx.expr.Ops;
   const auto left = Tag_Of(r.Left.kind), right = Tag_Of(r.Right.kind);
   const auto result = Tag_Of(r.Result.kind);
@@ -90,7 +90,7 @@ Operation_Key_Tags fold_signed_constants(CompileContext& ctx) {
   // Without all three tags the key is refused, whatever the fold gives.
   const Tag result_tag = left && right ? result.value_or(Tag::NM) : Tag::NM;
   const std::string left_text = r.Left.name, right_text = r.Right.name;
-  Operation_Key_Tags tags{left, right, result};
+  OperationKeyTags tags{left, right, result};
   if (is_signed(left)) {
     r.Left.name = Fold_Signed_Constant(*left, left_text, right.value_or(Tag::NM), result_tag);
     tags.left = Tag::NM;
@@ -104,7 +104,7 @@ Operation_Key_Tags fold_signed_constants(CompileContext& ctx) {
 
 }  // namespace
 
-std::string_view Unit_Name(Operator_Unit unit) { return kUnitNames[size_t(unit)]; }
+std::string_view Unit_Name(OperatorUnit unit) { return kUnitNames[size_t(unit)]; }
 
 Operand Operand_For(Tag tag, const std::string& name, int bit) {
   Operand o;
@@ -115,26 +115,26 @@ Operand Operand_For(Tag tag, const std::string& name, int bit) {
   return o;
 }
 
-std::string Member_Name(Operator_Unit unit, const Operation_Key& key) {
+std::string Member_Name(OperatorUnit unit, const Operation_Key& key) {
   return std::string(Unit_Name(unit)) + "_" + Key_Text(key);
 }
 
-bool Operator_Registry::Register(Operator_Unit unit, std::string_view key, Operator_Member member) {
+bool OperatorRegistry::Register(OperatorUnit unit, std::string_view key, OperatorMember member) {
   const auto parsed = Parse_Operation_Key(key);
   if (!parsed) return false;
   members_[size_t(unit)][Key_Index(*parsed)] = member;
   return true;
 }
 
-void Operator_Registry::Register_Unit(Operator_Unit unit, Operator_Member member) {
+void OperatorRegistry::Register_Unit(OperatorUnit unit, OperatorMember member) {
   for (size_t k = 0; k < kOperationKeyCount; ++k)
     for (size_t c = 0; c < kOperatorColumnCount; ++c) {
-      const Dispatch_Cell& cell = Dispatch_Table_Cell(Key_At(k), c);
-      if (cell.Kind == Cell_Kind::Member && cell.Unit == unit) members_[size_t(unit)][k] = member;
+      const DispatchCell& cell = Dispatch_Table_Cell(Key_At(k), c);
+      if (cell.Kind == CellKind::Member && cell.Unit == unit) members_[size_t(unit)][k] = member;
     }
 }
 
-Operator_Member Operator_Registry::Find(Operator_Unit unit, const Operation_Key& key) const {
+OperatorMember OperatorRegistry::Find(OperatorUnit unit, const Operation_Key& key) const {
   return members_[size_t(unit)][Key_Index(key)];
 }
 
@@ -152,16 +152,16 @@ std::string Fold_Signed_Constant(Tag sign, const std::string& text, Tag partner,
 }
 
 void Report_Internal_Error(CompileContext& ctx, const std::string& text) {
-  Report_Error(ctx, 1, "Internal compiler error: " + text);
+  Report_Error(ctx, Error_Code::Text, "Internal compiler error: " + text);
 }
 
 void Operator_Dispatcher(CompileContext& ctx) {
   auto& r = ctx.expr.Ops;
-  const Operation_Key_Tags tags = fold_signed_constants(ctx);
+  const OperationKeyTags tags = fold_signed_constants(ctx);
   r.Key = Make_Operation_Key(tags.left, tags.right, tags.result);
   const auto& key = r.Key;
   if (!key) {
-    Report_Error(ctx, 1, "Unrecognised, or Unsupported Expression type");
+    Report_Error(ctx, Error_Code::Text, "Unrecognised, or Unsupported Expression type");
     return;
   }
   const auto column = Operator_Column_Index(r.Binary_Operator);
@@ -169,15 +169,15 @@ void Operator_Dispatcher(CompileContext& ctx) {
     Report_Internal_Error(ctx, "unknown operator code " + std::to_string(r.Binary_Operator));
     return;
   }
-  const Operator_Column& col = Operator_Columns()[*column];
-  const Dispatch_Cell& cell = Dispatch_Table_Cell(*key, *column);
+  const OperatorColumn& col = Operator_Columns()[*column];
+  const DispatchCell& cell = Dispatch_Table_Cell(*key, *column);
   const Operand& dest = r.Result;
 
   switch (cell.Kind) {
-    case Cell_Kind::Member:
+    case CellKind::Member:
       call_member(ctx, cell.Unit, *key, dest);
       return;
-    case Cell_Kind::Dword_Multiply: {
+    case CellKind::Dword_Multiply: {
       // The 16-bit result lands in the low word; the upper word is cleared first.
       Part_Names_B(ctx, dest.name);
       Emit_Clrf(ctx, dest.byte(2));
@@ -185,7 +185,7 @@ void Operator_Dispatcher(CompileContext& ctx) {
       call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, dest);
       return;
     }
-    case Cell_Kind::Widened_Reverse: {
+    case CellKind::Widened_Reverse: {
       // A BYTE reversed by a WORD count fits a WORD; it reaches the FLOAT
       // through the WORD-to-FLOAT conversion, never as raw integer bits.
       const Operand word{Kind::WORD, Push_Temp_Variable(ctx, kind::WORD)};
@@ -193,8 +193,8 @@ void Operator_Dispatcher(CompileContext& ctx) {
       Move_Operand_To(ctx, word, dest);
       return;
     }
-    case Cell_Kind::Refusal:
-      Report_Error(ctx, 9, std::string(col.Refusal_Text));
+    case CellKind::Refusal:
+      Report_Error(ctx, Error_Code::Expression_Not_Supported, std::string(col.Refusal_Text));
       return;
   }
 }

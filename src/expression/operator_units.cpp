@@ -6,14 +6,14 @@ namespace kestra {
 
 // One line per operator unit, in any order, e.g.
 //   Register_Integer_addition(registry);
-void Register_Operator_Units(Operator_Registry& registry) {
+void Register_Operator_Units(OperatorRegistry& registry) {
   Register_Integer_addition(registry);
   Register_Integer_subtraction(registry);
 }
 
-const Operator_Registry& Default_Operator_Registry() {
-  static const Operator_Registry registry = [] {
-    Operator_Registry r;
+const OperatorRegistry& Default_Operator_Registry() {
+  static const OperatorRegistry registry = [] {
+    OperatorRegistry r;
     Register_Operator_Units(r);
     return r;
   }();

@@ -4,13 +4,13 @@
 
 namespace kestra {
 
-class Operator_Registry;
+class OperatorRegistry;
 
 // Integer "+" and "-" (src/operators/operator_registration.cpp).
-void Register_Integer_addition(Operator_Registry& registry);
-void Register_Integer_subtraction(Operator_Registry& registry);
+void Register_Integer_addition(OperatorRegistry& registry);
+void Register_Integer_subtraction(OperatorRegistry& registry);
 
 // Calls every unit's registration function.
-void Register_Operator_Units(Operator_Registry& registry);
+void Register_Operator_Units(OperatorRegistry& registry);
 
 }  // namespace kestra

@@ -55,7 +55,7 @@ void apply_sign(CompileContext& ctx, char sign) {
                      : cur.kind == kind::WORD_ARRAY ? kind::WORD
                                                     : cur.kind;
       if (k == kind::FLOAT && sign == '~') {
-        Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
+        Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
         return;
       }
       // FLOAT temporaries are DWORD-sized.
@@ -65,14 +65,14 @@ void apply_sign(CompileContext& ctx, char sign) {
       return;
     }
     case kind::BIT:
-      Report_Error(ctx, 1, "Cannot add a preceding sign to a BIT type variable");
+      Report_Error(ctx, Error_Code::Text, "Cannot add a preceding sign to a BIT type variable");
       return;
     case kind::CONSTANT:
       if (!is_float_text(text)) {
         set_current(ctx, text,
                     sign == '-' ? kind::NEGATED_CONSTANT : kind::COMPLEMENTED_CONSTANT);
       } else if (sign == '~') {
-        Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
+        Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
       } else {
         set_current(ctx, text[0] == '-' ? text.substr(1) : "-" + text, kind::CONSTANT);
       }
@@ -93,7 +93,7 @@ void apply_sign(CompileContext& ctx, char sign) {
 
 // A function's value into a compiler temporary; its handler reads the
 // arguments from Parse_Char on and may compile them as a nested expression.
-void compile_builtin(CompileContext& ctx, const Builtin_Function& fn) {
+void compile_builtin(CompileContext& ctx, const BuiltinFunction& fn) {
   auto& scan = ctx.scan;
   Save_Expression_Context(ctx);
   if (scan.Line_Pos > 0) --scan.Line_Pos;
@@ -139,14 +139,14 @@ void parse_name_operand(CompileContext& ctx, char sign) {
   if (!Parse_Name(ctx)) return set_current(ctx, "0", kind::CONSTANT);
   const std::string word = ctx.scan.Current_Word;
 
-  if (const Builtin_Function* fn = Find_Builtin_Function(ctx, word)) {
+  if (const BuiltinFunction* fn = Find_Builtin_Function(ctx, word)) {
     compile_builtin(ctx, *fn);
   } else if (Find_Label(ctx, false, word) >= 0) {
     load_label_address(ctx, word);
   } else {
     const auto o = Lookup_Operand(ctx, true, word);
     if (o && (o->kind == kind::CONSTANT || o->kind == kind::FLOAT_CONSTANT)) {
-      if (sign != ' ') Report_Error(ctx, 1, "Cannot precede an alias with a sign");
+      if (sign != ' ') Report_Error(ctx, Error_Code::Text, "Cannot precede an alias with a sign");
       return set_current(ctx, o->name, kind::CONSTANT);
     }
     // A name that is not found is an operand of no kind.

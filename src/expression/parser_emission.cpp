@@ -21,7 +21,7 @@ namespace kestra {
 
 namespace {
 
-void too_complex(CompileContext& ctx) { Report_Error(ctx, 1, "expression too complex"); }
+void too_complex(CompileContext& ctx) { Report_Error(ctx, Error_Code::Text, "expression too complex"); }
 
 bool is_last_operation(const ExpressionState& ex) {
   return ex.Expr_Operand_Index + 1 >= ex.Expr_Operand_Count;
@@ -99,7 +99,7 @@ void push_many(CompileContext& ctx) {
   auto& ex = ctx.expr;
   const auto k = multi_temp_kind(ctx);
   if (!k) {
-    Report_Error(ctx, 1, "Unknown or Illegal Assignment variable type");
+    Report_Error(ctx, Error_Code::Text, "Unknown or Illegal Assignment variable type");
     return;
   }
   if (!slot_free(ctx)) return;
@@ -135,13 +135,13 @@ void emit_three(CompileContext& ctx) {
 void emit_many(CompileContext& ctx) {
   auto& ex = ctx.expr;
   if (ex.Expr_Has_Dword) {
-    Report_Error(ctx, 1,
+    Report_Error(ctx, Error_Code::Text,
                  "DWORD type variables not supported in multi-part expressions. i.e. More than 3 "
                  "operands");
     return;
   }
   if (ex.Expr_Has_Float) {
-    Report_Error(ctx, 1,
+    Report_Error(ctx, Error_Code::Text,
                  "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 "
                  "operands");
     return;
@@ -208,7 +208,7 @@ void Save_Expression_Context(CompileContext& ctx) {
 void Restore_Expression_Context(CompileContext& ctx) {
   auto& ex = ctx.expr;
   if (ex.Saved_Contexts.empty()) return;
-  const Expression_Context s = std::move(ex.Saved_Contexts.back());
+  const ExpressionContext s = std::move(ex.Saved_Contexts.back());
   ex.Saved_Contexts.pop_back();
   ex.Expr_Operand_Count = s.Expr_Operand_Count;
   ex.Expr_Temp_Depth = s.Expr_Temp_Depth;

@@ -45,7 +45,7 @@ void skip_group(CompileContext& ctx) {
   Skip_Blanks(ctx);
 }
 
-void prescan_function(CompileContext& ctx, const Builtin_Function& fn) {
+void prescan_function(CompileContext& ctx, const BuiltinFunction& fn) {
   auto& ex = ctx.expr;
   if (fn.Prescan_Arguments < 0) {
     skip_group(ctx);
@@ -68,7 +68,7 @@ void prescan_name(CompileContext& ctx) {
   auto& ex = ctx.expr;
   if (!Parse_Name(ctx)) return record(ctx, kNotConstant);
   const std::string word = ctx.scan.Current_Word;
-  if (const Builtin_Function* fn = Find_Builtin_Function(ctx, word))
+  if (const BuiltinFunction* fn = Find_Builtin_Function(ctx, word))
     return prescan_function(ctx, *fn);
   if (Find_Label(ctx, false, word) >= 0) {
     ex.Expr_Has_Label = true;

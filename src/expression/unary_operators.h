@@ -17,19 +17,19 @@ namespace kestra {
 
 struct CompileContext;
 
-enum class Unary_Op : uint8_t { Not, Negate };
+enum class UnaryOp : uint8_t { Not, Negate };
 
-struct Unary_Key {
-  Unary_Op op = Unary_Op::Not;
+struct UnaryKey {
+  UnaryOp op = UnaryOp::Not;
   Tag source = Tag::BT, result = Tag::WR;
-  bool operator==(const Unary_Key&) const = default;
+  bool operator==(const UnaryKey&) const = default;
 };
 // The key of a source and destination; empty for a pair the family lacks.
-std::optional<Unary_Key> Unary_Key_Of(Unary_Op op, const Operand& src, const Operand& dest);
+std::optional<UnaryKey> Unary_Key_Of(UnaryOp op, const Operand& src, const Operand& dest);
 // The member's name: "Negate_BT_To_BT", "Not_NM_To_BI", "Not_WR".
-std::string Unary_Member_Name(const Unary_Key& key);
+std::string Unary_Member_Name(const UnaryKey& key);
 
 // The member of the key of src and dest.
-void Unary_Operation(CompileContext& ctx, Unary_Op op, const Operand& src, const Operand& dest);
+void Unary_Operation(CompileContext& ctx, UnaryOp op, const Operand& src, const Operand& dest);
 
 }  // namespace kestra

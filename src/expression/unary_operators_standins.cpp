@@ -4,6 +4,6 @@
 
 namespace kestra {
 
-void Unary_Operation(CompileContext&, Unary_Op, const Operand&, const Operand&) {}
+void Unary_Operation(CompileContext&, UnaryOp, const Operand&, const Operand&) {}
 
 }  // namespace kestra

@@ -221,13 +221,13 @@ void Enable_Directive(CompileContext& ctx) {
   for (;;) {
     Read_Word(ctx);
     if (!Enable_Library_Routine(ctx, scan.Current_Word)) {
-      Report_Error(ctx, 1, "Unrecognised library subroutine name");
+      Report_Error(ctx, Error_Code::Text, "Unrecognised library subroutine name");
       return;
     }
     char separator = Peek_Nonblank_Char(ctx);
     uint32_t at = scan.Line_Pos;
     if (separator != ',' && !Is_Statement_End_Char(separator)) {
-      Report_Error(ctx, 3, "");
+      Report_Error(ctx, Error_Code::Comma_Missing, "");
       return;
     }
     Step_Over(ctx);
@@ -241,7 +241,7 @@ void Enable_Directive(CompileContext& ctx) {
 void Local_Directive(CompileContext& ctx) {
   Read_Rest_Of_Statement(ctx);
   if (ctx.scan.Current_Word.empty()) {
-    Report_Error(ctx, 15, "");
+    Report_Error(ctx, Error_Code::Value_Missing, "");
     return;
   }
   Emit_Asm_Line(ctx, "\tLocal " + ctx.scan.Current_Word);

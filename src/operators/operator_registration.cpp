@@ -7,18 +7,18 @@ namespace kestra {
 namespace {
 
 template <const Unit& (*unit)()>
-void run(CompileContext& ctx, const Operator_Call& call) {
+void run(CompileContext& ctx, const OperatorCall& call) {
   Run_Member(ctx, unit(), call.Key, call.Left, call.Right, call.Dest);
 }
 
 }  // namespace
 
-void Register_Integer_addition(Operator_Registry& registry) {
-  registry.Register_Unit(Operator_Unit::Integer_addition, &run<Integer_addition>);
+void Register_Integer_addition(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_addition, &run<Integer_addition>);
 }
 
-void Register_Integer_subtraction(Operator_Registry& registry) {
-  registry.Register_Unit(Operator_Unit::Integer_subtraction, &run<Integer_subtraction>);
+void Register_Integer_subtraction(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_subtraction, &run<Integer_subtraction>);
 }
 
 }  // namespace kestra

@@ -40,7 +40,7 @@ Member::Member(CompileContext& c, const Unit& u, const Operation_Key& key_, cons
       hi((k & 65535) >> 8) {}
 
 int Member::core() const { return ctx.dev.Device_Core; }
-bool Member::adds() const { return unit.properties().byte_op == Byte_Op::Add; }
+bool Member::adds() const { return unit.properties().byte_op == ByteOp::Add; }
 bool Member::one_page() const { return ctx.dev.Code_Page_Count <= 1; }
 
 bool Member::dest_at(const Operand& operand) {
@@ -104,7 +104,7 @@ Member& Member::Clrz() { Emit_Clrz(ctx); return *this; }
 Member& Member::Clrdc() { Emit_Clrdc(ctx); return *this; }
 Member& Member::Setdc() { Emit_Setdc(ctx); return *this; }
 Member& Member::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
-Member& Member::warning(int code, const std::string& text) {
+Member& Member::warning(Warning_Kind code, const std::string& text) {
   Report_Warning(ctx, code, text);
   return *this;
 }
@@ -322,7 +322,7 @@ bool Member::step_by_bit_in_place(const Operand& b) {
 
 // ---- labels, jumps and carry chains -----------------------------------------------------
 
-Jump_Labels Member::draw(int n) {
+JumpLabels Member::draw(int n) {
   Make_Jump_Labels(ctx, n);
   return ctx.emit.Jump_Label_Buffers;
 }
@@ -362,13 +362,13 @@ Member& Member::carry_add(const Reg& s, const Reg& t, const std::string& la,
   return jnc(la).incjz(s, lb).place(la).Addwf_F(t).place(lb);
 }
 
-Member& Member::carry_add(const Reg& s, const Reg& t, const Jump_Labels& l, int i) {
+Member& Member::carry_add(const Reg& s, const Reg& t, const JumpLabels& l, int i) {
   return carry_add(s, t, l[2 * i - 2], l[2 * i - 1]);
 }
 
 Member& Member::carry_add(const Reg& s, const Reg& t) {
   if (core() == 18 || same_bank(s, t)) return carry_add(s, t, "", "");
-  const Jump_Labels l = draw(2);
+  const JumpLabels l = draw(2);
   return carry_add(s, t, l[0], l[1]);
 }
 
@@ -382,11 +382,11 @@ Member& Member::carry_byte_into(const Reg& t, const std::string& l) {
   return Addwf_F(t);
 }
 
-Member& Member::carry_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i) {
+Member& Member::carry_link(const Reg& src, const Reg& dst, const JumpLabels& l, int i) {
   return Movfw(src).carry_add(src, dst, l, i);
 }
 
-Member& Member::borrow_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i) {
+Member& Member::borrow_link(const Reg& src, const Reg& dst, const JumpLabels& l, int i) {
   Movfw(src);
   if (core() == 18) {
     select_bank(dst);

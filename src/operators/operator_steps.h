@@ -26,6 +26,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "state/diagnostics.h"
 #include <string_view>
 #include <utility>
 
@@ -35,7 +37,7 @@ namespace kestra {
 
 struct CompileContext;
 
-using Jump_Labels = std::array<std::string, 6>;
+using JumpLabels = std::array<std::string, 6>;
 
 // A register a step names: a name, or an Operand's own (least significant)
 // byte.
@@ -119,7 +121,7 @@ class Member {
   Member& Setdc();
   // A line written as it stands, without bank selection.
   Member& line(const std::string& text);
-  Member& warning(int code, const std::string& text);  // Report_Warning
+  Member& warning(Warning_Kind code, const std::string& text);  // Report_Warning
 
   // ---- declarations, moves and stores ----
   Member& declare(const std::string& name);
@@ -200,7 +202,7 @@ class Member {
 
   // ---- labels, jumps and carry chains ----
   // n fresh "E@LB" labels (the rest bare), copied out of the shared buffers.
-  Jump_Labels draw(int n);
+  JumpLabels draw(int n);
   Member& place(const std::string& label);
   Member& jnc(const std::string& l);
   Member& jc(const std::string& l);
@@ -209,7 +211,7 @@ class Member {
   // W holds S, C the carry in: T := T + S + C, C := carry out.
   Member& carry_add(const Reg& s, const Reg& t, const std::string& la, const std::string& lb);
   // The same, labels of byte i (pairs of a draw(6)).
-  Member& carry_add(const Reg& s, const Reg& t, const Jump_Labels& l, int i);
+  Member& carry_add(const Reg& s, const Reg& t, const JumpLabels& l, int i);
   // The same, drawing its two labels only when it needs the jump form.
   Member& carry_add(const Reg& s, const Reg& t);
   // T := T + C (Movlw 0 / Btfsc STATUS,0 / Movlw 1 / Addwf T,F; or Clrw first).
@@ -220,8 +222,8 @@ class Member {
   Member& carry_byte_into(const Reg& t, const std::string& l);
   // Movfw src, then dst := dst + src + C (carry link) or dst - src - borrow
   // (borrow link), labels of byte i; C the carry or no-borrow out.
-  Member& carry_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i);
-  Member& borrow_link(const Reg& src, const Reg& dst, const Jump_Labels& l, int i);
+  Member& carry_link(const Reg& src, const Reg& dst, const JumpLabels& l, int i);
+  Member& borrow_link(const Reg& src, const Reg& dst, const JumpLabels& l, int i);
   // dst := dst - borrow.
   Member& borrow_only(const Reg& dst);
   // Bytes 2 and 3 of D := copies of bit 7 of byte 1.

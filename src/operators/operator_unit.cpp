@@ -32,7 +32,7 @@ bool integer_result(Tag t) { return t == Tag::WR || (t != Tag::NM && integer_ope
 
 Tag byte_for_bit(Tag t) { return t == Tag::BI ? Tag::BT : t; }
 
-void fold_constants(CompileContext& ctx, const Unit_Properties& p, const Operation_Key& key,
+void fold_constants(CompileContext& ctx, const UnitProperties& p, const Operation_Key& key,
                     const Operand& l, const Operand& r, const Operand& d) {
   const std::string text = std::to_string(int32_t(p.fold(l.value, r.value)));
   switch (key.result) {
@@ -88,11 +88,11 @@ void routine_form(CompileContext& ctx, const Routine& routine, const Operation_K
 
 }  // namespace
 
-Unit::Unit(const Unit_Properties& properties) : properties_(properties) {
+Unit::Unit(const UnitProperties& properties) : properties_(properties) {
   for (size_t i = 0; i < kOperationKeyCount; ++i) members_[i] = {Key_At(i)};
   for (const Row& row : properties_.rows) members_[Key_Index(row.key)] = row;
 
-  const Unit_Properties& p = properties_;
+  const UnitProperties& p = properties_;
   for (Row& m : members_) {
     const Operation_Key k = m.key;
     if (m.shape != Shape::None) {
@@ -129,14 +129,14 @@ const Row& Unit::member(const Operation_Key& key) const { return members_[Key_In
 
 void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest) {
-  const Unit_Properties& p = unit.properties();
+  const UnitProperties& p = unit.properties();
   const Row& row = unit.member(key);
   const Operand l = Operand_For(key.left, left.name, left.bit);
   const Operand r = Operand_For(key.right, right.name, right.bit);
   const Operand d = Operand_For(key.result, key.result == Tag::WR ? "" : dest.name, dest.bit);
   switch (row.shape) {
     case Shape::None:
-      Report_Error(ctx, 1, "Internal compiler error: no member " + Member_Name(p.id, key));
+      Report_Error(ctx, Error_Code::Text, "Internal compiler error: no member " + Member_Name(p.id, key));
       return;
     case Shape::Own: {
       Member m(ctx, unit, key, l, r, d);
@@ -157,7 +157,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
       const bool dword = key.left == Tag::DW || key.right == Tag::DW || key.result == Tag::DW;
       const Routine* routine = dword ? p.dword_routine : p.word_routine;
       if (!routine) {
-        Report_Error(ctx, 1, "Internal compiler error: no routine for " + Member_Name(p.id, key));
+        Report_Error(ctx, Error_Code::Text, "Internal compiler error: no routine for " + Member_Name(p.id, key));
         return;
       }
       return routine_form(ctx, *routine, key, l, r, d);

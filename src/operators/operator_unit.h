@@ -21,7 +21,7 @@
 //       Calls(BTDWBT, BTWDBT),             // the narrowings it has
 //   };
 //   const Unit& Integer_divide() {
-//     static const Unit unit({.id = Operator_Unit::Integer_divide, .narrows = false,
+//     static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
 //                             .widens_bits = false, .fold = quotient,
 //                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
 //                             .refusal_text = "DIVIDE", .rows = kRows});
@@ -38,6 +38,7 @@
 
 #include "expression/operator_dispatch.h"
 #include "operators/operation_keys.h"
+#include "state/diagnostics.h"
 #include "state/operand.h"
 
 namespace kestra {
@@ -47,12 +48,12 @@ class Member;
 
 // A member's own code: its lines, written through the steps of a Member
 // (which it returns, so that its last chain of steps is its return).
-using Own_Code = Member& (*)(Member& m);
+using OwnCode = Member& (*)(Member& m);
 
 // The unit's operation on one byte, which the byte steps of a Member follow
 // (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place): Addwf or
 // Subwf, and whether a carry or a borrow passes to the next byte.
-enum class Byte_Op : uint8_t { None, Add, Subtract };
+enum class ByteOp : uint8_t { None, Add, Subtract };
 
 // A run-time routine and its register contract: the Require_ function that
 // declares its registers and sets its request flag, the registers the
@@ -88,26 +89,26 @@ enum class Order : uint8_t { Same, Swapped };
 struct Row {
   Operation_Key key;
   Shape shape = Shape::None;
-  Own_Code code = nullptr;
-  Own_Code core12 = nullptr;
-  Own_Code core18 = nullptr;
+  OwnCode code = nullptr;
+  OwnCode core12 = nullptr;
+  OwnCode core18 = nullptr;
   Operation_Key target{};  // Call, Widen
   Order order = Order::Same;
 
   // The code of the row on a core.
-  Own_Code code_on(int core) const {
+  OwnCode code_on(int core) const {
     if (core == 12 && core12) return core12;
     if (core == 18 && core18) return core18;
     return code;
   }
 };
-constexpr Row Own(Operation_Key key, Own_Code code, Own_Code core12 = nullptr,
-                  Own_Code core18 = nullptr) {
+constexpr Row Own(Operation_Key key, OwnCode code, OwnCode core12 = nullptr,
+                  OwnCode core18 = nullptr) {
   return {key, Shape::Own, code, core12, core18};
 }
 // The W form of the operands: its code under the key into WR, nothing more
 // under the other keys of the same operands (their store follows it).
-constexpr Row In_W(Operation_Key key, Own_Code code = nullptr, Own_Code core12 = nullptr) {
+constexpr Row In_W(Operation_Key key, OwnCode code = nullptr, OwnCode core12 = nullptr) {
   return {key, Shape::W_Form, code, core12};
 }
 constexpr Row Calls(Operation_Key key, Operation_Key target, Order order = Order::Same) {
@@ -127,13 +128,13 @@ constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 //     (their In_W row into WR) and its store;
 //  6. otherwise the routine form: `dword_routine` where the key has a
 //     DWORD, else `word_routine`.
-struct Unit_Properties {
-  Operator_Unit id;
-  Byte_Op byte_op = Byte_Op::None;
+struct UnitProperties {
+  OperatorUnit id;
+  ByteOp byte_op = ByteOp::None;
   bool commutative = false, narrows = true, widens_bits = true;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
   const Routine *word_routine = nullptr, *dword_routine = nullptr;
-  int refusal_code = 9;                // a refused key's error: code and text
+  Error_Code refusal_code = Error_Code::Expression_Not_Supported;  // a refused key's error: code and text
   std::string_view refusal_text = {};  // ("DIVIDE")
   std::span<const Row> rows = {};
 };
@@ -141,13 +142,13 @@ struct Unit_Properties {
 // A unit with the member of every key worked out.
 class Unit {
  public:
-  explicit Unit(const Unit_Properties& properties);
-  const Unit_Properties& properties() const { return properties_; }
+  explicit Unit(const UnitProperties& properties);
+  const UnitProperties& properties() const { return properties_; }
   // The member of the key: a listed row, or the derived one.
   const Row& member(const Operation_Key& key) const;
 
  private:
-  Unit_Properties properties_;
+  UnitProperties properties_;
   std::array<Row, kOperationKeyCount> members_;
 };
 

@@ -13,10 +13,10 @@ std::string position(const CompileContext& ctx) {
          ctx.Current_File_Name + "]";
 }
 
-std::string error_line(const CompileContext& ctx, int code, const std::string& text) {
-  if (code == 0) return "\t*** " + text + " ***";
+std::string error_line(const CompileContext& ctx, Error_Code code, const std::string& text) {
+  if (code == Error_Code::Bare) return "\t*** " + text + " ***";
   // Code 8: the caller writes the line part.
-  if (code == 8)
+  if (code == Error_Code::Own_Line)
     return "Error at Line [" + text + "]\tIn file [" + ctx.Current_File_Name + "]! ***";
   return "Error at " + position(ctx) + "\t\t*** " + Error_Message(code, text) + "! ***";
 }
@@ -25,46 +25,49 @@ std::string error_line(const CompileContext& ctx, int code, const std::string& t
 
 void Reset_Diagnostics(CompileContext& ctx) { ctx.diag = Diagnostics{}; }
 
-std::string Error_Message(int code, const std::string& text) {
+std::string Error_Message(Error_Code code, const std::string& text) {
+  using enum Error_Code;
   switch (code) {
-    case 1: return text;
-    case 2: return text.empty() ? "General Syntax Error" : text + " Syntax Error";
-    case 3: return "Comma missing, or command terminated incorrectly";
-    case 4: return "Square opening bracket '[' missing";
-    case 5: return "Square closing bracket ']' missing";
-    case 6: return "Wavy opening bracket '{' missing";
-    case 7: return "Wavy closing bracket '}' missing";
-    case 9: return "This type of expression not supported in " + text;
-    case 10: return "ARRAY variables not supported in " + text;
-    case 11: return text + " not supported with 12-bit core devices";
-    case 12: return "Expressions not supported as a PIN declaration";
-    case 13: return "Arrays not allowed as a PIN declaration";
-    case 14:
+    case Text: return text;
+    case Syntax: return text.empty() ? "General Syntax Error" : text + " Syntax Error";
+    case Comma_Missing: return "Comma missing, or command terminated incorrectly";
+    case Open_Square_Missing: return "Square opening bracket '[' missing";
+    case Close_Square_Missing: return "Square closing bracket ']' missing";
+    case Open_Brace_Missing: return "Wavy opening bracket '{' missing";
+    case Close_Brace_Missing: return "Wavy closing bracket '}' missing";
+    case Expression_Not_Supported: return "This type of expression not supported in " + text;
+    case Array_Not_Supported: return "ARRAY variables not supported in " + text;
+    case Not_On_12_Bit: return text + " not supported with 12-bit core devices";
+    case Pin_Expression: return "Expressions not supported as a PIN declaration";
+    case Pin_Array: return "Arrays not allowed as a PIN declaration";
+    case Protected_Keyword:
       return "'" + text +
              "' is a PROTECTED keyword used by the compiler of assembler, and cannot be used at "
              "this position";
-    case 15: return "Variable or Value is Missing";
-    case 16: return text + " only supported on 16-bit core devices";
-    case 17: return text + " Missing";
-    case 18: return "Leading parenthasis '(' missing";
-    case 19: return "Closing parenthasis ')' missing";
-    case 20: return text + " PIN variable/value required";
-    case 21: return text + " is an unsupported variable type/value at this position";
-    case 22: return "Array name is Missing";
-    case 23: return "PICmicro device does not contain a USART";
-    case 24: return "PICmicro device does not support USB";
-    case 25: return "PICmicro device does not contain an MSSP module";
-    case 26: return "Must be a BYTE ARRAY variable for STR";
-    case 27: return "Must be a constant value for STR length";
-    case 32: return "'" + text + "' Character String End Quote Missing";
-    case 33:
+    case Value_Missing: return "Variable or Value is Missing";
+    case Only_16_Bit: return text + " only supported on 16-bit core devices";
+    case Missing: return text + " Missing";
+    case Open_Paren_Missing: return "Leading parenthasis '(' missing";
+    case Close_Paren_Missing: return "Closing parenthasis ')' missing";
+    case Pin_Required: return text + " PIN variable/value required";
+    case Unsupported_Type: return text + " is an unsupported variable type/value at this position";
+    case Array_Name_Missing: return "Array name is Missing";
+    case No_Usart: return "PICmicro device does not contain a USART";
+    case No_Usb: return "PICmicro device does not support USB";
+    case No_Mssp: return "PICmicro device does not contain an MSSP module";
+    case Str_Needs_Byte_Array: return "Must be a BYTE ARRAY variable for STR";
+    case Str_Length_Constant: return "Must be a constant value for STR length";
+    case End_Quote_Missing: return "'" + text + "' Character String End Quote Missing";
+    case Array_Too_Small:
       return "BYTE array too small for possible conversion. At least " + text +
              " elements required";
-    default: return {};
+    case Bare:
+    case Own_Line: return {};
   }
+  return {};
 }
 
-void Report_Error(CompileContext& ctx, int code, const std::string& text) {
+void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text) {
   ctx.scan.Line_Pos = ctx.scan.Line_Length;
   ctx.diag.Errors_Raised++;
   auto& drv = ctx.drv;
@@ -76,19 +79,20 @@ void Report_Error(CompileContext& ctx, int code, const std::string& text) {
   ctx.buf.ErrorMemo.push_back(error_line(ctx, code, text));
 }
 
-void Report_Error_Code(CompileContext& ctx, int code) { Report_Error(ctx, code, {}); }
+void Report_Error_Code(CompileContext& ctx, Error_Code code) { Report_Error(ctx, code, {}); }
 
-void Report_Warning(CompileContext& ctx, int kind, const std::string& text) {
+void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text) {
   ctx.diag.Warnings_Flag = true;
   if (ctx.drv.Compile_Pass <= 3) return;
-  if (kind == 0) {
-    ctx.buf.ErrorMemo.push_back("\tWarning!\t*** " + text + " ***");
-    return;
+  std::string message;
+  switch (kind) {
+    case Warning_Kind::Bare:
+      ctx.buf.ErrorMemo.push_back("\tWarning!\t*** " + text + " ***");
+      return;
+    case Warning_Kind::Text: message = text; break;
+    case Warning_Kind::Two_Part_Mnemonic: message = text + " is a two part mnemonic"; break;
+    case Warning_Kind::Multi_Instruction_Macro: message = text + " is a multi instruction macro"; break;
   }
-  std::string message = kind == 1    ? text
-                        : kind == 30 ? text + " is a two part mnemonic"
-                        : kind == 31 ? text + " is a multi instruction macro"
-                                     : std::string();
   ctx.buf.ErrorMemo.push_back("Warning! " + position(ctx) + "\t\t*** " + message + "! ***");
 }
 

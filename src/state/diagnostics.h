@@ -26,20 +26,58 @@ inline constexpr uint32_t kMaxRecordedErrors = 21;
 // Per-pass reset: every field back to its default (source markers on).
 void Reset_Diagnostics(CompileContext& ctx);
 
-// Records an error against the current source line (pass 3 only) and, in
-// every pass, abandons the rest of the line. The code selects the wording:
-// 0 "\t*** text ***", 1 the text, 2 "General Syntax Error" / text + " Syntax
-// Error", 3 to 33 the standard messages (text fills their blank), 8 the
-// caller's own line part.
-void Report_Error(CompileContext& ctx, int code, const std::string& text);
-void Report_Error_Code(CompileContext& ctx, int code);
-// The standard wording of an error code (empty for unknown codes).
-std::string Error_Message(int code, const std::string& text);
+// The wording of an error; the numbers are the codes the messages are known by.
+enum class Error_Code : uint8_t {
+  Bare = 0,                  // "\t*** text ***", no line or file
+  Text = 1,                  // the text as given
+  Syntax = 2,                // "General Syntax Error", or text + " Syntax Error"
+  Comma_Missing = 3,
+  Open_Square_Missing = 4,
+  Close_Square_Missing = 5,
+  Open_Brace_Missing = 6,
+  Close_Brace_Missing = 7,
+  Own_Line = 8,              // the caller writes the line part
+  Expression_Not_Supported = 9,
+  Array_Not_Supported = 10,
+  Not_On_12_Bit = 11,
+  Pin_Expression = 12,
+  Pin_Array = 13,
+  Protected_Keyword = 14,
+  Value_Missing = 15,
+  Only_16_Bit = 16,
+  Missing = 17,
+  Open_Paren_Missing = 18,
+  Close_Paren_Missing = 19,
+  Pin_Required = 20,
+  Unsupported_Type = 21,
+  Array_Name_Missing = 22,
+  No_Usart = 23,
+  No_Usb = 24,
+  No_Mssp = 25,
+  Str_Needs_Byte_Array = 26,
+  Str_Length_Constant = 27,
+  End_Quote_Missing = 32,
+  Array_Too_Small = 33,
+};
 
-// Kind 0: "\tWarning!\t*** text ***"; 1 the text; 30 two-part mnemonic;
-// 31 multi-instruction macro. Sets Warnings_Flag in every pass, records in
-// pass 4 only.
-void Report_Warning(CompileContext& ctx, int kind, const std::string& text);
+// How a warning is worded.
+enum class Warning_Kind : uint8_t {
+  Bare = 0,                     // "\tWarning!\t*** text ***", no line or file
+  Text = 1,                     // the text as given
+  Two_Part_Mnemonic = 30,       // text + " is a two part mnemonic"
+  Multi_Instruction_Macro = 31, // text + " is a multi instruction macro"
+};
+
+// Records an error against the current source line (pass 3 only) and, in
+// every pass, abandons the rest of the line; the text fills the code's
+// wording.
+void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text);
+void Report_Error_Code(CompileContext& ctx, Error_Code code);
+// The standard wording of an error code.
+std::string Error_Message(Error_Code code, const std::string& text);
+
+// Sets Warnings_Flag in every pass, records in pass 4 only.
+void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text);
 
 // Appends one line to the generated program, in pass 4 only.
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);

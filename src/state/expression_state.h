@@ -14,7 +14,7 @@
 namespace kestra {
 
 struct CompileContext;
-class Operator_Registry;
+class OperatorRegistry;
 
 // Operator codes (Binary_Operator). 12, 13 and 14 are not used.
 namespace op {
@@ -40,7 +40,7 @@ inline constexpr uint32_t DIG = 18;
 // are variables, temporaries, constant texts (NM, and SN or NN until the
 // dispatcher folds them), floating texts. The result is the expression's
 // target (its kind and bit) or a temporary.
-struct Operation_Records {
+struct OperationRecords {
   Operand Left, Right, Result;
   // The operand the factor parsed last; after an operation, the result.
   Operand Current;
@@ -52,17 +52,17 @@ struct Operation_Records {
 // A call of another subsystem's service (a typed move, a constant load, a
 // unary generator, an array element access, a value function), by name and
 // arguments as text: "Load_Const_To_Byte(49, B)".
-struct Service_Call {
+struct ServiceCall {
   std::string Name;
   std::vector<std::string> Args;
   std::string Text() const;
 };
 // Returns true when it has taken the call (the service does not run).
-using Service_Hook = std::function<bool(CompileContext&, const Service_Call&)>;
+using ServiceHook = std::function<bool(CompileContext&, const ServiceCall&)>;
 
 // What a function or array element inside an expression saves around the
 // nested expression that its handler compiles.
-struct Expression_Context {
+struct ExpressionContext {
   uint32_t Expr_Operand_Count = 0, Expr_Temp_Depth = 0, Expr_Operand_Index = 0;
   Operand Expr_Target;
   // Beyond those, so that the enclosing expression survives the nested one.
@@ -98,14 +98,14 @@ struct ExpressionState {
   // The destination: its kind, name and bit.
   Operand Expr_Target;
   bool Result_In_Target = false;  // the last operation wrote the target
-  Operation_Records Ops;
+  OperationRecords Ops;
   std::vector<Operand> Operand_Stack;
-  std::vector<Expression_Context> Saved_Contexts;
+  std::vector<ExpressionContext> Saved_Contexts;
 
   // Test seams: when set, service calls go to the hook first, and members
   // come from this registry instead of the default one.
-  Service_Hook Services_Hook;
-  const Operator_Registry* Operator_Members = nullptr;
+  ServiceHook Services_Hook;
+  const OperatorRegistry* Operator_Members = nullptr;
 };
 
 // Expression temporaries PP7 to PP12 and the operand stack.

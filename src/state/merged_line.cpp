@@ -3,8 +3,8 @@
 
 namespace kestra {
 
-Merged_Line Split_Merged_Line(const std::string& line) {
-  Merged_Line m;
+MergedLine Split_Merged_Line(const std::string& line) {
+  MergedLine m;
   size_t close1 = line.find(']');
   if (line.empty() || line[0] != '[' || close1 == std::string::npos ||
       line.compare(close1, 2, "][") != 0) {

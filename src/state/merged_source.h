@@ -9,13 +9,13 @@
 namespace kestra {
 
 // One merged line taken apart.
-struct Merged_Line {
+struct MergedLine {
   std::string file_number;  // empty for the main file
   std::string file_name;    // empty for the main file
   std::string line_index;
   std::string text;
 };
-Merged_Line Split_Merged_Line(const std::string& line);
+MergedLine Split_Merged_Line(const std::string& line);
 std::string Make_Merged_Line(uint32_t file_number, const std::string& file_name,
                              uint32_t line_index, const std::string& text);
 

@@ -13,7 +13,7 @@
 namespace kestra {
 
 struct CompileContext;
-using Statement_Handler = void (*)(CompileContext&);
+using StatementHandler = void (*)(CompileContext&);
 
 // The files of the merged source.
 struct SourceFiles {
@@ -30,7 +30,7 @@ struct LineState {
   bool Label_Only_Line = false;    // nothing followed the label: no dispatch
   // What the line loop hands each statement to instead of the dispatcher.
   // Tests install their own.
-  Statement_Handler Statement_Dispatcher = nullptr;
+  StatementHandler Statement_Dispatcher = nullptr;
 };
 
 // The scanner's cursor over the current statement line.

@@ -32,9 +32,9 @@ void skip_gaps(const DeviceState& dev, uint32_t& address) {
   if (end[2] + 1 <= address && address <= start[3]) address = start[3];
 }
 
-// The table's own limits, checked before a record is appended. Code 0 for
+// The table's own limits, checked before a record is appended. Bare for
 // records that belong to no source line.
-bool table_has_room(CompileContext& ctx, int code, const std::string& name,
+bool table_has_room(CompileContext& ctx, Error_Code code, const std::string& name,
                     const std::string& target) {
   if (ctx.sym.Var_Count() >= kMaxVariables) {
     Report_Error(ctx, code,
@@ -100,13 +100,13 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   // Every record counts against the device's RAM, also one without RAM.
   if (ctx.drv.Compile_Pass >= 3 &&
       ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count >= uint32_t(ctx.dev.Ram_Capacity)) {
-    Report_Error(ctx, 0, "Too Many Variables used for this device");
+    Report_Error(ctx, Error_Code::Bare, "Too Many Variables used for this device");
     ctx.drv.Ram_Exhausted = true;
     return;
   }
   Safe_Asm_Name(ctx, name);
   Safe_Asm_Name(ctx, what.name);
-  if (!table_has_room(ctx, 1, name, what.name)) return;
+  if (!table_has_room(ctx, Error_Code::Text, name, what.name)) return;
   if (!keeps_its_address(vk)) Skip_Reserved_Ram(ctx);
 
   Var_Record r;
@@ -126,7 +126,7 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
 }
 
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Kind type) {
-  if (!table_has_room(ctx, 0, name, name)) return;
+  if (!table_has_room(ctx, Error_Code::Bare, name, name)) return;
   Var_Record r;
   r.Var_Name = name;
   r.Var_Target = name;
@@ -156,7 +156,7 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
     for (const auto& l : ctx.sym.Label_Names)
       if (l == name) return 1;
   }
-  if (report) Report_Error(ctx, 1, "Label '" + name + "' not found");
+  if (report) Report_Error(ctx, Error_Code::Text, "Label '" + name + "' not found");
   return -1;
 }
 
@@ -165,18 +165,18 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe)) {
-      Report_Error(ctx, 1, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
+      Report_Error(ctx, Error_Code::Text, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
       return;
     }
     // Pass 1 could not keep this label: say why, now that errors are recorded.
     if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end())
       return;
     if (name.size() > kMaxLabelNameLength)
-      Report_Error(ctx, 1,
+      Report_Error(ctx, Error_Code::Text,
                    "Label name '" + name + "' is too long. Labels can have up to " +
                        std::to_string(kMaxLabelNameLength) + " characters");
     else if (sym.Label_Names.size() >= kMaxLabels)
-      Report_Error(ctx, 1,
+      Report_Error(ctx, Error_Code::Text,
                    "Too many labels. The compiler's table holds " + std::to_string(kMaxLabels));
     return;
   }
@@ -196,18 +196,18 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe))
-      Report_Error(ctx, 1, "Duplicate MACRO and VARIABLE name found '" + name + "' ");
+      Report_Error(ctx, Error_Code::Text, "Duplicate MACRO and VARIABLE name found '" + name + "' ");
   }
   for (const auto& m : sym.Macro_Table)
     if (m.Macro_Name == name) return;
   if (ctx.drv.Compile_Pass >= 2) {
     // Pass 1 could not keep this macro: say why, now that errors are recorded.
     if (name.size() > kMaxMacroNameLength)
-      Report_Error(ctx, 1,
+      Report_Error(ctx, Error_Code::Text,
                    "Macro name '" + name + "' is too long. Macro names can have up to " +
                        std::to_string(kMaxMacroNameLength) + " characters");
     else if (sym.Macro_Table.size() >= kMaxMacros)
-      Report_Error(ctx, 1,
+      Report_Error(ctx, Error_Code::Text,
                    "Too many macros. The compiler's table holds " + std::to_string(kMaxMacros));
     return;
   }
@@ -225,7 +225,7 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
       return true;
     }
   }
-  if (report) Report_Error(ctx, 1, "Macro '" + name + "' not found");
+  if (report) Report_Error(ctx, Error_Code::Text, "Macro '" + name + "' not found");
   return false;
 }
 
@@ -251,7 +251,7 @@ void Pop_Temp_Variable(CompileContext& ctx) {
   // below depth 0.
   if (sym.Temp_Variable_Depth <= 0) {
     sym.Temp_Variable_Depth = 0;
-    Report_Error(ctx, 1,
+    Report_Error(ctx, Error_Code::Text,
                  std::string("Compiler's internal STACK underflow. Please contact ") +
                      kSupportContact);
     return;

@@ -66,12 +66,12 @@ struct Var_Record {
   uint8_t Var_Listed = 0;    // 1 on the head record of a declaration
 };
 
-struct Duplicate_Label_Line {
+struct DuplicateLabelLine {
   uint32_t line = 0;  // counted from 1
   std::string file;
 };
 
-struct Macro_Entry {
+struct MacroEntry {
   std::string Macro_Name;
   uint8_t Macro_Return_Type = 255;  // 0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, 255 none
 };
@@ -88,8 +88,8 @@ struct SymbolTables {
 
   // Labels and macros, collected in pass 1 and kept to the end of the compile.
   std::vector<std::string> Label_Names;
-  std::vector<Duplicate_Label_Line> Duplicate_Label_Lines;
-  std::vector<Macro_Entry> Macro_Table;
+  std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
+  std::vector<MacroEntry> Macro_Table;
   uint8_t Current_Macro_Return_Type = 1;
 
   // Compiler temporaries "KVL@VAR" + depth.

@@ -61,7 +61,7 @@ class Dispatcher : public ::testing::Test {
 
   // Compiles in-process with the given statement handler in the line loop.
   void compile(const std::string& source,
-               kestra::Statement_Handler handler = &kestra::Dispatch_Statement) {
+               kestra::StatementHandler handler = &kestra::Dispatch_Statement) {
     Write_File(dir_ / "PROG.bas", source);
     kestra::CompileContext ctx;
     kestra::Form_Create(ctx, {(dir_ / "PROG.bas").string()}, KESTRA_EXE);

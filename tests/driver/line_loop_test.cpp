@@ -53,9 +53,9 @@ void test_dispatch(CompileContext& ctx) {
     g_log->push_back(entry);
   }
   if (word == "ERR") {
-    for (const auto& item : rest_items(ctx)) Report_Error(ctx, 1, item);
+    for (const auto& item : rest_items(ctx)) Report_Error(ctx, Error_Code::Text, item);
   } else if (word == "WARN") {
-    Report_Warning(ctx, 1, rest_items(ctx).at(0));
+    Report_Warning(ctx, Warning_Kind::Text, rest_items(ctx).at(0));
   } else if (word == "EMIT") {
     Emit_Line_Marker(ctx);
     Emit_Asm_Line(ctx, "\t" + rest_items(ctx).at(0));

@@ -66,13 +66,13 @@ TEST(Diagnostics, ErrorLinesByCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     CompileContext ctx = in_pass(3);
-    Report_Error(ctx, c.code, c.text);
+    Report_Error(ctx, Error_Code(c.code), c.text);
     ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
     EXPECT_EQ(ctx.buf.ErrorMemo[0], c.line);
     EXPECT_EQ(ctx.drv.Error_Count, 1u);
   }
   CompileContext ctx = in_pass(3);
-  Report_Error_Code(ctx, 4);
+  Report_Error_Code(ctx, Error_Code::Open_Square_Missing);
   EXPECT_EQ(ctx.buf.ErrorMemo.at(0), at + "Square opening bracket '[' missing! ***");
 }
 
@@ -80,7 +80,7 @@ TEST(Diagnostics, ErrorsAreRecordedInPassThreeOnlyButAlwaysAbandonTheLine) {
   for (int pass : {1, 2, 3, 4}) {
     CompileContext ctx = in_pass(pass);
     ctx.scan.Line_Pos = 1;
-    Report_Error(ctx, 15, "");
+    Report_Error(ctx, Error_Code::Value_Missing, "");
     EXPECT_EQ(ctx.scan.Line_Pos, 5u) << pass;
     EXPECT_EQ(ctx.buf.ErrorMemo.size(), pass == 3 ? 1u : 0u) << pass;
     EXPECT_EQ(ctx.drv.Error_Count, pass == 3 ? 1u : 0u) << pass;
@@ -89,15 +89,15 @@ TEST(Diagnostics, ErrorsAreRecordedInPassThreeOnlyButAlwaysAbandonTheLine) {
 
 TEST(Diagnostics, OneErrorPerLineAndAtMost21) {
   CompileContext ctx = in_pass(3);
-  Report_Error(ctx, 1, "first");
-  Report_Error(ctx, 1, "second");
-  Report_Error(ctx, 0, "third");
+  Report_Error(ctx, Error_Code::Text, "first");
+  Report_Error(ctx, Error_Code::Text, "second");
+  Report_Error(ctx, Error_Code::Bare, "third");
   EXPECT_EQ(ctx.buf.ErrorMemo.size(), 1u);
   EXPECT_EQ(ctx.drv.Error_Count, 1u);
   for (int line = 2; line <= 30; ++line) {
     ctx.diag.Line_Error_Reported = false;  // a new source line
     ctx.Current_Line_Number = uint32_t(line - 1);
-    Report_Error(ctx, 1, "E" + std::to_string(line));
+    Report_Error(ctx, Error_Code::Text, "E" + std::to_string(line));
   }
   ASSERT_EQ(ctx.buf.ErrorMemo.size(), 21u);
   EXPECT_EQ(ctx.drv.Error_Count, 21u);
@@ -120,8 +120,8 @@ TEST(Diagnostics, WarningsAreRecordedInPassFourOnly) {
     for (int pass : {1, 2, 3, 4}) {
       SCOPED_TRACE(std::to_string(c.kind) + " in pass " + std::to_string(pass));
       CompileContext ctx = in_pass(pass);
-      Report_Warning(ctx, c.kind, "Floating point library located in high memory");
-      Report_Warning(ctx, c.kind, "Floating point library located in high memory");
+      Report_Warning(ctx, Warning_Kind(c.kind), "Floating point library located in high memory");
+      Report_Warning(ctx, Warning_Kind(c.kind), "Floating point library located in high memory");
       EXPECT_TRUE(ctx.diag.Warnings_Flag);
       EXPECT_EQ(ctx.scan.Line_Pos, 0u);  // a warning does not abandon the line
       if (pass < 4) {
@@ -133,7 +133,7 @@ TEST(Diagnostics, WarningsAreRecordedInPassFourOnly) {
     }
   }
   CompileContext ctx = in_pass(2);
-  Report_Warning(ctx, 1, "w");
+  Report_Warning(ctx, Warning_Kind::Text, "w");
   Reset_Diagnostics(ctx);
   EXPECT_FALSE(ctx.diag.Warnings_Flag);
 }

@@ -317,8 +317,8 @@ TEST_F(OperandLookupTest, ArrayIndexOfEachKind) {
   EXPECT_EQ(errors(), "");
 
   // A silent addition, whatever operator units are linked in.
-  Operator_Registry members;
-  members.Register_Unit(Operator_Unit::Integer_addition, [](CompileContext&, const Operator_Call&) {});
+  OperatorRegistry members;
+  members.Register_Unit(OperatorUnit::Integer_addition, [](CompileContext&, const OperatorCall&) {});
   ctx.expr.Operator_Members = &members;
   set_line("[COUNT + 1] = 2");
   EXPECT_EQ(Peek_Array_Index(ctx).name, "WREG");

@@ -89,14 +89,14 @@ uint32_t expected(const Case& c, uint32_t before) {
 
 // ---- programs ---------------------------------------------------------------
 
-struct Ram_Range {
+struct RamRange {
   uint32_t next, end;  // free bytes [next, end)
 };
 
 struct Device {
   const char* name;
   uint32_t actual_banks;
-  std::vector<Ram_Range> banks;
+  std::vector<RamRange> banks;
   std::vector<std::pair<const char*, uint32_t>> registers;  // from the device header
 };
 
@@ -122,7 +122,7 @@ class Program {
   // `bytes` consecutive bytes in `bank` or the next one with room.
   std::optional<uint32_t> take(int bank, int bytes) {
     for (size_t i = 0; i < banks_.size(); ++i) {
-      Ram_Range& r = banks_[(bank + i) % banks_.size()];
+      RamRange& r = banks_[(bank + i) % banks_.size()];
       if (r.next + bytes <= r.end) {
         r.next += bytes;
         return r.next - bytes;
@@ -214,7 +214,7 @@ class Program {
   }
 
   const Device& device_;
-  std::vector<Ram_Range> banks_;
+  std::vector<RamRange> banks_;
   std::string equates_;
   sim::Plan plan_;
   int count_ = 0;

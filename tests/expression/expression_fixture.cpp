@@ -32,19 +32,19 @@ void record(CompileContext& ctx, const std::string& name, const std::string& tar
 // A member that logs its call by the member convention: left[, bit],
 // right[, bit][, dest][, bit].
 template <size_t U>
-void record_member(CompileContext& ctx, const Operator_Call& call) {
+void record_member(CompileContext& ctx, const OperatorCall& call) {
   std::vector<std::string> args{call.Left.name};
   if (call.Key.left == Tag::BI) args.push_back(std::to_string(call.Left.bit));
   args.push_back(call.Right.name);
   if (call.Key.right == Tag::BI) args.push_back(std::to_string(call.Right.bit));
   if (call.Key.result != Tag::WR) args.push_back(call.Dest.name);
   if (call.Key.result == Tag::BI) args.push_back(std::to_string(call.Dest.bit));
-  ctx.expr.Services_Hook(ctx, Service_Call{Member_Name(Operator_Unit(U), call.Key), args});
+  ctx.expr.Services_Hook(ctx, ServiceCall{Member_Name(OperatorUnit(U), call.Key), args});
 }
 
 template <size_t... U>
-void register_all(Operator_Registry& r, std::index_sequence<U...>) {
-  (r.Register_Unit(Operator_Unit(U), &record_member<U>), ...);
+void register_all(OperatorRegistry& r, std::index_sequence<U...>) {
+  (r.Register_Unit(OperatorUnit(U), &record_member<U>), ...);
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {
@@ -101,7 +101,7 @@ ExpressionTest::ExpressionTest() {
 
   register_all(members, std::make_index_sequence<kOperatorUnitCount>());
   ctx.expr.Operator_Members = &members;
-  ctx.expr.Services_Hook = [this](CompileContext& c, const Service_Call& call) {
+  ctx.expr.Services_Hook = [this](CompileContext& c, const ServiceCall& call) {
     log.push_back(call.Text());
     if (real_services.count(call.Name)) return false;
     if (auto it = handlers.find(call.Name); it != handlers.end())
@@ -144,7 +144,7 @@ Lines ExpressionTest::take_asm() {
   return out;
 }
 
-void Compile_Argument(CompileContext& ctx, const Service_Call& call) {
+void Compile_Argument(CompileContext& ctx, const ServiceCall& call) {
   Compile_Expression(ctx, std::stoi(call.Args[0]), call.Args[1], 0);
 }
 

@@ -41,10 +41,10 @@ class ExpressionTest : public ::testing::Test {
 
   kestra::CompileContext ctx;
   Lines log;
-  kestra::Operator_Registry members;  // a recording member for every cell
+  kestra::OperatorRegistry members;  // a recording member for every cell
   // Value functions and array element reads do what these say with the
   // scan; by default they step over one word (and a "[...]").
-  std::map<std::string, std::function<void(kestra::CompileContext&, const kestra::Service_Call&)>>
+  std::map<std::string, std::function<void(kestra::CompileContext&, const kestra::ServiceCall&)>>
       handlers;
   // Services that run for real after they are logged ("Typed_Move").
   std::set<std::string> real_services;
@@ -52,6 +52,6 @@ class ExpressionTest : public ::testing::Test {
 
 // A value function's handler that reads its argument as a nested expression
 // into the function's destination, as the real handlers do.
-void Compile_Argument(kestra::CompileContext& ctx, const kestra::Service_Call& call);
+void Compile_Argument(kestra::CompileContext& ctx, const kestra::ServiceCall& call);
 
 }  // namespace expression_test

@@ -36,20 +36,20 @@ TEST(OperationKeys, RowsInTheTableOrder) {
 }
 
 TEST(DispatchTable, CellCounts) {
-  std::map<Cell_Kind, int> total;
+  std::map<CellKind, int> total;
   std::vector<int> members_per_column(kOperatorColumnCount),
       refusals_per_column(kOperatorColumnCount);
   for (size_t k = 0; k < kOperationKeyCount; ++k)
     for (size_t c = 0; c < kOperatorColumnCount; ++c) {
-      const Cell_Kind kind = Dispatch_Table_Cell(Key_At(k), c).Kind;
+      const CellKind kind = Dispatch_Table_Cell(Key_At(k), c).Kind;
       ++total[kind];
-      if (kind == Cell_Kind::Member) ++members_per_column[c];
-      if (kind == Cell_Kind::Refusal) ++refusals_per_column[c];
+      if (kind == CellKind::Member) ++members_per_column[c];
+      if (kind == CellKind::Refusal) ++refusals_per_column[c];
     }
-  EXPECT_EQ(total[Cell_Kind::Member], 2481);
-  EXPECT_EQ(total[Cell_Kind::Dword_Multiply], 32);
-  EXPECT_EQ(total[Cell_Kind::Refusal], 942);
-  EXPECT_EQ(total[Cell_Kind::Widened_Reverse], 1);
+  EXPECT_EQ(total[CellKind::Member], 2481);
+  EXPECT_EQ(total[CellKind::Dword_Multiply], 32);
+  EXPECT_EQ(total[CellKind::Refusal], 942);
+  EXPECT_EQ(total[CellKind::Widened_Reverse], 1);
   // Columns in code order: + - / // * ** */ & | ^ << >> MAX MIN REV DIG.
   EXPECT_EQ(members_per_column, (std::vector<int>{216, 216, 216, 150, 216, 64, 64, 140, 150, 150,
                                                   150, 150, 150, 150, 149, 150}));
@@ -61,11 +61,11 @@ TEST(DispatchTable, EdgeCells) {
   struct Case {
     const char* key;
     uint32_t code;
-    Cell_Kind kind;
-    Operator_Unit unit;  // for member cells
+    CellKind kind;
+    OperatorUnit unit;  // for member cells
   };
-  using C = Cell_Kind;
-  using U = Operator_Unit;
+  using C = CellKind;
+  using U = OperatorUnit;
   const Case cases[] = {
       {"FLFLFL", op::ADD, C::Member, U::Float_addition},
       {"FLFLFL", op::SUBTRACT, C::Member, U::Float_subtraction},
@@ -95,7 +95,7 @@ TEST(DispatchTable, EdgeCells) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.code));
-    const Dispatch_Cell& cell = Dispatch_Table_Cell(key(c.key), column(c.code));
+    const DispatchCell& cell = Dispatch_Table_Cell(key(c.key), column(c.code));
     EXPECT_EQ(cell.Kind, c.kind);
     if (c.kind != C::Refusal) {
       EXPECT_EQ(cell.Unit, c.unit);
@@ -106,26 +106,26 @@ TEST(DispatchTable, EdgeCells) {
 
 TEST(OperatorRegistry, UnitsGetTheKeysTheTableSendsThem) {
   static int calls = 0;
-  const auto count = [](Operator_Registry& r, Operator_Unit u) {
+  const auto count = [](OperatorRegistry& r, OperatorUnit u) {
     int n = 0;
     for (size_t k = 0; k < kOperationKeyCount; ++k) n += r.Find(u, Key_At(k)) != nullptr;
     return n;
   };
-  Operator_Registry r;
-  const Operator_Member m = [](CompileContext&, const Operator_Call&) { ++calls; };
-  const std::pair<Operator_Unit, int> units[] = {
-      {Operator_Unit::Integer_addition, 125}, {Operator_Unit::Float_addition, 91},
-      {Operator_Unit::Integer_mulhigh, 64},   {Operator_Unit::Float_modulus, 25},
-      {Operator_Unit::Float_reverse, 24},     {Operator_Unit::Float_and, 15},
+  OperatorRegistry r;
+  const OperatorMember m = [](CompileContext&, const OperatorCall&) { ++calls; };
+  const std::pair<OperatorUnit, int> units[] = {
+      {OperatorUnit::Integer_addition, 125}, {OperatorUnit::Float_addition, 91},
+      {OperatorUnit::Integer_mulhigh, 64},   {OperatorUnit::Float_modulus, 25},
+      {OperatorUnit::Float_reverse, 24},     {OperatorUnit::Float_and, 15},
   };
   for (const auto& [unit, keys] : units) {
     r.Register_Unit(unit, m);
     EXPECT_EQ(count(r, unit), keys) << Unit_Name(unit);
   }
-  EXPECT_TRUE(r.Register(Operator_Unit::Integer_dig, "BTNMWD", m));
-  EXPECT_FALSE(r.Register(Operator_Unit::Integer_dig, "BTNMXX", m));
-  EXPECT_EQ(count(r, Operator_Unit::Integer_dig), 1);
-  EXPECT_EQ(Member_Name(Operator_Unit::Float_and, key("WDBTFL")), "Float_and_WDBTFL");
+  EXPECT_TRUE(r.Register(OperatorUnit::Integer_dig, "BTNMWD", m));
+  EXPECT_FALSE(r.Register(OperatorUnit::Integer_dig, "BTNMXX", m));
+  EXPECT_EQ(count(r, OperatorUnit::Integer_dig), 1);
+  EXPECT_EQ(Member_Name(OperatorUnit::Float_and, key("WDBTFL")), "Float_and_WDBTFL");
 }
 
 TEST(SignedConstantFold, ByPartnerAndResultWidth) {
@@ -270,7 +270,7 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
     EXPECT_EQ(errors(), error_line(c.error));
   }
   // A cell whose unit has not registered the member.
-  Operator_Registry none;
+  OperatorRegistry none;
   ctx.expr.Operator_Members = &none;
   ctx.buf.ErrorMemo.clear();
   ctx.drv.Error_Count = 0;

@@ -240,7 +240,7 @@ TEST_F(ParserTest, SignsBeforeVariablesGroupsAndElements) {
 TEST_F(ParserTest, ArrayElementReadsIntoATemporary) {
   std::string array_name;
   uint32_t scan_at = 0;
-  handlers["Read_Byte_Array_Element"] = [&](CompileContext& c, const Service_Call&) {
+  handlers["Read_Byte_Array_Element"] = [&](CompileContext& c, const ServiceCall&) {
     array_name = c.scan.Current_Word;
     scan_at = c.scan.Line_Pos;
     c.scan.Line_Pos = 6;  // after "]"

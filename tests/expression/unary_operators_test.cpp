@@ -26,7 +26,7 @@ TEST(UnaryFamily, HasItsMembersAndNoOthers) {
                         kind::CONSTANT, kind::WREG,  kind::FLOAT,    kind::BYTE_ARRAY,
                         kind::WORD_ARRAY, kind::LABEL, kind::FLOAT_CONSTANT, kind::NONE};
   std::set<std::string> found;
-  for (Unary_Op op : {Unary_Op::Not, Unary_Op::Negate})
+  for (UnaryOp op : {UnaryOp::Not, UnaryOp::Negate})
     for (Kind s : kinds)
       for (Kind d : kinds)
         if (const auto key = Unary_Key_Of(op, {s, "S"}, {d, "D"}))
@@ -35,11 +35,11 @@ TEST(UnaryFamily, HasItsMembersAndNoOthers) {
 }
 
 TEST(UnaryFamily, ArrayElementsAreTheirElementType) {
-  const auto key = Unary_Key_Of(Unary_Op::Negate, {kind::WORD_ARRAY, "WA"}, {kind::BYTE, "B"});
+  const auto key = Unary_Key_Of(UnaryOp::Negate, {kind::WORD_ARRAY, "WA"}, {kind::BYTE, "B"});
   ASSERT_TRUE(key);
   EXPECT_EQ(Unary_Member_Name(*key), "Negate_WD_To_BT");
-  EXPECT_FALSE(Unary_Key_Of(Unary_Op::Not, {kind::FLOAT, "F"}, {kind::FLOAT, "F"}));
-  EXPECT_FALSE(Unary_Key_Of(Unary_Op::Negate, {kind::BYTE, "B"}, {kind::FLOAT, "F"}));
+  EXPECT_FALSE(Unary_Key_Of(UnaryOp::Not, {kind::FLOAT, "F"}, {kind::FLOAT, "F"}));
+  EXPECT_FALSE(Unary_Key_Of(UnaryOp::Negate, {kind::BYTE, "B"}, {kind::FLOAT, "F"}));
 }
 
 }  // namespace

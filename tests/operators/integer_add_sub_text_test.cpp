@@ -19,7 +19,7 @@ using namespace kestra::keys;
 
 // A member's operands as the tests write them: name and bit of left, right
 // and destination (no destination name for W).
-struct Member_Operands {
+struct MemberOperands {
   std::string left;
   int left_bit = 0;
   std::string right;
@@ -29,7 +29,7 @@ struct Member_Operands {
 };
 
 void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
-         const Member_Operands& o) {
+         const MemberOperands& o) {
   Run_Member(ctx, unit, key, Operand_For(key.left, o.left, o.left_bit),
              Operand_For(key.right, o.right, o.right_bit),
              Operand_For(key.result, o.dest, o.dest_bit));
@@ -53,15 +53,15 @@ class MemberText : public EmitterTest {
   }
 };
 
-struct Text_Case {
+struct TextCase {
   int core;
   const Unit& (*unit)();
   Operation_Key key;
-  Member_Operands ops;
+  MemberOperands ops;
   Lines lines;
 };
 
-const Text_Case kTextCases[] = {
+const TextCase kTextCases[] = {
     // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.
     {14, Integer_addition, BTNMBT, {"BY", 0, "1", 0, "BY", 0}, {"\tIncf BY,F"}},
     {14, Integer_subtraction, BTNMBT, {"BY", 0, "1", 0, "BY", 0}, {"\tDecf BY,F"}},
@@ -126,7 +126,7 @@ const Text_Case kTextCases[] = {
 };
 
 TEST_F(MemberText, FixedSequences) {
-  for (const Text_Case& c : kTextCases) {
+  for (const TextCase& c : kTextCases) {
     ctx.dev.Device_Core = c.core;
     ctx.emit.Current_Ram_Bank = 0;
     ctx.buf.asmlist.clear();
@@ -157,7 +157,7 @@ TEST_F(MemberText, WarningsInPassFour) {
 
 // The same expression twice draws new labels; every pass draws as many.
 TEST_F(MemberText, LocalLabels) {
-  const Member_Operands ops{"DV", 0, "DX", 0, "DV", 0};
+  const MemberOperands ops{"DV", 0, "DX", 0, "DV", 0};
   ctx.dev.Code_Page_Count = 2;  // jump forms
   for (int pass : {3, 4}) {
     ctx.drv.Compile_Pass = pass;
@@ -201,8 +201,8 @@ TEST(MemberKeys, OrderAndNames) {
   EXPECT_EQ(Key_Text(order[64]), "BTDWWR");
   EXPECT_EQ(Key_Text(order[124]), "DWDWDW");
   EXPECT_EQ(Key_Text(NMBIDW), "NMBIDW");
-  EXPECT_EQ(Member_Name(Operator_Unit::Integer_addition, BTNMWD), "Integer_addition_BTNMWD");
-  EXPECT_EQ(Member_Name(Operator_Unit::Integer_subtraction, order[124]),
+  EXPECT_EQ(Member_Name(OperatorUnit::Integer_addition, BTNMWD), "Integer_addition_BTNMWD");
+  EXPECT_EQ(Member_Name(OperatorUnit::Integer_subtraction, order[124]),
             "Integer_subtraction_DWDWDW");
 }
 
@@ -223,7 +223,7 @@ TEST_F(MemberText, TwelveBitCoreHasNoLiteralAddOrSubtract) {
     for (const Operation_Key& k : Integer_Unit_Keys())
       for (const char* c : constants)
         for (int in_place = 0; in_place < 3; ++in_place) {
-          Member_Operands ops{k.left == Tag::NM ? c : name(k.left, true), 3,
+          MemberOperands ops{k.left == Tag::NM ? c : name(k.left, true), 3,
                               k.right == Tag::NM ? c : name(k.right, false), 5, "", 0};
           if (k.result != Tag::WR) {
             ops.dest = in_place == 1 && k.result == k.left    ? ops.left

@@ -214,12 +214,12 @@ Operands operands_of(const Case& c) {
   if (k.result != Tag::WR)
     o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
   switch (c.in_place) {
-    case In_Place::None: break;
-    case In_Place::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;
-    case In_Place::Left_Alias:
+    case InPlace::None: break;
+    case InPlace::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;
+    case InPlace::Left_Alias:
       o.dest = Operand_For(k.result, "ALIAS" + o.left.name.substr(3) + "L", o.left.bit);
       break;
-    case In_Place::Right: o.dest = Operand_For(k.result, o.right.name, o.right.bit); break;
+    case InPlace::Right: o.dest = Operand_For(k.result, o.right.name, o.right.bit); break;
   }
   return o;
 }
@@ -311,7 +311,7 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   Bytes db;  // the destination after the member
   if (k.result != Tag::WR) {
     const Tag dt = as_operand(k.result);
-    if (c.in_place == In_Place::None) {
+    if (c.in_place == InPlace::None) {
       // Bytes the member must overwrite; a BIT starts as the other value.
       for (int i = 0; i < result_bytes(k.result); ++i) {
         const uint32_t fill = dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
@@ -321,8 +321,8 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     }
     if (dt == Tag::BI) {
       uint32_t holder = kDestPattern;
-      if (c.in_place == In_Place::Right) holder = rb.list[0].second;
-      else if (c.in_place != In_Place::None) holder = lb.list[0].second;
+      if (c.in_place == InPlace::Right) holder = rb.list[0].second;
+      else if (c.in_place != InPlace::None) holder = lb.list[0].second;
       db.list.push_back({ops.dest.name, with_bit(holder, ops.dest.bit, e.value)});
     } else {
       db = operand_bytes(dt, ops.dest.name, 0, e.value);
@@ -347,7 +347,7 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   for (const auto& [n, v] : db.list) check(ctx, n, v);
   if (!In_Place_Left(c))
     for (const auto& [n, v] : lb.list) check(ctx, n, v);
-  if (c.in_place != In_Place::Right)
+  if (c.in_place != InPlace::Right)
     for (const auto& [n, v] : rb.list) check(ctx, n, v);
 }
 
@@ -395,7 +395,7 @@ std::string join(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool In_Place_Left(const Case& c) {
-  return c.in_place == In_Place::Left || c.in_place == In_Place::Left_Alias;
+  return c.in_place == InPlace::Left || c.in_place == InPlace::Left_Alias;
 }
 
 bool Next_Step(const Case& c) {
@@ -492,13 +492,13 @@ bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
 // Devices of several banks take the three placements in turn; every
 // seventh case runs as if the code spanned two pages (the 16-bit core's
 // branches reach anywhere).
-std::vector<Case> Unit_Cases(const Tested_Unit& unit, const Device& device, bool full,
-                             std::span<const Named_Case> named) {
+std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool full,
+                             std::span<const NamedCase> named) {
   std::vector<Case> out;
   const bool banks = device.banks.size() > 1;
   size_t n = 0;
   for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
-    auto add = [&](const std::string& l, const std::string& r, In_Place ip) {
+    auto add = [&](const std::string& l, const std::string& r, InPlace ip) {
       out.push_back({&unit, k, l, r, ip, n % 2 == 1, banks ? Placement(n % 3) : Placement::Compact,
                      n % 7 == 3 && device.core != 18 ? 2 : 1});
       ++n;
@@ -507,16 +507,16 @@ std::vector<Case> Unit_Cases(const Tested_Unit& unit, const Device& device, bool
     // Every constant of the list: the members choose their code by it.
     const bool constant = k.left == Tag::NM || k.right == Tag::NM;
     const size_t count = constant ? values_of(Tag::NM, has_dword(k)).size() : 5;
-    for (const auto& [l, r] : pairs_of(k, all ? count : 3, all)) add(l, r, In_Place::None);
+    for (const auto& [l, r] : pairs_of(k, all ? count : 3, all)) add(l, r, InPlace::None);
     if (k.result == k.left) {
       int j = 0;
       for (const auto& [l, r] : pairs_of(k, all ? count : 2, all))
-        add(l, r, j++ % 2 ? In_Place::Left_Alias : In_Place::Left);
+        add(l, r, j++ % 2 ? InPlace::Left_Alias : InPlace::Left);
     }
     if (k.result == k.right)
-      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, In_Place::Right);
+      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, InPlace::Right);
   }
-  for (const Named_Case& x : named)
+  for (const NamedCase& x : named)
     for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
       out.push_back({&unit, x.key, x.left, x.right, x.in_place, variant % 2 == 1,
                      Placement(variant / 2), 1});

@@ -46,7 +46,7 @@ enum class Placement {
   Scattered,  // the bytes of one variable in different banks
 };
 
-enum class In_Place { None, Left, Left_Alias, Right };
+enum class InPlace { None, Left, Left_Alias, Right };
 
 struct Case;
 
@@ -65,17 +65,17 @@ struct Expected {
 using Model = Expected (*)(const Case& c, uint32_t left, uint32_t right);
 
 // A unit under test: the name its tests carry ("Add"), the unit, its model.
-struct Tested_Unit {
+struct TestedUnit {
   const char* name;
   const kestra::Unit& (*unit)();
   Model model;
 };
 
 struct Case {
-  const Tested_Unit* unit = nullptr;
+  const TestedUnit* unit = nullptr;
   Operation_Key key;
   std::string left, right;  // constant texts, or decimal values of variables
-  In_Place in_place = In_Place::None;
+  InPlace in_place = InPlace::None;
   bool flags_set = false;   // C, DC and Z set (else clear) before the member
   Placement placement = Placement::Compact;
   int pages = 1;            // Code_Page_Count the members see
@@ -97,19 +97,19 @@ Expected Expect(const Case& c);
 // Cases its row names for a unit beyond the generated ones: results that
 // once went wrong, flags callers read. Each runs with the flags clear and
 // set, in every placement.
-struct Named_Case {
+struct NamedCase {
   Operation_Key key;
   const char* left;
   const char* right;
-  In_Place in_place = In_Place::None;
+  InPlace in_place = InPlace::None;
 };
 
 // Every key of the unit (in member-table order), then the named cases, in
 // runs of one placement and page count. `full` gives the members of their
 // own code the full set of values; members that only pass their operands on
 // (swaps, narrowings, widenings, folds) get a few.
-std::vector<Case> Unit_Cases(const Tested_Unit& unit, const Device& device, bool full,
-                             std::span<const Named_Case> named);
+std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool full,
+                             std::span<const NamedCase> named);
 
 // Builds and runs the cases on the device (as many programs as their size
 // needs); returns a description of every failure, empty when all pass.

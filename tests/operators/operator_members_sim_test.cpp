@@ -30,12 +30,12 @@ Expected difference(const Case& c, uint32_t l, uint32_t r) {
   return e;
 }
 
-const Tested_Unit kAddition{"Add", kestra::Integer_addition, sum};
-const Tested_Unit kSubtraction{"Sub", kestra::Integer_subtraction, difference};
+const TestedUnit kAddition{"Add", kestra::Integer_addition, sum};
+const TestedUnit kSubtraction{"Sub", kestra::Integer_subtraction, difference};
 
 // Named results, the sequences that once lost them, and the flags the
 // statements read.
-const Named_Case kSums[] = {
+const NamedCase kSums[] = {
     // Sums into a DWORD keep all their bits.
     {WDNMDW, "65535", "1"}, {WDWDDW, "40000", "40000"}, {BTWDDW, "1", "65535"},
     {NMWDDW, "255", "65535"}, {BTNMDW, "200", "65500"}, {BTNMDW, "200", "100"},
@@ -43,45 +43,45 @@ const Named_Case kSums[] = {
     // BIT carries.
     {NMBIWD, "255", "1"}, {NMBIWD, "65535", "1"}, {BIBIBI, "1", "0"},
     // NEXT: the carry after the in-place DWORD steps.
-    {DWNMDW, "4294967295", "1", In_Place::Left}, {DWBTDW, "4294967295", "1", In_Place::Left},
-    {DWWDDW, "4294967040", "256", In_Place::Left},
-    {DWDWDW, "16777215", "4278190081", In_Place::Left},
+    {DWNMDW, "4294967295", "1", InPlace::Left}, {DWBTDW, "4294967295", "1", InPlace::Left},
+    {DWWDDW, "4294967040", "256", InPlace::Left},
+    {DWDWDW, "16777215", "4278190081", InPlace::Left},
     // IJZ: the zero flag after a byte stepped by 1.
-    {BTNMBT, "255", "1", In_Place::Left},
+    {BTNMBT, "255", "1", InPlace::Left},
 };
 
-const Named_Case kDifferences[] = {
+const NamedCase kDifferences[] = {
     // BIT borrows.
-    {BTBIWD, "5", "0"}, {WDBIWD, "256", "0"}, {WDBIWD, "256", "0", In_Place::Left},
+    {BTBIWD, "5", "0"}, {WDBIWD, "256", "0"}, {WDBIWD, "256", "0", InPlace::Left},
     {BIBTWD, "1", "0"}, {BIWDWD, "1", "256"}, {BINMWD, "1", "256"}, {WDNMDW, "300", "0"},
     // Differences into a DWORD are signed 32-bit values.
     {BTBTDW, "3", "5"}, {WDWDDW, "3", "5"}, {NMWDDW, "3", "40000"}, {BTWDDW, "0", "65535"},
     // NEXT: the carry (no borrow) after the in-place DWORD steps.
-    {DWNMDW, "0", "1", In_Place::Left}, {DWNMDW, "65535", "65536", In_Place::Left},
-    {DWBTDW, "255", "255", In_Place::Left}, {DWWDDW, "65535", "65535", In_Place::Left},
-    {DWDWDW, "0", "4278190081", In_Place::Left},
-    {DWDWDW, "4278190081", "4278190081", In_Place::Left},
-    {BTDWDW, "5", "65536", In_Place::Right},
+    {DWNMDW, "0", "1", InPlace::Left}, {DWNMDW, "65535", "65536", InPlace::Left},
+    {DWBTDW, "255", "255", InPlace::Left}, {DWWDDW, "65535", "65535", InPlace::Left},
+    {DWDWDW, "0", "4278190081", InPlace::Left},
+    {DWDWDW, "4278190081", "4278190081", InPlace::Left},
+    {BTDWDW, "5", "65536", InPlace::Right},
     // DJZ: the zero flag after a byte stepped by 1.
-    {BTNMBT, "1", "1", In_Place::Left},
+    {BTNMBT, "1", "1", InPlace::Left},
 };
 
 // A device a unit runs on: the full set of values, or a few per key; the
 // number of tests its cases are split into (the 12-bit programs are small).
-struct On_Device {
+struct OnDevice {
   const Device& device;
   bool full;
   size_t chunks;
 };
 
-struct Unit_Row {
-  const Tested_Unit& unit;
-  std::span<const Named_Case> named;
-  std::vector<On_Device> devices;
+struct UnitRow {
+  const TestedUnit& unit;
+  std::span<const NamedCase> named;
+  std::vector<OnDevice> devices;
 };
 
-const std::vector<Unit_Row>& rows() {
-  static const std::vector<Unit_Row> table{
+const std::vector<UnitRow>& rows() {
+  static const std::vector<UnitRow> table{
       {kAddition, kSums,
        {{Device_16F877A(), true, 4}, {Device_16F84(), false, 2}, {Device_16F505(), true, 10},
         {Device_18F452(), true, 4}}},
@@ -93,8 +93,8 @@ const std::vector<Unit_Row>& rows() {
 }
 
 struct Param {
-  const Unit_Row* row;
-  const On_Device* on;
+  const UnitRow* row;
+  const OnDevice* on;
   size_t chunk;
 };
 
@@ -107,8 +107,8 @@ void PrintTo(const Param& p, std::ostream* os) { *os << name_of(p); }
 
 std::vector<Param> params() {
   std::vector<Param> out;
-  for (const Unit_Row& row : rows())
-    for (const On_Device& on : row.devices)
+  for (const UnitRow& row : rows())
+    for (const OnDevice& on : row.devices)
       for (size_t c = 0; c < on.chunks; ++c) out.push_back({&row, &on, c});
   return out;
 }

@@ -61,7 +61,7 @@ constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", 
 uint32_t quotient(uint32_t l, uint32_t r) { return l / (r ? r : 1); }
 constexpr Row kDivideRows[] = {Refused(BTBIWR)};
 const Unit& long_divide() {
-  static const Unit unit({.id = Operator_Unit::Integer_divide, .narrows = false,
+  static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
                           .widens_bits = false, .fold = quotient,
                           .dword_routine = &kLongDivide, .refusal_text = "DIVIDE",
                           .rows = kDivideRows});

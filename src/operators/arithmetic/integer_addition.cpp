@@ -150,7 +150,7 @@ M& carry_to_upper_word(M& m) {
 }
 
 // D := c + src byte by byte from byte 1 on (c the constant's bytes).
-M& add_constant_bytes(M& m, const Operand& src, const Jump_Labels& l) {
+M& add_constant_bytes(M& m, const Operand& src, const JumpLabels& l) {
   for (int i = 1; i < 4; ++i)
     m.load_byte(m.k_byte(i), m.D.byte(i)).carry_link(src.byte(i), m.D.byte(i), l, i);
   return m;
@@ -183,7 +183,7 @@ M& add_WDWDDW(M& m) {
 }
 
 M& add_BTDWDW(M& m) {
-  const Jump_Labels l = m.draw(3);
+  const JumpLabels l = m.draw(3);
   add_registers(m).Movwf(m.D);
   for (int i = 1; i < 4; ++i)
     m.copy(m.R.byte(i), m.D.byte(i)).carry_byte_into(m.D.byte(i), l[i - 1]);
@@ -198,7 +198,7 @@ M& add_NMWDDW(M& m) {
     m.Movlw(m.lo).Addwf_W(m.R).Movwf(P).copy(m.R.byte(1), P.byte(1)).carry_in(P.byte(1));
     return m.Clrf(P.byte(2)).Rlf_F(P.byte(2)).Clrf(P.byte(3)).dword_to_dword(P, m.D);
   }
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   m.copy(m.R.byte(1), P.byte(1)).Movfw(m.R).Movwf(P).clear_bytes(P, 2);
   m.add_literal_to(P, M::dec(m.lo)).Movwf(m.D);
   return add_constant_bytes(m, P, l);
@@ -212,7 +212,7 @@ M& add_NMDWDW(M& m) {
       for (int i = 1; i < 4; ++i) m.carry_in_clrw(D.byte(i));
       return m;
     }
-    const Jump_Labels l = m.draw(3);
+    const JumpLabels l = m.draw(3);
     m.Movlw(m.lo).Addwf_F(D);
     for (int i = 1; i < 4; ++i)
       m.add_byte_with_carry(D.byte(i), M::dec(m.k_byte(i)), m.k_byte(i), l[i - 1],
@@ -224,7 +224,7 @@ M& add_NMDWDW(M& m) {
     m.Movfw(R.byte(2)).Movwf(D.byte(2)).carry_in_clrw(D.byte(2));
     return m.copy(R.byte(3), D.byte(3)).carry_in_clrw(D.byte(3));
   }
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   m.Movlw(m.lo).Addwf_W(R).Movwf(D);
   return add_constant_bytes(m, R, l);
 }
@@ -241,14 +241,14 @@ M& add_WDDWDW(M& m) {
 // L the DWORD, R the WORD; in place it leaves the carry out of byte 3 (NEXT).
 M& add_DWWDDW(M& m) {
   if (!m.dest_at(m.L)) return m.call(WDDWDW, m.R, m.L, m.D);
-  const Jump_Labels l = m.draw(2);
+  const JumpLabels l = m.draw(2);
   m.Movfw(m.R).Addwf_F(m.D).carry_link(m.R.byte(1), m.D.byte(1), l, 1);
   return m.carry_in(m.D.byte(2)).carry_in(m.D.byte(3));
 }
 
 M& add_DWDWDW(M& m) {
   const Operand &L = m.L, &R = m.R, &D = m.D;
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   if (m.dest_at(L) || m.dest_at(R)) {
     const Operand& other = m.dest_at(L) ? R : L;
     m.Movfw(other).Addwf_F(D);
@@ -291,7 +291,7 @@ constexpr Row kRows[] = {
 }  // namespace
 
 const Unit& Integer_addition() {
-  static const Unit unit({.id = Operator_Unit::Integer_addition, .byte_op = Byte_Op::Add,
+  static const Unit unit({.id = OperatorUnit::Integer_addition, .byte_op = ByteOp::Add,
                           .commutative = true, .fold = sum, .rows = kRows});
   return unit;
 }

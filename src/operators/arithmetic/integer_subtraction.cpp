@@ -48,7 +48,7 @@ M& sub_BIT_reg_12(M& m) { return m.minuend_in_pp4(m.L).Movfw(m.R).Subwf_W("PP4")
 
 // W9: BIT minus constant.
 M& warn_above_one(M& m) {
-  if (m.key.result == Tag::BT && m.k > 1) m.warning(1, "Possible incorrect SUBTRACTION");
+  if (m.key.result == Tag::BT && m.k > 1) m.warning(Warning_Kind::Text, "Possible incorrect SUBTRACTION");
   return m;
 }
 M& sub_BINM(M& m) { return warn_above_one(m).Movlw((256 - m.k) & 255).Btfsc(m.L).Addlw(1); }
@@ -209,7 +209,7 @@ std::string negated_byte(const M& m, int i) {
 }
 
 // D's bytes from 1 up: the negated constant's byte plus src's, with the carry.
-M& add_negated_bytes(M& m, const Operand& src, const Jump_Labels& l) {
+M& add_negated_bytes(M& m, const Operand& src, const JumpLabels& l) {
   for (int i = 1; i < 4; ++i)
     m.Movlw(negated_byte(m, i)).Movwf(m.D.byte(i)).carry_link(src.byte(i), m.D.byte(i), l, i);
   return m;
@@ -217,7 +217,7 @@ M& add_negated_bytes(M& m, const Operand& src, const Jump_Labels& l) {
 
 // PP2 minus D into PP3, PP3H, PP4, PP4H, then into D: D's bytes are the
 // right operand until the end.
-M& pp2_minus_destination(M& m, const Operand& pp2, const Jump_Labels& l) {
+M& pp2_minus_destination(M& m, const Operand& pp2, const JumpLabels& l) {
   const std::string t[] = {"PP3", "PP3H", "PP4", "PP4H"};
   for (const std::string& name : t) m.declare(name);
   m.Movfw(m.D).Subwf_W(pp2).Movwf(t[0]);
@@ -239,7 +239,7 @@ M& sub_BTNMDW(M& m) {
 }
 
 M& sub_BTWDDW(M& m) {
-  const Jump_Labels l = m.draw(2);
+  const JumpLabels l = m.draw(2);
   sub_registers(m).Movwf(m.D).Clrf(m.D.byte(1)).borrow_link(m.R.byte(1), m.D.byte(1), l, 1);
   return extend_by_borrow(m);
 }
@@ -247,7 +247,7 @@ M& sub_BTWDDW(M& m) {
 // At R's address the difference is built in PP2: D's bytes are still R's
 // when they are read.
 M& sub_BTDWDW(M& m) {
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   const Operand t = m.work_place(m.dest_at(m.R));
   m.Movfw(m.R).Subwf_W(m.L).Movwf(t);
   for (int i = 1; i < 4; ++i) m.Clrf(t.byte(i)).borrow_link(m.R.byte(i), t.byte(i), l, i);
@@ -256,7 +256,7 @@ M& sub_BTDWDW(M& m) {
 
 M& sub_NMBTDW(M& m) {
   if (m.k < 256) return m.call(NMBTWD, m.L, m.R, m.D).sign_fill(m.D);
-  const Jump_Labels l = m.draw(3);
+  const JumpLabels l = m.draw(3);
   const Operand p = m.work_place(true);
   m.load_dword(m.K, p).Movfw(m.R).Subwf_W(p).Movwf(m.D);
   for (int i = 1; i < 4; ++i) m.copy(p.byte(i), m.D.byte(i));
@@ -268,7 +268,7 @@ M& sub_NMBTDW(M& m) {
 // Every constant: the difference is built in PP2 (no Sublw on the 12-bit
 // core) and keeps its 32 bits.
 M& sub_NMWDDW(M& m) {
-  const Jump_Labels l = m.draw(2);
+  const JumpLabels l = m.draw(2);
   const Operand p = m.work_place(true);
   m.constant_minus_into(m.lo, m.R, p).load_byte(m.k_byte(1), p.byte(1));
   m.borrow_link(m.R.byte(1), p.byte(1), l, 1);
@@ -277,7 +277,7 @@ M& sub_NMWDDW(M& m) {
 }
 
 M& sub_NMDWDW(M& m) {
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   const Operand p = m.work_place(true);
   if (m.dest_at(m.R)) return pp2_minus_destination(m.load_dword(m.K, p), p, l);
   m.load_dword(m.K, p).Movfw(m.R).Subwf_W(p).Movwf(m.D);
@@ -297,7 +297,7 @@ M& sub_WDNMDW(M& m) {
     m.Movlw(m.k).Subwf_W(L).Movwf(D).copy(L.byte(1), D.byte(1)).borrow_only(D.byte(1));
     return extend_by_borrow(m);
   }
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   const Operand p = m.work_place(true);
   m.copy(L.byte(1), p.byte(1)).Movfw(L).Movwf(p).clear_bytes(p, 2);
   m.add_literal_to(p, m.neg("low (-N)", 0)).Movwf(D);
@@ -305,7 +305,7 @@ M& sub_WDNMDW(M& m) {
 }
 
 M& sub_WDWDDW(M& m) {
-  const Jump_Labels l = m.draw(2);
+  const JumpLabels l = m.draw(2);
   sub_registers(m).Movwf(m.D).copy(m.L.byte(1), m.D.byte(1));
   m.borrow_link(m.R.byte(1), m.D.byte(1), l, 1);
   return extend_by_borrow(m);
@@ -313,7 +313,7 @@ M& sub_WDWDDW(M& m) {
 
 // L the WORD, R the DWORD.
 M& sub_WDDWDW(M& m) {
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   if (m.dest_at(m.R)) {
     const Operand p = m.work_place(true);
     return pp2_minus_destination(m.word_to_dword(m.L, p), p, l);
@@ -335,7 +335,7 @@ M& sub_DWBTDW(M& m) {
       m.select_bank(D.byte(i)).Btfss_C().line("\tSubwf " + D.byte(i) + ",F");
     return m;
   }
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   const Operand p = m.work_place(true);
   m.Clrf(p.byte(3)).Clrf(p.byte(2)).Clrf(p.byte(1)).Movfw(m.R).Movwf(p).Subwf_F(D);
   for (int i = 1; i < 4; ++i) m.borrow_link(p.byte(i), D.byte(i), l, i);
@@ -351,7 +351,7 @@ M& sub_DWNMDW(M& m) {
       return m;
     }
     // D plus the negated constant; its carry is the no-borrow of D - k.
-    const Jump_Labels l = m.draw(3);
+    const JumpLabels l = m.draw(3);
     m.Movlw(m.neg("low ((-N))", 0)).Addwf_F(D);
     for (int i = 1; i < 4; ++i)
       m.add_byte_with_carry(D.byte(i), negated_byte(m, i), ((0u - m.k) >> (8 * i)) & 255,
@@ -363,14 +363,14 @@ M& sub_DWNMDW(M& m) {
     for (int i = 1; i < 4; ++i) m.copy(L.byte(i), D.byte(i)).borrow_only(D.byte(i));
     return m;
   }
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   m.Movlw(m.neg("low ((-N))", 0)).Addwf_W(L).Movwf(D);
   return add_negated_bytes(m, L, l);
 }
 
 M& sub_DWWDDW(M& m) {
   const Operand &L = m.L, &R = m.R, &D = m.D;
-  const Jump_Labels l = m.draw(2);
+  const JumpLabels l = m.draw(2);
   if (m.dest_at(L)) {
     m.Movfw(R).Subwf_F(D).borrow_link(R.byte(1), D.byte(1), l, 1);
     return m.borrow_only(D.byte(2)).borrow_only(D.byte(3));
@@ -385,7 +385,7 @@ M& sub_DWWDDW(M& m) {
 // difference is built in PP2 (D naming R's bytes).
 M& sub_DWDWDW(M& m) {
   const Operand &L = m.L, &R = m.R, &D = m.D;
-  const Jump_Labels l = m.draw(6);
+  const JumpLabels l = m.draw(6);
   if (m.dest_at(L)) {
     m.Movfw(R).Subwf_F(D);
     for (int i = 1; i < 4; ++i) m.borrow_link(R.byte(i), D.byte(i), l, i);
@@ -432,8 +432,8 @@ constexpr Row kRows[] = {
 }  // namespace
 
 const Unit& Integer_subtraction() {
-  static const Unit unit({.id = Operator_Unit::Integer_subtraction,
-                          .byte_op = Byte_Op::Subtract, .fold = difference, .rows = kRows});
+  static const Unit unit({.id = OperatorUnit::Integer_subtraction,
+                          .byte_op = ByteOp::Subtract, .fold = difference, .rows = kRows});
   return unit;
 }
 

@@ -38,14 +38,14 @@ bool is_array(int kind) { return kind == kind::BYTE_ARRAY || kind == kind::WORD_
 
 // "-" (Negate) or "~" (Not) of src into dest.
 void unary(Ctx& ctx, char sign, const Operand& src, const Operand& dest) {
-  Unary_Operation(ctx, sign == '-' ? Unary_Op::Negate : Unary_Op::Not, src, dest);
+  Unary_Operation(ctx, sign == '-' ? UnaryOp::Negate : UnaryOp::Not, src, dest);
 }
 
 // A sign applied to the destination in place, after a function or macro
 // wrote it.
 void sign_in_place(Ctx& ctx, char sign, const Operand& t) {
   if (sign == ' ' || !is_variable(t)) return;
-  if (t.kind == kind::FLOAT && sign == '~') return Report_Error(ctx, 21, "FLOAT");
+  if (t.kind == kind::FLOAT && sign == '~') return Report_Error(ctx, Error_Code::Unsupported_Type, "FLOAT");
   unary(ctx, sign, t, t);
 }
 
@@ -58,9 +58,9 @@ void overflow_warning(Ctx& ctx, const std::string& text, Kind dest) {
     v = v * 10 + uint64_t(c - '0');
     if (v > 0xFFFFFFFFull) break;
   }
-  if (dest == kind::BYTE && v > 255) Report_Warning(ctx, 1, "Value will overflow a BYTE size variable");
+  if (dest == kind::BYTE && v > 255) Report_Warning(ctx, Warning_Kind::Text, "Value will overflow a BYTE size variable");
   if (dest == kind::WORD && v > 65535)
-    Report_Warning(ctx, 1, "Value will overflow a WORD size variable");
+    Report_Warning(ctx, Warning_Kind::Text, "Value will overflow a WORD size variable");
 }
 
 void load_label(Ctx& ctx, const std::string& label, const Operand& t) {
@@ -103,7 +103,7 @@ void single_into_float(Ctx& ctx, char sign, const Operand& o, const Operand& t) 
       if (sign == '~') return Load_Const_To_Float(ctx, complement_text(o.name), t.name);
       return Load_Const_To_Float(ctx, o.name, t.name);
     case kind::FLOAT_CONSTANT:
-      if (sign == '~') return Report_Error(ctx, 1, "Cannot complement a FLOAT type variable");
+      if (sign == '~') return Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
       return Load_Const_To_Float(ctx, (sign == '-' ? "-" : "") + o.name, t.name);
     case kind::LABEL: {
       const Operand pp0 = declare_pp0(ctx, kind::WORD);
@@ -117,7 +117,7 @@ void single_into_float(Ctx& ctx, char sign, const Operand& o, const Operand& t) 
       return Typed_Move(ctx, pp0, t);
     }
     case kind::FLOAT:
-      if (sign == '~') return Report_Error(ctx, 21, "FLOAT");
+      if (sign == '~') return Report_Error(ctx, Error_Code::Unsupported_Type, "FLOAT");
       if (sign == '-') return unary(ctx, '-', o, t);
       return Move_Float_To_Float(ctx, o.name, t.name);
     default:
@@ -143,7 +143,7 @@ void single_into_integer(Ctx& ctx, char sign, const Operand& o, const Operand& t
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: return read_element(ctx, o.kind, t);
     case kind::FLOAT:
-      if (sign == '~') return Report_Error(ctx, 21, "FLOAT");
+      if (sign == '~') return Report_Error(ctx, Error_Code::Unsupported_Type, "FLOAT");
       if (sign == '-') {
         if (t.kind == kind::BYTE || t.kind == kind::BIT) return unary(ctx, '-', o, t);
         // The whole width: the truncation is symmetric, so negating the
@@ -192,7 +192,7 @@ void release_index(Ctx& ctx, Element& e) {
 // The element store: array name in Current_Word, the index in the operand
 // state.
 void store_element(Ctx& ctx, const Element& e, const Operand& value) {
-  if (e.index.kind == kind::FLOAT) return Report_Error(ctx, 21, "FLOAT");
+  if (e.index.kind == kind::FLOAT) return Report_Error(ctx, Error_Code::Unsupported_Type, "FLOAT");
   ctx.scan.Current_Word = e.array.name;
   ctx.operand.Array_Index = e.index;
   if (e.array.kind == kind::BYTE_ARRAY) Write_Byte_Array_Element(ctx, value);
@@ -226,7 +226,7 @@ void single_into_element(Ctx& ctx, char sign, const Operand& o, Element& e) {
     return release_index(ctx, e);
   }
   if (o.kind == kind::FLOAT_CONSTANT)
-    return Report_Error(ctx, 1, ek == kind::BYTE ? "INVALID value for a BYTE ARRAY variable"
+    return Report_Error(ctx, Error_Code::Text, ek == kind::BYTE ? "INVALID value for a BYTE ARRAY variable"
                                                  : "INVALID value for a WORD ARRAY variable");
   if (o.kind == kind::FLOAT) return;  // no conversion into an element
   if (o.kind == kind::LABEL) {
@@ -257,7 +257,7 @@ void single_into_element(Ctx& ctx, char sign, const Operand& o, Element& e) {
 void Assignment_Statement(CompileContext& ctx) {
   auto& scan = ctx.scan;
   const std::string word = ctx.Statement_Word;
-  if (Is_Reserved_Word(word)) return Report_Error(ctx, 14, word);
+  if (Is_Reserved_Word(word)) return Report_Error(ctx, Error_Code::Protected_Keyword, word);
   Peek_Word(ctx);
   if (scan.Current_Word == "VAR" || scan.Current_Word == "CON")
     return Var_Con_Declaration(ctx, word, scan.Current_Word);
@@ -268,7 +268,7 @@ void Assignment_Statement(CompileContext& ctx) {
   const auto target = Lookup_Operand(ctx, true, word);
   if (refused() || !target) return;
   const Operand& t = *target;
-  if (t.kind == kind::LABEL) return Report_Error(ctx, 1, "Assignment variable cannot be a LABEL");
+  if (t.kind == kind::LABEL) return Report_Error(ctx, Error_Code::Text, "Assignment variable cannot be a LABEL");
   Element element;
   const bool into_element = is_array(t.kind);
   if (into_element) {
@@ -277,9 +277,9 @@ void Assignment_Statement(CompileContext& ctx) {
     if (refused()) return;
   }
   if (t.kind == kind::CONSTANT)
-    return Report_Error(ctx, 1, "Cannot assign a Variable to a Numeric constant");
+    return Report_Error(ctx, Error_Code::Text, "Cannot assign a Variable to a Numeric constant");
 
-  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, 1, "Assignment operator '=' missing");
+  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Error_Code::Text, "Assignment operator '=' missing");
   Step_Over(ctx);
   char sign = ' ';
   if (const char c = Peek_Nonblank_Char(ctx); c == '-' || c == '~') {
@@ -288,7 +288,7 @@ void Assignment_Statement(CompileContext& ctx) {
   }
   Peek_Word(ctx);
   const std::string value_word = scan.Current_Word;
-  if (Is_Reserved_Word(value_word)) return Report_Error(ctx, 14, value_word);
+  if (Is_Reserved_Word(value_word)) return Report_Error(ctx, Error_Code::Protected_Keyword, value_word);
 
   const bool keyword = Keyword_Token(ctx, value_word) != Token::None;
   const bool macro = !keyword && Find_Macro(ctx, false, value_word);
@@ -322,7 +322,7 @@ void Assignment_Statement(CompileContext& ctx) {
   }
 
   Read_Operand_Word(ctx);
-  if (scan.Current_Word.empty()) return Report_Error_Code(ctx, 15);
+  if (scan.Current_Word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   const std::string operand_word = scan.Current_Word;
   const auto source = Lookup_Operand(ctx, true, operand_word);
   if (refused() || !source) return;

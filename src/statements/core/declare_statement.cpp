@@ -16,8 +16,8 @@ namespace kestra {
 
 namespace {
 
-constexpr int kMissingValue = 15;
-constexpr int kMessage = 1;
+constexpr Error_Code kMissingValue = Error_Code::Value_Missing;
+constexpr Error_Code kMessage = Error_Code::Text;
 
 // ---- value readers -------------------------------------------------------
 
@@ -154,7 +154,7 @@ void recheck_declared_rates(CompileContext& ctx) {
 
 // ---- rows with more to them ----------------------------------------------
 
-void warn(CompileContext& ctx, const std::string& text) { Report_Warning(ctx, 1, text); }
+void warn(CompileContext& ctx, const std::string& text) { Report_Warning(ctx, Warning_Kind::Text, text); }
 
 bool not_12_bit_bit_test(CompileContext& ctx) {
   if (ctx.dev.Device_Core != 12) return true;

@@ -148,7 +148,7 @@ void Read_Defaults_File(CompileContext& ctx, const std::string& path) {
   if (!ctx.settings.Hserial_Spbrg_Declared())
     check_rate("HSER_BAUD", ctx.settings.Hserial_Baud, 2400, Hserial_Baud_Problem);
   if (!problem.empty())
-    Report_Error(ctx, 1,
+    Report_Error(ctx, Error_Code::Text,
                  "DEFAULT file '" + std::filesystem::path(path).filename().string() + "': " +
                      problem);
 }
@@ -158,7 +158,7 @@ void Set_Defaults_Statement(CompileContext& ctx) {
   Read_Word(ctx);
   const std::string name = ctx.scan.Current_Word;
   if (name.empty()) {
-    Report_Error(ctx, 17, "FILE NAME");
+    Report_Error(ctx, Error_Code::Missing, "FILE NAME");
     return;
   }
   std::string path = Find_File_Nocase(ctx.files.Defaults_Folder, name + ".INI");

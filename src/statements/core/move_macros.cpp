@@ -53,7 +53,7 @@ void Compile_Move_Macro(CompileContext& ctx) {
   const std::string& word = ctx.Statement_Word;
   const MoveMacro* m = find_move_macro(word);
   if (!m) return;
-  if (m->needs_dword && ctx.dev.Device_Core == 12) return Report_Error(ctx, 11, word);
+  if (m->needs_dword && ctx.dev.Device_Core == 12) return Report_Error(ctx, Error_Code::Not_On_12_Bit, word);
 
   Read_Rest_Of_Statement(ctx);
   Emit_Asm_Line(ctx, "\t" + lower(m->word) + " " + ctx.scan.Current_Word);

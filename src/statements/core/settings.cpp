@@ -85,11 +85,11 @@ bool Check_Port_Name(CompileContext& ctx, const std::string& name) {
   else if (name == "PORTD") refused = ports < 4;
   else if (name == "PORTE") refused = ports < 5;
   else {
-    Report_Error(ctx, 1, "Unknown port Definition");
+    Report_Error(ctx, Error_Code::Text, "Unknown port Definition");
     return false;
   }
   if (refused) {
-    Report_Error(ctx, 1, "Invalid Port for this device");
+    Report_Error(ctx, Error_Code::Text, "Invalid Port for this device");
     return false;
   }
   return true;

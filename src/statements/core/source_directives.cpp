@@ -13,7 +13,7 @@ void Remarks_Directive(CompileContext& ctx) {
   bool& markers = ctx.diag.Source_Markers_On;
   markers = false;
   const std::string& w = ctx.scan.Current_Word;
-  if (w.empty()) Report_Error(ctx, 15, "");
+  if (w.empty()) Report_Error(ctx, Error_Code::Value_Missing, "");
   else if (w == "ON" || w == "TRUE" || w == "1") markers = true;
   // Any other word leaves the markers off without a message.
   Check_Statement_End(ctx);

@@ -139,7 +139,7 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
   if (modifier == "SYSTEM") {
     std::string probe = name;
     if (const auto earlier = Find_Variable(ctx, false, probe); earlier && earlier->kind != type) {
-      Report_Error(ctx, 1, "Variable '" + name + "' Declared earlier as a different type");
+      Report_Error(ctx, Error_Code::Text, "Variable '" + name + "' Declared earlier as a different type");
       return;
     }
     Read_Word(ctx);
@@ -191,11 +191,11 @@ bool array_placement(Ctx& ctx, ArrayPlacement& place) {
   Peek_Word(ctx);
   const std::string modifier = ctx.scan.Current_Word;
   if (modifier == "SYSTEM") {
-    Report_Error(ctx, 1, "ARRAYS not allowed as SYSTEM variables");
+    Report_Error(ctx, Error_Code::Text, "ARRAYS not allowed as SYSTEM variables");
     return false;
   }
   if (modifier == "NO_LIST") {
-    Report_Error(ctx, 1, "Cannot hide an ARRAY");
+    Report_Error(ctx, Error_Code::Text, "Cannot hide an ARRAY");
     return false;
   }
   if (modifier != "AT") return true;
@@ -257,7 +257,7 @@ void dim_value(Ctx& ctx, const std::string& name, std::string word, uint32_t rem
     return constant_from_expression(ctx, name);
   }
   if (!word.empty() && Find_Label(ctx, false, word) == 1) return Declare_Alias(ctx, name, word);
-  Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
+  Report_Error(ctx, Error_Code::Text, "Variable type declaration missing or incorrect");
 }
 
 // One DIM item; false when it was refused (the list ends there).
@@ -267,12 +267,12 @@ bool dim_item(Ctx& ctx) {
   Read_Word(ctx);
   std::string name = scan.Current_Word;
   if (name.empty()) {
-    Report_Error(ctx, 1, "Missing Variable name");
+    Report_Error(ctx, Error_Code::Text, "Missing Variable name");
     return false;
   }
   Safe_Asm_Name(ctx, name);
   if (Is_Reserved_Word(name)) {
-    Report_Error(ctx, 14, name);
+    Report_Error(ctx, Error_Code::Protected_Keyword, name);
     return false;
   }
 
@@ -284,19 +284,19 @@ bool dim_item(Ctx& ctx) {
     const Operand o = looked_up(ctx, true, scan.Current_Word);
     if (errors_raised(ctx) != before) return false;
     if (o.kind != kind::CONSTANT) {
-      Report_Error_Code(ctx, 15);
+      Report_Error_Code(ctx, Error_Code::Value_Missing);
       return false;
     }
     auto value = constant_expression(ctx);
     if (!value) return false;
     count = uint16_t(*value);
     if (count == 0) {
-      Report_Error(ctx, 1,
+      Report_Error(ctx, Error_Code::Text,
                    "Too few elements in ARRAY '" + name + "' Declaration. Minimum value is 1");
       return false;
     }
     if (Peek_Nonblank_Char(ctx) != ']') {
-      Report_Error_Code(ctx, 5);
+      Report_Error_Code(ctx, Error_Code::Close_Square_Missing);
       return false;
     }
     Step_Over(ctx);
@@ -309,7 +309,7 @@ bool dim_item(Ctx& ctx) {
   };
   if (Peek_Nonblank_Char(ctx) == '=') {
     // Declared all the same, so that later lines do not fail on the name.
-    Report_Error(ctx, 1, "DIM statement requires an AS directive");
+    Report_Error(ctx, Error_Code::Text, "DIM statement requires an AS directive");
     declare_bytes();
     return false;
   }
@@ -326,28 +326,28 @@ bool dim_item(Ctx& ctx) {
   const bool core12 = ctx.dev.Device_Core == 12;
 
   if (type == "FLOAT") {
-    if (is_array) Report_Error(ctx, 1, "FLOAT arrays not implemented.");
-    else if (core12) Report_Error(ctx, 11, "FLOAT variables");
+    if (is_array) Report_Error(ctx, Error_Code::Text, "FLOAT arrays not implemented.");
+    else if (core12) Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOAT variables");
     else Declare_Float_Variable(ctx, name);
   } else if (type == "DWORD") {
     if (is_array)
-      Report_Error(ctx, 1, "DWORD arrays not implemented yet. Hopefully, in the next release");
-    else if (core12) Report_Error(ctx, 11, "DWORD variables");
+      Report_Error(ctx, Error_Code::Text, "DWORD arrays not implemented yet. Hopefully, in the next release");
+    else if (core12) Report_Error(ctx, Error_Code::Not_On_12_Bit, "DWORD variables");
     else Declare_Dword_Variable(ctx, name);
   } else if (type == "WORD") {
     if (!is_array) Declare_Word_Variable(ctx, name);
     else if (count > 128)
-      Report_Error(ctx, 1, "Too many elements in WORD array '" + name +
+      Report_Error(ctx, Error_Code::Text, "Too many elements in WORD array '" + name +
                                "' declaration. Maximum value is 128");
     else Declare_Word_Array(ctx, name, count);
   } else if (type == "BYTE") {
     if (!is_array) Declare_Byte_Variable(ctx, name);
     else if (count > 256)
-      Report_Error(ctx, 1, "Too many elements in BYTE array '" + name +
+      Report_Error(ctx, Error_Code::Text, "Too many elements in BYTE array '" + name +
                                "' declaration. Maximum value is 256");
     else Declare_Byte_Array(ctx, name, count);
   } else if (type == "BIT" || type == "BOOLEAN") {
-    if (is_array) Report_Error(ctx, 1, "BIT arrays not supported in this version of the compiler");
+    if (is_array) Report_Error(ctx, Error_Code::Text, "BIT arrays not supported in this version of the compiler");
     else Declare_Bit_Variable(ctx, name);
   } else {
     dim_value(ctx, name, type, remembered, first);
@@ -360,16 +360,16 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   auto& scan = ctx.scan;
   Read_Operand_Word(ctx);
   const std::string value = scan.Current_Word;
-  if (value.empty() && first != '(') return Report_Error(ctx, 1, "Missing Constant value");
+  if (value.empty() && first != '(') return Report_Error(ctx, Error_Code::Text, "Missing Constant value");
   if (ctx.drv.Compile_Pass < 4 && Check_Duplicate_Variable(ctx, name)) return;
-  if (Is_Reserved_Word(name)) return Report_Error(ctx, 14, name);
+  if (Is_Reserved_Word(name)) return Report_Error(ctx, Error_Code::Protected_Keyword, name);
 
   if (!value.empty() && Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   if (Is_Number_Start(first) || first == '(') {
     scan.Line_Pos = remembered;
     return integer_constant(ctx, name);
   }
-  if (!Is_Name_Start(first)) return Report_Error(ctx, 1, "Constant declaration missing");
+  if (!Is_Name_Start(first)) return Report_Error(ctx, Error_Code::Text, "Constant declaration missing");
 
   const uint32_t before = errors_raised(ctx);
   const Operand o = looked_up(ctx, true, value);
@@ -394,7 +394,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
     default:
-      return Report_Error(ctx, 1, "Unknown CONSTANT Declaration");
+      return Report_Error(ctx, Error_Code::Text, "Unknown CONSTANT Declaration");
   }
 }
 
@@ -404,9 +404,9 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   auto& scan = ctx.scan;
   Read_Operand_Word(ctx);
   const std::string value = scan.Current_Word;
-  if (value.empty() && first != '(') return Report_Error(ctx, 1, "Missing Variable name");
+  if (value.empty() && first != '(') return Report_Error(ctx, Error_Code::Text, "Missing Variable name");
   if (Check_Duplicate_Variable(ctx, name)) return;
-  if (Is_Reserved_Word(name)) return Report_Error(ctx, 14, name);
+  if (Is_Reserved_Word(name)) return Report_Error(ctx, Error_Code::Protected_Keyword, name);
 
   if (value == "BYTE" || value == "WORD") {
     const bool is_byte = value == "BYTE";
@@ -420,12 +420,12 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
     if (!count) return;
     const uint32_t most = is_byte ? 256 : 128;
     if (*count > most)
-      return Report_Error(ctx, 1, "Too many elements in " + value + " array '" + name +
+      return Report_Error(ctx, Error_Code::Text, "Too many elements in " + value + " array '" + name +
                                       "' declaration. Maximum value is " + std::to_string(most));
     if (*count == 0)
-      return Report_Error(ctx, 1, "Too few elements in " + value + " array '" + name +
+      return Report_Error(ctx, Error_Code::Text, "Too few elements in " + value + " array '" + name +
                                       "' declaration. Minimum value is 1");
-    if (Peek_Nonblank_Char(ctx) != ']') return Report_Error(ctx, 1, "']' missing");
+    if (Peek_Nonblank_Char(ctx) != ']') return Report_Error(ctx, Error_Code::Text, "']' missing");
     Step_Over(ctx);
     if (is_byte) Declare_Byte_Array(ctx, name, uint16_t(*count));
     else Declare_Word_Array(ctx, name, uint16_t(*count));
@@ -434,10 +434,10 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   if (value == "DWORD" || value == "FLOAT" || value == "BIT") {
     if (Peek_Nonblank_Char(ctx) == '[') {
       if (value == "DWORD")
-        return Report_Error(ctx, 1,
+        return Report_Error(ctx, Error_Code::Text,
                             "DWORD arrays not implemented yet. Hopefully, in the next release");
-      if (value == "FLOAT") return Report_Error(ctx, 1, "FLOAT arrays not implemented yet.");
-      return Report_Error(ctx, 1, "BIT arrays are not supported in this version of the compiler");
+      if (value == "FLOAT") return Report_Error(ctx, Error_Code::Text, "FLOAT arrays not implemented yet.");
+      return Report_Error(ctx, Error_Code::Text, "BIT arrays are not supported in this version of the compiler");
     }
     if (value == "DWORD") Declare_Dword_Variable(ctx, name);
     else if (value == "FLOAT") Declare_Float_Variable(ctx, name);
@@ -449,7 +449,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
     return integer_constant(ctx, name);
   }
   if (!Is_Name_Start(first))
-    return Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
+    return Report_Error(ctx, Error_Code::Text, "Variable type declaration missing or incorrect");
 
   const uint32_t before = errors_raised(ctx);
   const Operand o = looked_up(ctx, true, value);
@@ -471,7 +471,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       if (Current_Char(ctx) != '.') return Declare_Alias(ctx, name, variable);
       const int type = v.kind;
       if (type == kind::BYTE || type == kind::BYTE_ARRAY)
-        return Report_Error(ctx, 1, "Cannot extract a lowbyte/highbyte from a BYTE variable");
+        return Report_Error(ctx, Error_Code::Text, "Cannot extract a lowbyte/highbyte from a BYTE variable");
       Step_Over(ctx);
       Read_Word(ctx);
       return Declare_Part_Alias(ctx, name, variable, scan.Current_Word);
@@ -482,7 +482,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
     default:
-      return Report_Error(ctx, 1, "Variable type declaration missing or incorrect");
+      return Report_Error(ctx, Error_Code::Text, "Variable type declaration missing or incorrect");
   }
 }
 
@@ -529,7 +529,7 @@ void Declare_Bit_Alias(Ctx& ctx, std::string alias, std::string variable,
   Safe_Asm_Name(ctx, alias);
   if (Check_Duplicate_Variable(ctx, alias)) return;
   const uint32_t bit = Parse_Number(ctx, bit_text);
-  if (bit >= 32) return Report_Error(ctx, 1, "Bit out of range. Only 0 to 31 allowed");
+  if (bit >= 32) return Report_Error(ctx, Error_Code::Text, "Bit out of range. Only 0 to 31 allowed");
   const std::string written = variable;
   const auto found = Find_Variable(ctx, true, variable);
   if (!found) return;
@@ -537,15 +537,15 @@ void Declare_Bit_Alias(Ctx& ctx, std::string alias, std::string variable,
   const std::string& base = found->name;
   const uint32_t address = found->address;
   if (type == kind::CONSTANT)
-    return Report_Error(ctx, 1, "Cannot assign a bit to a constant declaration");
-  if (type == kind::BIT) return Report_Error(ctx, 1, "Cannot assign a bit, to a bit declaration");
+    return Report_Error(ctx, Error_Code::Text, "Cannot assign a bit to a constant declaration");
+  if (type == kind::BIT) return Report_Error(ctx, Error_Code::Text, "Cannot assign a bit, to a bit declaration");
 
   if (type == kind::BYTE) {
-    if (bit > 7) return Report_Error(ctx, 1, "Variable '" + written + "' Only has 8-bits");
+    if (bit > 7) return Report_Error(ctx, Error_Code::Text, "Variable '" + written + "' Only has 8-bits");
     add_alias(ctx, alias, true, kind::BIT, int(bit), base, address);
   } else if (type == kind::WORD || four_bytes(type)) {
     if (type == kind::WORD && bit > 15)
-      return Report_Error(ctx, 1, "Variable '" + written + "' Only has 16-bits");
+      return Report_Error(ctx, Error_Code::Text, "Variable '" + written + "' Only has 16-bits");
     const uint32_t part = bit / 8;
     add_alias(ctx, alias, false, kind::BIT, int(bit % 8), base + kPartSuffix[part],
               address + part);
@@ -575,14 +575,14 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     if (!bit_constant) return;
     const int word_type = bit_constant->kind;
     const uint32_t bit = bit_constant->address;
-    if (bit >= 32) return Report_Error(ctx, 1, "Bit number out of range! Only (0 to 31) allowed");
+    if (bit >= 32) return Report_Error(ctx, Error_Code::Text, "Bit number out of range! Only (0 to 31) allowed");
     std::string byte = base + kPartSuffix[bit / 8];
     const auto holder = Find_Variable(ctx, true, byte);
     if (!holder) return;
     if (word_type == kind::BYTE || word_type == kind::WORD)
-      return Report_Error(ctx, 1, "Cannot Assign a VARIABLE to a BIT type variable");
+      return Report_Error(ctx, Error_Code::Text, "Cannot Assign a VARIABLE to a BIT type variable");
     if (word_type == kind::BIT)
-      return Report_Error(ctx, 1, "Cannot Assign a BIT to a BIT type variable");
+      return Report_Error(ctx, Error_Code::Text, "Cannot Assign a BIT to a BIT type variable");
     add_alias(ctx, alias, true, kind::BIT, int(bit % 8), holder->name, holder->address);
     return;
   }
@@ -590,11 +590,11 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
   // BIT and constant refusals of the casts and extractions.
   auto refused = [&](const std::string& what) {
     if (type == kind::BIT) {
-      Report_Error(ctx, 1, "Cannot " + what + " from a BIT type Variable");
+      Report_Error(ctx, Error_Code::Text, "Cannot " + what + " from a BIT type Variable");
       return true;
     }
     if (numeric_constant(type)) {
-      Report_Error(ctx, 1, "Cannot " + what + " from a Numeric Constant");
+      Report_Error(ctx, Error_Code::Text, "Cannot " + what + " from a Numeric Constant");
       return true;
     }
     return false;
@@ -606,7 +606,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
 
   if (part == "BYTE2" || part == "BYTE3") {
     if (!four_bytes(type))
-      return Report_Error(ctx, 1, part == "BYTE2"
+      return Report_Error(ctx, Error_Code::Text, part == "BYTE2"
                                       ? "Only DWORD or FLOAT type variables contain a 3rd BYTE"
                                       : "Only DWORD or FLOAT type variables contain a 4th BYTE");
     alias_of(kind::BYTE, part == "BYTE2" ? 2 : 3);
@@ -618,7 +618,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     alias_of(kind::BYTE, 0);
   } else if (part == "HIGHBYTE" || part == "BYTE1") {
     if (type == kind::BYTE)
-      return Report_Error(ctx, 1, "Cannot extract a HIGHBYTE from a BYTE type Variable");
+      return Report_Error(ctx, Error_Code::Text, "Cannot extract a HIGHBYTE from a BYTE type Variable");
     if (refused("extract a HIGHBYTE")) return;
     alias_of(kind::BYTE, part == "HIGHBYTE" && four_bytes(type) ? 3 : 1);
   } else if (part == "LOWWORD" || part == "WORD0") {
@@ -627,9 +627,9 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
   } else {  // HIGHWORD, WORD1
     if (type == kind::WORD)
-      return Report_Error(ctx, 1, "Cannot extract a HIGHWORD from a WORD type Variable");
+      return Report_Error(ctx, Error_Code::Text, "Cannot extract a HIGHWORD from a WORD type Variable");
     if (type == kind::BYTE)
-      return Report_Error(ctx, 1, "Cannot extract a HIGHWORD from a BYTE type Variable");
+      return Report_Error(ctx, Error_Code::Text, "Cannot extract a HIGHWORD from a BYTE type Variable");
     if (refused("extract a HIGHWORD")) return;
     if (alias_of(kind::WORD, 2))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "HHH", address + 3);
@@ -773,11 +773,11 @@ void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std:
 void Dim_Statement(Ctx& ctx) {
   auto& scan = ctx.scan;
   if (ctx.line.Label_On_Line)
-    return Report_Error(ctx, 1, "Label not allowed along side DIM statement");
+    return Report_Error(ctx, Error_Code::Text, "Label not allowed along side DIM statement");
   Peek_Word(ctx);
-  if (scan.Current_Word.empty()) return Report_Error(ctx, 1, "Missing Variable name");
+  if (scan.Current_Word.empty()) return Report_Error(ctx, Error_Code::Text, "Missing Variable name");
   if (Find_Keyword(scan.Current_Word).token != Token::None)
-    return Report_Error(ctx, 14, scan.Current_Word);
+    return Report_Error(ctx, Error_Code::Protected_Keyword, scan.Current_Word);
   scan.List_Item_Count = 0;
   for (;;) {
     if (!dim_item(ctx)) return;
@@ -790,18 +790,18 @@ void Dim_Statement(Ctx& ctx) {
 void Symbol_Statement(Ctx& ctx) {
   auto& scan = ctx.scan;
   if (ctx.line.Label_On_Line)
-    return Report_Error(ctx, 1, "Labels not allowed with SYMBOL statement");
+    return Report_Error(ctx, Error_Code::Text, "Labels not allowed with SYMBOL statement");
   Peek_Word(ctx);
-  if (scan.Current_Word.empty()) return Report_Error(ctx, 1, "Missing Alias name");
+  if (scan.Current_Word.empty()) return Report_Error(ctx, Error_Code::Text, "Missing Alias name");
   if (Find_Keyword(scan.Current_Word).token != Token::None)
-    return Report_Error(ctx, 14, scan.Current_Word);
+    return Report_Error(ctx, Error_Code::Protected_Keyword, scan.Current_Word);
   Read_Word(ctx);
   std::string name = scan.Current_Word;
   Safe_Asm_Name(ctx, name);
   if (ctx.drv.Compile_Pass < 4) {
     std::string probe = name;
     if (Find_Variable(ctx, false, probe))
-      return Report_Error(ctx, 1, "Duplicate Declaration '" + name + "' ");
+      return Report_Error(ctx, Error_Code::Text, "Duplicate Declaration '" + name + "' ");
   }
 
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
@@ -810,7 +810,7 @@ void Symbol_Statement(Ctx& ctx) {
   Read_Word(ctx);
   std::string value = scan.Current_Word;
   if (value.empty() && first != '(' && first != '.')
-    return Report_Error(ctx, 1, "Missing Alias name");
+    return Report_Error(ctx, Error_Code::Text, "Missing Alias name");
   Safe_Asm_Name(ctx, value);
 
   std::string probe = value;
@@ -832,7 +832,7 @@ void Symbol_Statement(Ctx& ctx) {
   }
   if (Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   Lookup_Operand(ctx, true, value);
-  Report_Error(ctx, 1, "Symbol declaration missing or incorrect");
+  Report_Error(ctx, Error_Code::Text, "Symbol declaration missing or incorrect");
 }
 
 }  // namespace kestra

@@ -37,12 +37,12 @@ void switch_statement(CompileContext& ctx, Switch to) {
   if (w.empty() || w == "INTERRUPT" || w == "INTERRUPTS") {
     d.Interrupts_Enabled = on;
     if (is_12bit(ctx)) {
-      Report_Error(ctx, 11, "Interrupts");
+      Report_Error(ctx, Error_Code::Not_On_12_Bit, "Interrupts");
       d.Interrupts_Enabled = false;
     }
     return;
   }
-  Report_Error(ctx, 1, on ? "Unknown ENABLE request" : "Unknown DISABLE request");
+  Report_Error(ctx, Error_Code::Text, on ? "Unknown ENABLE request" : "Unknown DISABLE request");
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void Statement_Hooks(CompileContext& ctx) {
 void On_Statement(CompileContext& ctx) {
   Peek_Word(ctx);
   const std::string& w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
+  if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   if (w == "INTERRUPT") {
     Read_Word(ctx);
     return On_Basic_Interrupt_Statement(ctx);
@@ -68,7 +68,7 @@ void On_Statement(CompileContext& ctx) {
     Read_Word(ctx);
     return On_Debug_Statement(ctx);
   }
-  Report_Error(ctx, 17, "INTERRUPT or DEBUG command");
+  Report_Error(ctx, Error_Code::Missing, "INTERRUPT or DEBUG command");
 }
 
 void Enable_Statement(CompileContext& ctx) { switch_statement(ctx, Switch::On); }
@@ -78,7 +78,7 @@ void Disable_Statement(CompileContext& ctx) { switch_statement(ctx, Switch::Off)
 void Resume_Statement(CompileContext& ctx) {
   if (!ctx.dispatch.Basic_Interrupt_Declared) return;
   if (is_12bit(ctx)) {
-    Report_Error(ctx, 11, "Interrupts");
+    Report_Error(ctx, Error_Code::Not_On_12_Bit, "Interrupts");
     ctx.dispatch.Interrupts_Enabled = false;
     return;
   }
@@ -90,13 +90,13 @@ void Resume_Statement(CompileContext& ctx) {
 void Exit_Debug_Statement(CompileContext& ctx) {
   switch (ctx.dev.Device_Core) {
     case 12:
-      return Report_Error(ctx, 11, "EXIT_DEBUG");
+      return Report_Error(ctx, Error_Code::Not_On_12_Bit, "EXIT_DEBUG");
     case 18:
-      return Report_Error(ctx, 1, "EXIT_DEBUG not supported with 16-bit devices");
+      return Report_Error(ctx, Error_Code::Text, "EXIT_DEBUG not supported with 16-bit devices");
     default: {
       std::string addr = "DBG@ADDR";
       if (!Find_Variable(ctx, false, addr))
-        return Report_Warning(ctx, 1, "ON DEBUG GOTO has not been initialised");
+        return Report_Warning(ctx, Warning_Kind::Text, "ON DEBUG GOTO has not been initialised");
       Emit_Line_Marker(ctx);
       Move_Byte_To_Byte(ctx, "DBG@ADDRH", "PCLATH");
       Move_Byte_To_Byte(ctx, "DBG@ADDR", "PCL");

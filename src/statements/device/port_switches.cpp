@@ -29,14 +29,14 @@ void Portb_Pullups_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   Read_Word(ctx);
   const std::string w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
+  if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   bool on = w == "ON" || w == "TRUE" || w == "1";
   bool off = w == "OFF" || w == "FALSE" || w == "0";
   if (!on && !off) return;
   switch (ctx.dev.Device_Core) {
     case 12:
       if (ctx.dev.Device_Port_Count != 1)
-        return Report_Warning(ctx, 1,
+        return Report_Warning(ctx, Warning_Kind::Text,
                               "No internal pullup resistors on this device. Command will be "
                               "ignored");
       Debug_Hook(ctx);
@@ -57,12 +57,12 @@ void Portb_Pullups_Statement(CompileContext& ctx) {
 void All_Digital_Statement(CompileContext& ctx) {
   static const char* const kNoAnalogue =
       "No analogue ports on this device. ALL_DIGITAL Command ignored";
-  if (ctx.dev.Device_Core == 12) return Report_Warning(ctx, 1, kNoAnalogue);
+  if (ctx.dev.Device_Core == 12) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
   skip_equals(ctx);
   Emit_Line_Marker(ctx);
   Read_Word(ctx);
   const std::string w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
+  if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   std::string reg;
   std::string cmcon = "CMCON", adcon1 = "ADCON1";
   if (Find_Variable(ctx, false, cmcon))
@@ -70,7 +70,7 @@ void All_Digital_Statement(CompileContext& ctx) {
   else if (Find_Variable(ctx, false, adcon1))
     reg = "ADCON1";
   else
-    return Report_Warning(ctx, 1, kNoAnalogue);
+    return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
   Load_Const_To_Byte(ctx, Parse_Switch_Value(ctx, w) ? "7" : "0", reg);
 }
 

@@ -52,9 +52,9 @@ bool Is_Bus_Control_Word(Token token) { return find_bus_control(token) != nullpt
 void Bus_Control_Statement(CompileContext& ctx) {
   const BusControl* b = find_bus_control(Keyword_Token(ctx, ctx.Statement_Word));
   if (!b) return;
-  if (b->mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, 25);
+  if (b->mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, Error_Code::No_Mssp);
   if (b->mssp && ctx.dev.Mssp_Type == 1)
-    return Report_Error(ctx, 1, "PIC Device only allows I2C Slave mode");
+    return Report_Error(ctx, Error_Code::Text, "PIC Device only allows I2C Slave mode");
   for (auto flag : b->flags)
     if (flag) ctx.requests.*flag = 1;
   if (b->hooks) Statement_Hooks(ctx);

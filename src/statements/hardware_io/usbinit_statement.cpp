@@ -9,11 +9,11 @@
 namespace kestra {
 
 void Usbinit_Statement(CompileContext& ctx) {
-  if (ctx.dev.Onboard_Usb != 1) return Report_Error_Code(ctx, 24);
+  if (ctx.dev.Onboard_Usb != 1) return Report_Error_Code(ctx, Error_Code::No_Usb);
   if (!ctx.settings.Usb_Descriptor_Declared())
-    return Report_Error(ctx, 0, "USB DECRIPTOR FILE has not been specified");
+    return Report_Error(ctx, Error_Code::Bare, "USB DECRIPTOR FILE has not been specified");
   if (!ctx.settings.Usb_Class_Declared())
-    Report_Warning(ctx, 0, "Defaulting to HIDCLASS.ASM for USB CLASS File");
+    Report_Warning(ctx, Warning_Kind::Bare, "Defaulting to HIDCLASS.ASM for USB CLASS File");
   Debug_Hook(ctx);
   Emit_Line_Marker(ctx);
   Compile_Usbinit(ctx);
