@@ -12,12 +12,23 @@
 
 namespace kestra {
 
+namespace {
+
+// Block statements live below the driver and reach the loops through these.
+void offer_loops(CompileContext& ctx) {
+  ctx.line.Compile_Lines = &Compile_Lines;
+  ctx.line.Compile_Statements = &Compile_Statements;
+}
+
+}  // namespace
+
 bool Is_Block_Terminator(const std::string& w) {
   return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
 }
 
 int Compile_Lines(CompileContext& ctx) {
   auto& drv = ctx.drv;
+  offer_loops(ctx);
   drv.Misplaced_Terminator = false;
   ctx.ui->set_gauge_max(drv.Program_Line_Count);
   do {
@@ -46,6 +57,7 @@ int Compile_Lines(CompileContext& ctx) {
 
 void Compile_Statements(CompileContext& ctx) {
   auto& s = ctx.scan;
+  offer_loops(ctx);
   ctx.diag.Line_Error_Reported = false;
   do {
     ctx.line.Label_Only_Line = false;
