@@ -20,6 +20,14 @@ void offer_loops(CompileContext& ctx) {
   ctx.line.Compile_Statements = &Compile_Statements;
 }
 
+// The ELSE of a one-line IF needs no ':' before it: the scan is left on it.
+bool at_else(CompileContext& ctx) {
+  Peek_Word(ctx);
+  if (ctx.scan.Current_Word != "ELSE") return false;
+  Peek_Nonblank_Char(ctx);
+  return true;
+}
+
 }  // namespace
 
 bool Is_Block_Terminator(const std::string& w) {
@@ -69,6 +77,7 @@ void Compile_Statements(CompileContext& ctx) {
       else Dispatch_Statement(ctx);
       if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
     }
+    if (at_else(ctx)) continue;
     char c = s.Line_Pos < s.Line_Length ? At_Statement_Separator(ctx) : '\0';
     if (s.Line_Pos < s.Line_Length && c == ':') {
       ++s.Line_Pos;
