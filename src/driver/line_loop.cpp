@@ -12,12 +12,31 @@
 
 namespace kestra {
 
+namespace {
+
+// Block statements live below the driver and reach the loops through these.
+void offer_loops(CompileContext& ctx) {
+  ctx.line.Compile_Lines = &Compile_Lines;
+  ctx.line.Compile_Statements = &Compile_Statements;
+}
+
+// The ELSE of a one-line IF needs no ':' before it: the scan is left on it.
+bool at_else(CompileContext& ctx) {
+  Peek_Word(ctx);
+  if (ctx.scan.Current_Word != "ELSE") return false;
+  Peek_Nonblank_Char(ctx);
+  return true;
+}
+
+}  // namespace
+
 bool Is_Block_Terminator(const std::string& w) {
   return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
 }
 
 int Compile_Lines(CompileContext& ctx) {
   auto& drv = ctx.drv;
+  offer_loops(ctx);
   drv.Misplaced_Terminator = false;
   ctx.ui->set_gauge_max(drv.Program_Line_Count);
   do {
@@ -46,6 +65,7 @@ int Compile_Lines(CompileContext& ctx) {
 
 void Compile_Statements(CompileContext& ctx) {
   auto& s = ctx.scan;
+  offer_loops(ctx);
   ctx.diag.Line_Error_Reported = false;
   do {
     ctx.line.Label_Only_Line = false;
@@ -57,6 +77,7 @@ void Compile_Statements(CompileContext& ctx) {
       else Dispatch_Statement(ctx);
       if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
     }
+    if (at_else(ctx)) continue;
     char c = s.Line_Pos < s.Line_Length ? At_Statement_Separator(ctx) : '\0';
     if (s.Line_Pos < s.Line_Length && c == ':') {
       ++s.Line_Pos;

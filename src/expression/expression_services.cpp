@@ -178,4 +178,18 @@ void Read_Array_Element_Into(CompileContext& ctx, Kind array_kind, const Operand
   }
 }
 
+bool Value_Command_Into(CompileContext& ctx, const std::string& word, const Operand& dest) {
+  std::vector<std::string> args = kind_name_bit(dest);
+  args.insert(args.begin(), word);
+  if (hooked(ctx, "Value_Function_Dispatch", std::move(args))) return true;
+  return Value_Function_Dispatch(ctx, word, dest);
+}
+
+void Macro_Result_Into(CompileContext& ctx, const std::string& macro, const Operand& dest) {
+  std::vector<std::string> args = kind_name_bit(dest);
+  args.insert(args.begin(), macro);
+  if (!hooked(ctx, "Macro_Call", std::move(args)))
+    Macro_Call(ctx, MacroForm::Function, macro, dest.kind, dest.name, dest.bit);
+}
+
 }  // namespace kestra

@@ -38,4 +38,11 @@ void Call_Value_Function(CompileContext& ctx, const BuiltinFunction& fn, Operand
 // or WORD_ARRAY) is named in Current_Word and the scan is at its "[".
 void Read_Array_Element_Into(CompileContext& ctx, Kind array_kind, const Operand& dest);
 
+// A value command (INKEY, ADIN, LOOKUP, ...) whose word stands at the scan
+// position, compiled into dest: false when the word is no value command.
+bool Value_Command_Into(CompileContext& ctx, const std::string& word, const Operand& dest);
+// A macro's invocation with dest as its result variable; the arguments
+// follow at the scan position.
+void Macro_Result_Into(CompileContext& ctx, const std::string& macro, const Operand& dest);
+
 }  // namespace kestra

@@ -13,6 +13,7 @@
 // Array_Index).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "state/operand.h"
@@ -24,6 +25,13 @@ struct CompileContext;
 // A value function word at the scan position (not yet consumed) compiled
 // into the destination; false when the word is none.
 bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const Operand& dest);
+
+// Macros (statements/device). A macro called as a statement gets
+// destination kind 0, name "X" and bit 0; as a value, the destination of its
+// result.
+enum class MacroForm : uint8_t { Statement, Function };
+void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
+                const std::string& dest_name, int dest_bit);
 
 // Core statements (statements/core).
 void Random_Command(CompileContext& ctx, bool as_function, Operand& dest);

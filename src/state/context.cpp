@@ -1,6 +1,7 @@
 #include "state/context.h"
 
 #include "state/compile_state.h"
+#include "state/condition_state.h"
 #include "state/declaration_state.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -38,6 +39,7 @@ struct CompileContext::Owners {
   LineState line;
   ScannerState scan;
   DispatchState dispatch;
+  ConditionState cond;
 };
 
 CompileContext::CompileContext() : CompileContext(std::make_unique<Owners>()) {}
@@ -78,6 +80,7 @@ CompileContext::CompileContext(std::unique_ptr<Owners> owners)
       line(owners_->line),
       scan(owners_->scan),
       dispatch(owners_->dispatch),
+      cond(owners_->cond),
       ui(&null_ui()) {}
 
 CompileContext::~CompileContext() = default;

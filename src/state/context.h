@@ -32,6 +32,7 @@ struct SourceFiles;
 struct LineState;
 struct ScannerState;
 struct DispatchState;
+struct ConditionState;
 class Ui;
 
 struct CompileContext {
@@ -70,6 +71,7 @@ struct CompileContext {
   LineState& line;                 // state/source_state.h
   ScannerState& scan;              // state/source_state.h
   DispatchState& dispatch;         // state/source_state.h
+  ConditionState& cond;            // state/condition_state.h
   Ui* ui;                          // state/ui.h
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;

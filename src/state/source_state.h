@@ -31,6 +31,10 @@ struct LineState {
   // What the line loop hands each statement to instead of the dispatcher.
   // Tests install their own.
   StatementHandler Statement_Dispatcher = nullptr;
+  // The driver's line loop and statement loop, through which block
+  // statements compile their bodies. The loops set them when they run.
+  int (*Compile_Lines)(CompileContext&) = nullptr;
+  StatementHandler Compile_Statements = nullptr;
 };
 
 // The scanner's cursor over the current statement line.

@@ -317,13 +317,20 @@ Build build_asm(const fs::path& source, const Plan& plan, const fs::path& dir) {
   return b;
 }
 
-Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir) {
+Compiled run_compiler(const fs::path& copy) {
+  ProcessResult p = run_process({KESTRA_EXE, copy.string(), "-q"}, copy.parent_path(),
+                                std::chrono::seconds(120));
+  return {p.exit_code, (p.timed_out ? "(timed out)\n" : "") + p.output};
+}
+
+Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir,
+                const Basic_Compiler& compiler) {
   Build b;
   copy_folder_files(source.parent_path(), dir);
   fs::path copy = dir / source.filename();
-  ProcessResult p = run_process({KESTRA_EXE, copy.string(), "-q"}, dir, std::chrono::seconds(120));
+  Compiled p = compiler(copy);
   std::string stem = copy.stem().string();
-  b.log = "kestra exit " + std::to_string(p.exit_code) + (p.timed_out ? " (timed out)" : "") + "\n" + p.output;
+  b.log = "kestra exit " + std::to_string(p.exit_code) + "\n" + p.output;
   fs::path report = beside(dir, source.filename().string(), ".KVR");
   if (report.empty()) report = beside(dir, stem, ".KVR");
   if (!report.empty()) b.log += "\n--- report ---\n" + Read_File(report);
@@ -376,7 +383,9 @@ std::vector<Write> Outcome::writes(const std::string& name) const {
   return it == run.writes.end() ? std::vector<Write>{} : it->second;
 }
 
-Outcome run_file(const fs::path& source_in, const Plan& plan) {
+namespace {
+
+Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compiler& compiler) {
   Outcome o;
   fs::path source = fs::absolute(source_in);
   TempDir dir;
@@ -394,7 +403,8 @@ Outcome run_file(const fs::path& source_in, const Plan& plan) {
 
   bool basic = upper(source.extension().string()) == ".BAS";
   try {
-    o.build = basic ? build_bas(source, plan, dir.path()) : build_asm(source, plan, dir.path());
+    o.build = basic ? build_bas(source, plan, dir.path(), compiler)
+                    : build_asm(source, plan, dir.path());
   } catch (const std::exception& e) {
     fail << "cannot build: " << e.what() << "\n";
     return finish(false);
@@ -476,7 +486,13 @@ Outcome run_file(const fs::path& source_in, const Plan& plan) {
   return finish(true);
 }
 
-Outcome run_file(const fs::path& source) {
+}  // namespace
+
+Outcome run_file(const fs::path& source_in, const Plan& plan) {
+  return run_built(source_in, plan, run_compiler);
+}
+
+Outcome run_file(const fs::path& source, const Basic_Compiler& compiler) {
   Plan plan;
   try {
     plan = parse_plan(Read_File(source));
@@ -485,8 +501,10 @@ Outcome run_file(const fs::path& source) {
     o.report = source.string() + ": bad sim: line, " + e.what() + "\n";
     return o;
   }
-  return run_file(source, plan);
+  return run_built(source, plan, compiler);
 }
+
+Outcome run_file(const fs::path& source) { return run_file(source, run_compiler); }
 
 Outcome run_text(const std::string& source, const std::string& name, const Plan& plan) {
   TempDir dir;

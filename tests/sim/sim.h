@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -204,11 +205,22 @@ struct Outcome {
   explicit operator bool() const { return passed; }
 };
 
+// How a .bas program is compiled in its build folder: the exit status and
+// the output. The default runs the compiler executable with "-q"; a test
+// may compile in-process instead.
+struct Compiled {
+  int exit_code = -1;
+  std::string output;
+};
+using Basic_Compiler = std::function<Compiled(const fs::path& source)>;
+
 // Builds (.asm: gpasm; .bas: the compiler with "-q"), runs and checks a
 // program file against `plan`, in a fresh temp folder (kept on failure).
 Outcome run_file(const fs::path& source, const Plan& plan);
 // Same, with the plan read from the file's own "sim:" lines.
 Outcome run_file(const fs::path& source);
+// Same, a .bas compiled by `compiler`.
+Outcome run_file(const fs::path& source, const Basic_Compiler& compiler);
 // A program given as text; `name` is its file name (the extension picks the
 // language), e.g. run_text("x = 5\n...", "prog.bas").
 Outcome run_text(const std::string& source, const std::string& name, const Plan& plan);

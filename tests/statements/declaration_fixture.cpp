@@ -3,6 +3,7 @@
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "support/process.h"
+#include "support/report_lines.h"
 
 namespace declaration_test {
 
@@ -47,8 +48,7 @@ const kestra::Var_Record* DeclarationTest::record(const std::string& name) const
 }
 
 std::string DeclarationTest::error(int line, const std::string& message) {
-  return "Error at Line [" + std::to_string(line) + "]\tIn file [PROG.bas]\t\t*** " + message +
-         "! ***";
+  return testing_support::Error_Line(line, "PROG.bas", message);
 }
 
 std::string DeclarationTest::warning(const std::string& message) {

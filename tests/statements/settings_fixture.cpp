@@ -11,6 +11,7 @@
 #include "state/device.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "support/report_lines.h"
 
 namespace settings_test {
 
@@ -64,13 +65,11 @@ Lines SettingsTest::run(const Lines& program) {
 }
 
 std::string SettingsTest::error(int line, const std::string& message) {
-  return "Error at Line [" + std::to_string(line) + "]\tIn file [PROG.BAS]\t\t*** " + message +
-         "! ***";
+  return testing_support::Error_Line(line, "PROG.BAS", message);
 }
 
 std::string SettingsTest::warning(int line, const std::string& message) {
-  return "Warning! Line [" + std::to_string(line) + "]\tIn file [PROG.BAS]\t\t*** " + message +
-         "! ***";
+  return testing_support::Warning_Line(line, "PROG.BAS", message);
 }
 
 bool SettingsTest::declared(const std::string& name) {

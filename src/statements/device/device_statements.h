@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "expression/value_functions.h"
+
 namespace kestra {
 
 struct CompileContext;
@@ -36,12 +38,8 @@ void Exit_Debug_Statement(CompileContext& ctx);  // back to where the debug hook
 void Portb_Pullups_Statement(CompileContext& ctx);
 void All_Digital_Statement(CompileContext& ctx);
 
-// Macros (Find_Macro: state/symbol_tables.h). A macro called as a statement
-// gets destination kind 0, name "X" and bit 0; as a value, the destination
-// of its result.
-enum class MacroForm : uint8_t { Statement, Function };
-void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
-                const std::string& dest_name, int dest_bit);
+// Macros (Find_Macro: state/symbol_tables.h; Macro_Call, which conditions
+// and expressions call too: expression/value_functions.h).
 void Macro_Params_Directive(CompileContext& ctx);
 void Macro_Statement(CompileContext& ctx);  // a macro name as the statement word
 void Endm_Statement(CompileContext& ctx);

@@ -1,0 +1,19 @@
+// The compare families that Default_Compare_Registry knows.
+#include "conditions/compare_members.h"
+
+namespace kestra {
+
+// One line per family file, in any order, e.g.
+//   Register_Equality_Jumps(registry);
+void Register_Compare_Families(Compare_Registry&) {}
+
+const Compare_Registry& Default_Compare_Registry() {
+  static const Compare_Registry registry = [] {
+    Compare_Registry r;
+    Register_Compare_Families(r);
+    return r;
+  }();
+  return registry;
+}
+
+}  // namespace kestra
