@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emit/bank_select.h"
+#include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "expression/expression.h"
@@ -234,7 +235,7 @@ bool read_argument(CompileContext& ctx, Arguments& args) {
       if (scan.Line_Pos > 0) --scan.Line_Pos;  // back onto the "]"
       break;
     }
-    case Kind::CONSTANT: constant_argument(args, o.value, sign); break;
+    case Kind::CONSTANT: constant_argument(args, Parse_Number(ctx, o.name), sign); break;
     case Kind::FLOAT_CONSTANT:
       Report_Error(ctx, 1, "Floating point constant values not supported in macros");
       return false;
