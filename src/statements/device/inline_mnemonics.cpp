@@ -93,14 +93,23 @@ void lfsr(Ctx& ctx) {
   Emit_Asm_Line(ctx, "\tLfsr " + pointer + "," + k);
 }
 
+// A MOVFF operand: a variable by its storage name (a one-letter name has
+// its guard), anything else as written. Empty when missing.
+std::string movff_operand(Ctx& ctx) {
+  const std::string word = word_after(ctx);
+  if (word.empty()) {
+    Report_Error_Code(ctx, 15);
+    return word;
+  }
+  const auto o = Lookup_Operand(ctx, true, word);
+  return o && (o->kind == Kind::BYTE || o->kind == Kind::WORD) ? o->name : word;
+}
+
 void movff(Ctx& ctx) {
-  const std::string source = word_after(ctx);
-  if (source.empty()) return Report_Error_Code(ctx, 15);
-  Lookup_Operand(ctx, true, source);
-  if (!Expect_Comma(ctx)) return;
-  const std::string dest = word_after(ctx);
-  if (dest.empty()) return Report_Error_Code(ctx, 15);
-  Lookup_Operand(ctx, true, dest);
+  const std::string source = movff_operand(ctx);
+  if (source.empty() || !Expect_Comma(ctx)) return;
+  const std::string dest = movff_operand(ctx);
+  if (dest.empty()) return;
   if (core16(ctx)) return Emit_Asm_Line(ctx, "\tMovff " + source + "," + dest);
   two_part_warning(ctx, "MOVFF will effect WREG, and");
   Emit_Asm_Line(ctx, "\tMovfw " + source);
