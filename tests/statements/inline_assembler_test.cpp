@@ -77,6 +77,24 @@ TEST_F(InlineAssembler, MnemonicsOnTheFourteenAndSixteenBitCores) {
   }
 }
 
+// The 12-bit core's own words and the two-part forms, assembled by gpasm.
+TEST_F(InlineAssembler, TwelveBitCore) {
+  ASSERT_TRUE(compile({"DEVICE 12C508", "DIM XV AS BYTE", "TRIS GPIO", "OPTION", "BZ Here",
+                       "SETF XV", "DJNZ XV, Here", "DJC XV, Here", "SKPZ", "Here:", "STOP"}))
+      << testing::PrintToString(report());
+  EXPECT_EQ(code(), (Lines{"\tTris GPIO", "\tOption", "\tBtfsc 3,2", "\tGoto HERE", "\tClrf XV",
+                           "\tDecf XV,F", "\tDecfsz XV,F", "\tGoto HERE", "\tMovlw 1",
+                           "\tSubwf XV,F", "\tBtfsc STATUS,0", "\tGoto HERE", "\tBtfss 3,2",
+                           "HERE", "Pb@lb2", "\tGoto Pb@lb2"}));
+  EXPECT_EQ(report(), (Lines{"12C508,14,4,", warning(5, "BZ is a two part mnemonic!"),
+                             warning(6, "SETF is a two part mnemonic!"),
+                             warning(7, "DJNZ is a multi instruction macro!"),
+                             warning(8, "DJC is a multi instruction macro!"),
+                             "\tPROGRAM COMPILED WITH WARNINGS. 14 Words used",
+                             "\t4 Variables used in the 12C508 from a possible 25",
+                             "\tTHERE ARE WARNINGS!"}));
+}
+
 TEST_F(InlineAssembler, MnemonicRefusals) {
   ASSERT_FALSE(compile({
       "DEVICE 16F84",
