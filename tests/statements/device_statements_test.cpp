@@ -10,21 +10,19 @@
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/library_inputs.h"
-#include "statements/program_text_fixture.h"
+#include "statements/declaration_fixture.h"
 #include "support/process.h"
-#include "driver/passes.h"
-#include "driver/status_form.h"
 
 namespace {
 
-using program_text::Lines;
+using declaration_test::Lines;
 
-class DeviceStatements : public program_text::ProgramText {
+class DeviceStatements : public declaration_test::DeclarationTest {
  protected:
   // The words of an Intel HEX file (INHX8M), by word address.
   std::map<uint32_t, uint16_t> hex_words() const {
     std::map<uint32_t, uint16_t> words;
-    std::istringstream in(testing_support::Read_File(file("PROG.HEX")));
+    std::istringstream in(testing_support::Read_File(dir / "PROG.HEX"));
     uint32_t upper = 0;
     for (std::string l; std::getline(in, l);) {
       if (l.size() < 11 || l[0] != ':') continue;
@@ -90,25 +88,25 @@ TEST_F(DeviceStatements, Refusals) {
       "Here:",
   }));
   EXPECT_EQ(report(),
-            (Lines{"ERROR", error(2, "Invalid Fuse setting [ NO_SUCH_FUSE ]!"),
-                   error(3, "Comma missing, or command terminated incorrectly!"),
-                   error(4, "No on-board oscillator on this device!"),
-                   error(5, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices!"),
-                   error(6, "LABEL Missing!"), error(7, "SAVE or RESTORE Missing!")}));
+            (Lines{"ERROR", error(2, "Invalid Fuse setting [ NO_SUCH_FUSE ]"),
+                   error(3, "Comma missing, or command terminated incorrectly"),
+                   error(4, "No on-board oscillator on this device"),
+                   error(5, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices"),
+                   error(6, "LABEL Missing"), error(7, "SAVE or RESTORE Missing")}));
 }
 
 TEST_F(DeviceStatements, RefusalsByCore) {
   ASSERT_FALSE(compile({"DEVICE 18F452", "CONFIG WDT_OFF", "ON_LOW_INTERRUPT Nowhere", "CONTEXT SAVE"}));
   EXPECT_EQ(report(),
-            (Lines{"ERROR", error(2, "CONFIG command not supported with 16-bit core devices!"),
-                   error(3, "Label 'NOWHERE' not found!"),
+            (Lines{"ERROR", error(2, "CONFIG command not supported with 16-bit core devices"),
+                   error(3, "Label 'NOWHERE' not found"),
                    warning(4, "CONTEXT saving not always required with 16-bit core devices. "
-                              "Command ignored!")}));
+                              "Command ignored")}));
   ASSERT_FALSE(compile({"DEVICE 12C508", "ON_INTERRUPT GOTO Isr", "ON_LOW_INTERRUPT GOTO Isr",
                         "Isr:"}));
   EXPECT_EQ(report(),
-            (Lines{"ERROR", error(2, "INTERRUPTS not supported with 12-bit core devices!"),
-                   error(3, "LOW PRIORITY INTERRUPTS not supported with 12-bit core devices!")}));
+            (Lines{"ERROR", error(2, "INTERRUPTS not supported with 12-bit core devices"),
+                   error(3, "LOW PRIORITY INTERRUPTS not supported with 12-bit core devices")}));
 }
 
 TEST_F(DeviceStatements, OrgAndContextRestore) {
@@ -119,7 +117,7 @@ TEST_F(DeviceStatements, OrgAndContextRestore) {
                        "STOP", "Isr:", "CONTEXT SAVE", "CONTEXT RESTORE"}));
   EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tGoto Pb@lb2", "ISR", "\tMovfw SSAVE", "\tMovwf STATUS",
                            "\tSwapf WSAVE,F", "\tSwapf WSAVE,W", "\tRetfie"}));
-  EXPECT_EQ(report()[1], warning(6, "CONTEXT saving not required. Command ignored!"));
+  EXPECT_EQ(report()[1], warning(6, "CONTEXT saving not required. Command ignored"));
 }
 
 // The start-up code loads OSCCAL from the calibration word at the top of
@@ -131,17 +129,13 @@ TEST_F(DeviceStatements, SetOsccalLoadsTheCalibrationAtStartUp) {
 }
 
 // The 12-bit core's statement takes the value; its library reads it later.
-TEST(SetOsccal, TwelveBitCoreTakesTheValue) {
-  const auto dir = testing_support::Make_Temp_Dir("osccal");
-  testing_support::Write_File(dir / "PROG.bas", "DEVICE 12C508\r\nSET_OSCCAL 0x24 : STOP\r\n");
-  kestra::CompileContext ctx;
-  kestra::Form_Create(ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
-  kestra::Compile_Program(ctx);
-  EXPECT_TRUE(ctx.lib.Osccal_Used);
-  EXPECT_TRUE(ctx.lib.Osccal_At_511);
-  EXPECT_FALSE(ctx.lib.Osccal_At_1023);
-  EXPECT_EQ(ctx.lib.Osccal_Value, 36u);
-  std::filesystem::remove_all(dir);
+TEST_F(DeviceStatements, SetOsccalOnTheTwelveBitCoreTakesTheValue) {
+  ASSERT_TRUE(compile({"DEVICE 12C508", "SET_OSCCAL 0x24 : STOP"}));
+  EXPECT_TRUE(ctx->lib.Osccal_Used);
+  EXPECT_TRUE(ctx->lib.Osccal_At_511);
+  EXPECT_FALSE(ctx->lib.Osccal_At_1023);
+  EXPECT_EQ(ctx->lib.Osccal_Value, 36u);
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tGoto Pb@lb2"}));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "statements/program_text_fixture.h"
+#include "statements/declaration_fixture.h"
 
 namespace {
 
-using program_text::Lines;
+using declaration_test::Lines;
 
-class InlineAssembler : public program_text::ProgramText {};
+class InlineAssembler : public declaration_test::DeclarationTest {};
 
 struct Case {
   const char* statement;
@@ -86,10 +86,10 @@ TEST_F(InlineAssembler, TwelveBitCore) {
                            "\tDecf XV,F", "\tDecfsz XV,F", "\tGoto HERE", "\tMovlw 1",
                            "\tSubwf XV,F", "\tBtfsc STATUS,0", "\tGoto HERE", "\tBtfss 3,2",
                            "HERE", "Pb@lb2", "\tGoto Pb@lb2"}));
-  EXPECT_EQ(report(), (Lines{"12C508,14,4,", warning(5, "BZ is a two part mnemonic!"),
-                             warning(6, "SETF is a two part mnemonic!"),
-                             warning(7, "DJNZ is a multi instruction macro!"),
-                             warning(8, "DJC is a multi instruction macro!"),
+  EXPECT_EQ(report(), (Lines{"12C508,14,4,", warning(5, "BZ is a two part mnemonic"),
+                             warning(6, "SETF is a two part mnemonic"),
+                             warning(7, "DJNZ is a multi instruction macro"),
+                             warning(8, "DJC is a multi instruction macro"),
                              "\tPROGRAM COMPILED WITH WARNINGS. 14 Words used",
                              "\t4 Variables used in the 12C508 from a possible 25",
                              "\tTHERE ARE WARNINGS!"}));
@@ -110,17 +110,17 @@ TEST_F(InlineAssembler, MnemonicRefusals) {
       "Here:",
   }));
   EXPECT_EQ(report(),
-            (Lines{"ERROR", error(7, "MULLW only supported on 16-bit core devices!"),
-                   error(8, "FLOAT type variables are not compatible with ASM mnemonics!"),
-                   error(9, "BIT type variables are not compatible with this mnemonic!"),
-                   error(10, "Cannot assign a variable as a BIT!"),
-                   error(11, "DJNZ mnemonic only operates on BYTE variables!"),
-                   error(12, "Label 'NOWHERE' not found!"),
-                   warning(13, "ARRAYS are not fully compatible with this mnemonic!")}));
+            (Lines{"ERROR", error(7, "MULLW only supported on 16-bit core devices"),
+                   error(8, "FLOAT type variables are not compatible with ASM mnemonics"),
+                   error(9, "BIT type variables are not compatible with this mnemonic"),
+                   error(10, "Cannot assign a variable as a BIT"),
+                   error(11, "DJNZ mnemonic only operates on BYTE variables"),
+                   error(12, "Label 'NOWHERE' not found"),
+                   warning(13, "ARRAYS are not fully compatible with this mnemonic")}));
   ASSERT_FALSE(compile({"DEVICE 12C508", "ADDLW 1", "RETFIE", "NUM_DWORD 1, X"}));
-  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "ADDLW not supported with 12-bit core devices!"),
-                             error(3, "RETFIE not supported with 12-bit core devices!"),
-                             error(4, "NUM_DWORD not supported with 12-bit core devices!")}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "ADDLW not supported with 12-bit core devices"),
+                             error(3, "RETFIE not supported with 12-bit core devices"),
+                             error(4, "NUM_DWORD not supported with 12-bit core devices")}));
 }
 
 // #ERROR stops the assembler, as it should: the program text is checked.
@@ -192,9 +192,9 @@ TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
 
 TEST_F(InlineAssembler, DirectiveRefusals) {
   ASSERT_FALSE(compile({"DEVICE 16F84", "#ERROR Bad", "#IF", "#LOCAL"}));
-  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Missing quotes!"),
-                             error(3, "Variable or Value is Missing!"),
-                             error(4, "Variable or Value is Missing!")}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Missing quotes"),
+                             error(3, "Variable or Value is Missing"),
+                             error(4, "Variable or Value is Missing")}));
 }
 
 }  // namespace

@@ -10,21 +10,11 @@
 #include <string>
 
 #include "sim/sim.h"
+#include "statements/sim_chips.h"
 
 namespace {
 
-struct Chip {
-  std::string device;
-  // Where the main loop's counters lie: banks 0 to 3 where the part has them.
-  std::string loops_at, check_at, handler_count_at;
-};
-
-const Chip kChips[] = {
-    {"16F877A", " AT $110", " AT $A0", " AT $1A0"},
-    {"16F84", "", "", ""},
-};
-
-void PrintTo(const Chip& chip, std::ostream* os) { *os << chip.device; }
+using sim_chips::Chip;
 
 class TimerInterrupt : public ::testing::TestWithParam<Chip> {};
 
@@ -41,9 +31,9 @@ TEST_P(TimerInterrupt, AssemblerHandlerCountsWhileTheMainLoopRuns) {
       "DEVICE " + chip.device + "\r\n"
       "CONFIG WDT_OFF\r\n"
       "DIM TICKS AS BYTE\r\n"
-      "DIM COPY AS BYTE" + chip.handler_count_at + "\r\n"
-      "DIM LOOPS AS WORD" + chip.loops_at + "\r\n"
-      "DIM CHECK AS WORD" + chip.check_at + "\r\n"
+      "DIM COPY AS BYTE" + chip.bank3 + "\r\n"
+      "DIM LOOPS AS WORD" + chip.bank2 + "\r\n"
+      "DIM CHECK AS WORD" + chip.bank1 + "\r\n"
       "ON_INTERRUPT GOTO Isr\r\n"
       "LOOPS = 0 : CHECK = 0 : TICKS = 0 : COPY = 0\r\n"
       "OPTION_REG = %10001000\r\n"
@@ -69,7 +59,7 @@ TEST_P(TimerInterrupt, AssemblerHandlerCountsWhileTheMainLoopRuns) {
   EXPECT_EQ(o.value("CHECK", 2), (loops * 3) & 0xFFFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, TimerInterrupt, ::testing::ValuesIn(kChips),
-                         [](const auto& info) { return info.param.device; });
+INSTANTIATE_TEST_SUITE_P(Chips, TimerInterrupt, ::testing::ValuesIn(sim_chips::Chips()),
+                         sim_chips::ChipName());
 
 }  // namespace

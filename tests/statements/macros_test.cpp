@@ -5,13 +5,14 @@
 #include <string>
 
 #include "sim/sim.h"
-#include "statements/program_text_fixture.h"
+#include "statements/sim_chips.h"
+#include "statements/declaration_fixture.h"
 
 namespace {
 
-using program_text::Lines;
+using declaration_test::Lines;
 
-class Macros : public program_text::ProgramText {};
+class Macros : public declaration_test::DeclarationTest {};
 
 const Lines kLocals = {
     "\tLocal FLOAT=5,DWORD=4,WORD=1,BYTE=0,BIT=2,BYTE_ARRAY=20,WORD_ARRAY=21",
@@ -85,28 +86,24 @@ TEST_F(Macros, ReturnTypesAndRefusals) {
       "NONE 1",                                                         // 11: not a macro
   }));
   EXPECT_EQ(report(),
-            (Lines{"ERROR", Macros::error(5, "Macro parameter limit of 15 exceeded!"),
-                   Macros::error(6, "Macro parameter limit of 15 exceeded!"),
-                   Macros::error(7, "Macro parameter limit of 15 exceeded!"),
-                   Macros::error(8, "Floating point constant values not supported in macros!"),
-                   Macros::error(9, "'MACRO' Character String End Quote Missing!"),
-                   Macros::error(10, "Duplicate MACRO and VARIABLE name found 'TOTAL' !"),
-                   Macros::error(11, " Variable ' NONE ' not defined!"),
+            (Lines{"ERROR", Macros::error(5, "Macro parameter limit of 15 exceeded"),
+                   Macros::error(6, "Macro parameter limit of 15 exceeded"),
+                   Macros::error(7, "Macro parameter limit of 15 exceeded"),
+                   Macros::error(8, "Floating point constant values not supported in macros"),
+                   Macros::error(9, "'MACRO' Character String End Quote Missing"),
+                   Macros::error(10, "Duplicate MACRO and VARIABLE name found 'TOTAL' "),
+                   Macros::error(11, " Variable ' NONE ' not defined"),
                    Macros::warning(4, "Unrecognised MACRO return type. BYTE, WORD, or DWORD "
-                                      "only!")}));
+                                      "only")}));
 }
 
 TEST_F(Macros, UnknownReturnTypeWarns) {
   ASSERT_TRUE(compile({"DEVICE 16F84", "ODD MACRO P1 \\STRING", "ENDM"}));
   EXPECT_EQ(report()[1], Macros::warning(2, "Unrecognised MACRO return type. BYTE, WORD, or "
-                                            "DWORD only!"));
+                                            "DWORD only"));
 }
 
-struct Chip {
-  std::string device;
-  std::string bank1, bank2, bank3;  // AT clauses that spread the operands
-};
-void PrintTo(const Chip& chip, std::ostream* os) { *os << chip.device; }
+using sim_chips::Chip;
 
 class MacrosRun : public ::testing::TestWithParam<Chip> {};
 
@@ -192,9 +189,7 @@ TEST_P(MacrosRun, MacrosReturnValues) {
   EXPECT_EQ(o.value("VB"), 99u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, MacrosRun,
-                         ::testing::Values(Chip{"16F877A", " AT $A0", " AT $120", " AT $1A0"},
-                                           Chip{"16F84", "", "", ""}),
-                         [](const auto& info) { return info.param.device; });
+INSTANTIATE_TEST_SUITE_P(Chips, MacrosRun, ::testing::ValuesIn(sim_chips::Chips()),
+                         sim_chips::ChipName());
 
 }  // namespace
