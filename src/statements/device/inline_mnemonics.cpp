@@ -34,7 +34,6 @@ enum class Form : uint8_t {
   FileDest,     // f,d: the line, f, then ",W" or ",F"
   File,         // f: the line, f and the row's suffix
   Literal,      // k: the row's emitter, or the line and k
-  LiteralFile,  // k naming a register (MOVWF)
   Bit,          // b: the line and "reg,bit"
   Fixed,        // no operand: the row's emitter, or the line
   Text,         // the rest of the statement: the line and the text
@@ -185,7 +184,7 @@ const Mnemonic kMnemonics[] = {
     {"IORWF",  ALL, FD, "\tIorwf "},
     {"MOVLW",  ALL, K,  {}, {}, {}, Emit_Movlw},
     {"MOVF",   ALL, FD, "\tMovf "},
-    {"MOVWF",  ALL, Form::LiteralFile, "\tMovwf "},
+    {"MOVWF",  ALL, K,  "\tMovwf "},
     {"NOP",    ALL, X,  {}, {}, {}, nullptr, Emit_Nop},
     {"OPTION", ALL, X,  {}, {}, {}, nullptr, Emit_Option},
     {"RETFIE", N12, X,  {}, {}, {}, nullptr, Emit_Retfie},
@@ -300,29 +299,26 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   if (!m) return;
   Emit_Line_Marker(ctx);
   if (refused_for_core(ctx, *m)) return;
+  // The compiled code before an in-line instruction leaves bank 0 selected,
+  // as a label or an ASM block expects; the instruction itself is written
+  // as given. Only the compiler's own bank switches are undone, so a skip
+  // instruction is never separated from the one it skips.
+  Reset_Ram_Bank(ctx);
   switch (m->form) {
     case Form::FileDest: {
-      // The code before an in-line instruction leaves bank 0 selected: the
-      // instruction itself is written as given, without a bank switch.
-      Reset_Ram_Bank(ctx);
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
       // A text in parentheses holds its destination.
       return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text + (f.as_written ? "" : destination(ctx)));
     }
     case Form::File:
-      Reset_Ram_Bank(ctx);
       return Emit_Asm_Line(ctx, line_of(ctx, *m) +
                                     Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text +
                                     std::string(m->suffix));
-    case Form::LiteralFile:
-      Reset_Ram_Bank(ctx);
-      [[fallthrough]];
     case Form::Literal: {
       const std::string k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal).text;
       return m->literal ? m->literal(ctx, k) : Emit_Asm_Line(ctx, line_of(ctx, *m) + k);
     }
     case Form::Bit:
-      Reset_Ram_Bank(ctx);
       return Emit_Asm_Line(ctx, line_of(ctx, *m) +
                                     Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit).text);
     case Form::Fixed: return m->fixed ? m->fixed(ctx) : Emit_Asm_Line(ctx, line_of(ctx, *m));

@@ -16,6 +16,7 @@
 ' sim: expect PICK = 1
 ' sim: expect SHIFTED = 0x0C
 ' sim: expect CNT1 = 0
+' sim: expect PASTV = 1
 DEVICE 16F877A
 CONFIG WDT_OFF
 DIM V0 AS BYTE
@@ -27,6 +28,7 @@ DIM BITS AS BYTE
 DIM ASMV AS BYTE
 DIM PICK AS BYTE
 DIM SHIFTED AS BYTE
+DIM PASTV AS BYTE
 DIM CNT1 AS BYTE AT $A0
 DIM CNT2 AS BYTE AT $120
 DIM CNT3 AS BYTE AT $1A0
@@ -70,6 +72,13 @@ ASM
   movlw 33
   movwf ASMV
 ENDASM
+' A jump after a statement on bank 2 arrives in bank 0.
+PASTV = 0
+VB2 = 5
+JUMP Past
+PASTV = 99
+Past:
+PASTV = PASTV + 1
 #IF 1 == 2
 PICK = 2
 #ELSE
