@@ -270,6 +270,10 @@ int Compile_Program(CompileContext& ctx) {
   ctx.buf.asmlist.clear();
   Clear_Label_And_Macro_Tables(ctx);
   drv.Interrupt_Declared = false;
+  drv.Interrupt_Label.clear();
+  drv.High_Interrupt_Label.clear();
+  drv.Low_Interrupt_Label.clear();
+  drv.High_Interrupt_Used = drv.Low_Interrupt_Used = false;
 
   if (!Expand_Includes(ctx)) {
     fail_early(ctx);

@@ -88,7 +88,11 @@ void define_label(CompileContext& ctx) {
   // The statement after the label is taken as it stands.
   ctx.Statement_Word.clear();
   Step_Over(ctx);
-  Peek_Nonblank_Char(ctx);
+  if (Peek_Nonblank_Char(ctx) == '@') {
+    ctx.Statement_Word = "S_ASM";
+    Step_Over(ctx);
+    return;
+  }
   read_word(ctx);
   if (ctx.Statement_Word.empty()) ctx.line.Label_Only_Line = true;
 }

@@ -1,5 +1,6 @@
-// Whole compiles run in-process, for the declarations a program writes into
-// its .ASM, the report and the arranged variable table.
+// Whole compiles run in-process, for what a program writes into its .ASM
+// (declarations, program lines) and .KVL, the report, the arranged variable
+// table and the other state a compile leaves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,19 +23,25 @@ class DeclarationTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Compiles the program (lines joined with CR LF) as PROG.bas.
-  void compile(const Lines& program);
+  // Compiles the program (lines joined with CR LF) as PROG.bas; true when
+  // it compiled and assembled.
+  bool compile(const Lines& program);
 
   // The report file's lines.
   Lines report() const;
   // The program text's declaration lines: after "LIST", before the main
   // file's start marker.
   Lines declarations() const;
+  // The program part: after the main file's start marker up to END, the
+  // "F1_..." line markers left out.
+  Lines code() const;
+  std::string library() const;  // the .KVL
   // The record of that name in the arranged table, or nullptr.
   const kestra::Var_Record* record(const std::string& name) const;
 
   static std::string error(int line, const std::string& message);
   static std::string warning(const std::string& message);
+  static std::string warning(int line, const std::string& message);
 
   std::unique_ptr<kestra::CompileContext> ctx;
   std::filesystem::path dir;

@@ -63,6 +63,18 @@ void Asm_Ifndef_Directive(CompileContext& ctx);
 void Asm_While_Directive(CompileContext& ctx);
 void Asm_Endw_Directive(CompileContext& ctx);
 
+// The operand of an in-line mnemonic: a literal (a constant expression in
+// decimal, a variable standing for its address), a file register (a
+// variable's storage name; a comma after it is consumed) or a register bit
+// ("reg,bit", or a BIT variable). A text in parentheses is taken as written
+// up to the statement end (as_written), a destination included.
+enum class MnemonicOperand : uint8_t { Literal, FileRegister, RegisterBit };
+struct MnemonicOperandText {
+  std::string text;
+  bool as_written = false;
+};
+MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode);
+
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.
 bool Is_Inline_Mnemonic(std::string_view word);  // upper case
