@@ -37,7 +37,7 @@ std::string raw_rest(CompileContext& ctx) {
 
 void text_directive(CompileContext& ctx, const std::string& head) {
   const std::string text = raw_rest(ctx);
-  if (text.empty()) return Report_Error_Code(ctx, 15);
+  if (text.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   Emit_Asm_Line(ctx, head + text);
 }
 
@@ -47,13 +47,13 @@ void skip_to_statement_end(CompileContext& ctx) {
 
 bool array_operand(CompileContext& ctx, const Operand& o) {
   if (o.kind != Kind::BYTE_ARRAY && o.kind != Kind::WORD_ARRAY) return false;
-  Report_Warning(ctx, 1, "ARRAYS are not fully compatible with this mnemonic");
+  Report_Warning(ctx, Warning_Kind::Text, "ARRAYS are not fully compatible with this mnemonic");
   return true;
 }
 
 bool float_operand(CompileContext& ctx, const Operand& o) {
   if (o.kind != Kind::FLOAT) return false;
-  Report_Error(ctx, 1, "FLOAT type variables are not compatible with ASM mnemonics");
+  Report_Error(ctx, Error_Code::Text, "FLOAT type variables are not compatible with ASM mnemonics");
   return true;
 }
 
@@ -89,7 +89,7 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
     if (array_operand(ctx, *o)) return out;
     if (float_operand(ctx, *o)) return out;
     if (o->kind == Kind::BIT) {
-      Report_Error(ctx, 1, "BIT type variables are not compatible with this mnemonic");
+      Report_Error(ctx, Error_Code::Text, "BIT type variables are not compatible with this mnemonic");
       return out;
     }
     if (register_kind(*o)) out.text = o->name;
@@ -120,7 +120,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
     std::string probe = bit;
     if (const auto v = Find_Variable(ctx, false, probe)) {
       if (v->kind != Kind::CONSTANT) {
-        Report_Error(ctx, 1, "Cannot assign a variable as a BIT");
+        Report_Error(ctx, Error_Code::Text, "Cannot assign a variable as a BIT");
         return {reg};
       }
       bit = v->name;
@@ -195,7 +195,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
 
 void Error_Directive(CompileContext& ctx) {
   auto& scan = ctx.scan;
-  if (Peek_Nonblank_Char(ctx) != '"') return Report_Error(ctx, 1, "Missing quotes");
+  if (Peek_Nonblank_Char(ctx) != '"') return Report_Error(ctx, Error_Code::Text, "Missing quotes");
   Step_Over(ctx);
   std::string text;
   while (!At_Line_End(ctx) && Raw_Char_At(ctx, scan.Line_Pos) != '"') {

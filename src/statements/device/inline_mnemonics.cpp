@@ -12,7 +12,9 @@
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
-#include "operators/operator_members.h"
+#include "expression/operator_dispatch.h"
+#include "operators/operation_keys.h"
+#include "operators/operator_unit.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -55,7 +57,7 @@ struct Mnemonic {
 bool core16(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
 
 // A mnemonic the 12- and 14-bit cores lack, written as two instructions.
-void two_part_warning(Ctx& ctx, const std::string& text) { Report_Warning(ctx, 30, text); }
+void two_part_warning(Ctx& ctx, const std::string& text) { Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, text); }
 
 std::string rest_of_statement(Ctx& ctx) {
   Read_Rest_Of_Statement(ctx);
@@ -81,10 +83,10 @@ void tris(Ctx& ctx) { Emit_Tris(ctx, word_after(ctx)); }
 
 void lfsr(Ctx& ctx) {
   if (ctx.dev.Lfsr_Needed == 0)
-    return Report_Error(ctx, 1, "LFSR mnemonic not supported on this device");
+    return Report_Error(ctx, Error_Code::Text, "LFSR mnemonic not supported on this device");
   Read_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) return Report_Error_Code(ctx, 15);
+  if (word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   const auto o = Lookup_Operand(ctx, true, word);
   const std::string pointer = o ? o->name : word;
   if (!Expect_Comma(ctx)) return;
@@ -97,7 +99,7 @@ void lfsr(Ctx& ctx) {
 std::string movff_operand(Ctx& ctx) {
   const std::string word = word_after(ctx);
   if (word.empty()) {
-    Report_Error_Code(ctx, 15);
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
     return word;
   }
   const auto o = Lookup_Operand(ctx, true, word);
@@ -267,11 +269,11 @@ const Mnemonic* find_mnemonic(std::string_view word) {
 bool refused_for_core(Ctx& ctx, const Mnemonic& m) {
   const int core = ctx.dev.Device_Core;
   if (m.cores == Cores::Only16 && core != 18) {
-    Report_Error(ctx, 16, std::string(m.word));
+    Report_Error(ctx, Error_Code::Only_16_Bit, std::string(m.word));
     return true;
   }
   if (m.cores == Cores::Not12 && core == 12) {
-    Report_Error(ctx, 11, std::string(m.word));
+    Report_Error(ctx, Error_Code::Not_On_12_Bit, std::string(m.word));
     return true;
   }
   return false;
@@ -350,9 +352,9 @@ constexpr LoopMnemonic kLoops[] = {
 
 // The variable counted by one in place (Incf or Decf: the zero flag).
 void count_in_place(Ctx& ctx, Count count, const std::string& var) {
-  const Member_Operands ops{var, 0, "1", 0, var, 0};
-  if (count == Count::Down) Integer_subtraction(ctx, "BTNMBT", ops);
-  else Integer_addition(ctx, "BTNMBT", ops);
+  const Unit& unit = count == Count::Down ? Integer_subtraction() : Integer_addition();
+  Run_Member(ctx, unit, keys::BTNMBT, Operand_For(Tag::BT, var), Operand_For(Tag::NM, "1"),
+             Operand_For(Tag::BT, var));
 }
 
 // By adding or subtracting 1 through W: the carry flag.
@@ -381,11 +383,11 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   Read_Operand_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) return Report_Error_Code(ctx, 15);
+  if (word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   const uint32_t errors = ctx.diag.Errors_Raised;
   const auto o = Lookup_Operand(ctx, true, word);
   if (ctx.diag.Errors_Raised != errors || !o) return;
-  if (o->kind != Kind::BYTE) return Report_Error(ctx, 1, m + " mnemonic only operates on BYTE variables");
+  if (o->kind != Kind::BYTE) return Report_Error(ctx, Error_Code::Text, m + " mnemonic only operates on BYTE variables");
   const std::string var = o->name;
 
   switch (loop->jump) {
@@ -397,9 +399,9 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   if (!Expect_Comma(ctx)) return;
   Read_Word(ctx);
   const std::string label = ctx.scan.Current_Word;
-  if (label.empty()) return Report_Error(ctx, 17, "LABEL name");
+  if (label.empty()) return Report_Error(ctx, Error_Code::Missing, "LABEL name");
   if (Find_Label(ctx, true, label) != 1) return;
-  Report_Warning(ctx, 31, m);
+  Report_Warning(ctx, Warning_Kind::Multi_Instruction_Macro, m);
 
   switch (loop->jump) {
     case Jump::Zero: return Emit_Jump_If_Bit(ctx, true, "STATUS", 2, label);

@@ -33,7 +33,7 @@ std::optional<std::string> handler_label(CompileContext& ctx) {
   Read_Word(ctx);
   if (ctx.scan.Current_Word == "GOTO") Read_Word(ctx);
   if (ctx.scan.Current_Word.empty()) {
-    Report_Error(ctx, 17, "LABEL");
+    Report_Error(ctx, Error_Code::Missing, "LABEL");
     return std::nullopt;
   }
   return ctx.scan.Current_Word;
@@ -89,7 +89,7 @@ void On_Statement(CompileContext& ctx) {
 }
 
 void On_Interrupt_Statement(CompileContext& ctx) {
-  if (is_12bit(ctx)) return Report_Error(ctx, 11, "INTERRUPTS");
+  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   const auto label = handler_label(ctx);
   if (!label) return;
   auto& drv = ctx.drv;
@@ -103,9 +103,9 @@ void On_Interrupt_Statement(CompileContext& ctx) {
 }
 
 void On_Low_Interrupt_Statement(CompileContext& ctx) {
-  if (is_12bit(ctx)) return Report_Error(ctx, 11, "LOW PRIORITY INTERRUPTS");
+  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LOW PRIORITY INTERRUPTS");
   if (ctx.dev.Device_Core == 14)
-    return Report_Error(ctx, 1, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices");
+    return Report_Error(ctx, Error_Code::Text, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices");
   const auto label = handler_label(ctx);
   if (!label) return;
   Find_Label(ctx, true, *label);
@@ -117,14 +117,14 @@ void On_Low_Interrupt_Statement(CompileContext& ctx) {
 void Context_Statement(CompileContext& ctx) {
   if (ctx.dev.Device_Core == 18)
     return Report_Warning(
-        ctx, 1, "CONTEXT saving not always required with 16-bit core devices. Command ignored");
+        ctx, Warning_Kind::Text, "CONTEXT saving not always required with 16-bit core devices. Command ignored");
   Emit_Line_Marker(ctx);
   Read_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) return Report_Error(ctx, 17, "SAVE or RESTORE");
+  if (word.empty()) return Report_Error(ctx, Error_Code::Missing, "SAVE or RESTORE");
   if (!ctx.drv.Interrupt_Declared) return;
   if (word == "SAVE")
-    return Report_Warning(ctx, 1, "CONTEXT saving not required. Command ignored");
+    return Report_Warning(ctx, Warning_Kind::Text, "CONTEXT saving not required. Command ignored");
   if (ctx.settings.Fsr_Context_Save != 0) {
     Emit_Movfw(ctx, "FSRSAVE");
     Emit_Movwf(ctx, "FSR");
@@ -157,9 +157,9 @@ void On_Debug_Statement(CompileContext& ctx) {
 // the check jumps to the BASIC handler, whose RESUME returns from the check.
 void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   auto& d = ctx.dispatch;
-  if (is_12bit(ctx)) return Report_Error(ctx, 11, "INTERRUPTS");
+  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   if (ctx.dev.Onboard_Usb == 1)
-    return Report_Error(ctx, 1, "BASIC interrupts cannot be implemented with USB");
+    return Report_Error(ctx, Error_Code::Text, "BASIC interrupts cannot be implemented with USB");
   if (d.Basic_Interrupt_Declared) return;
   const auto label = handler_label(ctx);
   if (!label) return;

@@ -72,7 +72,7 @@ void definition(CompileContext& ctx, const std::string& name) {
       Read_Word(ctx);
       const uint8_t type = return_type_code(scan.Current_Word);
       if (type == 255)
-        Report_Warning(ctx, 1, "Unrecognised MACRO return type. BYTE, WORD, or DWORD only");
+        Report_Warning(ctx, Warning_Kind::Text, "Unrecognised MACRO return type. BYTE, WORD, or DWORD only");
       store_return_type(ctx, name, type);
       break;
     }
@@ -81,7 +81,7 @@ void definition(CompileContext& ctx, const std::string& name) {
   }
   if (Check_Statement_End(ctx)) return;
   scan.Line_Pos = start;
-  if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, 1, kLimitMessage);
+  if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, Error_Code::Text, kLimitMessage);
 
   // The body is compiled for bank 0, where every invocation begins; the
   // flow that passes the definition is brought there too.
@@ -149,7 +149,7 @@ void variable_argument(CompileContext& ctx, Arguments& args, const Operand& o, c
                        int type) {
   if (sign != '-' && sign != '~') return args.add(o.name, type);
   const std::string temp = Push_Temp_Variable(ctx, o.kind);
-  Unary_Operation(ctx, sign == '-' ? Unary_Op::Negate : Unary_Op::Not, o,
+  Unary_Operation(ctx, sign == '-' ? UnaryOp::Negate : UnaryOp::Not, o,
                   Operand{o.kind, temp});
   args.add(temp, type);
 }
@@ -159,7 +159,7 @@ void string_argument(CompileContext& ctx, Arguments& args) {
   auto& scan = ctx.scan;
   Step_Over(ctx);  // the opening quote
   for (;;) {
-    if (At_Line_End(ctx)) return Report_Error(ctx, 32, "MACRO");
+    if (At_Line_End(ctx)) return Report_Error(ctx, Error_Code::End_Quote_Missing, "MACRO");
     const char c = Raw_Char_At(ctx, scan.Line_Pos);
     if (c == '"') break;
     args.add(std::string("'") + c + "',", arg::NUM8);
@@ -237,7 +237,7 @@ bool read_argument(CompileContext& ctx, Arguments& args) {
     }
     case Kind::CONSTANT: constant_argument(args, Parse_Number(ctx, o.name), sign); break;
     case Kind::FLOAT_CONSTANT:
-      Report_Error(ctx, 1, "Floating point constant values not supported in macros");
+      Report_Error(ctx, Error_Code::Text, "Floating point constant values not supported in macros");
       return false;
     case Kind::BYTE: variable_argument(ctx, args, o, sign, arg::BYTE); break;
     case Kind::WORD: variable_argument(ctx, args, o, sign, arg::WORD); break;
@@ -259,7 +259,7 @@ bool next_argument(CompileContext& ctx) {
   Step_Over(ctx);
   const bool goes_on = !At_Line_End(ctx);
   if (c != ',' && c != '}' && !Is_Operator_Char(c) && !Is_Statement_End_Char(c) && goes_on) {
-    Report_Error_Code(ctx, 3);
+    Report_Error_Code(ctx, Error_Code::Comma_Missing);
     return false;
   }
   return c == ',' && goes_on;
@@ -298,7 +298,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, in
   if (scan.Line_Pos > 0) --scan.Line_Pos;
   ctx.sym.Temp_Variable_Depth = depth;
 
-  if (args.over_limit()) return Report_Error(ctx, 1, kLimitMessage);
+  if (args.over_limit()) return Report_Error(ctx, Error_Code::Text, kLimitMessage);
 
   std::string w = "Variable ";
   for (size_t k = 0; k < args.types.size(); ++k)
@@ -332,7 +332,7 @@ void Macro_Params_Directive(CompileContext& ctx) {
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
   Read_Word(ctx);
   const std::string& w = ctx.scan.Current_Word;
-  if (w.empty()) return Report_Error_Code(ctx, 15);
+  if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   if (w == "ON" || w == "TRUE" || w == "1") ctx.settings.Macro_Params_On = 1;
   else if (w == "OFF" || w == "FALSE" || w == "0") ctx.settings.Macro_Params_On = 0;
 }
