@@ -16,10 +16,6 @@ void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
 void Poke_Statement(CompileContext&) {}
 void Str_Statement(CompileContext&) {}
-void Delayms_Statement(CompileContext&) {}
-void Delayus_Statement(CompileContext&) {}
-void Sleep_Statement(CompileContext&) {}
-void Snooze_Statement(CompileContext&) {}
 void High_Statement(CompileContext&) {}
 void Low_Statement(CompileContext&) {}
 void Input_Statement(CompileContext&) {}
