@@ -16,11 +16,6 @@ void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
 void Poke_Statement(CompileContext&) {}
 void Str_Statement(CompileContext&) {}
-void High_Statement(CompileContext&) {}
-void Low_Statement(CompileContext&) {}
-void Input_Statement(CompileContext&) {}
-void Output_Statement(CompileContext&) {}
-void Toggle_Statement(CompileContext&) {}
 void Loadbit_Statement(CompileContext&) {}
 void Setbit_Statement(CompileContext&) {}
 void Clearbit_Statement(CompileContext&) {}
