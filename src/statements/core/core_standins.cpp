@@ -17,9 +17,6 @@ void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
 void Poke_Statement(CompileContext&) {}
 void Str_Statement(CompileContext&) {}
-void Set_Statement(CompileContext&) {}
-void Clear_Statement(CompileContext&) {}
-void Swap_Statement(CompileContext&) {}
 void Seed_Statement(CompileContext&) {}
 void Call_Statement(CompileContext&, CallPaging) {}
 void Random_Command(CompileContext&, bool, Operand&) {}
