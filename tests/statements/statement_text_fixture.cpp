@@ -84,8 +84,9 @@ std::string StatementText::error(size_t i, const std::string& message) const {
          "]\tIn file [PROG.bas]\t\t*** " + message + "! ***";
 }
 
-std::string StatementText::warning(const std::string& message) const {
-  return "\tWarning!\t" + message;
+std::string StatementText::warning(size_t i, const std::string& message) const {
+  return "Warning! Line [" + std::to_string(first_statement_line_ + i) +
+         "]\tIn file [PROG.bas]\t\t*** " + message + "! ***";
 }
 
 void StatementText::expect_assembles(const std::string& gpasm_device) {
@@ -113,7 +114,7 @@ void StatementText::expect_assembles(const std::string& gpasm_device) {
   for (const auto& c : called) text += c + "\n\treturn\n";
   text += "\tend\n";
   Write_File(dir / "check.asm", text);
-  const auto r = testing_support::Run_Process({"gpasm", "-c", "-i", "check.asm"}, dir);
+  const auto r = testing_support::Run_Process({"gpasm", "-i", "check.asm"}, dir);
   EXPECT_EQ(r.status, 0) << r.out << "\n" << text;
 }
 

@@ -32,7 +32,7 @@ class StatementText : public ::testing::Test {
   Lines report() const;
   // "Error at Line [n]..." of statement i.
   std::string error(size_t i, const std::string& message) const;
-  std::string warning(const std::string& message) const;
+  std::string warning(size_t i, const std::string& message) const;
 
   // Assembles the program text with gpasm for the device: the system
   // variables as equates, a label for each routine it calls, and macros

@@ -126,7 +126,8 @@ void call_with_constant(Ctx& ctx, const DelayCall& d, uint32_t v) {
 // and requests there); `inline_form` may take a constant first.
 template <class Prepare, class Inline>
 void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_form) {
-  if (Count_Expression_Operands(ctx) > 1) {
+  // A bracketed value is an expression too.
+  if (Count_Expression_Operands(ctx) > 1 || Peek_Nonblank_Char(ctx) == '(') {
     prepare();
     Compile_Expression(ctx, Operand{Kind::WORD, d.word});
     Move_Byte_To_W(ctx, d.word);
