@@ -93,7 +93,8 @@ void StatementText::expect_assembles(const std::string& gpasm_device) {
   std::string text = "\tprocessor " + gpasm_device + "\n\t#include \"p" + gpasm_device +
                      ".inc\"\n\tradix dec\nram_bank = 0\n"
                      "F@Call macro d\n\tcall d\n\tendm\nF@Jump macro d\n\tgoto d\n\tendm\n"
-                     "set@page macro d\n\tendm\n";
+                     // gpasm crashes on a macro with an empty body.
+                     "set@page macro d\n\tif 0\n\tendif\n\tendm\n";
   if (gpasm_device.rfind("18", 0) == 0)
     text += "Movfw macro r\n\tmovf r,W\n\tendm\nRlf macro r,d\n\trlcf r,d\n\tendm\n"
             "Rrf macro r,d\n\trrcf r,d\n\tendm\n";
