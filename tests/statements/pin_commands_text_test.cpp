@@ -36,13 +36,14 @@ TEST_F(PinCommands, PortBitsPinNumbersAndWholePorts) {
 
 TEST_F(PinCommands, PinNumbersAtRunTime) {
   compile("16F84", {"DIM XV AS BYTE", "DIM WV AS WORD"},
-          {"HIGH XV", "LOW WV", "INPUT XV", "OUTPUT WV", "HIGH XV + 1", "TOGGLE XV"});
+          {"HIGH XV", "LOW WV", "INPUT XV", "OUTPUT WV", "HIGH XV + 1", "TOGGLE XV", "LOW (XV)"});
   EXPECT_EQ(statement(0), (Lines{"\tMovfw XV", "\tCall high@n"}));
   EXPECT_EQ(statement(1), (Lines{"\tMovfw WV", "\tCall low@n"}));
   EXPECT_EQ(statement(2), (Lines{"\tMovfw XV", "\tCall input"}));
   EXPECT_EQ(statement(3), (Lines{"\tMovfw WV", "\tCall output"}));
   EXPECT_EQ(statement(4), (Lines{"\tIncf XV,W", "\tCall high@n"}));
   EXPECT_EQ(statement(5), (Lines{"\tMovfw XV", "\tCall t@gl"}));
+  EXPECT_EQ(statement(6), (Lines{"\tMovfw XV", "\tCall low@n"}));
   const auto& need = ctx->requests;
   for (auto flag : {need.Need_c_pin, need.Need_high_n, need.Need_low_n, need.Need_input,
                     need.Need_output, need.Need_TOGGLE})

@@ -20,6 +20,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -41,15 +42,9 @@ std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
     Report_Error(ctx, 1, expression_message);
     return std::nullopt;
   }
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, 15);
-    return std::nullopt;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto o = Lookup_Operand(ctx, true, word);
-  if (!o || ctx.diag.Errors_Raised != errors) return std::nullopt;
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return std::nullopt;
   if (o->kind == kind::BYTE || o->kind == kind::WORD || o->kind == kind::DWORD) return o;
   const std::string shown = o->kind == kind::BIT ? word : o->name;
   Report_Error(ctx, 1, "'" + shown + "' is an unsupported variable type for " + statement);
@@ -65,21 +60,6 @@ std::optional<Operand> constant_bit(Ctx& ctx, const Operand& var, uint32_t n) {
     return std::nullopt;
   }
   return Operand{Kind::BIT, var.byte(int(n / 8)), int(n % 8)};
-}
-
-// The next operand after a comma, read and looked up; the word is left in
-// `word`. Empty when missing or refused.
-std::optional<Operand> read_operand(Ctx& ctx, std::string& word) {
-  Read_Operand_Word(ctx);
-  word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, 15);
-    return std::nullopt;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  auto o = Lookup_Operand(ctx, true, word);
-  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
-  return o;
 }
 
 // ---- bit number at run time ------------------------------------------------------------
@@ -165,7 +145,7 @@ void set_or_clear_bit(Ctx& ctx, bool set) {
     compile_bit_number(ctx);
   } else {
     std::string word;
-    const auto n = read_operand(ctx, word);
+    const auto n = Read_Statement_Operand(ctx, word);
     if (!n) return;
     if (n->kind == kind::CONSTANT) {
       const auto bit = constant_bit(ctx, *var, Decimal_Text_Value(n->name));
@@ -209,7 +189,7 @@ void Rotate_Statement(CompileContext& ctx, Rotation direction) {
       Store_W_To_Bit(ctx, "STATUS", 0);
     } else {
       std::string word;
-      const auto c = read_operand(ctx, word);
+      const auto c = Read_Statement_Operand(ctx, word);
       if (!c) return;
       switch (c->kind) {
         case kind::CONSTANT: Decimal_Text_Value(c->name) ? Emit_Setc(ctx) : Emit_Clrc(ctx); break;
@@ -251,7 +231,7 @@ void Loadbit_Statement(CompileContext& ctx) {
       return into;
     }
     std::string word;
-    auto o = read_operand(ctx, word);
+    auto o = Read_Statement_Operand(ctx, word);
     if (!o) return std::nullopt;
     switch (o->kind) {
       case kind::BYTE_ARRAY:
@@ -306,7 +286,7 @@ void Getbit_Function(CompileContext& ctx, const Operand& dest) {
       if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
     }
   } else {
-    number = read_operand(ctx, word);
+    number = Read_Statement_Operand(ctx, word);
     if (!number) return;
   }
   auto close = [&] {

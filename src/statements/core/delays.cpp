@@ -20,6 +20,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -134,12 +135,9 @@ void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_
     Emit_Call(ctx, d.word_routine);
     return void(Check_Statement_End(ctx));
   }
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) return Report_Error_Code(ctx, 15);
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto found = Lookup_Operand(ctx, true, word);
-  if (!found || ctx.diag.Errors_Raised != errors) return;
+  std::string word;
+  const auto found = Read_Statement_Operand(ctx, word);
+  if (!found) return;
   const Operand& o = *found;
   switch (o.kind) {
     case kind::CONSTANT:
@@ -252,12 +250,9 @@ void Snooze_Statement(CompileContext& ctx) {
   if (Count_Expression_Operands(ctx) > 1) {
     Compile_Expression(ctx, Operand{Kind::WREG, "NONE"});
   } else {
-    Read_Operand_Word(ctx);
-    const std::string word = ctx.scan.Current_Word;
-    if (word.empty()) return Report_Error_Code(ctx, 15);
-    const uint32_t errors = ctx.diag.Errors_Raised;
-    const auto found = Lookup_Operand(ctx, true, word);
-    if (!found || ctx.diag.Errors_Raised != errors) return;
+    std::string word;
+    const auto found = Read_Statement_Operand(ctx, word);
+    if (!found) return;
     const Operand& o = *found;
     switch (o.kind) {
       case kind::BYTE:

@@ -22,6 +22,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/pin_operand.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -96,30 +97,16 @@ bool valid_pin_number(Ctx& ctx, uint32_t n) {
   return false;
 }
 
-// The operand as written and as looked up; empty when missing or refused.
-std::optional<Operand> read_pin_operand(Ctx& ctx, std::string& word) {
-  Read_Operand_Word(ctx);
-  word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, 15);
-    return std::nullopt;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  auto o = Lookup_Operand(ctx, true, word);
-  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
-  return o;
-}
-
 void compile_pin_command(Ctx& ctx, const PinCommand& c) {
   Emit_Line_Marker(ctx);
-  if (Count_Expression_Operands(ctx) > 1) {
+  if (Count_Expression_Operands(ctx) > 1 || Peek_Nonblank_Char(ctx) == '(') {
     if (!c.drives) return Report_Error_Code(ctx, 12);
     Compile_Expression(ctx, Operand{Kind::WREG, "WREG"});
     call_with_pin_number(ctx, c);
     return void(Check_Statement_End(ctx));
   }
   std::string word;
-  const auto found = read_pin_operand(ctx, word);
+  const auto found = Read_Statement_Operand(ctx, word);
   if (!found) return;
   const Operand& o = *found;
   switch (o.kind) {
@@ -223,7 +210,7 @@ void Toggle_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   Declare_System_Variable(ctx, "PP4");
   std::string word;
-  const auto found = read_pin_operand(ctx, word);
+  const auto found = Read_Statement_Operand(ctx, word);
   if (!found) return;
   const Operand& o = *found;
   switch (o.kind) {

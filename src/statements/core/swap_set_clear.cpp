@@ -20,6 +20,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -27,19 +28,6 @@ namespace kestra {
 namespace {
 
 using Ctx = CompileContext;
-
-std::optional<Operand> read_operand(Ctx& ctx, std::string& word) {
-  Read_Operand_Word(ctx);
-  word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, 15);
-    return std::nullopt;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  auto o = Lookup_Operand(ctx, true, word);
-  if (!o || ctx.diag.Errors_Raised != errors) return std::nullopt;
-  return o;
-}
 
 // ---- SWAP ---------------------------------------------------------------------------
 
@@ -137,7 +125,7 @@ constexpr Fill kClear{"0", "0", "0", "0"};
 void fill_variable(Ctx& ctx, const Fill& f) {
   Emit_Line_Marker(ctx);
   std::string word;
-  const auto found = read_operand(ctx, word);
+  const auto found = Read_Statement_Operand(ctx, word);
   if (!found) return;
   const Operand& o = *found;
   switch (o.kind) {
@@ -197,9 +185,9 @@ void clear_ram(Ctx& ctx) {
 void Swap_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   std::string first_word, second_word;
-  const auto a = read_operand(ctx, first_word);
+  const auto a = Read_Statement_Operand(ctx, first_word);
   if (!a || !Expect_Comma(ctx)) return;
-  const auto b = read_operand(ctx, second_word);
+  const auto b = Read_Statement_Operand(ctx, second_word);
   if (!b) return;
   const bool a_float = a->kind == kind::FLOAT, b_float = b->kind == kind::FLOAT;
   if (a_float != b_float) return Report_Error(ctx, 21, "FLOAT");
