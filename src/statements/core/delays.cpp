@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
@@ -90,7 +91,7 @@ void inline_delay_us(Ctx& ctx, const std::string& blocks) {
 struct DelayCall {
   const char* statement;     // for messages
   const char* byte_routine;  // W = count
-  const char* word_routine;  // W = low byte, `high` = high byte
+  const char* word_routine;  // W = low byte, word + "H" = high byte
   const char* word;          // the argument register pair: word, word + "H"
 };
 
