@@ -62,6 +62,8 @@ void Write_Macros_14(Writer14& w);
 void Write_Float_Requests_14(Writer14& w);
 
 // ---- pin_state_14.cpp -------------------------------------------------------
+void Write_c_pin(Writer14& w);
+void Write_t_gl(Writer14& w);
 void Write_c_bt(Writer14& w);
 void Write_high_n(Writer14& w);
 void Write_b_hi(Writer14& w);
@@ -73,6 +75,18 @@ void Write_output(Writer14& w);
 void Write_out_t(Writer14& w);
 void Write_o_bi(Writer14& w);
 void Write_i_nt(Writer14& w);
+
+// ---- delays_14.cpp -----------------------------------------------------------
+void Write_sn_ze(Writer14& w);
+void Write_dl_s(Writer14& w);
+void Write_dl_ms(Writer14& w);
+// Reports a crystal without a microsecond body and stops the writer.
+void Write_dl_us(Writer14& w);
+// The filler of the timed routines: "clrwdt" with WATCHDOG, else "nop".
+std::string Fill_14(const Writer14& w);
+
+// ---- ram_clear_14.cpp ---------------------------------------------------------
+void Write_cl_r(Writer14& w);
 
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.

@@ -414,9 +414,15 @@ INSTANTIATE_TEST_SUITE_P(
     All, Order,
     ::testing::Values(
         OrderCase{"Nothing", [](auto&) {}, {"Start@"}},
-        // c@pin is not written yet; the pin blocks request it regardless.
+        // c@pin runs into the mask table, long before the pin blocks.
         OrderCase{"Output", [](auto& f) { f.Need_output = f.Need_c_pin = 1; },
-                  {"output", "out@t", "o@bi", "i@nt", "Start@"}},
+                  {"c@pin", "c@bt", "c@tbl", "output", "out@t", "o@bi", "i@nt", "Start@"}},
+        OrderCase{"Toggle", [](auto& f) { f.Need_TOGGLE = 1; },
+                  {"t@gl", "c@pin", "c@bt", "c@tbl", "out@t", "o@bi", "i@nt", "Start@"}},
+        OrderCase{"DelaymsBringsDelayus", [](auto& f) { f.Need_DELAYMS = 1; },
+                  {"dl@ms", "dly@w", "dl@us", "dlus@w", "i@nt", "Start@"}},
+        // One RAM bank: no upper-bank entry.
+        OrderCase{"ClearRam", [](auto& f) { f.Need_cl_rh = 1; }, {"cl@r", "i@nt", "Start@"}},
         OrderCase{"Low", [](auto& f) { f.Need_low_n = 1; },
                   {"low@n", "b@lo", "o@bi", "i@nt", "Start@"}},
         OrderCase{"High", [](auto& f) { f.Need_high_n = 1; },

@@ -3,6 +3,7 @@
 // Empty_Statement are complete, in place_new_label.cpp).
 #include "state/context.h"
 #include "emit/scanner.h"
+#include "state/diagnostics.h"
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"
 
@@ -16,25 +17,12 @@ void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
 void Poke_Statement(CompileContext&) {}
 void Str_Statement(CompileContext&) {}
-void Delayms_Statement(CompileContext&) {}
-void Delayus_Statement(CompileContext&) {}
-void Sleep_Statement(CompileContext&) {}
-void Snooze_Statement(CompileContext&) {}
-void High_Statement(CompileContext&) {}
-void Low_Statement(CompileContext&) {}
-void Input_Statement(CompileContext&) {}
-void Output_Statement(CompileContext&) {}
-void Toggle_Statement(CompileContext&) {}
-void Loadbit_Statement(CompileContext&) {}
-void Setbit_Statement(CompileContext&) {}
-void Clearbit_Statement(CompileContext&) {}
-void Set_Statement(CompileContext&) {}
-void Clear_Statement(CompileContext&) {}
-void Swap_Statement(CompileContext&) {}
 void Seed_Statement(CompileContext&) {}
 void Call_Statement(CompileContext&, CallPaging) {}
-void Rotate_Statement(CompileContext&, Rotation) {}
 void Random_Command(CompileContext&, bool, Operand&) {}
+void Loadbit_By_Index(CompileContext& ctx, const Operand&, const Operand&, const Operand&) {
+  Report_Error(ctx, Error_Code::Text, "LOADBIT with a bit number held in a variable is not built yet");
+}
 
 void Sin_Function(CompileContext&, const Operand&) {}
 void Cos_Function(CompileContext&, const Operand&) {}
@@ -44,7 +32,6 @@ void Dcd_Function(CompileContext&, const Operand&) {}
 void Ncd_Function(CompileContext&, const Operand&) {}
 void Sqr_Function(CompileContext&, const Operand&) {}
 void Dig_Function(CompileContext&, const Operand&) {}
-void Getbit_Function(CompileContext&, const Operand&) {}
 void Read_Byte_Array_Element(CompileContext&, const Operand&) {}
 void Read_Word_Array_Element(CompileContext&, const Operand&) {}
 void Write_Byte_Array_Element(CompileContext&, const Operand&) {}
