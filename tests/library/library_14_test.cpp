@@ -414,9 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
     All, Order,
     ::testing::Values(
         OrderCase{"Nothing", [](auto&) {}, {"Start@"}},
-        // c@pin is not written yet; the pin blocks request it regardless.
+        // c@pin runs into c@bt.
         OrderCase{"Output", [](auto& f) { f.Need_output = f.Need_c_pin = 1; },
-                  {"output", "out@t", "o@bi", "i@nt", "Start@"}},
+                  {"c@pin", "c@bt", "c@tbl", "output", "out@t", "o@bi", "i@nt", "Start@"}},
         OrderCase{"Low", [](auto& f) { f.Need_low_n = 1; },
                   {"low@n", "b@lo", "o@bi", "i@nt", "Start@"}},
         OrderCase{"High", [](auto& f) { f.Need_high_n = 1; },

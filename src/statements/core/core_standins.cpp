@@ -12,9 +12,6 @@ bool Value_Function_Dispatch(CompileContext&, const std::string&, const Operand&
   return false;
 }
 void For_Statement(CompileContext&) {}
-void Goto_Statement(CompileContext&) {}
-void Gosub_Statement(CompileContext&) {}
-void Poke_Statement(CompileContext&) {}
 void Str_Statement(CompileContext&) {}
 void Delayms_Statement(CompileContext&) {}
 void Delayus_Statement(CompileContext&) {}
@@ -32,7 +29,6 @@ void Set_Statement(CompileContext&) {}
 void Clear_Statement(CompileContext&) {}
 void Swap_Statement(CompileContext&) {}
 void Seed_Statement(CompileContext&) {}
-void Call_Statement(CompileContext&, CallPaging) {}
 void Rotate_Statement(CompileContext&, Rotation) {}
 void Random_Command(CompileContext&, bool, Operand&) {}
 
@@ -45,9 +41,5 @@ void Ncd_Function(CompileContext&, const Operand&) {}
 void Sqr_Function(CompileContext&, const Operand&) {}
 void Dig_Function(CompileContext&, const Operand&) {}
 void Getbit_Function(CompileContext&, const Operand&) {}
-void Read_Byte_Array_Element(CompileContext&, const Operand&) {}
-void Read_Word_Array_Element(CompileContext&, const Operand&) {}
-void Write_Byte_Array_Element(CompileContext&, const Operand&) {}
-void Write_Word_Array_Element(CompileContext&, const Operand&) {}
 
 }  // namespace kestra
