@@ -91,13 +91,15 @@ sim::Outcome Compiled::run(const sim::Plan& plan) const {
   return sim::run_file(asm_file, p);
 }
 
-Compiled Compile(const Lines& program) {
+Compiled Compile(const Lines& program,
+                 const std::function<void(kestra::CompileContext&)>& prepare) {
   Compiled c;
   c.dir = testing_support::Make_Temp_Dir("program");
   Write_File(c.dir / "PROG.bas", Text(program));
   c.asm_file = c.dir / "PROG.ASM";
   c.ctx = std::make_unique<kestra::CompileContext>();
   kestra::Form_Create(*c.ctx, {(c.dir / "PROG.bas").string()}, KESTRA_EXE);
+  if (prepare) prepare(*c.ctx);
   kestra::Compile_Program(*c.ctx);
   return c;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,10 @@ struct Compiled {
 };
 
 // Compiles the program text (lines joined with CR LF) as PROG.bas in a
-// fresh folder.
-Compiled Compile(const Lines& program);
+// fresh folder; `prepare` may set up the context first (a statement
+// handler of the test's own).
+Compiled Compile(const Lines& program,
+                 const std::function<void(kestra::CompileContext&)>& prepare = {});
 
 // A program's text: the lines joined, for failure messages.
 std::string Text(const Lines& lines);
