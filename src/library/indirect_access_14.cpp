@@ -32,7 +32,12 @@ void mark_array_half(Writer14& w) {
   w.ins("bsf " + pp3h + ",0");
 }
 
-void call_find_address(Writer14& w) {
+// W holds the array's address: PP3H := it, with the mark; W := it plus
+// the byte's offset, the carry as bit 8; find@address points FSR there.
+void find_byte(Writer14& w, const std::string& offset) {
+  w.ins("movwf " + w.reg("PP3H"));
+  mark_array_half(w);
+  w.ins("addwf " + offset + ",w");
   page_0_guard(w);
   w.ins("call find@address");
 }
@@ -154,10 +159,7 @@ void Write_put_array(Writer14& w) {
   const std::string gen4 = w.reg("GEN4"), pp3 = w.reg("PP3");
   w.entry("put@array", "movwf " + pp3);
   w.entry("put@arrayw", "movfw " + gen4);
-  w.ins("movwf " + w.reg("PP3H"));
-  mark_array_half(w);
-  w.ins("addwf " + w.reg("GEN4H") + ",w");
-  call_find_address(w);
+  find_byte(w, w.reg("GEN4H"));
   w.ins("movfw " + pp3);
   w.ins("movwf " + w.reg("INDF"));
   exit_common(w);
@@ -169,10 +171,7 @@ void Write_get_array(Writer14& w) {
   const std::string gen3h = w.reg("GEN3H"), pp3 = w.reg("PP3");
   w.entry("get@array", "movwf " + pp3);
   w.entry("get@arrayW", "movfw " + gen3h);
-  w.ins("movwf " + w.reg("PP3H"));
-  mark_array_half(w);
-  w.ins("addwf " + pp3 + ",w");
-  call_find_address(w);
+  find_byte(w, pp3);
   w.ins("movfw " + w.reg("INDF"));
   exit_common(w);
 }
@@ -186,16 +185,14 @@ void Write_put_warray(Writer14& w) {
   w.entry("put@warrayw", "clrc");
   w.ins("rlf " + gen4h + ",f");
   w.ins("movfw " + gen4);
-  w.ins("movwf " + w.reg("PP3H"));
-  mark_array_half(w);
-  w.ins("addwf " + gen4h + ",w");
-  call_find_address(w);
+  find_byte(w, gen4h);
   w.ins("movfw " + w.reg("PP3"));
   w.ins("movwf " + indf);
   w.ins("movfw " + gen4);
   w.ins("incf " + gen4h + ",f");
   w.ins("addwf " + gen4h + ",w");
-  call_find_address(w);
+  page_0_guard(w);
+  w.ins("call find@address");
   w.ins("movfw " + w.reg("PP0"));
   w.ins("movwf " + indf);
   exit_common(w);
@@ -210,15 +207,13 @@ void Write_get_warray(Writer14& w) {
   w.entry("get@warrayw", "clrc");
   w.ins("rlf " + pp3 + ",f");
   w.ins("movfw " + gen3h);
-  w.ins("movwf " + w.reg("PP3H"));
-  mark_array_half(w);
-  w.ins("addwf " + pp3 + ",w");
-  call_find_address(w);
+  find_byte(w, pp3);
   w.ins("movfw " + indf);
   w.ins("movwf " + pp0);
   w.ins("incf " + pp3 + ",w");
   w.ins("addwf " + gen3h + ",w");
-  call_find_address(w);
+  page_0_guard(w);
+  w.ins("call find@address");
   w.ins("movfw " + indf);
   w.ins("movwf " + w.reg("PP0H"));
   w.ins("movfw " + pp0);

@@ -299,29 +299,33 @@ class Elements {
   std::set<int> used_;
 };
 
+// Every index form with every value (or destination) form; no DWORD
+// forms on the 12-bit core.
+template <class Form, size_t N>
+std::vector<std::pair<Index, Form>> pairs(const Device& d, const Form (&forms)[N], Form dword) {
+  std::vector<std::pair<Index, Form>> out;
+  for (Index i : kIndexes)
+    for (Form f : forms)
+      if (dwords(d) || (i != Index::Dword && f != dword)) out.push_back({i, f});
+  return out;
+}
+
 TEST_P(ArrayElements, WritesReachTheirElement) {
   const Param& p = GetParam();
-  struct Case {
-    Index i;
-    Value v;
-  };
-  std::vector<Case> cases;
-  for (Index i : kIndexes)
-    for (Value v : kValues)
-      if (dwords(*p.device) || (i != Index::Dword && v != Value::Dword)) cases.push_back({i, v});
+  const auto cases = pairs(*p.device, kValues, Value::Dword);
   int n = 0;
   size_t next = 0;
   while (next < cases.size()) {
     Program prog(p);
     Elements elements(prog.count());
     for (; next < cases.size(); ++next) {
-      const Case& c = cases[next];
-      const int e = elements.take(c.i);
+      const auto [i, v] = cases[next];
+      const int e = elements.take(i);
       if (e < 0) break;
-      const std::string element = prog.element(c.i, e);
-      const auto [text, content] = prog.value(c.v, value_for(n++));
+      const std::string element = prog.element(i, e);
+      const auto [text, content] = prog.value(v, value_for(n++));
       prog.line(element + " = " + text);
-      prog.describe(std::string(name_of(c.v)) + " value by " + name_of(c.i) + " index: element " +
+      prog.describe(std::string(name_of(v)) + " value by " + name_of(i) + " index: element " +
                     std::to_string(e) + " = " + std::to_string(content));
       const std::string record = "ARR#" + std::to_string(e);
       prog.expect(record, 1, content & 255);
@@ -333,14 +337,7 @@ TEST_P(ArrayElements, WritesReachTheirElement) {
 
 TEST_P(ArrayElements, ReadsTakeTheirElement) {
   const Param& p = GetParam();
-  struct Case {
-    Index i;
-    Dest d;
-  };
-  std::vector<Case> cases;
-  for (Index i : kIndexes)
-    for (Dest d : kDests)
-      if (dwords(*p.device) || (i != Index::Dword && d != Dest::Dword)) cases.push_back({i, d});
+  const auto cases = pairs(*p.device, kDests, Dest::Dword);
   auto content_of = [&](int e) {
     return value_for(e + 100) & (p.words ? 0xFFFFu : 0xFFu);
   };
@@ -352,17 +349,17 @@ TEST_P(ArrayElements, ReadsTakeTheirElement) {
     Elements elements(prog.count());
     int bytes = 0, n = 0;
     for (; next < cases.size(); ++next) {
-      const Case& c = cases[next];
-      if (bytes + Program::dest_bytes(c.d) > p.device->dest_budget && n > 0) break;
-      int e = elements.take(c.i);
+      const auto [i, d] = cases[next];
+      if (bytes + Program::dest_bytes(d) > p.device->dest_budget && n > 0) break;
+      int e = elements.take(i);
       if (e < 0) {
         elements = Elements(prog.count());  // reading an element twice is fine
-        e = elements.take(c.i);
+        e = elements.take(i);
       }
-      bytes += Program::dest_bytes(c.d);
-      prog.describe(std::string(name_of(c.d)) + " from element " + std::to_string(e) + " by " +
-                    name_of(c.i) + " index, R" + std::to_string(n));
-      prog.read_into(c.d, prog.element(c.i, e), content_of(e), n++);
+      bytes += Program::dest_bytes(d);
+      prog.describe(std::string(name_of(d)) + " from element " + std::to_string(e) + " by " +
+                    name_of(i) + " index, R" + std::to_string(n));
+      prog.read_into(d, prog.element(i, e), content_of(e), n++);
     }
     ASSERT_EQ(prog.check(), "");
   }

@@ -42,21 +42,26 @@ void Declare_Get_Warray_Vars(Ctx& ctx) {
   declare(ctx, {"PP0", "PP0H", "PP3", "PP3H", "PP6", "PP6H", "GEN3H"});
 }
 
+namespace {
+
+void request(Ctx& ctx, void (*declare)(Ctx&), uint8_t LibraryRequestFlags::*flag) {
+  declare(ctx);
+  ctx.requests.*flag = 1;
+}
+
+}  // namespace
+
 void Request_Put_Array(Ctx& ctx) {
-  Declare_Put_Array_Vars(ctx);
-  ctx.requests.Need_put_array = 1;
+  request(ctx, Declare_Put_Array_Vars, &LibraryRequestFlags::Need_put_array);
 }
 void Request_Get_Array(Ctx& ctx) {
-  Declare_Get_Array_Vars(ctx);
-  ctx.requests.Need_get_array = 1;
+  request(ctx, Declare_Get_Array_Vars, &LibraryRequestFlags::Need_get_array);
 }
 void Request_Put_Warray(Ctx& ctx) {
-  Declare_Put_Warray_Vars(ctx);
-  ctx.requests.Need_put_warray = 1;
+  request(ctx, Declare_Put_Warray_Vars, &LibraryRequestFlags::Need_put_warray);
 }
 void Request_Get_Warray(Ctx& ctx) {
-  Declare_Get_Warray_Vars(ctx);
-  ctx.requests.Need_get_warray = 1;
+  request(ctx, Declare_Get_Warray_Vars, &LibraryRequestFlags::Need_get_warray);
 }
 void Request_Find_Address(Ctx& ctx) {
   declare(ctx, {"PP4"});
