@@ -86,13 +86,12 @@ void Resync_Bank_0_12(CompileContext& ctx);
 // FSR from an element's low byte to its high byte, over the gap between
 // two banks.
 void Step_To_High_Byte_12(CompileContext& ctx);
-// W := a value read with the tracked bank (`load`), then INDF := W at the
-// element FSR points at; FSR is kept in PP4 meanwhile, which needs no bank.
-template <class Load>
-void Store_Through_Pointer_12(CompileContext& ctx, Load load);
+// FSR into PP4, which needs no bank, and the bank bits back to bank 0.
 void Save_Pointer_12(CompileContext& ctx);
+// W holds a value: FSR := PP4 again, then INDF := the value.
 void Swap_Into_Pointer_12(CompileContext& ctx);
-
+// W := a value read with the tracked bank (`load`), then INDF := W at the
+// element FSR points at.
 template <class Load>
 void Store_Through_Pointer_12(CompileContext& ctx, Load load) {
   Save_Pointer_12(ctx);
