@@ -88,6 +88,22 @@ std::string Fill_14(const Writer14& w);
 // ---- ram_clear_14.cpp ---------------------------------------------------------
 void Write_cl_r(Writer14& w);
 
+// ---- pin_numbers_14.cpp ---------------------------------------------------
+void Write_p_gen(Writer14& w);
+void Write_p_gen2(Writer14& w);
+void Write_fl_st(Writer14& w);
+
+// ---- indirect_access_14.cpp ---------------------------------------------------
+void Write_a_bit(Writer14& w);
+void Write_c2_fb(Writer14& w);
+void Write_find_address(Writer14& w);
+void Write_put_array(Writer14& w);
+void Write_get_array(Writer14& w);
+void Write_put_warray(Writer14& w);
+void Write_get_warray(Writer14& w);
+void Write_l_kl(Writer14& w);
+void Write_read_dat(Writer14& w);
+
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
