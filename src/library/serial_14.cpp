@@ -474,6 +474,7 @@ void Write_hrsin(Writer14& w) {
 
 // With parity PP4 bit 0 ends 1 exactly when the ones do not match it.
 void Write_h_rsin(Writer14& w) {
+  w.need.Usart_Used = 1;  // the start-up code sets the USART up
   w.entry("h@rsin", "movfw " + w.address_of("RCREG"));
   if (w.need.Need_hs_par) {
     w.ins("call hs@par");
@@ -485,6 +486,7 @@ void Write_h_rsin(Writer14& w) {
 }
 
 void Write_hrsout(Writer14& w) {
+  w.need.Usart_Used = 1;
   if (w.need.Need_hs_par) {
     const bool even = w.ctx.settings.Hserial_Parity != 0;
     w.entry("hrsout", "andlw 127");
