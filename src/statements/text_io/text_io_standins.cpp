@@ -1,23 +1,17 @@
-// Stand-ins until the display and serial statements land: each compiles to
-// nothing. Replace this file with the real generators.
+// Stand-ins until the receive statements, the graphic LCD and the 12-bit
+// PRINT and RSOUT land: each compiles to nothing. Replace them with the
+// real generators.
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
 
-void Print_Statement(CompileContext&) {}
 void Print_Statement_12(CompileContext&) {}
-void Rsout_Statement(CompileContext&) {}
 void Rsout_Statement_12(CompileContext&) {}
 void Rsin_Statement(CompileContext&) {}
 void Rsin_Statement_12(CompileContext&) {}
 void Hrsin_Statement(CompileContext&) {}
-void Hrsout_Statement(CompileContext&) {}
 void Hserin_Statement(CompileContext&) {}
-void Hserout_Statement(CompileContext&) {}
 void Serin_Statement(CompileContext&) {}
-void Serout_Statement(CompileContext&) {}
-void Cls_Statement(CompileContext&) {}
-void Cursor_Statement(CompileContext&) {}
 void Plot_Statement(CompileContext&, PlotMode) {}
 void Lcdwrite_Statement(CompileContext&) {}
 
