@@ -28,7 +28,8 @@
 //   }
 //
 // then declare it below and add one call to Register_Compare_Families
-// (compare_families.cpp). A cell left Missing is reported, when a relation
+// (compare_families.cpp). Own members are written on the step layer of
+// compare_steps.h. A cell left Missing is reported, when a relation
 // needs it, as "Internal compiler error: compare generator <name> is not
 // available".
 #pragma once
@@ -97,6 +98,7 @@ enum class Cell_Shape : uint8_t {
   Own,            // the cell's function
   Swap,           // the mirrored relation's member with the operands exchanged
   Jump_And_Tail,  // value families only: jump member to a fresh label, truth tail
+  Negated,        // value families only: the opposite relation's member, then Xorlw 1
 };
 struct Compare_Cell {
   Cell_Shape Shape = Cell_Shape::Missing;
@@ -105,6 +107,7 @@ struct Compare_Cell {
 constexpr Compare_Cell Own(Compare_Member member) { return {Cell_Shape::Own, member}; }
 inline constexpr Compare_Cell kSwap{Cell_Shape::Swap, nullptr};
 inline constexpr Compare_Cell kJumpAndTail{Cell_Shape::Jump_And_Tail, nullptr};
+inline constexpr Compare_Cell kNegated{Cell_Shape::Negated, nullptr};
 inline constexpr Compare_Cell kMissing{};
 
 // A family's cells: left tag outer, right tag inner, both in the order BT NM
@@ -134,10 +137,19 @@ const Compare_Registry& Compare_Members(const CompileContext& ctx);
 void Call_Compare_Member(CompileContext& ctx, const Compare_Key& key, const Operand& left,
                          const Operand& right, const std::string& label);
 
+// The jump-and-tail shape of a value member's key: a fresh label, the jump
+// member of the same relation to it, the truth tail.
+void Jump_And_Tail(CompileContext& ctx, const Compare_Key& key, const Operand& left,
+                   const Operand& right);
+
 // A skip label of compare code: "cp@lb" + the advanced Compare_Label_Count.
 std::string New_Compare_Label(CompileContext& ctx);
 
-// Registration of each family file (none has landed yet).
+// Registration of each family file.
 void Register_Compare_Families(Compare_Registry& registry);
+void Register_Equality_Jumps(Compare_Registry& registry);
+void Register_Ordering_Jumps(Compare_Registry& registry);
+void Register_Equality_Values(Compare_Registry& registry);
+void Register_Ordering_Values(Compare_Registry& registry);
 
 }  // namespace kestra
