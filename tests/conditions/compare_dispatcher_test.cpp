@@ -185,12 +185,12 @@ TEST_F(CompareDispatcher, MembersNotAvailableAreInternalErrors) {
                    error(13, internal + "compare generator Jump_If_Equal_WD_NM is not available")}));
 }
 
-// Every member of = and <> is there: its cell, and the cells that a
+// Every one of the 432 members is there: its cell, and the cells that a
 // swap, a jump-and-tail or a negation leads to, end in code of their own.
 TEST(CompareRegistry, EveryMemberHasCode) {
   const Compare_Registry& r = Default_Compare_Registry();
   for (auto form : {Member_Form::Jump, Member_Form::Value})
-    for (size_t rel = 0; rel < 2; ++rel)
+    for (size_t rel = 0; rel < kRelationCount; ++rel)
       for (size_t left = 0; left < kCompareTagCount; ++left)
         for (size_t right = 0; right < kCompareTagCount; ++right) {
           Compare_Key key{{form, Relation(rel)}, Compare_Tag(left), Compare_Tag(right)};

@@ -28,7 +28,7 @@ const char* kind_name(K k) {
 }
 
 enum class Rel { EQ, NE, GT, LT, GE, LE };
-constexpr std::array<Rel, 2> kRels = {Rel::EQ, Rel::NE};
+constexpr std::array<Rel, 6> kRels = {Rel::EQ, Rel::NE, Rel::GT, Rel::LT, Rel::GE, Rel::LE};
 const char* rel_text(Rel r) {
   static const char* texts[] = {"=", "<>", ">", "<", ">=", "<="};
   return texts[int(r)];
@@ -117,7 +117,10 @@ bool allowed(Rel rel, K lk, K rk, int64_t l, int64_t r) {
 
 std::vector<std::pair<int64_t, int64_t>> value_pairs(K lk, K rk) {
   if (lk == K::NM && rk == K::NM)
-    return {{5, 5}, {5, 7}, {7, 5}, {-5, 3}, {3, -5}, {0, 0}, {65536, 65535}, {256, 255}};
+    return {{5, 5},         {5, 7},     {7, 5},     {-5, 3},        {3, -5},
+            {0, 0},         {65536, 65535}, {256, 255},
+            // Apart by less than single precision resolves.
+            {16777217, 16777216}, {16777216, 16777217}};
   const auto side = [](K self, K partner) {
     return self == K::NM ? constant_values(partner) : variable_values(self);
   };
