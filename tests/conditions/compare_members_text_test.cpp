@@ -19,6 +19,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/request_flags.h"
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "support/process.h"
@@ -36,6 +37,7 @@ struct Core {
   bool one_bank;
 };
 
+const Core k14{"16F877A", 14, 3, 0x20, 0x30, 0x40, false};
 const Core k12{"16F505", 12, 3, 0x30, 0x50, 0x10, false};
 const Core k18{"18F452", 18, 15, 0x20, 0x40, 0x60, true};
 const Core k18Banked{"18F452", 18, 15, 0x120, 0x220, 0x60, false};
@@ -243,6 +245,26 @@ TEST_F(CompareText, SixteenBitSkipForms) {
             (Lines{"\tMovfw LFTW", "\tCpfseq RGTW", "\tF@Jump target", "\tMovfw LFTWH",
                    "\tCpfseq RGTWH",
                    "\tF@Jump target"}));
+}
+
+// FLOAT compares: a BYTE facing a FLOAT on the left goes into B first
+// (through A), the FLOAT into A second; the routine's W = 1 is the jump.
+TEST_F(CompareText, FloatShape) {
+  set_up(k14);
+  EXPECT_EQ(member("Jump_If_Greater_Or_Equal_FL_BT"),
+            (Lines{"\tMovfw RGTB",        "\tMovwf KVL_AARG",    "\tCall FLO@0832U",
+                   "\tMovfw KVL_AARGH",   "\tMovwf KVL_BARGH",   "\tMovfw KVL_AARGHH",
+                   "\tMovwf KVL_BARGHH",  "\tMovfw KVL_AARGHHH", "\tMovwf KVL_BARGHHH",
+                   "\tMovfw _AEXP",       "\tMovwf _BEXP",       "\tMovfw LFTX",
+                   "\tMovwf _AEXP",       "\tMovfw LFTXH",       "\tMovwf KVL_AARGHHH",
+                   "\tMovfw LFTXHH",      "\tMovwf KVL_AARGHH",  "\tMovfw LFTXHHH",
+                   "\tMovwf KVL_AARGH",   "\tCall TAGEB@32",     "\tSublw 1",
+                   "\tBtfsc STATUS,2",    "\tGoto target"}));
+  EXPECT_TRUE(ctx->requests.Need_TAGEB_32);
+  // "<" of a FLOAT is ">=" inverted.
+  const Lines less = member("Test_Less_BT_FL");
+  EXPECT_EQ(less[less.size() - 2], "\tCall TAGEB@32");
+  EXPECT_EQ(less.back(), "\tXorlw 1");
 }
 
 }  // namespace
