@@ -10,26 +10,26 @@
 //
 // A family lands as a table of 36 cells, each saying how its member is made:
 // its own code, the mirrored member with the operands exchanged (a <= b as
-// b >= a), or the jump-and-tail shape of a value member (the jump member of
-// the same relation to a fresh label, then the truth tail). Writing one
-// (src/conditions/compare_<family>.cpp):
+// b >= a), the jump-and-tail shape of a value member (the jump member of
+// the same relation to a fresh label, then the truth tail), or the negated
+// shape (the opposite relation's value member, then Xorlw 1). Own code is
+// a short function on the step layer (compare_steps.h), e.g.
 //
 //   namespace {
-//   void equal_bt_nm(CompileContext& ctx, const Compare_Call& c) { ... }
+//   void ne_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf(m.R.name).not_equal_tail(); }
 //   ...
 //   // Rows: left tag, columns: right tag, both BT NM BI WD D FL.
-//   constexpr Compare_Family_Table kJumpIfEqual = {
-//       Own(equal_bt_bt), Own(equal_bt_nm), Own(equal_bt_bi), ...   // BT
-//       kSwap,            Own(equal_nm_nm), Own(equal_nm_bi), ...   // NM
+//   constexpr Compare_Family_Table kTestNotEqual = {
+//       Code<ne_bt_bt>, Code<ne_bt_nm>, ..., kJumpAndTail, kNegated,   // BT
+//       kSwap,          Code<nm_nm>,    ...                            // NM
 //       ...};
 //   }  // namespace
-//   void Register_Equality_Jumps(Compare_Registry& r) {
-//     r.Register({Member_Form::Jump, Relation::Equal}, kJumpIfEqual);
+//   void Register_Equality_Values(Compare_Registry& r) {
+//     r.Register({Member_Form::Value, Relation::Not_Equal}, kTestNotEqual);
 //   }
 //
 // then declare it below and add one call to Register_Compare_Families
-// (compare_families.cpp). Own members are written on the step layer of
-// compare_steps.h. A cell left Missing is reported, when a relation
+// (compare_families.cpp). A cell left Missing is reported, when a relation
 // needs it, as "Internal compiler error: compare generator <name> is not
 // available".
 #pragma once
