@@ -14,6 +14,8 @@ using Row = RoutineBlock<Writer14>;
 // The serial output entry label stands in every library.
 void write_rsout_label(Writer14& w) { w.label("rsout@"); }
 
+#define KESTRA_WRITER_14(entry) Write_t_##entry
+
 constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
 constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
 constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
@@ -29,9 +31,9 @@ constexpr Row kOrder[] = {
     {"c2@fb", "c2_fb", Write_c2_fb, {"FIN"}},
     {"find@address", "find_address", Write_find_address, {"FIN"}},
     {"inkey", "KEYPAD", nullptr, {"FIN"}},
-    KESTRA_COMPARE_FAMILY,
-    KESTRA_COMPARE_ENTRIES(ne, "t_st"),
-    {"t@st", "t_st", nullptr, {"FIN"}},
+    KESTRA_COMPARE_FAMILY_BY(KESTRA_WRITER_14),
+    KESTRA_COMPARE_ENTRIES_BY(ne, "t_st", KESTRA_WRITER_14),
+    {"t@st", "t_st", Write_t_st, {"FIN"}},
     {"c@ntn", "COUNTER", nullptr, {"c_nt", "c_pin"}, "c_nt"},
     {"c@nt", "c_nt", nullptr, {"FIN", "MULTIPLY"}},
     {"glcd@cls", "glcd_cls", nullptr, {"FIN", "LCD_SETUP", "LCD_STROBE", "read_status"}},

@@ -167,6 +167,21 @@ void Write_h_rsin(Writer14& w);
 void Write_hrsout(Writer14& w);
 void Write_hs_par(Writer14& w);
 
+// ---- compare_tests_14.cpp ------------------------------------------------------
+// The entries t@<r>b, t@<r>w and t@<r> of each relation r, and t@st.
+#define KESTRA_DECLARE_COMPARE_WRITERS_14(r) \
+  void Write_t_##r##b(Writer14& w);          \
+  void Write_t_##r##w(Writer14& w);          \
+  void Write_t_##r(Writer14& w);
+KESTRA_DECLARE_COMPARE_WRITERS_14(e)
+KESTRA_DECLARE_COMPARE_WRITERS_14(ge)
+KESTRA_DECLARE_COMPARE_WRITERS_14(gt)
+KESTRA_DECLARE_COMPARE_WRITERS_14(le)
+KESTRA_DECLARE_COMPARE_WRITERS_14(lt)
+KESTRA_DECLARE_COMPARE_WRITERS_14(ne)
+#undef KESTRA_DECLARE_COMPARE_WRITERS_14
+void Write_t_st(Writer14& w);
+
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
