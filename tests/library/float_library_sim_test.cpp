@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -333,5 +335,193 @@ std::string case_name(const RandomCase& c) {
 
 INSTANTIATE_TEST_SUITE_P(Routines, FloatLibraryRandom, ::testing::ValuesIn(Random_Cases()),
                          [](const auto& info) { return case_name(info.param); });
+
+// ---- edge cases --------------------------------------------------------------------
+
+// A value rounded to 24 bits (2^128, beyond a C++ float, as it stands).
+Bytes F(double v) {
+  const float f = float(v);
+  return pf::from_double(std::isinf(f) ? v : double(f));
+}
+constexpr Bytes kMax{255, 0x7F, 0xFF, 0xFF}, kMinusMax{255, 0xFF, 0xFF, 0xFF};
+constexpr Bytes kMin{1, 0, 0, 0}, kMinusZero{0, 0x80, 0, 0}, kZeroWithFraction{0, 0x12, 0x34, 0x56};
+
+// One case by hand: the operands, and the answer worked out without the
+// model (which must give it too): a float's bytes, an integer, or W.
+struct Edge {
+  const char* entry;
+  Bytes a, b;
+  uint32_t integer = 0;  // FLO@ input
+  uint64_t want = 0;     // float: E | H << 8 | HH << 16 | HHH << 24; integer; W
+  uint8_t flags = 0;
+};
+
+uint64_t packed(const Bytes& x) {
+  return x.e | uint64_t(x.h) << 8 | uint64_t(x.hh) << 16 | uint64_t(x.hhh) << 24;
+}
+
+const std::vector<Edge>& Edges() {
+  using pf::Overflow, pf::Underflow, pf::Zero_Divisor;
+  const double two24 = 16777216.0, two31 = 2147483648.0;
+  static const std::vector<Edge> list = {
+      {"FPA@32", F(1.5), F(2.25), 0, packed(F(3.75))},
+      {"FPA@32", F(1), F(1 / two24), 0, packed(F(1))},                     // tie: stays even
+      {"FPA@32", F(1), F(3 / two24), 0, packed(F(1 + 4 / two24))},         // tie: up to even
+      {"FPA@32", F(1), F(-1 / two24), 0, packed(F(1 - 1 / two24))},        // borrow across the point
+      {"FPA@32", kMax, kMax, 0, packed(kMax), Overflow},
+      {"FPA@32", kMinusMax, kMinusMax, 0, packed(kMinusMax), Overflow},
+      {"FPA@32", F(1e30), F(-1e30), 0, 0},                                 // exact cancellation: +0
+      {"FPA@32", kMinusZero, kMinusZero, 0, 0},
+      {"FPA@32", kZeroWithFraction, F(-2), 0, packed(F(-2))},
+      {"FPA@32", F(-2), kMinusZero, 0, packed(F(-2))},
+      {"FPA@32", F(std::ldexp(1.5, -126)), F(std::ldexp(-1, -126)), 0, 0, Underflow},
+      {"FPA@32", F(std::ldexp(1, 100)), F(1), 0, packed(F(std::ldexp(1, 100)))},
+      {"FPS@32", F(std::ldexp(1, 100)), F(1), 0, packed(F(std::ldexp(1, 100)))},  // far below: still 2^100
+      {"FPS@32", F(5), F(7), 0, packed(F(-2))},
+      {"FPS@32", kMin, kMin, 0, 0},
+      {"FPM@32", F(1.5), F(-2.5), 0, packed(F(-3.75))},
+      {"FPM@32", F(std::ldexp(1, 64)), F(std::ldexp(1, 64)), 0, packed(F(std::ldexp(1, 128)))},
+      {"FPM@32", F(std::ldexp(1, 64)), F(std::ldexp(1, 65)), 0, packed(kMax), Overflow},
+      {"FPM@32", F(std::ldexp(-1, 64)), F(std::ldexp(1, 65)), 0, packed(kMinusMax), Overflow},
+      {"FPM@32", kMin, F(0.5), 0, 0, Underflow},
+      {"FPM@32", F(3), kMinusZero, 0, 0},
+      {"FPM@32", F(1 + 1 / (two24 / 2)), F(1 + 1 / (two24 / 2)), 0, packed(F(1 + 4 / two24))},
+      {"FPD@32", F(1), F(3), 0, packed(Bytes{125, 0x2A, 0xAA, 0xAB})},
+      {"FPD@32", F(-7.5), F(2.5), 0, packed(F(-3))},
+      {"FPD@32", F(1), Bytes{}, 0, packed(kMax), Zero_Divisor},
+      {"FPD@32", F(-1), Bytes{}, 0, packed(kMinusMax), Zero_Divisor},
+      {"FPD@32", Bytes{}, Bytes{}, 0, 0},
+      {"FPD@32", kMin, F(4), 0, 0, Underflow},
+      {"FPD@32", kMax, F(0.5), 0, packed(kMax), Overflow},
+      {"INT@3232", F(two31), {}, 0, 0x80000000u},
+      {"INT@3232", F(-two31), {}, 0, 0x80000000u},
+      {"INT@3232", F(two31 - 128), {}, 0, 0x7FFFFF80u},
+      {"INT@3232", F(-(two31 - 128)), {}, 0, 0x80000080u},
+      {"INT@3232", F(2 * two31 - 256), {}, 0, 0xFFFFFF00u},
+      {"INT@3232", F(2 * two31), {}, 0, 0xFFFFFFFFu},
+      {"INT@3232", F(-2 * two31), {}, 0, 0x80000000u},
+      {"INT@3232", kMax, {}, 0, 0xFFFFFFFFu},
+      {"INT@3232", kMinusMax, {}, 0, 0x80000000u},
+      {"INT@3232", F(-2.5), {}, 0, 0xFFFFFFFEu},
+      {"INT@3232", F(0.999), {}, 0, 0},
+      {"INT@3232", F(-0.999), {}, 0, 0},
+      {"INT@3232", kMinusZero, {}, 0, 0},
+      {"INT@3232", F(1), {}, 0, 1},
+      {"FLO@3232S", {}, {}, 0x7FFFFFFFu, packed(F(two31))},
+      {"FLO@3232S", {}, {}, 0x80000000u, packed(F(-two31))},
+      {"FLO@3232S", {}, {}, 0xFFFFFFFFu, packed(F(-1))},
+      {"FLO@3232S", {}, {}, 16777217u, packed(F(two24))},       // tie: down to even
+      {"FLO@3232S", {}, {}, 16777219u, packed(F(two24 + 4))},   // tie: up to even
+      {"FLO@3232S", {}, {}, 0, 0},
+      {"FLO@1632U", {}, {}, 65535, packed(F(65535))},
+      {"FLO@0832U", {}, {}, 255, packed(F(255))},
+      {"TAEQB@32", Bytes{}, kMinusZero, 0, 1},
+      {"TAEQB@32", kZeroWithFraction, Bytes{}, 0, 1},
+      {"TAEQB@32", F(1), F(-1), 0, 0},
+      {"TAGEB@32", kMinusZero, Bytes{}, 0, 1},
+      {"TAGEB@32", F(-2), F(-1), 0, 0},
+      {"TAGEB@32", kMinusMax, kMax, 0, 0},
+      {"TAGTB@32", kMinusZero, Bytes{}, 0, 0},
+      {"TAGTB@32", kZeroWithFraction, F(-1), 0, 1},
+      {"TAGTB@32", F(-1), F(-2), 0, 1},
+      {"TAGTB@32", kMin, Bytes{}, 0, 1},
+  };
+  return list;
+}
+
+const RoutineCase& routine_of(const std::string& entry) {
+  for (const auto& r : Routines())
+    if (entry == r.entry) return r;
+  throw std::invalid_argument(entry);
+}
+
+// What the model gives for a case, in the form of Edge::want and its flags.
+std::pair<uint64_t, uint8_t> model_answer(const Edge& e) {
+  const RoutineCase& rc = routine_of(e.entry);
+  switch (rc.shape) {
+    case Shape::Binary: {
+      const pf::Result r = rc.binary(e.a, e.b);
+      return {packed(r.value), r.flags};
+    }
+    case Shape::Compare: return {rc.compare(e.a, e.b) ? 1 : 0, 0};
+    case Shape::To_Int: return {pf::to_int32_bits(e.a), 0};
+    case Shape::From_Int: return {packed(pf::from_int32(int32_t(e.integer))), 0};
+  }
+  return {};
+}
+
+TEST(FloatLibraryEdges, TheModelGivesTheWorkedAnswers) {
+  for (const Edge& e : Edges()) {
+    const auto [want, flags] = model_answer(e);
+    EXPECT_EQ(want, e.want) << e.entry << " " << pf::to_string(e.a) << " " << pf::to_string(e.b)
+                            << " " << e.integer;
+    EXPECT_EQ(flags, e.flags) << e.entry << " " << pf::to_string(e.a);
+  }
+}
+
+void load_float(Harness& h, char acc, const Bytes& x) {
+  const std::string a(1, acc);
+  h.literal(x.e, "_" + a + "EXP");
+  h.literal(x.h, "KVL_" + a + "ARGHHH");
+  h.literal(x.hh, "KVL_" + a + "ARGHH");
+  h.literal(x.hhh, "KVL_" + a + "ARGH");
+}
+
+class FloatLibraryEdgesSim : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FloatLibraryEdgesSim, AsWorkedOut) {
+  const std::string device = GetParam();
+  // A program per routine and a few cases each, to fit the smaller device.
+  for (const RoutineCase& rc : Routines()) {
+    std::vector<Edge> cases;
+    for (const Edge& e : Edges())
+      if (e.entry == std::string(rc.entry)) cases.push_back(e);
+    for (size_t from = 0; from < cases.size(); from += 10) {
+      const size_t to = std::min(cases.size(), from + 10);
+      Harness h(device, rc.entry);
+      for (size_t i = from; i < to; ++i) {
+        const Edge& e = cases[i];
+        if (rc.shape == Shape::From_Int) {
+          const char* parts[] = {"KVL_AARG", "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH"};
+          for (int k = 0; k < 4; ++k) h.literal((e.integer >> (8 * k)) & 255, parts[k]);
+        } else {
+          load_float(h, 'A', e.a);
+          load_float(h, 'B', e.b);
+        }
+        h.ins("clrf _FP_FLAGS");
+        h.ins(std::string("call ") + rc.entry);
+        if (rc.shape == Shape::Compare) {
+          h.ins("movwf LOG");
+        } else if (rc.shape == Shape::To_Int) {
+          log_integer(h, 4);
+        } else {
+          log_float(h, 'A');
+          h.log("_FP_FLAGS");
+        }
+      }
+      const Batch b = run_program(h.finish(), device, 200000);
+      ASSERT_TRUE(b.failure.empty()) << b.failure;
+      size_t at = 0;
+      for (size_t i = from; i < to; ++i) {
+        const Edge& e = cases[i];
+        uint64_t got = 0;
+        uint8_t flags = 0;
+        if (rc.shape == Shape::Compare) {
+          got = b.log.at(at++);
+        } else if (rc.shape == Shape::To_Int) {
+          for (int k = 0; k < 4; ++k) got |= uint64_t(b.log.at(at++)) << (8 * k);
+        } else {
+          got = packed(take_float(b.log, at));
+          flags = b.log.at(at++) & 0x0E;
+        }
+        EXPECT_EQ(got, e.want) << rc.entry << " " << pf::to_string(e.a) << " "
+                               << pf::to_string(e.b) << " " << e.integer << " on " << device;
+        EXPECT_EQ(flags, e.flags) << rc.entry << " " << pf::to_string(e.a) << " on " << device;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FloatLibraryEdgesSim, ::testing::Values("16F877A", "16F84"));
 
 }  // namespace
