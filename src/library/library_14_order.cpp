@@ -69,7 +69,7 @@ constexpr Row kOrder[] = {
     {"out@dec", "OUTDEC", nullptr, {"DIVIDE", "send_it"}, "send_it"},
     {"send@it", "send_it", nullptr, {"ch_snd"}},
     {"out@sign", "out_sign", nullptr, {"ch_snd"}},
-    {"out@float", "out_float", nullptr, {"FIN", "ch_snd", "OUTDEC32"}},
+    {"out@float", "out_float", Write_out_float, {"FIN", "ch_snd", "OUTDEC32"}},
     {"out@sdec32", "out_sdec32", nullptr, {"OUTDEC32", "out_sign32"}, "OUTDEC32"},
     {"out@dec32", "OUTDEC32", nullptr, {"ch_snd", "FIN", "LONG_DIVIDE"}},
     {"out@sign32", "out_sign32"},

@@ -74,6 +74,9 @@ void Write_out_t(Writer14& w);
 void Write_o_bi(Writer14& w);
 void Write_i_nt(Writer14& w);
 
+// ---- float_output_14.cpp -------------------------------------------------------
+void Write_out_float(Writer14& w);
+
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
