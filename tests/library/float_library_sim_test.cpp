@@ -333,6 +333,8 @@ std::string case_name(const RandomCase& c) {
   return name + "_" + c.device;
 }
 
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << case_name(c); }
+
 INSTANTIATE_TEST_SUITE_P(Routines, FloatLibraryRandom, ::testing::ValuesIn(Random_Cases()),
                          [](const auto& info) { return case_name(info.param); });
 
