@@ -71,7 +71,7 @@ constexpr Row kOrder[] = {
     {"out@dec", "OUTDEC", Write_out_dec, {"DIVIDE", "send_it"}, "send_it"},
     {"send@it", "send_it", Write_send_it, {"ch_snd"}},
     {"out@sign", "out_sign", Write_out_sign, {"ch_snd"}},
-    {"out@float", "out_float", nullptr, {"FIN", "ch_snd", "OUTDEC32"}},
+    {"out@float", "out_float", Write_out_float, {"FIN", "ch_snd", "OUTDEC32"}},
     {"out@sdec32", "out_sdec32", Write_out_sdec32, {"OUTDEC32", "out_sign32"}, "OUTDEC32"},
     {"out@dec32", "OUTDEC32", Write_out_dec32, {"ch_snd", "FIN", "LONG_DIVIDE"}},
     {"out@sign32", "out_sign32", Write_out_sign32, {"ch_snd"}},

@@ -182,6 +182,9 @@ KESTRA_DECLARE_COMPARE_WRITERS_14(ne)
 #undef KESTRA_DECLARE_COMPARE_WRITERS_14
 void Write_t_st(Writer14& w);
 
+// ---- float_output_14.cpp -------------------------------------------------------
+void Write_out_float(Writer14& w);
+
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
