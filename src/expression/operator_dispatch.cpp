@@ -54,8 +54,7 @@ void call_member(CompileContext& ctx, Operator_Unit unit, const Operation_Key& k
                  const Operand& dest) {
   const Operator_Member member = registry_of(ctx).Find(unit, key);
   if (!member) {
-    Report_Internal_Error(ctx, "operator generator " + Member_Name(unit, key) +
-                                   " is not available");
+    Report_Not_Supported_Yet(ctx, Member_Name(unit, key));
     return;
   }
   const auto& r = ctx.expr.Ops;

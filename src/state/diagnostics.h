@@ -33,6 +33,11 @@ void Reset_Diagnostics(CompileContext& ctx);
 // caller's own line part.
 void Report_Error(CompileContext& ctx, int code, const std::string& text);
 void Report_Error_Code(CompileContext& ctx, int code);
+// A statement, operator or function whose generator is not built yet: an
+// error naming it ("FOR is not supported yet"), never silence.
+void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name);
+// The same for the statement word being compiled.
+void Report_Statement_Not_Supported_Yet(CompileContext& ctx);
 // The standard wording of an error code (empty for unknown codes).
 std::string Error_Message(int code, const std::string& text);
 

@@ -1,33 +1,43 @@
-// Stand-ins until these front-end statements land: each compiles to nothing.
-// Replace them with the real ones as they arrive.
+// Stand-ins until these front-end statements land: each reports that its
+// statement is not supported yet. Replace them with the real ones as they
+// arrive.
+#include "state/context.h"
+#include "state/diagnostics.h"
 #include "statements/device/device_statements.h"
 
 namespace kestra {
 
-void On_Interrupt_Statement(CompileContext&) {}
-void On_Low_Interrupt_Statement(CompileContext&) {}
-void On_Basic_Interrupt_Statement(CompileContext&) {}
-void On_Debug_Statement(CompileContext&) {}
-void Org_Statement(CompileContext&) {}
-void Config_Statement(CompileContext&) {}
-void Context_Statement(CompileContext&) {}
-void Set_Osccal_Statement(CompileContext&) {}
-void Macro_Params_Directive(CompileContext&) {}
-void Asm_Block_Statement(CompileContext&) {}
-void Asm_Line_Statement(CompileContext&) {}
-void Error_Directive(CompileContext&) {}
-void Asm_Include_Directive(CompileContext&) {}
-void Asm_If_Directive(CompileContext&) {}
-void Asm_Else_Directive(CompileContext&) {}
-void Asm_Endif_Directive(CompileContext&) {}
-void Asm_Define_Directive(CompileContext&) {}
-void Asm_Undefine_Directive(CompileContext&) {}
-void Asm_Ifdef_Directive(CompileContext&) {}
-void Asm_Ifndef_Directive(CompileContext&) {}
-void Asm_While_Directive(CompileContext&) {}
-void Asm_Endw_Directive(CompileContext&) {}
-void Compile_Inline_Mnemonic(CompileContext&) {}
-void Compile_Loop_Mnemonic(CompileContext&) {}
-void Macro_Call(CompileContext&, MacroForm, const std::string&, int, const std::string&, int) {}
+void On_Interrupt_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void On_Low_Interrupt_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void On_Basic_Interrupt_Statement(CompileContext& ctx) {
+  Report_Statement_Not_Supported_Yet(ctx);
+}
+void On_Debug_Statement(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "ON DEBUG"); }
+void Org_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Config_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Context_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Set_Osccal_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Macro_Params_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Block_Statement(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "ASM"); }
+void Asm_Line_Statement(CompileContext& ctx) {
+  Report_Not_Supported_Yet(ctx, "In-line assembler after '@'");
+}
+void Error_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Include_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_If_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Else_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Endif_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Define_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Undefine_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Ifdef_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Ifndef_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_While_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Asm_Endw_Directive(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Compile_Inline_Mnemonic(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Compile_Loop_Mnemonic(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Macro_Call(CompileContext& ctx, MacroForm, const std::string& name, int, const std::string&,
+                int) {
+  Report_Not_Supported_Yet(ctx, "Macro " + name);
+}
 
 }  // namespace kestra

@@ -1,0 +1,43 @@
+// Statements, operators and functions whose generators are not built yet:
+// each is an error that names it, never a program compiled without them.
+#include "statements/declaration_fixture.h"
+
+namespace declaration_test {
+namespace {
+
+struct NotYet {
+  std::string line;
+  std::string name;
+};
+
+const NotYet kNotYet[] = {
+    {"B = -5", "Negate_NM_To_BT"},
+    {"W = -B", "Negate_BT_To_WD"},
+    {"B = ~B", "Not_BT_To_BT"},
+    {"B = B * 3", "Integer_multiply_BTNMBT"},
+    {"B = SQR W", "SQR"},
+    {"B = ABS W + 1", "ABS"},
+    {"B = R[1]", "Reading an element of a BYTE ARRAY"},
+    {"R[1] = B", "Writing an element of a BYTE ARRAY"},
+    {"FOR B = 1 TO 5", "FOR"},
+    {"PAUSE 10", "PAUSE"},
+    {"PRINT \"A\"", "PRINT"},
+    {"LOOKUP B, [1, 2], W", "LOOKUP"},
+    {"MOVLW 5", "MOVLW"},
+    {"@ nop", "In-line assembler after '@'"},
+    {"ASM", "ASM"},
+    {"ON_INTERRUPT GOTO ISR", "ON_INTERRUPT"},
+};
+
+class NotSupportedYet : public DeclarationTest {};
+
+TEST_F(NotSupportedYet, EachNamesWhatIsMissing) {
+  for (const auto& c : kNotYet) {
+    SCOPED_TRACE(c.line);
+    compile({"DIM B AS BYTE", "DIM W AS WORD", "DIM R[4] AS BYTE", c.line});
+    EXPECT_EQ(report(), (Lines{"ERROR", error(4, c.name + " is not supported yet")}));
+  }
+}
+
+}  // namespace
+}  // namespace declaration_test
