@@ -198,6 +198,16 @@ bool Check_Statement_End(CompileContext& ctx) {
   return true;
 }
 
+void Skip_Statement(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  bool quoted = false;
+  for (; s.Line_Pos < s.Line_Length; ++s.Line_Pos) {
+    const char c = Char_At(ctx, s.Line_Pos);
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == ':' || c == ';' || c == '\'')) break;
+  }
+}
+
 bool Expect_Comma(CompileContext& ctx) {
   if (Peek_Nonblank_Char(ctx) != ',' || At_Line_End(ctx)) {
     Report_Error_Code(ctx, 3);

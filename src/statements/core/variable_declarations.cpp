@@ -2,8 +2,9 @@
 // give variables, arrays, aliases and named constants their records.
 //
 // Declarations run in passes 2 and 3 (the table is rebuilt for each); in
-// pass 4 every declarer stops at its duplicate test. A declarer describes
-// each record as an operand and hands it to Add_Variable.
+// pass 4 the statements pass over their text, so that a statement after
+// them on the line is compiled. A declarer describes each record as an
+// operand and hands it to Add_Variable.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -761,6 +762,8 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
 }
 
 void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std::string& word) {
+  // Pass 4 keeps the table of pass 3: nothing to declare.
+  if (ctx.drv.Compile_Pass == 4) return Skip_Statement(ctx);
   std::string name = statement_word;
   Safe_Asm_Name(ctx, name);
   Read_Word(ctx);  // VAR or CON
