@@ -25,13 +25,39 @@ size_t skip_blanks(const std::string& text, size_t i) {
   return i;
 }
 
-uint32_t parse_decimal(const std::string& text) {
+// Where the digits of a literal ended: at the end of the text, at trailing
+// blanks, or at a "-" or "~" that the scanner took into the word (A-B is one
+// word). Anything else means letters or digits of no notation: 12XYZ, 1E3.
+bool digits_end_the_number(const std::string& text, size_t i, size_t first_digit) {
+  if (i == first_digit) return false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '~')) return true;
+  return skip_blanks(text, i) == text.size();
+}
+
+uint32_t parse_decimal(CompileContext& ctx, const std::string& text) {
   size_t i = skip_blanks(text, 0);
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t first = i;
   uint32_t value = 0;
   for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
+  if (!digits_end_the_number(text, i, first)) {
+    Report_Error(ctx, 1, "Not a Valid decimal number");
+    return 0;
+  }
   return negative ? 0u - value : value;
+}
+
+// The digits after "$" or "0X", checked as the decimal ones are.
+uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
+  size_t i = skip_blanks(text, 0);
+  const size_t first = i;
+  while (i < text.size() && hex_value(text[i]) >= 0) ++i;
+  if (!digits_end_the_number(text, i, first)) {
+    Report_Error(ctx, 1, "Not a Valid hexadecimal number");
+    return 0;
+  }
+  return Parse_Hex_Digits(text);
 }
 
 // The decimal number at the start of text: blanks, sign, digits with an
@@ -126,15 +152,15 @@ uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
   uint32_t value;
   if (text.rfind("0X", 0) == 0)
-    value = Parse_Hex_Digits(with_prefix_blanked(text, 2));
+    value = parse_hex(ctx, with_prefix_blanked(text, 2));
   else if (text.rfind("0B", 0) == 0)
     value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 2));
   else if (text.rfind("$", 0) == 0)
-    value = Parse_Hex_Digits(with_prefix_blanked(text, 1));
+    value = parse_hex(ctx, with_prefix_blanked(text, 1));
   else if (text.rfind("%", 0) == 0)
     value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 1));
   else
-    value = parse_decimal(text);
+    value = parse_decimal(ctx, text);
 
   auto& num = ctx.num;
   num.Number_Text = std::to_string(int32_t(value));
