@@ -18,6 +18,16 @@ const Malformed kMalformed[] = {
     {{"DIM A AS BYTE", "A = 5 6"}, "Unrecognised character ' 6 '"},
     {{"DIM A AS BYTE", "A = A + 5 XYZ"}, "Unrecognised characters ' XYZ '"},
     {{"DIM A AS BYTE", "A = A + 12XYZ"}, "Not a Valid decimal number"},
+    // A statement that starts with what starts no word, label or comment.
+    {{"DIM A AS BYTE", "! A = 5"}, "Character '!' cannot start a statement"},
+    {{"DIM A AS BYTE", "A = 5 : : A = 6"}, "Character ':' cannot start a statement"},
+    {{"DIM A AS BYTE", "START: ) A = 5"}, "Character ')' cannot start a statement"},
+    {{"DIM A AS BYTE", "\x01" "A = 5"}, "Character code 1 cannot start a statement"},
+    {{"DIM A AS BYTE", "\t\x1B" "A = 5"}, "Character code 27 cannot start a statement"},
+    {{"DIM A AS BYTE", "\xC3\xA9" "A = 5"}, "Character code 195 cannot start a statement"},
+    // A NUL anywhere, even where the line looks done.
+    {{"DIM A AS BYTE", std::string("A = 5\0", 6)}, "NUL character in the line"},
+    {{"DIM A AS BYTE", std::string("A = 5 ' \0", 9)}, "NUL character in the line"},
 };
 
 class MalformedInput : public DeclarationTest {};
@@ -32,7 +42,8 @@ TEST_F(MalformedInput, EachIsOneErrorOnItsLine) {
 
 // What may follow a value: a comment or the next statement.
 TEST_F(MalformedInput, CommentsAndStatementsStillFollowAValue) {
-  compile({"DIM A AS WORD", "A = 5 ' five", "A = 6 ; six", "A = 7 : A = A + 1", "A = 5-3"});
+  compile({"DIM A AS WORD", "A = 5 ' five \xC3\xA9", "A = 6 ; six", "A = 7 : A = A + 1",
+           "A = 5-3"});
   const Lines r = report();
   ASSERT_EQ(r.size(), 3u) << ::testing::PrintToString(r);
   EXPECT_EQ(r[1].rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << r[1];
