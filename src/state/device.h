@@ -48,6 +48,9 @@ struct DeviceDescription {
   // except bank 0 of the 16-bit core); RAM arrangement must skip them
   // instead of doing arithmetic such as BANKk_START - 2 on them.
   bool Bank_In_Use(int k) const;
+  // The highest address of the data memory: the end of the last bank that
+  // holds RAM or a register.
+  uint32_t Highest_Data_Address() const;
 };
 
 // The target device: the facts of its description file (loaded before

@@ -35,10 +35,40 @@ const Refusal kRefusals[] = {
      "Too many elements in WORD array 'WA' declaration. Maximum value is 128"},
     {{"DIM BA[257] AS BYTE"},
      "Too many elements in BYTE array 'BA' declaration. Maximum value is 256"},
+    // Counts beyond 16 bits are not cut to them.
+    {{"DIM BA[65537] AS BYTE"},
+     "Too many elements in BYTE array 'BA' declaration. Maximum value is 256"},
+    {{"DIM WA[65536] AS WORD"},
+     "Too many elements in WORD array 'WA' declaration. Maximum value is 128"},
+    {{"DIM BA[65536]"}, "Too many elements in ARRAY 'BA' Declaration. Maximum value is 65535"},
     {{"DIM BB[2] AS BIT"}, "BIT arrays not supported in this version of the compiler"},
     {{"DIM X1 AS NOTHING"}, "Variable type declaration missing or incorrect"},
     {{"DIM X1 AS BYTE, X2 AS WHAT"}, "Variable type declaration missing or incorrect"},
     {{"DIM X1 AS BYTE JUNK"}, "Unrecognised characters ' JUNK '"},
+    // AT addresses outside the device's data memory (the 16F84's ends at 255).
+    {{"DIM X1 AS BYTE AT $FFFFFFFF"},
+     "Variable 'X1' AT address 4294967295 does not fit the RAM of the PICmicro. Highest "
+     "address is 255"},
+    {{"DIM X1 AS BYTE AT 9999999999"},
+     "Variable 'X1' AT address 1410065407 does not fit the RAM of the PICmicro. Highest "
+     "address is 255"},
+    {{"DIM X1 AS WORD AT -1"},
+     "Variable 'X1' AT address 4294967295 does not fit the RAM of the PICmicro. Highest "
+     "address is 255"},
+    {{"DIM X1 AS DWORD AT 253"},
+     "Variable 'X1' AT address 253 does not fit the RAM of the PICmicro. Highest address is "
+     "255"},
+    {{"DIM BA[4] AS BYTE AT 253"},
+     "Variable 'BA' AT address 253 does not fit the RAM of the PICmicro. Highest address is "
+     "255"},
+    {{"DEVICE 16F877A", "DIM WA[2] AS WORD AT $1FE"},
+     "Variable 'WA' AT address 510 does not fit the RAM of the PICmicro. Highest address is "
+     "511"},
+    {{"DEVICE 12C508", "DIM X1 AS BYTE AT 32"},
+     "Variable 'X1' AT address 32 does not fit the RAM of the PICmicro. Highest address is 31"},
+    {{"DEVICE 18F452", "X1 VAR BYTE AT $1000"},
+     "Variable 'X1' AT address 4096 does not fit the RAM of the PICmicro. Highest address is "
+     "4095"},
     // Scalars and arrays.
     {{"DIM X1 AS BYTE", "DIM X1 AS WORD"}, "Duplicate Variable 'X1' "},
     {{"DIM S1 AS BYTE SYSTEM", "DIM S1 AS WORD SYSTEM"},

@@ -31,6 +31,9 @@ using Ctx = CompileContext;
 
 const char* const kPartSuffix[] = {"", "H", "HH", "HHH"};
 
+// An array's element count is kept in 16 bits.
+constexpr uint32_t kMaxArrayElements = 65535;
+
 uint32_t errors_raised(const Ctx& ctx) { return ctx.diag.Errors_Raised; }
 
 bool four_bytes(int type) { return type == kind::DWORD || type == kind::FLOAT; }
@@ -89,6 +92,17 @@ std::optional<uint32_t> constant_expression(Ctx& ctx) {
   if (errors_raised(ctx) != before) return std::nullopt;
   ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
   return value;
+}
+
+// A variable placed AT an address must lie, every byte of it, in the
+// device's data memory.
+bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes) {
+  const uint32_t highest = ctx.dev.Highest_Data_Address();
+  if (address <= highest && bytes - 1 <= highest - address) return true;
+  Report_Error(ctx, 1, "Variable '" + name + "' AT address " + std::to_string(address) +
+                           " does not fit the RAM of the PICmicro. Highest address is " +
+                           std::to_string(highest));
+  return false;
 }
 
 // A single floating literal is a floating constant expression too.
@@ -156,7 +170,7 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
     // variables are placed as if this one did not exist.
     Read_Word(ctx);
     auto address = constant_expression(ctx);
-    if (!address) return;
+    if (!address || !fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
     sym.Next_Ram_Address = *address;
     for (size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) sym.Next_Ram_Address++;
@@ -188,7 +202,7 @@ struct ArrayPlacement {
   bool at = false;
   bool skip_gaps = true;
 };
-bool array_placement(Ctx& ctx, ArrayPlacement& place) {
+bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPlacement& place) {
   Peek_Word(ctx);
   const std::string modifier = ctx.scan.Current_Word;
   if (modifier == "SYSTEM") {
@@ -202,7 +216,7 @@ bool array_placement(Ctx& ctx, ArrayPlacement& place) {
   if (modifier != "AT") return true;
   Read_Word(ctx);
   auto address = constant_expression(ctx);
-  if (!address) return false;
+  if (!address || !fits_at(ctx, name, *address, bytes)) return false;
   ctx.sym.Next_Ram_Address = *address;
   place.at = true;
   place.skip_gaps = false;
@@ -278,7 +292,7 @@ bool dim_item(Ctx& ctx) {
   }
 
   bool is_array = false;
-  uint16_t count = 0;
+  uint32_t count = 0;
   if (Peek_Nonblank_Char(ctx) == '[') {
     Step_Over(ctx);
     Peek_Word(ctx);
@@ -290,7 +304,7 @@ bool dim_item(Ctx& ctx) {
     }
     auto value = constant_expression(ctx);
     if (!value) return false;
-    count = uint16_t(*value);
+    count = *value;
     if (count == 0) {
       Report_Error(ctx, 1,
                    "Too few elements in ARRAY '" + name + "' Declaration. Minimum value is 1");
@@ -304,9 +318,15 @@ bool dim_item(Ctx& ctx) {
     is_array = true;
   }
 
+  // Without a type the count has no limit but its record's 16 bits; the
+  // typed arrays test their own limits on the whole value.
   auto declare_bytes = [&] {
-    if (is_array) Declare_Byte_Array(ctx, name, count);
-    else Declare_Byte_Variable(ctx, name);
+    if (!is_array) return Declare_Byte_Variable(ctx, name);
+    if (count > kMaxArrayElements)
+      return Report_Error(ctx, 1, "Too many elements in ARRAY '" + name +
+                                      "' Declaration. Maximum value is " +
+                                      std::to_string(kMaxArrayElements));
+    Declare_Byte_Array(ctx, name, uint16_t(count));
   };
   if (Peek_Nonblank_Char(ctx) == '=') {
     // Declared all the same, so that later lines do not fail on the name.
@@ -340,13 +360,13 @@ bool dim_item(Ctx& ctx) {
     else if (count > 128)
       Report_Error(ctx, 1, "Too many elements in WORD array '" + name +
                                "' declaration. Maximum value is 128");
-    else Declare_Word_Array(ctx, name, count);
+    else Declare_Word_Array(ctx, name, uint16_t(count));
   } else if (type == "BYTE") {
     if (!is_array) Declare_Byte_Variable(ctx, name);
     else if (count > 256)
       Report_Error(ctx, 1, "Too many elements in BYTE array '" + name +
                                "' declaration. Maximum value is 256");
-    else Declare_Byte_Array(ctx, name, count);
+    else Declare_Byte_Array(ctx, name, uint16_t(count));
   } else if (type == "BIT" || type == "BOOLEAN") {
     if (is_array) Report_Error(ctx, 1, "BIT arrays not supported in this version of the compiler");
     else Declare_Bit_Variable(ctx, name);
@@ -702,7 +722,7 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
   const uint32_t saved_next = sym.Next_Ram_Address;
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
-  if (!array_placement(ctx, place)) return;
+  if (!array_placement(ctx, name, count, place)) return;
 
   // Element 0 shares the head's address: the head does not advance.
   if (place.skip_gaps) Skip_Reserved_Ram(ctx);
@@ -730,7 +750,7 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   const uint32_t saved_next = sym.Next_Ram_Address;
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
-  if (!array_placement(ctx, place)) return;
+  if (!array_placement(ctx, name, 2u * count, place)) return;
 
   // Head, then its "H" record at the next address without advancing, then
   // each element's low and high byte. The elements lie one address higher
