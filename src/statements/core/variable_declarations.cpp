@@ -94,6 +94,23 @@ std::optional<uint32_t> constant_expression(Ctx& ctx) {
   return value;
 }
 
+// Bytes of storage behind a variable's name (an array's head names one
+// element).
+int byte_width(int type) {
+  if (four_bytes(type)) return 4;
+  return type == kind::WORD || type == kind::WORD_ARRAY ? 2 : 1;
+}
+
+std::string type_name(int type) {
+  switch (type) {
+    case kind::BYTE: return "BYTE";
+    case kind::WORD: return "WORD";
+    case kind::BYTE_ARRAY: return "BYTE ARRAY";
+    case kind::WORD_ARRAY: return "WORD ARRAY";
+    default: return "DWORD";
+  }
+}
+
 // A variable placed AT an address must lie, every byte of it, in the
 // device's data memory.
 bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes) {
@@ -633,6 +650,10 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     alias_of(kind::BYTE, part == "BYTE2" ? 2 : 3);
   } else if (part == "WORD" || part == "DWORD" || part == "FLOAT") {
     if (refused("cast a " + part)) return;
+    // The cast's bytes must all be the variable's own.
+    if (byte_width(type) < (part == "WORD" ? 2 : 4))
+      return Report_Error(ctx, 1, "Cannot cast a " + part + " from a " + type_name(type) +
+                                      " type Variable");
     alias_of(part == "WORD" ? kind::WORD : part == "DWORD" ? kind::DWORD : kind::FLOAT, 0);
   } else if (part == "LOWBYTE" || part == "BYTE0") {
     if (refused("extract a LOWBYTE")) return;
@@ -644,6 +665,9 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     alias_of(kind::BYTE, part == "HIGHBYTE" && four_bytes(type) ? 3 : 1);
   } else if (part == "LOWWORD" || part == "WORD0") {
     if (refused("extract a LOWWORD")) return;
+    if (byte_width(type) < 2)
+      return Report_Error(ctx, 1, "Cannot extract a LOWWORD from a " + type_name(type) +
+                                      " type Variable");
     if (alias_of(kind::WORD, 0))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
   } else {  // HIGHWORD, WORD1
