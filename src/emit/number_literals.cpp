@@ -1,9 +1,11 @@
 #include "emit/number_literals.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 
@@ -58,6 +60,24 @@ uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
     return 0;
   }
   return Parse_Hex_Digits(text);
+}
+
+// True when the digits at the start of text (after blanks and a sign) hold
+// more than 32 bits in their base (10, 16 or 2).
+bool wider_than_32_bits(const std::string& text, int base) {
+  size_t i = skip_blanks(text, 0);
+  if (base == 10 && i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::string digits;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool digit = base == 16 ? hex_value(c) >= 0 : base == 2 ? c == '0' || c == '1'
+                                                                  : is_digit(c);
+    if (!digit) break;
+    if (!digits.empty() || c != '0') digits += c;
+  }
+  if (base == 16) return digits.size() > 8;
+  if (base == 2) return digits.size() > 32;
+  return digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
 }
 
 // The decimal number at the start of text: blanks, sign, digits with an
@@ -122,6 +142,43 @@ Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range) {
   return out;
 }
 
+void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text) {
+  std::string digits = text;
+  int base = 10;
+  if (text.rfind("0X", 0) == 0 || text.rfind("0B", 0) == 0) {
+    base = text[1] == 'X' ? 16 : 2;
+    digits = text.substr(2);
+  } else if (!text.empty() && (text[0] == '$' || text[0] == '%')) {
+    base = text[0] == '$' ? 16 : 2;
+    digits = text.substr(1);
+  }
+  if (!wider_than_32_bits(digits, base)) return;
+  auto& num = ctx.num;
+  const std::string line = std::to_string(ctx.drv.Compile_Pass) + ":" +
+                           std::to_string(ctx.drv.Current_Line_Index);
+  if (num.Cut_Warning_Line != line) {
+    num.Cut_Warning_Line = line;
+    num.Cut_Warning_Literals.clear();
+  }
+  auto& warned = num.Cut_Warning_Literals;
+  if (std::find(warned.begin(), warned.end(), text) != warned.end()) return;
+  warned.push_back(text);
+  size_t i = skip_blanks(digits, 0);
+  const bool negative = base == 10 && i < digits.size() && digits[i] == '-';
+  if (base == 10 && i < digits.size() && (digits[i] == '-' || digits[i] == '+')) ++i;
+  uint32_t value = 0;
+  for (; i < digits.size(); ++i) {
+    const char c = digits[i];
+    const int d = base == 16 ? hex_value(c) : base == 2 ? (c == '0' || c == '1' ? c - '0' : -1)
+                                                        : (is_digit(c) ? c - '0' : -1);
+    if (d < 0) break;
+    value = value * uint32_t(base) + uint32_t(d);
+  }
+  if (negative) value = 0u - value;
+  Report_Warning(ctx, 1, "Value will be truncated to " + std::to_string(value) +
+                             " in order to fit 32 bits");
+}
+
 uint32_t Parse_Hex_Digits(const std::string& text) {
   size_t i = skip_blanks(text, 0);
   if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
@@ -161,6 +218,7 @@ uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
     value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 1));
   else
     value = parse_decimal(ctx, text);
+  Warn_If_Literal_Cut(ctx, text);
 
   auto& num = ctx.num;
   num.Number_Text = std::to_string(int32_t(value));

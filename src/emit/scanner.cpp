@@ -4,6 +4,7 @@
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
+#include "emit/number_literals.h"
 
 namespace kestra {
 
@@ -205,6 +206,25 @@ void Skip_Statement(CompileContext& ctx) {
     const char c = Char_At(ctx, s.Line_Pos);
     if (c == '"') quoted = !quoted;
     else if (!quoted && (c == ':' || c == ';' || c == '\'')) break;
+  }
+}
+
+void Pass_Over_Statement(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const uint32_t start = s.Line_Pos;
+  Skip_Statement(ctx);
+  std::string word;
+  bool quoted = false;
+  for (uint32_t pos = start; pos <= s.Line_Pos; ++pos) {
+    const char c = pos < s.Line_Pos ? Char_At(ctx, pos) : '\0';
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c != '"' && Is_Word_Char(c)) {
+      word += c;
+      continue;
+    }
+    if (!word.empty() && (is_digit(word[0]) || word[0] == '$' || word[0] == '%'))
+      Warn_If_Literal_Cut(ctx, word);
+    word.clear();
   }
 }
 

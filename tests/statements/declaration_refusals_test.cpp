@@ -49,9 +49,6 @@ const Refusal kRefusals[] = {
     {{"DIM X1 AS BYTE AT $FFFFFFFF"},
      "Variable 'X1' AT address 4294967295 does not fit the RAM of the PICmicro. Highest "
      "address is 255"},
-    {{"DIM X1 AS BYTE AT 9999999999"},
-     "Variable 'X1' AT address 1410065407 does not fit the RAM of the PICmicro. Highest "
-     "address is 255"},
     {{"DIM X1 AS WORD AT -1"},
      "Variable 'X1' AT address 4294967295 does not fit the RAM of the PICmicro. Highest "
      "address is 255"},

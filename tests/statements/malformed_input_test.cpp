@@ -49,5 +49,28 @@ TEST_F(MalformedInput, CommentsAndStatementsStillFollowAValue) {
   EXPECT_EQ(r[1].rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << r[1];
 }
 
+// Literals of more than 32 bits load their low 32 bits, with one warning a
+// literal, whatever notation and wherever they stand.
+TEST_F(MalformedInput, LiteralsWiderThan32BitsWarnThatTheyAreCut) {
+  compile({"DIM A AS DWORD", "A = $1FFFFFFFF", "A = A + %1" + std::string(32, '0') + " + 7",
+           "A = 4294967297 : A = 4294967295", "A = $00000000FFFFFFFF",
+           "SYMBOL BIG = 0X123456789", "DIM X1 AS -4294967297 : A = 0B" + std::string(33, '1')});
+  auto cut = [](int line, const std::string& value) {
+    return "Warning! Line [" + std::to_string(line) + "]\tIn file [PROG.bas]\t\t*** Value will "
+           "be truncated to " + value + " in order to fit 32 bits! ***";
+  };
+  Lines warnings;
+  for (const auto& l : report())
+    if (l.rfind("Warning!", 0) == 0) warnings.push_back(l);
+  EXPECT_EQ(warnings, (Lines{cut(2, "4294967295"), cut(3, "0"), cut(4, "1"),
+                             cut(6, "591751049"), cut(7, "1"), cut(7, "4294967295")}));
+  // An AT address cut to 32 bits is refused when it lies beyond the RAM.
+  compile({"DIM X1 AS BYTE AT 9999999999"});
+  EXPECT_EQ(report(), (Lines{"ERROR",
+                             error(1, "Variable 'X1' AT address 1410065407 does not fit the RAM "
+                                      "of the PICmicro. Highest address is 255"),
+                             cut(1, "1410065407")}));
+}
+
 }  // namespace
 }  // namespace declaration_test

@@ -807,7 +807,7 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
 
 void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std::string& word) {
   // Pass 4 keeps the table of pass 3: nothing to declare.
-  if (ctx.drv.Compile_Pass == 4) return Skip_Statement(ctx);
+  if (ctx.drv.Compile_Pass == 4) return Pass_Over_Statement(ctx);
   std::string name = statement_word;
   Safe_Asm_Name(ctx, name);
   Read_Word(ctx);  // VAR or CON
