@@ -27,6 +27,10 @@ uint32_t DeviceDescription::Highest_Data_Address() const {
   return std::min(highest / bank_size * bank_size + bank_size - 1, space);
 }
 
+bool DeviceState::Defines_Assembler_Name(std::string_view name) const {
+  return std::binary_search(Assembler_Names.begin(), Assembler_Names.end(), name);
+}
+
 bool Is_Valid_Device_Name(std::string_view name) {
   if (name.empty() || name.size() > Max_Device_Name_Length) return false;
   for (char c : name)

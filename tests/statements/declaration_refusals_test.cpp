@@ -66,6 +66,18 @@ const Refusal kRefusals[] = {
     {{"DEVICE 18F452", "X1 VAR BYTE AT $1000"},
      "Variable 'X1' AT address 4096 does not fit the RAM of the PICmicro. Highest address is "
      "4095"},
+    // Names the assembler already knows from the device definition or as
+    // its own words, or cannot read.
+    {{"DIM RB5 AS BYTE"}, "'RB5" + kProtected},
+    {{"DIM X1 AS BYTE, LIST AS WORD"}, "'LIST" + kProtected},
+    {{"NOLIST VAR BYTE"}, "'NOLIST" + kProtected},
+    {{"GIE CON 1"}, "'GIE" + kProtected},
+    {{"SYMBOL RP0 = 5"}, "'RP0" + kProtected},
+    {{"DIM MOVLW AS BYTE"}, "'MOVLW" + kProtected},
+    {{"DIM NUM_BYTE AS BYTE"}, "'NUM_BYTE" + kProtected},
+    {{"DEVICE 18F452", "DIM ACCESS AS BYTE"}, "'ACCESS" + kProtected},
+    {{"DIM A$B AS BYTE"}, "Variable names cannot contain the character '$'"},
+    {{"DIM 1AB AS BYTE"}, "Variable names cannot start with a numeric value"},
     // Scalars and arrays.
     {{"DIM X1 AS BYTE", "DIM X1 AS WORD"}, "Duplicate Variable 'X1' "},
     {{"DIM S1 AS BYTE SYSTEM", "DIM S1 AS WORD SYSTEM"},

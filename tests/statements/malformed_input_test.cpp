@@ -5,6 +5,10 @@
 namespace declaration_test {
 namespace {
 
+const std::string kProtected =
+    "' is a PROTECTED keyword used by the compiler of assembler, and cannot be used at this "
+    "position";
+
 struct Malformed {
   Lines program;  // the last line holds the fault
   std::string message;
@@ -25,6 +29,16 @@ const Malformed kMalformed[] = {
     {{"DIM A AS BYTE", "\x01" "A = 5"}, "Character code 1 cannot start a statement"},
     {{"DIM A AS BYTE", "\t\x1B" "A = 5"}, "Character code 27 cannot start a statement"},
     {{"DIM A AS BYTE", "\xC3\xA9" "A = 5"}, "Character code 195 cannot start a statement"},
+    // Labels the assembler cannot take: its own words, the device's names.
+    {{"W:"}, "'W" + kProtected},
+    {{"Z:"}, "'Z" + kProtected},
+    {{"F:"}, "'F" + kProtected},
+    {{"C: DIM A AS BYTE"}, "'C" + kProtected},
+    {{"MOVLW:"}, "'MOVLW" + kProtected},
+    {{"LIST:"}, "'LIST" + kProtected},
+    {{"RB5:"}, "'RB5" + kProtected},
+    {{"DEVICE 18F452", "ACCESS:"}, "'ACCESS" + kProtected},
+    {{"L$1:"}, "Labels cannot contain the character '$'"},
     // A NUL anywhere, even where the line looks done.
     {{"DIM A AS BYTE", std::string("A = 5\0", 6)}, "NUL character in the line"},
     {{"DIM A AS BYTE", std::string("A = 5 ' \0", 9)}, "NUL character in the line"},

@@ -22,6 +22,7 @@
 #include "expression/expression.h"
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"
+#include "statements/device/device_statements.h"
 
 namespace kestra {
 
@@ -92,6 +93,24 @@ std::optional<uint32_t> constant_expression(Ctx& ctx) {
   if (errors_raised(ctx) != before) return std::nullopt;
   ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
   return value;
+}
+
+// A declared name that the assembler already knows or cannot read; true
+// (and an error) when refused.
+bool refused_name(Ctx& ctx, const std::string& name) {
+  if (Is_Reserved_Word(name) || Assembler_Owns_Name(ctx, name, true)) {
+    Report_Error(ctx, 14, name);
+    return true;
+  }
+  if (Is_Number_Start(name[0])) {
+    Report_Error(ctx, 1, "Variable names cannot start with a numeric value");
+    return true;
+  }
+  if (const char c = Character_Assembler_Refuses(name)) {
+    Report_Error(ctx, 1, std::string("Variable names cannot contain the character '") + c + "'");
+    return true;
+  }
+  return false;
 }
 
 // Bytes of storage behind a variable's name (an array's head names one
@@ -303,10 +322,7 @@ bool dim_item(Ctx& ctx) {
     return false;
   }
   Safe_Asm_Name(ctx, name);
-  if (Is_Reserved_Word(name)) {
-    Report_Error(ctx, 14, name);
-    return false;
-  }
+  if (refused_name(ctx, name)) return false;
 
   bool is_array = false;
   uint32_t count = 0;
@@ -400,7 +416,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   const std::string value = scan.Current_Word;
   if (value.empty() && first != '(') return Report_Error(ctx, 1, "Missing Constant value");
   if (ctx.drv.Compile_Pass < 4 && Check_Duplicate_Variable(ctx, name)) return;
-  if (Is_Reserved_Word(name)) return Report_Error(ctx, 14, name);
+  if (refused_name(ctx, name)) return;
 
   if (!value.empty() && Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   if (Is_Number_Start(first) || first == '(') {
@@ -444,7 +460,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   const std::string value = scan.Current_Word;
   if (value.empty() && first != '(') return Report_Error(ctx, 1, "Missing Variable name");
   if (Check_Duplicate_Variable(ctx, name)) return;
-  if (Is_Reserved_Word(name)) return Report_Error(ctx, 14, name);
+  if (refused_name(ctx, name)) return;
 
   if (value == "BYTE" || value == "WORD") {
     const bool is_byte = value == "BYTE";
@@ -845,6 +861,7 @@ void Symbol_Statement(Ctx& ctx) {
   Read_Word(ctx);
   std::string name = scan.Current_Word;
   Safe_Asm_Name(ctx, name);
+  if (refused_name(ctx, name)) return;
   if (ctx.drv.Compile_Pass < 4) {
     std::string probe = name;
     if (Find_Variable(ctx, false, probe))
