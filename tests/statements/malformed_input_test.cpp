@@ -39,6 +39,17 @@ const Malformed kMalformed[] = {
     {{"RB5:"}, "'RB5" + kProtected},
     {{"DEVICE 18F452", "ACCESS:"}, "'ACCESS" + kProtected},
     {{"L$1:"}, "Labels cannot contain the character '$'"},
+    // Move macros: the number of operands, and what each place takes.
+    {{"DIM B0 AS BYTE", "NUM_BIT 1, B0"}, "NUM_BIT requires 3 operands"},
+    {{"DIM B0 AS BYTE", "NUM_BYTE 1, B0, B0"}, "NUM_BYTE requires 2 operands"},
+    {{"WREG_BYTE ' nothing"}, "WREG_BYTE requires 1 operand"},
+    {{"BYTE_BYTE NOPE, PORTB"}, " Variable ' NOPE ' not defined"},
+    {{"DIM B0 AS BYTE", "BYTE_BYTE 5, B0"},
+     "5 is an unsupported variable type/value at this position"},
+    {{"DIM B0 AS BYTE", "NUM_BYTE B0, B0"},
+     "B0 is an unsupported variable type/value at this position"},
+    {{"DIM B0 AS BYTE", "BIT_BYTE B0, 9, B0"}, "Bit number out of range! Only (0 to 7) allowed"},
+    {{"DIM B0 AS BYTE", "BYTE_BYTE B0, , B0"}, "BYTE_BYTE requires 2 operands"},
     // A NUL anywhere, even where the line looks done.
     {{"DIM A AS BYTE", std::string("A = 5\0", 6)}, "NUL character in the line"},
     {{"DIM A AS BYTE", std::string("A = 5 ' \0", 9)}, "NUL character in the line"},
