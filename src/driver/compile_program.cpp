@@ -270,6 +270,8 @@ int Compile_Program(CompileContext& ctx) {
   ctx.buf.asmlist.clear();
   Clear_Label_And_Macro_Tables(ctx);
   drv.Interrupt_Declared = false;
+  // No HEX of an earlier compile may outlive one that fails.
+  Remove_Assembler_Outputs(ctx);
 
   if (!Expand_Includes(ctx)) {
     fail_early(ctx);
