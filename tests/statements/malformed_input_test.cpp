@@ -22,6 +22,10 @@ const Malformed kMalformed[] = {
     {{"DIM A AS BYTE", "A = 5 6"}, "Unrecognised character ' 6 '"},
     {{"DIM A AS BYTE", "A = A + 5 XYZ"}, "Unrecognised characters ' XYZ '"},
     {{"DIM A AS BYTE", "A = A + 12XYZ"}, "Not a Valid decimal number"},
+    {{"SYMBOL S1 = 5 6"}, "Unrecognised character ' 6 '"},
+    {{"DIM X1 AS BYTE", "SYMBOL S1 = X1 Y1Z"}, "Unrecognised characters ' Y1Z '"},
+    {{"K1 CON 5 6"}, "Unrecognised character ' 6 '"},
+    {{"V1 VAR BYTE 6"}, "Unrecognised character ' 6 '"},
     // A statement that starts with what starts no word, label or comment.
     {{"DIM A AS BYTE", "! A = 5"}, "Character '!' cannot start a statement"},
     {{"DIM A AS BYTE", "A = 5 : : A = 6"}, "Character ':' cannot start a statement"},

@@ -829,8 +829,10 @@ void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std:
   Read_Word(ctx);  // VAR or CON
   const uint32_t remembered = ctx.scan.Line_Pos;
   const char first = Peek_Nonblank_Char(ctx);
+  const uint32_t before = errors_raised(ctx);
   if (word == "CON") con_declaration(ctx, name, remembered, first);
   else var_declaration(ctx, name, remembered, first);
+  if (errors_raised(ctx) == before) Check_Statement_End(ctx);
 }
 
 void Dim_Statement(Ctx& ctx) {
@@ -850,7 +852,10 @@ void Dim_Statement(Ctx& ctx) {
   Check_Statement_End(ctx);
 }
 
-void Symbol_Statement(Ctx& ctx) {
+namespace {
+
+// SYMBOL name [=] value.
+void symbol_declaration(Ctx& ctx) {
   auto& scan = ctx.scan;
   if (ctx.line.Label_On_Line)
     return Report_Error(ctx, 1, "Labels not allowed with SYMBOL statement");
@@ -897,6 +902,15 @@ void Symbol_Statement(Ctx& ctx) {
   if (Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   Lookup_Operand(ctx, true, value);
   Report_Error(ctx, 1, "Symbol declaration missing or incorrect");
+}
+
+}  // namespace
+
+// SYMBOL checks what follows its value, as the other declarations do.
+void Symbol_Statement(Ctx& ctx) {
+  const uint32_t before = errors_raised(ctx);
+  symbol_declaration(ctx);
+  if (errors_raised(ctx) == before) Check_Statement_End(ctx);
 }
 
 }  // namespace kestra
