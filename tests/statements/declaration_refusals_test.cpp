@@ -5,15 +5,6 @@
 namespace declaration_test {
 namespace {
 
-struct Refusal {
-  Lines program;  // the last line is the one refused
-  std::string message;
-};
-
-const std::string kProtected =
-    "' is a PROTECTED keyword used by the compiler of assembler, and cannot be used at this "
-    "position";
-
 const Refusal kRefusals[] = {
     // DIM.
     {{"START: DIM X1"}, "Label not allowed along side DIM statement"},
@@ -177,11 +168,7 @@ const Refusal kRefusals[] = {
 class DeclarationRefusals : public DeclarationTest {};
 
 TEST_F(DeclarationRefusals, EachIsReportedOnItsLine) {
-  for (const auto& c : kRefusals) {
-    SCOPED_TRACE(c.program.back());
-    compile(c.program);
-    EXPECT_EQ(report(), (Lines{"ERROR", error(int(c.program.size()), c.message)}));
-  }
+  expect_refused(kRefusals);
 }
 
 }  // namespace

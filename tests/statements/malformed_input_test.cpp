@@ -5,16 +5,7 @@
 namespace declaration_test {
 namespace {
 
-const std::string kProtected =
-    "' is a PROTECTED keyword used by the compiler of assembler, and cannot be used at this "
-    "position";
-
-struct Malformed {
-  Lines program;  // the last line holds the fault
-  std::string message;
-};
-
-const Malformed kMalformed[] = {
+const Refusal kMalformed[] = {
     // Text after a complete value.
     {{"DIM A AS BYTE", "A = 1e3"}, "Not a Valid decimal number"},
     {{"DIM A AS BYTE", "A = 12XYZ"}, "Not a Valid decimal number"},
@@ -62,11 +53,7 @@ const Malformed kMalformed[] = {
 class MalformedInput : public DeclarationTest {};
 
 TEST_F(MalformedInput, EachIsOneErrorOnItsLine) {
-  for (const auto& c : kMalformed) {
-    SCOPED_TRACE(c.program.back());
-    compile(c.program);
-    EXPECT_EQ(report(), (Lines{"ERROR", error(int(c.program.size()), c.message)}));
-  }
+  expect_refused(kMalformed);
 }
 
 // What may follow a value: a comment or the next statement.
