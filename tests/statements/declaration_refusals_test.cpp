@@ -68,6 +68,8 @@ const Refusal kRefusals[] = {
     {{"DIM NUM_BYTE AS BYTE"}, "'NUM_BYTE" + kProtected},
     {{"DEVICE 18F452", "DIM ACCESS AS BYTE"}, "'ACCESS" + kProtected},
     {{"DIM A$B AS BYTE"}, "Variable names cannot contain the character '$'"},
+    {{"DIM A-B AS BYTE"}, "Variable names cannot contain the character '-'"},
+    {{"SYMBOL A~B = 5"}, "Variable names cannot contain the character '~'"},
     {{"DIM 1AB AS BYTE"}, "Variable names cannot start with a numeric value"},
     // Scalars and arrays.
     {{"DIM X1 AS BYTE", "DIM X1 AS WORD"}, "Duplicate Variable 'X1' "},

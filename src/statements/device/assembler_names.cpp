@@ -44,7 +44,7 @@ bool Assembler_Owns_Name(const CompileContext& ctx, std::string_view name, bool 
 
 char Character_Assembler_Refuses(std::string_view name) {
   for (char c : name)
-    if (c == '$' || c == '%' || c == '"') return c;
+    if (c == '$' || c == '%' || c == '"' || c == '-' || c == '~') return c;
   return '\0';
 }
 

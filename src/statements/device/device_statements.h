@@ -76,7 +76,8 @@ void Compile_Loop_Mnemonic(CompileContext& ctx);
 // with device_names, what the device definition defines (RB5, Z, W ...).
 bool Assembler_Owns_Name(const CompileContext& ctx, std::string_view name, bool device_names);
 // The first character of a name that the assembler cannot read in one
-// ("$", "%" or a double quote), or NUL.
+// ("$", "%", a double quote, or "-" and "~", which the scanner takes into a
+// word), or NUL.
 char Character_Assembler_Refuses(std::string_view name);
 
 }  // namespace kestra
