@@ -62,19 +62,21 @@ uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
   return Parse_Hex_Digits(text);
 }
 
+// A digit's value in base 10, 16 or 2; -1 for a character of no digit.
+int digit_value(char c, int base) {
+  if (base == 16) return hex_value(c);
+  if (base == 2) return c == '0' || c == '1' ? c - '0' : -1;
+  return is_digit(c) ? c - '0' : -1;
+}
+
 // True when the digits at the start of text (after blanks and a sign) hold
-// more than 32 bits in their base (10, 16 or 2).
+// more than 32 bits in their base.
 bool wider_than_32_bits(const std::string& text, int base) {
   size_t i = skip_blanks(text, 0);
   if (base == 10 && i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::string digits;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool digit = base == 16 ? hex_value(c) >= 0 : base == 2 ? c == '0' || c == '1'
-                                                                  : is_digit(c);
-    if (!digit) break;
-    if (!digits.empty() || c != '0') digits += c;
-  }
+  for (; i < text.size() && digit_value(text[i], base) >= 0; ++i)
+    if (!digits.empty() || text[i] != '0') digits += text[i];
   if (base == 16) return digits.size() > 8;
   if (base == 2) return digits.size() > 32;
   return digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
@@ -167,13 +169,8 @@ void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text) {
   const bool negative = base == 10 && i < digits.size() && digits[i] == '-';
   if (base == 10 && i < digits.size() && (digits[i] == '-' || digits[i] == '+')) ++i;
   uint32_t value = 0;
-  for (; i < digits.size(); ++i) {
-    const char c = digits[i];
-    const int d = base == 16 ? hex_value(c) : base == 2 ? (c == '0' || c == '1' ? c - '0' : -1)
-                                                        : (is_digit(c) ? c - '0' : -1);
-    if (d < 0) break;
-    value = value * uint32_t(base) + uint32_t(d);
-  }
+  for (; i < digits.size() && digit_value(digits[i], base) >= 0; ++i)
+    value = value * uint32_t(base) + uint32_t(digit_value(digits[i], base));
   if (negative) value = 0u - value;
   Report_Warning(ctx, 1, "Value will be truncated to " + std::to_string(value) +
                              " in order to fit 32 bits");
@@ -207,6 +204,7 @@ uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
 }
 
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
+  const uint32_t errors = ctx.diag.Errors_Raised;
   uint32_t value;
   if (text.rfind("0X", 0) == 0)
     value = parse_hex(ctx, with_prefix_blanked(text, 2));
@@ -218,7 +216,7 @@ uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
     value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 1));
   else
     value = parse_decimal(ctx, text);
-  Warn_If_Literal_Cut(ctx, text);
+  if (ctx.diag.Errors_Raised == errors) Warn_If_Literal_Cut(ctx, text);
 
   auto& num = ctx.num;
   num.Number_Text = std::to_string(int32_t(value));
