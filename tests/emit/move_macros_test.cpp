@@ -52,11 +52,12 @@ TEST_F(MoveMacros, OneMacroLineWithTheOperandsByTheirProgramNames) {
   EXPECT_EQ(ctx.scan.Source_Line_Raw[ctx.scan.Line_Pos], ':');
   statement("WREG_BYTE X");
   statement("DWORD_DWORD Big1,  Big2 ' copy");
-  // A constant keeps its sign as written: the macro takes it at its width.
-  statement("NUM_WORD -5, MyWord");
+  // Constants in decimal; a sign stays for the macro to apply at its width.
+  statement("NUM_WORD -$10, MyWord");
+  statement("NUM_BIT %1, PORTA, $7");
   EXPECT_EQ(take(), (Lines{"\tbyte_word MYBYTE, MYWORD", "\tbit_bit PORTA, 0, FLAGS, 3",
                            "\twreg_byte _X", "\tdword_dword BIG1, BIG2",
-                           "\tnum_word -5, MYWORD"}));
+                           "\tnum_word -16, MYWORD", "\tnum_bit 1, PORTA, 7"}));
 }
 
 TEST_F(MoveMacros, TheMacroLeavesBankZeroSelected) {

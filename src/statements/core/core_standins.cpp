@@ -37,7 +37,9 @@ void Swap_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ct
 void Seed_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Call_Statement(CompileContext& ctx, CallPaging) { Report_Statement_Not_Supported_Yet(ctx); }
 void Rotate_Statement(CompileContext& ctx, Rotation) { Report_Statement_Not_Supported_Yet(ctx); }
-void Random_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "RANDOM"); }
+void Random_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "RANDOM");
+}
 
 void Sin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SIN"); }
 void Cos_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "COS"); }

@@ -97,13 +97,15 @@ std::string operand(CompileContext& ctx, Place place) {
   }
   const uint32_t errors = ctx.diag.Errors_Raised;
   const auto o = Lookup_Operand(ctx, true, word);
-  if (ctx.diag.Errors_Raised != errors || !o) return {};
-  if (place == Place::Variable) {
-    if (is_variable(o->kind)) return o->name;
-  } else if (o->kind == kind::CONSTANT) {
-    const auto v = uint32_t(std::strtoll(o->name.c_str(), nullptr, 10));
-    if (place == Place::Constant) return word;  // as written: its sign is the macro's
-    if (v <= 7) return o->name;
+  if (ctx.diag.Errors_Raised != errors) return {};
+  if (o && place == Place::Variable && is_variable(o->kind)) return o->name;
+  if (o && place != Place::Variable && o->kind == kind::CONSTANT) {
+    // In decimal, which the assembler reads in any radix; a sign stays for
+    // the macro to apply at its own width.
+    const char sign = word[0] == '-' || word[0] == '~' ? word[0] : '\0';
+    if (place == Place::Constant)
+      return sign ? sign + Lookup_Operand(ctx, true, word.substr(1))->name : o->name;
+    if (!sign && uint32_t(std::strtoll(o->name.c_str(), nullptr, 10)) <= 7) return o->name;
     Report_Error(ctx, 1, "Bit number out of range! Only (0 to 7) allowed");
     return {};
   }
