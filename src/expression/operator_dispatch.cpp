@@ -100,11 +100,7 @@ OperationKeyTags fold_signed_constants(CompileContext& ctx) {
 
 void Run_Registered_Member(CompileContext& ctx, OperatorUnit unit, const OperatorCall& call) {
   const OperatorMember member = registry_of(ctx).Find(unit, call.Key);
-  if (!member) {
-    Report_Internal_Error(ctx, "operator generator " + Member_Name(unit, call.Key) +
-                                   " is not available");
-    return;
-  }
+  if (!member) return Report_Not_Supported_Yet(ctx, Member_Name(unit, call.Key));
   member(ctx, call);
 }
 

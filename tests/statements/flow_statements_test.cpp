@@ -27,7 +27,9 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 // A bank-1 variable written first, so that bank 1 is selected when the
 // statement starts.
 Lines after_bank_1(const char* device, Lines statements) {
-  Lines p{std::string("DEVICE ") + device, "DIM VX AS BYTE", "DIM HI AS BYTE AT $A0",
+  // Bank 1 starts at $30 on the 12-bit parts, at $A0 on the 14-bit ones.
+  const std::string bank_1 = std::string(device) == "16F505" ? "$30" : "$A0";
+  Lines p{std::string("DEVICE ") + device, "DIM VX AS BYTE", "DIM HI AS BYTE AT " + bank_1,
           "HI = 1"};
   p.insert(p.end(), statements.begin(), statements.end());
   p.push_back("STOP");
