@@ -43,8 +43,10 @@ int Member::core() const { return ctx.dev.Device_Core; }
 bool Member::adds() const { return unit.properties().byte_op == ByteOp::Add; }
 bool Member::one_page() const { return ctx.dev.Code_Page_Count <= 1; }
 
-bool Member::dest_at(const Operand& operand) {
-  return Variable_Address(ctx, D.name) == Variable_Address(ctx, operand.name);
+bool Member::dest_at(const Operand& operand) { return at_same_address(D, operand); }
+
+bool Member::at_same_address(const Reg& a, const Reg& b) {
+  return Variable_Address(ctx, a.name) == Variable_Address(ctx, b.name);
 }
 
 bool Member::same_bank(const Reg& a, const Reg& b) { return Same_Ram_Bank(ctx, a.name, b.name); }
@@ -62,6 +64,7 @@ Member& Member::Movwf(const Reg& r) { Emit_Movwf(ctx, r.name); return *this; }
 Member& Member::Clrf(const Reg& r) { Emit_Clrf(ctx, r.name); return *this; }
 Member& Member::Clrw() { Emit_Clrw(ctx); return *this; }
 Member& Member::Comf_W(const Reg& r) { Emit_Comf_W(ctx, r.name); return *this; }
+Member& Member::Comf_F(const Reg& r) { Emit_Comf_F(ctx, r.name); return *this; }
 Member& Member::Rlf_F(const Reg& r) { Emit_Rlf_F(ctx, r.name); return *this; }
 Member& Member::Rrf_W(const Reg& r) { Emit_Rrf_W(ctx, r.name); return *this; }
 Member& Member::Addwf_W(const Reg& r) { Emit_Addwf_W(ctx, r.name); return *this; }
@@ -170,13 +173,21 @@ Member& Member::clear_bytes(const Operand& x, int from) {
 
 Operand Member::work_place(bool temporary) {
   if (!temporary) return D;
+  if (D.kind == kind::WORD) {
+    Declare_PP2_Word(ctx);
+    return Operand_For(Tag::WD, "PP2");
+  }
   Declare_PP2_Dword(ctx);
   return Operand_For(Tag::DW, "PP2");
 }
 
 Member& Member::finish(const Operand& work) {
-  if (work.name != D.name) dword_to_dword(work, D);
-  return *this;
+  if (work.name == D.name) return *this;
+  if (D.kind == kind::WORD) {
+    Move_Word_To_Word(ctx, work.name, D.name);
+    return *this;
+  }
+  return dword_to_dword(work, D);
 }
 
 // ---- the unit's operation on bytes ----------------------------------------------------

@@ -67,6 +67,7 @@ class Member {
 
   // Same RAM address (aliases included), same bank of the device.
   bool dest_at(const Operand& operand);
+  bool at_same_address(const Reg& a, const Reg& b);
   bool same_bank(const Reg& a, const Reg& b);
   // Some byte of a lies at the address of some byte of b.
   bool shares_bytes(const Operand& a, const Operand& b);
@@ -78,6 +79,7 @@ class Member {
   Member& Clrf(const Reg& r);
   Member& Clrw();
   Member& Comf_W(const Reg& r);
+  Member& Comf_F(const Reg& r);
   Member& Rlf_F(const Reg& r);
   Member& Rrf_W(const Reg& r);
   Member& Addwf_W(const Reg& r);
@@ -143,10 +145,11 @@ class Member {
   Member& dword_to_dword(const Operand& s, const Operand& x);
   Member& clear_bytes(const Operand& x, int from);  // Clrf of bytes from..3
 
-  // Where a multi-byte result is built: the destination, or "PP2" to
-  // "PP2HHH" (declared here) when the destination holds operand bytes the
-  // member reads after writing there; finish() then copies it over. A new
-  // member asks work_place(m.shares_bytes(m.D, operand)).
+  // Where a WORD or DWORD result is built: the destination, or "PP2" with
+  // its parts up to the destination's width (declared here) when the
+  // destination holds operand bytes the member reads after writing there;
+  // finish() then copies it over. A new member asks
+  // work_place(m.shares_bytes(m.D, operand)).
   Operand work_place(bool temporary);
   Member& finish(const Operand& work);
 

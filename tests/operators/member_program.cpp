@@ -205,22 +205,38 @@ struct Operands {
   Operand left, right, dest;
 };
 
+// The variable a destination other than W names: its own, or in place the
+// operand's (or the alias of the left one).
+std::string dest_name(const Case& c) {
+  const Operation_Key& k = c.key;
+  switch (c.in_place) {
+    case InPlace::Left: return var_name("OPL", k.left);
+    case InPlace::Left_Alias: return "ALIAS" + var_name("OPL", k.left).substr(3) + "L";
+    case InPlace::Right: return var_name("OPR", k.right);
+    default: return var_name("DST", as_operand(k.result));
+  }
+}
+
+// The name of an operand: a constant's text, the destination's byte at its
+// offset, or the role's own variable.
+std::string operand_name(const Case& c, Tag t, const std::string& text, const std::string& role,
+                         int at) {
+  if (t == Tag::NM) return text;
+  if (at >= 0) return Byte_Part_Name(dest_name(c), at);
+  return var_name(role, t);
+}
+
 Operands operands_of(const Case& c) {
   const Operation_Key& k = c.key;
-  Operands o{Operand_For(k.left, k.left == Tag::NM ? c.left : var_name("OPL", k.left), kLeftBit),
-             Operand_For(k.right, k.right == Tag::NM ? c.right : var_name("OPR", k.right),
+  Operands o{Operand_For(k.left, operand_name(c, k.left, c.left, "OPL", c.left_at), kLeftBit),
+             Operand_For(k.right, operand_name(c, k.right, c.right, "OPR", c.right_at),
                          kRightBit),
              Operand_For(k.result, "", 0)};
-  if (k.result != Tag::WR)
-    o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
-  switch (c.in_place) {
-    case InPlace::None: break;
-    case InPlace::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;
-    case InPlace::Left_Alias:
-      o.dest = Operand_For(k.result, "ALIAS" + o.left.name.substr(3) + "L", o.left.bit);
-      break;
-    case InPlace::Right: o.dest = Operand_For(k.result, o.right.name, o.right.bit); break;
-  }
+  if (k.result == Tag::WR) return o;
+  const int bit = c.in_place == InPlace::None ? kDestBit
+                  : c.in_place == InPlace::Right ? o.right.bit
+                                                 : o.left.bit;
+  o.dest = Operand_For(k.result, dest_name(c), bit);
   return o;
 }
 
@@ -305,14 +321,13 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   load(ctx, "CASENO", uint32_t(number & 255));
   const Bytes lb = operand_bytes(k.left, ops.left.name, ops.left.bit, lv);
   const Bytes rb = operand_bytes(k.right, ops.right.name, ops.right.bit, rv);
-  for (const auto& [n, v] : lb.list) load(ctx, n, v);
-  for (const auto& [n, v] : rb.list) load(ctx, n, v);
 
   Bytes db;  // the destination after the member
   if (k.result != Tag::WR) {
     const Tag dt = as_operand(k.result);
     if (c.in_place == InPlace::None) {
-      // Bytes the member must overwrite; a BIT starts as the other value.
+      // Bytes the member must overwrite (an operand inside them is loaded
+      // over them); a BIT starts as the other value.
       for (int i = 0; i < result_bytes(k.result); ++i) {
         const uint32_t fill = dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
                                                     : kDestPattern;
@@ -328,6 +343,12 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
       db = operand_bytes(dt, ops.dest.name, 0, e.value);
     }
   }
+  // An operand inside an in-place operand is loaded with it.
+  const bool inside = c.in_place != InPlace::None;
+  if (!(inside && c.left_at >= 0))
+    for (const auto& [n, v] : lb.list) load(ctx, n, v);
+  if (!(inside && c.right_at >= 0))
+    for (const auto& [n, v] : rb.list) load(ctx, n, v);
 
   for (int bit = 0; bit <= 2; ++bit) {
     if (c.flags_set) Emit_Bsf_Nobank(ctx, "STATUS", bit);
@@ -345,9 +366,9 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   }
   if (k.result == Tag::WR) check(ctx, "WCAP", e.value & 255);
   for (const auto& [n, v] : db.list) check(ctx, n, v);
-  if (!In_Place_Left(c))
+  if (!In_Place_Left(c) && c.left_at < 0)
     for (const auto& [n, v] : lb.list) check(ctx, n, v);
-  if (c.in_place != InPlace::Right)
+  if (c.in_place != InPlace::Right && c.right_at < 0)
     for (const auto& [n, v] : rb.list) check(ctx, n, v);
 }
 
@@ -415,7 +436,10 @@ std::string Describe(const Case& c) {
                                 " in place on right"};
   std::ostringstream s;
   s << Member_Name(c.unit->unit().properties().id, c.key) << " left=" << c.left
-    << " right=" << c.right << modes[int(c.in_place)] << ", flags "
+    << " right=" << c.right << modes[int(c.in_place)];
+  if (c.left_at >= 0) s << " left at D+" << c.left_at;
+  if (c.right_at >= 0) s << " right at D+" << c.right_at;
+  s << ", flags "
     << (c.flags_set ? "set" : "clear") << ", " << places[int(c.placement)] << ", pages "
     << c.pages;
   return s.str();
@@ -482,6 +506,14 @@ std::vector<std::pair<std::string, std::string>> pairs_of(const Operation_Key& k
   return out;
 }
 
+// The value of a BYTE, WORD or BIT lying at byte `at` of a DWORD holding
+// `whole`.
+std::string part_value(const std::string& whole, Tag t, int at, int bit) {
+  const uint32_t v = Decimal_Text_Value(whole) >> (8 * at);
+  if (t == Tag::BI) return std::to_string((v >> bit) & 1);
+  return std::to_string(t == Tag::WD ? v & 0xFFFF : v & 0xFF);
+}
+
 bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
   const kestra::Shape shape = unit.member(k).shape;
   return shape == kestra::Shape::Own || shape == kestra::Shape::W_Form;
@@ -499,7 +531,8 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
   size_t n = 0;
   for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
     auto add = [&](const std::string& l, const std::string& r, InPlace ip) {
-      out.push_back({&unit, k, l, r, ip, n % 2 == 1, banks ? Placement(n % 3) : Placement::Compact,
+      out.push_back({&unit, k, l, r, ip, -1, -1, n % 2 == 1,
+                     banks ? Placement(n % 3) : Placement::Compact,
                      n % 7 == 3 && device.core != 18 ? 2 : 1});
       ++n;
     };
@@ -515,10 +548,49 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
     }
     if (k.result == k.right)
       for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, InPlace::Right);
+    // Narrower operands in the destination's own bytes: each alone at every
+    // offset, and both at once where they do not meet. Their bytes must be
+    // contiguous, so these cases are never scattered.
+    const int width = k.result == Tag::WD || k.result == Tag::DW ? tag_bytes(k.result) : 0;
+    const auto offsets = [&](Tag t) {
+      std::vector<int> at{-1};
+      if (t == Tag::BT || t == Tag::BI || t == Tag::WD)
+        for (int o = 0; o + tag_bytes(t) <= width && tag_bytes(t) < width; ++o) at.push_back(o);
+      return at;
+    };
+    for (int lo : offsets(k.left))
+      for (int ro : offsets(k.right)) {
+        if (lo < 0 && ro < 0) continue;
+        if (lo >= 0 && ro >= 0 && lo < ro + tag_bytes(k.right) && ro < lo + tag_bytes(k.left))
+          continue;
+        for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) {
+          out.push_back({&unit, k, l, r, InPlace::None, lo, ro, n % 2 == 1,
+                         banks ? Placement(n % 2) : Placement::Compact,
+                         n % 7 == 3 && device.core != 18 ? 2 : 1});
+          ++n;
+        }
+      }
+    // A DWORD in place whose own bytes are the other operand too
+    // (D = D + D.LOWWORD, D = D.BYTE1 - D): that operand's value is read
+    // from the DWORD's.
+    if (k.result == Tag::DW && k.left == Tag::DW)
+      for (int o : offsets(k.right))
+        for (const auto& [l, r] : pairs_of(k, o < 0 ? 0 : all ? 4 : 1, false)) {
+          out.push_back({&unit, k, l, part_value(l, k.right, o, kRightBit), InPlace::Left, -1, o,
+                         n % 2 == 1, banks ? Placement(n % 2) : Placement::Compact, 1});
+          ++n;
+        }
+    if (k.result == Tag::DW && k.right == Tag::DW)
+      for (int o : offsets(k.left))
+        for (const auto& [l, r] : pairs_of(k, o < 0 ? 0 : all ? 4 : 1, false)) {
+          out.push_back({&unit, k, part_value(r, k.left, o, kLeftBit), r, InPlace::Right, o, -1,
+                         n % 2 == 1, banks ? Placement(n % 2) : Placement::Compact, 1});
+          ++n;
+        }
   }
   for (const NamedCase& x : named)
     for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
-      out.push_back({&unit, x.key, x.left, x.right, x.in_place, variant % 2 == 1,
+      out.push_back({&unit, x.key, x.left, x.right, x.in_place, -1, -1, variant % 2 == 1,
                      Placement(variant / 2), 1});
   // Programs are made of runs of one placement and page count.
   std::stable_sort(out.begin(), out.end(), [](const Case& a, const Case& b) {

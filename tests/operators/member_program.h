@@ -10,7 +10,9 @@
 // of a row are every key of the unit with the boundary values of its
 // operands, in place on each operand the destination can share, with the
 // flags set and clear, in one bank, spread over the banks and scattered
-// byte by byte, and over two code pages.
+// byte by byte, and over two code pages; and, where the destination is wider
+// than an operand, with the operand lying in the destination's own bytes
+// (D = X + D.LOWWORD, D = D.BYTE1 + 5).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +78,9 @@ struct Case {
   Operation_Key key;
   std::string left, right;  // constant texts, or decimal values of variables
   InPlace in_place = InPlace::None;
+  // A BYTE, BIT or WORD operand that is the destination's bytes from this
+  // offset on (-1: a variable of its own).
+  int left_at = -1, right_at = -1;
   bool flags_set = false;   // C, DC and Z set (else clear) before the member
   Placement placement = Placement::Compact;
   int pages = 1;            // Code_Page_Count the members see
