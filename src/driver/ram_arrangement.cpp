@@ -4,6 +4,7 @@
 // then constants and aliases); and the program's declarations written at the
 // top of the program text.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,6 +91,50 @@ void pull_back_across_gap(const DeviceState& dev, uint32_t& next) {
   }
 }
 
+// Where a run of records lands from `next` on: each after the bank gaps, an
+// array's head sharing element 0's byte (a WORD array's "H" record too).
+// `next` ends past the run.
+std::vector<uint32_t> run_addresses(CompileContext& ctx, const std::vector<Var_Record>& table,
+                                    size_t from, size_t to, uint32_t& next) {
+  std::vector<uint32_t> at;
+  uint32_t& cursor = ctx.sym.Next_Ram_Address;
+  const uint32_t saved = cursor;
+  cursor = next;
+  for (size_t i = from; i < to; ++i) {
+    Skip_Reserved_Ram(ctx);
+    at.push_back(cursor);
+    if (table[i].Var_Kind == var_kind::BYTE_ARRAY_HEAD) {
+      cursor--;
+    } else if (table[i].Var_Kind == var_kind::WORD_ARRAY_HIGH) {
+      cursor -= 2;
+      if (ctx.dev.Device_Core != 18) pull_back_across_gap(ctx.dev, cursor);
+    }
+    cursor++;
+  }
+  next = cursor;
+  cursor = saved;
+  return at;
+}
+
+// The first place from `Next_Ram_Address` on where the run's bytes miss
+// every byte in `taken` (the bytes AT declarations and the fixed registers
+// hold), so that a variable is never split around one of them. Returns the
+// run's addresses; `Next_Ram_Address` is left past the run.
+std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record>& table,
+                               size_t from, size_t to, const std::set<uint32_t>& taken) {
+  uint32_t& next = ctx.sym.Next_Ram_Address;
+  for (;;) {
+    uint32_t end = next;
+    std::vector<uint32_t> at = run_addresses(ctx, table, from, to, end);
+    const auto hit = std::find_if(at.begin(), at.end(), [&](uint32_t a) { return taken.count(a); });
+    if (hit == at.end()) {
+      next = end;
+      return at;
+    }
+    next = *hit + 1;
+  }
+}
+
 }  // namespace
 
 bool Arrange_Variables(CompileContext& ctx) {
@@ -118,49 +163,65 @@ bool Arrange_Variables(CompileContext& ctx) {
   for (size_t i = 0; i < used; ++i)
     if (table[i].Var_Kind == var_kind::HARDWARE) placed.push_back(table[i]);
 
+  // Bytes that keep their addresses: the arranged variables go round them.
+  std::set<uint32_t> taken;
+  for (size_t i = 0; i < used; ++i) {
+    const Var_Record& r = table[i];
+    if (var_kind::Is_At(r.Var_Kind))
+      taken.insert(r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1
+                                                                 : r.Var_Address);
+    else if (r.Var_Kind == var_kind::CONTEXT_SAVE || r.Var_Kind == var_kind::USB_BLOCK)
+      taken.insert(r.Var_Address);
+  }
+
   // System variables, packed from the start of bank 0 (the access bank);
   // sorted by name except on the 12-bit core, whose fixed registers keep
   // their declared places.
-  std::vector<size_t> system;
+  std::vector<Var_Record> system;
   for (size_t i = 0; i < used; ++i)
-    if (table[i].Var_Kind == var_kind::SYSTEM) system.push_back(i);
+    if (table[i].Var_Kind == var_kind::SYSTEM) system.push_back(table[i]);
   if (dev.Device_Core != 12)
-    std::stable_sort(system.begin(), system.end(), [&](size_t x, size_t y) {
-      return table[x].Var_Name < table[y].Var_Name;
+    std::stable_sort(system.begin(), system.end(), [](const Var_Record& x, const Var_Record& y) {
+      return x.Var_Name < y.Var_Name;
     });
-  for (size_t i : system) {
-    Skip_Reserved_Ram(ctx);
-    place(table[i], sym.Next_Ram_Address);
-    ram.System_Variable_Count++;
-    sym.Next_Ram_Address++;
+  // A name and the "H" parts that follow it stay together.
+  uint32_t system_end = start;
+  for (size_t i = 0, j; i < system.size(); i = j) {
+    for (j = i + 1; j < system.size() && system[j].Var_Name == system[j - 1].Var_Name + "H"; ++j) {
+    }
+    const std::vector<uint32_t> at = free_run(ctx, system, i, j, taken);
+    for (size_t n = i; n < j; ++n) place(system[n], at[n - i]);
+    ram.System_Variable_Count += uint32_t(j - i);
+    system_end = at.back();
   }
   const uint32_t room = core18 ? uint32_t(dev.Access_Ram_End - dev.Access_Ram_Start) + 1
                                : bank_end(dev, 0) - bank_start(dev, 0) + 1;
-  if (ram.System_Variable_Count > room) {
+  const uint32_t last = core18 ? uint32_t(dev.Access_Ram_End) : bank_end(dev, 0);
+  if (ram.System_Variable_Count > room || (!system.empty() && system_end > last)) {
+    // AT bytes in the bank count as used too.
     ram.System_Variable_Overflow = ram.System_Variable_Count;
+    if (start <= last)
+      ram.System_Variable_Overflow +=
+          uint32_t(std::distance(taken.lower_bound(start), taken.upper_bound(last)));
     fits = false;
   }
 
-  for (size_t i = 0; i < used; ++i) {
-    const Var_Record& r = table[i];
-    if (!is_program_variable(r.Var_Kind)) continue;
-    Skip_Reserved_Ram(ctx);
-    const uint32_t a = sym.Next_Ram_Address;
-    place(r, a);
-    if (r.Var_Kind == var_kind::BYTE_ARRAY_HEAD) {
-      // The head shares element 0's byte.
-      sym.Next_Ram_Address--;
-      ram.System_Variable_Count--;
-    } else if (r.Var_Kind == var_kind::WORD_ARRAY_HIGH) {
-      // Neither the head nor its "H" record owns a byte: element 0 starts
-      // at the head.
-      sym.Next_Ram_Address -= 2;
-      ram.System_Variable_Count -= 2;
-      if (!core18) pull_back_across_gap(dev, sym.Next_Ram_Address);
+  // A declaration's records (its first listed, then its parts or
+  // elements) are placed together.
+  for (size_t i = 0, j; i < used; i = j) {
+    j = i + 1;
+    if (!is_program_variable(table[i].Var_Kind)) continue;
+    while (j < used && is_program_variable(table[j].Var_Kind) && table[j].Var_Listed == 0) ++j;
+    const std::vector<uint32_t> at = free_run(ctx, table, i, j, taken);
+    for (size_t n = i; n < j; ++n) {
+      const Var_Record& r = table[n];
+      place(r, at[n - i]);
+      // Array heads and a WORD array's "H" record own no byte.
+      if (r.Var_Kind != var_kind::BYTE_ARRAY_HEAD && r.Var_Kind != var_kind::WORD_ARRAY_HEAD &&
+          r.Var_Kind != var_kind::WORD_ARRAY_HIGH)
+        ram.System_Variable_Count++;
+      bank_crossing_warnings(ctx, r, at[n - i]);
     }
-    bank_crossing_warnings(ctx, r, a);
-    ram.System_Variable_Count++;
-    sym.Next_Ram_Address++;
   }
 
   // AT variables keep their addresses. A WORD array's elements were

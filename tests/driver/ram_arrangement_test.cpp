@@ -181,6 +181,42 @@ TEST_F(RamArrangement, BankPairsThatDoNotExistAreNeverUsed) {
   EXPECT_EQ(address("WA#0H"), 160u);
 }
 
+TEST_F(RamArrangement, ArrangedVariablesGoRoundTheBytesOfAtDeclarations) {
+  banks_16f877a();
+  add("FIX1", var_kind::AT_ADDRESS, kind::BYTE, 32);
+  add("FIX2", var_kind::AT_ADDRESS, kind::BYTE, 35);
+  add("ARR", var_kind::BYTE_ARRAY_AT, kind::BYTE_ARRAY, 40, 2);
+  add("ARR#0", var_kind::BYTE_ARRAY_AT_ELEMENT, kind::BYTE, 40);
+  add("ARR#1", var_kind::BYTE_ARRAY_AT_ELEMENT, kind::BYTE, 41);
+  for (const char* name : {"PP2", "PP2H", "PP2HH", "PP2HHH", "GEN"}) add(name, var_kind::SYSTEM);
+  // A declaration's first record is listed; its parts follow unlisted.
+  add("U1", var_kind::USER);
+  ctx.sym.Var_Records.back().Var_Listed = 1;
+  add("X", var_kind::USER, kind::WORD);
+  ctx.sym.Var_Records.back().Var_Listed = 1;
+  add("XH", var_kind::USER);
+  EXPECT_TRUE(Arrange_Variables(ctx));
+  EXPECT_EQ(address("GEN"), 33u);
+  // PP2 to PP2HHH stay together past FIX2.
+  EXPECT_EQ(address("PP2"), 36u);
+  EXPECT_EQ(address("PP2HHH"), 39u);
+  EXPECT_EQ(address("U1"), 42u);
+  EXPECT_EQ(address("X"), 43u);
+  EXPECT_EQ(address("XH"), 44u);
+
+  // System variables pushed past the end of bank 0 by an AT byte do not fit.
+  ctx.sym.Var_Records.clear();
+  ctx.dev.Bank_Start[0] = 12;
+  ctx.dev.Bank_End[0] = 15;
+  add("FIX", var_kind::AT_ADDRESS, kind::BYTE, 13);
+  for (const char* name : {"S1", "S2", "S3"}) add(name, var_kind::SYSTEM);
+  EXPECT_TRUE(Arrange_Variables(ctx));
+  EXPECT_EQ(address("S3"), 15u);
+  add("S4", var_kind::SYSTEM);
+  EXPECT_FALSE(Arrange_Variables(ctx));
+  EXPECT_EQ(ctx.ram.System_Variable_Overflow, 5u);  // with the AT byte
+}
+
 TEST_F(RamArrangement, CrossingWarningsOnTheSixteenBitCore) {
   ctx.dev.Device_Core = 18;
   ctx.dev.Ram_Banks = 2;
