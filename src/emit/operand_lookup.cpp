@@ -255,8 +255,13 @@ bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   return true;
 }
 
+// A GPIO device names its direction register TRISIO; TRISB stands in for
+// it where the device has no such register.
 std::string Port_Tris_Name(CompileContext& ctx, const std::string& port) {
-  if (port == "GPIO") return "TRISB";
+  if (port == "GPIO") {
+    std::string trisio = "TRISIO";
+    return Find_Variable(ctx, false, trisio) ? "TRISIO" : "TRISB";
+  }
   if (port.size() == 5 && port.rfind("PORT", 0) == 0 && port[4] >= 'A' && port[4] <= 'G')
     return std::string("TRIS") + port[4];
   Report_Error(ctx, Error_Code::Text, "Unknown PORT");

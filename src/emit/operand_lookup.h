@@ -28,6 +28,9 @@ uint32_t Variable_Address(CompileContext& ctx, const std::string& name);
 bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2);
 // True (and reported) when the name is already declared.
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name);
+// The direction register of a port: GPIO gives TRISIO (TRISB on a device
+// without one), PORTA to PORTG give TRISA to TRISG; any other name is
+// reported "Unknown PORT" and gives TRISB.
 std::string Port_Tris_Name(CompileContext& ctx, const std::string& port);
 
 }  // namespace kestra

@@ -34,6 +34,18 @@ TEST_F(PinCommands, PortBitsPinNumbersAndWholePorts) {
   EXPECT_EQ(statement(6), (Lines{"\tMovlw 255", "\tMovwf TRISB"}));
 }
 
+// The device names GPIO's direction register TRISIO.
+TEST_F(PinCommands, GpioDirectionIsTrisio) {
+  compile("12F675", {}, {"HIGH GPIO.0", "OUTPUT GPIO", "TOGGLE GPIO.2", "INPUT 1"});
+  EXPECT_EQ(statement(0), (Lines{"\tBsf GPIO,0", "\tBsf STATUS,5", "ram_bank = 1",
+                                 "\tBcf TRISIO,0"}));
+  EXPECT_EQ(statement(1), (Lines{"\tClrf TRISIO"}));
+  EXPECT_EQ(statement(2), (Lines{"\tMovlw 4", "\tBcf STATUS,5", "ram_bank = 0",
+                                 "\tXorwf GPIO,F", "\tBsf STATUS,5", "ram_bank = 1",
+                                 "\tBcf TRISIO,2"}));
+  EXPECT_EQ(statement(3), (Lines{"\tBsf TRISIO,1"}));
+}
+
 TEST_F(PinCommands, PinNumbersAtRunTime) {
   compile("16F84", {"DIM XV AS BYTE", "DIM WV AS WORD"},
           {"HIGH XV", "LOW WV", "INPUT XV", "OUTPUT WV", "HIGH XV + 1", "TOGGLE XV", "LOW (XV)"});
