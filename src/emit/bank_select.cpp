@@ -5,6 +5,7 @@
 #include "emit/emitter_state.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "state/symbol_tables.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 
@@ -31,6 +32,53 @@ void write_bank_line(CompileContext& ctx, int32_t bank) {
 void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
 
 }  // namespace
+
+bool Ram_Range_In_One_Bank(const DeviceState& dev, uint32_t start, uint32_t end) {
+  for (int k = 0; k < 4; ++k)
+    if (start >= uint32_t(dev.Bank_Start[k]) && end <= uint32_t(dev.Bank_End[k])) return true;
+  return false;
+}
+
+// Mirrors the 14-bit library's find@address step by step: PP6H:PP6 holds
+// the array's low address byte plus the offset (the call site marks an
+// array above 255 on a four-bank device, which starts the routine at bank
+// 2), each gap is added to PP6 (with its carry into PP6H where the routine
+// keeps it), FSR gets PP6 and IRP the half.
+uint32_t Library_Array_Byte_Address(const DeviceState& dev, uint32_t start, uint32_t offset) {
+  if (dev.Device_Core == 18) return start + offset;
+  if (dev.Device_Core == 12) {
+    uint32_t a = Past_Reserved_Ram(dev, start);
+    for (uint32_t j = 0; j < offset; ++j) a = Past_Reserved_Ram(dev, a + 1);
+    return a;
+  }
+  auto end = [&](int k) { return uint32_t(dev.Bank_End[k]); };
+  auto gap = [&](int k) { return uint32_t(dev.Bank_Start[k]) - end(k - 1) - 1; };
+  const int banks = dev.Ram_Banks;
+  uint32_t pp6 = ((start & 255) + offset) & 255, pp6h = ((start & 255) + offset) >> 8;
+  bool irp = false;
+  auto below = [&](uint32_t limit) { return pp6h * 256 + pp6 < limit; };
+  auto add = [&](uint32_t g, bool carry) {
+    const uint32_t sum = pp6 + (g & 255);
+    pp6 = sum & 255;
+    if (carry && sum > 255) pp6h = (pp6h + 1) & 255;
+  };
+  const bool bank_1_start = (start & 128) != 0;
+  if (banks >= 4 && start > 255) {
+    irp = true;
+    pp6h = (pp6h + 1) & 255;
+    if (!below(end(2) + 1)) add(gap(3), false);
+  } else if (banks == 2) {
+    if (!below(end(0) + 1) && !bank_1_start) add(gap(1), false);
+  } else if (banks >= 3) {
+    if (!below(end(0) + 1) && !bank_1_start) add(gap(1), true);
+    if (!below(end(1) + 1)) {
+      irp = true;
+      add(gap(2), banks >= 4);
+    }
+    if (banks >= 4 && !below(end(2) + 1)) add(gap(3), false);
+  }
+  return (irp ? 256 : 0) + pp6;
+}
 
 int32_t Ram_Bank_Of_Address(int core, uint32_t address) {
   switch (core) {

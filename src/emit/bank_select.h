@@ -9,6 +9,7 @@
 namespace kestra {
 
 struct CompileContext;
+struct DeviceState;
 
 // Bank of a RAM address on the given core (12, 14 or 18).
 int32_t Ram_Bank_Of_Address(int core, uint32_t address);
@@ -25,6 +26,17 @@ void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);
+
+// Arrays on the 12- and 14-bit cores. The element code points FSR straight
+// at an array whose bytes `start` to `end` lie in one of banks 0 to 3;
+// otherwise the library's find@address locates each byte.
+bool Ram_Range_In_One_Bank(const DeviceState& dev, uint32_t start, uint32_t end);
+// Where find@address puts byte `offset` of an array at `start`: the
+// general-purpose RAM from the start on, the gaps between banks stepped
+// over, as the 14-bit routine computes it in 9 bits and IRP (with its
+// limits: a start in bank 1 adds no gap below it, one above 255 only the
+// gap below bank 3). The 16-bit core takes the address as it is.
+uint32_t Library_Array_Byte_Address(const DeviceState& dev, uint32_t start, uint32_t offset);
 
 // 12-bit core, just before "Movwf FSR" of an array address: that store
 // selects the array's bank (FSR bits 5 and 6), so only the state moves.

@@ -142,6 +142,23 @@ void Skip_Reserved_Ram(CompileContext& ctx) {
   skip_gaps(ctx.dev, ctx.sym.Record_Address);
 }
 
+uint32_t Past_Reserved_Ram(const DeviceState& dev, uint32_t address) {
+  skip_gaps(dev, address);
+  return address;
+}
+
+std::vector<uint32_t> Array_Bytes(const DeviceState& dev, uint32_t start, uint32_t bytes,
+                                  bool non_banked) {
+  std::vector<uint32_t> at;
+  at.reserve(bytes);
+  uint32_t a = start;
+  for (uint32_t j = 0; j < bytes; ++j, ++a) {
+    if (non_banked) skip_gaps(dev, a);
+    at.push_back(a);
+  }
+  return at;
+}
+
 void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
   bool guard = false;
   if (name.size() == 1 && (is_letter(name[0]) || name[0] == '_'))

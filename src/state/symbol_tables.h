@@ -12,6 +12,7 @@
 namespace kestra {
 
 struct CompileContext;
+struct DeviceState;
 
 // How a record of the variable table was declared (Var_Kind_Codes).
 namespace var_kind {
@@ -117,6 +118,14 @@ void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int var_ki
                         Kind type = Kind::BYTE);
 // Moves Next_Ram_Address and Record_Address out of the gaps between banks 0 to 3.
 void Skip_Reserved_Ram(CompileContext& ctx);
+// The address, or the start of the next bank when it lies in the gap
+// between banks 0 to 3.
+uint32_t Past_Reserved_Ram(const DeviceState& dev, uint32_t address);
+// The RAM of an array's bytes from `start` on: consecutive, or with
+// `non_banked` the general-purpose bytes stepping over the gaps between
+// banks (the first byte too, when `start` lies in a gap).
+std::vector<uint32_t> Array_Bytes(const DeviceState& dev, uint32_t start, uint32_t bytes,
+                                  bool non_banked);
 // Prefixes "_" to one-letter names that are not labels and to names whose
 // second character is "#", so they cannot clash with assembler words.
 void Safe_Asm_Name(CompileContext& ctx, std::string& name);

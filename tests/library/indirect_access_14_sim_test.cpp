@@ -10,6 +10,7 @@
 
 #include "library/library_14_fixture.h"
 #include "library/writer_14.h"
+#include "emit/bank_select.h"
 #include "sim/sim.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -122,6 +123,41 @@ INSTANTIATE_TEST_SUITE_P(All, ArrayRoutines,
                            return std::string(info.param.device) + "_from_bank" +
                                   std::to_string(info.param.bank);
                          });
+
+// The declarations refuse an array AT an address whose bytes a variable
+// index would not reach; they know where find@address puts a byte from
+// Library_Array_Byte_Address. put@array writes each case's byte there,
+// also from the odd starts: bank 1's SFRs, the mirror between banks 2 and
+// 3, bank 3 itself.
+TEST_F(Library14Test, FindAddressPutsEachByteWhereTheDeclarationsExpectIt) {
+  struct Case {
+    const char* device;
+    uint32_t start, offset;
+  };
+  const Case cases[] = {
+      {"16F877A", 0x20, 0x70}, {"16F877A", 0x9E, 5},    {"16F877A", 0xE0, 0x20},
+      {"16F877A", 0x70, 0x10}, {"16F877A", 0x160, 0x14}, {"16F877A", 0x17C, 0},
+      {"16F877A", 0x1A0, 4},   {"16F628A", 0x40, 0x50},  {"16F628A", 0xE0, 0x12},
+      {"16F628A", 0x20, 0xD8}, {"16F684", 0x70, 0x14},
+  };
+  for (const Case& c : cases) {
+    device(c.device);
+    working_registers();
+    ctx.requests.Need_put_array = 1;
+    write();
+    const uint32_t at = kestra::Library_Array_Byte_Address(ctx.dev, c.start, c.offset);
+    std::ostringstream s;
+    s << "\tmovlw " << c.offset << "\r\n\tmovwf GEN4H\r\n\tmovlw " << (c.start & 255)
+      << "\r\n\tmovwf GEN4\r\n" << (c.start > 255 ? "\tbsf STATUS,7\r\n" : "")
+      << "\tmovlw 0xA7\r\n\tcall put@array\r\n";
+    sim::Plan plan;
+    plan.device = c.device;
+    sim::Outcome o = sim::run_file(harness(s.str()), plan);
+    ASSERT_TRUE(o.passed) << o.report;
+    EXPECT_EQ(o.run.byte(at), 0xA7u) << c.device << " start " << hex(c.start) << " offset "
+                                     << c.offset << ": expected at " << hex(at);
+  }
+}
 
 // The running word count decides: PCLATH is cleared before each call or
 // jump into page 0 from a routine that lies above it.

@@ -130,7 +130,7 @@ TEST_F(Declarations, The16F877ASpillsIntoBanksOneToThreeWithItsWarnings) {
   compile(Lines{"DEVICE 16F877A"} + hidden_bytes("P0_", 95) + Lines{"DIM W1 AS WORD"} +
           hidden_bytes("P1_", 78) + Lines{"DIM D1 AS DWORD"} + hidden_bytes("P2_", 90) +
           Lines{"DIM ARR[10] AS BYTE", "DIM F1 AS FLOAT", "DIM WA[4] AS WORD", "DIM FLAG AS BIT",
-                "DIM WFAR[2] AS WORD AT 380"});
+                "DIM WFAR[2] AS WORD AT 440"});
   EXPECT_EQ(declarations(),
             (Lines{"W1 Equ 127",
                    "W1H Equ 160",
@@ -150,8 +150,8 @@ TEST_F(Declarations, The16F877ASpillsIntoBanksOneToThreeWithItsWarnings) {
                    "Variable WA#0=411,WA#0H=412,WA#1=413,WA#1H=414,WA#2=415,WA#2H=416",
                    "Variable WA#3=417,WA#3H=418",
                    "_B#VR1 Equ 419",
-                   "WFAR Equ 380",
-                   "Variable WFAR#0=380,WFAR#0H=381,WFAR#1=382,WFAR#1H=383",
+                   "WFAR Equ 440",
+                   "Variable WFAR#0=440,WFAR#0H=441,WFAR#1=442,WFAR#1H=443",
                    "\t#Define FLAG _B#VR1,0"}));
   // 292 bytes placed in order and the four of the AT array.
   EXPECT_EQ(report(),
@@ -295,6 +295,41 @@ TEST_F(Declarations, AtPlacesTheVariableAndItsPartsWithoutMovingTheOthers) {
 TEST_F(Declarations, NonBankedArraysSkipTheGapBetweenBanks) {
   compile({"DEVICE 16F877A", "DIM BA[3] AS BYTE AT 126 NON_BANKED"});
   EXPECT_EQ(declarations(), (Lines{"BA Equ 126", "Variable BA#0=126,BA#1=127,BA#2=160"}));
+}
+
+// Element records name the bytes a variable index reaches: with NON_BANKED
+// those past the gap, element 3 at the start of bank 2.
+TEST_F(Declarations, NonBankedWordArrayElementsStepOverTheGap) {
+  compile({"DEVICE 16F877A", "DIM WY[5] AS WORD AT $EA NON_BANKED"});
+  EXPECT_EQ(declarations(),
+            (Lines{"WY Equ 234", "Variable WY#0=234,WY#0H=235,WY#1=236,WY#1H=237,WY#2=238,WY#2H=239",
+                   "Variable WY#3=272,WY#3H=273,WY#4=274,WY#4H=275"}));
+  EXPECT_EQ(record("WYH")->Var_Address, 235u);
+}
+
+// Bytes a constant index names but a variable index would not reach: run
+// on over the SFRs without NON_BANKED, or (NON_BANKED) past the last bank,
+// or from the mirror of the shared bytes that lies between banks 2 and 3.
+TEST_F(Declarations, ArraysAVariableIndexCannotReachAreRefused) {
+  const Refusal cases[] = {
+      {{"DEVICE 16F877A", "DIM Y1[20] AS WORD AT $E0"},
+       "ARRAY 'Y1' AT address 224 cannot be reached by a variable index. Place it within one "
+       "RAM bank, or declare it NON_BANKED"},
+      {{"DEVICE 16F877A", "DIM Y2[8] AS BYTE AT $1EC NON_BANKED"},
+       "ARRAY 'Y2' AT address 492 cannot be reached by a variable index. Place it within one "
+       "RAM bank"},
+      {{"DEVICE 16F877A", "DIM Y3[4] AS BYTE AT $17C"},
+       "ARRAY 'Y3' AT address 380 cannot be reached by a variable index. Place it within one "
+       "RAM bank, or declare it NON_BANKED"},
+  };
+  expect_refused(cases);
+  // The library reaches these as they lie: SFRs below bank 0, bank 1's SFRs
+  // into its RAM, and all of bank 1.
+  for (const char* array : {"DIM P3[3] AS BYTE AT 5", "DIM Y5[4] AS BYTE AT $9E",
+                            "DIM Y6[80] AS BYTE AT $A0", "DIM Y7[2] AS WORD AT 126 NON_BANKED"}) {
+    compile({"DEVICE 16F877A", array});
+    EXPECT_NE(report().front(), "ERROR") << array;
+  }
 }
 
 TEST_F(Declarations, ArrayCountsAtTheirLimits) {

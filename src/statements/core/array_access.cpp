@@ -82,11 +82,8 @@ bool Array_Fits_One_Bank(Ctx& ctx, const std::string& array) {
   const auto o = Lookup_Operand(ctx, true, array);
   if (!o) return false;
   const uint32_t count = uint32_t(o->bit) * (o->kind == kind::WORD_ARRAY ? 2u : 1u);
-  const uint32_t start = o->address, end = start + (count ? count - 1 : 0);
-  for (int k = 0; k < 4; ++k)
-    if (start >= uint32_t(ctx.dev.Bank_Start[k]) && end <= uint32_t(ctx.dev.Bank_End[k]))
-      return true;
-  return false;
+  const uint32_t start = o->address;
+  return Ram_Range_In_One_Bank(ctx.dev, start, start + (count ? count - 1 : 0));
 }
 
 namespace array_access {

@@ -16,6 +16,7 @@
 #include "state/keyword_table.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
+#include "emit/bank_select.h"
 #include "emit/number_literals.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
@@ -233,11 +234,37 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
 }
 
 // The modifiers an array accepts: AT address [NON_BANKED]. False when the
-// array is refused.
+// array is refused. An array AT an address has the RAM of each of its
+// bytes worked out here.
 struct ArrayPlacement {
   bool at = false;
-  bool skip_gaps = true;
+  std::vector<uint32_t> bytes;
 };
+
+// A variable index reaches an array through FSR when its bytes lie in one
+// bank, else through the library's find@address, which steps over the gaps
+// between banks; either way it must reach the bytes the element records
+// (and so a constant index) name. Arrays AT an address are checked here:
+// consecutive bytes that run out of their bank, or bytes where the library
+// cannot follow, are refused.
+bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
+                        const std::vector<uint32_t>& at, bool non_banked) {
+  const auto& dev = ctx.dev;
+  if (dev.Device_Core == 18 || at.empty()) return true;
+  const uint32_t start = at.front();
+  const bool one_bank = Ram_Range_In_One_Bank(dev, start, start + uint32_t(at.size()) - 1);
+  // An index is one byte: the library reaches the first 256 bytes.
+  for (uint32_t j = 0; j < at.size() && j < 256; ++j) {
+    const uint32_t reached = one_bank ? start + j : Library_Array_Byte_Address(dev, start, j);
+    if (reached == at[j]) continue;
+    Report_Error(ctx, Error_Code::Text,
+                 "ARRAY '" + name + "' AT address " + std::to_string(address) +
+                     " cannot be reached by a variable index. Place it within one RAM bank" +
+                     (non_banked ? "" : ", or declare it NON_BANKED"));
+    return false;
+  }
+  return true;
+}
 bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPlacement& place) {
   Peek_Word(ctx);
   const std::string modifier = ctx.scan.Current_Word;
@@ -253,15 +280,14 @@ bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPla
   Read_Word(ctx);
   auto address = constant_expression(ctx);
   if (!address || !fits_at(ctx, name, *address, bytes)) return false;
-  ctx.sym.Next_Ram_Address = *address;
   place.at = true;
-  place.skip_gaps = false;
   Peek_Word(ctx);
-  if (ctx.scan.Current_Word == "NON_BANKED") {
-    Read_Word(ctx);
-    place.skip_gaps = true;
-  }
-  return true;
+  const bool non_banked = ctx.scan.Current_Word == "NON_BANKED";
+  if (non_banked) Read_Word(ctx);
+  place.bytes = Array_Bytes(ctx.dev, *address, bytes, non_banked);
+  // Stepping over the gaps can carry the bytes past the end of RAM.
+  if (!fits_at(ctx, name, *address, place.bytes.back() - *address + 1)) return false;
+  return reachable_by_index(ctx, name, *address, place.bytes, non_banked);
 }
 
 // Array heads count a RAM byte that they do not own.
@@ -764,16 +790,20 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
   ArrayPlacement place;
   if (!array_placement(ctx, name, count, place)) return;
 
-  // Element 0 shares the head's address: the head does not advance.
-  if (place.skip_gaps) Skip_Reserved_Ram(ctx);
-  if (add_record(ctx, true, name, place.at ? var_kind::BYTE_ARRAY_AT : var_kind::BYTE_ARRAY_HEAD,
-                 true, kind::BYTE_ARRAY, count, name)) {
+  // Each record at the byte AT placement worked out, else at the next free
+  // one; element 0 shares the head's address.
+  auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
+                 uint32_t byte) {
+    if (place.at) sym.Next_Ram_Address = place.bytes[byte];
+    else Skip_Reserved_Ram(ctx);
+    return add_record(ctx, true, record, vk, listed, type, size, record);
+  };
+  if (add(name, place.at ? var_kind::BYTE_ARRAY_AT : var_kind::BYTE_ARRAY_HEAD, true,
+          kind::BYTE_ARRAY, count, 0)) {
     for (uint32_t i = 0; i < count; ++i) {
-      if (place.skip_gaps) Skip_Reserved_Ram(ctx);
       const std::string element = name + "#" + std::to_string(i);
-      if (!add_record(ctx, true, element,
-                      place.at ? var_kind::BYTE_ARRAY_AT_ELEMENT : var_kind::BYTE_ARRAY_ELEMENT,
-                      false, kind::BYTE, 0, element))
+      if (!add(element, place.at ? var_kind::BYTE_ARRAY_AT_ELEMENT : var_kind::BYTE_ARRAY_ELEMENT,
+               false, kind::BYTE, 0, i))
         break;
       sym.Next_Ram_Address++;
     }
@@ -794,24 +824,27 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
 
   // Head, then its "H" record at the next address without advancing, then
   // each element's low and high byte. The elements lie one address higher
-  // than they will: RAM arrangement moves them down onto the head.
+  // than they will: RAM arrangement moves them down onto the head. AT
+  // placement gives each record its byte (the "H" record element 0's high
+  // byte).
   const int element_kind =
       place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
   auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
-                 bool advance) {
-    if (place.skip_gaps) Skip_Reserved_Ram(ctx);
+                 bool advance, uint32_t byte, uint32_t shift) {
+    if (place.at) sym.Next_Ram_Address = place.bytes[byte] + shift;
+    else Skip_Reserved_Ram(ctx);
     if (!add_record(ctx, true, record, vk, listed, type, size, record)) return false;
     if (advance) sym.Next_Ram_Address++;
     return true;
   };
   if (add(name, place.at ? var_kind::WORD_ARRAY_AT : var_kind::WORD_ARRAY_HEAD, true,
-          kind::WORD_ARRAY, count, true)) {
+          kind::WORD_ARRAY, count, true, 0, 0)) {
     if (add(name + "H", place.at ? var_kind::WORD_ARRAY_AT_HIGH : var_kind::WORD_ARRAY_HIGH,
-            false, kind::BYTE, 0, false)) {
+            false, kind::BYTE, 0, false, 1, 0)) {
       for (uint32_t i = 0; i < count; ++i) {
         const std::string element = name + "#" + std::to_string(i);
-        if (!add(element, element_kind, false, kind::WORD, 0, true) ||
-            !add(element + "H", element_kind, false, kind::BYTE, 0, true))
+        if (!add(element, element_kind, false, kind::WORD, 0, true, 2 * i, 1) ||
+            !add(element + "H", element_kind, false, kind::BYTE, 0, true, 2 * i + 1, 1))
           break;
       }
     }
