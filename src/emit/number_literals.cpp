@@ -144,16 +144,26 @@ Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range) {
   return out;
 }
 
+namespace {
+
+// The digits of an integer literal and their base.
+std::pair<std::string, int> digits_of(const std::string& text) {
+  if (text.rfind("0X", 0) == 0 || text.rfind("0B", 0) == 0)
+    return {text.substr(2), text[1] == 'X' ? 16 : 2};
+  if (!text.empty() && (text[0] == '$' || text[0] == '%'))
+    return {text.substr(1), text[0] == '$' ? 16 : 2};
+  return {text, 10};
+}
+
+}  // namespace
+
+bool Literal_Wider_Than_32_Bits(const std::string& text) {
+  const auto [digits, base] = digits_of(text);
+  return wider_than_32_bits(digits, base);
+}
+
 void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text) {
-  std::string digits = text;
-  int base = 10;
-  if (text.rfind("0X", 0) == 0 || text.rfind("0B", 0) == 0) {
-    base = text[1] == 'X' ? 16 : 2;
-    digits = text.substr(2);
-  } else if (!text.empty() && (text[0] == '$' || text[0] == '%')) {
-    base = text[0] == '$' ? 16 : 2;
-    digits = text.substr(1);
-  }
+  const auto [digits, base] = digits_of(text);
   if (!wider_than_32_bits(digits, base)) return;
   auto& num = ctx.num;
   const std::string line = std::to_string(ctx.drv.Compile_Pass) + ":" +

@@ -32,6 +32,7 @@ Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range = nullptr);
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text);
 // Warns, once per line, when an integer literal holds more than 32 bits.
 void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text);
+bool Literal_Wider_Than_32_Bits(const std::string& text);
 uint32_t Parse_Hex_Digits(const std::string& text);
 // Reports a character other than "0", "1" or a blank and gives 0.
 uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text);

@@ -213,23 +213,40 @@ void Skip_Statement(CompileContext& ctx) {
   }
 }
 
-void Pass_Over_Statement(CompileContext& ctx) {
-  auto& s = ctx.scan;
-  const uint32_t start = s.Line_Pos;
-  Skip_Statement(ctx);
+namespace {
+
+// The integer literals of the line from `from` up to `to`, outside quotes.
+template <typename Visit>
+void each_literal(const CompileContext& ctx, uint32_t from, uint32_t to, Visit visit) {
   std::string word;
   bool quoted = false;
-  for (uint32_t pos = start; pos <= s.Line_Pos; ++pos) {
-    const char c = pos < s.Line_Pos ? Char_At(ctx, pos) : '\0';
+  for (uint32_t pos = from; pos <= to; ++pos) {
+    const char c = pos < to ? Char_At(ctx, pos) : '\0';
     if (c == '"') quoted = !quoted;
     if (!quoted && c != '"' && Is_Word_Char(c)) {
       word += c;
       continue;
     }
-    if (!word.empty() && (is_digit(word[0]) || word[0] == '$' || word[0] == '%'))
-      Warn_If_Literal_Cut(ctx, word);
+    if (!word.empty() && (is_digit(word[0]) || word[0] == '$' || word[0] == '%')) visit(word);
     word.clear();
   }
+}
+
+}  // namespace
+
+void Pass_Over_Statement(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const uint32_t start = s.Line_Pos;
+  Skip_Statement(ctx);
+  each_literal(ctx, start, s.Line_Pos, [&](const std::string& word) { Warn_If_Literal_Cut(ctx, word); });
+}
+
+std::string Wide_Literal_Between(const CompileContext& ctx, uint32_t from, uint32_t to) {
+  std::string wide;
+  each_literal(ctx, from, to, [&](const std::string& word) {
+    if (wide.empty() && Literal_Wider_Than_32_Bits(word)) wide = word;
+  });
+  return wide;
 }
 
 bool Expect_Comma(CompileContext& ctx) {

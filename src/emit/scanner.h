@@ -74,6 +74,9 @@ void Skip_Statement(CompileContext& ctx);
 // Skip_Statement for a statement that has nothing to do in this pass: its
 // number literals still warn when cut to 32 bits, as reading them would.
 void Pass_Over_Statement(CompileContext& ctx);
+// The first integer literal from `from` up to `to` on the line that holds
+// more than 32 bits; empty when there is none.
+std::string Wide_Literal_Between(const CompileContext& ctx, uint32_t from, uint32_t to);
 // Steps over a leading '-' or '~'; returns the character seen.
 char Skip_Unary_Sign(CompileContext& ctx);
 

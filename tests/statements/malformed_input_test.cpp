@@ -80,12 +80,20 @@ TEST_F(MalformedInput, LiteralsWiderThan32BitsWarnThatTheyAreCut) {
     if (l.rfind("Warning!", 0) == 0) warnings.push_back(l);
   EXPECT_EQ(warnings, (Lines{cut(2, "4294967295"), cut(3, "0"), cut(4, "1"),
                              cut(6, "591751049"), cut(7, "1"), cut(7, "4294967295")}));
-  // An AT address cut to 32 bits is refused when it lies beyond the RAM.
-  compile({"DIM X1 AS BYTE AT 9999999999"});
-  EXPECT_EQ(report(), (Lines{"ERROR",
-                             error(1, "Variable 'X1' AT address 1410065407 does not fit the RAM "
-                                      "of the PICmicro. Highest address is 255"),
-                             cut(1, "1410065407")}));
+  // An AT address literal of more than 32 bits is refused, also where it
+  // would wrap onto an address that exists.
+  const std::pair<const char*, const char*> wide_at[] = {
+      {"DIM X1 AS BYTE AT 9999999999", "9999999999"},
+      {"DIM X1 AS BYTE AT 4294967296", "4294967296"},
+      {"DIM BA[2] AS BYTE AT $100000020 + 1", "$100000020"}};
+  for (const auto& [line, literal] : wide_at) {
+    compile({line});
+    const std::string name = std::string(line).substr(4, 2);
+    ASSERT_GE(report().size(), 2u) << line;
+    EXPECT_EQ(report()[1], error(1, "Variable '" + name + "' AT address " + literal +
+                                        " does not fit 32 bits"))
+        << line;
+  }
 }
 
 }  // namespace

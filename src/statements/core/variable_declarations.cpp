@@ -96,6 +96,19 @@ std::optional<uint32_t> constant_expression(Ctx& ctx) {
   return value;
 }
 
+// The address after AT: a literal of more than 32 bits is refused, since
+// cut to 32 bits it could name any address.
+std::optional<uint32_t> at_address(Ctx& ctx, const std::string& name) {
+  const uint32_t from = ctx.scan.Line_Pos;
+  auto address = constant_expression(ctx);
+  if (!address) return address;
+  const std::string wide = Wide_Literal_Between(ctx, from, ctx.scan.Line_Pos);
+  if (wide.empty()) return address;
+  Report_Error(ctx, Error_Code::Text,
+               "Variable '" + name + "' AT address " + wide + " does not fit 32 bits");
+  return std::nullopt;
+}
+
 // A declared name that the assembler already knows or cannot read; true
 // (and an error) when refused.
 bool refused_name(Ctx& ctx, const std::string& name) {
@@ -206,7 +219,7 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
     // The parts follow the AT address without gap skipping, and later
     // variables are placed as if this one did not exist.
     Read_Word(ctx);
-    auto address = constant_expression(ctx);
+    auto address = at_address(ctx, name);
     if (!address || !fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
     sym.Next_Ram_Address = *address;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -278,7 +291,7 @@ bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPla
   }
   if (modifier != "AT") return true;
   Read_Word(ctx);
-  auto address = constant_expression(ctx);
+  auto address = at_address(ctx, name);
   if (!address || !fits_at(ctx, name, *address, bytes)) return false;
   place.at = true;
   Peek_Word(ctx);
