@@ -51,14 +51,21 @@ std::string assembler_path(const CompileContext& ctx) {
   return {};
 }
 
+// How a process ended: its exit status, or why it has none.
+struct ProcessEnd {
+  enum class How { Not_Started, Exited, Crashed, Timed_Out } how = How::Not_Started;
+  int code = 0;  // the exit status, or the signal that ended it
+};
+
 // Runs argv with stdout and stderr discarded, in `dir`, within a time limit.
-// Returns the exit status, or -1 when it could not be started or was killed.
-int run_process(const std::vector<std::string>& args, const std::string& dir, int seconds) {
+ProcessEnd run_process(const std::vector<std::string>& args, const std::string& dir,
+                       int seconds) {
+  using How = ProcessEnd::How;
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) return {};
   if (pid == 0) {
     int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) {
@@ -75,17 +82,19 @@ int run_process(const std::vector<std::string>& args, const std::string& dir, in
   for (;;) {
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
-    if (r < 0) return -1;
+    if (r < 0) return {};
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      return -1;
+      return {How::Timed_Out, seconds};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (!WIFEXITED(status)) return -1;
-  int code = WEXITSTATUS(status);
-  return code == 127 ? -1 : code;
+  if (WIFSIGNALED(status)) return {How::Crashed, WTERMSIG(status)};
+  if (!WIFEXITED(status)) return {};
+  const int code = WEXITSTATUS(status);
+  if (code == 127) return {};  // exec failed
+  return {How::Exited, code};
 }
 
 void remove_quietly(const std::string& p) {
@@ -104,7 +113,28 @@ void append_line(const std::string& path, const std::string& line) {
   out << line << "\n";
 }
 
+// The first two words of an assembler line, in upper case, its comment cut.
+std::pair<std::string, std::string> leading_words(const std::string& line) {
+  std::string words[2];
+  size_t i = 0;
+  for (auto& w : words) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ';')
+      w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+  }
+  return {words[0], words[1]};
+}
+
 }  // namespace
+
+void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines) {
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const auto [first, second] = leading_words(lines[i - 1]);
+    const bool header = second == "MACRO" && !first.empty() && first[0] != '#';
+    if (header && leading_words(lines[i]).first == "ENDM")
+      lines.insert(lines.begin() + long(i), "\t; no lines");
+  }
+}
 
 void Remove_Assembler_Outputs(const CompileContext& ctx) {
   if (ctx.files.Asm_File_Name.empty()) return;
@@ -133,8 +163,8 @@ int Run_Assembler(CompileContext& ctx) {
     args.push_back(ctx.files.Inc_Folder);
   }
   args.insert(args.end(), {"-o", base + ".HEX", asm_path.string()});
-  int status = run_process(args, dir, kAssemblerSeconds);
-  if (status < 0) {
+  const ProcessEnd end = run_process(args, dir, kAssemblerSeconds);
+  if (end.how == ProcessEnd::How::Not_Started) {
     ctx.ui->message_box("Unable to Run GPASM\r\nMake sure it's in the INC folder or on the PATH");
     return 0;
   }
@@ -147,6 +177,16 @@ int Run_Assembler(CompileContext& ctx) {
   // file says so when gpasm itself did not.
   std::string err = error_file(ctx);
   std::error_code ec;
+  // An assembler that crashed or hung made no sound HEX, whatever it left.
+  if (end.how == ProcessEnd::How::Crashed || end.how == ProcessEnd::How::Timed_Out) {
+    remove_quietly(hex);
+    append_line(err, end.how == ProcessEnd::How::Crashed
+                         ? "Error: the assembler stopped on signal " + std::to_string(end.code)
+                         : "Error: the assembler did not finish within " +
+                               std::to_string(end.code) + " seconds");
+    return 1;
+  }
+  const int status = end.code;
   if (status != 0) {
     std::vector<std::string> lines;
     Load_Lines(err, lines);

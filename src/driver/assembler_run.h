@@ -13,7 +13,11 @@ struct CompileContext;
 // ERR, LST and COD files.
 void Remove_Assembler_Outputs(const CompileContext& ctx);
 // 1 when the assembler was started and has ended, 0 when it could not be.
+// An assembler that crashed or ran out of time leaves an error line.
 int Run_Assembler(CompileContext& ctx);
+// gpasm crashes at the call of a macro whose ENDM follows its header line
+// directly: a comment line is put between them.
+void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines);
 // 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.
 int Check_Assembler_Errors(CompileContext& ctx);
 // 1 when the listing was read (sets Code_Words_Used), 0 when it is missing.

@@ -144,6 +144,7 @@ void checks_after_passes(CompileContext& ctx) {
 
   if (drv.Error_Count == 0 && drv.Device_Declared && !drv.Compile_Cancelled) {
     ctx.ui->set_device(ctx.dev.Device_Name);
+    Fill_Empty_Macro_Bodies(ctx.buf.asmlist);
     Save_Lines(ctx.files.Asm_File_Name, ctx.buf.asmlist);
     ctx.buf.asmlist.clear();
     if (write_library(ctx)) {

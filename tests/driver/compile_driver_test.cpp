@@ -165,6 +165,25 @@ TEST_F(KestraRun, FailingAssemblerIsNeverSuccess) {
     std::string kvr = Read_File(dir_ / "PROG.KVR");
     EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\n", 0), 0u) << kvr;
   }
+  // The signal is named in the report.
+  EXPECT_NE(Read_File(dir_ / "PROG.KVR").find("Error: the assembler stopped on signal 9"),
+            std::string::npos);
+}
+
+// gpasm itself crashing (a macro called whose ENDM follows its header, here
+// from a device file) is an assembler error, not an assembler that could
+// not be started.
+TEST_F(KestraRun, CrashingAssemblerIsAnAssemblerError) {
+  fs::path exe = private_compiler();
+  Write_File(exe.parent_path() / "INC" / "P16F84.kxd", "EMPTY macro\r\n\tendm\r\n\tEMPTY\r\n");
+  auto src = source("\r\n");
+  auto r = run({src.string(), "-q"}, exe);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("Unable to Run"), std::string::npos) << r.out;
+  const std::string kvr = Read_File(dir_ / "PROG.KVR");
+  EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\n", 0), 0u) << kvr;
+  EXPECT_NE(kvr.find("Error: the assembler stopped on signal 11"), std::string::npos) << kvr;
+  EXPECT_FALSE(fs::exists(dir_ / "PROG.HEX"));
 }
 
 TEST_F(KestraRun, RealAssemblerErrorFromABrokenDeviceFile) {
