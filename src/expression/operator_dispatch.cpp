@@ -185,14 +185,6 @@ void Operator_Dispatcher(CompileContext& ctx) {
       call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, dest);
       return;
     }
-    case CellKind::Widened_Reverse: {
-      // A BYTE reversed by a WORD count fits a WORD; it reaches the FLOAT
-      // through the WORD-to-FLOAT conversion, never as raw integer bits.
-      const Operand word{Kind::WORD, Push_Temp_Variable(ctx, kind::WORD)};
-      call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, word);
-      Move_Operand_To(ctx, word, dest);
-      return;
-    }
     case CellKind::Refusal:
       Report_Error(ctx, Error_Code::Expression_Not_Supported, std::string(col.Refusal_Text));
       return;

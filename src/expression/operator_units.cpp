@@ -9,6 +9,7 @@ namespace kestra {
 void Register_Operator_Units(OperatorRegistry& registry) {
   Register_Integer_addition(registry);
   Register_Integer_subtraction(registry);
+  Register_Bitwise_Units(registry);
 }
 
 const OperatorRegistry& Default_Operator_Registry() {

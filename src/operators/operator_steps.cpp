@@ -1,5 +1,8 @@
 #include "operators/operator_steps.h"
 
+#include <algorithm>
+
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -62,8 +65,14 @@ Member& Member::Movwf(const Reg& r) { Emit_Movwf(ctx, r.name); return *this; }
 Member& Member::Clrf(const Reg& r) { Emit_Clrf(ctx, r.name); return *this; }
 Member& Member::Clrw() { Emit_Clrw(ctx); return *this; }
 Member& Member::Comf_W(const Reg& r) { Emit_Comf_W(ctx, r.name); return *this; }
+Member& Member::Rlf_W(const Reg& r) { Emit_Rlf_W(ctx, r.name); return *this; }
 Member& Member::Rlf_F(const Reg& r) { Emit_Rlf_F(ctx, r.name); return *this; }
 Member& Member::Rrf_W(const Reg& r) { Emit_Rrf_W(ctx, r.name); return *this; }
+Member& Member::Rrf_F(const Reg& r) { Emit_Rrf_F(ctx, r.name); return *this; }
+Member& Member::Swapf_W(const Reg& r) { Emit_Swapf_W(ctx, r.name); return *this; }
+Member& Member::Andwf_W(const Reg& r) { Emit_Andwf_W(ctx, r.name); return *this; }
+Member& Member::Andwf_F(const Reg& r) { Emit_Andwf_F(ctx, r.name); return *this; }
+Member& Member::Decfsz_F(const Reg& r) { Emit_Decfsz_F(ctx, r.name); return *this; }
 Member& Member::Addwf_W(const Reg& r) { Emit_Addwf_W(ctx, r.name); return *this; }
 Member& Member::Addwf_F(const Reg& r) { Emit_Addwf_F(ctx, r.name); return *this; }
 Member& Member::Subwf_W(const Reg& r) { Emit_Subwf_W(ctx, r.name); return *this; }
@@ -78,6 +87,7 @@ Member& Member::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *
 Member& Member::Addlw(const std::string& text) { Emit_Addlw(ctx, text); return *this; }
 Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
 Member& Member::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
+Member& Member::Andlw(int64_t v) { Emit_Andlw(ctx, dec(v)); return *this; }
 Member& Member::Btfsc(const Reg& r, int bit) { Emit_Btfsc(ctx, r.name, bit); return *this; }
 Member& Member::Btfss(const Reg& r, int bit) { Emit_Btfss(ctx, r.name, bit); return *this; }
 Member& Member::Btfsc_Nobank(const Operand& b) {
@@ -90,6 +100,8 @@ Member& Member::Btfss_Nobank(const Reg& r, int bit) {
 }
 Member& Member::Bsf_Nobank(const Operand& b) { Emit_Bsf_Nobank(ctx, b.name, b.bit); return *this; }
 Member& Member::Bcf_Nobank(const Operand& b) { Emit_Bcf_Nobank(ctx, b.name, b.bit); return *this; }
+Member& Member::Bsf(const Operand& b) { Emit_Bsf(ctx, b.name, b.bit); return *this; }
+Member& Member::Bcf(const Operand& b) { Emit_Bcf(ctx, b.name, b.bit); return *this; }
 Member& Member::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
 Member& Member::Btfss_C() { Emit_Btfss_Nobank(ctx, "STATUS", 0); return *this; }
 Member& Member::Skpc() { Emit_Skpc(ctx); return *this; }
@@ -120,17 +132,36 @@ Member& Member::store_byte(const Reg& x) { Store_W_To_Byte(ctx, x.name); return 
 Member& Member::store_bit(const Operand& x) { Store_W_To_Bit(ctx, x.name, x.bit); return *this; }
 Member& Member::store_word(const Operand& x) { Store_W_To_Word(ctx, x.name); return *this; }
 
+Member& Member::store_dword(const Operand& x) { Store_W_To_Dword(ctx, x.name); return *this; }
+
 Member& Member::store_result() {
+  const std::string wide(unit.properties().wide_result);
   switch (key.result) {
     case Tag::BT: return store_byte(D);
     case Tag::BI: return store_bit(D);
-    case Tag::WD: return store_word(D);
+    case Tag::WD:
+      if (wide.empty()) return store_word(D);
+      Store_Wide_W_To_Word(ctx, wide, D.name);
+      return *this;
+    case Tag::DW:
+      if (wide.empty()) return store_dword(D);
+      Move_Word_To_Dword(ctx, wide, D.name);
+      return *this;
     default: return *this;  // W holds it
   }
 }
 
+Member& Member::move(const Operand& s, const Operand& d) {
+  Typed_Move(ctx, s, d);
+  return *this;
+}
+
 Member& Member::copy(const Reg& s, const Reg& t) {
   Move_Byte_To_Byte(ctx, s.name, t.name);
+  return *this;
+}
+Member& Member::load_register(uint32_t value, const Reg& x) {
+  Emit_Load_Register_Constant(ctx, dec(value), x.name);
   return *this;
 }
 Member& Member::load_byte(uint32_t value, const Reg& x) { return load_byte(dec(value), x); }
@@ -206,6 +237,82 @@ Member& Member::pass_carry_to(const Reg& x) {
   select_bank(x);
   if (adds()) return Skpnc().line("\tIncf " + x.name + ",F");
   return Skpc().Decf_F(x);
+}
+
+Member& Member::op_wf(const Reg& r, bool to_f) {
+  switch (unit.properties().byte_op) {
+    case ByteOp::And: Emit_Andwf(ctx, r.name, to_f); break;
+    case ByteOp::Or: Emit_Iorwf(ctx, r.name, to_f); break;
+    default: Emit_Xorwf(ctx, r.name, to_f); break;
+  }
+  return *this;
+}
+
+Member& Member::op_lw(int64_t v) {
+  switch (unit.properties().byte_op) {
+    case ByteOp::And: Emit_Andlw(ctx, dec(v)); break;
+    case ByteOp::Or: Emit_Iorlw(ctx, dec(v)); break;
+    default: Emit_Xorlw(ctx, dec(v)); break;
+  }
+  return *this;
+}
+
+Member& Member::zero_into_bit() {
+  return select_bank(D).Skpnz().Bcf_Nobank(D).Skpz().Bsf_Nobank(D);
+}
+
+Member& Member::zero_into_bit_inverted() {
+  return select_bank(D).Skpnz().Bsf_Nobank(D).Skpz().Bcf_Nobank(D);
+}
+
+// ---- counts and loops -------------------------------------------------------------------
+
+// Movlw leaves the zero flag of the upper bytes' test; the low byte is
+// loaded only when they were all 0.
+Member& Member::count_into_w(const Operand& count) {
+  switch (count.kind) {
+    case kind::CONSTANT: return load_w(dec(std::min<uint32_t>(count.value, 255)));
+    case kind::BIT: Move_Bit_To_W(ctx, count.name, count.bit); return *this;
+    case kind::WORD:
+    case kind::DWORD:
+      Movfw(count.byte(1));
+      if (count.kind == kind::DWORD)
+        for (int i = 2; i < 4; ++i) Emit_Iorwf_W(ctx, count.byte(i));
+      Movlw(255).select_bank(count).Skpnz();
+      Emit_Movf(ctx, count.name, false);
+      return *this;
+    default: return Movfw(count);
+  }
+}
+
+std::string Member::loop_label() {
+  return "SL@LB" + std::to_string(++ctx.counters.Local_Label_Counter);
+}
+
+Member& Member::label_line(const std::string& label) { return line(label); }
+
+Member& Member::jump(const std::string& label) {
+  if (core() == 18) Emit_Bra(ctx, label);
+  else Emit_Goto(ctx, label);
+  return *this;
+}
+
+Member& Member::dec_jump(const Reg& c, const std::string& label) {
+  if (!one_page()) {
+    Emit_Decf_Jump_Not_Zero(ctx, c.name, label, true);
+    return *this;
+  }
+  return Decfsz_F(c).jump(label);
+}
+
+Member& Member::call_routine(const std::string& name) {
+  Emit_Call(ctx, name);
+  return *this;
+}
+
+Member& Member::error(Error_Code code, const std::string& text) {
+  Report_Error(ctx, code, text);
+  return *this;
 }
 
 // ---- core choices --------------------------------------------------------------------

@@ -78,8 +78,14 @@ class Member {
   Member& Clrf(const Reg& r);
   Member& Clrw();
   Member& Comf_W(const Reg& r);
+  Member& Rlf_W(const Reg& r);
   Member& Rlf_F(const Reg& r);
   Member& Rrf_W(const Reg& r);
+  Member& Rrf_F(const Reg& r);
+  Member& Swapf_W(const Reg& r);
+  Member& Andwf_W(const Reg& r);
+  Member& Andwf_F(const Reg& r);
+  Member& Decfsz_F(const Reg& r);
   Member& Addwf_W(const Reg& r);
   Member& Addwf_F(const Reg& r);
   Member& Subwf_W(const Reg& r);
@@ -96,6 +102,7 @@ class Member {
   Member& Addlw(int64_t v) { return Addlw(dec(v)); }
   Member& Sublw(int64_t v);                // not on the 12-bit core
   Member& Xorlw(int64_t v);
+  Member& Andlw(int64_t v);
   Member& Btfsc(const Reg& r, int bit);
   Member& Btfss(const Reg& r, int bit);
   Member& Btfsc(const Operand& b) { return Btfsc(b, b.bit); }
@@ -104,6 +111,8 @@ class Member {
   Member& Btfss_Nobank(const Reg& r, int bit);
   Member& Bsf_Nobank(const Operand& b);
   Member& Bcf_Nobank(const Operand& b);
+  Member& Bsf(const Operand& b);
+  Member& Bcf(const Operand& b);
   // "Btfsc STATUS,0" / "Btfss STATUS,0" as written on every core.
   Member& Btfsc_C();
   Member& Btfss_C();
@@ -129,9 +138,14 @@ class Member {
   Member& store_byte(const Reg& x);       // Store_W_To_Byte
   Member& store_bit(const Operand& x);    // bit 0 of W
   Member& store_word(const Operand& x);   // Clrf xH / Movwf x
-  // W holds the result: nothing for WR, else the destination's store.
+  Member& store_dword(const Operand& x);  // Clrf xHHH, xHH, xH / Movwf x
+  // W holds the result: nothing for WR, else the destination's store (a
+  // unit with a wide result takes the high bytes from its register).
   Member& store_result();
+  // Any operand into any destination by the move family (Typed_Move).
+  Member& move(const Operand& s, const Operand& d);
   Member& copy(const Reg& s, const Reg& t);       // Move_Byte_To_Byte
+  Member& load_register(uint32_t value, const Reg& x);  // Movlw value / Movwf x, also for 0
   Member& load_byte(uint32_t value, const Reg& x);  // Load_Const_To_Byte
   Member& load_byte(const std::string& text, const Reg& x);
   Member& load_w(const std::string& text);         // Load_Const_To_W
@@ -160,6 +174,30 @@ class Member {
   Member& carry_into_w(const Reg& x, bool tab = false);
   // x := x plus the carry, or minus the borrow, in place.
   Member& pass_carry_to(const Reg& x);
+  // Andwf, Iorwf or Xorwf of the unit, into W or the register; Andlw,
+  // Iorlw or Xorlw.
+  Member& op_wf(const Reg& r, bool to_f);
+  Member& op_lw(int64_t v);
+  // The zero flag into the destination bit, every core: set when W was not
+  // zero (ZS), or when it was (ZS'). The bit lines follow the skips with no
+  // bank line between.
+  Member& zero_into_bit();
+  Member& zero_into_bit_inverted();
+
+  // ---- counts and loops ----
+  // A shift or reversal count into W: a BYTE as it is, a WORD or DWORD as
+  // 255 when its upper bytes are not all 0 (every count of 255 or more
+  // shifts every bit out), a constant at most 255, a BIT as 0 or 1.
+  Member& count_into_w(const Operand& count);
+  // "SL@LB" and the next number of Local_Label_Counter, drawn now.
+  std::string loop_label();
+  Member& label_line(const std::string& label);  // the label alone; bank tracking kept
+  Member& jump(const std::string& label);        // Goto, or Bra on the 16-bit core
+  // Decrement c and jump to the label while it is not 0: Decfsz and a jump
+  // on one code page, the page-aware form on several.
+  Member& dec_jump(const Reg& c, const std::string& label);
+  Member& call_routine(const std::string& name);  // Emit_Call
+  Member& error(Error_Code code, const std::string& text);  // Report_Error
 
   // ---- core choices ----
   // W holds a literal: add delta (the 12-bit core, without Addlw, loads the

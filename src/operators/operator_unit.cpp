@@ -116,7 +116,7 @@ Unit::Unit(const UnitProperties& properties) : properties_(properties) {
       m = Calls(k, {k.right, k.left, k.result}, Order::Swapped);
     } else if (!(narrow == k)) {
       m = Calls(k, narrow);
-    } else if (!into_dword && k.result != Tag::WR &&
+    } else if ((!into_dword || p.w_form_into_dword) && k.result != Tag::WR &&
                member({k.left, k.right, Tag::WR}).shape == Shape::W_Form) {
       m.shape = Shape::W_Form;
     } else if (p.word_routine || p.dword_routine) {

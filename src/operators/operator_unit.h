@@ -45,15 +45,17 @@ namespace kestra {
 
 struct CompileContext;
 class Member;
+class Unit;
 
 // A member's own code: its lines, written through the steps of a Member
 // (which it returns, so that its last chain of steps is its return).
 using OwnCode = Member& (*)(Member& m);
 
 // The unit's operation on one byte, which the byte steps of a Member follow
-// (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place): Addwf or
-// Subwf, and whether a carry or a borrow passes to the next byte.
-enum class ByteOp : uint8_t { None, Add, Subtract };
+// (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place; op_wf and
+// op_lw): Addwf or Subwf, and whether a carry or a borrow passes to the
+// next byte; Andwf, Iorwf or Xorwf and their literal forms.
+enum class ByteOp : uint8_t { None, Add, Subtract, And, Or, Xor };
 
 // A run-time routine and its register contract: the Require_ function that
 // declares its registers and sets its request flag, the registers the
@@ -124,8 +126,9 @@ constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 //  3. a commutative unit swaps operands out of the order BT NM BI WD DW (a
 //     DWORD narrowed by rule 4 counts as the WORD it becomes);
 //  4. a DWORD operand into a narrower destination is its low WORD (`narrows`);
-//  5. a BYTE, BIT or WORD destination takes the W form of the same operands
-//     (their In_W row into WR) and its store;
+//  5. a BYTE, BIT or WORD destination (a DWORD too with
+//     `w_form_into_dword`) takes the W form of the same operands (their
+//     In_W row into WR) and its store;
 //  6. otherwise the routine form: `dword_routine` where the key has a
 //     DWORD, else `word_routine`.
 struct UnitProperties {
@@ -137,6 +140,13 @@ struct UnitProperties {
   Error_Code refusal_code = Error_Code::Expression_Not_Supported;  // a refused key's error: code and text
   std::string_view refusal_text = {};  // ("DIVIDE")
   std::span<const Row> rows = {};
+  // The W form's result is 16 bits wide, its high byte in this register's
+  // H byte ("PP0"): a WORD destination takes W and that byte, a DWORD the
+  // register's word.
+  std::string_view wide_result = {};
+  bool w_form_into_dword = false;
+  // A FLOAT unit: the integer unit whose members compute its result.
+  const Unit& (*integer_unit)() = nullptr;
 };
 
 // A unit with the member of every key worked out.
@@ -166,6 +176,30 @@ const std::array<Operation_Key, 125>& Integer_Unit_Keys();
 // The units ("+" and "-" of integer operands).
 const Unit& Integer_addition();
 const Unit& Integer_subtraction();
+
+// "&", "|", "^", "<<", ">>", MAX, MIN, REV and DIG of integer operands
+// (operators/bitwise/), and the same operators into a FLOAT destination.
+const Unit& Integer_and();
+const Unit& Integer_or();
+const Unit& Integer_xor();
+const Unit& Integer_shiftleft();
+const Unit& Integer_shiftright();
+const Unit& Integer_maximum();
+const Unit& Integer_minimum();
+const Unit& Integer_reversebits();
+const Unit& Integer_dig();
+const Unit& Float_and();
+const Unit& Float_or();
+const Unit& Float_xor();
+const Unit& Float_shiftleft();
+const Unit& Float_shiftright();
+const Unit& Float_max();
+const Unit& Float_min();
+const Unit& Float_reverse();
+const Unit& Float_dig();
+
+// Every unit built so far, for the tests that walk them all.
+std::span<const Unit* const> Built_Units();
 
 // Flags the members leave for callers that use one member directly:
 // - BTNMBT in place with the constant 1 ("Incf x,F", "Decf x,F"): the zero
