@@ -289,20 +289,38 @@ std::string Member::loop_label() {
   return "SL@LB" + std::to_string(++ctx.counters.Local_Label_Counter);
 }
 
-Member& Member::label_line(const std::string& label) { return line(label); }
+// A loop's labels stand in bank 0, and every way to them arrives there.
+Member& Member::label_line(const std::string& label) {
+  Reset_Ram_Bank(ctx);
+  return line(label);
+}
 
 Member& Member::jump(const std::string& label) {
+  Reset_Ram_Bank(ctx);
   if (core() == 18) Emit_Bra(ctx, label);
   else Emit_Goto(ctx, label);
   return *this;
 }
 
+bool Member::reached_from_bank_0(const Reg& r) {
+  return Is_Unbanked_Register(ctx, r.name) ||
+         Ram_Bank_Of_Address(core(), Variable_Address(ctx, r.name)) == 0;
+}
+
+// Decfsz skips the jump, so nothing may stand between them: it serves a
+// counter that bank 0 reaches; the page-aware form tests the zero flag
+// after a bank reset.
 Member& Member::dec_jump(const Reg& c, const std::string& label) {
-  if (!one_page()) {
-    Emit_Decf_Jump_Not_Zero(ctx, c.name, label, true);
+  Reset_Ram_Bank(ctx);
+  if (one_page() && reached_from_bank_0(c)) return Decfsz_F(c).jump(label);
+  if (core() == 18) {
+    Decf_F(c);
+    Reset_Ram_Bank(ctx);  // Movlb keeps the flags
+    Emit_Bnz(ctx, label);
     return *this;
   }
-  return Decfsz_F(c).jump(label);
+  Emit_Decf_Jump_Not_Zero(ctx, c.name, label, true);
+  return *this;
 }
 
 Member& Member::call_routine(const std::string& name) {

@@ -70,6 +70,8 @@ class Member {
   bool same_bank(const Reg& a, const Reg& b);
   // Some byte of a lies at the address of some byte of b.
   bool shares_bytes(const Operand& a, const Operand& b);
+  // Bank 0 reaches the register (bank 0, or a register every bank has).
+  bool reached_from_bank_0(const Reg& r);
   bool one_page() const;
 
   // ---- one instruction each (bank-selecting where they name a register) ----

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "state/context.h"
 #include "emit/operand_lookup.h"
@@ -18,7 +19,9 @@
 #include "emit/calls_jumps_labels.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
+#include "operators/routine_blocks.h"
 #include "sim/sim.h"
+#include "state/request_flags.h"
 
 namespace member_sim {
 
@@ -70,7 +73,7 @@ int result_bytes(Tag t) {
   switch (t) {
     case Tag::WR: case Tag::BT: case Tag::BI: return 1;
     case Tag::WD: return 2;
-    case Tag::DW: return 4;
+    case Tag::DW: case Tag::FL: return 4;
     default: return 1;
   }
 }
@@ -89,7 +92,7 @@ std::string var_name(const std::string& role, Tag t) {
   switch (t) {
     case Tag::BT: return role;
     case Tag::WD: return role + "W";
-    case Tag::DW: return role + "D";
+    case Tag::DW: case Tag::FL: return role + "D";
     case Tag::BI: return role + "B";
     default: return "";
   }
@@ -119,13 +122,26 @@ std::vector<std::string> group_bytes(const std::string& role) {
   return {b, w, w + "H", d, d + "H", d + "HH", d + "HHH", role + "B"};
 }
 
-const std::vector<std::string>& system_bytes() {
+// The work bytes of in-line members; the registers of the run-time
+// routines and of the FLOAT accumulator besides.
+const std::vector<std::string>& system_bytes(bool routines) {
   static const std::vector<std::string> names{"PP2", "PP2H", "PP2HH", "PP2HHH",
                                               "PP3", "PP3H", "PP4",  "PP4H"};
-  return names;
+  static const std::vector<std::string> with_routines = [] {
+    std::vector<std::string> all = names;
+    for (const char* n : {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP1", "PP1H", "GPR", "_SIGN",
+                          "_FP_FLAGS", "_FP_TEMP", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH",
+                          "KVL_AARGH", "KVL_AARG", "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH",
+                          "KVL_BARG"})
+      all.push_back(n);
+    return all;
+  }();
+  return routines ? with_routines : names;
 }
 
-std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
+// The routines name their registers by address with bank 0 selected, as
+// the RAM arrangement places them.
+std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p, bool routines) {
   const size_t nb = dev.banks.size();
   std::vector<uint32_t> cursor;
   for (auto [start, end] : dev.banks) cursor.push_back(start);
@@ -139,12 +155,12 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
   };
   std::map<std::string, uint32_t> at;
   const std::vector<std::vector<std::string>> groups{
-      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"), system_bytes()};
+      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"), system_bytes(routines)};
   for (size_t g = 0; g < groups.size(); ++g)
     for (size_t i = 0; i < groups[g].size(); ++i) {
       size_t bank = 0;
       if (p == Placement::Spread) bank = (g + 1) % nb;  // the system bytes in bank 0
-      if (p == Placement::Scattered) bank = (g + i) % nb;
+      if (p == Placement::Scattered && !(routines && g == 3)) bank = (g + i) % nb;
       at[groups[g][i]] = take(p == Placement::Compact ? 0 : bank);
     }
   const char* misc[] = {"CASENO", "FAILMARK", "ENDMARK", "WCAP"};
@@ -159,7 +175,8 @@ void add_var(CompileContext& ctx, const std::string& name, uint32_t address, int
 
 // A pass-4 context for the device with the test's variables in place. The
 // left operand's bytes also answer to "ALIASL" (an alias at the same RAM).
-void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars) {
+void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars,
+            bool routines) {
   ctx.drv.Compile_Pass = 4;
   ctx.settings.Optimise_Bit_Test = 0;
   ctx.dev.Device_Name = dev.name;
@@ -183,8 +200,8 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
     add_var(ctx, "STATUS", 3, var_kind::HARDWARE);
     add_var(ctx, "FSR", 4, var_kind::HARDWARE);
   }
-  const auto at = place_bytes(dev, p);
-  const std::set<std::string> sys(system_bytes().begin(), system_bytes().end());
+  const auto at = place_bytes(dev, p, routines);
+  const std::set<std::string> sys(system_bytes(routines).begin(), system_bytes(routines).end());
   for (const auto& [name, address] : at) {
     if (sys.count(name) && !system_vars) continue;
     add_var(ctx, name, address, sys.count(name) ? var_kind::SYSTEM : var_kind::USER);
@@ -256,7 +273,8 @@ std::string header(const Device& dev, int pages) {
          "Rrf macro reg_,dst_\n\trrcf reg_,dst_\n\tendm\n";
   if (pages > 1)  // the test code stays in page 0
     t += "set@page macro lab_\n\tvariable page_dummy_ = 0\n\tendm\n"  // gpasm: no empty macro
-         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n";
+         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n"
+         "F@Call macro lab_\n\tcall lab_\n\tendm\n";
   return t;
 }
 
@@ -368,7 +386,7 @@ std::vector<std::string> take_lines(CompileContext& ctx) {
 // The system variables a member names must be ones it declares itself.
 std::string undeclared_names(const Device& dev, const Case& c) {
   CompileContext ctx;
-  set_up(ctx, dev, c.placement, c.pages, false);
+  set_up(ctx, dev, c.placement, c.pages, false, c.unit->routines);
   run_member(ctx, c);
   static const std::regex pp(R"(\bPP[0-9A-Z]*\b)");
   std::string missing;
@@ -379,6 +397,61 @@ std::string undeclared_names(const Device& dev, const Case& c) {
         missing += " " + i->str();
     }
   return missing;
+}
+
+// ---- run-time routines -------------------------------------------------------------
+
+// Test doubles, written from the routines' contracts, of the blocks this
+// build of the library does not write yet: compare, divide, and the
+// conversions into FLOAT (always doubles: the FLOAT result is checked as
+// the double leaves it).
+const std::map<std::string, std::string>& doubles() {
+  static const std::map<std::string, std::string> text{
+      {"t@lt", "t@lt\tmovwf PP1\n\tmovlw 4\n\tgoto t@st\n"},
+      {"t@gt", "t@gt\tmovwf PP1\n\tmovlw 1\n\tgoto t@st\n"},
+      // W := 1 (Z clear) when the relation of PP0:PP0H to PP1:PP1H that the
+      // mask in W names (4 less, 2 equal, 1 greater) holds, else 0.
+      {"t@st",
+       "t@st\tmovwf GPR\n\tmovfw PP1H\n\tsubwf PP0H,w\n\tbtfss STATUS,Z\n\tgoto $ + 3\n"
+       "\tmovfw PP1\n\tsubwf PP0,w\n\tmovlw 4\n\tbtfsc STATUS,C\n\tmovlw 1\n"
+       "\tbtfsc STATUS,Z\n\tmovlw 2\n\tandwf GPR,w\n\tbtfss STATUS,Z\n\tmovlw 1\n"
+       "\treturn\n"},
+      // PP0:PP0H / PP1:PP1H, remainder in PP2:PP2H, divisor kept; W = PP0.
+      {"d@vd",
+       "d@vd\tclrf PP2\n\tclrf PP2H\n\tmovlw 16\n\tmovwf PP3\n"
+       "dv@lp\tbcf STATUS,C\n\trlf PP0,f\n\trlf PP0H,f\n\trlf PP2,f\n\trlf PP2H,f\n"
+       "\tmovfw PP1H\n\tsubwf PP2H,w\n\tbtfss STATUS,Z\n\tgoto dv@cmp\n"
+       "\tmovfw PP1\n\tsubwf PP2,w\n"
+       "dv@cmp\tbtfss STATUS,C\n\tgoto dv@nx\n\tmovfw PP1\n\tsubwf PP2,f\n"
+       "\tmovfw PP1H\n\tbtfss STATUS,C\n\tincf PP1H,w\n\tsubwf PP2H,f\n\tbsf PP0,0\n"
+       "dv@nx\tdecfsz PP3,f\n\tgoto dv@lp\n\tmovfw PP0\n\treturn\n"},
+      {"FLO@1632U",
+       "FLO@1632U\tmovfw KVL_AARGH\n\tmovwf KVL_AARGHHH\n\tmovfw KVL_AARG\n"
+       "\tmovwf KVL_AARGHH\n\tclrf KVL_AARGH\n\tmovlw 0x16\n\tmovwf _AEXP\n\treturn\n"},
+      {"FLO@3232S", "FLO@3232S\tmovfw KVL_AARG\n\tmovwf _AEXP\n\treturn\n"},
+  };
+  return text;
+}
+
+// The library's blocks for the routines the members asked for, then the
+// doubles; empty on the cores whose library this build does not write.
+std::string routine_text(CompileContext& ctx, const Device& dev, std::string& missing) {
+  if (dev.core != 14) return "";
+  std::vector<std::string> wanted;
+  for (auto [flag, label] : {std::pair{&LibraryRequestFlags::Need_WORD_TO_FLOAT, "FLO@1632U"},
+                             std::pair{&LibraryRequestFlags::Need_DWORD_TO_FLOAT, "FLO@3232S"}})
+    if (std::exchange(ctx.requests.*flag, 0)) wanted.push_back(label);
+  std::vector<std::string> pending;
+  std::string text = Routine_Blocks_14(ctx, pending);
+  std::set<std::string> blocks(pending.begin(), pending.end());
+  if (blocks.count("t@lt") || blocks.count("t@gt")) blocks.insert("t@st");  // where they go
+  for (const std::string& p : blocks) wanted.push_back(p);
+  for (const std::string& label : wanted) {
+    const auto it = doubles().find(label);
+    if (it == doubles().end()) missing += " " + label;
+    else text += it->second;
+  }
+  return text;
 }
 
 struct Program {
@@ -429,7 +502,8 @@ Expected Expect(const Case& c) {
     case Tag::BI:
       // Two constants fold into a constant load, where a low byte above 1
       // counts as 1 (with a warning), as in any constant-to-BIT assignment.
-      e.value = k.left == Tag::NM && k.right == Tag::NM ? (e.value & 255) != 0 : e.value & 1;
+      e.value = c.unit->unit().member(k).shape == kestra::Shape::Fold ? (e.value & 255) != 0
+                                                                      : e.value & 1;
       break;
     case Tag::WD: e.value &= 0xFFFF; break;
     default: break;
@@ -463,12 +537,21 @@ bool has_dword(const Operation_Key& k) {
   return k.left == Tag::DW || k.right == Tag::DW || k.result == Tag::DW;
 }
 
+std::vector<std::string> right_values_of(const TestedUnit& unit, const Operation_Key& k) {
+  if (unit.right_values) {
+    auto v = unit.right_values(k.right);
+    if (!v.empty()) return v;
+  }
+  return values_of(k.right, has_dword(k));
+}
+
 // Value pairs of a key: `count` pairs walking both value lists (7 is prime
 // to every list length, so the right side visits its whole list), then the
 // carry and borrow edges: each side at its extremes against 1 and the top.
-std::vector<std::pair<std::string, std::string>> pairs_of(const Operation_Key& k, size_t count,
+std::vector<std::pair<std::string, std::string>> pairs_of(const TestedUnit& unit,
+                                                          const Operation_Key& k, size_t count,
                                                           bool all_edges) {
-  const auto lv = values_of(k.left, has_dword(k)), rv = values_of(k.right, has_dword(k));
+  const auto lv = values_of(k.left, has_dword(k)), rv = right_values_of(unit, k);
   std::vector<std::pair<std::string, std::string>> out;
   for (size_t i = 0; i < count; ++i)
     out.push_back({lv[i % lv.size()], rv[(i * 7 + 1) % rv.size()]});
@@ -487,6 +570,16 @@ bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
   return shape == kestra::Shape::Own || shape == kestra::Shape::W_Form;
 }
 
+// A case whose member refuses it (a refused key, a constant out of the
+// member's range) has nothing to run.
+bool refused(const Device& dev, const Case& c) {
+  CompileContext ctx;
+  set_up(ctx, dev, c.placement, c.pages, true, c.unit->routines);
+  ctx.drv.Compile_Pass = 3;
+  run_member(ctx, c);
+  return ctx.diag.Errors_Raised != 0;
+}
+
 }  // namespace
 
 // Devices of several banks take the three placements in turn; every
@@ -497,24 +590,32 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
   std::vector<Case> out;
   const bool banks = device.banks.size() > 1;
   size_t n = 0;
-  for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
+  const auto keys = unit.keys ? unit.keys() : std::span<const Operation_Key>(kestra::Integer_Unit_Keys());
+  for (const Operation_Key& k : keys) {
     auto add = [&](const std::string& l, const std::string& r, InPlace ip) {
-      out.push_back({&unit, k, l, r, ip, n % 2 == 1, banks ? Placement(n % 3) : Placement::Compact,
-                     n % 7 == 3 && device.core != 18 ? 2 : 1});
+      const Case c{&unit, k, l, r, ip, n % 2 == 1,
+                   banks ? Placement(n % 3) : Placement::Compact,
+                   n % 7 == 3 && device.core != 18 ? 2 : 1};
+      if (refused(device, c)) return;
+      out.push_back(c);
       ++n;
     };
     const bool all = full && own_code(unit.unit(), k);
-    // Every constant of the list: the members choose their code by it.
+    // Every constant (or count) of the list: the members choose their code
+    // by it.
     const bool constant = k.left == Tag::NM || k.right == Tag::NM;
-    const size_t count = constant ? values_of(Tag::NM, has_dword(k)).size() : 5;
-    for (const auto& [l, r] : pairs_of(k, all ? count : 3, all)) add(l, r, InPlace::None);
+    const size_t count = unit.right_values ? 3 * right_values_of(unit, k).size()
+                         : constant       ? values_of(Tag::NM, has_dword(k)).size()
+                                          : 5;
+    for (const auto& [l, r] : pairs_of(unit, k, all ? count : 3, all)) add(l, r, InPlace::None);
     if (k.result == k.left) {
       int j = 0;
-      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all))
+      for (const auto& [l, r] : pairs_of(unit, k, all ? count : 2, all))
         add(l, r, j++ % 2 ? InPlace::Left_Alias : InPlace::Left);
     }
     if (k.result == k.right)
-      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, InPlace::Right);
+      for (const auto& [l, r] : pairs_of(unit, k, all ? count : 2, all))
+        add(l, r, InPlace::Right);
   }
   for (const NamedCase& x : named)
     for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
@@ -527,9 +628,32 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
   return out;
 }
 
+std::span<const Operation_Key> Float_Result_Keys() {
+  static const std::vector<Operation_Key> keys = [] {
+    std::vector<Operation_Key> out;
+    for (Tag l : {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW})
+      for (Tag r : {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW}) out.push_back({l, r, Tag::FL});
+    return out;
+  }();
+  return keys;
+}
+
+uint32_t Float_Stand_In(uint32_t v, bool dword) {
+  const auto b = [v](int i) { return (v >> (8 * i)) & 255; };
+  // The destination's bytes: _AEXP, then KVL_AARGHHH, KVL_AARGHH, KVL_AARGH.
+  if (dword) return b(0) | b(3) << 8 | b(2) << 16 | b(1) << 24;
+  return 0x16 | b(1) << 8 | b(0) << 16;
+}
+
+bool Calls_Routine(const Device& device, const Case& c) {
+  for (const std::string& l : Member_Lines(device, c))
+    if (l.rfind("\tCall ", 0) == 0 || l.rfind("\tF@Call ", 0) == 0) return true;
+  return false;
+}
+
 std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
   CompileContext ctx;
-  set_up(ctx, device, c.placement, c.pages, true);
+  set_up(ctx, device, c.placement, c.pages, true, c.unit->routines);
   run_member(ctx, c);
   return take_lines(ctx);
 }
@@ -546,7 +670,7 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     const Placement placement = cases[next].placement;
     const int pages = cases[next].pages;
     CompileContext ctx;
-    set_up(ctx, dev, placement, pages, true);
+    set_up(ctx, dev, placement, pages, true, cases[next].unit->routines);
     if (dev.core == 12) {  // the bank bits of FSR are not cleared by a reset
       Emit_Bcf_Nobank(ctx, "FSR", 5);
       Emit_Bcf_Nobank(ctx, "FSR", 6);
@@ -562,7 +686,9 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
       std::vector<std::string> lines = take_lines(ctx);
       std::vector<std::string> all = body;
       all.insert(all.end(), lines.begin(), lines.end());
-      if (words_of(all, dev.core) + 16 > dev.max_words && !prog.cases.empty()) {
+      // Room for the routines after the cases.
+      const size_t reserve = cases[next].unit->routines ? 250 : 16;
+      if (words_of(all, dev.core) + reserve > dev.max_words && !prog.cases.empty()) {
         ctx.emit.Current_Ram_Bank = bank;
         break;
       }
@@ -575,12 +701,19 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     std::string bank0 = dev.core == 18 ? "\tmovlb 0\n"
                         : dev.core == 12 ? "\tbcf FSR,5\n\tbcf FSR,6\n"
                                          : "\tbcf STATUS,5\n\tbcf STATUS,6\n";
+    std::string missing;
+    const std::string routines = routine_text(ctx, dev, missing);
+    if (!missing.empty()) {
+      failures.push_back("no text for the routines" + missing);
+      continue;
+    }
     prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
-                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n\tend\n";
+                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n" +
+                routines + "\tend\n";
 
     sim::Plan plan;
     plan.device = dev.name;
-    plan.cycles = 400000;
+    plan.cycles = 2000000;
     plan.expects.push_back({"FAILMARK", 1, 0});
     plan.expects.push_back({"ENDMARK", 1, 0x5A});
     const sim::Outcome o = sim::run_text(prog.text, "members.asm", plan);

@@ -69,7 +69,26 @@ struct TestedUnit {
   const char* name;
   const kestra::Unit& (*unit)();
   Model model;
+  // Values of the right operand by its tag (shift counts, digit numbers);
+  // nullptr: the common lists.
+  std::vector<std::string> (*right_values)(kestra::Tag t) = nullptr;
+  // The members call run-time routines: the programs carry the 14-bit
+  // library's blocks for them (and test doubles of the blocks this build
+  // does not write), with every routine register in bank 0.
+  bool routines = false;
+  // The keys under test; nullptr: the 125 integer keys.
+  std::span<const Operation_Key> (*keys)() = nullptr;
 };
+
+// The 25 keys of integer operands into a FLOAT.
+std::span<const Operation_Key> Float_Result_Keys();
+
+// The stand-ins of the conversions into FLOAT that the programs carry:
+// "FLO@1632U" leaves exponent 0x16 and the 16-bit value as the mantissa's
+// two high bytes, "FLO@3232S" the four bytes of the value rearranged.
+// What the FLOAT destination holds after either, as its four bytes (its
+// own byte lowest).
+uint32_t Float_Stand_In(uint32_t value, bool dword);
 
 struct Case {
   const TestedUnit* unit = nullptr;
@@ -118,5 +137,8 @@ std::vector<std::string> Run_Cases(const Device& device, const std::vector<Case>
 // The lines one member writes for the case on the device, in pass 4, with
 // its operands in place: for exact-text checks and failure reports.
 std::vector<std::string> Member_Lines(const Device& device, const Case& c);
+
+// The member of the case calls a run-time routine.
+bool Calls_Routine(const Device& device, const Case& c);
 
 }  // namespace member_sim

@@ -5,6 +5,7 @@
 // operand pair; a DWORD into a narrower destination is its low WORD. A
 // DWORD destination keeps the whole result: the upper bytes of a DWORD
 // operand, and of a constant under "|" and "^".
+#include "emit/bank_select.h"
 #include "emit/operand_lookup.h"
 #include "operators/operator_steps.h"
 #include "state/context.h"
@@ -96,12 +97,15 @@ M& bit_w(M& m) {
   return m.Movfw(x).Btfsc(b).op_lw(1);
 }
 
-// In place on x when the bit's byte lies in the same 128-byte block as D,
-// on the 12- and 14-bit cores.
+// In place on x, on the 12- and 14-bit cores, when the bit's byte lies in
+// D's bank: the skip then stands right before the instruction it skips.
 bool bit_in_place(M& m) {
   const Operand &x = reg_of(m), &b = bit_of(m);
-  if (m.ctx.dev.Device_Core == 18 || !m.dest_at(x)) return false;
-  return (Variable_Address(m.ctx, b.name) & 0xFF80) == (Variable_Address(m.ctx, m.D.name) & 0xFF80);
+  const int core = m.ctx.dev.Device_Core;
+  if (core == 18 || !m.dest_at(x)) return false;
+  return Is_Unbanked_Register(m.ctx, b.name) ||
+         Ram_Bank_Of_Address(core, Variable_Address(m.ctx, b.name)) ==
+             Ram_Bank_Of_Address(core, Variable_Address(m.ctx, m.D.name));
 }
 
 M& bit_onto_dest(M& m) {
