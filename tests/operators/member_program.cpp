@@ -20,6 +20,7 @@
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "operators/routine_blocks.h"
+#include "support/process.h"
 #include "sim/sim.h"
 #include "state/request_flags.h"
 
@@ -658,13 +659,26 @@ std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
   return take_lines(ctx);
 }
 
-std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& cases) {
-  std::vector<std::string> failures;
-  for (const Case& c : cases)
-    if (const std::string m = undeclared_names(dev, c); !m.empty())
-      failures.push_back(Describe(c) + ": names not declared:" + m);
+namespace {
 
-  // Cases sharing a placement and page count share programs.
+// A label for every routine the lines call and no line places: a return.
+std::string routine_labels(const std::vector<std::string>& lines, int core) {
+  std::set<std::string> called;
+  for (const std::string& l : lines)
+    for (const char* call : {"\tCall ", "\tF@Call "})
+      if (l.rfind(call, 0) == 0) called.insert(l.substr(std::string(call).size()));
+  std::string text;
+  for (const std::string& label : called)
+    text += label + (core == 12 ? "\tretlw 0\n" : "\treturn\n");
+  return text;
+}
+
+// The cases in programs of one placement and page count each. Run: each
+// program checks its cases in gpsim against the model. Not run: each
+// program is only assembled, every routine a bare return.
+std::vector<std::string> build_programs(const Device& dev, const std::vector<Case>& cases,
+                                        bool run) {
+  std::vector<std::string> failures;
   size_t next = 0;
   while (next < cases.size()) {
     const Placement placement = cases[next].placement;
@@ -682,7 +696,8 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     while (next < cases.size() && cases[next].placement == placement &&
            cases[next].pages == pages && prog.cases.size() < 250) {
       const int32_t bank = ctx.emit.Current_Ram_Bank;
-      emit_case(ctx, cases[next], prog.cases.size());
+      if (run) emit_case(ctx, cases[next], prog.cases.size());
+      else run_member(ctx, cases[next]);
       std::vector<std::string> lines = take_lines(ctx);
       std::vector<std::string> all = body;
       all.insert(all.end(), lines.begin(), lines.end());
@@ -702,7 +717,8 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
                         : dev.core == 12 ? "\tbcf FSR,5\n\tbcf FSR,6\n"
                                          : "\tbcf STATUS,5\n\tbcf STATUS,6\n";
     std::string missing;
-    const std::string routines = routine_text(ctx, dev, missing);
+    const std::string routines =
+        run ? routine_text(ctx, dev, missing) : routine_labels(body, dev.core);
     if (!missing.empty()) {
       failures.push_back("no text for the routines" + missing);
       continue;
@@ -710,6 +726,15 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
                 bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n" +
                 routines + "\tend\n";
+    const std::string from = Describe(cases[prog.cases.front()]);
+    if (!run) {
+      sim::TempDir dir;
+      const auto file = dir.path() / "members.asm";
+      testing_support::Write_File(file, prog.text);
+      const sim::AsmResult a = sim::assemble(file, "");
+      if (!a.ok) failures.push_back("program of cases from " + from + ":\n" + a.errors);
+      continue;
+    }
 
     sim::Plan plan;
     plan.device = dev.name;
@@ -726,10 +751,25 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
                          join(Member_Lines(dev, c)));
     } else {
       failures.push_back("program of " + std::to_string(prog.cases.size()) + " cases from " +
-                         Describe(cases[prog.cases.front()]) + " did not run: " + o.report);
+                         from + " did not run: " + o.report);
     }
   }
   return failures;
+}
+
+}  // namespace
+
+std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& cases) {
+  std::vector<std::string> failures;
+  for (const Case& c : cases)
+    if (const std::string m = undeclared_names(dev, c); !m.empty())
+      failures.push_back(Describe(c) + ": names not declared:" + m);
+  for (std::string& f : build_programs(dev, cases, true)) failures.push_back(std::move(f));
+  return failures;
+}
+
+std::vector<std::string> Assemble_Cases(const Device& dev, const std::vector<Case>& cases) {
+  return build_programs(dev, cases, false);
 }
 
 }  // namespace member_sim

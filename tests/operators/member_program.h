@@ -133,6 +133,9 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
 // Builds and runs the cases on the device (as many programs as their size
 // needs); returns a description of every failure, empty when all pass.
 std::vector<std::string> Run_Cases(const Device& device, const std::vector<Case>& cases);
+// The same programs without checks, only assembled, each routine they call
+// a bare return: gpasm's errors, empty when it takes them all.
+std::vector<std::string> Assemble_Cases(const Device& device, const std::vector<Case>& cases);
 
 // The lines one member writes for the case on the device, in pass 4, with
 // its operands in place: for exact-text checks and failure reports.

@@ -324,3 +324,25 @@ INSTANTIATE_TEST_SUITE_P(All, MembersInGpsim, ::testing::ValuesIn(params()),
                          [](const ::testing::TestParamInfo<Param>& i) { return name_of(i.param); });
 
 }  // namespace
+
+namespace {
+
+// The 12- and 16-bit cores, whose libraries are not built yet: every
+// member of the units that call routines, assembled by gpasm (the members
+// that call none also run in gpsim above).
+const TestedUnit* const kAssembledUnits[] = {
+    &kShiftLeft, &kShiftRight, &kMax,      &kMin,      &kReverse,       &kDig,
+    &kFloatAnd,  &kFloatOr,    &kFloatXor, &kFloatMax, &kFloatShiftLeft, &kFloatDig};
+
+class MembersAssemble : public ::testing::TestWithParam<const TestedUnit*> {};
+
+TEST_P(MembersAssemble, OnTheTwelveAndSixteenBitCores) {
+  for (const Device* d : {&Device_16F505(), &Device_18F452()})
+    for (const std::string& f : Assemble_Cases(*d, Unit_Cases(*GetParam(), *d, false, {})))
+      ADD_FAILURE() << d->name << ": " << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MembersAssemble, ::testing::ValuesIn(kAssembledUnits),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+}  // namespace
