@@ -14,17 +14,10 @@ namespace {
 using emitter_test::Lines;
 using member_text::MemberOperands;
 using member_text::MemberText;
+using member_text::TextCase;
 using member_text::run;
 using namespace kestra;
 using namespace kestra::keys;
-
-struct TextCase {
-  int core;
-  const Unit& (*unit)();
-  Operation_Key key;
-  MemberOperands ops;
-  Lines lines;
-};
 
 const Lines kClrcRlf3 = {"\tClrc", "\tRlf BY,F", "\tClrc", "\tRlf BY,F", "\tClrc", "\tRlf BY,F"};
 
@@ -172,16 +165,7 @@ const TextCase kTextCases[] = {
       "\tMovwf FVHH", "\tMovfw KVL_AARGHHH", "\tMovwf FVH", "\tMovfw _AEXP", "\tMovwf FV"}},
 };
 
-TEST_F(MemberText, BitwiseShiftAndSelectionSequences) {
-  for (const TextCase& c : kTextCases) {
-    ctx.dev.Device_Core = c.core;
-    ctx.emit.Current_Ram_Bank = 0;
-    take();
-    run(ctx, c.unit(), c.key, c.ops);
-    EXPECT_EQ(take(), c.lines) << Member_Name(c.unit().properties().id, c.key) << " on core "
-                               << c.core;
-  }
-}
+TEST_F(MemberText, BitwiseShiftAndSelectionSequences) { expect_lines(kTextCases); }
 
 TEST_F(MemberText, RoutinesDeclareTheirRegistersAndRequestThemselves) {
   run(ctx, Integer_reversebits(), BTNMWD, {"BY", 0, "4", 0, "WV", 0});

@@ -14,17 +14,10 @@ namespace {
 using emitter_test::Lines;
 using member_text::MemberOperands;
 using member_text::MemberText;
+using member_text::TextCase;
 using member_text::run;
 using namespace kestra;
 using namespace kestra::keys;
-
-struct TextCase {
-  int core;
-  const Unit& (*unit)();
-  Operation_Key key;
-  MemberOperands ops;
-  Lines lines;
-};
 
 const TextCase kTextCases[] = {
     // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.
@@ -90,17 +83,7 @@ const TextCase kTextCases[] = {
       "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVHHH,F"}},
 };
 
-TEST_F(MemberText, FixedSequences) {
-  for (const TextCase& c : kTextCases) {
-    ctx.dev.Device_Core = c.core;
-    ctx.emit.Current_Ram_Bank = 0;
-    ctx.buf.asmlist.clear();
-    run(ctx, c.unit(), c.key, c.ops);
-    EXPECT_EQ(take(), c.lines) << Member_Name(c.unit().properties().id, c.key) << " on core "
-                               << c.core;
-    ctx.counters.Local_Label_Counter = 1;
-  }
-}
+TEST_F(MemberText, FixedSequences) { expect_lines(kTextCases); }
 
 TEST_F(MemberText, WarningsInPassFour) {
   run(ctx, Integer_subtraction(), BINMWR, {"FL", 3, "2", 0, "", 0});

@@ -2,9 +2,11 @@
 // variables in bank 0 and a call of one member with named operands.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "emit/emitter_fixture.h"
+#include "emit/emitter_state.h"
 #include "state/diagnostics.h"
 #include "operators/operator_unit.h"
 
@@ -31,6 +33,15 @@ inline void run(kestra::CompileContext& ctx, const kestra::Unit& unit,
                      Operand_For(key.result, o.dest, o.dest_bit));
 }
 
+// A member's fixed lines on a core.
+struct TextCase {
+  int core;
+  const kestra::Unit& (*unit)();
+  kestra::Operation_Key key;
+  MemberOperands ops;
+  Lines lines;
+};
+
 // BY, CY bytes, FL a bit holder, WV a WORD, DV and DX DWORDs, FV a FLOAT,
 // the routines' registers, all in bank 0 so that the fixed sequences have
 // no bank lines; the "2" destinations of the 12-bit scan reach into bank 1.
@@ -54,6 +65,19 @@ class MemberText : public emitter_test::EmitterTest {
     for (const char* n : {"FV", "FVH", "FVHH", "FVHHH", "PP0HH", "PP0HHH", "PP2H", "PP2HH",
                           "PP2HHH", "PP3"})
       reg(n, a++);
+  }
+
+  // Each case from bank 0 and the first label number.
+  void expect_lines(std::span<const TextCase> cases) {
+    for (const TextCase& c : cases) {
+      ctx.dev.Device_Core = c.core;
+      ctx.emit.Current_Ram_Bank = 0;
+      ctx.counters.Local_Label_Counter = 1;
+      take();
+      run(ctx, c.unit(), c.key, c.ops);
+      EXPECT_EQ(take(), c.lines) << kestra::Member_Name(c.unit().properties().id, c.key)
+                                 << " on core " << c.core;
+    }
   }
 
   // The error lines recorded in pass 3, and no lines written.
