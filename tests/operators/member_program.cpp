@@ -572,13 +572,18 @@ bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
 }
 
 // A case whose member refuses it (a refused key, a constant out of the
-// member's range) has nothing to run.
+// member's range) has nothing to run. Any other error stays a case, and
+// fails.
 bool refused(const Device& dev, const Case& c) {
   CompileContext ctx;
   set_up(ctx, dev, c.placement, c.pages, true, c.unit->routines);
   ctx.drv.Compile_Pass = 3;
   run_member(ctx, c);
-  return ctx.diag.Errors_Raised != 0;
+  for (const std::string& line : ctx.buf.ErrorMemo)
+    for (const char* refusal : {"This type of expression not supported in ", "Unsupported ",
+                                "Arithmetic overflow in expression"})
+      if (line.find(refusal) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
