@@ -270,6 +270,12 @@ int Compile_Program(CompileContext& ctx) {
   ctx.buf.asmlist.clear();
   Clear_Label_And_Macro_Tables(ctx);
   drv.Interrupt_Declared = false;
+  drv.Interrupt_Label.clear();
+  drv.High_Interrupt_Label.clear();
+  drv.Low_Interrupt_Label.clear();
+  drv.High_Interrupt_Used = drv.Low_Interrupt_Used = false;
+  // No HEX of an earlier compile may outlive one that fails.
+  Remove_Assembler_Outputs(ctx);
 
   if (!Expand_Includes(ctx)) {
     fail_early(ctx);

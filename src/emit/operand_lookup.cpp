@@ -9,6 +9,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
+#include "emit/byte_parts.h"
 #include "emit/number_literals.h"
 #include "emit/scanner.h"
 
@@ -234,7 +235,11 @@ std::optional<Operand> Lookup_Operand(CompileContext& ctx, bool report, const st
 
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
   const auto o = Lookup_Operand(ctx, true, name);
-  return o ? o->address : 0;
+  if (!o) return 0;
+  // A number written as a register (SET 160, PEEK 12) is its own address.
+  if (o->kind == kind::CONSTANT && !name.empty() && Is_Number_Start(name[0]))
+    return Decimal_Text_Value(o->name);
+  return o->address;
 }
 
 bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2) {

@@ -64,12 +64,6 @@ const OperatorRegistry& registry_of(const CompileContext& ctx) {
 
 void call_member(CompileContext& ctx, OperatorUnit unit, const Operation_Key& key,
                  const Operand& dest) {
-  const OperatorMember member = registry_of(ctx).Find(unit, key);
-  if (!member) {
-    Report_Internal_Error(ctx, "operator generator " + Member_Name(unit, key) +
-                                   " is not available");
-    return;
-  }
   const auto& r = ctx.expr.Ops;
   const auto bit_if = [](Tag t, int32_t bit) { return t == Tag::BI ? bit & 255 : 0; };
   const OperatorCall call{
@@ -77,7 +71,7 @@ void call_member(CompileContext& ctx, OperatorUnit unit, const Operation_Key& ke
       Operand_For(key.right, r.Right.name, bit_if(key.right, r.Right.bit)),
       Operand_For(key.result, key.result == Tag::WR ? std::string() : dest.name,
                   bit_if(key.result, dest.bit))};
-  member(ctx, call);
+  Run_Registered_Member(ctx, unit, call);
 }
 
 // SN and NN operands are folded into NM constants, each from its own text;
@@ -103,6 +97,12 @@ OperationKeyTags fold_signed_constants(CompileContext& ctx) {
 }
 
 }  // namespace
+
+void Run_Registered_Member(CompileContext& ctx, OperatorUnit unit, const OperatorCall& call) {
+  const OperatorMember member = registry_of(ctx).Find(unit, call.Key);
+  if (!member) return Report_Not_Supported_Yet(ctx, Member_Name(unit, call.Key));
+  member(ctx, call);
+}
 
 std::string_view Unit_Name(OperatorUnit unit) { return kUnitNames[size_t(unit)]; }
 

@@ -9,6 +9,7 @@ namespace kestra {
 void Register_Operator_Units(OperatorRegistry& registry) {
   Register_Integer_addition(registry);
   Register_Integer_subtraction(registry);
+  Register_Float_units(registry);
   Register_Bitwise_Units(registry);
 }
 

@@ -9,6 +9,8 @@ class OperatorRegistry;
 // Integer "+" and "-" (src/operators/operator_registration.cpp).
 void Register_Integer_addition(OperatorRegistry& registry);
 void Register_Integer_subtraction(OperatorRegistry& registry);
+// FLOAT "+", "-", "*", "/" and "//" into a FLOAT.
+void Register_Float_units(OperatorRegistry& registry);
 // "&", "|", "^", "<<", ">>", MAX, MIN, REV, DIG, integer and into a FLOAT.
 void Register_Bitwise_Units(OperatorRegistry& registry);
 

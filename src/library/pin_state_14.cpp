@@ -1,7 +1,9 @@
-// The bit-mask table and the routines at the end of the 14-bit order: the
-// pin-state entries and the common exit i@nt. Each pin-number entry runs
-// into the block after it; what each block requests is in the order.
+// The pin lookup c@pin with the bit-mask table behind it, TOGGLE's t@gl,
+// and the routines at the end of the 14-bit order: the pin-state entries
+// and the common exit i@nt. Each pin-number entry runs into the block
+// after it; what each block requests is in the order.
 #include "state/context.h"
+#include "state/device.h"
 #include "state/settings.h"
 #include "library/writer_14.h"
 
@@ -14,6 +16,24 @@ void Write_Table_Jump(Writer14& w, const std::string& table) {
   w.ins("skpnc");
   w.ins("incf " + w.reg("PCLATH") + ",f");
   w.ins("movwf " + w.reg("PCL"));
+}
+
+// W = pin number in; FSR = its port, W = its mask out, PP4 = the number.
+// Bit 3 of the number picks the port; the port names are left to the
+// device include. Runs into c@bt.
+void Write_c_pin(Writer14& w) {
+  w.entry("c@pin", "movwf " + w.reg("PP4"));
+  w.ins("movlw " + w.ctx.dev.Pin_Port_Low);
+  w.ins("btfsc " + w.reg("PP4") + ",3");
+  w.ins("movlw " + w.ctx.dev.Pin_Port_High);
+  w.ins("movwf " + w.reg("FSR"));
+}
+
+// Inverts the pin's output latch, then makes the pin an output.
+void Write_t_gl(Writer14& w) {
+  w.entry("t@gl", "call c@pin");
+  w.ins("xorwf " + w.reg("INDF") + ",f");
+  w.ins("goto out@t");
 }
 
 // W := 1 << (PP4 & 7).
@@ -65,7 +85,7 @@ void Write_i_nt(Writer14& w) {
   w.entry("i@nt", "bcf " + w.reg("STATUS") + ",7");
   w.ins("bcf " + w.reg("STATUS") + ",5");
   w.ins("bcf " + w.reg("STATUS") + ",6");
-  w.ins(w.ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : "nop");
+  w.ins(Fill_14(w));
   w.ins("return");
 }
 

@@ -62,6 +62,8 @@ void Write_Macros_14(Writer14& w);
 void Write_Float_Requests_14(Writer14& w);
 
 // ---- pin_state_14.cpp -------------------------------------------------------
+void Write_c_pin(Writer14& w);
+void Write_t_gl(Writer14& w);
 void Write_c_bt(Writer14& w);
 void Write_high_n(Writer14& w);
 void Write_b_hi(Writer14& w);
@@ -74,9 +76,120 @@ void Write_out_t(Writer14& w);
 void Write_o_bi(Writer14& w);
 void Write_i_nt(Writer14& w);
 
+// ---- delays_14.cpp -----------------------------------------------------------
+void Write_sn_ze(Writer14& w);
+void Write_dl_s(Writer14& w);
+void Write_dl_ms(Writer14& w);
+// Reports a crystal without a microsecond body and stops the writer.
+void Write_dl_us(Writer14& w);
+// The filler of the timed routines: "clrwdt" with WATCHDOG, else "nop".
+std::string Fill_14(const Writer14& w);
+
+// ---- ram_clear_14.cpp ---------------------------------------------------------
+void Write_cl_r(Writer14& w);
+
+// ---- pin_numbers_14.cpp ---------------------------------------------------
+void Write_p_gen(Writer14& w);
+void Write_p_gen2(Writer14& w);
+void Write_fl_st(Writer14& w);
+
+// ---- indirect_access_14.cpp ---------------------------------------------------
+void Write_a_bit(Writer14& w);
+void Write_c2_fb(Writer14& w);
+void Write_find_address(Writer14& w);
+void Write_put_array(Writer14& w);
+void Write_get_array(Writer14& w);
+void Write_put_warray(Writer14& w);
+void Write_get_warray(Writer14& w);
+void Write_l_kl(Writer14& w);
+void Write_read_dat(Writer14& w);
+
+// ---- number_output_14.cpp --------------------------------------------------------
+void Write_h_dig(Writer14& w);
+void Write_out_bin(Writer14& w);
+void Write_out_bin32(Writer14& w);
+void Write_out_binb(Writer14& w);
+void Write_out_dec(Writer14& w);
+void Write_out_dec32(Writer14& w);
+void Write_out_decb(Writer14& w);
+void Write_out_hex(Writer14& w);
+void Write_out_hex32(Writer14& w);
+void Write_out_hexb(Writer14& w);
+void Write_out_sbin(Writer14& w);
+void Write_out_sbin32(Writer14& w);
+void Write_out_sbinb(Writer14& w);
+void Write_out_sdec(Writer14& w);
+void Write_out_sdec32(Writer14& w);
+void Write_out_sdecb(Writer14& w);
+void Write_out_shex(Writer14& w);
+void Write_out_shex32(Writer14& w);
+void Write_out_shexb(Writer14& w);
+void Write_out_sign(Writer14& w);
+void Write_out_sign32(Writer14& w);
+void Write_send_it(Writer14& w);
+
+// ---- string_output_14.cpp --------------------------------------------------------
+void Write_sb_strout(Writer14& w);
+void Write_mb_strout(Writer14& w);
+void Write_somb_st(Writer14& w);
+void Write_rep(Writer14& w);
+
+// ---- character_channels_14.cpp ---------------------------------------------------
+void Write_ch_snd(Writer14& w);
+void Write_ch_rcv(Writer14& w);
+
+// ---- lcd_14.cpp ------------------------------------------------------------------
+void Write_lcd_cls(Writer14& w);
+void Write_lcd_cur(Writer14& w);
+void Write_lcd_crs(Writer14& w);
+void Write_print(Writer14& w);
+
+// ---- serial_14.cpp ---------------------------------------------------------------
+void Write_srin_f(Writer14& w);
+void Write_srin_ft(Writer14& w);
+void Write_srin_t(Writer14& w);
+void Write_serin(Writer14& w);
+void Write_srin_s(Writer14& w);
+void Write_sro_t(Writer14& w);
+void Write_sro_f(Writer14& w);
+void Write_serout(Writer14& w);
+void Write_sro_x(Writer14& w);
+void Write_sro_gf(Writer14& w);
+void Write_srin_sd(Writer14& w);
+void Write_rsout(Writer14& w);
+void Write_rsin2(Writer14& w);
+void Write_rsin(Writer14& w);
+void Write_rsin_st(Writer14& w);
+void Write_sr_dly(Writer14& w);
+void Write_hrsin2(Writer14& w);
+void Write_hrsin(Writer14& w);
+void Write_h_rsin(Writer14& w);
+void Write_hrsout(Writer14& w);
+void Write_hs_par(Writer14& w);
+
+// ---- compare_tests_14.cpp ------------------------------------------------------
+// The entries t@<r>b, t@<r>w and t@<r> of each relation r, and t@st.
+#define KESTRA_DECLARE_COMPARE_WRITERS_14(r) \
+  void Write_t_##r##b(Writer14& w);          \
+  void Write_t_##r##w(Writer14& w);          \
+  void Write_t_##r(Writer14& w);
+KESTRA_DECLARE_COMPARE_WRITERS_14(e)
+KESTRA_DECLARE_COMPARE_WRITERS_14(ge)
+KESTRA_DECLARE_COMPARE_WRITERS_14(gt)
+KESTRA_DECLARE_COMPARE_WRITERS_14(le)
+KESTRA_DECLARE_COMPARE_WRITERS_14(lt)
+KESTRA_DECLARE_COMPARE_WRITERS_14(ne)
+#undef KESTRA_DECLARE_COMPARE_WRITERS_14
+void Write_t_st(Writer14& w);
+
+// ---- float_output_14.cpp -------------------------------------------------------
+void Write_out_float(Writer14& w);
+
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
+// d@vd and d@vd2: 16-bit quotient and remainder.
+void Write_d_vd(Writer14& w);
 
 // ---- shift_select_14.cpp ------------------------------------------------------
 // Shifts by a count in W, bit reversal, DIG, and the MAX and MIN entries

@@ -1,6 +1,7 @@
 // The operator units in the operator dispatcher's registry.
 #include "expression/operator_units.h"
 #include "operators/operator_unit.h"
+#include "operators/arithmetic/float_units.h"
 
 namespace kestra {
 
@@ -19,6 +20,14 @@ void Register_Integer_addition(OperatorRegistry& registry) {
 
 void Register_Integer_subtraction(OperatorRegistry& registry) {
   registry.Register_Unit(OperatorUnit::Integer_subtraction, &run<Integer_subtraction>);
+}
+
+void Register_Float_units(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Float_addition, Float_addition_Member);
+  registry.Register_Unit(OperatorUnit::Float_subtraction, Float_subtraction_Member);
+  registry.Register_Unit(OperatorUnit::Float_multiply, Float_multiply_Member);
+  registry.Register_Unit(OperatorUnit::Float_divide, Float_divide_Member);
+  registry.Register_Unit(OperatorUnit::Float_modulus, Float_modulus_Member);
 }
 
 void Register_Bitwise_Units(OperatorRegistry& registry) {

@@ -57,6 +57,8 @@ struct DriverState {
   // Interrupt handler labels (ON_INTERRUPT, ON_LOW_INTERRUPT): these labels
   // keep the RAM bank selection.
   std::string Interrupt_Label, High_Interrupt_Label, Low_Interrupt_Label;
+  // 16-bit core: the high- and low-priority vectors have a handler.
+  bool High_Interrupt_Used = false, Low_Interrupt_Used = false;
   std::string Include_Error_Text;
 };
 

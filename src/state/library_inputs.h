@@ -20,8 +20,13 @@ struct LibraryInputs {
   std::vector<uint32_t> Eeprom_Data_Values;
 
   // SET_OSCCAL: the calibration value is in the last word of a 512-, 1024-
-  // or 2048-word part.
+  // or 2048-word part; the 12-bit core's statement gives the value itself.
+  bool Osccal_Used = false;
+  uint32_t Osccal_Value = 0;
   bool Osccal_At_511 = false, Osccal_At_1023 = false, Osccal_At_2047 = false;
+
+  // A CHR$ conversion was compiled: ch@snd gets its memory channel.
+  bool Chr_To_Array_Used = false;
 
   bool Glcd_Font_Used = false, Glcd_Effects_Used = false, Glcd_Inverse_Used = false,
        Glcd_Xor_Used = false, Glcd_Or_Used = false;

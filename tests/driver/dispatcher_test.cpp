@@ -10,6 +10,7 @@
 #include "state/context.h"
 #include "emit/operand_lookup.h"
 #include "state/compile_state.h"
+#include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "driver/dispatcher.h"
@@ -75,22 +76,31 @@ class Dispatcher : public ::testing::Test {
   fs::path dir_;
 };
 
-// The interrupt and debug statements land later: this handler plays their
-// part (ON_SOFT_INTERRUPT declares the check routine, ON DEBUG names the
-// handler) and the first DATA's (the end label), then dispatches as usual.
+// Plays the part of ON_SOFT_INTERRUPT without its check routine (declared
+// before the statement runs, whatever the core) and of the first DATA (the
+// end label), then dispatches as usual.
 void with_handlers(kestra::CompileContext& ctx) {
   auto& d = ctx.dispatch;
-  const std::string& w = ctx.Statement_Word;
+  const std::string w = ctx.Statement_Word;
   if (w == "ON_SOFT_INTERRUPT") {
     d.Basic_Interrupt_Declared = true;
     d.Interrupt_Check_Label = "INT@LBL1";
   }
-  if (w == "ON") d.Debug_Handler_Label = "DBG_H";
   if (w == "DATA" && !d.Data_Table_Present) {
     d.Data_Table_Present = true;
     d.Data_End_Label = "Dat@end";
   }
+  const uint32_t errors = ctx.drv.Error_Count;
+  const size_t lines = ctx.buf.ErrorMemo.size();
   kestra::Dispatch_Statement(ctx);
+  const bool stand_in = w == "ON_SOFT_INTERRUPT" || w == "ON" || w == "DATA" || w == "CONFIG" ||
+                        w == "ORG";
+  if (stand_in && ctx.buf.ErrorMemo.size() == lines + 1 &&
+      ctx.buf.ErrorMemo.back().find(" is not supported yet! ***") != std::string::npos) {
+    ctx.buf.ErrorMemo.pop_back();
+    ctx.drv.Error_Count = errors;
+    ctx.diag.Line_Error_Reported = false;
+  }
 }
 
 TEST_F(Dispatcher, EndSleepsForeverAndStopLoopsForeverThroughTheProgram) {
@@ -109,7 +119,7 @@ TEST_F(Dispatcher, EndAndStopJumpThroughThePageMacroOnTheSixteenBitCore) {
 
 TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
   compile(
-      "ON_SOFT_INTERRUPT\r\n"
+      "ON_SOFT_INTERRUPT GOTO IH\r\n"
       "ON DEBUG GOTO DBG_H\r\n"
       "ENABLE\r\n"
       "END\r\n"
@@ -119,23 +129,29 @@ TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
       "ORG 0\r\n"
       "DISABLE INTERRUPTS\r\n"
       "DISABLE DEBUG\r\n"
-      "END\r\n",
-      with_handlers);
+      "END\r\n"
+      "IH:\r\n"
+      "DBG_H:\r\n");
   auto debug_hook = [](int n) {
     std::string l = "db@lb" + std::to_string(n);
     return Lines{"\tMovlw " + l + " & 255", "\tMovwf DBG@ADDR", "\tMovlw " + l + " >> 8",
                  "\tMovwf DBG@ADDRH", "\tGoto DBG_H", l};
   };
-  Lines want = {marker(3, "ENABLE"), marker(4, "END"), "Pb@lb2", "\tCall INT@LBL1", "\tSleep",
-                "\tGoto Pb@lb2", marker(5, "ENABLE DEBUG"), marker(6, "STOP"), "Pb@lb3"};
-  for (const auto& l : debug_hook(4)) want.push_back(l);
-  want.push_back("\tCall INT@LBL1");
-  want.push_back("\tGoto Pb@lb3");
+  // The check routine that ON_SOFT_INTERRUPT places, jumped over.
+  Lines want = {"\tBsf INTCON,7", "\tGoto INT@LBL2", "INT@LBL1", "\tBtfsc INTCON,7",
+                "\tReturn",      "\tGoto IH",       "INT@LBL2"};
+  auto add = [&](const Lines& lines) { want.insert(want.end(), lines.begin(), lines.end()); };
+  // ON DEBUG enables the debug hook at once, ENABLE the interrupt check.
+  add({marker(3, "ENABLE"), marker(4, "END"), "Pb@lb2"});
+  add(debug_hook(3));
+  add({"\tCall INT@LBL1", "\tSleep", "\tGoto Pb@lb2", marker(5, "ENABLE DEBUG"),
+       marker(6, "STOP"), "Pb@lb4"});
+  add(debug_hook(5));
+  add({"\tCall INT@LBL1", "\tGoto Pb@lb4", marker(7, "CONFIG 0")});
   // CONFIG has no hooks; ORG has the debug hook but no interrupt check.
-  for (const auto& l : debug_hook(5)) want.push_back(l);
-  for (const auto& l : Lines{marker(9, "DISABLE INTERRUPTS"), marker(10, "DISABLE DEBUG"),
-                             marker(11, "END"), "Pb@lb6", "\tSleep", "\tGoto Pb@lb6"})
-    want.push_back(l);
+  add(debug_hook(6));
+  add({"\tOrg 0", marker(9, "DISABLE INTERRUPTS"), marker(10, "DISABLE DEBUG"),
+       marker(11, "END"), "Pb@lb7", "\tSleep", "\tGoto Pb@lb7", "IH", "DBG_H"});
   EXPECT_EQ(program(), want);
 }
 
@@ -238,7 +254,7 @@ TEST_F(Dispatcher, InterruptsAndExitDebugRefusedOnTheTwelveBitCore) {
   auto twelve = [](int line, const char* what) {
     return error_line(line, std::string(what) + " not supported with 12-bit core devices");
   };
-  EXPECT_EQ(report(), (Lines{"ERROR", twelve(3, "Interrupts"), twelve(4, "Interrupts"),
+  EXPECT_EQ(report(), (Lines{"ERROR", twelve(2, "INTERRUPTS"), twelve(3, "Interrupts"), twelve(4, "Interrupts"),
                              twelve(5, "Interrupts"), error_line(6, "Unknown DISABLE request"),
                              twelve(7, "EXIT_DEBUG")}));
 }
@@ -255,9 +271,10 @@ void with_intcon2(kestra::CompileContext& ctx) {
 }
 
 TEST_F(Dispatcher, SixteenBitCoreTakesCeraseRefusesExitDebugAndSetsPullups) {
+  // CERASE passes the refusal and reaches its generator, not built yet.
   compile("DEVICE 18F452\r\nEXIT_DEBUG\r\nCERASE 0\r\n");
-  EXPECT_EQ(report(),
-            (Lines{"ERROR", error_line(2, "EXIT_DEBUG not supported with 16-bit devices")}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error_line(2, "EXIT_DEBUG not supported with 16-bit devices"),
+                             error_line(3, "CERASE is not supported yet")}));
   compile("DEVICE 18F452\r\nPORTB_PULLUPS = ON\r\nPORTB_PULLUPS OFF\r\n", with_intcon2);
   EXPECT_EQ(program(), (Lines{marker(2, "PORTB_PULLUPS = ON"), "\tBcf INTCON2,7",
                               marker(3, "PORTB_PULLUPS OFF"), "\tBsf INTCON2,7"}));

@@ -275,8 +275,7 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
   ctx.drv.Error_Count = 0;
   ctx.diag.Line_Error_Reported = false;
   dispatch(a, {kind::CONSTANT, "5", 0}, "WA", kind::WORD, 0, op::ADD);
-  EXPECT_EQ(errors(), error_line("Internal compiler error: operator generator "
-                                 "Integer_addition_BTNMWD is not available"));
+  EXPECT_EQ(errors(), error_line("Integer_addition_BTNMWD is not supported yet"));
 }
 
 }  // namespace

@@ -121,6 +121,28 @@ TEST_F(Library14Test, PinStateEntriesAndTheCommonExit) {
   EXPECT_EQ(o.value("PORTB").value_or(0) & 0x10, 0u);
 }
 
+// One watchdog sleep: the period's rate bits (9 AND 7 = 1, 1:2) with the
+// prescaler given to the watchdog; afterwards the prescaler stays with it at
+// 1:128 and OPTION_REG bits 4 to 7 keep their values.
+TEST_F(Library14Test, SnoozeSleepsOneWatchdogPeriod) {
+  device("16F877A");
+  working_registers();
+  ctx.requests.Need_SNOOZE = 1;
+  write();
+  const std::string body =
+      "\t__config 0x3FFF\r\n\tcblock 0x50\r\n\tOPT_AFTER\r\n\tendc\r\n"
+      "\tbsf STATUS,5\r\n\tmovlw 0xD0\r\n\tmovwf OPTION_REG\r\n\tbcf STATUS,5\r\n"
+      "\tmovlw 9\r\n\tcall sn@ze\r\n"
+      "\tbsf STATUS,5\r\n\tmovf OPTION_REG,w\r\n\tbcf STATUS,5\r\n\tmovwf OPT_AFTER\r\n";
+  sim::Plan plan = plan_16f877a();
+  plan.cycles = 200000;
+  plan.expects = {{"OPT_AFTER", 1, 0xDF}};
+  // Two nominal 18 ms periods at 4 MHz.
+  plan.expect_cycles = {{30000, 45000}};
+  sim::Outcome o = sim::run_file(harness(body), plan);
+  EXPECT_TRUE(o.passed) << o.report;
+}
+
 struct DivCase {
   uint32_t dividend, divisor;
 };

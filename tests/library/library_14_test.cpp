@@ -231,6 +231,12 @@ TEST_F(Library14Test, WatchdogChecksInThePageMacrosAndTheExit) {
 
 TEST_F(Library14Test, FloatRequestLinesAndSize) {
   device("16F877A");
+  // A private INC folder without FL14SC.INC.
+  fs::path inc = dir / "INC";
+  fs::create_directories(inc);
+  for (const char* f : {"REG_LD14.INC", "P16F877A.kxd"})
+    fs::copy_file(kInc + f, inc / f);
+  ctx.files.Inc_Folder = inc.string() + "/";
   struct Case {
     void (*request)(kestra::LibraryRequestFlags&);
     Lines lines;
@@ -246,7 +252,6 @@ TEST_F(Library14Test, FloatRequestLinesAndSize) {
     c.request(ctx.requests);
     ctx.buf.ErrorMemo.clear();
     ctx.drv.Error_Count = 0;
-    // The floating-point routines are not shipped yet: the missing file.
     EXPECT_EQ(write(), 10u);
     Lines got;
     for (const auto& l : lines())
@@ -272,10 +277,12 @@ TEST_F(Library14Test, FloatIncludeIsCountedBySizeInPageZero) {
     uint32_t words;
   };
   const Case cases[] = {
-      {[](auto& f) { f.Need_FP_MULTIPLY = 1; }, 111},
-      {[](auto& f) { f.Need_FP_ADD = 1; }, 269},
-      {[](auto& f) { f.Need_FP_DIVIDE = f.Need_FP_MULTIPLY = 1; }, 138 + 83 + 11 + 6 + 11},
-      {[](auto& f) { f.Need_BYTE_TO_FLOAT = 1; }, 21 + 17 + 47 + 19 + 11 + 6 + 11 + 3},
+      // Each entry's words and, once, those of the shared result tail (65)
+      // and exchange (17) it uses.
+      {[](auto& f) { f.Need_FP_MULTIPLY = 1; }, 57 + 65},
+      {[](auto& f) { f.Need_FP_ADD = 1; }, 119 + 17 + 65},
+      {[](auto& f) { f.Need_FP_DIVIDE = f.Need_FP_MULTIPLY = 1; }, 77 + 57 + 65},
+      {[](auto& f) { f.Need_BYTE_TO_FLOAT = 1; }, 4 + 18 + 65},
   };
   for (const auto& c : cases) {
     ctx.requests = {};
@@ -414,9 +421,15 @@ INSTANTIATE_TEST_SUITE_P(
     All, Order,
     ::testing::Values(
         OrderCase{"Nothing", [](auto&) {}, {"Start@"}},
-        // c@pin is not written yet; the pin blocks request it regardless.
+        // c@pin runs into the mask table, long before the pin blocks.
         OrderCase{"Output", [](auto& f) { f.Need_output = f.Need_c_pin = 1; },
-                  {"output", "out@t", "o@bi", "i@nt", "Start@"}},
+                  {"c@pin", "c@bt", "c@tbl", "output", "out@t", "o@bi", "i@nt", "Start@"}},
+        OrderCase{"Toggle", [](auto& f) { f.Need_TOGGLE = 1; },
+                  {"t@gl", "c@pin", "c@bt", "c@tbl", "out@t", "o@bi", "i@nt", "Start@"}},
+        OrderCase{"DelaymsBringsDelayus", [](auto& f) { f.Need_DELAYMS = 1; },
+                  {"dl@ms", "dly@w", "dl@us", "dlus@w", "i@nt", "Start@"}},
+        // One RAM bank: no upper-bank entry.
+        OrderCase{"ClearRam", [](auto& f) { f.Need_cl_rh = 1; }, {"cl@r", "i@nt", "Start@"}},
         OrderCase{"Low", [](auto& f) { f.Need_low_n = 1; },
                   {"low@n", "b@lo", "o@bi", "i@nt", "Start@"}},
         OrderCase{"High", [](auto& f) { f.Need_high_n = 1; },

@@ -402,30 +402,10 @@ std::string undeclared_names(const Device& dev, const Case& c) {
 
 // ---- run-time routines -------------------------------------------------------------
 
-// Test doubles, written from the routines' contracts, of the blocks this
-// build of the library does not write yet: compare, divide, and the
-// conversions into FLOAT (always doubles: the FLOAT result is checked as
-// the double leaves it).
+// Stand-ins of the conversions into FLOAT: the FLOAT result is checked as
+// they leave it (Float_Stand_In), so that the integer part shows exactly.
 const std::map<std::string, std::string>& doubles() {
   static const std::map<std::string, std::string> text{
-      {"t@lt", "t@lt\tmovwf PP1\n\tmovlw 4\n\tgoto t@st\n"},
-      {"t@gt", "t@gt\tmovwf PP1\n\tmovlw 1\n\tgoto t@st\n"},
-      // W := 1 (Z clear) when the relation of PP0:PP0H to PP1:PP1H that the
-      // mask in W names (4 less, 2 equal, 1 greater) holds, else 0.
-      {"t@st",
-       "t@st\tmovwf GPR\n\tmovfw PP1H\n\tsubwf PP0H,w\n\tbtfss STATUS,Z\n\tgoto $ + 3\n"
-       "\tmovfw PP1\n\tsubwf PP0,w\n\tmovlw 4\n\tbtfsc STATUS,C\n\tmovlw 1\n"
-       "\tbtfsc STATUS,Z\n\tmovlw 2\n\tandwf GPR,w\n\tbtfss STATUS,Z\n\tmovlw 1\n"
-       "\treturn\n"},
-      // PP0:PP0H / PP1:PP1H, remainder in PP2:PP2H, divisor kept; W = PP0.
-      {"d@vd",
-       "d@vd\tclrf PP2\n\tclrf PP2H\n\tmovlw 16\n\tmovwf PP3\n"
-       "dv@lp\tbcf STATUS,C\n\trlf PP0,f\n\trlf PP0H,f\n\trlf PP2,f\n\trlf PP2H,f\n"
-       "\tmovfw PP1H\n\tsubwf PP2H,w\n\tbtfss STATUS,Z\n\tgoto dv@cmp\n"
-       "\tmovfw PP1\n\tsubwf PP2,w\n"
-       "dv@cmp\tbtfss STATUS,C\n\tgoto dv@nx\n\tmovfw PP1\n\tsubwf PP2,f\n"
-       "\tmovfw PP1H\n\tbtfss STATUS,C\n\tincf PP1H,w\n\tsubwf PP2H,f\n\tbsf PP0,0\n"
-       "dv@nx\tdecfsz PP3,f\n\tgoto dv@lp\n\tmovfw PP0\n\treturn\n"},
       {"FLO@1632U",
        "FLO@1632U\tmovfw KVL_AARGH\n\tmovwf KVL_AARGHHH\n\tmovfw KVL_AARG\n"
        "\tmovwf KVL_AARGHH\n\tclrf KVL_AARGH\n\tmovlw 0x16\n\tmovwf _AEXP\n\treturn\n"},
@@ -435,7 +415,8 @@ const std::map<std::string, std::string>& doubles() {
 }
 
 // The library's blocks for the routines the members asked for, then the
-// doubles; empty on the cores whose library this build does not write.
+// stand-ins; empty on the cores whose library this build does not write.
+// A block the library does not write yet is named in `missing`.
 std::string routine_text(CompileContext& ctx, const Device& dev, std::string& missing) {
   if (dev.core != 14) return "";
   std::vector<std::string> wanted;
@@ -444,9 +425,8 @@ std::string routine_text(CompileContext& ctx, const Device& dev, std::string& mi
     if (std::exchange(ctx.requests.*flag, 0)) wanted.push_back(label);
   std::vector<std::string> pending;
   std::string text = Routine_Blocks_14(ctx, pending);
-  std::set<std::string> blocks(pending.begin(), pending.end());
-  if (blocks.count("t@lt") || blocks.count("t@gt")) blocks.insert("t@st");  // where they go
-  for (const std::string& p : blocks) wanted.push_back(p);
+  for (const std::string& p : std::set<std::string>(pending.begin(), pending.end()))
+    wanted.push_back(p);
   for (const std::string& label : wanted) {
     const auto it = doubles().find(label);
     if (it == doubles().end()) missing += " " + label;

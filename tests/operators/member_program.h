@@ -73,8 +73,7 @@ struct TestedUnit {
   // nullptr: the common lists.
   std::vector<std::string> (*right_values)(kestra::Tag t) = nullptr;
   // The members call run-time routines: the programs carry the 14-bit
-  // library's blocks for them (and test doubles of the blocks this build
-  // does not write), with every routine register in bank 0.
+  // library's blocks for them, with every routine register in bank 0.
   bool routines = false;
   // The keys under test; nullptr: the 125 integer keys.
   std::span<const Operation_Key> (*keys)() = nullptr;

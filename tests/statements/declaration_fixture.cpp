@@ -18,14 +18,14 @@ void DeclarationTest::TearDown() {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-void DeclarationTest::compile(const Lines& program) {
+bool DeclarationTest::compile(const Lines& program) {
   std::string text;
   for (const auto& l : program) text += l + "\r\n";
   Write_File(dir / "PROG.bas", text);
-  fs::remove(dir / "PROG.ASM");
+  for (const char* ext : {".ASM", ".KVL", ".HEX"}) fs::remove(dir / (std::string("PROG") + ext));
   ctx = std::make_unique<kestra::CompileContext>();
   kestra::Form_Create(*ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
-  kestra::Compile_Program(*ctx);
+  return kestra::Compile_Program(*ctx) == 1;
 }
 
 Lines DeclarationTest::report() const { return Split_Lines(Read_File(dir / "PROG.KVR")); }
@@ -41,6 +41,19 @@ Lines DeclarationTest::declarations() const {
   return out;
 }
 
+Lines DeclarationTest::code() const {
+  Lines out;
+  bool in = false;
+  for (const auto& l : Split_Lines(Read_File(dir / "PROG.ASM"))) {
+    if (l == "\tEND") break;
+    if (in && l.rfind("F1_", 0) != 0) out.push_back(l);
+    if (l.rfind("F1_SOF equ $", 0) == 0) in = true;
+  }
+  return out;
+}
+
+std::string DeclarationTest::library() const { return Read_File(dir / "PROG.KVL"); }
+
 const kestra::Var_Record* DeclarationTest::record(const std::string& name) const {
   for (const auto& r : ctx->sym.Var_Records)
     if (r.Var_Name == name) return &r;
@@ -51,8 +64,21 @@ std::string DeclarationTest::error(int line, const std::string& message) {
   return testing_support::Error_Line(line, "PROG.bas", message);
 }
 
+void DeclarationTest::expect_refused(std::span<const Refusal> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program.back());
+    compile(c.program);
+    EXPECT_EQ(report(), (Lines{"ERROR", error(int(c.program.size()), c.message)}));
+  }
+}
+
 std::string DeclarationTest::warning(const std::string& message) {
   return "\tWarning!\t*** " + message + " ***";
+}
+
+std::string DeclarationTest::warning(int line, const std::string& message) {
+  return "Warning! Line [" + std::to_string(line) + "]\tIn file [PROG.bas]\t\t*** " + message +
+         "! ***";
 }
 
 }  // namespace declaration_test

@@ -1,53 +1,32 @@
-// Stand-ins until the core statements land: each compiles to nothing.
-// Replace these with the real generators as they arrive (Place_New_Label and
-// Empty_Statement are complete, in place_new_label.cpp).
-#include "state/context.h"
+// Stand-ins until the core statements land: each reports that its statement
+// or function is not supported yet. Replace these with the real generators
+// as they arrive (Place_New_Label and Empty_Statement are complete, in
+// place_new_label.cpp).
 #include "emit/scanner.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
 
-bool Value_Function_Dispatch(CompileContext&, const std::string&, const Operand&) {
+bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const Operand&) {
+  Report_Not_Supported_Yet(ctx, word);
   return false;
 }
-void For_Statement(CompileContext&) {}
-void Goto_Statement(CompileContext&) {}
-void Gosub_Statement(CompileContext&) {}
-void Poke_Statement(CompileContext&) {}
-void Str_Statement(CompileContext&) {}
-void Delayms_Statement(CompileContext&) {}
-void Delayus_Statement(CompileContext&) {}
-void Sleep_Statement(CompileContext&) {}
-void Snooze_Statement(CompileContext&) {}
-void High_Statement(CompileContext&) {}
-void Low_Statement(CompileContext&) {}
-void Input_Statement(CompileContext&) {}
-void Output_Statement(CompileContext&) {}
-void Toggle_Statement(CompileContext&) {}
-void Loadbit_Statement(CompileContext&) {}
-void Setbit_Statement(CompileContext&) {}
-void Clearbit_Statement(CompileContext&) {}
-void Set_Statement(CompileContext&) {}
-void Clear_Statement(CompileContext&) {}
-void Swap_Statement(CompileContext&) {}
-void Seed_Statement(CompileContext&) {}
-void Call_Statement(CompileContext&, CallPaging) {}
-void Rotate_Statement(CompileContext&, Rotation) {}
-void Random_Command(CompileContext&, bool, Operand&) {}
-
-void Sin_Function(CompileContext&, const Operand&) {}
-void Cos_Function(CompileContext&, const Operand&) {}
-void Val_Function(CompileContext&, const Operand&) {}
-void Abs_Function(CompileContext&, const Operand&) {}
-void Dcd_Function(CompileContext&, const Operand&) {}
-void Ncd_Function(CompileContext&, const Operand&) {}
-void Sqr_Function(CompileContext&, const Operand&) {}
-void Dig_Function(CompileContext&, const Operand&) {}
-void Getbit_Function(CompileContext&, const Operand&) {}
-void Read_Byte_Array_Element(CompileContext&, const Operand&) {}
-void Read_Word_Array_Element(CompileContext&, const Operand&) {}
-void Write_Byte_Array_Element(CompileContext&, const Operand&) {}
-void Write_Word_Array_Element(CompileContext&, const Operand&) {}
+void For_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Str_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Seed_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Random_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "RANDOM");
+}
+void Sin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SIN"); }
+void Cos_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "COS"); }
+void Val_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "VAL"); }
+void Abs_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "ABS"); }
+void Dcd_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "DCD"); }
+void Ncd_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "NCD"); }
+void Sqr_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SQR"); }
+void Dig_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "DIG"); }
 
 }  // namespace kestra

@@ -63,10 +63,31 @@ void Asm_Ifndef_Directive(CompileContext& ctx);
 void Asm_While_Directive(CompileContext& ctx);
 void Asm_Endw_Directive(CompileContext& ctx);
 
+// The operand of an in-line mnemonic: a literal (a constant expression in
+// decimal, a variable standing for its address), a file register (a
+// variable's storage name; a comma after it is consumed) or a register bit
+// ("reg,bit", or a BIT variable). A text in parentheses is taken as written
+// up to the statement end (as_written), a destination included.
+enum class MnemonicOperand : uint8_t { Literal, FileRegister, RegisterBit };
+struct MnemonicOperandText {
+  std::string text;
+  bool as_written = false;
+};
+MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode);
+
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.
 bool Is_Inline_Mnemonic(std::string_view word);  // upper case
 void Compile_Inline_Mnemonic(CompileContext& ctx);
 void Compile_Loop_Mnemonic(CompileContext& ctx);
+
+// Names a label or variable cannot take, since the assembler reads them as
+// its own: its directives and operators, the mnemonics, the move macros and,
+// with device_names, what the device definition defines (RB5, Z, W ...).
+bool Assembler_Owns_Name(const CompileContext& ctx, std::string_view name, bool device_names);
+// The first character of a name that the assembler cannot read in one
+// ("$", "%", a double quote, or "-" and "~", which the scanner takes into a
+// word), or NUL.
+char Character_Assembler_Refuses(std::string_view name);
 
 }  // namespace kestra

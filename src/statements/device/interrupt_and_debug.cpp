@@ -1,5 +1,8 @@
-// The statement hooks and the statements that switch them: ON INTERRUPT and
-// ON DEBUG, ENABLE, DISABLE, RESUME and EXIT_DEBUG.
+// The interrupt and debug statements: ON_INTERRUPT and ON_LOW_INTERRUPT
+// (assembler-level handlers), CONTEXT RESTORE, ON INTERRUPT (BASIC-level
+// handlers), ON DEBUG, the statement hooks and the statements that switch
+// them: ENABLE, DISABLE, RESUME and EXIT_DEBUG.
+#include <optional>
 #include <string>
 
 #include "emit/bank_select.h"
@@ -8,8 +11,11 @@
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
 #include "emit/typed_moves.h"
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
+#include "state/settings.h"
+#include "state/symbol_tables.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
@@ -21,6 +27,17 @@ namespace {
 enum class Switch : uint8_t { Off, On };
 
 bool is_12bit(const CompileContext& ctx) { return ctx.dev.Device_Core == 12; }
+
+// [GOTO] label: the handler's name; empty (and reported) when missing.
+std::optional<std::string> handler_label(CompileContext& ctx) {
+  Read_Word(ctx);
+  if (ctx.scan.Current_Word == "GOTO") Read_Word(ctx);
+  if (ctx.scan.Current_Word.empty()) {
+    Report_Error(ctx, Error_Code::Missing, "LABEL");
+    return std::nullopt;
+  }
+  return ctx.scan.Current_Word;
+}
 
 // ENABLE and DISABLE [DEBUG | INTERRUPT | INTERRUPTS].
 void switch_statement(CompileContext& ctx, Switch to) {
@@ -69,6 +86,95 @@ void On_Statement(CompileContext& ctx) {
     return On_Debug_Statement(ctx);
   }
   Report_Error(ctx, Error_Code::Missing, "INTERRUPT or DEBUG command");
+}
+
+void On_Interrupt_Statement(CompileContext& ctx) {
+  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
+  const auto label = handler_label(ctx);
+  if (!label) return;
+  auto& drv = ctx.drv;
+  // Not looked up: this runs in pass 1 too, before the label is defined.
+  drv.Interrupt_Label = *label;
+  if (ctx.dev.Device_Core == 18) {
+    drv.High_Interrupt_Label = *label;
+    drv.High_Interrupt_Used = true;
+  }
+  drv.Interrupt_Declared = true;
+}
+
+void On_Low_Interrupt_Statement(CompileContext& ctx) {
+  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LOW PRIORITY INTERRUPTS");
+  if (ctx.dev.Device_Core == 14)
+    return Report_Error(ctx, Error_Code::Text, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices");
+  const auto label = handler_label(ctx);
+  if (!label) return;
+  Find_Label(ctx, true, *label);
+  ctx.drv.Low_Interrupt_Label = *label;
+  ctx.drv.Low_Interrupt_Used = true;
+}
+
+// CONTEXT RESTORE: undoes the library's interrupt entry and returns.
+void Context_Statement(CompileContext& ctx) {
+  if (ctx.dev.Device_Core == 18)
+    return Report_Warning(
+        ctx, Warning_Kind::Text, "CONTEXT saving not always required with 16-bit core devices. Command ignored");
+  Emit_Line_Marker(ctx);
+  Read_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  if (word.empty()) return Report_Error(ctx, Error_Code::Missing, "SAVE or RESTORE");
+  if (!ctx.drv.Interrupt_Declared) return;
+  if (word == "SAVE")
+    return Report_Warning(ctx, Warning_Kind::Text, "CONTEXT saving not required. Command ignored");
+  if (ctx.settings.Fsr_Context_Save != 0) {
+    Emit_Movfw(ctx, "FSRSAVE");
+    Emit_Movwf(ctx, "FSR");
+  }
+  if (ctx.dev.Code_Page_Count > 1) {
+    Emit_Movfw(ctx, "PSAVE");
+    Emit_Movwf(ctx, "PCLATH");
+  }
+  Emit_Movfw(ctx, "SSAVE");
+  Emit_Movwf(ctx, "STATUS");
+  // Swapf leaves STATUS as just restored.
+  Emit_Swapf_F(ctx, "WSAVE");
+  Emit_Swapf_W(ctx, "WSAVE");
+  Emit_Retfie(ctx);
+}
+
+void On_Debug_Statement(CompileContext& ctx) {
+  const auto label = handler_label(ctx);
+  if (!label) return;
+  Find_Label(ctx, true, *label);
+  ctx.dispatch.Debug_Enabled = true;
+  ctx.dispatch.Debug_Handler_Label = *label;
+  // Where the debug hook leaves its return address.
+  Declare_System_Variable(ctx, "DBG@ADDR");
+  Declare_System_Variable(ctx, "DBG@ADDRH");
+}
+
+// ON INTERRUPT: the library's vector returns with interrupts still off, so a
+// cleared INTCON.7 at the check before a statement means an interrupt came:
+// the check jumps to the BASIC handler, whose RESUME returns from the check.
+void On_Basic_Interrupt_Statement(CompileContext& ctx) {
+  auto& d = ctx.dispatch;
+  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
+  if (ctx.dev.Onboard_Usb == 1)
+    return Report_Error(ctx, Error_Code::Text, "BASIC interrupts cannot be implemented with USB");
+  if (d.Basic_Interrupt_Declared) return;
+  const auto label = handler_label(ctx);
+  if (!label) return;
+  Find_Label(ctx, true, *label);
+  d.Basic_Interrupt_Declared = true;
+  d.Interrupts_Enabled = true;
+  Emit_Bsf_Nobank(ctx, "INTCON", 7);
+  if (ctx.dev.Device_Core == 18) Emit_Bra(ctx, "INT@LBL2");
+  else Emit_Jump(ctx, "INT@LBL2");
+  Emit_Asm_Line(ctx, "INT@LBL1");
+  Emit_Btfsc_Nobank(ctx, "INTCON", 7);
+  Emit_Asm_Line(ctx, "\tReturn");
+  Emit_Jump(ctx, *label);
+  Emit_Asm_Line(ctx, "INT@LBL2");
+  d.Interrupt_Check_Label = "INT@LBL1";
 }
 
 void Enable_Statement(CompileContext& ctx) { switch_statement(ctx, Switch::On); }

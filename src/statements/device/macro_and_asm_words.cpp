@@ -1,5 +1,6 @@
 // Statement words of macros and in-line assembler: a macro name, ENDM, EXITM
 // and ASM.
+#include "emit/bank_select.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "statements/device/device_statements.h"
@@ -11,6 +12,8 @@ void Macro_Statement(CompileContext& ctx) {
 }
 
 void Endm_Statement(CompileContext& ctx) {
+  // Every expansion ends in bank 0, where its invocation began.
+  Reset_Ram_Bank(ctx);
   Emit_Asm_Line(ctx, "\tEndm");
   ctx.diag.Source_Markers_On = true;  // a macro definition switched them off
 }

@@ -1,6 +1,7 @@
 // PORTB_PULLUPS and ALL_DIGITAL used as statements: the weak pull-ups of
 // port B, and the comparators or A/D inputs switched to digital pins.
 #include <string>
+#include <vector>
 
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
@@ -63,15 +64,14 @@ void All_Digital_Statement(CompileContext& ctx) {
   Read_Word(ctx);
   const std::string w = ctx.scan.Current_Word;
   if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
-  std::string reg;
-  std::string cmcon = "CMCON", adcon1 = "ADCON1";
-  if (Find_Variable(ctx, false, cmcon))
-    reg = "CMCON";
-  else if (Find_Variable(ctx, false, adcon1))
-    reg = "ADCON1";
-  else
-    return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
-  Load_Const_To_Byte(ctx, Parse_Switch_Value(ctx, w) ? "7" : "0", reg);
+  // Comparators and A/D inputs both make analogue pins: a device with both
+  // gets both registers set.
+  std::vector<std::string> regs;
+  for (std::string name : {"CMCON", "ADCON1"})
+    if (Find_Variable(ctx, false, name)) regs.push_back(name);
+  if (regs.empty()) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
+  const char* value = Parse_Switch_Value(ctx, w) ? "7" : "0";
+  for (const auto& reg : regs) Load_Const_To_Byte(ctx, value, reg);
 }
 
 }  // namespace kestra

@@ -1,0 +1,221 @@
+// Assembler text in a BASIC program: "@" lines, ASM ... ENDASM blocks,
+// #ERROR, the directives passed through to the assembler, and the operands
+// of the in-line mnemonics.
+#include <algorithm>
+#include <string>
+
+#include "emit/bank_select.h"
+#include "emit/number_literals.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "expression/expression.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/number_state.h"
+#include "state/source_state.h"
+#include "statements/device/device_statements.h"
+
+namespace kestra {
+
+namespace {
+
+// The rest of the statement as written, a leading quote included.
+std::string raw_rest(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  std::string text;
+  while (!At_Line_End(ctx)) {
+    const char c = Raw_Char_At(ctx, scan.Line_Pos);
+    if (Is_Statement_End_Char(c)) break;
+    text += c;
+    Step_Over(ctx);
+  }
+  while (!text.empty() && Is_Blank(text.back())) text.pop_back();
+  return text;
+}
+
+void text_directive(CompileContext& ctx, const std::string& head) {
+  const std::string text = raw_rest(ctx);
+  if (text.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
+  Emit_Asm_Line(ctx, head + text);
+}
+
+void skip_to_statement_end(CompileContext& ctx) {
+  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) Step_Over(ctx);
+}
+
+bool array_operand(CompileContext& ctx, const Operand& o) {
+  if (o.kind != Kind::BYTE_ARRAY && o.kind != Kind::WORD_ARRAY) return false;
+  Report_Warning(ctx, Warning_Kind::Text, "ARRAYS are not fully compatible with this mnemonic");
+  return true;
+}
+
+bool float_operand(CompileContext& ctx, const Operand& o) {
+  if (o.kind != Kind::FLOAT) return false;
+  Report_Error(ctx, Error_Code::Text, "FLOAT type variables are not compatible with ASM mnemonics");
+  return true;
+}
+
+bool register_kind(const Operand& o) {
+  return o.kind == Kind::CONSTANT || o.kind == Kind::BYTE || o.kind == Kind::WORD;
+}
+
+MnemonicOperandText literal_operand(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  std::string sign, prefix;
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c == '-' || c == '+') {
+    sign = c;
+    Step_Over(ctx);
+  }
+  Peek_Word(ctx);
+  if (scan.Current_Word == "HIGH" || scan.Current_Word == "LOW") {
+    prefix = scan.Current_Word + " ";
+    Read_Word(ctx);
+  }
+  const uint32_t v = Evaluate_Constant_Expression(ctx);
+  if (scan.Line_Pos > 0) --scan.Line_Pos;
+  skip_to_statement_end(ctx);
+  Peek_Nonblank_Char(ctx);
+  return {sign + prefix + std::to_string(int32_t(v))};
+}
+
+MnemonicOperandText file_register_operand(CompileContext& ctx) {
+  Read_Operand_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  MnemonicOperandText out{word};
+  if (const auto o = Lookup_Operand(ctx, true, word)) {
+    if (array_operand(ctx, *o)) return out;
+    if (float_operand(ctx, *o)) return out;
+    if (o->kind == Kind::BIT) {
+      Report_Error(ctx, Error_Code::Text, "BIT type variables are not compatible with this mnemonic");
+      return out;
+    }
+    if (register_kind(*o)) out.text = o->name;
+  }
+  if (Peek_Nonblank_Char(ctx) == ',') Step_Over(ctx);
+  return out;
+}
+
+MnemonicOperandText register_bit_operand(CompileContext& ctx) {
+  Read_Operand_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  std::string reg = word;
+  if (const auto o = Lookup_Operand(ctx, true, word)) {
+    if (array_operand(ctx, *o) || float_operand(ctx, *o)) return {word};
+    if (o->kind == Kind::BIT) {
+      Peek_Nonblank_Char(ctx);
+      return {o->name + "," + std::to_string(o->bit)};
+    }
+    if (register_kind(*o)) reg = o->name;
+  }
+  if (!Expect_Comma(ctx)) return {reg};
+  Read_Word(ctx);
+  std::string bit = ctx.scan.Current_Word;
+  if (!bit.empty() && Is_Number_Start(bit[0])) {
+    Parse_Number(ctx, bit);
+    bit = ctx.num.Number_Low_Text;
+  } else if (bit != "C" && bit != "Z" && bit != "DC" && bit != "OV") {
+    std::string probe = bit;
+    if (const auto v = Find_Variable(ctx, false, probe)) {
+      if (v->kind != Kind::CONSTANT) {
+        Report_Error(ctx, Error_Code::Text, "Cannot assign a variable as a BIT");
+        return {reg};
+      }
+      bit = v->name;
+    }
+  }
+  Peek_Nonblank_Char(ctx);
+  return {reg + "," + bit};
+}
+
+}  // namespace
+
+MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
+  // "(": the rest of the statement is the operand, as written.
+  if (mode != MnemonicOperand::RegisterBit && Peek_Nonblank_Char(ctx) == '(') {
+    MnemonicOperandText out{raw_rest(ctx), true};
+    Peek_Nonblank_Char(ctx);
+    return out;
+  }
+  switch (mode) {
+    case MnemonicOperand::Literal: return literal_operand(ctx);
+    case MnemonicOperand::FileRegister: return file_register_operand(ctx);
+    case MnemonicOperand::RegisterBit: return register_bit_operand(ctx);
+  }
+  return {};
+}
+
+void Asm_Line_Statement(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  std::string text = ctx.line.Line_Text_Verbatim;
+  if (!text.empty() && text[0] == '@') {
+    // Out of the first column, where the assembler takes labels.
+    text[0] = ' ';
+  } else {
+    // After a label or another statement: the text from the "@" on.
+    text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
+  }
+  Emit_Asm_Line(ctx, text);
+  scan.Line_Pos = scan.Line_Length;
+}
+
+void Asm_Block_Statement(CompileContext& ctx) {
+  auto& drv = ctx.drv;
+  auto& scan = ctx.scan;
+  const bool markers = ctx.diag.Source_Markers_On;
+  std::string word;
+  do {
+    if (Read_Source_Line(ctx)) {
+      scan.Line_Pos = 0;
+      Read_Word(ctx);
+      word = scan.Current_Word;
+      if (word == "ASM") {
+        if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code.");
+        Reset_Ram_Bank(ctx);
+      } else if (word == "ASM-") {
+        if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
+      } else if (word == "ENDASM") {
+        Reset_Ram_Bank(ctx);
+        if (markers) Emit_Asm_Line(ctx, "; End of Inline Code.");
+      } else if (word == "ENDASM-") {
+        if (markers) Emit_Asm_Line(ctx, "; End of Inline Code. No Bank Reset.");
+      } else {
+        Emit_Asm_Line(ctx, ctx.line.Line_Text_Verbatim);
+      }
+    }
+    ++drv.Current_Line_Index;
+  } while (drv.Current_Line_Index < drv.Program_Line_Count &&
+           drv.Current_Line_Index < drv.Line_Index_Limit && word != "ENDASM" &&
+           word != "ENDASM-");
+  --drv.Current_Line_Index;
+  if (scan.Line_Pos > scan.Line_Length) scan.Line_Pos = scan.Line_Length;
+}
+
+void Error_Directive(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  if (Peek_Nonblank_Char(ctx) != '"') return Report_Error(ctx, Error_Code::Text, "Missing quotes");
+  Step_Over(ctx);
+  std::string text;
+  while (!At_Line_End(ctx) && Raw_Char_At(ctx, scan.Line_Pos) != '"') {
+    text += Raw_Char_At(ctx, scan.Line_Pos);
+    Step_Over(ctx);
+  }
+  Step_Over(ctx);
+  Emit_Asm_Line(ctx, "\tError \"Line[" + std::to_string(ctx.Current_Line_Number + 1) + "] " +
+                         text + "\"");
+}
+
+void Asm_Include_Directive(CompileContext& ctx) { text_directive(ctx, "\t#Include "); }
+void Asm_If_Directive(CompileContext& ctx) { text_directive(ctx, "\tif "); }
+void Asm_Else_Directive(CompileContext& ctx) { Emit_Asm_Line(ctx, "\telse"); }
+void Asm_Endif_Directive(CompileContext& ctx) { Emit_Asm_Line(ctx, "\tendif"); }
+void Asm_While_Directive(CompileContext& ctx) { text_directive(ctx, "\twhile "); }
+void Asm_Endw_Directive(CompileContext& ctx) { Emit_Asm_Line(ctx, "\tendw"); }
+void Asm_Ifdef_Directive(CompileContext& ctx) { text_directive(ctx, "\tifdef "); }
+void Asm_Ifndef_Directive(CompileContext& ctx) { text_directive(ctx, "\tifndef "); }
+void Asm_Define_Directive(CompileContext& ctx) { text_directive(ctx, "\t#define "); }
+void Asm_Undefine_Directive(CompileContext& ctx) { text_directive(ctx, "\t#undefine "); }
+
+}  // namespace kestra

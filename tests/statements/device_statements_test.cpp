@@ -1,0 +1,141 @@
+// Device-level statements: CONFIG (its word read back from the HEX file),
+// SET_OSCCAL, ORG, CONTEXT, the interrupt handler statements and their
+// refusals.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/library_inputs.h"
+#include "statements/declaration_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+using declaration_test::Lines;
+
+class DeviceStatements : public declaration_test::DeclarationTest {
+ protected:
+  // The words of an Intel HEX file (INHX8M), by word address.
+  std::map<uint32_t, uint16_t> hex_words() const {
+    std::map<uint32_t, uint16_t> words;
+    std::istringstream in(testing_support::Read_File(dir / "PROG.HEX"));
+    uint32_t upper = 0;
+    for (std::string l; std::getline(in, l);) {
+      if (l.size() < 11 || l[0] != ':') continue;
+      auto byte = [&](size_t i) { return uint32_t(std::stoul(l.substr(1 + 2 * i, 2), nullptr, 16)); };
+      const uint32_t count = byte(0), address = byte(1) << 8 | byte(2), type = byte(3);
+      if (type == 4) upper = (byte(4) << 8 | byte(5)) << 16;
+      if (type != 0) continue;
+      for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t at = upper + address + k;
+        auto& w = words[at / 2];
+        w = uint16_t(at % 2 ? (w & 0x00FF) | byte(4 + k) << 8 : (w & 0xFF00) | byte(4 + k));
+      }
+    }
+    return words;
+  }
+};
+
+// The configuration word at 0x2007, from gputils' values of the fuses:
+// _HS_OSC 0x3FFE, _WDT_OFF 0x3FFB, _PWRTE_ON 0x3FF7, _LVP_OFF 0x3F7F on the
+// 16F877A; _XT_OSC 0x3FFD on the 16F84.
+TEST_F(DeviceStatements, ConfigWordsLandInTheHexFile) {
+  struct Case {
+    const char* device;
+    const char* config;
+    uint16_t word;
+  };
+  const Case cases[] = {
+      {"16F877A", "CONFIG HS_OSC, WDT_OFF, PWRTE_ON, LVP_OFF", 0x3F72},
+      {"16F877A", "CONFIG = HS_OSC, WDTE_OFF", 0x3FFA},
+      {"16F84", "CONFIG XT_OSC, WDT_OFF, PWRTE_ON", 0x3FF1},
+      {"16F84", "CONFIG $3FF2", 0x3FF2},
+      {"16F84", "MYFUSES CON $3FF9\r\nCONFIG MYFUSES, PWRTE_ON", 0x3FF1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    ASSERT_TRUE(compile({std::string("DEVICE ") + c.device, c.config, "STOP"}));
+    const auto words = hex_words();
+    ASSERT_TRUE(words.contains(0x2007));
+    EXPECT_EQ(words.at(0x2007), c.word);
+  }
+  EXPECT_NE(library().find("\t__CONFIG 16377&PWRTE_ON \r\n"), std::string::npos);
+  EXPECT_NE(library().find(" #define CONFIG_REQ 1"), std::string::npos);
+}
+
+TEST_F(DeviceStatements, ConfigTextAndTheWatchdog) {
+  ASSERT_TRUE(compile({"DEVICE 16F877A", "DECLARE WATCHDOG ON", "CLRWDT", "CONFIG HS_OSC, WDTE_OFF",
+                       "CLRWDT"}));
+  // Watchdog clears stop once a watchdog-off fuse is given.
+  EXPECT_EQ(code(), (Lines{"\tClrwdt"}));
+  EXPECT_NE(library().find("\t__CONFIG HS_OSC&WDTE_OFF \r\n"), std::string::npos);
+  EXPECT_EQ(library().find("WATCHDOG_REQ"), std::string::npos);
+}
+
+TEST_F(DeviceStatements, Refusals) {
+  ASSERT_FALSE(compile({
+      "DEVICE 16F84",
+      "CONFIG XT_OSC, NO_SUCH_FUSE",  // 2
+      "CONFIG XT_OSC WDT_OFF",        // 3
+      "SET_OSCCAL",                   // 4
+      "ON_LOW_INTERRUPT GOTO Here",   // 5
+      "ON_INTERRUPT",                 // 6
+      "CONTEXT",                      // 7
+      "Here:",
+  }));
+  EXPECT_EQ(report(),
+            (Lines{"ERROR", error(2, "Invalid Fuse setting [ NO_SUCH_FUSE ]"),
+                   error(3, "Comma missing, or command terminated incorrectly"),
+                   error(4, "No on-board oscillator on this device"),
+                   error(5, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices"),
+                   error(6, "LABEL Missing"), error(7, "SAVE or RESTORE Missing")}));
+}
+
+TEST_F(DeviceStatements, RefusalsByCore) {
+  ASSERT_FALSE(compile({"DEVICE 18F452", "CONFIG WDT_OFF", "ON_LOW_INTERRUPT Nowhere", "CONTEXT SAVE"}));
+  EXPECT_EQ(report(),
+            (Lines{"ERROR", error(2, "CONFIG command not supported with 16-bit core devices"),
+                   error(3, "Label 'NOWHERE' not found"),
+                   warning(4, "CONTEXT saving not always required with 16-bit core devices. "
+                              "Command ignored")}));
+  ASSERT_FALSE(compile({"DEVICE 12C508", "ON_INTERRUPT GOTO Isr", "ON_LOW_INTERRUPT GOTO Isr",
+                        "Isr:"}));
+  EXPECT_EQ(report(),
+            (Lines{"ERROR", error(2, "INTERRUPTS not supported with 12-bit core devices"),
+                   error(3, "LOW PRIORITY INTERRUPTS not supported with 12-bit core devices")}));
+}
+
+TEST_F(DeviceStatements, OrgAndContextRestore) {
+  ASSERT_TRUE(compile({"DEVICE 16F84", "CONTEXT RESTORE", "ORG 2 * 100 + 1", "STOP"}));
+  // No handler: CONTEXT RESTORE writes nothing.
+  EXPECT_EQ(code(), (Lines{"\tOrg 201", "Pb@lb2", "\tGoto Pb@lb2"}));
+  ASSERT_TRUE(compile({"DEVICE 16F84", "DECLARE FSR_CONTEXT_SAVE OFF", "ON_INTERRUPT GOTO Isr",
+                       "STOP", "Isr:", "CONTEXT SAVE", "CONTEXT RESTORE"}));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tGoto Pb@lb2", "ISR", "\tMovfw SSAVE", "\tMovwf STATUS",
+                           "\tSwapf WSAVE,F", "\tSwapf WSAVE,W", "\tRetfie"}));
+  EXPECT_EQ(report()[1], warning(6, "CONTEXT saving not required. Command ignored"));
+}
+
+// The start-up code loads OSCCAL from the calibration word at the top of
+// program memory.
+TEST_F(DeviceStatements, SetOsccalLoadsTheCalibrationAtStartUp) {
+  ASSERT_TRUE(compile({"DEVICE 12F675", "SET_OSCCAL : STOP"}));
+  EXPECT_NE(library().find("\tcall 1023\r\n\tbsf 3,5\r\n\tmovwf OSCCAL\r\n\tbcf 3,5\r\n"),
+            std::string::npos);
+}
+
+// The 12-bit core's statement takes the value; its library reads it later.
+TEST_F(DeviceStatements, SetOsccalOnTheTwelveBitCoreTakesTheValue) {
+  ASSERT_TRUE(compile({"DEVICE 12C508", "SET_OSCCAL 0x24 : STOP"}));
+  EXPECT_TRUE(ctx->lib.Osccal_Used);
+  EXPECT_TRUE(ctx->lib.Osccal_At_511);
+  EXPECT_FALSE(ctx->lib.Osccal_At_1023);
+  EXPECT_EQ(ctx->lib.Osccal_Value, 36u);
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tGoto Pb@lb2"}));
+}
+
+}  // namespace

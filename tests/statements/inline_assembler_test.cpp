@@ -1,0 +1,200 @@
+// In-line PIC mnemonics, "@" lines, ASM blocks and the assembler
+// directives: the lines written on each core, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "statements/declaration_fixture.h"
+
+namespace {
+
+using declaration_test::Lines;
+
+class InlineAssembler : public declaration_test::DeclarationTest {};
+
+struct Case {
+  const char* statement;
+  Lines on14;  // 16F84
+  Lines on16;  // 18F452; empty: the same as on14
+};
+
+// The variables of every case: X a BYTE, WV a WORD, FLAG a BIT.
+const Lines kDeclarations = {"DIM X AS BYTE", "DIM WV AS WORD", "DIM FLAG AS BIT", "K CON 3"};
+
+TEST_F(InlineAssembler, MnemonicsOnTheFourteenAndSixteenBitCores) {
+  const Case cases[] = {
+      {"INCF X", {"\tIncf _X,F"}},
+      {"INCF X, W", {"\tIncf _X,W"}},
+      {"DECF X,0", {"\tDecf _X,W"}},
+      {"ANDWF WV.HIGHBYTE, F", {"\tAndwf WVH,F"}},
+      {"MOVF (WV + 1), W", {"\tMovf (WV + 1), W"}},
+      {"MOVWF X", {"\tMovwf 12"}, {"\tMovwf 0"}},
+      {"CLRF X", {"\tClrf _X"}},
+      {"MOVLW K * 2 + 1", {"\tMovlw 7"}},
+      {"MOVLW -1", {"\tMovlw -1"}},
+      {"MOVLW HIGH 1000", {"\tMovlw HIGH 1000"}},
+      {"MOVLW (low Start)", {"\tMovlw (low Start)"}},
+      {"BSF X, 3", {"\tBsf _X,3"}},
+      {"BCF STATUS, Z", {"\tBcf STATUS,Z"}},
+      {"BTFSC X, K", {"\tBtfsc _X,3"}},
+      {"BTFSS FLAG", {"\tBtfss _B#VR1,0"}},
+      {"CLRWDT", {}},
+      {"RET", {"\tReturn"}},
+      {"SETF X", {"\tClrf _X", "\tDecf _X,F"}, {"\tSetf _X"}},
+      {"RLCF X, F", {"\tRlf _X,F"}, {"\tRlcf _X,F"}},
+      {"BRA Here", {"\tGoto Here"}, {"\tBra Here"}},
+      {"BZ Here", {"\tBtfsc 3,2", "\tGoto HERE"}, {"\tBz Here"}},
+      {"BNC Here", {"\tBtfss 3,0", "\tGoto HERE"}, {"\tBnc Here"}},
+      {"SKIP", {"\tGoto $ + 2"}, {"\tBra $ + 4"}},
+      {"SKPNZ", {"\tBtfsc 3,2"}},
+      {"SETC", {"\tBsf 3,0"}},
+      {"MOVFW X", {"\tMovf _X,W"}},
+      {"TSTF X", {"\tMovf _X,F"}},
+      {"MOVFF X, WV", {"\tMovfw _X", "\tMovwf WV"}, {"\tMovff _X,WV"}},
+      {"JUMP Here", {"\tGoto HERE"}},
+      {"LGOTO Here", {"\tGoto HERE"}, {"\tF@Jump HERE"}},
+      {"LJUMP Here", {"\tCall HERE"}, {"\tF@Call HERE"}},
+      {"NOP : NOP", {"\tNop", "\tNop"}},
+      {"INCF X : INCF X", {"\tIncf _X,F", "\tIncf _X,F"}},
+  };
+  for (const char* device : {"16F84", "18F452"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(device) + ": " + c.statement);
+      Lines program = {std::string("DEVICE ") + device};
+      program.insert(program.end(), kDeclarations.begin(), kDeclarations.end());
+      program.push_back(c.statement);
+      program.push_back("Here:");
+      program.push_back("Start:");
+      // The 16-bit library lacks the page macros as yet: its program is
+      // checked by text alone.
+      const bool assembled = compile(program);
+      if (std::string(device) == "16F84") ASSERT_TRUE(assembled) << testing::PrintToString(report());
+      Lines want = std::string(device) == "18F452" && !c.on16.empty() ? c.on16 : c.on14;
+      want.push_back("HERE");
+      want.push_back("START");
+      EXPECT_EQ(code(), want);
+    }
+  }
+}
+
+// The 12-bit core's own words and the two-part forms, assembled by gpasm.
+TEST_F(InlineAssembler, TwelveBitCore) {
+  ASSERT_TRUE(compile({"DEVICE 12C508", "DIM XV AS BYTE", "TRIS GPIO", "OPTION", "BZ Here",
+                       "SETF XV", "DJNZ XV, Here", "DJC XV, Here", "SKPZ", "Here:", "STOP"}))
+      << testing::PrintToString(report());
+  EXPECT_EQ(code(), (Lines{"\tTris GPIO", "\tOption", "\tBtfsc 3,2", "\tGoto HERE", "\tClrf XV",
+                           "\tDecf XV,F", "\tDecfsz XV,F", "\tGoto HERE", "\tMovlw 1",
+                           "\tSubwf XV,F", "\tBtfsc STATUS,0", "\tGoto HERE", "\tBtfss 3,2",
+                           "HERE", "Pb@lb2", "\tGoto Pb@lb2"}));
+  EXPECT_EQ(report(), (Lines{"12C508,14,4,", warning(5, "BZ is a two part mnemonic"),
+                             warning(6, "SETF is a two part mnemonic"),
+                             warning(7, "DJNZ is a multi instruction macro"),
+                             warning(8, "DJC is a multi instruction macro"),
+                             "\tPROGRAM COMPILED WITH WARNINGS. 14 Words used",
+                             "\t4 Variables used in the 12C508 from a possible 25",
+                             "\tTHERE ARE WARNINGS!"}));
+}
+
+TEST_F(InlineAssembler, MnemonicRefusals) {
+  ASSERT_FALSE(compile({
+      "DEVICE 16F84",
+      "DIM X AS BYTE", "DIM WV AS WORD", "DIM F1 AS FLOAT", "DIM FLAG AS BIT",
+      "DIM ARR[4] AS BYTE",
+      "MULLW 3",        // 7
+      "INCF F1",        // 8
+      "INCF FLAG",      // 9
+      "BSF X, WV",      // 10
+      "DJNZ WV, Here",  // 11
+      "DJNZ X, Nowhere",  // 12
+      "INCF ARR",       // 13: a warning only
+      "Here:",
+  }));
+  EXPECT_EQ(report(),
+            (Lines{"ERROR", error(7, "MULLW only supported on 16-bit core devices"),
+                   error(8, "FLOAT type variables are not compatible with ASM mnemonics"),
+                   error(9, "BIT type variables are not compatible with this mnemonic"),
+                   error(10, "Cannot assign a variable as a BIT"),
+                   error(11, "DJNZ mnemonic only operates on BYTE variables"),
+                   error(12, "Label 'NOWHERE' not found"),
+                   warning(13, "ARRAYS are not fully compatible with this mnemonic")}));
+  ASSERT_FALSE(compile({"DEVICE 12C508", "ADDLW 1", "RETFIE", "NUM_DWORD 1, X"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "ADDLW not supported with 12-bit core devices"),
+                             error(3, "RETFIE not supported with 12-bit core devices"),
+                             error(4, "NUM_DWORD not supported with 12-bit core devices")}));
+}
+
+// #ERROR stops the assembler, as it should: the program text is checked.
+TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
+  EXPECT_FALSE(compile({
+      "DEVICE 16F877A",
+      "DIM XV AS BYTE",
+      "DIM YV AS BYTE AT $A0",
+      "@ movlw 5",
+      "XV = 1 : @ nop",
+      "Lbl: @ clrw",
+      "YV = 2",
+      "ASM",
+      "  movwf XV   ; as written",
+      "",
+      "ENDASM",
+      "YV = 3",
+      "ASM-",
+      "  nop",
+      "ENDASM-",
+      "#ERROR \"Bad value\"",
+      "#IF X > 2",
+      "#ELSE",
+      "#ENDIF",
+      "#IFDEF X : #IFNDEF Y",
+      "#ENDIF : #ENDIF",
+      "#DEFINE SPEED 4",
+      "#UNDEFINE SPEED",
+      "#WHILE 0",
+      "#ENDW",
+      "#INCLUDE \"extra.inc\"",
+  }));
+  EXPECT_EQ(code(), (Lines{"  movlw 5",
+                           "\tMovlw 1",
+                           "\tMovwf XV",
+                           "  nop",
+                           "LBL",
+                           "  clrw",
+                           "\tMovlw 2",
+                           "\tBsf STATUS,5",
+                           "ram_bank = 1",
+                           "\tMovwf YV",
+                           "; Start of Inline Code.",
+                           "\tBcf STATUS,5",
+                           "ram_bank = 0",
+                           "movwf XV   ; as written",
+                           "; End of Inline Code.",
+                           "\tMovlw 3",
+                           "\tBsf STATUS,5",
+                           "ram_bank = 1",
+                           "\tMovwf YV",
+                           "; Start of Inline Code. No Bank Reset.",
+                           "nop",
+                           "; End of Inline Code. No Bank Reset.",
+                           "\tError \"Line[16] Bad value\"",
+                           "\tif X > 2",
+                           "\telse",
+                           "\tendif",
+                           "\tifdef X",
+                           "\tifndef Y",
+                           "\tendif",
+                           "\tendif",
+                           "\t#define SPEED 4",
+                           "\t#undefine SPEED",
+                           "\twhile 0",
+                           "\tendw",
+                           "\t#Include \"extra.inc\""}));
+}
+
+TEST_F(InlineAssembler, DirectiveRefusals) {
+  ASSERT_FALSE(compile({"DEVICE 16F84", "#ERROR Bad", "#IF", "#LOCAL"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Missing quotes"),
+                             error(3, "Variable or Value is Missing"),
+                             error(4, "Variable or Value is Missing")}));
+}
+
+}  // namespace
