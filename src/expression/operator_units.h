@@ -9,6 +9,9 @@ class OperatorRegistry;
 // Integer "+" and "-" (src/operators/operator_registration.cpp).
 void Register_Integer_addition(OperatorRegistry& registry);
 void Register_Integer_subtraction(OperatorRegistry& registry);
+// "*", "**" and "*/"; "/" and "//".
+void Register_Integer_multiply(OperatorRegistry& registry);
+void Register_Integer_divide(OperatorRegistry& registry);
 
 // Calls every unit's registration function.
 void Register_Operator_Units(OperatorRegistry& registry);

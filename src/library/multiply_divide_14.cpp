@@ -121,7 +121,8 @@ void Write_dv_32w(Writer14& w) {
   w.entry("dv@32w", "movwf " + w.reg("PP1"));
   bool first = true;
   for (const char* half : {"", "H"}) {
-    const std::string low = w.reg(std::string("PP0") + half), high = w.reg(std::string("PP2") + half);
+    const std::string low = w.reg(std::string("PP0") + half);
+    const std::string high = w.reg(std::string("PP2") + half);
     if (first) w.entry("dv@32p", "movfw " + low);
     else w.ins("movfw " + low);
     first = false;

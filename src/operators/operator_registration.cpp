@@ -21,4 +21,15 @@ void Register_Integer_subtraction(OperatorRegistry& registry) {
   registry.Register_Unit(OperatorUnit::Integer_subtraction, &run<Integer_subtraction>);
 }
 
+void Register_Integer_multiply(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_multiply, &run<Integer_multiply>);
+  registry.Register_Unit(OperatorUnit::Integer_mulhigh, &run<Integer_mulhigh>);
+  registry.Register_Unit(OperatorUnit::Integer_mulmiddle, &run<Integer_mulmiddle>);
+}
+
+void Register_Integer_divide(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_divide, &run<Integer_divide>);
+  registry.Register_Unit(OperatorUnit::Integer_modulus, &run<Integer_modulus>);
+}
+
 }  // namespace kestra

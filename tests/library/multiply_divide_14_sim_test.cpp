@@ -167,8 +167,9 @@ TEST_F(MultiplyDivide14, SixteenBitRoutines) {
 
 TEST_F(MultiplyDivide14, UnsignedLongMultiply) {
   library(false);
-  std::vector<RoutineCase> cases = {al_mul(65535, 65535, false), al_mul(0xFFFFFFFF, 0xFFFFFFFF, false),
-                                    al_mul(0, 12345, false), al_mul(0x10000, 0x10000, false)};
+  std::vector<RoutineCase> cases = {al_mul(65535, 65535, false),
+                                    al_mul(0xFFFFFFFF, 0xFFFFFFFF, false), al_mul(0, 12345, false),
+                                    al_mul(0x10000, 0x10000, false)};
   for (int i = 0; i < 30; ++i) cases.push_back(al_mul(any32(), any32() >> (rng() % 32), false));
   run(cases);
 }
