@@ -1,6 +1,7 @@
 // Multiply and divide blocks of the 14-bit library. Values are held low
 // byte first in a register and its "H", "HH" and "HHH" bytes.
 #include <array>
+#include <span>
 
 #include "state/context.h"
 #include "library/writer_14.h"
@@ -23,29 +24,26 @@ Bytes bytes_of(Writer14& w, const std::string& name, bool addresses) {
   return b;
 }
 
-// to := to + from, 32 bits; each byte takes the carry of the one below.
-// A carry into a byte of 255 skips its add and carries on.
-void add_32(Writer14& w, const Bytes& from, const Bytes& to) {
+// to := to + from (addwf) or to - from (subwf), byte by byte from the
+// lowest: each higher byte takes the carry or borrow of the one below, and
+// a carry into a byte of 255 skips its add and carries on.
+void carry_chain(Writer14& w, const std::string& op, std::span<const std::string> from,
+                 std::span<const std::string> to) {
   w.ins("movfw " + from[0]);
-  w.ins("addwf " + to[0] + ",f");
-  for (int i = 1; i < 4; ++i) {
+  w.ins(op + " " + to[0] + ",f");
+  for (size_t i = 1; i < from.size(); ++i) {
     w.ins("movfw " + from[i]);
-    w.ins("skpnc");
+    w.ins(op == "subwf" ? "skpc" : "skpnc");
     w.ins("incfsz " + from[i] + ",w");
-    w.ins("addwf " + to[i] + ",f");
+    w.ins(op + " " + to[i] + ",f");
   }
 }
 
-// The same with 16 bits, and with "skpc" for a subtraction's borrow.
+// The same on the 16-bit registers from:fromH and to:toH.
 void add_16(Writer14& w, const std::string& op, const std::string& from,
             const std::string& to) {
-  const bool subtract = op == "subwf";
-  w.ins("movfw " + w.reg(from));
-  w.ins(op + " " + w.reg(to) + ",f");
-  w.ins("movfw " + w.reg(from + "H"));
-  w.ins(subtract ? "skpc" : "skpnc");
-  w.ins("incfsz " + w.reg(from + "H") + ",w");
-  w.ins(op + " " + w.reg(to + "H") + ",f");
+  const std::array<std::string, 2> f{w.reg(from), w.reg(from + "H")}, t{w.reg(to), w.reg(to + "H")};
+  carry_chain(w, op, f, t);
 }
 
 void rotate(Writer14& w, const char* op, std::initializer_list<std::string> regs) {
@@ -220,14 +218,7 @@ void Write_l_div_signed(Writer14& w) {
   w.entry("tes@ted", "skpc");
   w.ins("goto next@one");
   w.ins("bsf " + pz[0] + ",0");
-  w.ins("movfw " + p2[0]);
-  w.ins("subwf " + p0[0] + ",f");
-  for (int i = 1; i < 4; ++i) {
-    w.ins("movfw " + p2[i]);
-    w.ins("skpc");
-    w.ins("incfsz " + p2[i] + ",w");
-    w.ins("subwf " + p0[i] + ",f");
-  }
+  carry_chain(w, "subwf", p2, p0);
   w.entry("next@one", "clrc");
   rotate(w, "rrf", {p2[3], p2[2], p2[1], p2[0]});
   w.ins("decf " + pp3 + ",f");
@@ -269,7 +260,7 @@ void Write_al_mul(Writer14& w) {
   w.ins("goto i@nt");
   w.ins("skpc");
   w.ins("goto mul32@2");
-  add_32(w, p2, pz);
+  carry_chain(w, "addwf", p2, pz);
   w.label("mul32@2");
   rotate(w, "rrf", {pz[3], pz[2], pz[1], pz[0]});
   w.ins("goto mul32@1");
@@ -287,7 +278,7 @@ void Write_al_mul_signed(Writer14& w) {
   rotate(w, "rrf", {pz[3], pz[2], pz[1], pz[0]});
   w.ins("skpc");
   w.ins("goto m@lop1");
-  add_32(w, p2, p0);
+  carry_chain(w, "addwf", p2, p0);
   w.entry("m@lop1", "movfw " + pz[0]);
   for (int i = 1; i < 4; ++i) w.ins("iorwf " + pz[i] + ",w");
   w.ins("skpnz");

@@ -16,13 +16,12 @@
 //   constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
 //   constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 //   constexpr Row kRows[] = {
-//       Own(BTNMBT, divide_BTNMBT),        // a constant divisor: shifts and masks
+//       Own(BTNMBT, div_BTNMBT),           // a constant divisor: shifts and masks
 //       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
-//       Calls(BTDWBT, BTWDBT),             // the narrowings it has
 //   };
 //   const Unit& Integer_divide() {
 //     static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
-//                             .widens_bits = false, .fold = quotient,
+//                             .widens_bits = false, .divides = true, .fold = quotient,
 //                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
 //                             .refusal_text = "DIVIDE", .rows = kRows});
 //     return unit;
@@ -31,6 +30,7 @@
 // and its registration (operator_registration.cpp, expression/operator_units.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -116,6 +116,25 @@ constexpr Row Calls(Operation_Key key, Operation_Key target, Order order = Order
 }
 constexpr Row Refused(Operation_Key key) { return {key, Shape::Refusal}; }
 constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
+
+// The refusals of every destination (WR, BT, BI, WD) of operand pairs.
+template <size_t N>
+constexpr std::array<Row, 4 * N> Refused_Into_Any(const std::array<std::array<Tag, 2>, N>& pairs) {
+  std::array<Row, 4 * N> rows{};
+  size_t n = 0;
+  for (const auto& [left, right] : pairs)
+    for (Tag dest : {Tag::WR, Tag::BT, Tag::BI, Tag::WD}) rows[n++] = Refused({left, right, dest});
+  return rows;
+}
+
+// Lists of rows as one table.
+template <size_t... N>
+constexpr std::array<Row, (N + ...)> Joined_Rows(const std::array<Row, N>&... lists) {
+  std::array<Row, (N + ...)> rows{};
+  size_t n = 0;
+  ((std::copy(lists.begin(), lists.end(), rows.begin() + n), n += lists.size()), ...);
+  return rows;
+}
 
 // The properties a unit's members follow from. For a key no row lists, in
 // this order:

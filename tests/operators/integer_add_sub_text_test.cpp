@@ -23,13 +23,7 @@ void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   member_text::Run(ctx, unit, key, o);
 }
 
-struct TextCase {
-  int core;
-  const Unit& (*unit)();
-  Operation_Key key;
-  MemberOperands ops;
-  Lines lines;
-};
+using member_text::TextCase;
 
 const TextCase kTextCases[] = {
     // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.

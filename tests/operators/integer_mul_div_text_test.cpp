@@ -44,13 +44,7 @@ class MulDivText : public member_text::MemberText {
   }
 };
 
-struct TextCase {
-  int core;
-  const Unit& (*unit)();
-  Operation_Key key;
-  MemberOperands ops;
-  Lines lines;
-};
+using member_text::TextCase;
 
 const TextCase kCases[] = {
     {18, Integer_multiply, BTBTWD, {"BY", 0, "CY", 0, "WV", 0},

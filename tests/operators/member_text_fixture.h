@@ -20,6 +20,15 @@ struct MemberOperands {
   int dest_bit = 0;
 };
 
+// A member's lines on a core, for a table of exact-text cases.
+struct TextCase {
+  int core;
+  const kestra::Unit& (*unit)();
+  kestra::Operation_Key key;
+  MemberOperands ops;
+  emitter_test::Lines lines;
+};
+
 void Run(kestra::CompileContext& ctx, const kestra::Unit& unit, const kestra::Operation_Key& key,
          const MemberOperands& o);
 

@@ -5,8 +5,6 @@
 // is refused unless a DWORD is involved; a constant divisor of 0 is an
 // error; two constants fold. The rows are the members with code of their
 // own. K is the divisor's text, k its value.
-#include <array>
-
 #include "operators/operator_steps.h"
 #include "state/request_flags.h"
 
@@ -160,25 +158,12 @@ M& div_WDNMWD(M& m) {
 }
 
 // A BIT divisor, unless a DWORD is involved.
-constexpr std::array<Row, 16> refusals() {
-  std::array<Row, 16> rows{};
-  size_t n = 0;
-  for (Tag left : {Tag::BT, Tag::NM, Tag::BI, Tag::WD})
-    for (Tag dest : {Tag::WR, Tag::BT, Tag::BI, Tag::WD})
-      rows[n++] = Refused({left, Tag::BI, dest});
-  return rows;
-}
-
-constexpr auto rows() {
-  std::array<Row, 16 + 6> r{};
-  size_t n = 0;
-  for (const Row& row : refusals()) r[n++] = row;
-  for (const Row& row : {Own(BTNMWR, div_BTNMWR), Own(BTNMBT, div_BTNMBT), Own(BTNMWD, div_BTNMWD),
-                         Own(WDNMWR, div_WDNMWR), Own(WDNMBT, div_WDNMBT), Own(WDNMWD, div_WDNMWD)})
-    r[n++] = row;
-  return r;
-}
-constexpr auto kRows = rows();
+constexpr auto kRefusals = Refused_Into_Any<4>(
+    {{{Tag::BT, Tag::BI}, {Tag::NM, Tag::BI}, {Tag::BI, Tag::BI}, {Tag::WD, Tag::BI}}});
+constexpr std::array<Row, 6> kConstantDivisors{
+    Own(BTNMWR, div_BTNMWR), Own(BTNMBT, div_BTNMBT), Own(BTNMWD, div_BTNMWD),
+    Own(WDNMWR, div_WDNMWR), Own(WDNMBT, div_WDNMBT), Own(WDNMWD, div_WDNMWD)};
+constexpr auto kRows = Joined_Rows(kRefusals, kConstantDivisors);
 
 uint32_t quotient(uint32_t l, uint32_t r) { return r ? l / r : l; }
 

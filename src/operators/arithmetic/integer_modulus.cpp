@@ -5,7 +5,6 @@
 // BIT operand is refused unless a DWORD is involved (a WORD modulo a BIT
 // into W excepted); a constant divisor of 0 is an error; two constants
 // fold. K is the divisor's text, k its value.
-#include <array>
 #include <bit>
 
 #include "operators/operator_steps.h"
@@ -94,32 +93,17 @@ M& mod_NMNMDW(M& m) {
 
 // A BIT dividend or divisor, unless a DWORD is involved; a WORD modulo a
 // BIT into W is computed.
-constexpr std::array<Row, 27> refusals() {
-  constexpr std::array<std::array<Tag, 2>, 6> pairs{{{Tag::BT, Tag::BI},
-                                                     {Tag::NM, Tag::BI},
-                                                     {Tag::BI, Tag::BT},
-                                                     {Tag::BI, Tag::NM},
-                                                     {Tag::BI, Tag::BI},
-                                                     {Tag::BI, Tag::WD}}};
-  std::array<Row, 27> rows{};
-  size_t n = 0;
-  for (const auto& [left, right] : pairs)
-    for (Tag dest : {Tag::WR, Tag::BT, Tag::BI, Tag::WD}) rows[n++] = Refused({left, right, dest});
-  for (Tag dest : {Tag::BT, Tag::BI, Tag::WD}) rows[n++] = Refused({Tag::WD, Tag::BI, dest});
-  return rows;
-}
-
-constexpr auto rows() {
-  std::array<Row, 27 + 6> r{};
-  size_t n = 0;
-  for (const Row& row : refusals()) r[n++] = row;
-  for (const Row& row : {Own(BTNMWR, mod_BTNMWR), Own(BTNMBT, mod_BTNMBT), Own(WDNMWR, mod_WDNMWR),
-                         Own(WDNMBT, mod_WDNMBT), Own(WDNMWD, mod_WDNMWD),
-                         Own(NMNMDW, mod_NMNMDW)})
-    r[n++] = row;
-  return r;
-}
-constexpr auto kRows = rows();
+constexpr auto kRefusals = Refused_Into_Any<6>({{{Tag::BT, Tag::BI},
+                                                 {Tag::NM, Tag::BI},
+                                                 {Tag::BI, Tag::BT},
+                                                 {Tag::BI, Tag::NM},
+                                                 {Tag::BI, Tag::BI},
+                                                 {Tag::BI, Tag::WD}}});
+constexpr std::array<Row, 9> kOwnRows{
+    Refused(WDBIBT), Refused(WDBIBI), Refused(WDBIWD),
+    Own(BTNMWR, mod_BTNMWR), Own(BTNMBT, mod_BTNMBT), Own(WDNMWR, mod_WDNMWR),
+    Own(WDNMBT, mod_WDNMBT), Own(WDNMWD, mod_WDNMWD), Own(NMNMDW, mod_NMNMDW)};
+constexpr auto kRows = Joined_Rows(kRefusals, kOwnRows);
 
 uint32_t remainder(uint32_t l, uint32_t r) { return r ? l % r : 0; }
 

@@ -3,8 +3,6 @@
 // without a DWORD reach it (the dispatcher clears a DWORD destination's
 // upper word and passes its low WORD); a BIT operand is refused. Two
 // constants fold.
-#include <array>
-
 #include "operators/operator_steps.h"
 #include "state/request_flags.h"
 
@@ -18,21 +16,13 @@ using namespace keys;
 constexpr Routine kMultiplyHigh{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP0"};
 
 // Every key of the unit with a BIT operand.
-constexpr std::array<Row, 28> refusals() {
-  constexpr std::array<std::array<Tag, 2>, 7> pairs{{{Tag::BT, Tag::BI},
-                                                     {Tag::NM, Tag::BI},
-                                                     {Tag::BI, Tag::BT},
-                                                     {Tag::BI, Tag::NM},
-                                                     {Tag::BI, Tag::BI},
-                                                     {Tag::BI, Tag::WD},
-                                                     {Tag::WD, Tag::BI}}};
-  std::array<Row, 28> rows{};
-  size_t n = 0;
-  for (const auto& [left, right] : pairs)
-    for (Tag dest : {Tag::WR, Tag::BT, Tag::BI, Tag::WD}) rows[n++] = Refused({left, right, dest});
-  return rows;
-}
-constexpr std::array<Row, 28> kRows = refusals();
+constexpr auto kRows = Refused_Into_Any<7>({{{Tag::BT, Tag::BI},
+                                             {Tag::NM, Tag::BI},
+                                             {Tag::BI, Tag::BT},
+                                             {Tag::BI, Tag::NM},
+                                             {Tag::BI, Tag::BI},
+                                             {Tag::BI, Tag::WD},
+                                             {Tag::WD, Tag::BI}}});
 
 uint32_t high_word(uint32_t l, uint32_t r) { return (l * r) >> 16; }
 

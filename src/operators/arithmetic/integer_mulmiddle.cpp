@@ -44,24 +44,23 @@ M& bit_by_constant_into_bit(M& m) {
 // The WORD's high byte, or 0 when the bit is clear.
 M& bit_by_word(M& m) { return m.Movfw(the_other(m).byte(1)).Btfss(the_bit(m)).Clrw(); }
 
-constexpr Operation_Key routine_keys[] = {BTBTWD, BTNMWD, BTWDWD, NMBTWD,
-                                          NMWDWD, WDBTWD, WDNMWD, WDWDWD};
-constexpr Operation_Key zero_keys[] = {BTBIWR, BTBIBT, BTBIBI, BTBIWD, BIBTWR, BIBTBT,
-                                       BIBTBI, BIBTWD, BIBIWR, BIBIBT, BIBIBI, BIBIWD};
-
-constexpr auto rows() {
-  std::array<Row, 8 + 12 + 6> r{};
-  size_t n = 0;
-  for (const Operation_Key& k : routine_keys) r[n++] = Own(k, middle_into_word);
-  for (const Operation_Key& k : zero_keys) r[n++] = Own(k, zero);
-  for (const Row& row : {In_W(NMBIWR, bit_by_constant), In_W(BINMWR, bit_by_constant),
-                         Own(NMBIBI, bit_by_constant_into_bit),
-                         Own(BINMBI, bit_by_constant_into_bit), In_W(BIWDWR, bit_by_word),
-                         In_W(WDBIWR, bit_by_word)})
-    r[n++] = row;
-  return r;
-}
-constexpr auto kRows = rows();
+// The routine's middle bytes into a WORD.
+constexpr std::array<Row, 8> kIntoWords{
+    Own(BTBTWD, middle_into_word), Own(BTNMWD, middle_into_word), Own(BTWDWD, middle_into_word),
+    Own(NMBTWD, middle_into_word), Own(NMWDWD, middle_into_word), Own(WDBTWD, middle_into_word),
+    Own(WDNMWD, middle_into_word), Own(WDWDWD, middle_into_word)};
+// A BIT with a BYTE or a BIT.
+constexpr std::array<Row, 12> kZeros{
+    Own(BTBIWR, zero), Own(BTBIBT, zero), Own(BTBIBI, zero), Own(BTBIWD, zero),
+    Own(BIBTWR, zero), Own(BIBTBT, zero), Own(BIBTBI, zero), Own(BIBTWD, zero),
+    Own(BIBIWR, zero), Own(BIBIBT, zero), Own(BIBIBI, zero), Own(BIBIWD, zero)};
+// A BIT with a constant or a WORD: BYTE, BIT and WORD destinations store
+// the W form.
+constexpr std::array<Row, 6> kBitForms{
+    In_W(NMBIWR, bit_by_constant), In_W(BINMWR, bit_by_constant),
+    Own(NMBIBI, bit_by_constant_into_bit), Own(BINMBI, bit_by_constant_into_bit),
+    In_W(BIWDWR, bit_by_word), In_W(WDBIWR, bit_by_word)};
+constexpr auto kRows = Joined_Rows(kIntoWords, kZeros, kBitForms);
 
 uint32_t middle_word(uint32_t l, uint32_t r) { return (l * r) >> 8; }
 
