@@ -30,4 +30,15 @@ void Register_Float_units(OperatorRegistry& registry) {
   registry.Register_Unit(OperatorUnit::Float_modulus, Float_modulus_Member);
 }
 
+void Register_Integer_multiply(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_multiply, &run<Integer_multiply>);
+  registry.Register_Unit(OperatorUnit::Integer_mulhigh, &run<Integer_mulhigh>);
+  registry.Register_Unit(OperatorUnit::Integer_mulmiddle, &run<Integer_mulmiddle>);
+}
+
+void Register_Integer_divide(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_divide, &run<Integer_divide>);
+  registry.Register_Unit(OperatorUnit::Integer_modulus, &run<Integer_modulus>);
+}
+
 }  // namespace kestra

@@ -67,6 +67,7 @@ class Member {
 
   // Same RAM address (aliases included), same bank of the device.
   bool dest_at(const Operand& operand);
+  bool dest_at(const Reg& byte);
   bool same_bank(const Reg& a, const Reg& b);
   // Some byte of a lies at the address of some byte of b.
   bool shares_bytes(const Operand& a, const Operand& b);
@@ -90,6 +91,15 @@ class Member {
   Member& Decf_F(const Reg& r);
   Member& Addwfc_W(const Reg& r);  // 16-bit core
   Member& Addwfc_F(const Reg& r);
+  Member& Rlf_W(const Reg& r);
+  Member& Rrf_F(const Reg& r);
+  Member& Swapf_W(const Reg& r);
+  Member& Andwf_W(const Reg& r);
+  Member& Andwf_F(const Reg& r);
+  Member& Andlw(int64_t v);
+  Member& Bcf(const Operand& b);
+  Member& Mulwf(const Reg& r);     // 16-bit core: PRODH:PRODL := W * r
+  Member& Mullw(int64_t v);        // 16-bit core: PRODH:PRODL := W * v
   Member& Movlw(const std::string& text);
   Member& Movlw(int64_t v) { return Movlw(dec(v)); }
   Member& Addlw(const std::string& text);  // not on the 12-bit core
@@ -117,6 +127,7 @@ class Member {
   Member& Clrc();
   Member& Setc();
   Member& Clrz();
+  Member& Setz();
   Member& Clrdc();
   Member& Setdc();
   // A line written as it stands, without bank selection.
@@ -135,10 +146,13 @@ class Member {
   Member& load_byte(uint32_t value, const Reg& x);  // Load_Const_To_Byte
   Member& load_byte(const std::string& text, const Reg& x);
   Member& load_w(const std::string& text);         // Load_Const_To_W
+  Member& load_word(const std::string& text, const Operand& x);
   Member& load_dword(const std::string& text, const Operand& x);
   Member& bit_to_byte(const Operand& b, const Reg& x);
   Member& byte_to_bit(const Reg& s, const Operand& b);
   Member& bit_to_bit(const Operand& s, const Operand& b);
+  Member& word_from_byte(const Reg& s, const Operand& x);  // Move_Byte_To_Word
+  Member& word_to_word(const Operand& s, const Operand& x);
   Member& word_to_dword(const Operand& s, const Operand& x);
   Member& dword_to_dword(const Operand& s, const Operand& x);
   Member& clear_bytes(const Operand& x, int from);  // Clrf of bytes from..3
@@ -228,6 +242,30 @@ class Member {
   Member& borrow_only(const Reg& dst);
   // Bytes 2 and 3 of D := copies of bit 7 of byte 1.
   Member& sign_fill(const Operand& d);
+
+  // ---- loops ----
+  // A loop label: prefix ("M@LB", "D@LB") and the next local label number.
+  std::string loop_label(const std::string& prefix);
+  // The label line, entered in bank 0 like every label: the counter lies
+  // there, so on the 12- and 14-bit cores the store into it has selected
+  // it already; the 16-bit core reaches it through the access bank.
+  Member& place_loop(const std::string& label);
+  // counter := counter - 1, back to the label (in bank 0) while not 0:
+  // Decfsz / Goto in one code page, else Decf and a page-aware jump (Bnz
+  // on the 16-bit core).
+  Member& loop_end(const Reg& counter, const std::string& label);
+
+  // ---- routines and folding (operator_unit.h) ----
+  // The routine form of the key: the routine its unit's properties give.
+  Member& by_routine();
+  // The operands into a routine's registers and its call; then its result.
+  Member& call_routine(const Routine& routine);
+  Member& routine_result(const Routine& routine);
+  // The two constants folded by the unit and loaded into D.
+  Member& fold();
+  // The 16-bit core's multiplier serves while no DIV32 routine is
+  // requested: a DIV32 divides the product that m@py leaves.
+  bool hardware_multiplier() const;
 
   // The member of another key of the unit.
   Member& call(const Operation_Key& key, const Operand& left, const Operand& right,

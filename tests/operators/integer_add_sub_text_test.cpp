@@ -6,60 +6,24 @@
 #include <algorithm>
 #include <set>
 
-#include "emit/emitter_fixture.h"
-#include "operators/operator_unit.h"
+#include "operators/member_text_fixture.h"
 #include "emit/emitter_state.h"
 
 namespace {
 
-using emitter_test::EmitterTest;
 using emitter_test::Lines;
 using namespace kestra;
 using namespace kestra::keys;
 
-// A member's operands as the tests write them: name and bit of left, right
-// and destination (no destination name for W).
-struct MemberOperands {
-  std::string left;
-  int left_bit = 0;
-  std::string right;
-  int right_bit = 0;
-  std::string dest;
-  int dest_bit = 0;
-};
+using member_text::MemberOperands;
+using member_text::MemberText;
 
 void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
          const MemberOperands& o) {
-  Run_Member(ctx, unit, key, Operand_For(key.left, o.left, o.left_bit),
-             Operand_For(key.right, o.right, o.right_bit),
-             Operand_For(key.result, o.dest, o.dest_bit));
+  member_text::Run(ctx, unit, key, o);
 }
 
-class MemberText : public EmitterTest {
- protected:
-  // BY, CY bytes, FL a bit holder, WV a WORD, DV and DX DWORDs, all in bank 0
-  // so that the fixed sequences have no bank lines; the "2" destinations of
-  // the 12-bit scan reach into bank 1.
-  void SetUp() override {
-    core(14);
-    ctx.dev.Bank_Start[0] = 0x10;
-    ctx.dev.Bank_End[0] = 0x1F;
-    reg("STATUS", 3);
-    uint32_t a = 0x10;  // bank 0 on the 12- and 14-bit cores
-    for (const char* n : {"BY", "CY", "FL", "WV", "WVH", "DV", "DVH", "DVHH", "DVHHH", "DX",
-                          "DXH", "DXHH", "DXHHH", "BY2", "FL2", "WV2", "WV2H", "DV2", "DV2H",
-                          "DV2HH", "DV2HHH"})
-      reg(n, a++);
-  }
-};
-
-struct TextCase {
-  int core;
-  const Unit& (*unit)();
-  Operation_Key key;
-  MemberOperands ops;
-  Lines lines;
-};
+using member_text::TextCase;
 
 const TextCase kTextCases[] = {
     // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.

@@ -1,7 +1,9 @@
 #include "operators/member_program.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,7 +20,12 @@
 #include "emit/calls_jumps_labels.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
+#include "expression/operator_dispatch.h"
+#include "operators/member_library.h"
 #include "sim/sim.h"
+#include "state/request_flags.h"
+#include "state/source_state.h"
+#include "support/process.h"
 
 namespace member_sim {
 
@@ -119,13 +126,20 @@ std::vector<std::string> group_bytes(const std::string& role) {
   return {b, w, w + "H", d, d + "H", d + "HH", d + "HHH", role + "B"};
 }
 
-const std::vector<std::string>& system_bytes() {
+// The system bytes the members name; units that call routines add their
+// work registers, loop counters first.
+const std::vector<std::string>& system_bytes(bool routines) {
   static const std::vector<std::string> names{"PP2", "PP2H", "PP2HH", "PP2HHH",
                                               "PP3", "PP3H", "PP4",  "PP4H"};
-  return names;
+  static const std::vector<std::string> with_routines{
+      "PP0", "PP0H", "PP0HH", "PP0HHH", "PP1", "PP1H", "PP2", "PP2H", "PP2HH", "PP2HHH",
+      "PP3", "PP3H", "PP4",  "PP4H",   "PP6H", "PPZ", "PPZH", "PPZHH", "PPZHHH"};
+  return routines ? with_routines : names;
 }
 
-std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
+// Library routines expect the system bytes in bank 0, where the compiler
+// puts them: units that call routines keep them there, ahead of the rest.
+std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p, bool routines) {
   const size_t nb = dev.banks.size();
   std::vector<uint32_t> cursor;
   for (auto [start, end] : dev.banks) cursor.push_back(start);
@@ -138,8 +152,11 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
     throw std::runtime_error("test RAM full");
   };
   std::map<std::string, uint32_t> at;
+  if (routines)
+    for (const std::string& name : system_bytes(true)) at[name] = take(0);
   const std::vector<std::vector<std::string>> groups{
-      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"), system_bytes()};
+      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"),
+      routines ? std::vector<std::string>{} : system_bytes(false)};
   for (size_t g = 0; g < groups.size(); ++g)
     for (size_t i = 0; i < groups[g].size(); ++i) {
       size_t bank = 0;
@@ -159,7 +176,8 @@ void add_var(CompileContext& ctx, const std::string& name, uint32_t address, int
 
 // A pass-4 context for the device with the test's variables in place. The
 // left operand's bytes also answer to "ALIASL" (an alias at the same RAM).
-void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars) {
+void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars,
+            bool routines) {
   ctx.drv.Compile_Pass = 4;
   ctx.settings.Optimise_Bit_Test = 0;
   ctx.dev.Device_Name = dev.name;
@@ -179,12 +197,14 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
     }
     add_var(ctx, "STATUS", 0xFD8, var_kind::HARDWARE);
     add_var(ctx, "WREG", 0xFE8, var_kind::HARDWARE);
+    add_var(ctx, "PRODL", 0xFF3, var_kind::HARDWARE);
+    add_var(ctx, "PRODH", 0xFF4, var_kind::HARDWARE);
   } else {
     add_var(ctx, "STATUS", 3, var_kind::HARDWARE);
     add_var(ctx, "FSR", 4, var_kind::HARDWARE);
   }
-  const auto at = place_bytes(dev, p);
-  const std::set<std::string> sys(system_bytes().begin(), system_bytes().end());
+  const auto at = place_bytes(dev, p, routines);
+  const std::set<std::string> sys(system_bytes(routines).begin(), system_bytes(routines).end());
   for (const auto& [name, address] : at) {
     if (sys.count(name) && !system_vars) continue;
     add_var(ctx, name, address, sys.count(name) ? var_kind::SYSTEM : var_kind::USER);
@@ -213,6 +233,13 @@ Operands operands_of(const Case& c) {
              Operand_For(k.result, "", 0)};
   if (k.result != Tag::WR)
     o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
+  // The narrower of the two is renamed to the wider one's byte `part`.
+  const auto share_part = [&](Operand& operand, Tag tag) {
+    if (result_bytes(k.result) > tag_bytes(tag))
+      operand.name = Byte_Part_Name(o.dest.name, c.part);
+    else
+      o.dest.name = Byte_Part_Name(operand.name, c.part);
+  };
   switch (c.in_place) {
     case InPlace::None: break;
     case InPlace::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;
@@ -220,6 +247,8 @@ Operands operands_of(const Case& c) {
       o.dest = Operand_For(k.result, "ALIAS" + o.left.name.substr(3) + "L", o.left.bit);
       break;
     case InPlace::Right: o.dest = Operand_For(k.result, o.right.name, o.right.bit); break;
+    case InPlace::Left_Part: share_part(o.left, k.left); break;
+    case InPlace::Right_Part: share_part(o.right, k.right); break;
   }
   return o;
 }
@@ -227,6 +256,18 @@ Operands operands_of(const Case& c) {
 void run_member(CompileContext& ctx, const Case& c) {
   const Operands o = operands_of(c);
   Run_Member(ctx, c.unit->unit(), c.key, o.left, o.right, o.dest);
+}
+
+bool routines(const Case& c) { return c.unit->routines; }
+
+// Whether the member of the case asks the library for a routine.
+bool requests_routine(const Device& dev, const Case& c) {
+  CompileContext ctx;
+  set_up(ctx, dev, c.placement, c.pages, true, routines(c));
+  run_member(ctx, c);
+  for (const RequestFlagEntry& e : Request_Flag_Table())
+    if (ctx.requests.*e.flag) return true;
+  return false;
 }
 
 // ---- program text ------------------------------------------------------------------
@@ -256,7 +297,8 @@ std::string header(const Device& dev, int pages) {
          "Rrf macro reg_,dst_\n\trrcf reg_,dst_\n\tendm\n";
   if (pages > 1)  // the test code stays in page 0
     t += "set@page macro lab_\n\tvariable page_dummy_ = 0\n\tendm\n"  // gpasm: no empty macro
-         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n";
+         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n"
+         "F@Call macro lab_\n\tcall lab_\n\tendm\n";
   return t;
 }
 
@@ -295,37 +337,48 @@ Bytes operand_bytes(Tag t, const std::string& name, int bit, uint32_t v) {
   return b;
 }
 
-// One case: operands in, the member, the checks.
+// RAM as the case leaves it, by address (an alias and its variable are one
+// byte): the name a check reads it by and the value.
+using Ram = std::map<uint32_t, std::pair<std::string, uint32_t>>;
+
+// One case: operands in, the member, the checks of every byte it may touch.
 void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   const Operation_Key& k = c.key;
   const Operands ops = operands_of(c);
   const uint32_t lv = operand_value(k.left, c.left), rv = operand_value(k.right, c.right);
   const Expected e = Expect(c);
 
-  load(ctx, "CASENO", uint32_t(number & 255));
-  const Bytes lb = operand_bytes(k.left, ops.left.name, ops.left.bit, lv);
-  const Bytes rb = operand_bytes(k.right, ops.right.name, ops.right.bit, rv);
-  for (const auto& [n, v] : lb.list) load(ctx, n, v);
-  for (const auto& [n, v] : rb.list) load(ctx, n, v);
+  Ram ram;
+  const auto put = [&](const std::string& name, uint32_t v) {
+    load(ctx, name, v);
+    ram[Variable_Address(ctx, name)] = {name, v};
+  };
+  const auto put_all = [&](const Bytes& b) {
+    for (const auto& [n, v] : b.list) put(n, v);
+  };
 
-  Bytes db;  // the destination after the member
+  load(ctx, "CASENO", uint32_t(number & 255));
+  const Tag dt = as_operand(k.result);
+  const bool own_dest = c.in_place == InPlace::None || c.in_place == InPlace::Left_Part ||
+                        c.in_place == InPlace::Right_Part;
+  // Bytes the member must overwrite (a BIT starts as the other value),
+  // before the operands that may share them.
+  if (k.result != Tag::WR && own_dest)
+    for (int i = 0; i < result_bytes(k.result); ++i)
+      put(Byte_Part_Name(ops.dest.name, i),
+          dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value) : kDestPattern);
+  put_all(operand_bytes(k.left, ops.left.name, ops.left.bit, lv));
+  put_all(operand_bytes(k.right, ops.right.name, ops.right.bit, rv));
+
+  // What the destination holds after the member.
+  Ram after = ram;
   if (k.result != Tag::WR) {
-    const Tag dt = as_operand(k.result);
-    if (c.in_place == InPlace::None) {
-      // Bytes the member must overwrite; a BIT starts as the other value.
-      for (int i = 0; i < result_bytes(k.result); ++i) {
-        const uint32_t fill = dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
-                                                    : kDestPattern;
-        load(ctx, Byte_Part_Name(ops.dest.name, i), fill);
-      }
-    }
     if (dt == Tag::BI) {
-      uint32_t holder = kDestPattern;
-      if (c.in_place == InPlace::Right) holder = rb.list[0].second;
-      else if (c.in_place != InPlace::None) holder = lb.list[0].second;
-      db.list.push_back({ops.dest.name, with_bit(holder, ops.dest.bit, e.value)});
+      auto& holder = after[Variable_Address(ctx, ops.dest.name)];
+      holder = {ops.dest.name, with_bit(holder.second, ops.dest.bit, e.value)};
     } else {
-      db = operand_bytes(dt, ops.dest.name, 0, e.value);
+      for (const auto& [n, v] : operand_bytes(dt, ops.dest.name, 0, e.value).list)
+        after[Variable_Address(ctx, n)] = {n, v};
     }
   }
 
@@ -344,11 +397,7 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     Emit_Goto(ctx, "case_failed");
   }
   if (k.result == Tag::WR) check(ctx, "WCAP", e.value & 255);
-  for (const auto& [n, v] : db.list) check(ctx, n, v);
-  if (!In_Place_Left(c))
-    for (const auto& [n, v] : lb.list) check(ctx, n, v);
-  if (c.in_place != InPlace::Right)
-    for (const auto& [n, v] : rb.list) check(ctx, n, v);
+  for (const auto& [address, byte] : after) check(ctx, byte.first, byte.second);
 }
 
 std::string equates(const CompileContext& ctx) {
@@ -368,7 +417,7 @@ std::vector<std::string> take_lines(CompileContext& ctx) {
 // The system variables a member names must be ones it declares itself.
 std::string undeclared_names(const Device& dev, const Case& c) {
   CompileContext ctx;
-  set_up(ctx, dev, c.placement, c.pages, false);
+  set_up(ctx, dev, c.placement, c.pages, false, routines(c));
   run_member(ctx, c);
   static const std::regex pp(R"(\bPP[0-9A-Z]*\b)");
   std::string missing;
@@ -412,10 +461,14 @@ bool Byte_Step_By_One(const Case& c) {
 std::string Describe(const Case& c) {
   static const char* places[] = {"compact", "spread", "scattered"};
   static const char* modes[] = {"", " in place on left", " in place on left (alias)",
-                                " in place on right"};
+                                " in place on right", " sharing byte part of left",
+                                " sharing byte part of right"};
+  std::string mode = modes[int(c.in_place)];
+  if (const size_t at = mode.find("part"); at != std::string::npos)
+    mode.replace(at, 4, std::to_string(c.part));
   std::ostringstream s;
   s << Member_Name(c.unit->unit().properties().id, c.key) << " left=" << c.left
-    << " right=" << c.right << modes[int(c.in_place)] << ", flags "
+    << " right=" << c.right << mode << ", flags "
     << (c.flags_set ? "set" : "clear") << ", " << places[int(c.placement)] << ", pages "
     << c.pages;
   return s.str();
@@ -487,23 +540,64 @@ bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
   return shape == kestra::Shape::Own || shape == kestra::Shape::W_Form;
 }
 
+// Whether the dispatcher calls the unit's member of the key.
+bool dispatched(const kestra::Unit& unit, const Operation_Key& k) {
+  for (size_t column = 0; column < kOperatorColumnCount; ++column) {
+    const DispatchCell& cell = Dispatch_Table_Cell(k, column);
+    if (cell.Kind == CellKind::Member && cell.Unit == unit.properties().id) return true;
+  }
+  return false;
+}
+
+// A value drawn for an operand of the tag: a constant of any size.
+std::string random_value(Tag t, std::mt19937& rng) {
+  const uint32_t v = rng();
+  switch (t) {
+    case Tag::BT: return std::to_string(v & 255);
+    case Tag::BI: return std::to_string(v & 1);
+    case Tag::WD: return std::to_string(v & 65535);
+    case Tag::DW: return std::to_string(v);
+    default: {
+      static const uint32_t masks[] = {255, 65535, 0xFFFFFFFF, 15};
+      return std::to_string(v & masks[(v >> 29) & 3]);
+    }
+  }
+}
+
+// The byte parts at which a destination and an operand of another size
+// or kind may overlap: the narrower at the wider one's first and last part.
+std::vector<int> shared_parts(Tag operand, Tag result) {
+  if (operand == Tag::NM || result == Tag::WR || operand == as_operand(result)) return {};
+  const int a = tag_bytes(operand), b = result_bytes(result);
+  const int last = std::max(a, b) - std::min(a, b);
+  if (last == 0) return {0};
+  return {0, last};
+}
+
 }  // namespace
 
 // Devices of several banks take the three placements in turn; every
 // seventh case runs as if the code spanned two pages (the 16-bit core's
 // branches reach anywhere).
 std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool full,
-                             std::span<const NamedCase> named) {
+                             std::span<const NamedCase> named, Extras extras) {
   std::vector<Case> out;
+  const kestra::Unit& u = unit.unit();
   const bool banks = device.banks.size() > 1;
   size_t n = 0;
   for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
-    auto add = [&](const std::string& l, const std::string& r, InPlace ip) {
+    if (!dispatched(u, k) || u.member(k).shape == kestra::Shape::Refusal) continue;
+    // A constant divisor of 0 is a compile-time error.
+    const auto refused = [&](const std::string& r) {
+      return u.properties().divides && k.right == Tag::NM && Decimal_Text_Value(r) == 0;
+    };
+    auto add = [&](const std::string& l, const std::string& r, InPlace ip, int part = 0) {
+      if (refused(r)) return;
       out.push_back({&unit, k, l, r, ip, n % 2 == 1, banks ? Placement(n % 3) : Placement::Compact,
-                     n % 7 == 3 && device.core != 18 ? 2 : 1});
+                     n % 7 == 3 && device.core != 18 ? 2 : 1, part});
       ++n;
     };
-    const bool all = full && own_code(unit.unit(), k);
+    const bool all = full && own_code(u, k);
     // Every constant of the list: the members choose their code by it.
     const bool constant = k.left == Tag::NM || k.right == Tag::NM;
     const size_t count = constant ? values_of(Tag::NM, has_dword(k)).size() : 5;
@@ -515,6 +609,17 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
     }
     if (k.result == k.right)
       for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, InPlace::Right);
+    if (extras.parts) {
+      for (int part : shared_parts(k.left, k.result))
+        for (const auto& [l, r] : pairs_of(k, 2, false)) add(l, r, InPlace::Left_Part, part);
+      for (int part : shared_parts(k.right, k.result))
+        for (const auto& [l, r] : pairs_of(k, 2, false)) add(l, r, InPlace::Right_Part, part);
+    }
+    std::mt19937 rng(uint32_t(kestra::Key_Index(k)) * 7919u + 1u);
+    for (size_t i = 0; i < extras.random; ++i) {
+      const std::string l = random_value(k.left, rng), r = random_value(k.right, rng);
+      add(l, r, InPlace::None);
+    }
   }
   for (const NamedCase& x : named)
     for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
@@ -529,16 +634,61 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
 
 std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
   CompileContext ctx;
-  set_up(ctx, device, c.placement, c.pages, true);
+  set_up(ctx, device, c.placement, c.pages, true, routines(c));
   run_member(ctx, c);
   return take_lines(ctx);
 }
 
-std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& cases) {
+namespace {
+
+// Members that call routines, where the core has no library yet: their
+// code assembles, against stub routines.
+std::vector<std::string> assemble_only(const Device& dev, const std::vector<Case>& cases) {
   std::vector<std::string> failures;
-  for (const Case& c : cases)
+  for (size_t from = 0; from < cases.size(); from += 40) {
+    const size_t to = std::min(cases.size(), from + 40);
+    CompileContext ctx;
+    set_up(ctx, dev, cases[from].placement, cases[from].pages, true, true);
+    std::string body;
+    for (size_t i = from; i < to; ++i) {
+      ctx.emit.Current_Ram_Bank = 0;
+      run_member(ctx, cases[i]);
+      body += join(take_lines(ctx));
+    }
+    const std::string ret = dev.core == 12 ? "\tretlw 0\n" : "\treturn\n";
+    std::string stubs;
+    for (const char* r : {"m@py", "al@mul", "d@vd", "l@div", "l@mod"}) stubs += r + ret;
+    const std::string text = header(dev, 2) + equates(ctx) + "\torg 0\n\tgoto main\n" + stubs +
+                             "main\n" + body + "\tend\n";
+    sim::TempDir dir;
+    const auto file = dir.path() / "members.asm";
+    std::ofstream(file) << text;
+    const sim::AsmResult a = sim::assemble(file, dev.name);
+    if (!a.ok) {
+      dir.keep();
+      failures.push_back("members from " + Describe(cases[from]) + " do not assemble: " + a.errors);
+    }
+  }
+  return failures;
+}
+
+}  // namespace
+
+std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& all_cases) {
+  std::vector<std::string> failures;
+  for (const Case& c : all_cases)
     if (const std::string m = undeclared_names(dev, c); !m.empty())
       failures.push_back(Describe(c) + ": names not declared:" + m);
+
+  // Only the 14-bit core has its library: elsewhere the cases that call a
+  // routine are assembled, not run.
+  std::vector<Case> cases, unrun;
+  for (const Case& c : all_cases)
+    (dev.core != 14 && routines(c) && requests_routine(dev, c) ? unrun : cases).push_back(c);
+  for (const std::string& f : assemble_only(dev, unrun)) failures.push_back(f);
+  const bool library = dev.core == 14 && !cases.empty() && routines(cases.front());
+  // Room for the routines after the cases.
+  const size_t max_words = dev.max_words - (library ? 250 : 0);
 
   // Cases sharing a placement and page count share programs.
   size_t next = 0;
@@ -546,7 +696,7 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     const Placement placement = cases[next].placement;
     const int pages = cases[next].pages;
     CompileContext ctx;
-    set_up(ctx, dev, placement, pages, true);
+    set_up(ctx, dev, placement, pages, true, library || routines(cases[next]));
     if (dev.core == 12) {  // the bank bits of FSR are not cleared by a reset
       Emit_Bcf_Nobank(ctx, "FSR", 5);
       Emit_Bcf_Nobank(ctx, "FSR", 6);
@@ -562,7 +712,7 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
       std::vector<std::string> lines = take_lines(ctx);
       std::vector<std::string> all = body;
       all.insert(all.end(), lines.begin(), lines.end());
-      if (words_of(all, dev.core) + 16 > dev.max_words && !prog.cases.empty()) {
+      if (words_of(all, dev.core) + 16 > max_words && !prog.cases.empty()) {
         ctx.emit.Current_Ram_Bank = bank;
         break;
       }
@@ -576,11 +726,12 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
                         : dev.core == 12 ? "\tbcf FSR,5\n\tbcf FSR,6\n"
                                          : "\tbcf STATUS,5\n\tbcf STATUS,6\n";
     prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
-                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n\tend\n";
+                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n" +
+                (library ? Library_Routines_14(ctx) : "") + "\tend\n";
 
     sim::Plan plan;
     plan.device = dev.name;
-    plan.cycles = 400000;
+    plan.cycles = library ? 4000000 : 400000;
     plan.expects.push_back({"FAILMARK", 1, 0});
     plan.expects.push_back({"ENDMARK", 1, 0x5A});
     const sim::Outcome o = sim::run_text(prog.text, "members.asm", plan);

@@ -30,8 +30,32 @@ Expected difference(const Case& c, uint32_t l, uint32_t r) {
   return e;
 }
 
+// "*": the low 32 bits of the product.
+Expected product(const Case&, uint32_t l, uint32_t r) { return {l * r}; }
+
+// "**" and "*/": bits 16 to 31 and 8 to 23 of the product of two 16-bit
+// operands; two constants fold with all their 32 bits.
+uint32_t product_of_16(const Case& c, uint32_t l, uint32_t r) {
+  if (c.key.left == kestra::Tag::NM && c.key.right == kestra::Tag::NM) return l * r;
+  return (l & 0xFFFF) * (r & 0xFFFF);
+}
+Expected high_word(const Case& c, uint32_t l, uint32_t r) { return {product_of_16(c, l, r) >> 16}; }
+Expected middle_word(const Case& c, uint32_t l, uint32_t r) {
+  return {product_of_16(c, l, r) >> 8};
+}
+
+// "/" and "//": unsigned; at run time a divisor of 0 gives a quotient of
+// all ones and leaves the dividend as the remainder.
+Expected quotient(const Case&, uint32_t l, uint32_t r) { return {r ? l / r : 0xFFFFFFFFu}; }
+Expected remainder(const Case&, uint32_t l, uint32_t r) { return {r ? l % r : l}; }
+
 const TestedUnit kAddition{"Add", kestra::Integer_addition, sum};
 const TestedUnit kSubtraction{"Sub", kestra::Integer_subtraction, difference};
+const TestedUnit kMultiply{"Mul", kestra::Integer_multiply, product, true};
+const TestedUnit kMulHigh{"MulHigh", kestra::Integer_mulhigh, high_word, true};
+const TestedUnit kMulMiddle{"MulMiddle", kestra::Integer_mulmiddle, middle_word, true};
+const TestedUnit kDivide{"Div", kestra::Integer_divide, quotient, true};
+const TestedUnit kModulus{"Mod", kestra::Integer_modulus, remainder, true};
 
 // Named results, the sequences that once lost them, and the flags the
 // statements read.
@@ -66,6 +90,42 @@ const NamedCase kDifferences[] = {
     {BTNMBT, "1", "1", InPlace::Left},
 };
 
+// A BYTE times a constant above 256 into a BYTE keeps the low byte of the
+// product; the multiplier's sequences, in place and not.
+const NamedCase kProducts[] = {
+    {BTNMBT, "3", "257"}, {BTNMBT, "5", "300"}, {NMBTBT, "600", "7"}, {WDNMBT, "1000", "257"},
+    {BTNMBT, "200", "7", InPlace::Left}, {BTNMBT, "200", "259", InPlace::Left},
+    {BTNMWD, "200", "600"}, {BTNMWD, "200", "300"}, {BTNMWD, "255", "65791"},
+    {WDNMWD, "40000", "300", InPlace::Left}, {WDNMWD, "1234", "3", InPlace::Left},
+    {WDNMWD, "1234", "2048", InPlace::Left}, {WDNMWD, "1234", "2048"},
+    {WDNMWD, "65535", "65535", InPlace::Left}, {BTWDWD, "200", "40000", InPlace::Right},
+    {BIBIBI, "1", "1"}, {BIDWBT, "1", "70000"}, {DWBTWD, "4294967295", "255"},
+};
+
+// 16-bit operands, and the folds.
+const NamedCase kHighWords[] = {
+    {WDWDWD, "65535", "65535"}, {NMNMWD, "65535", "65535"}, {NMWDWD, "70000", "65535"},
+};
+const NamedCase kMiddleWords[] = {
+    {NMNMWD, "1000", "1000"}, {NMBIWR, "300", "1"}, {NMBIBI, "256", "1"}, {NMBIBI, "255", "1"},
+    {WDBIWD, "65535", "1"},
+};
+
+// A DWORD divisor keeps all its bytes; a constant keeps all its bits; a
+// divisor of 0 at run time.
+const NamedCase kQuotients[] = {
+    {BTDWBT, "200", "65536"}, {BTDWBT, "200", "65537"}, {WDDWWD, "65535", "65537"},
+    {NMDWWR, "70000", "65536"}, {BTNMBT, "200", "65538"}, {WDNMWD, "65535", "65537"},
+    {NMBTWD, "70000", "7"}, {NMWDWD, "100000", "3"}, {BINMBT, "1", "65537"},
+    {BTBTBT, "200", "0"}, {WDWDWD, "1000", "0"}, {DWDWDW, "5", "0"}, {BTBIDW, "9", "0"},
+    {WDNMBT, "65535", "8"}, {WDNMWD, "65535", "128", InPlace::Left},
+};
+const NamedCase kRemainders[] = {
+    {BTDWBT, "100", "65537"}, {WDNMWD, "1000", "70000"}, {WDNMWD, "1000", "70000", InPlace::Left},
+    {BTNMBT, "200", "65538"}, {NMWDWD, "100000", "7"}, {WDNMWR, "1000", "70000"},
+    {BTBTBT, "200", "0"}, {WDBIWR, "1000", "0"}, {DWDWDW, "5", "0"}, {BTNMWR, "77", "65536"},
+};
+
 // A device a unit runs on: the full set of values, or a few per key; the
 // number of tests its cases are split into (the 12-bit programs are small).
 struct OnDevice {
@@ -78,6 +138,7 @@ struct UnitRow {
   const TestedUnit& unit;
   std::span<const NamedCase> named;
   std::vector<OnDevice> devices;
+  Extras extras = {};
 };
 
 const std::vector<UnitRow>& rows() {
@@ -88,6 +149,26 @@ const std::vector<UnitRow>& rows() {
       {kSubtraction, kDifferences,
        {{Device_16F877A(), true, 4}, {Device_16F84(), false, 2}, {Device_16F505(), true, 12},
         {Device_18F452(), true, 4}}},
+      {kMultiply, kProducts,
+       {{Device_16F877A(), true, 6}, {Device_16F84(), true, 6}, {Device_16F505(), true, 6},
+        {Device_18F452(), true, 4}},
+       {.random = 4, .parts = true}},
+      {kMulHigh, kHighWords,
+       {{Device_16F877A(), true, 2}, {Device_16F84(), true, 2}, {Device_16F505(), true, 1},
+        {Device_18F452(), true, 1}},
+       {.random = 4, .parts = true}},
+      {kMulMiddle, kMiddleWords,
+       {{Device_16F877A(), true, 2}, {Device_16F84(), true, 2}, {Device_16F505(), true, 1},
+        {Device_18F452(), true, 1}},
+       {.random = 4, .parts = true}},
+      {kDivide, kQuotients,
+       {{Device_16F877A(), true, 6}, {Device_16F84(), true, 6}, {Device_16F505(), true, 4},
+        {Device_18F452(), true, 2}},
+       {.random = 4, .parts = true}},
+      {kModulus, kRemainders,
+       {{Device_16F877A(), true, 6}, {Device_16F84(), true, 6}, {Device_16F505(), true, 4},
+        {Device_18F452(), true, 2}},
+       {.random = 4, .parts = true}},
   };
   return table;
 }
@@ -117,7 +198,8 @@ class MembersInGpsim : public ::testing::TestWithParam<Param> {};
 
 TEST_P(MembersInGpsim, MatchTheModel) {
   const Param& p = GetParam();
-  const std::vector<Case> all = Unit_Cases(p.row->unit, p.on->device, p.on->full, p.row->named);
+  const std::vector<Case> all =
+      Unit_Cases(p.row->unit, p.on->device, p.on->full, p.row->named, p.row->extras);
   const size_t per = (all.size() + p.on->chunks - 1) / p.on->chunks;
   const size_t from = p.chunk * per, to = std::min(all.size(), from + per);
   const std::vector<Case> mine(all.begin() + long(from), all.begin() + long(to));
