@@ -20,6 +20,8 @@ constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
 constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
 constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
 constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
+constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
 
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr Row kOrder[] = {
@@ -96,7 +98,7 @@ constexpr Row kOrder[] = {
     {"check@page", "LCD_CHECK_PAGE"},
     {"tg@l", "LCD_STROBE"},
     {"read@status", "read_status"},
-    {"mul@8x8", "mul_8x8"},
+    {"mul@8x8", "mul_8x8", Write_mul_8x8},
     {"but@n", "BUTTON", nullptr, {"FIN", "DELAYMS"}},
     {"hbusinb", "HBUSINB", nullptr, {"HBUSIN"}},
     {"hbusin", "HBUSIN", nullptr, {"HBUSOUT", "FIN"}},
@@ -182,14 +184,15 @@ constexpr Row kOrder[] = {
     {"c@bt", "CONV_BIT", Write_c_bt},
     {"dig", "DIG", Write_dig, {"DIVIDE"}},
     {"dig@32", "DIG32", nullptr, {"LONG_DIVIDE", "FIN"}},
-    {"l@div", kSignedDivide, nullptr, {"FIN"}},
+    {"l@div", kSignedDivide, Write_l_div_signed, {"FIN"}},
     {"l@div", kUnsignedDivide, Write_l_div, {"NEGATE32", "FIN"}},
-    {"dv@32", "DIV32", nullptr, {"dv_32w"}, "dv_32w"},
+    {"dv@32", "DIV32", Write_dv_32, {"dv_32w"}, "dv_32w"},
     // Its last jump is relative, into d@vd2 past d@vd's first two lines.
-    {"dv@32w", "dv_32w", nullptr, {"DIVIDE"}, "DIVIDE"},
+    {"dv@32w", "dv_32w", Write_dv_32w, {"DIVIDE"}, "DIVIDE"},
     {"d@vd", "DIVIDE", Write_d_vd, {"FIN"}},
-    {"al@mul", "LONG_MULTIPLY", nullptr, {"FIN"}},
-    {"m@py", "MULTIPLY", nullptr, {"FIN"}},
+    {"al@mul", kSignedMultiply, Write_al_mul_signed, {"FIN"}},
+    {"al@mul", kUnsignedMultiply, Write_al_mul, {"FIN"}},
+    {"m@py", "MULTIPLY", Write_m_py, {"FIN"}},
     {"r@bs32", "REVERSE32", Write_r_bs32, {"FIN"}}, {"r@bs", "REVERSE", Write_r_bs, {"FIN"}},
     {"abs@w32", "ABS32", nullptr, {"FIN", "NEGATE32"}},
     {"ab@s", "ABS", nullptr, {"abs_w"}, "abs_w"},

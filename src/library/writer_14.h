@@ -186,10 +186,16 @@ void Write_t_st(Writer14& w);
 void Write_out_float(Writer14& w);
 
 // ---- multiply_divide_14.cpp ---------------------------------------------------
+void Write_m_py(Writer14& w);
+void Write_mul_8x8(Writer14& w);
+void Write_dv_32(Writer14& w);
+void Write_dv_32w(Writer14& w);  // with the dv@32p entry
+void Write_d_vd(Writer14& w);    // with the d@vd2 entry
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
-// d@vd and d@vd2: 16-bit quotient and remainder.
-void Write_d_vd(Writer14& w);
+void Write_l_div_signed(Writer14& w);
+void Write_al_mul(Writer14& w);
+void Write_al_mul_signed(Writer14& w);
 
 // ---- shift_select_14.cpp ------------------------------------------------------
 // Shifts by a count in W, bit reversal, DIG, and the MAX and MIN entries

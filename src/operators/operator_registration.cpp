@@ -51,13 +51,26 @@ void Register_Bitwise_Units(OperatorRegistry& registry) {
   registry.Register_Unit(OperatorUnit::Float_dig, &run<Float_dig>);
 }
 
+void Register_Integer_multiply(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_multiply, &run<Integer_multiply>);
+  registry.Register_Unit(OperatorUnit::Integer_mulhigh, &run<Integer_mulhigh>);
+  registry.Register_Unit(OperatorUnit::Integer_mulmiddle, &run<Integer_mulmiddle>);
+}
+
+void Register_Integer_divide(OperatorRegistry& registry) {
+  registry.Register_Unit(OperatorUnit::Integer_divide, &run<Integer_divide>);
+  registry.Register_Unit(OperatorUnit::Integer_modulus, &run<Integer_modulus>);
+}
+
 std::span<const Unit* const> Built_Units() {
   static const Unit* const units[] = {
-      &Integer_addition(), &Integer_subtraction(), &Integer_and(),        &Integer_or(),
-      &Integer_xor(),      &Integer_shiftleft(),   &Integer_shiftright(), &Integer_maximum(),
-      &Integer_minimum(),  &Integer_reversebits(), &Integer_dig(),        &Float_and(),
-      &Float_or(),         &Float_xor(),           &Float_shiftleft(),    &Float_shiftright(),
-      &Float_max(),        &Float_min(),           &Float_reverse(),      &Float_dig()};
+      &Integer_addition(),  &Integer_subtraction(), &Integer_multiply(),   &Integer_mulhigh(),
+      &Integer_mulmiddle(), &Integer_divide(),      &Integer_modulus(),    &Integer_and(),
+      &Integer_or(),        &Integer_xor(),         &Integer_shiftleft(),  &Integer_shiftright(),
+      &Integer_maximum(),   &Integer_minimum(),     &Integer_reversebits(), &Integer_dig(),
+      &Float_and(),         &Float_or(),            &Float_xor(),          &Float_shiftleft(),
+      &Float_shiftright(),  &Float_max(),           &Float_min(),          &Float_reverse(),
+      &Float_dig()};
   return units;
 }
 

@@ -7,6 +7,7 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
+#include "state/request_flags.h"
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
@@ -50,6 +51,10 @@ bool Member::dest_at(const Operand& operand) {
   return Variable_Address(ctx, D.name) == Variable_Address(ctx, operand.name);
 }
 
+bool Member::dest_at(const Reg& byte) {
+  return Variable_Address(ctx, D.name) == Variable_Address(ctx, byte.name);
+}
+
 bool Member::same_bank(const Reg& a, const Reg& b) { return Same_Ram_Bank(ctx, a.name, b.name); }
 
 bool Member::shares_bytes(const Operand& a, const Operand& b) {
@@ -83,6 +88,8 @@ Member& Member::Decf_W(const Reg& r) { Emit_Decf_W(ctx, r.name); return *this; }
 Member& Member::Decf_F(const Reg& r) { Emit_Decf_F(ctx, r.name); return *this; }
 Member& Member::Addwfc_W(const Reg& r) { Emit_Addwfc_W(ctx, r.name); return *this; }
 Member& Member::Addwfc_F(const Reg& r) { Emit_Addwfc_F(ctx, r.name); return *this; }
+Member& Member::Mulwf(const Reg& r) { Emit_Mulwf(ctx, r.name); return *this; }
+Member& Member::Mullw(int64_t v) { Emit_Mullw(ctx, dec(v)); return *this; }
 Member& Member::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *this; }
 Member& Member::Addlw(const std::string& text) { Emit_Addlw(ctx, text); return *this; }
 Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
@@ -113,6 +120,7 @@ Member& Member::Skpndc() { Emit_Skpndc(ctx); return *this; }
 Member& Member::Clrc() { Emit_Clrc(ctx); return *this; }
 Member& Member::Setc() { Emit_Setc(ctx); return *this; }
 Member& Member::Clrz() { Emit_Clrz(ctx); return *this; }
+Member& Member::Setz() { Emit_Setz(ctx); return *this; }
 Member& Member::Clrdc() { Emit_Clrdc(ctx); return *this; }
 Member& Member::Setdc() { Emit_Setdc(ctx); return *this; }
 Member& Member::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
@@ -170,6 +178,10 @@ Member& Member::load_byte(const std::string& text, const Reg& x) {
   return *this;
 }
 Member& Member::load_w(const std::string& text) { Load_Const_To_W(ctx, text); return *this; }
+Member& Member::load_word(const std::string& text, const Operand& x) {
+  Load_Const_To_Word(ctx, text, x.name);
+  return *this;
+}
 Member& Member::load_dword(const std::string& text, const Operand& x) {
   Load_Const_To_Dword(ctx, text, x.name);
   return *this;
@@ -184,6 +196,14 @@ Member& Member::byte_to_bit(const Reg& s, const Operand& b) {
 }
 Member& Member::bit_to_bit(const Operand& s, const Operand& b) {
   Move_Bit_To_Bit(ctx, s.name, s.bit, b.name, b.bit);
+  return *this;
+}
+Member& Member::word_from_byte(const Reg& s, const Operand& x) {
+  Move_Byte_To_Word(ctx, s.name, x.name);
+  return *this;
+}
+Member& Member::word_to_word(const Operand& s, const Operand& x) {
+  Move_Word_To_Word(ctx, s.name, x.name);
   return *this;
 }
 Member& Member::word_to_dword(const Operand& s, const Operand& x) {
@@ -285,8 +305,8 @@ Member& Member::count_into_w(const Operand& count) {
   }
 }
 
-std::string Member::loop_label() {
-  return "SL@LB" + std::to_string(++ctx.counters.Local_Label_Counter);
+std::string Member::loop_label(const std::string& prefix) {
+  return prefix + std::to_string(ctx.counters.Local_Label_Counter++);
 }
 
 // A loop's labels stand in bank 0, and every way to them arrives there.
@@ -321,6 +341,12 @@ Member& Member::dec_jump(const Reg& c, const std::string& label) {
   }
   Emit_Decf_Jump_Not_Zero(ctx, c.name, label, true);
   return *this;
+}
+
+Member& Member::counted_loop(const Reg& c, uint32_t n, const std::string& label,
+                             Member& (*body)(Member&)) {
+  Movlw(n).Movwf(c).label_line(label);
+  return body(*this).dec_jump(c, label);
 }
 
 Member& Member::call_routine(const std::string& name) {
@@ -536,6 +562,37 @@ Member& Member::sign_fill(const Operand& d) {
   return copy(dhh, d.byte(3));
 }
 
+// ---- routines and folding --------------------------------------------------------------
+
+Member& Member::by_routine() {
+  const Routine* routine = Routine_For(unit.properties(), key, L, R);
+  if (!routine) {
+    Report_Error(ctx, Error_Code::Text,
+                 "Internal compiler error: no routine for " + Member_Name(unit.properties().id, key));
+    return *this;
+  }
+  return call_routine(*routine).routine_result(*routine);
+}
+
+Member& Member::call_routine(const Routine& routine) {
+  Call_Routine(ctx, routine, L, R);
+  return *this;
+}
+
+Member& Member::routine_result(const Routine& routine) {
+  Take_Routine_Result(ctx, routine, D);
+  return *this;
+}
+
+Member& Member::fold() {
+  Load_Folded(ctx, unit.properties(), L, R, D);
+  return *this;
+}
+
+bool Member::hardware_multiplier() const {
+  return core() == 18 && ctx.requests.Need_DIV32 == 0 && ctx.requests.Need_dv_32w == 0;
+}
+
 Member& Member::call(const Operation_Key& k_, const Operand& left, const Operand& right,
                      const Operand& dest) {
   Run_Member(ctx, unit, k_, left, right, dest);
@@ -558,6 +615,9 @@ std::string Member::neg(std::string_view pattern, int shift, int add) const {
 }
 
 // ---- members several units share ------------------------------------------------------
+
+Member& word_doubled(Member& m) { return m.Clrc().Rlf_F(m.D).Rlf_F(m.D.byte(1)); }
+Member& word_halved(Member& m) { return m.Clrc().Rrf_F(m.D.byte(1)).Rrf_F(m.D); }
 
 Member& bit_step_or_w_form(Member& m) {
   if (m.step_by_bit_in_place(m.R)) return m;

@@ -67,6 +67,7 @@ class Member {
 
   // Same RAM address (aliases included), same bank of the device.
   bool dest_at(const Operand& operand);
+  bool dest_at(const Reg& byte);
   bool same_bank(const Reg& a, const Reg& b);
   // Some byte of a lies at the address of some byte of b.
   bool shares_bytes(const Operand& a, const Operand& b);
@@ -98,6 +99,8 @@ class Member {
   Member& Decf_F(const Reg& r);
   Member& Addwfc_W(const Reg& r);  // 16-bit core
   Member& Addwfc_F(const Reg& r);
+  Member& Mulwf(const Reg& r);     // 16-bit core: PRODH:PRODL := W * r
+  Member& Mullw(int64_t v);        // 16-bit core: PRODH:PRODL := W * v
   Member& Movlw(const std::string& text);
   Member& Movlw(int64_t v) { return Movlw(dec(v)); }
   Member& Addlw(const std::string& text);  // not on the 12-bit core
@@ -128,6 +131,7 @@ class Member {
   Member& Clrc();
   Member& Setc();
   Member& Clrz();
+  Member& Setz();
   Member& Clrdc();
   Member& Setdc();
   // A line written as it stands, without bank selection.
@@ -151,10 +155,13 @@ class Member {
   Member& load_byte(uint32_t value, const Reg& x);  // Load_Const_To_Byte
   Member& load_byte(const std::string& text, const Reg& x);
   Member& load_w(const std::string& text);         // Load_Const_To_W
+  Member& load_word(const std::string& text, const Operand& x);
   Member& load_dword(const std::string& text, const Operand& x);
   Member& bit_to_byte(const Operand& b, const Reg& x);
   Member& byte_to_bit(const Reg& s, const Operand& b);
   Member& bit_to_bit(const Operand& s, const Operand& b);
+  Member& word_from_byte(const Reg& s, const Operand& x);  // Move_Byte_To_Word
+  Member& word_to_word(const Operand& s, const Operand& x);
   Member& word_to_dword(const Operand& s, const Operand& x);
   Member& dword_to_dword(const Operand& s, const Operand& x);
   Member& clear_bytes(const Operand& x, int from);  // Clrf of bytes from..3
@@ -191,14 +198,22 @@ class Member {
   // 255 when its upper bytes are not all 0 (every count of 255 or more
   // shifts every bit out), a constant at most 255, a BIT as 0 or 1.
   Member& count_into_w(const Operand& count);
-  // "SL@LB" and the next number of Local_Label_Counter, drawn now.
-  std::string loop_label();
-  Member& label_line(const std::string& label);  // the label alone; bank tracking kept
+  // A loop label: prefix ("SL@LB", "M@LB", "D@LB") and the next number of
+  // Local_Label_Counter, drawn now.
+  std::string loop_label(const std::string& prefix);
+  // The label alone, entered in bank 0 like every label.
+  Member& label_line(const std::string& label);
   Member& jump(const std::string& label);        // Goto, or Bra on the 16-bit core
   // Decrement c and jump to the label while it is not 0: Decfsz and a jump
-  // on one code page, the page-aware form on several.
+  // on one code page, the page-aware form on several (Bnz on the 16-bit
+  // core).
   Member& dec_jump(const Reg& c, const std::string& label);
-  Member& call_routine(const std::string& name);  // Emit_Call
+  // c := n (1 to 255), then the body n times in a loop at the label.
+  Member& counted_loop(const Reg& c, uint32_t n, const std::string& label,
+                       Member& (*body)(Member&));
+  // The Call line alone (Emit_Call); call_routine(Routine) below also
+  // moves the operands into the routine's registers.
+  Member& call_routine(const std::string& name);
   Member& error(Error_Code code, const std::string& text);  // Report_Error
 
   // ---- core choices ----
@@ -269,6 +284,18 @@ class Member {
   // Bytes 2 and 3 of D := copies of bit 7 of byte 1.
   Member& sign_fill(const Operand& d);
 
+  // ---- routines and folding (operator_unit.h) ----
+  // The routine form of the key: the routine its unit's properties give.
+  Member& by_routine();
+  // The operands into a routine's registers and its call; then its result.
+  Member& call_routine(const Routine& routine);
+  Member& routine_result(const Routine& routine);
+  // The two constants folded by the unit and loaded into D.
+  Member& fold();
+  // The 16-bit core's multiplier serves while no DIV32 routine is
+  // requested: a DIV32 divides the product that m@py leaves.
+  bool hardware_multiplier() const;
+
   // The member of another key of the unit.
   Member& call(const Operation_Key& key, const Operand& left, const Operand& right,
                const Operand& dest);
@@ -288,6 +315,9 @@ class Member {
 };
 
 // ---- members several units share ----
+// D's WORD shifted one place in place, a 0 entering: left, right.
+Member& word_doubled(Member& m);
+Member& word_halved(Member& m);
 // BYTE op BIT into a BYTE: in place when it can, otherwise the W form.
 Member& bit_step_or_w_form(Member& m);
 // Bit 0 of a sum or difference of a BIT and a constant: the bit, inverted

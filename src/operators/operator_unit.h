@@ -16,13 +16,12 @@
 //   constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
 //   constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 //   constexpr Row kRows[] = {
-//       Own(BTNMBT, divide_BTNMBT),        // a constant divisor: shifts and masks
+//       Own(BTNMBT, div_BTNMBT),           // a constant divisor: shifts and masks
 //       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
-//       Calls(BTDWBT, BTWDBT),             // the narrowings it has
 //   };
 //   const Unit& Integer_divide() {
 //     static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
-//                             .widens_bits = false, .fold = quotient,
+//                             .widens_bits = false, .divides = true, .fold = quotient,
 //                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
 //                             .refusal_text = "DIVIDE", .rows = kRows});
 //     return unit;
@@ -31,6 +30,7 @@
 // and its registration (operator_registration.cpp, expression/operator_units.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -119,6 +119,25 @@ constexpr Row Calls(Operation_Key key, Operation_Key target, Order order = Order
 constexpr Row Refused(Operation_Key key) { return {key, Shape::Refusal}; }
 constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 
+// The refusals of every destination (WR, BT, BI, WD) of operand pairs.
+template <size_t N>
+constexpr std::array<Row, 4 * N> Refused_Into_Any(const std::array<std::array<Tag, 2>, N>& pairs) {
+  std::array<Row, 4 * N> rows{};
+  size_t n = 0;
+  for (const auto& [left, right] : pairs)
+    for (Tag dest : {Tag::WR, Tag::BT, Tag::BI, Tag::WD}) rows[n++] = Refused({left, right, dest});
+  return rows;
+}
+
+// Lists of rows as one table.
+template <size_t... N>
+constexpr std::array<Row, (N + ...)> Joined_Rows(const std::array<Row, N>&... lists) {
+  std::array<Row, (N + ...)> rows{};
+  size_t n = 0;
+  ((std::copy(lists.begin(), lists.end(), rows.begin() + n), n += lists.size()), ...);
+  return rows;
+}
+
 // The properties a unit's members follow from. For a key no row lists, in
 // this order:
 //  1. two constants fold (`fold`, 32 bits wrapping) into the destination;
@@ -135,6 +154,10 @@ struct UnitProperties {
   OperatorUnit id;
   ByteOp byte_op = ByteOp::None;
   bool commutative = false, narrows = true, widens_bits = true;
+  // The right operand is a divisor: a constant 0 there is refused at
+  // compile time, and a constant operand above 65535 takes dword_routine,
+  // whose 32 bits hold it.
+  bool divides = false;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
   const Routine *word_routine = nullptr, *dword_routine = nullptr;
   Error_Code refusal_code = Error_Code::Expression_Not_Supported;  // a refused key's error: code and text
@@ -168,6 +191,25 @@ class Unit {
 void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest);
 
+// The routine form in parts, for members that take it in their own way:
+// the routine that serves the key (dword_routine where the key has a DWORD
+// or, in a dividing unit, a constant above 65535; word_routine otherwise);
+// the operands into its registers and the call; the result out of it into
+// the destination (from W where the routine leaves it there).
+const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& left,
+                           const Operand& right);
+void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& left,
+                  const Operand& right);
+void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& dest);
+
+// Two constants folded by the unit's fold function, loaded into the
+// destination.
+void Load_Folded(CompileContext& ctx, const UnitProperties& p, const Operand& left,
+                 const Operand& right, const Operand& dest);
+
+// "Division by Zero error": a constant divisor of 0.
+inline constexpr std::string_view kDivisionByZero = "Division by Zero error";
+
 // The keys of a 125-member integer unit in member-table order: the 64
 // without DW (left, right BT NM BI WD; destination WR BT BI WD), then the
 // 61 with DW.
@@ -176,6 +218,12 @@ const std::array<Operation_Key, 125>& Integer_Unit_Keys();
 // The units ("+" and "-" of integer operands).
 const Unit& Integer_addition();
 const Unit& Integer_subtraction();
+// "*", "**", "*/", "/" and "//" of integer operands.
+const Unit& Integer_multiply();
+const Unit& Integer_mulhigh();
+const Unit& Integer_mulmiddle();
+const Unit& Integer_divide();
+const Unit& Integer_modulus();
 
 // "&", "|", "^", "<<", ">>", MAX, MIN, REV and DIG of integer operands
 // (operators/bitwise/), and the same operators into a FLOAT destination.

@@ -244,18 +244,18 @@ TEST_F(MemberText, ShiftsBeyondThirtyOneWarn) {
 TEST_F(MemberText, LoopLabelsAreDrawnBeforeUse) {
   ctx.counters.Local_Label_Counter = 5;
   run(ctx, Integer_shiftleft(), WDNMWD, {"WV", 0, "5", 0, "WV", 0});
-  EXPECT_EQ(take(), (Lines{"\tMovlw 5", "\tMovwf PP0", "SL@LB6", "\tClrc", "\tRlf WV,F",
-                           "\tRlf WVH,F", "\tDecfsz PP0,F", "\tGoto SL@LB6"}));
+  EXPECT_EQ(take(), (Lines{"\tMovlw 5", "\tMovwf PP0", "SL@LB5", "\tClrc", "\tRlf WV,F",
+                           "\tRlf WVH,F", "\tDecfsz PP0,F", "\tGoto SL@LB5"}));
   run(ctx, Integer_shiftright(), DWNMDW, {"DV", 0, "3", 0, "DV", 0});
   run(ctx, Integer_shiftleft(), DWDWDW, {"DV", 0, "DX", 0, "DV", 0});
   EXPECT_EQ(take(),
-            (Lines{"\tMovlw 3", "\tMovwf PP4", "SL@LB7", "\tClrc", "\tRrf DVHHH,F", "\tRrf DVHH,F",
-                   "\tRrf DVH,F", "\tRrf DV,F", "\tDecfsz PP4,F", "\tGoto SL@LB7",
+            (Lines{"\tMovlw 3", "\tMovwf PP4", "SL@LB6", "\tClrc", "\tRrf DVHHH,F", "\tRrf DVHH,F",
+                   "\tRrf DVH,F", "\tRrf DV,F", "\tDecfsz PP4,F", "\tGoto SL@LB6",
                    // The counted loop tests the count first: the test label is drawn first.
                    "\tMovfw DXH", "\tIorwf DXHH,W", "\tIorwf DXHHH,W", "\tMovlw 255", "\tSkpnz",
-                   "\tMovfw DX", "\tMovwf PP4", "\tIncf PP4,F", "\tGoto SL@LB8", "SL@LB9",
+                   "\tMovfw DX", "\tMovwf PP4", "\tIncf PP4,F", "\tGoto SL@LB7", "SL@LB8",
                    "\tClrc", "\tRlf DV,F", "\tRlf DVH,F", "\tRlf DVHH,F", "\tRlf DVHHH,F",
-                   "SL@LB8", "\tDecfsz PP4,F", "\tGoto SL@LB9"}));
+                   "SL@LB7", "\tDecfsz PP4,F", "\tGoto SL@LB8"}));
   EXPECT_EQ(ctx.counters.Local_Label_Counter, 9u);
 }
 

@@ -31,8 +31,32 @@ Expected difference(const Case& c, uint32_t l, uint32_t r) {
   return e;
 }
 
+// "*": the low 32 bits of the product.
+Expected product(const Case&, uint32_t l, uint32_t r) { return {l * r}; }
+
+// "**" and "*/": bits 16 to 31 and 8 to 23 of the product of two 16-bit
+// operands; two constants fold with all their 32 bits.
+uint32_t product_of_16(const Case& c, uint32_t l, uint32_t r) {
+  if (c.key.left == kestra::Tag::NM && c.key.right == kestra::Tag::NM) return l * r;
+  return (l & 0xFFFF) * (r & 0xFFFF);
+}
+Expected high_word(const Case& c, uint32_t l, uint32_t r) { return {product_of_16(c, l, r) >> 16}; }
+Expected middle_word(const Case& c, uint32_t l, uint32_t r) {
+  return {product_of_16(c, l, r) >> 8};
+}
+
+// "/" and "//": unsigned; at run time a divisor of 0 gives a quotient of
+// all ones and leaves the dividend as the remainder.
+Expected quotient(const Case&, uint32_t l, uint32_t r) { return {r ? l / r : 0xFFFFFFFFu}; }
+Expected remainder(const Case&, uint32_t l, uint32_t r) { return {r ? l % r : l}; }
+
 const TestedUnit kAddition{"Add", kestra::Integer_addition, sum};
 const TestedUnit kSubtraction{"Sub", kestra::Integer_subtraction, difference};
+const TestedUnit kMultiply{"Mul", kestra::Integer_multiply, product, true};
+const TestedUnit kMulHigh{"MulHigh", kestra::Integer_mulhigh, high_word, true};
+const TestedUnit kMulMiddle{"MulMiddle", kestra::Integer_mulmiddle, middle_word, true};
+const TestedUnit kDivide{"Div", kestra::Integer_divide, quotient, true};
+const TestedUnit kModulus{"Mod", kestra::Integer_modulus, remainder, true};
 
 // Named results, the sequences that once lost them, and the flags the
 // statements read.
@@ -170,33 +194,33 @@ Expected into_float(const Case& c, uint32_t l, uint32_t r) {
 const TestedUnit kAnd{"And", kestra::Integer_and, conjunction};
 const TestedUnit kOr{"Or", kestra::Integer_or, disjunction};
 const TestedUnit kXor{"Xor", kestra::Integer_xor, exclusion};
-const TestedUnit kShiftLeft{"ShiftLeft", kestra::Integer_shiftleft, left_shift, shift_counts, true};
-const TestedUnit kShiftRight{"ShiftRight", kestra::Integer_shiftright, right_shift, shift_counts,
-                             true};
-const TestedUnit kMax{"Max", kestra::Integer_maximum, larger, nullptr, true};
-const TestedUnit kMin{"Min", kestra::Integer_minimum, smaller, nullptr, true};
-const TestedUnit kReverse{"Rev", kestra::Integer_reversebits, reversal, reverse_counts, true};
-const TestedUnit kDig{"Dig", kestra::Integer_dig, digit, digit_numbers, true};
-const TestedUnit kFloatAnd{"FloatAnd", kestra::Float_and, into_float<conjunction, false>, nullptr,
-                           true, Float_Result_Keys};
-const TestedUnit kFloatOr{"FloatOr", kestra::Float_or, into_float<disjunction, false>, nullptr,
-                          true, Float_Result_Keys};
-const TestedUnit kFloatXor{"FloatXor", kestra::Float_xor, into_float<exclusion, false>, nullptr,
-                           true, Float_Result_Keys};
+const TestedUnit kShiftLeft{"ShiftLeft", kestra::Integer_shiftleft, left_shift, true, shift_counts};
+const TestedUnit kShiftRight{"ShiftRight", kestra::Integer_shiftright, right_shift, true,
+                             shift_counts};
+const TestedUnit kMax{"Max", kestra::Integer_maximum, larger, true};
+const TestedUnit kMin{"Min", kestra::Integer_minimum, smaller, true};
+const TestedUnit kReverse{"Rev", kestra::Integer_reversebits, reversal, true, reverse_counts};
+const TestedUnit kDig{"Dig", kestra::Integer_dig, digit, true, digit_numbers};
+const TestedUnit kFloatAnd{"FloatAnd", kestra::Float_and, into_float<conjunction, false>, true,
+                           nullptr, Float_Result_Keys};
+const TestedUnit kFloatOr{"FloatOr", kestra::Float_or, into_float<disjunction, false>, true,
+                          nullptr, Float_Result_Keys};
+const TestedUnit kFloatXor{"FloatXor", kestra::Float_xor, into_float<exclusion, false>, true,
+                           nullptr, Float_Result_Keys};
 const TestedUnit kFloatShiftLeft{"FloatShiftLeft", kestra::Float_shiftleft,
-                                 into_float<left_shift, true>, shift_counts, true,
+                                 into_float<left_shift, true>, true, shift_counts,
                                  Float_Result_Keys};
 const TestedUnit kFloatShiftRight{"FloatShiftRight", kestra::Float_shiftright,
-                                  into_float<right_shift, true>, shift_counts, true,
+                                  into_float<right_shift, true>, true, shift_counts,
                                   Float_Result_Keys};
-const TestedUnit kFloatMax{"FloatMax", kestra::Float_max, into_float<larger, true>, nullptr, true,
+const TestedUnit kFloatMax{"FloatMax", kestra::Float_max, into_float<larger, true>, true, nullptr,
                            Float_Result_Keys};
-const TestedUnit kFloatMin{"FloatMin", kestra::Float_min, into_float<smaller, true>, nullptr, true,
+const TestedUnit kFloatMin{"FloatMin", kestra::Float_min, into_float<smaller, true>, true, nullptr,
                            Float_Result_Keys};
-const TestedUnit kFloatReverse{"FloatRev", kestra::Float_reverse, into_float<reversal, true>,
-                               reverse_counts, true, Float_Result_Keys};
-const TestedUnit kFloatDig{"FloatDig", kestra::Float_dig, into_float<digit, false>, digit_numbers,
-                           true, Float_Result_Keys};
+const TestedUnit kFloatReverse{"FloatRev", kestra::Float_reverse, into_float<reversal, true>, true,
+                               reverse_counts, Float_Result_Keys};
+const TestedUnit kFloatDig{"FloatDig", kestra::Float_dig, into_float<digit, false>, true,
+                           digit_numbers, Float_Result_Keys};
 
 // Results that once went wrong.
 const NamedCase kConjunctions[] = {
@@ -229,10 +253,47 @@ const NamedCase kMaxima[] = {{BTNMDW, "5", "300"}, {BTBTDW, "5", "200"}, {BIBIDW
 const NamedCase kMinima[] = {{BTNMDW, "255", "300"}, {NMNMDW, "70000", "300"}};
 const NamedCase kReversals[] = {{BTNMDW, "1", "16"}, {BTBTDW, "3", "10"}, {WDNMWD, "4660", "20"}};
 
+// A BYTE times a constant above 256 into a BYTE keeps the low byte of the
+// product; the multiplier's sequences, in place and not.
+const NamedCase kProducts[] = {
+    {BTNMBT, "3", "257"}, {BTNMBT, "5", "300"}, {NMBTBT, "600", "7"}, {WDNMBT, "1000", "257"},
+    {BTNMBT, "200", "7", InPlace::Left}, {BTNMBT, "200", "259", InPlace::Left},
+    {BTNMWD, "200", "600"}, {BTNMWD, "200", "300"}, {BTNMWD, "255", "65791"},
+    {WDNMWD, "40000", "300", InPlace::Left}, {WDNMWD, "1234", "3", InPlace::Left},
+    {WDNMWD, "1234", "2048", InPlace::Left}, {WDNMWD, "1234", "2048"},
+    {WDNMWD, "65535", "65535", InPlace::Left}, {BTWDWD, "200", "40000", InPlace::Right},
+    {BIBIBI, "1", "1"}, {BIDWBT, "1", "70000"}, {DWBTWD, "4294967295", "255"},
+};
+
+// 16-bit operands, and the folds.
+const NamedCase kHighWords[] = {
+    {WDWDWD, "65535", "65535"}, {NMNMWD, "65535", "65535"}, {NMWDWD, "70000", "65535"},
+};
+const NamedCase kMiddleWords[] = {
+    {NMNMWD, "1000", "1000"}, {NMBIWR, "300", "1"}, {NMBIBI, "256", "1"}, {NMBIBI, "255", "1"},
+    {WDBIWD, "65535", "1"},
+};
+
+// A DWORD divisor keeps all its bytes; a constant keeps all its bits; a
+// divisor of 0 at run time.
+const NamedCase kQuotients[] = {
+    {BTDWBT, "200", "65536"}, {BTDWBT, "200", "65537"}, {WDDWWD, "65535", "65537"},
+    {NMDWWR, "70000", "65536"}, {BTNMBT, "200", "65538"}, {WDNMWD, "65535", "65537"},
+    {NMBTWD, "70000", "7"}, {NMWDWD, "100000", "3"}, {BINMBT, "1", "65537"},
+    {BTBTBT, "200", "0"}, {WDWDWD, "1000", "0"}, {DWDWDW, "5", "0"}, {BTBIDW, "9", "0"},
+    {WDNMBT, "65535", "8"}, {WDNMWD, "65535", "128", InPlace::Left},
+};
+const NamedCase kRemainders[] = {
+    {BTDWBT, "100", "65537"}, {WDNMWD, "1000", "70000"}, {WDNMWD, "1000", "70000", InPlace::Left},
+    {BTNMBT, "200", "65538"}, {NMWDWD, "100000", "7"}, {WDNMWR, "1000", "70000"},
+    {BTBTBT, "200", "0"}, {WDBIWR, "1000", "0"}, {DWDWDW, "5", "0"}, {BTNMWR, "77", "65536"},
+};
+
 // A device a unit runs on: the full set of values, or a few per key; the
 // number of tests its cases are split into (the 12-bit programs are small).
-// Where the core's library is not built yet, only the members that call
-// no routine run.
+// Where the core's library is not built yet, cases whose member calls a
+// routine are only assembled (Run_Cases); `inline_only` leaves them to
+// MembersAssemble below.
 struct OnDevice {
   const Device& device;
   bool full;
@@ -244,6 +305,7 @@ struct UnitRow {
   const TestedUnit& unit;
   std::span<const NamedCase> named;
   std::vector<OnDevice> devices;
+  Extras extras = {};
 };
 
 const std::vector<UnitRow>& rows() {
@@ -282,6 +344,26 @@ const std::vector<UnitRow>& rows() {
       {kFloatMin, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
       {kFloatReverse, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
       {kFloatDig, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
+      {kMultiply, kProducts,
+       {{Device_16F877A(), true, 6}, {Device_16F84(), true, 6}, {Device_16F505(), true, 6},
+        {Device_18F452(), true, 4}},
+       {.random = 4, .parts = true}},
+      {kMulHigh, kHighWords,
+       {{Device_16F877A(), true, 2}, {Device_16F84(), true, 2}, {Device_16F505(), true, 1},
+        {Device_18F452(), true, 1}},
+       {.random = 4, .parts = true}},
+      {kMulMiddle, kMiddleWords,
+       {{Device_16F877A(), true, 2}, {Device_16F84(), true, 2}, {Device_16F505(), true, 1},
+        {Device_18F452(), true, 1}},
+       {.random = 4, .parts = true}},
+      {kDivide, kQuotients,
+       {{Device_16F877A(), true, 6}, {Device_16F84(), true, 6}, {Device_16F505(), true, 4},
+        {Device_18F452(), true, 2}},
+       {.random = 4, .parts = true}},
+      {kModulus, kRemainders,
+       {{Device_16F877A(), true, 6}, {Device_16F84(), true, 6}, {Device_16F505(), true, 4},
+        {Device_18F452(), true, 2}},
+       {.random = 4, .parts = true}},
   };
   return table;
 }
@@ -311,7 +393,8 @@ class MembersInGpsim : public ::testing::TestWithParam<Param> {};
 
 TEST_P(MembersInGpsim, MatchTheModel) {
   const Param& p = GetParam();
-  std::vector<Case> all = Unit_Cases(p.row->unit, p.on->device, p.on->full, p.row->named);
+  std::vector<Case> all =
+      Unit_Cases(p.row->unit, p.on->device, p.on->full, p.row->named, p.row->extras);
   if (p.on->inline_only)
     std::erase_if(all, [&](const Case& c) { return Calls_Routine(p.on->device, c); });
   const size_t per = (all.size() + p.on->chunks - 1) / p.on->chunks;

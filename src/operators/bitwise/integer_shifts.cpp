@@ -103,9 +103,7 @@ M& shift_dword_once(M& m) {
 // D shifted in place k times, counted in PP4 (k 1 to 255).
 M& dword_do_loop(M& m, uint32_t k) {
   m.declare("PP4");
-  const std::string l1 = m.loop_label();
-  m.Movlw(k).Movwf("PP4").label_line(l1);
-  return shift_dword_once(m).dec_jump("PP4", l1);
+  return m.counted_loop("PP4", k, m.loop_label("SL@LB"), shift_dword_once);
 }
 
 // DWORD by a DWORD count: in place a counted loop on D (the count tested
@@ -113,7 +111,7 @@ M& dword_do_loop(M& m, uint32_t k) {
 M& dword_by_dword(M& m) {
   if (!m.dest_at(m.L)) return routine32(m);
   m.declare("PP4");
-  const std::string test = m.loop_label(), body = m.loop_label();
+  const std::string test = m.loop_label("SL@LB"), body = m.loop_label("SL@LB");
   m.count_into_w(m.R).Movwf("PP4").Incf_F("PP4").jump(test).label_line(body);
   shift_dword_once(m).label_line(test);
   return m.dec_jump("PP4", body);
@@ -266,9 +264,9 @@ M& word_const_word(M& m) {
     switch (k) {
       case 1:
       case 2:
-        if (in) m.Clrc().Rlf_F(m.D).Rlf_F(DH);
+        if (in) word_doubled(m);
         else m.Clrc().Rlf_W(m.L).Movwf(m.D).Rlf_W(m.L.byte(1)).Movwf(DH);
-        if (k == 2) m.Clrc().Rlf_F(m.D).Rlf_F(DH);
+        if (k == 2) word_doubled(m);
         return m;
       case 7: return m.Rrf_W(sH).Rrf_W(s).Movwf(DH).Clrf(m.D).Rrf_F(m.D);
       case 8:
@@ -285,18 +283,16 @@ M& word_const_word(M& m) {
       default: {  // 3 to 6, 11
         if (!in) return routine16(m);
         m.declare("PP0");
-        const std::string label = m.loop_label();
-        m.Movlw(k).Movwf("PP0").label_line(label).Clrc().Rlf_F(m.D).Rlf_F(DH);
-        return m.dec_jump("PP0", label);
+        return m.counted_loop("PP0", k, m.loop_label("SL@LB"), word_doubled);
       }
     }
   }
   switch (k) {
     case 1:
     case 2:
-      if (in) m.Clrc().Rrf_F(DH).Rrf_F(m.D);
+      if (in) word_halved(m);
       else m.Clrc().Rrf_W(m.L.byte(1)).Movwf(DH).Rrf_W(m.L).Movwf(m.D);
-      if (k == 2) m.Clrc().Rrf_F(DH).Rrf_F(m.D);
+      if (k == 2) word_halved(m);
       return m;
     case 8:
     case 9:
