@@ -84,17 +84,11 @@ M& add_NMBIWD(M& m) {
   return m.Clrw().Btfsc(m.R).Movlw(1).Addlw(m.lo).store_low_carry_high(m.hi);
 }
 // Without Addlw: the carry out of lo + bit is known but for the bit, and
-// only lo = 255 has one. Then the bit is read for each byte, so a bit in
-// D's low byte has the high byte written first.
+// only lo = 255 has one.
 M& add_NMBIWD_12(M& m) {
-  const auto low = [&] { m.Movlw(m.lo).Btfsc(m.R).Movlw((m.lo + 1) & 255).store_byte(m.D); };
-  const bool bit_in_low = m.lo == 255 && m.dest_at(m.R);
-  if (!bit_in_low) low();
-  m.Movlw(m.hi);
+  m.Movlw(m.lo).Btfsc(m.R).Movlw((m.lo + 1) & 255).store_byte(m.D).Movlw(m.hi);
   if (m.lo == 255) m.Btfsc(m.R).Movlw((m.hi + 1) & 255);
-  m.Movwf(m.D.byte(1));
-  if (bit_in_low) low();
-  return m;
+  return m.Movwf(m.D.byte(1));
 }
 
 M& add_BTWDWD(M& m) {
@@ -167,12 +161,8 @@ M& add_BTBTDW(M& m) {
 }
 
 // k above 255 (a negative text included) runs one carry chain through the
-// constant's bytes, so the sum keeps its 32 bits. A BYTE among D's upper
-// bytes is read before they are cleared (Clrf leaves the carry alone).
+// constant's bytes, so the sum keeps its 32 bits.
 M& add_BTNMDW(M& m) {
-  if (m.k <= 255 && m.shares_bytes(m.D, m.L))
-    return m.Movlw(m.K).Addwf_W(m.L).Movwf(m.D).Clrf(m.D.byte(1)).Rlf_F(m.D.byte(1)).clear_bytes(
-        m.D, 2);
   if (m.k <= 255)
     return m.clear_bytes(m.D, 1).Movlw(m.K).Addwf_W(m.L).Movwf(m.D).Rlf_F(m.D.byte(1));
   m.Movlw(m.lo).Addwf_W(m.L).Movwf(m.D);
@@ -186,13 +176,9 @@ M& add_BTWDDW(M& m) {
   return carry_to_upper_word(m);
 }
 
-// DH starts as a copy of one high byte: L's, or R's when R is D's low WORD
-// (its high byte is DH itself).
 M& add_WDWDDW(M& m) {
-  const bool swap = m.dest_at(m.R);
-  const Operand &a = swap ? m.R : m.L, &b = swap ? m.L : m.R;
-  const std::string BH = b.byte(1), DH = m.D.byte(1);
-  m.Movfw(b).Addwf_W(a).Movwf(m.D).copy(a.byte(1), DH).Movfw(BH).carry_add(BH, DH);
+  const std::string RH = m.R.byte(1), DH = m.D.byte(1);
+  m.Movfw(m.R).Addwf_W(m.L).Movwf(m.D).copy(m.L.byte(1), DH).Movfw(RH).carry_add(RH, DH);
   return carry_to_upper_word(m);
 }
 
@@ -243,14 +229,9 @@ M& add_NMDWDW(M& m) {
   return add_constant_bytes(m, R, l);
 }
 
-// L the WORD, R the DWORD. L as D's low WORD is added onto in place.
+// L the WORD, R the DWORD.
 M& add_WDDWDW(M& m) {
   const Operand &L = m.L, &R = m.R, &D = m.D;
-  if (m.dest_at(L) && !m.dest_at(R)) {
-    m.Movfw(R).Addwf_F(D).Movfw(R.byte(1)).carry_add(R.byte(1), D.byte(1));
-    for (int i = 2; i < 4; ++i) m.copy(R.byte(i), D.byte(i)).carry_in(D.byte(i));
-    return m;
-  }
   m.Movfw(L).Addwf_W(R).Movwf(D).copy(R.byte(1), D.byte(1));
   m.Movfw(L.byte(1)).carry_add(L.byte(1), D.byte(1));
   for (int i = 2; i < 4; ++i) m.copy(R.byte(i), D.byte(i)).carry_in(D.byte(i));

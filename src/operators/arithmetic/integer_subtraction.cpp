@@ -164,10 +164,9 @@ M& sub_WDBTWD(M& m) {
   if (m.dest_at(m.L)) return sub_WDBTWD_in_place(m);
   return sub_registers(m).Movwf(m.D).high_byte_less_borrow(m.L.byte(1), m.D.byte(1));
 }
-// The 12-bit core writes the high byte first, unless R is in D.
+// The 12-bit core writes the high byte first.
 M& sub_WDBTWD_12(M& m) {
   if (m.dest_at(m.L)) return sub_WDBTWD_in_place(m);
-  if (m.shares_bytes(m.D, m.R)) return sub_WDBTWD(m);
   m.Movfw(m.L.byte(1)).Movwf(m.D.byte(1));
   return sub_registers(m).Movwf(m.D).pass_carry_to(m.D.byte(1));
 }
@@ -199,11 +198,10 @@ M& sub_WDWDWD(M& m) {
 // borrow out of its high byte into the two upper bytes.
 
 // Bytes 2 and 3: 0 minus the borrow.
-M& extend_by_borrow(M& m, const Operand& d) {
-  for (int i = 2; i < 4; ++i) m.Clrf(d.byte(i)).borrow_only(d.byte(i));
+M& extend_by_borrow(M& m) {
+  for (int i = 2; i < 4; ++i) m.Clrf(m.D.byte(i)).borrow_only(m.D.byte(i));
   return m;
 }
-M& extend_by_borrow(M& m) { return extend_by_borrow(m, m.D); }
 
 // "low ((-K) >> 8i)": byte i of the negated constant, for the assembler.
 std::string negated_byte(const M& m, int i) {
@@ -240,14 +238,9 @@ M& sub_BTNMDW(M& m) {
   return m;
 }
 
-// R as D's low WORD: DH := 0 - RH - borrow is ~RH plus the carry (no
-// borrow), whose carry out is again the no-borrow.
 M& sub_BTWDDW(M& m) {
   const JumpLabels l = m.draw(2);
-  const std::string DH = m.D.byte(1);
-  sub_registers(m).Movwf(m.D);
-  if (m.dest_at(m.R)) m.Comf_F(DH).carry_in(DH);
-  else m.Clrf(DH).borrow_link(m.R.byte(1), DH, l, 1);
+  sub_registers(m).Movwf(m.D).Clrf(m.D.byte(1)).borrow_link(m.R.byte(1), m.D.byte(1), l, 1);
   return extend_by_borrow(m);
 }
 
@@ -311,13 +304,11 @@ M& sub_WDNMDW(M& m) {
   return add_negated_bytes(m, p, l);
 }
 
-// Through PP2 when R is D's low WORD (RH is DH).
 M& sub_WDWDDW(M& m) {
   const JumpLabels l = m.draw(2);
-  const Operand t = m.work_place(m.dest_at(m.R));
-  sub_registers(m).Movwf(t).copy(m.L.byte(1), t.byte(1));
-  m.borrow_link(m.R.byte(1), t.byte(1), l, 1);
-  return extend_by_borrow(m, t).finish(t);
+  sub_registers(m).Movwf(m.D).copy(m.L.byte(1), m.D.byte(1));
+  m.borrow_link(m.R.byte(1), m.D.byte(1), l, 1);
+  return extend_by_borrow(m);
 }
 
 // L the WORD, R the DWORD.
@@ -384,11 +375,9 @@ M& sub_DWWDDW(M& m) {
     m.Movfw(R).Subwf_F(D).borrow_link(R.byte(1), D.byte(1), l, 1);
     return m.borrow_only(D.byte(2)).borrow_only(D.byte(3));
   }
-  // Through PP2 when R is D's low WORD (RH is DH).
-  const Operand t = m.work_place(m.dest_at(R));
-  sub_registers(m).Movwf(t).copy(L.byte(1), t.byte(1)).borrow_link(R.byte(1), t.byte(1), l, 1);
-  for (int i = 2; i < 4; ++i) m.copy(L.byte(i), t.byte(i)).borrow_only(t.byte(i));
-  return m.finish(t);
+  sub_registers(m).Movwf(D).copy(L.byte(1), D.byte(1)).borrow_link(R.byte(1), D.byte(1), l, 1);
+  for (int i = 2; i < 4; ++i) m.copy(L.byte(i), D.byte(i)).borrow_only(D.byte(i));
+  return m;
 }
 
 // In place the top link is a full borrow link, so the carry is the
