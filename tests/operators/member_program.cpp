@@ -255,6 +255,11 @@ Operands operands_of(const Case& c) {
     case InPlace::Left_Part: share_part(o.left, k.left); break;
     case InPlace::Right_Part: share_part(o.right, k.right); break;
   }
+  if (c.other_part >= 0) {
+    const bool left_placed = c.in_place == InPlace::Left || c.in_place == InPlace::Left_Part;
+    Operand& other = left_placed ? o.right : o.left;
+    other.name = Byte_Part_Name(o.dest.name, c.other_part);
+  }
   return o;
 }
 
@@ -362,8 +367,12 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     for (int i = 0; i < result_bytes(k.result); ++i)
       put(Byte_Part_Name(ops.dest.name, i),
           dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value) : kDestPattern);
-  put_all(operand_bytes(k.left, ops.left.name, ops.left.bit, lv));
-  put_all(operand_bytes(k.right, ops.right.name, ops.right.bit, rv));
+  // An operand inside the in-place operand is loaded with it.
+  const bool inside_whole = c.other_part >= 0 && !own_dest;
+  if (!(inside_whole && c.in_place == InPlace::Right))
+    put_all(operand_bytes(k.left, ops.left.name, ops.left.bit, lv));
+  if (!(inside_whole && c.in_place != InPlace::Right))
+    put_all(operand_bytes(k.right, ops.right.name, ops.right.bit, rv));
 
   // What the destination holds after the member.
   Ram after = ram;
@@ -509,6 +518,7 @@ std::string Describe(const Case& c) {
   std::string mode = modes[int(c.in_place)];
   if (const size_t at = mode.find("part"); at != std::string::npos)
     mode.replace(at, 4, std::to_string(c.part));
+  if (c.other_part >= 0) mode += ", the other operand at its byte " + std::to_string(c.other_part);
   std::ostringstream s;
   s << Member_Name(c.unit->unit().properties().id, c.key) << " left=" << c.left
     << " right=" << c.right << mode << ", flags "
@@ -635,13 +645,27 @@ std::string random_value(Tag t, std::mt19937& rng) {
 }
 
 // The byte parts at which a destination and an operand of another size
-// or kind may overlap: the narrower at the wider one's first and last part.
+// or kind may overlap: the narrower at each byte of the wider one.
 std::vector<int> shared_parts(Tag operand, Tag result) {
   if (operand == Tag::NM || result == Tag::WR || operand == as_operand(result)) return {};
   const int a = tag_bytes(operand), b = result_bytes(result);
-  const int last = std::max(a, b) - std::min(a, b);
-  if (last == 0) return {0};
-  return {0, last};
+  std::vector<int> parts;
+  for (int p = 0; p <= std::max(a, b) - std::min(a, b); ++p) parts.push_back(p);
+  return parts;
+}
+
+// The bytes at which an operand lies inside a wider destination.
+std::vector<int> inner_parts(Tag operand, Tag result) {
+  if (result_bytes(result) <= tag_bytes(operand)) return {};
+  return shared_parts(operand, result);
+}
+
+// The value of a BYTE, WORD or BIT lying at byte `at` of a variable that
+// holds `whole`.
+std::string part_value(const std::string& whole, Tag t, int at, int bit) {
+  const uint32_t v = Decimal_Text_Value(whole) >> (8 * at);
+  if (t == Tag::BI) return std::to_string((v >> bit) & 1);
+  return std::to_string(t == Tag::WD ? v & 0xFFFF : v & 0xFF);
 }
 
 }  // namespace
@@ -658,10 +682,14 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
   const auto keys = unit.keys ? unit.keys() : std::span<const Operation_Key>(Integer_Unit_Keys());
   for (const Operation_Key& k : keys) {
     if (!dispatched(u, k) || u.member(k).shape == kestra::Shape::Refusal) continue;
-    auto add = [&](const std::string& l, const std::string& r, InPlace ip, int part = 0) {
+    // Operands sharing the destination's bytes need them contiguous: never
+    // scattered.
+    auto add = [&](const std::string& l, const std::string& r, InPlace ip, int part = 0,
+                   int other_part = -1) {
+      const bool shares = ip == InPlace::Left_Part || ip == InPlace::Right_Part || other_part >= 0;
       const Case c{&unit, k, l, r, ip, n % 2 == 1,
-                   banks ? Placement(n % 3) : Placement::Compact,
-                   n % 7 == 3 && device.core != 18 ? 2 : 1, part};
+                   !banks ? Placement::Compact : Placement(n % (shares ? 2 : 3)),
+                   n % 7 == 3 && device.core != 18 ? 2 : 1, part, other_part};
       if (refused(device, c)) return;
       out.push_back(c);
       ++n;
@@ -683,10 +711,23 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
       for (const auto& [l, r] : pairs_of(unit, k, all ? count : 2, all))
         add(l, r, InPlace::Right);
     if (extras.parts) {
-      for (int part : shared_parts(k.left, k.result))
-        for (const auto& [l, r] : pairs_of(unit, k, 2, false)) add(l, r, InPlace::Left_Part, part);
-      for (int part : shared_parts(k.right, k.result))
-        for (const auto& [l, r] : pairs_of(unit, k, 2, false)) add(l, r, InPlace::Right_Part, part);
+      // One pair of values each (the largest left operand): a byte read
+      // after it was overwritten shows with any.
+      const auto [pl, pr] = pairs_of(unit, k, 2, false).back();
+      for (int part : shared_parts(k.left, k.result)) add(pl, pr, InPlace::Left_Part, part);
+      for (int part : shared_parts(k.right, k.result)) add(pl, pr, InPlace::Right_Part, part);
+      // Both operands in the destination's bytes, where they do not meet.
+      for (int lp : inner_parts(k.left, k.result))
+        for (int rp : inner_parts(k.right, k.result))
+          if (lp >= rp + tag_bytes(k.right) || rp >= lp + tag_bytes(k.left))
+            add(pl, pr, InPlace::Left_Part, lp, rp);
+      // The destination in place on one operand, the other inside it.
+      if (k.result == k.left)
+        for (int rp : inner_parts(k.right, k.result))
+          add(pl, part_value(pl, k.right, rp, kRightBit), InPlace::Left, 0, rp);
+      if (k.result == k.right)
+        for (int lp : inner_parts(k.left, k.result))
+          add(part_value(pr, k.left, lp, kLeftBit), pr, InPlace::Right, 0, lp);
     }
     std::mt19937 rng(uint32_t(kestra::Key_Index(k)) * 7919u + 1u);
     for (size_t i = 0; i < extras.random; ++i) {

@@ -13,7 +13,9 @@
 // in place on each operand the destination can share, with the flags set
 // and clear, in one bank, spread over the banks and scattered byte by
 // byte, and over two code pages; a row may add random operand values and
-// destinations that share only part of their bytes with an operand.
+// destinations that share only part of their bytes with an operand (at
+// every byte, with one operand or both: D = X + D.LOWWORD,
+// D = D.HIGHWORD + D.WORD0, D = D + D.BYTE1).
 //
 // Members that call library routines run where the core's library exists
 // (the 14-bit core): the routines the cases requested are written by the
@@ -115,6 +117,10 @@ struct Case {
   // operand at which the narrower one lies (a WORD's high byte as a BYTE
   // operand: 1; a DWORD's HIGHWORD: 2).
   int part = 0;
+  // The other operand lies in the destination too, from this byte on (-1:
+  // it does not): beside an operand at `part`, or inside the operand that
+  // is the destination (Left, Right), its value then read from that one's.
+  int other_part = -1;
 };
 
 // The callers that read a member's flags: the DWORD steps of NEXT (an
