@@ -22,6 +22,11 @@ void RoutineText::entry(const std::string& label, const std::string& text, uint3
   counted(label + " " + text, words);
 }
 
+void RoutineText::tab_entry(const std::string& label, const std::string& text, uint32_t words) {
+  labels_.push_back({label, file.Library_Word_Count});
+  counted(label + "\t" + text, words);
+}
+
 void RoutineText::label(const std::string& name) {
   labels_.push_back({name, file.Library_Word_Count});
   file.line(name);

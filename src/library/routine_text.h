@@ -31,6 +31,8 @@ class RoutineText {
   void ins(const std::string& text, uint32_t words = 1);
   // An entry label with its first instruction on the same line.
   void entry(const std::string& label, const std::string& text, uint32_t words = 1);
+  // The same with a tab between the label and the instruction.
+  void tab_entry(const std::string& label, const std::string& text, uint32_t words = 1);
   // A label alone on its line: no word.
   void label(const std::string& name);
   // A directive, equate or blank line: no word.

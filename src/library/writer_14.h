@@ -87,6 +87,24 @@ std::string Fill_14(const Writer14& w);
 
 // ---- ram_clear_14.cpp ---------------------------------------------------------
 void Write_cl_r(Writer14& w);
+void Write_rn_dm(Writer14& w);
+
+// ---- value_functions_14.cpp -----------------------------------------------------
+void Write_cos(Writer14& w);
+void Write_sin(Writer14& w);
+void Write_ab_s(Writer14& w);
+void Write_abs_w(Writer14& w);
+void Write_abs_w32(Writer14& w);
+void Write_n_gt32(Writer14& w);
+void Write_n_gt(Writer14& w);
+void Write_i_pp0(Writer14& w);
+void Write_dc_d(Writer14& w);
+void Write_nc_d(Writer14& w);
+void Write_ncd_w(Writer14& w);
+void Write_sq_r(Writer14& w);
+void Write_sqr_w(Writer14& w);
+void Write_dig(Writer14& w);
+void Write_dig_32(Writer14& w);
 
 // ---- multiply_divide_14.cpp ---------------------------------------------------
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.

@@ -78,7 +78,8 @@ TEST_P(BlockWords, CountedAsGpasmPlacesThem) {
   device(GetParam().device);
   working_registers();
   uint32_t a = ctx.dev.Bank_Start[0] + 30;
-  for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH"})
+  for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
+                        "KVL@RND", "KVL@RNDH"})
     sys(n, a++);
   request(row);
 
