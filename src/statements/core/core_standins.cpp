@@ -9,29 +9,17 @@
 
 namespace kestra {
 
-bool Value_Function_Dispatch(CompileContext&, const std::string&, const Operand&) {
-  return false;
-}
 void For_Statement(CompileContext&) {}
 void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
 void Poke_Statement(CompileContext&) {}
 void Str_Statement(CompileContext&) {}
-void Seed_Statement(CompileContext&) {}
 void Call_Statement(CompileContext&, CallPaging) {}
-void Random_Command(CompileContext&, bool, Operand&) {}
 void Loadbit_By_Index(CompileContext& ctx, const Operand&, const Operand&, const Operand&) {
   Report_Error(ctx, Error_Code::Text, "LOADBIT with a bit number held in a variable is not built yet");
 }
 
-void Sin_Function(CompileContext&, const Operand&) {}
-void Cos_Function(CompileContext&, const Operand&) {}
 void Val_Function(CompileContext&, const Operand&) {}
-void Abs_Function(CompileContext&, const Operand&) {}
-void Dcd_Function(CompileContext&, const Operand&) {}
-void Ncd_Function(CompileContext&, const Operand&) {}
-void Sqr_Function(CompileContext&, const Operand&) {}
-void Dig_Function(CompileContext&, const Operand&) {}
 void Read_Byte_Array_Element(CompileContext&, const Operand&) {}
 void Read_Word_Array_Element(CompileContext&, const Operand&) {}
 void Write_Byte_Array_Element(CompileContext&, const Operand&) {}
