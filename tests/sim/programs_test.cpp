@@ -1,7 +1,8 @@
 // Runs every *.bas and *.asm under tests/programs/ as its own test: build,
 // simulate and check the expectations written in its "sim:" lines. The
-// programs under conditions/ need compare members, which
-// tests/conditions/condition_programs_test.cpp supplies until they land.
+// programs under conditions/ and for_next/ need compare members, which
+// tests/conditions/condition_programs_test.cpp and
+// tests/statements/for_next_sim_test.cpp supply until they land.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,8 @@ std::vector<fs::path> discover_programs() {
   std::vector<fs::path> found;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(TEST_PROGRAMS_DIR, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_directory() && it->path().filename() == "conditions") {
+    if (it->is_directory() &&
+        (it->path().filename() == "conditions" || it->path().filename() == "for_next")) {
       it.disable_recursion_pending();
       continue;
     }

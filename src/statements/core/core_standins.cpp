@@ -9,7 +9,6 @@
 
 namespace kestra {
 
-void For_Statement(CompileContext&) {}
 void Goto_Statement(CompileContext&) {}
 void Gosub_Statement(CompileContext&) {}
 void Poke_Statement(CompileContext&) {}
