@@ -6,6 +6,7 @@
 
 #include "driver/passes.h"
 #include "driver/status_form.h"
+#include "state/condition_state.h"
 #include "state/symbol_tables.h"
 #include "support/process.h"
 
@@ -41,6 +42,7 @@ void StatementText::compile(const std::string& device, const Lines& declarations
   Write_File(dir / "PROG.bas", source);
   ctx = std::make_unique<kestra::CompileContext>();
   kestra::Form_Create(*ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
+  ctx->cond.Compare_Members = compare_members;
   kestra::Compile_Program(*ctx);
   program_.clear();
   bool in = false;
@@ -97,7 +99,8 @@ void StatementText::expect_assembles(const std::string& gpasm_device) {
                      "set@page macro d\n\tif 0\n\tendif\n\tendm\n";
   if (gpasm_device.rfind("18", 0) == 0)
     text += "Movfw macro r\n\tmovf r,W\n\tendm\nRlf macro r,d\n\trlcf r,d\n\tendm\n"
-            "Rrf macro r,d\n\trrcf r,d\n\tendm\n";
+            "Rrf macro r,d\n\trrcf r,d\n\tendm\n"
+            "Go@to macro d\n\tgoto d\n\tendm\nG@oto macro d\n\tgoto d\n\tendm\n";
   for (const auto& r : ctx->sym.Var_Records)
     if (r.Var_Kind == kestra::var_kind::SYSTEM)
       text += r.Var_Name + " equ " + std::to_string(r.Var_Address) + "\n";
