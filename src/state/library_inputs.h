@@ -25,6 +25,9 @@ struct LibraryInputs {
   uint32_t Osccal_Value = 0;
   bool Osccal_At_511 = false, Osccal_At_1023 = false, Osccal_At_2047 = false;
 
+  // A CHR$ conversion was compiled: ch@snd gets its memory channel.
+  bool Chr_To_Array_Used = false;
+
   bool Glcd_Font_Used = false, Glcd_Effects_Used = false, Glcd_Inverse_Used = false,
        Glcd_Xor_Used = false, Glcd_Or_Used = false;
 };

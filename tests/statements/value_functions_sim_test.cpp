@@ -26,6 +26,6 @@ TEST_P(ValueFunctionsOn16F84, SameResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ValueFunctionsOn16F84,
-                         testing::Values("abs", "roots", "trig_random", "digits_memory"));
+                         testing::Values("abs", "roots", "trig_random", "digits_memory", "str"));
 
 }  // namespace

@@ -28,6 +28,10 @@ void Cursor_Statement(CompileContext& ctx);
 enum class PlotMode : uint8_t { Unplot, Plot };  // clear or set the pixel
 void Plot_Statement(CompileContext& ctx, PlotMode mode);
 void Lcdwrite_Statement(CompileContext& ctx);
+// One number conversion of CHR$: DEC, HEX or BIN ('D', 'H', 'B'), signed
+// or not, with its optional digit count and its value, the scan on the
+// word; sent through the channel BPFH selects. False after an error.
+bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed);
 // Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

@@ -2,6 +2,8 @@
 // nothing. Replace this file with the real generators.
 #include "statements/text_io/text_io.h"
 
+#include "state/diagnostics.h"
+
 namespace kestra {
 
 void Print_Statement(CompileContext&) {}
@@ -20,6 +22,10 @@ void Cls_Statement(CompileContext&) {}
 void Cursor_Statement(CompileContext&) {}
 void Plot_Statement(CompileContext&, PlotMode) {}
 void Lcdwrite_Statement(CompileContext&) {}
+bool Chr_Number_Item(CompileContext& ctx, char, bool) {
+  Report_Error(ctx, Error_Code::Text, "CHR$ number conversions are not built yet");
+  return false;
+}
 
 void Rsin_Function(CompileContext&, const Operand&) {}
 void Rsin_Function_12(CompileContext&, const Operand&) {}
