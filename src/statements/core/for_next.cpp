@@ -31,6 +31,7 @@
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -112,48 +113,29 @@ void leave_on_wide_step(Ctx& ctx, const Loop& l) {
 
 uint32_t step_constant(const Loop& l) { return Decimal_Text_Value(l.step.value.name); }
 
-void up_byte(Ctx& ctx, const Loop& l) {
+// A BYTE variable: the step's low byte added or taken away, back to the
+// loop unless that carried or borrowed; a WORD or DWORD step whose high
+// byte is not 0 carries past the end whatever the low byte did.
+void byte_variable(Ctx& ctx, const Loop& l) {
   const std::string& v = l.var.name;
   const Operand& s = l.step.value;
+  auto apply = [&] { l.step.down ? Emit_Subwf_F(ctx, v) : Emit_Addwf_F(ctx, v); };
   switch (s.kind) {
     case kind::BYTE:
       Move_Byte_To_W(ctx, s.name);
-      Emit_Addwf_F(ctx, v);
+      apply();
       return jump_back(ctx, l);
     case kind::CONSTANT:
-      if (step_constant(l) == 1) return increment_and_loop(ctx, v, l.loop_label);
-      Emit_Movlw(ctx, s.name);
-      Emit_Addwf_F(ctx, v);
-      return jump_back(ctx, l);
-    default: {  // WORD, DWORD: a high byte that is not 0 carries past 255
-      const std::string out = next_label(ctx);
-      Move_Word_To_W(ctx, s.name);
-      Emit_Addwf_F(ctx, v);
-      Move_Word_To_W(ctx, high(s.name));
-      branch_if(ctx, 2, false, out);
-      jump_back(ctx, l);
-      Emit_Asm_Line(ctx, out);
-      return;
-    }
-  }
-}
-
-void down_byte(Ctx& ctx, const Loop& l) {
-  const std::string& v = l.var.name;
-  const Operand& s = l.step.value;
-  switch (s.kind) {
-    case kind::BYTE:
-      Move_Byte_To_W(ctx, s.name);
-      Emit_Subwf_F(ctx, v);
-      return jump_back(ctx, l);
-    case kind::CONSTANT:
-      Load_Const_To_W(ctx, s.name);
-      Emit_Subwf_F(ctx, v);
+      if (!l.step.down && step_constant(l) == 1)
+        return increment_and_loop(ctx, v, l.loop_label);
+      if (l.step.down) Load_Const_To_W(ctx, s.name);
+      else Emit_Movlw(ctx, s.name);
+      apply();
       return jump_back(ctx, l);
     default: {
       const std::string out = next_label(ctx);
       Move_Word_To_W(ctx, s.name);
-      Emit_Subwf_F(ctx, v);
+      apply();
       Move_Word_To_W(ctx, high(s.name));
       branch_if(ctx, 2, false, out);
       jump_back(ctx, l);
@@ -298,7 +280,7 @@ void dword_step(Ctx& ctx, const Loop& l) {
 void step_and_jump_back(Ctx& ctx, const Loop& l) {
   leave_on_wide_step(ctx, l);
   switch (l.var.kind) {
-    case kind::BYTE: return l.step.down ? down_byte(ctx, l) : up_byte(ctx, l);
+    case kind::BYTE: return byte_variable(ctx, l);
     case kind::WORD: return l.step.down ? down_word(ctx, l) : up_word(ctx, l);
     default: return dword_step(ctx, l);
   }
@@ -362,22 +344,19 @@ LimitKinds limit_kinds(Token t) {
 // return type, an array element into a temporary of its own, or the
 // operand itself. Empty after a reported error.
 std::optional<Operand> single_operand(Ctx& ctx) {
-  Read_Operand_Word(ctx);
+  Peek_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return std::nullopt;
-  }
   if (Find_Macro(ctx, false, word)) {
+    Read_Word(ctx);
     const uint8_t type = ctx.sym.Current_Macro_Return_Type;
     const Kind k = type == 0 ? kind::BYTE : type == 1 ? kind::WORD : kind::DWORD;
     const Operand temp{k, Push_Temp_Variable(ctx, k)};
     Macro_Call(ctx, MacroForm::Function, word, temp.kind, temp.name, 0);
     return temp;
   }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto o = Lookup_Operand(ctx, true, word);
-  if (!o || ctx.diag.Errors_Raised != errors) return std::nullopt;
+  std::string read;
+  const auto o = Read_Statement_Operand(ctx, read);
+  if (!o) return std::nullopt;
   if (o->kind == kind::BYTE_ARRAY || o->kind == kind::WORD_ARRAY) {
     const Kind k = o->kind == kind::BYTE_ARRAY ? kind::BYTE : kind::WORD;
     const Operand temp{k, Push_Temp_Variable(ctx, k)};
@@ -453,15 +432,9 @@ bool read_step(Ctx& ctx, const Operand& var, Step& step) {
     step.down = true;
     Step_Over(ctx);
   }
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return false;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto o = Lookup_Operand(ctx, true, word);
-  if (!o || ctx.diag.Errors_Raised != errors) return false;
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return false;
   switch (o->kind) {
     case kind::BYTE: case kind::WORD: case kind::DWORD: break;
     case kind::CONSTANT: {
@@ -511,10 +484,9 @@ std::optional<Operand> loop_variable(Ctx& ctx) {
     Report_Error(ctx, Error_Code::Text, kNotALoopVariable);
     return std::nullopt;
   }
-  Read_Operand_Word(ctx);
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto o = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
-  if (!o || ctx.diag.Errors_Raised != errors) return std::nullopt;
+  std::string read;
+  const auto o = Read_Statement_Operand(ctx, read);
+  if (!o) return std::nullopt;
   if (o->kind == kind::BYTE_ARRAY || o->kind == kind::WORD_ARRAY) {
     Report_Error(ctx, Error_Code::Text, "Cannot use an array in this position");
     return std::nullopt;

@@ -21,6 +21,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 #include "statements/text_io/text_io.h"
 
@@ -75,11 +76,9 @@ bool string_literal(Ctx& ctx, Destination& d) {
 
 // One value's low byte into the next element.
 bool single_value(Ctx& ctx, Destination& d) {
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto o = Lookup_Operand(ctx, true, word);
-  if (!o || ctx.diag.Errors_Raised != errors) return false;
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return false;
   if (d.full()) {
     Report_Error(ctx, Error_Code::Text, kTooMany);
     return false;

@@ -10,6 +10,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 
 namespace kestra {
 
@@ -20,15 +21,9 @@ FunctionArgument Read_Function_Argument(CompileContext& ctx) {
     a.has_dword = ctx.expr.Expr_Has_Dword;
     return a;
   }
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return a;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto o = Lookup_Operand(ctx, true, word);
-  if (!o || ctx.diag.Errors_Raised != errors) return a;
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return a;
   a.form = FunctionArgument::Form::Single;
   a.operand = *o;
   return a;
