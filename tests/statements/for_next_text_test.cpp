@@ -38,6 +38,22 @@ TEST_F(ForNext, HeaderLabelsAndExitTest) {
                                  "\t; Jump_If_Less_WD_D WV SD nx@lb3"}));
 }
 
+// A value function as the limit: its value in a temporary of its own
+// width (a byte for PEEK, a word for DIV32); an expression's in a WORD.
+TEST_F(ForNext, LimitsInTemporaries) {
+  compile("16F84", kVars, {"FOR BV = 1 TO PEEK SB", "NEXT", "FOR BV = 1 TO DIV32 SB", "NEXT",
+                           "FOR BV = SB + 1 TO SW + 1", "NEXT"});
+  // The start value is stored after the limit is read.
+  EXPECT_EQ(statement(0), (Lines{"\tMovfw SB", "\tMovwf KVL@VAR0", "\tMovlw 1", "\tMovwf BV",
+                                 "fr@lb2", "\t; Jump_If_Greater_BT_BT BV KVL@VAR0 nx@lb3"}));
+  const Lines div32 = statement(2);
+  ASSERT_FALSE(div32.empty());
+  EXPECT_EQ(div32.back(), "\t; Jump_If_Greater_BT_WD BV KVL@VAR0 nx@lb5");
+  const Lines expressions = statement(4);
+  ASSERT_FALSE(expressions.empty());
+  EXPECT_EQ(expressions.back(), "\t; Jump_If_Greater_BT_WD BV KVL@VAR1 nx@lb7");
+}
+
 TEST_F(ForNext, CountingUpOneCodePage) {
   EXPECT_EQ(next_code("16F84", "FOR BV = 1 TO 9 STEP SB"),
             (Lines{"\tMovfw SB", "\tAddwf BV,F", "\tBtfss STATUS,0", "\tGoto fr@lb2", "nx@lb3"}));
