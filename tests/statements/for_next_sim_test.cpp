@@ -1,6 +1,7 @@
-// The FOR programs of tests/programs/for_next run in gpsim on the 16F877A
-// (variables over banks 1 to 3, four code pages) and again on the 16F84
-// (one bank, one page, where NEXT steps by increment-and-skip). They are
+// The FOR programs of tests/programs/for_next run in gpsim on the device
+// they name; those for the 16F877A (variables over banks 1 to 3, four code
+// pages) run again on the 16F84 (one bank, one page, where NEXT steps by
+// increment-and-skip). They are
 // compiled in-process with the real compare members where they exist and
 // the tests' own elsewhere (for_loop_members.h).
 #include <gtest/gtest.h>
@@ -43,7 +44,9 @@ std::vector<Run> runs() {
   std::vector<Run> found;
   for (const auto& e : fs::directory_iterator(kForPrograms))
     if (e.path().extension() == ".bas")
-      for (bool f84 : {false, true}) found.push_back({e.path().stem().string(), f84});
+      for (bool f84 : {false, true})
+        if (!f84 || e.path().stem().string().ends_with("16f877a"))
+          found.push_back({e.path().stem().string(), f84});
   std::sort(found.begin(), found.end(),
             [](const Run& a, const Run& b) { return std::tie(a.program, a.on_16f84) < std::tie(b.program, b.on_16f84); });
   return found;

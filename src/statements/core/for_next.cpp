@@ -95,6 +95,7 @@ bool skip_and_goto(Ctx& ctx, const std::string& reg) {
 // reg + 1 in place, and back to the loop unless it became 0.
 void increment_and_loop(Ctx& ctx, const std::string& reg, const std::string& loop_label) {
   if (skip_and_goto(ctx, reg)) {
+    Reset_Ram_Bank(ctx);
     Emit_Incfsz_F(ctx, reg);
     return Emit_Goto(ctx, loop_label);
   }
@@ -203,6 +204,8 @@ void up_word(Ctx& ctx, const Loop& l) {
       const uint32_t step = step_constant(l);
       if (step == 1) {
         Emit_Incf_F(ctx, v);
+        // Nothing may stand between the skip and the increment below.
+        if (skip_and_goto(ctx, high(v))) Reset_Ram_Bank(ctx);
         Select_Ram_Bank(ctx, high(v));
         Emit_Skpnz(ctx);
         return increment_and_loop(ctx, high(v), l.loop_label);
