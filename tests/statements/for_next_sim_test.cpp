@@ -15,6 +15,7 @@
 #include "sim/sim.h"
 #include "state/condition_state.h"
 #include "state/context.h"
+#include "state/symbol_tables.h"
 #include "statements/for_loop_members.h"
 #include "support/process.h"
 
@@ -73,5 +74,54 @@ TEST_P(ForPrograms, CountAsTheyMust) {
 INSTANTIATE_TEST_SUITE_P(All, ForPrograms, testing::ValuesIn(runs()), [](const auto& info) {
   return info.param.program + (info.param.on_16f84 ? "_on_16F84" : "");
 });
+
+// The 12-bit core has no library to assemble with yet. Its NEXT code needs
+// none: the program file is assembled on its own, with the page macros as
+// plain jumps and the system variables as equates, and run.
+TEST(ForOn12BitCore, WordStepsCarryAndBorrowThroughTheHighByte) {
+  const fs::path dir = testing_support::Make_Temp_Dir("for12");
+  const std::string program =
+      "DEVICE 16F505\r\nDIM W1 AS WORD\r\nDIM SW AS WORD\r\nDIM B AS BYTE\r\n"
+      "DIM C AS BYTE\r\nDIM R1 AS BYTE\r\nDIM R2 AS BYTE\r\nDIM R3 AS BYTE\r\n"
+      "DIM R4 AS BYTE\r\nDIM R5 AS BYTE\r\nDIM R6 AS BYTE\r\nDIM R7 AS BYTE\r\n"
+      "DIM R8 AS BYTE\r\n"
+      "SW = 20000\r\nC = 0\r\nFOR W1 = 0 TO 65535 STEP SW : C = C + 1 : NEXT\r\nR1 = C\r\n"
+      "SW = 65535\r\nC = 0\r\nFOR W1 = 65535 TO 65535 STEP SW : C = C + 1 : NEXT\r\nR2 = C\r\n"
+      "C = 0\r\nFOR W1 = 65000 TO 65535 STEP 300 : C = C + 1 : NEXT\r\nR3 = C\r\n"
+      "C = 0\r\nFOR W1 = 0 TO 65535 STEP 65280 : C = C + 1 : NEXT\r\nR4 = C\r\n"
+      "C = 0\r\nFOR W1 = 65535 TO 0 STEP -65280 : C = C + 1 : NEXT\r\nR5 = C\r\n"
+      "SW = 40000\r\nC = 0\r\nFOR W1 = 65535 TO 0 STEP -SW : C = C + 1 : NEXT\r\nR6 = C\r\n"
+      "SW = 65535\r\nC = 0\r\nFOR W1 = 65535 TO 0 STEP -SW : C = C + 1 : NEXT\r\nR7 = C\r\n"
+      "C = 0\r\nFOR B = 250 TO 255 : C = C + 1 : NEXT\r\nR8 = C\r\n"
+      "test_done:\r\nEND\r\n";
+  testing_support::Write_File(dir / "PROG.bas", program);
+  kestra::CompileContext ctx;
+  kestra::Form_Create(ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
+  ctx.cond.Compare_Members = &for_test::For_Loop_Members();
+  kestra::Compile_Program(ctx);
+
+  std::string text =
+      "\tprocessor 16f505\n\t#include \"p16f505.inc\"\n\tradix dec\n\t__config _WDT_OFF\n"
+      "ram_bank = 0\nF@Call macro d\n\tcall d\n\tendm\nF@Jump macro d\n\tgoto d\n\tendm\n"
+      "set@page macro d\n\tif 0\n\tendif\n\tendm\n";
+  for (const auto& r : ctx.sym.Var_Records)
+    if (r.Var_Kind == kestra::var_kind::SYSTEM)
+      text += r.Var_Name + " equ " + std::to_string(r.Var_Address) + "\n";
+  text += "\torg 0\n";
+  bool listed = false;
+  for (const auto& l : testing_support::Split_Lines(testing_support::Read_File(dir / "PROG.ASM"))) {
+    if (l == "LIST") listed = true;
+    else if (listed && l != "\tEND") text += l + "\n";
+  }
+  text += "\tend\n";
+  testing_support::Write_File(dir / "check.asm", text);
+  sim::Plan plan;
+  plan.device = "16F505";
+  plan.expects = {{"R1", 1, 4}, {"R2", 1, 1}, {"R3", 1, 2}, {"R4", 1, 2},
+                  {"R5", 1, 2}, {"R6", 1, 2}, {"R7", 1, 2}, {"R8", 1, 6}};
+  const sim::Outcome o = sim::run_file(dir / "check.asm", plan);
+  EXPECT_TRUE(o.passed) << o.report;
+  if (o.passed) fs::remove_all(dir);
+}
 
 }  // namespace

@@ -14,6 +14,8 @@
 ' sim: expect R5 = 3
 ' sim: expect R6 = 2
 ' sim: expect R7 = 3
+' sim: expect R8 = 6
+' sim: expect R9 = 2
 ' sim: expect F1 = 5
 ' sim: expect F2 = 10
 ' sim: expect F3 = 5
@@ -41,6 +43,8 @@ DIM E4 AS DWORD AT $125
 DIM R5 AS BYTE AT $1A8
 DIM R6 AS BYTE
 DIM R7 AS BYTE AT $AC
+DIM R8 AS BYTE AT $12B
+DIM R9 AS BYTE AT $1AB
 DIM F1 AS BYTE AT $129
 DIM F2 AS BYTE AT $1A9
 DIM F3 AS BYTE
@@ -87,6 +91,16 @@ FOR D = 131072 TO 0 STEP -SD
   C = C + 1
 NEXT
 R7 = C
+C = 0
+FOR D = 500 TO 0 STEP -SB
+  C = C + 1
+NEXT
+R8 = C
+C = 0
+FOR D = 100000 TO 0 STEP -SW
+  C = C + 1
+NEXT
+R9 = C
 N = 4
 C = 0
 FOR I = 1 TO N + 1
