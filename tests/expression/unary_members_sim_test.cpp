@@ -3,7 +3,8 @@
 // kind (W, BYTE, WORD, DWORD, BIT) over the values at the edges of their
 // widths, in place and through aliases that share bytes, and FLOAT
 // negation. The programs spread their variables over the banks of the
-// 16F877A and run again on the 16F84. Each case is a test statement of
+// 16F877A and run again on the 16F84 and, without DWORD and FLOAT, on the
+// 12-bit 16F505. Each case is a test statement of
 // this file, compiled in-process: the member, then a check of the whole
 // destination (a BIT's holder byte included) that jumps to "failed" on the
 // first wrong byte; CASENO names the case.
@@ -28,7 +29,7 @@
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
-#include "statements/sim_chips.h"
+#include "statements/program_file_harness.h"
 #include "support/process.h"
 
 namespace {
@@ -130,20 +131,38 @@ const Dest kDests[] = {
     {"W", 8}, {"DBY", 8}, {"DWV", 16}, {"DD", 32}, {"DBIT", 1, "DFLAGS", 5},
 };
 
-// On a part with four banks each variable gets an address of its own,
-// spread over banks 1 to 3.
-std::string declarations(const sim_chips::Chip& chip) {
-  const bool banks = !chip.bank1.empty();
-  auto dim = [banks](const std::string& name, const std::string& type, const char* at) {
-    return "DIM " + name + " AS " + type + (banks ? std::string(" AT ") + at : "") + "\r\n";
+// The parts the members run on: the 16F877A with the variables spread over
+// banks 1 to 3, the 16F84 with one bank, the 16F505 (12-bit core: no
+// DWORD, no FLOAT, no library) over its four banks.
+struct Part {
+  std::string device;
+  bool twelve_bit = false;
+  // AT addresses of SB, SW, SD, SFLAGS, DBY, DWV, DD, DFLAGS, FA, FB; empty: none.
+  std::vector<const char*> at;
+};
+
+const Part k16F877A{"16F877A", false,
+                    {"$A0", "$110", "$190", "$114", "$194", "$A2", "$116", "$A4", "$A6", "$198"}};
+const Part k16F84{"16F84", false, {}};
+const Part k16F505{"16F505", true,
+                   {"$30", "$50", "", "$53", "$70", "$32", "", "$34", "", ""}};
+
+std::string declarations(const Part& part) {
+  size_t next = 0;
+  auto dim = [&](const std::string& name, const std::string& type) {
+    const char* at = next < part.at.size() ? part.at[next] : "";
+    ++next;
+    return "DIM " + name + " AS " + type + (*at ? std::string(" AT ") + at : "") + "\r\n";
   };
-  return "DIM CASENO AS WORD\r\nDIM PASSED AS BYTE\r\n" + dim("SB", "BYTE", "$A0") +
-         dim("SW", "WORD", "$110") + dim("SD", "DWORD", "$190") + dim("SFLAGS", "BYTE", "$114") +
-         "DIM SBIT AS SFLAGS.3\r\n" + dim("DBY", "BYTE", "$194") + dim("DWV", "WORD", "$A2") +
-         dim("DD", "DWORD", "$116") + dim("DFLAGS", "BYTE", "$A4") +
-         "DIM DBIT AS DFLAGS.5\r\nDIM DDLOW AS DD.LOWWORD\r\nDIM DDHIGH AS DD.HIGHWORD\r\n"
-         "DIM DWHIGH AS DWV.HIGHBYTE\r\n" +
-         dim("FA", "FLOAT", "$A6") + dim("FB", "FLOAT", "$198");
+  std::string d = "DIM CASENO AS WORD\r\nDIM PASSED AS BYTE\r\n" + dim("SB", "BYTE") +
+                  dim("SW", "WORD");
+  const std::string sd = dim("SD", "DWORD");
+  d += dim("SFLAGS", "BYTE") + "DIM SBIT AS SFLAGS.3\r\n" + dim("DBY", "BYTE") + dim("DWV", "WORD");
+  const std::string dd = dim("DD", "DWORD");
+  d += dim("DFLAGS", "BYTE") + "DIM DBIT AS DFLAGS.5\r\nDIM DWHIGH AS DWV.HIGHBYTE\r\n";
+  const std::string floats = dim("FA", "FLOAT") + dim("FB", "FLOAT");
+  if (part.twelve_bit) return d;
+  return d + sd + dd + "DIM DDLOW AS DD.LOWWORD\r\nDIM DDHIGH AS DD.HIGHWORD\r\n" + floats;
 }
 
 // One program: its cases as statements, checked in order.
@@ -158,15 +177,28 @@ class Program {
     cases_.push_back(op + " " + src + " -> " + dest + " (" + setup + ")");
   }
 
-  void run(const sim_chips::Chip& chip, const std::string& name) {
-    const std::string text = "' sim: device " + chip.device +
+  void run(const Part& part, const std::string& name) {
+    const std::string text = "' sim: device " + part.device +
                              "\r\n' sim: cycles 200000\r\n' sim: expect PASSED = 1\r\n"
-                             "DEVICE " + chip.device + "\r\n" + declarations(chip) +
+                             "DEVICE " + part.device + "\r\n" + declarations(part) +
                              body_.str() + "PASSED = 1\r\nfailed:\r\ntest_done:\r\nEND\r\n";
     const fs::path dir = testing_support::Make_Temp_Dir("unary");
     const fs::path file = dir / (name + ".bas");
     testing_support::Write_File(file, text);
-    const sim::Outcome o = sim::run_file(file, compile_with_unary_statement);
+    sim::Outcome o;
+    if (part.twelve_bit) {
+      CompileContext ctx;
+      Form_Create(ctx, {file.string(), "-q"}, KESTRA_EXE);
+      ctx.line.Statement_Dispatcher = unary_statement;
+      Compile_Program(ctx);
+      sim::Plan plan;
+      plan.device = part.device;
+      plan.cycles = 200000;
+      plan.expects = {{"PASSED", 1, 1}};
+      o = program_file::Run_12_Bit(ctx, dir / (name + ".ASM"), plan);
+    } else {
+      o = sim::run_file(file, compile_with_unary_statement);
+    }
     const uint64_t failed = o.value("CASENO", 2).value_or(0);
     EXPECT_TRUE(o.passed) << o.report << "\nfirst wrong case: "
                           << (failed < cases_.size() ? cases_[failed] : "?");
@@ -199,26 +231,29 @@ std::string load_source(const Source& s, uint32_t v) {
 }
 
 struct Params {
-  sim_chips::Chip chip;
+  Part part;
   Op op;
 };
 void PrintTo(const Params& p, std::ostream* os) {
-  *os << p.chip.device << (p.op == Op::Not ? " ~" : " -");
+  *os << p.part.device << (p.op == Op::Not ? " ~" : " -");
 }
 
 class UnaryMembers : public testing::TestWithParam<Params> {
  protected:
   const char* op_word() const { return GetParam().op == Op::Not ? "NOT" : "NEG"; }
+  bool twelve_bit() const { return GetParam().part.twelve_bit; }
 };
 
 TEST_P(UnaryMembers, EverySourceIntoEveryDestination) {
   const Op op = GetParam().op;
   for (const Dest& d : kDests) {
+    if (twelve_bit() && d.bits == 32) continue;
     Program p;
     for (const Source& s : kSources) {
+      if (twelve_bit() && std::string(s.name) == "SD") continue;
       const bool w_source = std::string(s.name) == "W";
       // W alone works only into W.
-      if (w_source != (std::string(d.name) == "W")) continue;
+      if (w_source && std::string(d.name) != "W") continue;
       for (uint32_t v : s.values) {
         const uint32_t result = model(op, v, d);
         const std::string src = std::string(s.name) == "#" ? std::to_string(v) : s.name;
@@ -226,7 +261,7 @@ TEST_P(UnaryMembers, EverySourceIntoEveryDestination) {
               w_source ? std::to_string(v) : "");
       }
     }
-    p.run(GetParam().chip, std::string(op_word()) + "_" + d.name);
+    p.run(GetParam().part, std::string(op_word()) + "_" + d.name);
   }
 }
 
@@ -240,8 +275,9 @@ TEST_P(UnaryMembers, InPlaceAndThroughSharedBytes) {
     p.add("SB = " + std::to_string(v) + "\r\n", op_word(), "SB", "SB", result(v, 8));
   for (uint32_t v : {0u, 1u, 256u, 65535u})
     p.add("SW = " + std::to_string(v) + "\r\n", op_word(), "SW", "SW", result(v, 16));
-  for (uint32_t v : {0u, 1u, 65536u, 0xFFFFFFFFu})
-    p.add("SD = " + std::to_string(v) + "\r\n", op_word(), "SD", "SD", result(v, 32));
+  if (!twelve_bit())
+    for (uint32_t v : {0u, 1u, 65536u, 0xFFFFFFFFu})
+      p.add("SD = " + std::to_string(v) + "\r\n", op_word(), "SD", "SD", result(v, 32));
   // A BIT's holder: the other bits stay.
   for (uint32_t v : {0u, 1u}) {
     const uint32_t holder = v ? 8 : 0xF7;
@@ -252,14 +288,17 @@ TEST_P(UnaryMembers, InPlaceAndThroughSharedBytes) {
   // The low word of a DWORD into the DWORD, the DWORD into its high word,
   // the high byte of a WORD into the WORD.
   for (uint32_t v : {0u, 1u, 0x1234FFFFu, 0xFFFF0000u}) {
-    p.add("DD = " + std::to_string(v) + "\r\n", op_word(), "DDLOW", "DD", result(v & 0xFFFF, 32));
-    p.add("DD = " + std::to_string(v) + "\r\n", op_word(), "DD", "DDHIGH", result(v, 16));
+    if (!twelve_bit()) {
+      p.add("DD = " + std::to_string(v) + "\r\n", op_word(), "DDLOW", "DD",
+            result(v & 0xFFFF, 32));
+      p.add("DD = " + std::to_string(v) + "\r\n", op_word(), "DD", "DDHIGH", result(v, 16));
+    }
     p.add("DWV = " + std::to_string(v & 0xFFFF) + "\r\n", op_word(), "DWHIGH", "DWV",
           result((v >> 8) & 255, 16));
   }
   // FLOAT negation flips the sign and leaves zero alone: the four bytes,
   // exponent first, as the check reads them.
-  if (op == Op::Negate) {
+  if (op == Op::Negate && !twelve_bit()) {
     p.add("FA = 1.5\r\n", op_word(), "FA", "FB", 0x0000C07Fu);
     p.add("FA = -2.25\r\n", op_word(), "FA", "FB", 0x00001080u);
     p.add("FA = 0\r\n", op_word(), "FA", "FB", 0);
@@ -267,16 +306,15 @@ TEST_P(UnaryMembers, InPlaceAndThroughSharedBytes) {
     p.add("FA = 1.5\r\n", op_word(), "FA", "FA", 0x0000C07Fu);
     p.add("FA = 0\r\n", op_word(), "FA", "FA", 0);
   }
-  p.run(GetParam().chip, std::string(op_word()) + "_in_place");
+  p.run(GetParam().part, std::string(op_word()) + "_in_place");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UnaryMembers,
-                         testing::Values(Params{sim_chips::Chips()[0], Op::Not},
-                                         Params{sim_chips::Chips()[0], Op::Negate},
-                                         Params{sim_chips::Chips()[1], Op::Not},
-                                         Params{sim_chips::Chips()[1], Op::Negate}),
+                         testing::Values(Params{k16F877A, Op::Not}, Params{k16F877A, Op::Negate},
+                                         Params{k16F84, Op::Not}, Params{k16F84, Op::Negate},
+                                         Params{k16F505, Op::Not}, Params{k16F505, Op::Negate}),
                          [](const auto& info) {
-                           return info.param.chip.device +
+                           return info.param.part.device +
                                   (info.param.op == Op::Not ? "_Not" : "_Negate");
                          });
 

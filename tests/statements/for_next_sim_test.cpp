@@ -15,8 +15,8 @@
 #include "sim/sim.h"
 #include "state/condition_state.h"
 #include "state/context.h"
-#include "state/symbol_tables.h"
 #include "statements/for_loop_members.h"
+#include "statements/program_file_harness.h"
 #include "support/process.h"
 
 namespace {
@@ -100,26 +100,11 @@ TEST(ForOn12BitCore, WordStepsCarryAndBorrowThroughTheHighByte) {
   ctx.cond.Compare_Members = &for_test::For_Loop_Members();
   kestra::Compile_Program(ctx);
 
-  std::string text =
-      "\tprocessor 16f505\n\t#include \"p16f505.inc\"\n\tradix dec\n\t__config _WDT_OFF\n"
-      "ram_bank = 0\nF@Call macro d\n\tcall d\n\tendm\nF@Jump macro d\n\tgoto d\n\tendm\n"
-      "set@page macro d\n\tif 0\n\tendif\n\tendm\n";
-  for (const auto& r : ctx.sym.Var_Records)
-    if (r.Var_Kind == kestra::var_kind::SYSTEM)
-      text += r.Var_Name + " equ " + std::to_string(r.Var_Address) + "\n";
-  text += "\torg 0\n";
-  bool listed = false;
-  for (const auto& l : testing_support::Split_Lines(testing_support::Read_File(dir / "PROG.ASM"))) {
-    if (l == "LIST") listed = true;
-    else if (listed && l != "\tEND") text += l + "\n";
-  }
-  text += "\tend\n";
-  testing_support::Write_File(dir / "check.asm", text);
   sim::Plan plan;
   plan.device = "16F505";
   plan.expects = {{"R1", 1, 4}, {"R2", 1, 1}, {"R3", 1, 2}, {"R4", 1, 2},
                   {"R5", 1, 2}, {"R6", 1, 2}, {"R7", 1, 2}, {"R8", 1, 6}};
-  const sim::Outcome o = sim::run_file(dir / "check.asm", plan);
+  const sim::Outcome o = program_file::Run_12_Bit(ctx, dir / "PROG.ASM", plan);
   EXPECT_TRUE(o.passed) << o.report;
   if (o.passed) fs::remove_all(dir);
 }
