@@ -227,6 +227,79 @@ void bit_as_result(Ctx& ctx, const Operand& bit, const Operand& dest) {
   Typed_Move(ctx, bit, dest);
 }
 
+// A routine with a byte entry (the byte in W), a word entry (W and PP0H)
+// and a full entry (the word in PP0:PP0H) whose result is one byte.
+struct ByteWordRoutine {
+  const char* function;  // in the refusals
+  uint8_t LibraryRequestFlags::*byte_flag;
+  const char* byte_entry;
+  uint8_t LibraryRequestFlags::*word_flag;
+  const char* word_entry;
+  const char* full_entry;  // nullptr: the word entry, PP0's low byte in W
+};
+
+constexpr ByteWordRoutine kNcd{"NCD", &LibraryRequestFlags::Need_NCD, "nc@d",
+                               &LibraryRequestFlags::Need_ncd_w, "ncd@w", "ncd@p"};
+constexpr ByteWordRoutine kSqr{"SQR", &LibraryRequestFlags::Need_sq_r, "sq@r",
+                               &LibraryRequestFlags::Need_SQRL, "sqr@w", nullptr};
+
+void call_full_entry(Ctx& ctx, const ByteWordRoutine& r) {
+  if (r.full_entry) return call(ctx, r.word_flag, r.full_entry);
+  Emit_Movfw(ctx, "PP0");
+  call(ctx, r.word_flag, r.word_entry);
+}
+
+enum class Placed : uint8_t { Called, Done, Other };
+
+// The operand kinds the two routines share: Called when the routine left
+// its result, Done when the destination is written or an error reported,
+// Other for a DWORD or a constant above 65535.
+Placed byte_or_word_argument(Ctx& ctx, const ByteWordRoutine& r, const Operand& o,
+                             const Operand& dest) {
+  switch (o.kind) {
+    case kind::BYTE:
+      Move_Byte_To_W(ctx, o.name);
+      call(ctx, r.byte_flag, r.byte_entry);
+      return Placed::Called;
+    case kind::BYTE_ARRAY:
+      Read_Element(ctx, o, kW);
+      call(ctx, r.byte_flag, r.byte_entry);
+      return Placed::Called;
+    case kind::WORD:
+      Load_Word_To_Wide_W(ctx, o.name, "PP0");
+      call(ctx, r.word_flag, r.word_entry);
+      return Placed::Called;
+    case kind::WORD_ARRAY:
+      Read_Element(ctx, o, kPP0Word);
+      call_full_entry(ctx, r);
+      return Placed::Called;
+    case kind::CONSTANT: {
+      const uint32_t v = Decimal_Text_Value(o.name);
+      if (v > 65535) return Placed::Other;
+      constant_into_wide_w(ctx, v, v < 256 ? 1 : 2);
+      if (v < 256) call(ctx, r.byte_flag, r.byte_entry);
+      else call(ctx, r.word_flag, r.word_entry);
+      return Placed::Called;
+    }
+    case kind::BIT:
+      bit_as_result(ctx, o, dest);
+      Peek_Nonblank_Char(ctx);
+      return Placed::Done;
+    case kind::FLOAT_CONSTANT:
+      Report_Error(ctx, Error_Code::Text,
+                   std::string("Floating point values not supported with ") + r.function);
+      return Placed::Done;
+    case kind::FLOAT:
+      Report_Error(ctx, Error_Code::Text,
+                   std::string("FLOAT type variables not supported with ") + r.function);
+      return Placed::Done;
+    case kind::DWORD:
+      return Placed::Other;
+    default:
+      return Placed::Done;
+  }
+}
+
 }  // namespace
 
 void Abs_Function(CompileContext& ctx, const Operand& dest) {
@@ -254,49 +327,18 @@ void Ncd_Function(CompileContext& ctx, const Operand& dest) {
   Declare_Registers(ctx, {"PP0", "PP0H"});
   const FunctionArgument a = Read_Function_Argument(ctx);
   if (a.form == Form::Missing) return;
-  const Operand& o = a.operand;
-  auto byte_entry = [&] { call(ctx, &LibraryRequestFlags::Need_NCD, "nc@d"); };
   if (a.form == Form::Expression) {
     Compile_Expression(ctx, kPP0Word);
-    call(ctx, &LibraryRequestFlags::Need_ncd_w, "ncd@p");
+    call_full_entry(ctx, kNcd);
   } else {
-    switch (o.kind) {
-      case kind::BYTE:
-        Move_Byte_To_W(ctx, o.name);
-        byte_entry();
-        break;
-      case kind::BYTE_ARRAY:
-        Read_Element(ctx, o, kW);
-        byte_entry();
-        break;
-      case kind::WORD:
-        Load_Word_To_Wide_W(ctx, o.name, "PP0");
-        call(ctx, &LibraryRequestFlags::Need_ncd_w, "ncd@w");
-        break;
-      case kind::WORD_ARRAY:
-        Read_Element(ctx, o, kPP0Word);
-        call(ctx, &LibraryRequestFlags::Need_ncd_w, "ncd@p");
-        break;
-      case kind::CONSTANT: {
-        const uint32_t v = Decimal_Text_Value(o.name);
-        if (v > 65535)
-          return Report_Error(ctx, Error_Code::Text, "Values larger than 65535 not supported with NCD");
-        constant_into_wide_w(ctx, v, v < 256 ? 1 : 2);
-        if (v < 256) byte_entry();
-        else call(ctx, &LibraryRequestFlags::Need_ncd_w, "ncd@w");
-        break;
-      }
-      case kind::BIT:
-        bit_as_result(ctx, o, dest);
-        return (void)Peek_Nonblank_Char(ctx);
-      case kind::DWORD:
-        return Report_Error(ctx, Error_Code::Text, "DWORD type variables not supported with NCD");
-      case kind::FLOAT_CONSTANT:
-        return Report_Error(ctx, Error_Code::Text, "Floating point values not supported with NCD");
-      case kind::FLOAT:
-        return Report_Error(ctx, Error_Code::Text, "FLOAT type variables not supported with NCD");
-      default:
-        return;
+    switch (byte_or_word_argument(ctx, kNcd, a.operand, dest)) {
+      case Placed::Called: break;
+      case Placed::Done: return;
+      case Placed::Other:
+        return Report_Error(ctx, Error_Code::Text,
+                            a.operand.kind == kind::DWORD
+                                ? "DWORD type variables not supported with NCD"
+                                : "Values larger than 65535 not supported with NCD");
     }
   }
   Peek_Nonblank_Char(ctx);
@@ -336,73 +378,29 @@ void Sqr_Function(CompileContext& ctx, const Operand& dest) {
   const FunctionArgument a = Read_Function_Argument(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
-  bool root_32 = false;
-  auto byte_root = [&] { call(ctx, &LibraryRequestFlags::Need_sq_r, "sq@r"); };
-  // The word entry takes the low byte in W as well.
-  auto word_root_of_pp0 = [&] {
-    Emit_Movfw(ctx, "PP0");
-    call(ctx, &LibraryRequestFlags::Need_SQRL, "sqr@w");
-  };
-  if (a.form == Form::Expression) {
-    if (a.has_dword) {
-      if (!On_Core_18(ctx)) return Report_Error(ctx, Error_Code::Text, kNo32BitRoot);
-      declare_root_32(ctx);
+  // 32 bits: a DWORD, a constant above 65535, an expression holding a
+  // DWORD; the 16-bit core's routine alone.
+  bool root_32 = a.form == Form::Expression && a.has_dword;
+  if (a.form == Form::Expression && !root_32) {
+    Compile_Expression(ctx, kPP0Word);
+    call_full_entry(ctx, kSqr);
+  } else if (!root_32) {
+    switch (byte_or_word_argument(ctx, kSqr, o, dest)) {
+      case Placed::Called: break;
+      case Placed::Done: return;
+      case Placed::Other: root_32 = true;
+    }
+  }
+  if (root_32) {
+    if (!On_Core_18(ctx)) return Report_Error(ctx, Error_Code::Text, kNo32BitRoot);
+    declare_root_32(ctx);
+    if (a.form == Form::Expression) {
       Compile_Expression(ctx, kPP0Dword);
       Emit_Call(ctx, "sqr@32l");
-      root_32 = true;
     } else {
-      Compile_Expression(ctx, kPP0Word);
-      word_root_of_pp0();
-    }
-  } else {
-    switch (o.kind) {
-      case kind::BYTE:
-        Move_Byte_To_W(ctx, o.name);
-        byte_root();
-        break;
-      case kind::BYTE_ARRAY:
-        Read_Element(ctx, o, kW);
-        byte_root();
-        break;
-      case kind::WORD:
-        Load_Word_To_Wide_W(ctx, o.name, "PP0");
-        call(ctx, &LibraryRequestFlags::Need_SQRL, "sqr@w");
-        break;
-      case kind::WORD_ARRAY:
-        Read_Element(ctx, o, kPP0Word);
-        word_root_of_pp0();
-        break;
-      case kind::DWORD:
-        if (!On_Core_18(ctx)) return Report_Error(ctx, Error_Code::Text, kNo32BitRoot);
-        declare_root_32(ctx);
-        Load_Dword_To_Wide_W(ctx, o.name, "PP0");
-        Emit_Call(ctx, "sqr@32");
-        root_32 = true;
-        break;
-      case kind::CONSTANT: {
-        const uint32_t v = Decimal_Text_Value(o.name);
-        if (v > 65535) {
-          if (!On_Core_18(ctx)) return Report_Error(ctx, Error_Code::Text, kNo32BitRoot);
-          declare_root_32(ctx);
-          constant_into_wide_w(ctx, v, 4);
-          Emit_Call(ctx, "sqr@32");
-          root_32 = true;
-        } else {
-          constant_into_wide_w(ctx, v, v < 256 ? 1 : 2);
-          if (v < 256) byte_root();
-          else call(ctx, &LibraryRequestFlags::Need_SQRL, "sqr@w");
-        }
-        break;
-      }
-      case kind::BIT:
-        bit_as_result(ctx, o, dest);
-        return (void)Peek_Nonblank_Char(ctx);
-      case kind::FLOAT_CONSTANT:
-        return Report_Error(ctx, Error_Code::Text, "Floating point values not supported with SQR");
-      case kind::FLOAT:
-        return Report_Error(ctx, Error_Code::Text, "FLOAT type variables not supported with SQR");
-      default:
-        return;
+      if (o.kind == kind::DWORD) Load_Dword_To_Wide_W(ctx, o.name, "PP0");
+      else constant_into_wide_w(ctx, Decimal_Text_Value(o.name), 4);
+      Emit_Call(ctx, "sqr@32");
     }
   }
   Peek_Nonblank_Char(ctx);
