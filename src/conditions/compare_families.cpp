@@ -3,9 +3,13 @@
 
 namespace kestra {
 
-// One line per family file, in any order, e.g.
-//   Register_Equality_Jumps(registry);
-void Register_Compare_Families(Compare_Registry&) {}
+// One line per family file, in any order.
+void Register_Compare_Families(Compare_Registry& registry) {
+  Register_Equality_Jumps(registry);
+  Register_Ordering_Jumps(registry);
+  Register_Equality_Values(registry);
+  Register_Ordering_Values(registry);
+}
 
 const Compare_Registry& Default_Compare_Registry() {
   static const Compare_Registry registry = [] {

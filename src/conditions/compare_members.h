@@ -10,21 +10,22 @@
 //
 // A family lands as a table of 36 cells, each saying how its member is made:
 // its own code, the mirrored member with the operands exchanged (a <= b as
-// b >= a), or the jump-and-tail shape of a value member (the jump member of
-// the same relation to a fresh label, then the truth tail). Writing one
-// (src/conditions/compare_<family>.cpp):
+// b >= a), the jump-and-tail shape of a value member (the jump member of
+// the same relation to a fresh label, then the truth tail), or the negated
+// shape (the opposite relation's value member, then Xorlw 1). Own code is
+// a short function on the step layer (compare_steps.h), e.g.
 //
 //   namespace {
-//   void equal_bt_nm(CompileContext& ctx, const Compare_Call& c) { ... }
+//   void ne_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf(m.R.name).not_equal_tail(); }
 //   ...
 //   // Rows: left tag, columns: right tag, both BT NM BI WD D FL.
-//   constexpr Compare_Family_Table kJumpIfEqual = {
-//       Own(equal_bt_bt), Own(equal_bt_nm), Own(equal_bt_bi), ...   // BT
-//       kSwap,            Own(equal_nm_nm), Own(equal_nm_bi), ...   // NM
+//   constexpr Compare_Family_Table kTestNotEqual = {
+//       Code<ne_bt_bt>, Code<ne_bt_nm>, ..., kJumpAndTail, kNegated,   // BT
+//       kSwap,          Code<nm_nm>,    ...                            // NM
 //       ...};
 //   }  // namespace
-//   void Register_Equality_Jumps(Compare_Registry& r) {
-//     r.Register({Member_Form::Jump, Relation::Equal}, kJumpIfEqual);
+//   void Register_Equality_Values(Compare_Registry& r) {
+//     r.Register({Member_Form::Value, Relation::Not_Equal}, kTestNotEqual);
 //   }
 //
 // then declare it below and add one call to Register_Compare_Families
@@ -97,6 +98,7 @@ enum class Cell_Shape : uint8_t {
   Own,            // the cell's function
   Swap,           // the mirrored relation's member with the operands exchanged
   Jump_And_Tail,  // value families only: jump member to a fresh label, truth tail
+  Negated,        // value families only: the opposite relation's member, then Xorlw 1
 };
 struct Compare_Cell {
   Cell_Shape Shape = Cell_Shape::Missing;
@@ -105,6 +107,7 @@ struct Compare_Cell {
 constexpr Compare_Cell Own(Compare_Member member) { return {Cell_Shape::Own, member}; }
 inline constexpr Compare_Cell kSwap{Cell_Shape::Swap, nullptr};
 inline constexpr Compare_Cell kJumpAndTail{Cell_Shape::Jump_And_Tail, nullptr};
+inline constexpr Compare_Cell kNegated{Cell_Shape::Negated, nullptr};
 inline constexpr Compare_Cell kMissing{};
 
 // A family's cells: left tag outer, right tag inner, both in the order BT NM
@@ -134,10 +137,19 @@ const Compare_Registry& Compare_Members(const CompileContext& ctx);
 void Call_Compare_Member(CompileContext& ctx, const Compare_Key& key, const Operand& left,
                          const Operand& right, const std::string& label);
 
+// The jump-and-tail shape of a value member's key: a fresh label, the jump
+// member of the same relation to it, the truth tail.
+void Jump_And_Tail(CompileContext& ctx, const Compare_Key& key, const Operand& left,
+                   const Operand& right);
+
 // A skip label of compare code: "cp@lb" + the advanced Compare_Label_Count.
 std::string New_Compare_Label(CompileContext& ctx);
 
-// Registration of each family file (none has landed yet).
+// Registration of each family file.
 void Register_Compare_Families(Compare_Registry& registry);
+void Register_Equality_Jumps(Compare_Registry& registry);
+void Register_Ordering_Jumps(Compare_Registry& registry);
+void Register_Equality_Values(Compare_Registry& registry);
+void Register_Ordering_Values(Compare_Registry& registry);
 
 }  // namespace kestra

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "conditions/compare_members.h"
+#include "emit/instructions.h"
 #include "emit/shared_sequences.h"
 #include "expression/operator_dispatch.h"
 #include "state/compile_state.h"
@@ -53,12 +54,17 @@ void call_cell(CompileContext& ctx, const Compare_Key& key, const Operand& left,
       call_cell(ctx, mirror, right, left, label, true);
       return;
     }
-    case Cell_Shape::Jump_And_Tail: {
+    case Cell_Shape::Jump_And_Tail:
       if (key.family.form != Member_Form::Value) break;
-      const std::string true_label = New_Compare_Label(ctx);
-      const Compare_Key jump{{Member_Form::Jump, key.family.relation}, key.left, key.right};
-      call_cell(ctx, jump, left, right, true_label, false);
-      Emit_Truth_Tail(ctx, true_label);
+      Jump_And_Tail(ctx, key, left, right);
+      return;
+    case Cell_Shape::Negated: {
+      if (key.family.form != Member_Form::Value) break;
+      const Compare_Key opposite{{Member_Form::Value, Opposite(key.family.relation)}, key.left,
+                                 key.right};
+      if (Compare_Members(ctx).Find(opposite).Shape == Cell_Shape::Negated) break;
+      call_cell(ctx, opposite, left, right, label, false);
+      Emit_Xorlw(ctx, "1");
       return;
     }
     case Cell_Shape::Missing: break;
@@ -148,6 +154,14 @@ const Compare_Registry& Compare_Members(const CompileContext& ctx) {
 void Call_Compare_Member(CompileContext& ctx, const Compare_Key& key, const Operand& left,
                          const Operand& right, const std::string& label) {
   call_cell(ctx, key, left, right, label, false);
+}
+
+void Jump_And_Tail(CompileContext& ctx, const Compare_Key& key, const Operand& left,
+                   const Operand& right) {
+  const std::string true_label = New_Compare_Label(ctx);
+  const Compare_Key jump{{Member_Form::Jump, key.family.relation}, key.left, key.right};
+  call_cell(ctx, jump, left, right, true_label, false);
+  Emit_Truth_Tail(ctx, true_label);
 }
 
 std::string New_Compare_Label(CompileContext& ctx) {

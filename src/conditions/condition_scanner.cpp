@@ -49,6 +49,9 @@ void get_number(CompileContext& ctx) {
     text += c;
   const auto o = Lookup_Operand(ctx, false, text);
   if (o && o->kind == kind::FLOAT_CONSTANT) return set_token(ctx, o->name);
+  // A sign before a name ("-LIMIT"): the operand reader reads it again.
+  const size_t digit = text[0] == '-' ? 1 : 0;
+  if (digit >= text.size() || !Is_Number_Start(text[digit])) return set_token(ctx, text);
   const uint32_t value = Parse_Number(ctx, text);
   set_token(ctx, text[0] == '-' ? std::to_string(int32_t(value)) : std::to_string(value));
 }

@@ -106,6 +106,15 @@ void append_line(const std::string& path, const std::string& line) {
 
 }  // namespace
 
+void Remove_Assembler_Outputs(const CompileContext& ctx) {
+  if (ctx.files.Asm_File_Name.empty()) return;
+  std::error_code ec;
+  const std::string base = fs::absolute(ctx.files.Asm_File_Name, ec).replace_extension("").string();
+  for (const char* ext : {".HEX", ".hex", ".ERR", ".err", ".LST", ".lst", ".COD", ".cod"})
+    remove_quietly(base + ext);
+  remove_quietly(ctx.files.Hex_File_Name);
+}
+
 int Run_Assembler(CompileContext& ctx) {
   std::string gpasm = assembler_path(ctx);
   if (gpasm.empty()) {
@@ -115,9 +124,7 @@ int Run_Assembler(CompileContext& ctx) {
   fs::path asm_path = fs::absolute(ctx.files.Asm_File_Name);
   std::string base = fs::path(asm_path).replace_extension("").string();
   std::string hex = ctx.files.Hex_File_Name;
-  for (const char* ext : {".HEX", ".hex", ".ERR", ".err", ".LST", ".lst", ".COD", ".cod"})
-    remove_quietly(base + ext);
-  remove_quietly(hex);
+  Remove_Assembler_Outputs(ctx);
 
   std::string dir = asm_path.parent_path().string();
   std::vector<std::string> args = {gpasm, "-k", "-w", "2", "-i", "-e", "OFF", "-I", dir};

@@ -9,6 +9,9 @@ namespace kestra {
 
 struct CompileContext;
 
+// Deletes what an earlier assembler run left beside the program: the HEX,
+// ERR, LST and COD files.
+void Remove_Assembler_Outputs(const CompileContext& ctx);
 // 1 when the assembler was started and has ended, 0 when it could not be.
 int Run_Assembler(CompileContext& ctx);
 // 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.

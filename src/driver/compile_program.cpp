@@ -274,6 +274,8 @@ int Compile_Program(CompileContext& ctx) {
   drv.High_Interrupt_Label.clear();
   drv.Low_Interrupt_Label.clear();
   drv.High_Interrupt_Used = drv.Low_Interrupt_Used = false;
+  // No HEX of an earlier compile may outlive one that fails.
+  Remove_Assembler_Outputs(ctx);
 
   if (!Expand_Includes(ctx)) {
     fail_early(ctx);

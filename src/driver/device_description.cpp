@@ -209,11 +209,17 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     error = "the line \"" + std::string(Hardware_Registers_Marker) + "\" is missing";
     return false;
   }
-  for (size_t i = marker + 1; i < lines.size(); ++i) {
+  size_t i = marker + 1;
+  for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {
     InfoLine l = Read_Info_Line(lines[i]);
     if (l.key.empty()) continue;  // a blank line would make a nameless record
     d.Hardware_Registers.push_back({l.key, l.value});
   }
+  for (++i; i < lines.size(); ++i) {
+    std::string name = upper_trimmed(lines[i]);
+    if (!name.empty()) d.Assembler_Names.push_back(std::move(name));
+  }
+  std::sort(d.Assembler_Names.begin(), d.Assembler_Names.end());
   out = std::move(d);
   return true;
 }

@@ -49,5 +49,8 @@ InfoLine Read_Info_Line(std::string_view line);
 
 // The marker line before the register list, compared with the whole line.
 inline constexpr std::string_view Hardware_Registers_Marker = "** HARDWARE REGISTERS **";
+// The marker line that ends the register list, before the other names the
+// device definition gives the assembler, one a line.
+inline constexpr std::string_view Assembler_Names_Marker = "** ASSEMBLER NAMES **";
 
 }  // namespace kestra

@@ -128,7 +128,7 @@ const Row kStatementRows[] = {
     {token(Edata),              Hooks::None, Edata_Statement, on12("EDATA")},
     {name("EEPROM"),            Hooks::None, {}, unsupported("EEPROM command not supported. Use EDATA instead")},
     {token(Dim),                Hooks::None, until_pass(3, Dim_Statement)},
-    {token(Symbol),             Hooks::None, Symbol_Statement},
+    {token(Symbol),             Hooks::None, until_pass(3, Symbol_Statement)},
     {token(Define),             Hooks::None, Define_Directive},
     {token(Dtmfout),            Hooks::Both, Dtmfout_Statement, on12("DTMFOUT")},
     {token(Freqout),            Hooks::Both, Freqout_Statement, on12("FREQOUT")},

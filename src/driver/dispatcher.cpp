@@ -9,6 +9,7 @@
 #include "state/diagnostics.h"
 #include "state/keyword_table.h"
 #include "state/source_state.h"
+#include "emit/scanner.h"
 #include "statements/device/device_statements.h"
 
 namespace kestra {
@@ -54,7 +55,9 @@ void emit_hooks(CompileContext& ctx, Hooks hooks) {
 }
 
 void act(CompileContext& ctx, const Action& a) {
-  if (ctx.drv.Compile_Pass > a.last_pass) return;
+  // Past its pass the statement has nothing to do; what follows it on the
+  // line is compiled all the same.
+  if (ctx.drv.Compile_Pass > a.last_pass) return Pass_Over_Statement(ctx);
   Generator g = a.generator;
   if (a.core12 && ctx.dev.Device_Core == 12) g = a.core12;
   if (a.core18 && ctx.dev.Device_Core == 18) g = a.core18;

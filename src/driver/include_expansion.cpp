@@ -94,6 +94,28 @@ bool fail(CompileContext& ctx, const std::string& text) {
   return false;
 }
 
+const std::string kTooLong = "\tProgram too long! More than " + std::to_string(kLineIndexLimit) +
+                             " lines to compile after INCLUDE files are merged";
+
+// Why a source file was not read: `file` names it ("Include file X").
+bool load_failed(CompileContext& ctx, SourceLoad status, const std::string& file,
+                 const std::string& cannot_open) {
+  switch (status) {
+    case SourceLoad::Not_Regular_File: return fail(ctx, "\t" + file + " is not a regular file!");
+    case SourceLoad::Too_Large:
+      return fail(ctx, "\t" + file + " is larger than " +
+                           std::to_string(kMaxSourceFileBytes >> 20) + " MB!");
+    case SourceLoad::Too_Many_Lines: return fail(ctx, kTooLong);
+    default: return fail(ctx, cannot_open);
+  }
+}
+
+// Lines a file may have when inserted with its two markers.
+size_t room_for_lines(const CompileContext& ctx) {
+  const size_t used = compiled_lines(ctx) + 2;
+  return used < size_t(kLineIndexLimit) ? size_t(kLineIndexLimit) - used : 0;
+}
+
 // Expands every INCLUDE line of the merged source, those of included files
 // too, in order.
 bool expand_all(CompileContext& ctx) {
@@ -111,26 +133,30 @@ bool expand_all(CompileContext& ctx) {
     if (ctx.sources.Source_File_Count >= kMaxSourceFiles)
       return fail(ctx, "\tToo many INCLUDE files! At most " +
                            std::to_string(kMaxSourceFiles - 1) + " files can be included");
-    if (!Insert_Include_File(ctx, i + 1, path, File_Name_Only(name)))
-      return fail(ctx, "\tInclude file " + name + " Cannot be found!");
+    const SourceLoad read =
+        Insert_Include_File(ctx, i + 1, path, File_Name_Only(name), room_for_lines(ctx));
+    if (read != SourceLoad::Ok)
+      return load_failed(ctx, read, "Include file " + name,
+                         "\tInclude file " + name + " Cannot be found!");
     ctx.sources.Including_File.push_back(file_number_of(m));
-    if (compiled_lines(ctx) > size_t(kLineIndexLimit)) break;
   }
-  if (compiled_lines(ctx) > size_t(kLineIndexLimit))
-    return fail(ctx, "\tProgram too long! More than " + std::to_string(kLineIndexLimit) +
-                         " lines to compile after INCLUDE files are merged");
+  if (compiled_lines(ctx) > size_t(kLineIndexLimit)) return fail(ctx, kTooLong);
   return true;
 }
 
 }  // namespace
 
-bool Insert_Include_File(CompileContext& ctx, size_t index, const std::string& path,
-                         const std::string& name) {
+SourceLoad Insert_Include_File(CompileContext& ctx, size_t index, const std::string& path,
+                               const std::string& name, size_t max_lines) {
   auto& load = ctx.buf.loadfile;
   auto& src = ctx.sources;
   const uint32_t n = src.Source_File_Count;
   load.clear();
-  if (!Load_Lines(path, load)) return false;
+  const SourceLoad read = Load_Source_Lines(path, load, kMaxSourceFileBytes, max_lines);
+  if (read != SourceLoad::Ok) {
+    load.clear();
+    return read;
+  }
   std::vector<std::string> lines;
   lines.reserve(load.size() + 2);
   lines.push_back(Make_Merged_Line(n, name, 0, "FILE_REF S " + std::to_string(n + 1) + "," + name));
@@ -145,7 +171,7 @@ bool Insert_Include_File(CompileContext& ctx, size_t index, const std::string& p
   src.Source_File_List.resize(n);
   src.Source_File_List.push_back(path);
   src.Source_File_Count = n + 1;
-  return true;
+  return SourceLoad::Ok;
 }
 
 bool Expand_Includes(CompileContext& ctx) {
@@ -156,9 +182,14 @@ bool Expand_Includes(CompileContext& ctx) {
   ctx.sources = SourceFiles{};
   ctx.sources.Source_File_List.push_back(ctx.files.Source_File_Name);
   ctx.sources.Including_File.push_back(0);
-  if (!Load_Lines(ctx.files.Source_File_Name, load)) {
-    ctx.drv.Include_Error_Text = "\tCannot open " + ctx.files.Source_File_Name;
-    return false;
+  // The main file's lines, its start marker and the empty line after it are
+  // compiled.
+  const SourceLoad read = Load_Source_Lines(ctx.files.Source_File_Name, load, kMaxSourceFileBytes,
+                                            size_t(kLineIndexLimit) - 1);
+  if (read != SourceLoad::Ok) {
+    load.clear();
+    return load_failed(ctx, read, "Source file " + ctx.files.Source_File_Name,
+                       "\tCannot open " + ctx.files.Source_File_Name);
   }
   const std::string name = File_Name_Only(ctx.files.Source_File_Name);
   work.push_back(Make_Merged_Line(0, "", 0, "FILE_REF S 1," + name));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_files.h"
 #include "state/merged_source.h"
 
 namespace kestra {
@@ -18,11 +19,16 @@ struct CompileContext;
 inline constexpr uint32_t kMaxSourceFiles = 255;
 
 
+// A source file is read only up to this size.
+inline constexpr uintmax_t kMaxSourceFileBytes = 16u << 20;
+
 // Inserts the file at `path`, framed by its markers, at line `index` of the
-// merged source as file number Source_File_Count, shown as `name`. False when
-// the file cannot be read.
-bool Insert_Include_File(CompileContext& ctx, size_t index, const std::string& path,
-                         const std::string& name);
+// merged source as file number Source_File_Count, shown as `name`, when it
+// has at most max_lines lines; otherwise, or when it cannot be read within
+// the limits of Load_Source_Lines, nothing is inserted and the status says
+// why.
+SourceLoad Insert_Include_File(CompileContext& ctx, size_t index, const std::string& path,
+                               const std::string& name, size_t max_lines);
 
 // The FILE_REF statement, Line_Pos after the word: the "F<n>_SOF" or
 // "F<n>_EOF" label of a file marker.

@@ -63,15 +63,30 @@ int Compile_Lines(CompileContext& ctx) {
   return 1;
 }
 
+namespace {
+
+// A statement that starts with a character that starts no word, label or
+// comment: punctuation, a control byte, a byte above 127.
+void refuse_statement_start(CompileContext& ctx) {
+  const auto c = static_cast<unsigned char>(Current_Char(ctx));
+  const std::string shown = c > ' ' && c < 127 ? "'" + std::string(1, char(c)) + "'"
+                                               : "code " + std::to_string(c);
+  Report_Error(ctx, Error_Code::Text, "Character " + shown + " cannot start a statement");
+}
+
+}  // namespace
+
 void Compile_Statements(CompileContext& ctx) {
   auto& s = ctx.scan;
   offer_loops(ctx);
   ctx.diag.Line_Error_Reported = false;
+  if (ctx.line.Nul_In_Line) return Report_Error(ctx, Error_Code::Text, "NUL character in the line");
   do {
     ctx.line.Label_Only_Line = false;
     // Every statement's lists count from 0, whether or not its generator resets.
     s.List_Item_Count = 0;
     Read_Statement_Word(ctx, s.Line_Pos);
+    if (ctx.Statement_Word.empty() && !At_Line_End(ctx)) return refuse_statement_start(ctx);
     if (!ctx.line.Label_Only_Line) {
       if (ctx.line.Statement_Dispatcher) ctx.line.Statement_Dispatcher(ctx);
       else Dispatch_Statement(ctx);

@@ -13,6 +13,7 @@
 #include "driver/line_reader.h"
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
+#include "statements/device/device_statements.h"
 
 namespace kestra {
 
@@ -71,8 +72,14 @@ bool label_gets_bank_reset(CompileContext& ctx) {
 
 void define_label(CompileContext& ctx) {
   const std::string label = ctx.Statement_Word;
-  if (Is_Reserved_Word(label)) {
+  // The declared device's names are known from pass 2; pass 1 still runs
+  // on the default device.
+  if (Is_Reserved_Word(label) || Assembler_Owns_Name(ctx, label, ctx.drv.Compile_Pass >= 2)) {
     Report_Error(ctx, Error_Code::Protected_Keyword, label);
+    return;
+  }
+  if (const char c = Character_Assembler_Refuses(label); c && !Is_Number_Start(label[0])) {
+    Report_Error(ctx, Error_Code::Text, std::string("Labels cannot contain the character '") + c + "'");
     return;
   }
   bool bank_reset = label_gets_bank_reset(ctx);

@@ -27,6 +27,9 @@ void write_bank_line(CompileContext& ctx, int32_t bank) {
   Emit_Asm_Line(ctx, "ram_bank = " + std::to_string(bank));
 }
 
+// The bank of address a; name only names it in the error.
+void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
+
 }  // namespace
 
 int32_t Ram_Bank_Of_Address(int core, uint32_t address) {
@@ -52,9 +55,21 @@ bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name) {
 
 void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
   if (Is_Unbanked_Register(ctx, name)) return;
+  select_bank(ctx, Variable_Address(ctx, name), name);
+}
+
+void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t a) {
+  const bool unbanked = ctx.dev.Device_Core == 18
+                            ? a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80
+                            : ctx.dev.Device_Core == 12 && a <= 15;
+  if (!unbanked) select_bank(ctx, a, std::to_string(a));
+}
+
+namespace {
+
+void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   const int32_t old = bank;
-  const uint32_t a = Variable_Address(ctx, name);
 
   if (ctx.dev.Device_Core == 18) {
     if (a > uint32_t(ctx.dev.Access_Ram_End) && a < 0xF80 && (a & 0xF00) != uint32_t(bank) * 256) {
@@ -89,6 +104,8 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
   bank = target;
   write_bank_line(ctx, target);
 }
+
+}  // namespace
 
 void Reset_Ram_Bank(CompileContext& ctx) {
   auto& bank = ctx.emit.Current_Ram_Bank;

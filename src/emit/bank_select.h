@@ -20,6 +20,8 @@ bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name);
 // "ram_bank = " line only when the bank changes. A register in a bank that
 // the device cannot select is reported as an error.
 void Select_Ram_Bank(CompileContext& ctx, const std::string& name);
+// The same for a RAM address written as a number.
+void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);

@@ -140,7 +140,7 @@ void Move_Byte_To_Byte(Ctx& ctx, Text from, Text to) {
 
 void Move_Bit_To_W(Ctx& ctx, Text from, int from_bit) {
   // Clrw would itself set the zero flag it is about to read.
-  if (core(ctx) != 18 && from == "STATUS" && from_bit == 2) {
+  if (from == "STATUS" && from_bit == 2) {
     Emit_Btfsc_Nobank(ctx, "STATUS", 2);
     Emit_Movlw(ctx, "1");
     Emit_Btfss_Nobank(ctx, "STATUS", 2);

@@ -1,9 +1,11 @@
 #include "emit/number_literals.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 
@@ -25,13 +27,59 @@ size_t skip_blanks(const std::string& text, size_t i) {
   return i;
 }
 
-uint32_t parse_decimal(const std::string& text) {
+// Where the digits of a literal ended: at the end of the text, at trailing
+// blanks, or at a "-" or "~" that the scanner took into the word (A-B is one
+// word). Anything else means letters or digits of no notation: 12XYZ, 1E3.
+bool digits_end_the_number(const std::string& text, size_t i, size_t first_digit) {
+  if (i == first_digit) return false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '~')) return true;
+  return skip_blanks(text, i) == text.size();
+}
+
+uint32_t parse_decimal(CompileContext& ctx, const std::string& text) {
   size_t i = skip_blanks(text, 0);
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t first = i;
   uint32_t value = 0;
   for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
+  if (!digits_end_the_number(text, i, first)) {
+    Report_Error(ctx, Error_Code::Text, "Not a Valid decimal number");
+    return 0;
+  }
   return negative ? 0u - value : value;
+}
+
+// The digits after "$" or "0X", checked as the decimal ones are.
+uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
+  size_t i = skip_blanks(text, 0);
+  const size_t first = i;
+  while (i < text.size() && hex_value(text[i]) >= 0) ++i;
+  if (!digits_end_the_number(text, i, first)) {
+    Report_Error(ctx, Error_Code::Text, "Not a Valid hexadecimal number");
+    return 0;
+  }
+  return Parse_Hex_Digits(text);
+}
+
+// A digit's value in base 10, 16 or 2; -1 for a character of no digit.
+int digit_value(char c, int base) {
+  if (base == 16) return hex_value(c);
+  if (base == 2) return c == '0' || c == '1' ? c - '0' : -1;
+  return is_digit(c) ? c - '0' : -1;
+}
+
+// True when the digits at the start of text (after blanks and a sign) hold
+// more than 32 bits in their base.
+bool wider_than_32_bits(const std::string& text, int base) {
+  size_t i = skip_blanks(text, 0);
+  if (base == 10 && i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::string digits;
+  for (; i < text.size() && digit_value(text[i], base) >= 0; ++i)
+    if (!digits.empty() || text[i] != '0') digits += text[i];
+  if (base == 16) return digits.size() > 8;
+  if (base == 2) return digits.size() > 32;
+  return digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
 }
 
 // The decimal number at the start of text: blanks, sign, digits with an
@@ -96,6 +144,38 @@ Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range) {
   return out;
 }
 
+void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text) {
+  std::string digits = text;
+  int base = 10;
+  if (text.rfind("0X", 0) == 0 || text.rfind("0B", 0) == 0) {
+    base = text[1] == 'X' ? 16 : 2;
+    digits = text.substr(2);
+  } else if (!text.empty() && (text[0] == '$' || text[0] == '%')) {
+    base = text[0] == '$' ? 16 : 2;
+    digits = text.substr(1);
+  }
+  if (!wider_than_32_bits(digits, base)) return;
+  auto& num = ctx.num;
+  const std::string line = std::to_string(ctx.drv.Compile_Pass) + ":" +
+                           std::to_string(ctx.drv.Current_Line_Index);
+  if (num.Cut_Warning_Line != line) {
+    num.Cut_Warning_Line = line;
+    num.Cut_Warning_Literals.clear();
+  }
+  auto& warned = num.Cut_Warning_Literals;
+  if (std::find(warned.begin(), warned.end(), text) != warned.end()) return;
+  warned.push_back(text);
+  size_t i = skip_blanks(digits, 0);
+  const bool negative = base == 10 && i < digits.size() && digits[i] == '-';
+  if (base == 10 && i < digits.size() && (digits[i] == '-' || digits[i] == '+')) ++i;
+  uint32_t value = 0;
+  for (; i < digits.size() && digit_value(digits[i], base) >= 0; ++i)
+    value = value * uint32_t(base) + uint32_t(digit_value(digits[i], base));
+  if (negative) value = 0u - value;
+  Report_Warning(ctx, Warning_Kind::Text, "Value will be truncated to " + std::to_string(value) +
+                             " in order to fit 32 bits");
+}
+
 uint32_t Parse_Hex_Digits(const std::string& text) {
   size_t i = skip_blanks(text, 0);
   if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
@@ -124,17 +204,19 @@ uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
 }
 
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
+  const uint32_t errors = ctx.diag.Errors_Raised;
   uint32_t value;
   if (text.rfind("0X", 0) == 0)
-    value = Parse_Hex_Digits(with_prefix_blanked(text, 2));
+    value = parse_hex(ctx, with_prefix_blanked(text, 2));
   else if (text.rfind("0B", 0) == 0)
     value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 2));
   else if (text.rfind("$", 0) == 0)
-    value = Parse_Hex_Digits(with_prefix_blanked(text, 1));
+    value = parse_hex(ctx, with_prefix_blanked(text, 1));
   else if (text.rfind("%", 0) == 0)
     value = Parse_Binary_Digits(ctx, with_prefix_blanked(text, 1));
   else
-    value = parse_decimal(text);
+    value = parse_decimal(ctx, text);
+  if (ctx.diag.Errors_Raised == errors) Warn_If_Literal_Cut(ctx, text);
 
   auto& num = ctx.num;
   num.Number_Text = std::to_string(int32_t(value));

@@ -27,7 +27,11 @@ struct Pic_Float_Format {
 Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range = nullptr);
 
 // Integer literal in any notation; wraps modulo 2^32. Sets the Number_ results.
+// Letters or digits that belong to no notation (12XYZ, 1E3, $1G) are
+// reported and give 0.
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text);
+// Warns, once per line, when an integer literal holds more than 32 bits.
+void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text);
 uint32_t Parse_Hex_Digits(const std::string& text);
 // Reports a character other than "0", "1" or a blank and gives 0.
 uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text);

@@ -4,6 +4,7 @@
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
+#include "emit/number_literals.h"
 
 namespace kestra {
 
@@ -182,6 +183,10 @@ void Read_Rest_Of_Statement(CompileContext& ctx) {
 bool Check_Statement_End(CompileContext& ctx) {
   auto& s = ctx.scan;
   Peek_Nonblank_Char(ctx);
+  // The ELSE of a one-line IF ends the statement before it; the line loop
+  // takes it from there.
+  Peek_Word(ctx);
+  if (s.Current_Word == "ELSE") return false;
   s.Current_Word.clear();
   while (s.Line_Pos < s.Line_Length) {
     char c = Char_At(ctx, s.Line_Pos);
@@ -196,6 +201,35 @@ bool Check_Statement_End(CompileContext& ctx) {
                                            : "Unrecognised character ' ") +
                    left + " '");
   return true;
+}
+
+void Skip_Statement(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  bool quoted = false;
+  for (; s.Line_Pos < s.Line_Length; ++s.Line_Pos) {
+    const char c = Char_At(ctx, s.Line_Pos);
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == ':' || c == ';' || c == '\'')) break;
+  }
+}
+
+void Pass_Over_Statement(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const uint32_t start = s.Line_Pos;
+  Skip_Statement(ctx);
+  std::string word;
+  bool quoted = false;
+  for (uint32_t pos = start; pos <= s.Line_Pos; ++pos) {
+    const char c = pos < s.Line_Pos ? Char_At(ctx, pos) : '\0';
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c != '"' && Is_Word_Char(c)) {
+      word += c;
+      continue;
+    }
+    if (!word.empty() && (is_digit(word[0]) || word[0] == '$' || word[0] == '%'))
+      Warn_If_Literal_Cut(ctx, word);
+    word.clear();
+  }
 }
 
 bool Expect_Comma(CompileContext& ctx) {

@@ -68,6 +68,12 @@ bool Expect_Open_Bracket(CompileContext& ctx);
 bool Check_Close_Bracket(CompileContext& ctx, char c);
 // True (and an error) when anything but a comment or ':' is left.
 bool Check_Statement_End(CompileContext& ctx);
+// Moves Line_Pos to the end of the statement: the next ':' or comment
+// outside a quoted text, or the end of the line.
+void Skip_Statement(CompileContext& ctx);
+// Skip_Statement for a statement that has nothing to do in this pass: its
+// number literals still warn when cut to 32 bits, as reading them would.
+void Pass_Over_Statement(CompileContext& ctx);
 // Steps over a leading '-' or '~'; returns the character seen.
 char Skip_Unary_Sign(CompileContext& ctx);
 

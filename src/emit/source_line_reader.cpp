@@ -33,6 +33,7 @@ bool Read_Source_Line(CompileContext& ctx) {
   s.Source_Line_Raw.clear();
   s.Line_Length = 0;
   ctx.line.Line_Text_Verbatim.clear();
+  ctx.line.Nul_In_Line = false;
   if (drv.Current_Line_Index >= drv.Line_Index_Limit || drv.Current_Line_Index < 0 ||
       size_t(drv.Current_Line_Index) >= ctx.buf.workfile.size())
     return false;
@@ -44,12 +45,16 @@ bool Read_Source_Line(CompileContext& ctx) {
   ctx.Current_Line_Number = digits_value(tagged.line_index);
 
   std::string text = tagged.text;
+  ctx.line.Nul_In_Line = text.find('\0') != std::string::npos;
+  // Only blanks and tabs indent a line: any other control byte in front of
+  // a statement is refused by the statement reader.
   size_t first = 0;
-  while (first < text.size() && is_space(text[first])) ++first;
+  while (first < text.size() && Is_Blank(text[first])) ++first;
   text.erase(0, first);
   ctx.line.Line_Text_Verbatim = text;
+  // A NUL is no blank: it stays, so that a line of NULs is refused too.
   size_t end = text.size();
-  while (end > 0 && is_space(text[end - 1])) --end;
+  while (end > 0 && is_space(text[end - 1]) && text[end - 1] != '\0') --end;
   text.resize(end);
 
   if (text.size() > kMaxLineLength) {

@@ -49,6 +49,9 @@ float Evaluate_Float_Constant_Expression(CompileContext& ctx);
 // Its text as a named floating constant keeps it: 7 significant digits.
 std::string Float_Short_Text(float value);
 
+// A floating value as text in general format with 15 significant digits.
+std::string Float_Constant_Text(double value);
+
 // A float cut toward zero to 32 bits: exact from -2^31 up to 2^32 - 1 (as the
 // two's complement bits), saturated beyond, NaN gives 0.
 uint32_t Float_To_Int32_Bits(double value);

@@ -73,9 +73,6 @@ struct BuiltinFunction {
 const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::string_view word);
 Kind Builtin_Temp_Kind(const CompileContext& ctx, const BuiltinFunction& fn);
 
-// A floating value as text in general format with 15 significant digits.
-std::string Float_Constant_Text(double value);
-
 // Byte math: BYTE intermediates for a BYTE target under DECLARE BYTE_MATH.
 bool Byte_Math_Active(const CompileContext& ctx);
 

@@ -75,12 +75,16 @@ class OperatorRegistry {
 // The registry of the real units, filled once by Register_Operator_Units.
 const OperatorRegistry& Default_Operator_Registry();
 
+// Runs the member of a unit for the call's key, from the registry in use (a
+// test may set its own); an internal error when none is registered. For a
+// unit that hands its operation to a member of another unit.
+void Run_Registered_Member(CompileContext& ctx, OperatorUnit unit, const OperatorCall& call);
+
 // The dispatch table: 216 keys by 16 operator columns.
 enum class CellKind : uint8_t {
   Member,          // call the unit's member for the key
   Dword_Multiply,  // "**" or "*/" into a DWORD: clear its upper word, WD-result member
   Refusal,         // error 9 with the column's text
-  Widened_Reverse, // REV of BTWDFL: integer REV into a WORD temporary, then to FLOAT
 };
 struct DispatchCell {
   CellKind Kind = CellKind::Refusal;

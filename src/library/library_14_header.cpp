@@ -2,6 +2,8 @@
 // defines, processor line, device equates, floating-point requests, macros,
 // the register-load include, system-variable equates, serial constants, the
 // USB block and EDATA.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 
@@ -23,27 +25,44 @@ std::string dec(uint32_t v) { return std::to_string(v); }
 
 // ---- floating-point include size ---------------------------------------------
 
+// The words of FL14SC.INC: each requested entry's own block and, once, each
+// shared block that a requested entry uses (tests/library check these
+// against gpasm's listing of the file).
 struct FloatRequest {
   const char* symbol;  // "FPA@32_REQ"
   RequestFlag flag;
   uint16_t words;
 };
+constexpr FloatRequest kFloatRequests[] = {
+    {"TAEQB@32_REQ", &LibraryRequestFlags::Need_TAEQB_32, 20},
+    {"TAGEB@32_REQ", &LibraryRequestFlags::Need_TAGEB_32, 4},
+    {"TAGTB@32_REQ", &LibraryRequestFlags::Need_TAGTB_32, 1},
+    {"FPS@32_REQ", &LibraryRequestFlags::Need_FP_SUB, 2},
+    {"FPA@32_REQ", &LibraryRequestFlags::Need_FP_ADD, 119},
+    {"FPD@32_REQ", &LibraryRequestFlags::Need_FP_DIVIDE, 77},
+    {"FPM@32_REQ", &LibraryRequestFlags::Need_FP_MULTIPLY, 57},
+    {"INT@3232_REQ", &LibraryRequestFlags::Need_FLOAT_TO_DWORD, 74},
+    {"FLO@0832U_REQ", &LibraryRequestFlags::Need_BYTE_TO_FLOAT, 4},
+    {"FLO@1632U_REQ", &LibraryRequestFlags::Need_WORD_TO_FLOAT, 3},
+    {"FLO@3232S_REQ", &LibraryRequestFlags::Need_DWORD_TO_FLOAT, 18},
+};
 
-// Shared pieces of the floating-point include, in the order their marks are
-// evaluated (a piece may be marked by an earlier one).
-enum Piece { A, B, C, D, E, F, G, kPieces };
-constexpr uint16_t kPieceWords[kPieces] = {34, 47, 19, 11, 6, 11, 3};
-
-void mark_pieces(const std::string& routine, std::array<bool, kPieces>& p) {
-  const bool fpa = routine == "FPA", fpd = routine == "FPD", fpm = routine == "FPM",
-             flo = routine == "FLO@3232S";
-  if (fpa) p[A] = true;
-  if (fpa || flo) p[B] = true;
-  if (fpa || flo || p[B]) p[C] = true;
-  if (fpd || fpm || flo || p[B] || p[A]) p[D] = p[E] = true;
-  if (fpa || fpd || fpm || flo || p[B] || p[C]) p[F] = true;
-  if (flo || p[B] || p[C] || p[A]) p[G] = true;
-}
+struct FloatPiece {
+  uint16_t words;
+  std::array<RequestFlag, 4> used_by;
+};
+constexpr FloatPiece kFloatPieces[] = {
+    // the ordering test behind TAGEB@32 and TAGTB@32
+    {42, {&LibraryRequestFlags::Need_TAGEB_32, &LibraryRequestFlags::Need_TAGTB_32}},
+    // the exchange of A and B
+    {17,
+     {&LibraryRequestFlags::Need_TAGEB_32, &LibraryRequestFlags::Need_TAGTB_32,
+      &LibraryRequestFlags::Need_FP_ADD}},
+    // normalising, rounding and range of every float result
+    {65,
+     {&LibraryRequestFlags::Need_FP_ADD, &LibraryRequestFlags::Need_FP_DIVIDE,
+      &LibraryRequestFlags::Need_FP_MULTIPLY, &LibraryRequestFlags::Need_DWORD_TO_FLOAT}},
+};
 
 // ---- USB block -----------------------------------------------------------------
 
@@ -196,22 +215,8 @@ void Write_Macros_14(Writer14& w) {
 
 void Write_Float_Requests_14(Writer14& w) {
   auto& need = w.need;
-  static const FloatRequest kRequests[] = {
-      {"TAEQB@32_REQ", &LibraryRequestFlags::Need_TAEQB_32, 17},
-      {"TAGEB@32_REQ", &LibraryRequestFlags::Need_TAGEB_32, 56},
-      {"TAGTB@32_REQ", &LibraryRequestFlags::Need_TAGTB_32, 60},
-      {"FPS@32_REQ", &LibraryRequestFlags::Need_FP_SUB, 140},
-      {"FPA@32_REQ", &LibraryRequestFlags::Need_FP_ADD, 138},
-      {"FPD@32_REQ", &LibraryRequestFlags::Need_FP_DIVIDE, 138},
-      {"FPM@32_REQ", &LibraryRequestFlags::Need_FP_MULTIPLY, 83},
-      {"INT@3232_REQ", &LibraryRequestFlags::Need_FLOAT_TO_DWORD, 125},
-      {"FLO@0832U_REQ", &LibraryRequestFlags::Need_BYTE_TO_FLOAT, 21},
-      {"FLO@1632U_REQ", &LibraryRequestFlags::Need_WORD_TO_FLOAT, 19},
-      {"FLO@3232S_REQ", &LibraryRequestFlags::Need_DWORD_TO_FLOAT, 17},
-  };
-  std::array<bool, kPieces> pieces{};
   uint32_t size = 0;
-  for (const auto& r : kRequests) {
+  for (const auto& r : kFloatRequests) {
     if (need.*r.flag == 0) continue;
     // Subtraction is an addition; the small conversions widen to 32 bits.
     if (r.flag == &LibraryRequestFlags::Need_FP_SUB) need.Need_FP_ADD = 1;
@@ -221,13 +226,11 @@ void Write_Float_Requests_14(Writer14& w) {
     w.text(std::string(r.symbol) + " = 1");
     w.Float_Requested = true;
     size += r.words;
-    std::string routine(r.symbol);
-    routine = routine.substr(0, routine.size() - 4);  // without "_REQ"
-    if (routine.rfind("FP", 0) == 0) routine = routine.substr(0, 3);
-    mark_pieces(routine, pieces);
   }
-  for (int p = 0; p < kPieces; ++p)
-    if (pieces[p]) size += kPieceWords[p];
+  for (const auto& piece : kFloatPieces)
+    if (std::any_of(piece.used_by.begin(), piece.used_by.end(),
+                    [&](RequestFlag f) { return f && need.*f != 0; }))
+      size += piece.words;
   w.Float_Library_Size = uint16_t(size);
 }
 

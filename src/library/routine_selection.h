@@ -131,19 +131,24 @@ struct RoutineBlock {
 // The compare entries of one relation r (e, ge, gt, le, lt, ne), as every
 // core has them: "t@rb" runs into "t@rw", that into "t@r", which goes to
 // t@st or, with `test` "t_st", runs into it.
-#define KESTRA_COMPARE_ENTRIES(r, test)                            \
-  {"t@" #r "b", "t_" #r "b", nullptr, {"t_" #r "w"}, "t_" #r "w"}, \
-      {"t@" #r "w", "t_" #r "w", nullptr, {"t_" #r}, "t_" #r},     \
-      {"t@" #r, "t_" #r, nullptr, {"t_st"}, test}
+#define KESTRA_COMPARE_ENTRIES(r, test) KESTRA_COMPARE_ENTRIES_BY(r, test, KESTRA_NO_WRITER)
+#define KESTRA_NO_WRITER(entry) nullptr
+
+// The same, each block written by writer(entry): entry is rb, rw or r.
+#define KESTRA_COMPARE_ENTRIES_BY(r, test, writer)                                     \
+  {"t@" #r "b", "t_" #r "b", writer(r##b), {"t_" #r "w"}, "t_" #r "w"},               \
+      {"t@" #r "w", "t_" #r "w", writer(r##w), {"t_" #r}, "t_" #r},                    \
+      {"t@" #r, "t_" #r, writer(r), {"t_st"}, test}
 
 // The compare entries of the five relations that every core has, with the
 // one-line setters that request t@gt and t@lt for mi@n and ma@x, which
 // stand much later.
-#define KESTRA_COMPARE_FAMILY                                                   \
-  KESTRA_COMPARE_ENTRIES(e, {}), KESTRA_COMPARE_ENTRIES(ge, {}),                \
-      {"", "MIN", nullptr, {"t_gt"}}, KESTRA_COMPARE_ENTRIES(gt, {}),           \
-      KESTRA_COMPARE_ENTRIES(le, {}), {"", "MAX", nullptr, {"t_lt"}},           \
-      KESTRA_COMPARE_ENTRIES(lt, {})
+#define KESTRA_COMPARE_FAMILY KESTRA_COMPARE_FAMILY_BY(KESTRA_NO_WRITER)
+#define KESTRA_COMPARE_FAMILY_BY(writer)                                                   \
+  KESTRA_COMPARE_ENTRIES_BY(e, {}, writer), KESTRA_COMPARE_ENTRIES_BY(ge, {}, writer),     \
+      {"", "MIN", nullptr, {"t_gt"}}, KESTRA_COMPARE_ENTRIES_BY(gt, {}, writer),           \
+      KESTRA_COMPARE_ENTRIES_BY(le, {}, writer), {"", "MAX", nullptr, {"t_lt"}},           \
+      KESTRA_COMPARE_ENTRIES_BY(lt, {}, writer)
 
 // A one-line setter: when `from` is requested, request `to`.
 template <class Writer>

@@ -106,9 +106,131 @@ void Write_sqr_w(Writer14& w);
 void Write_dig(Writer14& w);
 void Write_dig_32(Writer14& w);
 
+// ---- pin_numbers_14.cpp ---------------------------------------------------
+void Write_p_gen(Writer14& w);
+void Write_p_gen2(Writer14& w);
+void Write_fl_st(Writer14& w);
+
+// ---- indirect_access_14.cpp ---------------------------------------------------
+void Write_a_bit(Writer14& w);
+void Write_c2_fb(Writer14& w);
+void Write_find_address(Writer14& w);
+void Write_put_array(Writer14& w);
+void Write_get_array(Writer14& w);
+void Write_put_warray(Writer14& w);
+void Write_get_warray(Writer14& w);
+void Write_l_kl(Writer14& w);
+void Write_read_dat(Writer14& w);
+
+// ---- number_output_14.cpp --------------------------------------------------------
+void Write_h_dig(Writer14& w);
+void Write_out_bin(Writer14& w);
+void Write_out_bin32(Writer14& w);
+void Write_out_binb(Writer14& w);
+void Write_out_dec(Writer14& w);
+void Write_out_dec32(Writer14& w);
+void Write_out_decb(Writer14& w);
+void Write_out_hex(Writer14& w);
+void Write_out_hex32(Writer14& w);
+void Write_out_hexb(Writer14& w);
+void Write_out_sbin(Writer14& w);
+void Write_out_sbin32(Writer14& w);
+void Write_out_sbinb(Writer14& w);
+void Write_out_sdec(Writer14& w);
+void Write_out_sdec32(Writer14& w);
+void Write_out_sdecb(Writer14& w);
+void Write_out_shex(Writer14& w);
+void Write_out_shex32(Writer14& w);
+void Write_out_shexb(Writer14& w);
+void Write_out_sign(Writer14& w);
+void Write_out_sign32(Writer14& w);
+void Write_send_it(Writer14& w);
+
+// ---- string_output_14.cpp --------------------------------------------------------
+void Write_sb_strout(Writer14& w);
+void Write_mb_strout(Writer14& w);
+void Write_somb_st(Writer14& w);
+void Write_rep(Writer14& w);
+
+// ---- character_channels_14.cpp ---------------------------------------------------
+void Write_ch_snd(Writer14& w);
+void Write_ch_rcv(Writer14& w);
+
+// ---- lcd_14.cpp ------------------------------------------------------------------
+void Write_lcd_cls(Writer14& w);
+void Write_lcd_cur(Writer14& w);
+void Write_lcd_crs(Writer14& w);
+void Write_print(Writer14& w);
+
+// ---- serial_14.cpp ---------------------------------------------------------------
+void Write_srin_f(Writer14& w);
+void Write_srin_ft(Writer14& w);
+void Write_srin_t(Writer14& w);
+void Write_serin(Writer14& w);
+void Write_srin_s(Writer14& w);
+void Write_sro_t(Writer14& w);
+void Write_sro_f(Writer14& w);
+void Write_serout(Writer14& w);
+void Write_sro_x(Writer14& w);
+void Write_sro_gf(Writer14& w);
+void Write_srin_sd(Writer14& w);
+void Write_rsout(Writer14& w);
+void Write_rsin2(Writer14& w);
+void Write_rsin(Writer14& w);
+void Write_rsin_st(Writer14& w);
+void Write_sr_dly(Writer14& w);
+void Write_hrsin2(Writer14& w);
+void Write_hrsin(Writer14& w);
+void Write_h_rsin(Writer14& w);
+void Write_hrsout(Writer14& w);
+void Write_hs_par(Writer14& w);
+
+// ---- compare_tests_14.cpp ------------------------------------------------------
+// The entries t@<r>b, t@<r>w and t@<r> of each relation r, and t@st.
+#define KESTRA_DECLARE_COMPARE_WRITERS_14(r) \
+  void Write_t_##r##b(Writer14& w);          \
+  void Write_t_##r##w(Writer14& w);          \
+  void Write_t_##r(Writer14& w);
+KESTRA_DECLARE_COMPARE_WRITERS_14(e)
+KESTRA_DECLARE_COMPARE_WRITERS_14(ge)
+KESTRA_DECLARE_COMPARE_WRITERS_14(gt)
+KESTRA_DECLARE_COMPARE_WRITERS_14(le)
+KESTRA_DECLARE_COMPARE_WRITERS_14(lt)
+KESTRA_DECLARE_COMPARE_WRITERS_14(ne)
+#undef KESTRA_DECLARE_COMPARE_WRITERS_14
+void Write_t_st(Writer14& w);
+
+// ---- float_output_14.cpp -------------------------------------------------------
+void Write_out_float(Writer14& w);
+
 // ---- multiply_divide_14.cpp ---------------------------------------------------
+void Write_m_py(Writer14& w);
+void Write_mul_8x8(Writer14& w);
+void Write_dv_32(Writer14& w);
+void Write_dv_32w(Writer14& w);  // with the dv@32p entry
+void Write_d_vd(Writer14& w);    // with the d@vd2 entry
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
+void Write_l_div_signed(Writer14& w);
+void Write_al_mul(Writer14& w);
+void Write_al_mul_signed(Writer14& w);
+
+// ---- shift_select_14.cpp ------------------------------------------------------
+// Shifts by a count in W, bit reversal, and the MAX and MIN entries with
+// their shared tail.
+void Write_l_sh(Writer14& w);
+void Write_r_sh(Writer14& w);
+void Write_ll_sll(Writer14& w);
+void Write_ll_slr(Writer14& w);
+void Write_r_bs(Writer14& w);
+void Write_r_bs32(Writer14& w);
+void Write_max_b(Writer14& w);
+void Write_max_w(Writer14& w);
+void Write_ma_x(Writer14& w);
+void Write_min_b(Writer14& w);
+void Write_min_w(Writer14& w);
+void Write_mi_n(Writer14& w);
+void Write_max_min(Writer14& w);
 
 // A computed jump into `table` by the value in W that stays right when the
 // table crosses a 256-word boundary: PCLATH takes the carry of the add.

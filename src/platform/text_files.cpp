@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "platform/text_files.h"
@@ -20,6 +21,32 @@ bool Load_Lines(const std::string& path, std::vector<std::string>& lines) {
     lines.push_back(l);
   }
   return true;
+}
+
+SourceLoad Load_Source_Lines(const std::string& path, std::vector<std::string>& lines,
+                             uintmax_t max_bytes, size_t max_lines) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return SourceLoad::Cannot_Open;
+  if (!fs::is_regular_file(status)) return SourceLoad::Not_Regular_File;
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) return SourceLoad::Cannot_Open;
+  if (size > max_bytes) return SourceLoad::Too_Large;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return SourceLoad::Cannot_Open;
+  // The file may grow while it is read: the limits hold for what is read.
+  uintmax_t bytes = 0;
+  std::string l;
+  while (std::getline(in, l)) {
+    bytes += l.size() + 1;
+    if (bytes > max_bytes + 1) return SourceLoad::Too_Large;
+    if (lines.size() == max_lines) return SourceLoad::Too_Many_Lines;
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (lines.empty() && l.rfind("\xEF\xBB\xBF", 0) == 0) l.erase(0, 3);
+    lines.push_back(l);
+  }
+  return SourceLoad::Ok;
 }
 
 }  // namespace kestra

@@ -42,12 +42,18 @@ struct DeviceDescription {
   int32_t Mssp_Type = 0;
   int32_t Has_Internal_Osc = 0;
   std::vector<HardwareRegister> Hardware_Registers;
+  // The other names the device definition gives the assembler (bit names
+  // such as RB5, Z, W), sorted: a program may not declare them again.
+  std::vector<std::string> Assembler_Names;
 
   // A bank pair that holds RAM: one of the first Ram_Banks pairs, with a
   // sane range. Unused pairs are 0/0 (a start of 0 marks an absent bank,
   // except bank 0 of the 16-bit core); RAM arrangement must skip them
   // instead of doing arithmetic such as BANKk_START - 2 on them.
   bool Bank_In_Use(int k) const;
+  // The highest address of the data memory: the end of the last bank that
+  // holds RAM or a register.
+  uint32_t Highest_Data_Address() const;
 };
 
 // The target device: the facts of its description file (loaded before
@@ -73,6 +79,7 @@ struct DeviceState : DeviceDescription {
   // the bank ends it lowered (0: not reserved). Pass 3 places them there.
   int32_t Context_Save_Start = 0;
   int32_t Usb_Block_Start = 0;
+  bool Defines_Assembler_Name(std::string_view name) const;
   bool Has_Register(std::string_view name) const {
     for (const auto& r : Hardware_Registers)
       if (r.name == name) return true;

@@ -81,6 +81,14 @@ void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text)
 
 void Report_Error_Code(CompileContext& ctx, Error_Code code) { Report_Error(ctx, code, {}); }
 
+void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {
+  Report_Error(ctx, Error_Code::Text, name + " is not supported yet");
+}
+
+void Report_Statement_Not_Supported_Yet(CompileContext& ctx) {
+  Report_Not_Supported_Yet(ctx, ctx.Statement_Word);
+}
+
 void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text) {
   ctx.diag.Warnings_Flag = true;
   if (ctx.drv.Compile_Pass <= 3) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestra {
 
@@ -16,6 +17,10 @@ struct NumberState {
   std::string Number_Low_Text;
   // The last Parse_Float_Constant: exponent, H, HH, HHH as decimal texts.
   std::array<std::string, 4> Float_Const_Texts;
+  // Literals of the current line (pass and line index) already warned as
+  // cut to 32 bits: a literal is read more than once per statement.
+  std::string Cut_Warning_Line;
+  std::vector<std::string> Cut_Warning_Literals;
 };
 
 }  // namespace kestra

@@ -28,6 +28,7 @@ struct LineState {
   uint32_t Current_File_Index = 0; // file number of the current line (main file 0)
   bool Label_On_Line = false;      // the line began with a label definition
   bool Label_Only_Line = false;    // nothing followed the label: no dispatch
+  bool Nul_In_Line = false;        // the line as read held a NUL byte
   // What the line loop hands each statement to instead of the dispatcher.
   // Tests install their own.
   StatementHandler Statement_Dispatcher = nullptr;

@@ -185,6 +185,34 @@ TEST_F(CompareDispatcher, MembersNotAvailableAreInternalErrors) {
                    error(13, internal + "compare generator Jump_If_Equal_WD_NM is not available")}));
 }
 
+// Every one of the 432 members is there: its cell, and the cells that a
+// swap, a jump-and-tail or a negation leads to, end in code of their own.
+TEST(CompareRegistry, EveryMemberHasCode) {
+  const Compare_Registry& r = Default_Compare_Registry();
+  for (auto form : {Member_Form::Jump, Member_Form::Value})
+    for (size_t rel = 0; rel < kRelationCount; ++rel)
+      for (size_t left = 0; left < kCompareTagCount; ++left)
+        for (size_t right = 0; right < kCompareTagCount; ++right) {
+          Compare_Key key{{form, Relation(rel)}, Compare_Tag(left), Compare_Tag(right)};
+          const std::string name = Compare_Member_Name(key);
+          for (int step = 0;; ++step) {
+            ASSERT_LT(step, 3) << name;
+            const Compare_Cell& cell = r.Find(key);
+            ASSERT_NE(cell.Shape, Cell_Shape::Missing) << name;
+            if (cell.Shape == Cell_Shape::Own) {
+              EXPECT_NE(cell.Member, nullptr) << name;
+              break;
+            }
+            if (cell.Shape == Cell_Shape::Swap)
+              key = {{key.family.form, Mirrored(key.family.relation)}, key.right, key.left};
+            else if (cell.Shape == Cell_Shape::Jump_And_Tail)
+              key.family.form = Member_Form::Jump;
+            else
+              key.family.relation = Opposite(key.family.relation);
+          }
+        }
+}
+
 TEST(CompareNames, MembersAndRelations) {
   const Compare_Key key{{Member_Form::Jump, Relation::Greater_Or_Equal}, Compare_Tag::WD,
                         Compare_Tag::NM};

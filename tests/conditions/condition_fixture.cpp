@@ -38,48 +38,6 @@ void log_member(CompileContext& ctx, const Compare_Call& call) {
   Emit_Asm_Line(ctx, line);
 }
 
-// Both operands as 16-bit words in CT@L and CT@R; after the compare C is
-// set when left >= right and Z when they are equal.
-void compare_words(CompileContext& ctx, const Compare_Call& call) {
-  for (const char* name : {"CT@L", "CT@LH", "CT@R", "CT@RH"}) Declare_System_Variable(ctx, name);
-  auto load = [&ctx](const Operand& o, Compare_Tag tag, const char* into) {
-    Operand from = o;
-    if (tag == Compare_Tag::NM) from.kind = Kind::CONSTANT;
-    Typed_Move(ctx, from, Operand{Kind::WORD, into});
-  };
-  load(call.Left, call.Key.left, "CT@L");
-  load(call.Right, call.Key.right, "CT@R");
-  const std::string low = New_Compare_Label(ctx);
-  Emit_Movfw(ctx, "CT@RH");
-  Emit_Subwf_W(ctx, "CT@LH");
-  Emit_Skpz(ctx);
-  Emit_Goto(ctx, low);
-  Emit_Movfw(ctx, "CT@R");
-  Emit_Subwf_W(ctx, "CT@L");
-  Emit_Asm_Line(ctx, low);
-}
-
-void jump_member(CompileContext& ctx, const Compare_Call& call) {
-  compare_words(ctx, call);
-  const std::string& to = call.Label;
-  switch (call.Key.family.relation) {
-    case Relation::Equal: return Emit_Jump_If_Bit(ctx, true, "STATUS", 2, to);
-    case Relation::Not_Equal: return Emit_Jump_If_Bit(ctx, false, "STATUS", 2, to);
-    case Relation::Greater_Or_Equal: return Emit_Jump_If_Bit(ctx, true, "STATUS", 0, to);
-    case Relation::Less: return Emit_Jump_If_Bit(ctx, false, "STATUS", 0, to);
-    case Relation::Less_Or_Equal:
-      Emit_Jump_If_Bit(ctx, true, "STATUS", 2, to);
-      return Emit_Jump_If_Bit(ctx, false, "STATUS", 0, to);
-    case Relation::Greater: {
-      const std::string not_greater = New_Compare_Label(ctx);
-      Emit_Jump_If_Bit(ctx, true, "STATUS", 2, not_greater);
-      Emit_Jump_If_Bit(ctx, true, "STATUS", 0, to);
-      Place_Label(ctx, not_greater);
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 const Compare_Registry& Logging_Members() {
@@ -89,24 +47,6 @@ const Compare_Registry& Logging_Members() {
       for (auto relation : kRelations)
         for (auto left : kTags)
           for (auto right : kTags) r.Register({{form, relation}, left, right}, Own(log_member));
-    return r;
-  }();
-  return registry;
-}
-
-const Compare_Registry& Working_Members() {
-  static const Compare_Registry registry = [] {
-    Compare_Registry r = Default_Compare_Registry();
-    const Compare_Tag integer_tags[] = {Compare_Tag::BT, Compare_Tag::NM, Compare_Tag::BI,
-                                        Compare_Tag::WD};
-    for (auto form : {Member_Form::Jump, Member_Form::Value})
-      for (auto relation : kRelations)
-        for (auto left : integer_tags)
-          for (auto right : integer_tags) {
-            const Compare_Key key{{form, relation}, left, right};
-            if (r.Find(key).Shape != Cell_Shape::Missing) continue;
-            r.Register(key, form == Member_Form::Jump ? Own(jump_member) : kJumpAndTail);
-          }
     return r;
   }();
   return registry;

@@ -23,11 +23,6 @@ using Lines = std::vector<std::string>;
 // operand, the label after a jump member's operands).
 const kestra::Compare_Registry& Logging_Members();
 
-// The default registry with its missing cells among BT, NM, BI and WD filled
-// by members that compute: both operands as 16-bit words, high bytes first,
-// then a jump on the flags; value members by the jump-and-tail shape. For
-// running conditions in gpsim before the real members land.
-const kestra::Compare_Registry& Working_Members();
 
 class ConditionCompile : public ::testing::Test {
  protected:

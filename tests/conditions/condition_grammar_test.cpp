@@ -92,21 +92,21 @@ TEST_F(Conditions, NotAppliesToItsFactor) {
 // test is the core's jump on the zero flag.
 TEST_F(Conditions, FinalTestOnEachCore) {
   const std::pair<const char*, Lines> cases[] = {
-      {"12C508", {"\tBtfsc STATUS,2", "\tGoto bc@ll1", "\tGoto DONE", "bc@ll1", "bc@ll2",
+      {"12C508", {"\tBtfsc STATUS,2", "\tGoto bc@ll1", "\tGoto ENDED", "bc@ll1", "bc@ll2",
                   "\t; Test_Equal_BT_NM CNT 3", "\tXorlw 1", "\tBtfss STATUS,2", "\tGoto bc@ll3",
                   "\tGoto bc@ll2", "bc@ll3"}},
-      {"16F877A", {"\tset@page bc@ll1", "\tBtfsc STATUS,2", "\tGoto bc@ll1", "\tF@Jump DONE",
+      {"16F877A", {"\tset@page bc@ll1", "\tBtfsc STATUS,2", "\tGoto bc@ll1", "\tF@Jump ENDED",
                    "bc@ll1", "bc@ll2", "\t; Test_Equal_BT_NM CNT 3", "\tXorlw 1",
                    "\tset@page bc@ll3", "\tBtfss STATUS,2", "\tGoto bc@ll3", "\tF@Jump bc@ll2",
                    "bc@ll3"}},
-      {"18F452", {"\tBtfsc STATUS,2", "\tGo@to bc@ll1", "\tF@Jump DONE", "bc@ll1", "bc@ll2",
+      {"18F452", {"\tBtfsc STATUS,2", "\tGo@to bc@ll1", "\tF@Jump ENDED", "bc@ll1", "bc@ll2",
                   "\t; Test_Equal_BT_NM CNT 3", "\tXorlw 1", "\tBtfss STATUS,2", "\tGo@to bc@ll3",
                   "\tF@Jump bc@ll2", "bc@ll3"}},
   };
   for (const auto& [device, tail] : cases) {
-    compile({std::string("DEVICE ") + device, "DIM CNT AS BYTE", "DIM OUT1 AS BYTE", "DONE:",
-             "IF CNT = 1 AND NOT OUT1 = 2 THEN DONE", "REPEAT : UNTIL NOT CNT = 3"});
-    Lines expected = {"DONE", "\t; Test_Equal_BT_NM CNT 1", "\tMovwf SPP@9",
+    compile({std::string("DEVICE ") + device, "DIM CNT AS BYTE", "DIM OUT1 AS BYTE", "ENDED:",
+             "IF CNT = 1 AND NOT OUT1 = 2 THEN ENDED", "REPEAT : UNTIL NOT CNT = 3"});
+    Lines expected = {"ENDED", "\t; Test_Equal_BT_NM CNT 1", "\tMovwf SPP@9",
                       "\t; Test_Equal_BT_NM OUT1 2", "\tXorlw 1", "\tAndwf SPP@9,W"};
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(code(), expected) << device;
@@ -260,6 +260,7 @@ TEST_F(Conditions, RefusedOperands) {
       {"IF CNT = DWORD THEN", "DWORD is an unsupported variable type/value at this position"},
       {"IF CNT = GOSUB THEN", "GOSUB is an unsupported variable type/value at this position"},
       {"IF REV 0 > 5 THEN", "REV is an unsupported variable type/value at this position"},
+      {"IF ADIN 0 > 5 THEN", "ADIN is not supported yet"},
       {"IF ~FL = 1 THEN", "Cannot complement a FLOAT type variable"},
       {"IF NOPE = 1 THEN", " Variable ' NOPE ' not defined"},
   };

@@ -92,6 +92,19 @@ TEST_F(KestraRun, CleanCompileWritesFrameLibraryHexAndReport) {
   EXPECT_NE(r.out.find("COMPILE SUCCESSFUL"), std::string::npos) << r.out;
 }
 
+// A compile that fails before the assembler runs leaves no HEX (nor
+// listing or debug file) of an earlier compile for a programmer to take.
+TEST_F(KestraRun, FailedCompileRemovesTheOutputsOfAnEarlierOne) {
+  auto src = source("DIM A AS BYTE\r\nA = 5\r\n");
+  ASSERT_EQ(run({src.string(), "-q"}).status, 0);
+  for (const char* ext : {".HEX", ".LST", ".COD"})
+    ASSERT_TRUE(fs::exists(dir_ / (std::string("PROG") + ext))) << ext;
+  source("DIM A AS BYTE\r\nA = 5 6\r\n");
+  EXPECT_EQ(run({src.string(), "-q"}).status, 1);
+  for (const char* ext : {".HEX", ".LST", ".COD"})
+    EXPECT_FALSE(fs::exists(dir_ / (std::string("PROG") + ext))) << ext;
+}
+
 TEST_F(KestraRun, QuietSwitchLeavesNothingAfterACleanCompile) {
   auto src = source("\r\n");
   auto r = run({src.string(), "-q"});

@@ -2,6 +2,8 @@
 // the errors that end the compile before pass 1.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "state/context.h"
@@ -181,6 +183,46 @@ TEST_F(MergedSource, MoreLinesThanTheLineLimitAreRefused) {
   file("src/BIG.INC", lines);
   EXPECT_FALSE(Expand_Includes(ctx_));
   EXPECT_EQ(ctx_.drv.Include_Error_Text, too_long);
+}
+
+// What cannot be a source file is refused at once, without reading it:
+// a device that never ends, a pipe, a file beyond the size limit.
+TEST_F(MergedSource, IncludesThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "src" / "PIPE.INC").c_str(), 0600), 0);
+  file("src/HUGE.INC", "");
+  fs::resize_file(dir_ / "src" / "HUGE.INC", (16u << 20) + 1);
+  file("src/FULL.INC", "");
+  fs::resize_file(dir_ / "src" / "FULL.INC", 16u << 20);
+  struct Case {
+    const char* main;
+    const char* error;
+  } cases[] = {
+      {"INCLUDE \"/dev/zero\"", "\tInclude file /DEV/ZERO is not a regular file!"},
+      {"INCLUDE \"pipe.inc\"", "\tInclude file PIPE.INC is not a regular file!"},
+      {"INCLUDE \"huge.inc\"", "\tInclude file HUGE.INC is larger than 16 MB!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    main_file(std::string("X = 1\n") + c.main + "\n");
+    EXPECT_FALSE(Expand_Includes(ctx_));
+    EXPECT_EQ(ctx_.drv.Include_Error_Text, c.error);
+  }
+  // 16 MB exactly is read (one line of NULs).
+  main_file("INCLUDE \"full.inc\"\n");
+  EXPECT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+  // The main file is held to the same limits.
+  ctx_.files.Source_File_Name = "/dev/zero";
+  EXPECT_FALSE(Expand_Includes(ctx_));
+  EXPECT_EQ(ctx_.drv.Include_Error_Text, "\tSource file /dev/zero is not a regular file!");
+}
+
+TEST_F(MergedSource, AByteOrderMarkBeforeTheFirstLineIsDropped) {
+  main_file("\xEF\xBB\xBFX = 1\r\n\xEF\xBB\xBFY = 2\r\nINCLUDE \"a.inc\"\r\n");
+  file("src/a.inc", "\xEF\xBB\xBF" "A1\r\n");
+  ASSERT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+  EXPECT_EQ(ctx_.buf.workfile[1], "[][][0]X = 1");
+  EXPECT_EQ(ctx_.buf.workfile[2], "[][][1]\xEF\xBB\xBFY = 2");  // only the first line's
+  EXPECT_EQ(ctx_.buf.workfile[5], "[1][A.INC][0]A1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// In-line move macros: the macro line with the operands as written, the
-// refusals on the 12-bit core, and the bank state after the line.
+// In-line move macros: the macro line with the operands by their names in
+// the program file, the refusals on the 12-bit core, and the bank state
+// after the line.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -42,15 +43,21 @@ class MoveMacros : public EmitterTest {
   }
 };
 
-TEST_F(MoveMacros, OneMacroLineWithTheOperandsAsWritten) {
+TEST_F(MoveMacros, OneMacroLineWithTheOperandsByTheirProgramNames) {
   core(14);
+  for (const char* name : {"MYBYTE", "MYWORD", "FLAGS", "BIG1", "BIG2", "PORTA", "_X"})
+    reg(name, 0x20);
   statement("byte_word MyByte, MyWord");
   statement("BIT_BIT PORTA,0,Flags,3 : X = 1");
   EXPECT_EQ(ctx.scan.Source_Line_Raw[ctx.scan.Line_Pos], ':');
-  statement("WORD_WREG");
+  statement("WREG_BYTE X");
   statement("DWORD_DWORD Big1,  Big2 ' copy");
-  EXPECT_EQ(take(), (Lines{"\tbyte_word MyByte, MyWord", "\tbit_bit PORTA,0,Flags,3 ",
-                           "\tword_wreg ", "\tdword_dword Big1,  Big2 "}));
+  // Constants in decimal; a sign stays for the macro to apply at its width.
+  statement("NUM_WORD -$10, MyWord");
+  statement("NUM_BIT %1, PORTA, $7");
+  EXPECT_EQ(take(), (Lines{"\tbyte_word MYBYTE, MYWORD", "\tbit_bit PORTA, 0, FLAGS, 3",
+                           "\twreg_byte _X", "\tdword_dword BIG1, BIG2",
+                           "\tnum_word -16, MYWORD", "\tnum_bit 1, PORTA, 7"}));
 }
 
 TEST_F(MoveMacros, TheMacroLeavesBankZeroSelected) {
@@ -83,9 +90,12 @@ TEST_F(MoveMacros, DwordFormsAreRefusedOnTheTwelveBitCore) {
                                         " not supported with 12-bit core devices! ***");
   }
   ctx.drv.Compile_Pass = 4;
-  for (const char* word : {"WORD_DWORD", "BIT_DWORD", "WREG_DWORD"})
-    statement(std::string(word) + " A, B");
-  EXPECT_EQ(take(), (Lines{"\tword_dword A, B", "\tbit_dword A, B", "\twreg_dword A, B"}));
+  reg("_A", 0x10);
+  reg("_B", 0x11);
+  statement("WORD_DWORD A, B");
+  statement("BIT_DWORD A, 1, B");
+  statement("WREG_DWORD B");
+  EXPECT_EQ(take(), (Lines{"\tword_dword _A, _B", "\tbit_dword _A, 1, _B", "\twreg_dword _B"}));
 }
 
 // The 14-bit library takes the macro bodies from REG_LD14.INC: it defines
@@ -121,6 +131,7 @@ TEST(MoveMacroStatements, ReachTheProgramFile) {
   namespace fs = std::filesystem;
   const fs::path dir = testing_support::Make_Temp_Dir("movemacro");
   testing_support::Write_File(dir / "PROG.bas",
+                              "DIM MyByte AS BYTE\r\nDIM MyWord AS WORD\r\n"
                               "Byte_Word MyByte, MyWord\r\nNUM_WREG 3 : wreg_byte PORTB\r\n");
   CompileContext ctx;
   Form_Create(ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
@@ -131,7 +142,7 @@ TEST(MoveMacroStatements, ReachTheProgramFile) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     if (std::regex_search(l, std::regex("^\t[a-z]+_[a-z]+ "))) macros.push_back(l);
   }
-  EXPECT_EQ(macros, (Lines{"\tbyte_word MyByte, MyWord", "\tnum_wreg 3 ", "\twreg_byte PORTB"}));
+  EXPECT_EQ(macros, (Lines{"\tbyte_word MYBYTE, MYWORD", "\tnum_wreg 3", "\twreg_byte PORTB"}));
   fs::remove_all(dir);
 }
 

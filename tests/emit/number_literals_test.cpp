@@ -85,10 +85,38 @@ TEST(ParseNumber, LiteralFormsGiveTheirValueAndByteResults) {
   }
 }
 
-TEST(ParseNumber, DecimalStopsAtTheFirstOtherCharacter) {
+// Letters or digits of no notation after the digits are reported and give
+// 0; a "-" or "~" there is the next operator of a word such as 5-3.
+TEST(ParseNumber, DigitsOfNoNotationAreReportedAndGiveZero) {
+  const struct {
+    const char* text;
+    uint32_t value;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {"12AB", 0, "Not a Valid decimal number"},
+      {"1E3", 0, "Not a Valid decimal number"},
+      {"ABC", 0, "Not a Valid decimal number"},
+      {"$1G", 0, "Not a Valid hexadecimal number"},
+      {"0X", 0, "Not a Valid hexadecimal number"},
+      {"-5", 0u - 5u, nullptr},
+      {"5-3", 5, nullptr},
+      {"$F~1", 15, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CompileContext ctx;
+    ctx.drv.Compile_Pass = 3;
+    EXPECT_EQ(Parse_Number(ctx, c.text), c.value);
+    if (!c.error) {
+      EXPECT_TRUE(ctx.buf.ErrorMemo.empty());
+      continue;
+    }
+    ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
+    EXPECT_NE(ctx.buf.ErrorMemo[0].find(std::string("*** ") + c.error + "! ***"),
+              std::string::npos)
+        << ctx.buf.ErrorMemo[0];
+  }
   CompileContext ctx;
-  EXPECT_EQ(Parse_Number(ctx, "12AB"), 12u);
-  EXPECT_EQ(Parse_Number(ctx, "ABC"), 0u);
   EXPECT_EQ(Parse_Number(ctx, "-5"), 0u - 5u);
   EXPECT_EQ(ctx.num.Number_Text, "-5");
   EXPECT_EQ(Parse_Hex_Digits("  0x1F"), 31u);

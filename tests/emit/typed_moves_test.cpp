@@ -238,9 +238,10 @@ TEST_F(TypedMoves, BitsIntoW) {
   Move_Bit_To_W(ctx, "FV", 3);
   EXPECT_EQ(take(), (Lines{"\tBtfsc STATUS,2", "\tMovlw 1", "\tBtfss STATUS,2", "\tClrw",
                            "\tClrw", "\tBtfsc FV,3", "\tMovlw 1"}));
+  // Clrw first would set the zero flag it reads: on every core.
   core(18);
   Move_Bit_To_W(ctx, "STATUS", 2);
-  EXPECT_EQ(take(), (Lines{"\tClrw", "\tBtfsc STATUS,2", "\tMovlw 1"}));
+  EXPECT_EQ(take(), (Lines{"\tBtfsc STATUS,2", "\tMovlw 1", "\tBtfss STATUS,2", "\tClrw"}));
 }
 
 TEST_F(TypedMoves, BitCopiesOnTheFourteenBitCore) {

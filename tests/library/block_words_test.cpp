@@ -26,12 +26,19 @@ struct BlockCase {
   const char* device;
 };
 
+// The USART blocks name its registers: devices without one never get them.
+bool Needs_Usart(std::string_view label) {
+  return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout";
+}
+
 std::vector<BlockCase> Written_Blocks() {
   std::vector<BlockCase> cases;
   const auto order = Routine_Order_14();
   for (size_t i = 0; i < order.size(); ++i)
     if (!order[i].label.empty() && order[i].write && !order[i].when.routine.empty())
-      for (const char* device : {"16F84", "16F877A"}) cases.push_back({i, device});
+      for (const char* device : {"16F84", "16F877A"})
+        if (!(Needs_Usart(order[i].label) && std::string_view(device) == "16F84"))
+          cases.push_back({i, device});
   return cases;
 }
 
@@ -61,7 +68,17 @@ class BlockWords : public Library14Test, public ::testing::WithParamInterface<Bl
     while (!asked.empty()) {
       Routine r = asked.back();
       asked.pop_back();
-      if (r.is_mark() || ctx.requests.*r.flag()) continue;
+      if (r.is_mark()) {
+        // A block that only other blocks select: ask for one that does.
+        for (const auto& other : order)
+          if (!other.label.empty() && !other.when.routine.is_mark() &&
+              Contains(other.requests, r)) {
+            asked.push_back(other.when.routine);
+            break;
+          }
+        continue;
+      }
+      if (ctx.requests.*r.flag()) continue;
       ctx.requests.*r.flag() = 1;
       const size_t at = Order_Position(order, r);
       if (at == kNotInOrder) continue;
@@ -79,7 +96,8 @@ TEST_P(BlockWords, CountedAsGpasmPlacesThem) {
   working_registers();
   uint32_t a = ctx.dev.Bank_Start[0] + 30;
   for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
-                        "KVL@RND", "KVL@RNDH"})
+                        "PP8", "PP8H", "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH",
+                        "KVL_AARGHHH", "KVL@RND", "KVL@RNDH"})
     sys(n, a++);
   request(row);
 

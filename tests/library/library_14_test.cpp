@@ -231,6 +231,12 @@ TEST_F(Library14Test, WatchdogChecksInThePageMacrosAndTheExit) {
 
 TEST_F(Library14Test, FloatRequestLinesAndSize) {
   device("16F877A");
+  // A private INC folder without FL14SC.INC.
+  fs::path inc = dir / "INC";
+  fs::create_directories(inc);
+  for (const char* f : {"REG_LD14.INC", "P16F877A.kxd"})
+    fs::copy_file(kInc + f, inc / f);
+  ctx.files.Inc_Folder = inc.string() + "/";
   struct Case {
     void (*request)(kestra::LibraryRequestFlags&);
     Lines lines;
@@ -246,7 +252,6 @@ TEST_F(Library14Test, FloatRequestLinesAndSize) {
     c.request(ctx.requests);
     ctx.buf.ErrorMemo.clear();
     ctx.drv.Error_Count = 0;
-    // The floating-point routines are not shipped yet: the missing file.
     EXPECT_EQ(write(), 10u);
     Lines got;
     for (const auto& l : lines())
@@ -272,10 +277,12 @@ TEST_F(Library14Test, FloatIncludeIsCountedBySizeInPageZero) {
     uint32_t words;
   };
   const Case cases[] = {
-      {[](auto& f) { f.Need_FP_MULTIPLY = 1; }, 111},
-      {[](auto& f) { f.Need_FP_ADD = 1; }, 269},
-      {[](auto& f) { f.Need_FP_DIVIDE = f.Need_FP_MULTIPLY = 1; }, 138 + 83 + 11 + 6 + 11},
-      {[](auto& f) { f.Need_BYTE_TO_FLOAT = 1; }, 21 + 17 + 47 + 19 + 11 + 6 + 11 + 3},
+      // Each entry's words and, once, those of the shared result tail (65)
+      // and exchange (17) it uses.
+      {[](auto& f) { f.Need_FP_MULTIPLY = 1; }, 57 + 65},
+      {[](auto& f) { f.Need_FP_ADD = 1; }, 119 + 17 + 65},
+      {[](auto& f) { f.Need_FP_DIVIDE = f.Need_FP_MULTIPLY = 1; }, 77 + 57 + 65},
+      {[](auto& f) { f.Need_BYTE_TO_FLOAT = 1; }, 4 + 18 + 65},
   };
   for (const auto& c : cases) {
     ctx.requests = {};

@@ -1,8 +1,5 @@
 // Runs every *.bas and *.asm under tests/programs/ as its own test: build,
-// simulate and check the expectations written in its "sim:" lines. The
-// programs under conditions/ and for_next/ need compare members, which
-// tests/conditions/condition_programs_test.cpp and
-// tests/statements/for_next_sim_test.cpp supply until they land.
+// simulate and check the expectations written in its "sim:" lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +15,6 @@ std::vector<fs::path> discover_programs() {
   std::vector<fs::path> found;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(TEST_PROGRAMS_DIR, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_directory() &&
-        (it->path().filename() == "conditions" || it->path().filename() == "for_next")) {
-      it.disable_recursion_pending();
-      continue;
-    }
     if (!it->is_regular_file()) continue;
     std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -92,8 +92,7 @@ TEST_F(BitCommands, LocalLabelsOnSeveralCodePages) {
 TEST_F(BitCommands, Refusals) {
   compile("16F84", kDeclarations,
           {"SETBIT TV, 1", "CLEARBIT FV, 1", "LOADBIT 5, 1, 1", "ROL AR", "ROR BV + 1",
-           "SETBIT BV + 1, 2", "SETBIT BV, 8", "LOADBIT BV, 1, FV", "SETBIT BV", "ROL",
-           "LOADBIT BV, IV, 1"});
+           "SETBIT BV + 1, 2", "SETBIT BV, 8", "LOADBIT BV, 1, FV", "SETBIT BV", "ROL"});
   EXPECT_EQ(report(),
             (Lines{error(0, "'TV' is an unsupported variable type for SETBIT"),
                    error(1, "'FV' is an unsupported variable type for CLEARBIT"),
@@ -104,8 +103,7 @@ TEST_F(BitCommands, Refusals) {
                    error(6, "Bit value too large for variable BV"),
                    error(7, "'FV' is an unsupported variable type for LOADBIT"),
                    error(8, "Comma missing, or command terminated incorrectly"),
-                   error(9, "Variable or Value is Missing"),
-                   error(10, "LOADBIT with a bit number held in a variable is not built yet")}));
+                   error(9, "Variable or Value is Missing")}));
 }
 
 TEST_F(BitCommands, SixteenBitCoreCountsInW) {

@@ -64,6 +64,14 @@ std::string DeclarationTest::error(int line, const std::string& message) {
   return testing_support::Error_Line(line, "PROG.bas", message);
 }
 
+void DeclarationTest::expect_refused(std::span<const Refusal> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program.back());
+    compile(c.program);
+    EXPECT_EQ(report(), (Lines{"ERROR", error(int(c.program.size()), c.message)}));
+  }
+}
+
 std::string DeclarationTest::warning(const std::string& message) {
   return "\tWarning!\t*** " + message + " ***";
 }

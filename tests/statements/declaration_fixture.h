@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@
 namespace declaration_test {
 
 using Lines = std::vector<std::string>;
+
+// A program whose last line is refused, with the message of its error.
+struct Refusal {
+  Lines program;
+  std::string message;
+};
+
+// What follows a name in the protected-keyword message.
+inline const std::string kProtected =
+    "' is a PROTECTED keyword used by the compiler of assembler, and cannot be used at this "
+    "position";
 
 class DeclarationTest : public ::testing::Test {
  protected:
@@ -40,6 +52,9 @@ class DeclarationTest : public ::testing::Test {
   const kestra::Var_Record* record(const std::string& name) const;
 
   static std::string error(int line, const std::string& message);
+
+  // Each program's report is "ERROR" and the one error on its last line.
+  void expect_refused(std::span<const Refusal> cases);
   static std::string warning(const std::string& message);
   static std::string warning(int line, const std::string& message);
 

@@ -5,15 +5,6 @@
 namespace declaration_test {
 namespace {
 
-struct Refusal {
-  Lines program;  // the last line is the one refused
-  std::string message;
-};
-
-const std::string kProtected =
-    "' is a PROTECTED keyword used by the compiler of assembler, and cannot be used at this "
-    "position";
-
 const Refusal kRefusals[] = {
     // DIM.
     {{"START: DIM X1"}, "Label not allowed along side DIM statement"},
@@ -35,10 +26,51 @@ const Refusal kRefusals[] = {
      "Too many elements in WORD array 'WA' declaration. Maximum value is 128"},
     {{"DIM BA[257] AS BYTE"},
      "Too many elements in BYTE array 'BA' declaration. Maximum value is 256"},
+    // Counts beyond 16 bits are not cut to them.
+    {{"DIM BA[65537] AS BYTE"},
+     "Too many elements in BYTE array 'BA' declaration. Maximum value is 256"},
+    {{"DIM WA[65536] AS WORD"},
+     "Too many elements in WORD array 'WA' declaration. Maximum value is 128"},
+    {{"DIM BA[65536]"}, "Too many elements in ARRAY 'BA' Declaration. Maximum value is 65535"},
     {{"DIM BB[2] AS BIT"}, "BIT arrays not supported in this version of the compiler"},
     {{"DIM X1 AS NOTHING"}, "Variable type declaration missing or incorrect"},
     {{"DIM X1 AS BYTE, X2 AS WHAT"}, "Variable type declaration missing or incorrect"},
     {{"DIM X1 AS BYTE JUNK"}, "Unrecognised characters ' JUNK '"},
+    // AT addresses outside the device's data memory (the 16F84's ends at 255).
+    {{"DIM X1 AS BYTE AT $FFFFFFFF"},
+     "Variable 'X1' AT address 4294967295 does not fit the RAM of the PICmicro. Highest "
+     "address is 255"},
+    {{"DIM X1 AS WORD AT -1"},
+     "Variable 'X1' AT address 4294967295 does not fit the RAM of the PICmicro. Highest "
+     "address is 255"},
+    {{"DIM X1 AS DWORD AT 253"},
+     "Variable 'X1' AT address 253 does not fit the RAM of the PICmicro. Highest address is "
+     "255"},
+    {{"DIM BA[4] AS BYTE AT 253"},
+     "Variable 'BA' AT address 253 does not fit the RAM of the PICmicro. Highest address is "
+     "255"},
+    {{"DEVICE 16F877A", "DIM WA[2] AS WORD AT $1FE"},
+     "Variable 'WA' AT address 510 does not fit the RAM of the PICmicro. Highest address is "
+     "511"},
+    {{"DEVICE 12C508", "DIM X1 AS BYTE AT 32"},
+     "Variable 'X1' AT address 32 does not fit the RAM of the PICmicro. Highest address is 31"},
+    {{"DEVICE 18F452", "X1 VAR BYTE AT $1000"},
+     "Variable 'X1' AT address 4096 does not fit the RAM of the PICmicro. Highest address is "
+     "4095"},
+    // Names the assembler already knows from the device definition or as
+    // its own words, or cannot read.
+    {{"DIM RB5 AS BYTE"}, "'RB5" + kProtected},
+    {{"DIM X1 AS BYTE, LIST AS WORD"}, "'LIST" + kProtected},
+    {{"NOLIST VAR BYTE"}, "'NOLIST" + kProtected},
+    {{"GIE CON 1"}, "'GIE" + kProtected},
+    {{"SYMBOL RP0 = 5"}, "'RP0" + kProtected},
+    {{"DIM MOVLW AS BYTE"}, "'MOVLW" + kProtected},
+    {{"DIM NUM_BYTE AS BYTE"}, "'NUM_BYTE" + kProtected},
+    {{"DEVICE 18F452", "DIM ACCESS AS BYTE"}, "'ACCESS" + kProtected},
+    {{"DIM A$B AS BYTE"}, "Variable names cannot contain the character '$'"},
+    {{"DIM A-B AS BYTE"}, "Variable names cannot contain the character '-'"},
+    {{"SYMBOL A~B = 5"}, "Variable names cannot contain the character '~'"},
+    {{"DIM 1AB AS BYTE"}, "Variable names cannot start with a numeric value"},
     // Scalars and arrays.
     {{"DIM X1 AS BYTE", "DIM X1 AS WORD"}, "Duplicate Variable 'X1' "},
     {{"DIM S1 AS BYTE SYSTEM", "DIM S1 AS WORD SYSTEM"},
@@ -58,6 +90,14 @@ const Refusal kRefusals[] = {
     {{"DIM KV AS 5", "DIM X1 AS KV.DWORD"}, "Cannot cast a DWORD from a Numeric Constant"},
     {{"DIM FV AS BIT", "DIM X1 AS FV.FLOAT"}, "Cannot cast a FLOAT from a BIT type Variable"},
     {{"DIM KV AS 5", "DIM X1 AS KV.FLOAT"}, "Cannot cast a FLOAT from a Numeric Constant"},
+    // A cast wider than its variable would name bytes it does not have.
+    {{"DIM BV AS BYTE", "DIM X1 AS BV.WORD"}, "Cannot cast a WORD from a BYTE type Variable"},
+    {{"DIM BV AS BYTE", "DIM X1 AS BV.LOWWORD"},
+     "Cannot extract a LOWWORD from a BYTE type Variable"},
+    {{"DIM WV AS WORD", "DIM X1 AS WV.DWORD"}, "Cannot cast a DWORD from a WORD type Variable"},
+    {{"DIM WV AS WORD", "SYMBOL X1 = WV.FLOAT"},
+     "Cannot cast a FLOAT from a WORD type Variable"},
+    {{"DIM BA[4]", "DIM X1 AS BA.WORD"}, "Cannot cast a WORD from a BYTE ARRAY type Variable"},
     {{"DIM FV AS BIT", "DIM X1 AS FV.LOWBYTE"},
      "Cannot extract a LOWBYTE from a BIT type Variable"},
     {{"DIM KV AS 5", "DIM X1 AS KV.BYTE0"}, "Cannot extract a LOWBYTE from a Numeric Constant"},
@@ -130,11 +170,7 @@ const Refusal kRefusals[] = {
 class DeclarationRefusals : public DeclarationTest {};
 
 TEST_F(DeclarationRefusals, EachIsReportedOnItsLine) {
-  for (const auto& c : kRefusals) {
-    SCOPED_TRACE(c.program.back());
-    compile(c.program);
-    EXPECT_EQ(report(), (Lines{"ERROR", error(int(c.program.size()), c.message)}));
-  }
+  expect_refused(kRefusals);
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
-// The FOR programs of tests/programs/for_next run in gpsim on the device
-// they name; those for the 16F877A (variables over banks 1 to 3, four code
-// pages) run again on the 16F84 (one bank, one page, where NEXT steps by
-// increment-and-skip). They are
-// compiled in-process with the real compare members where they exist and
-// the tests' own elsewhere (for_loop_members.h).
+// The FOR programs of tests/programs/for_next written for the 16F877A
+// (variables over banks 1 to 3, four code pages) run again on the 16F84
+// (one bank, one page, where NEXT steps by increment-and-skip); the
+// program runner runs them as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <regex>
 
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "sim/sim.h"
-#include "state/condition_state.h"
 #include "state/context.h"
-#include "statements/for_loop_members.h"
 #include "statements/program_file_harness.h"
 #include "support/process.h"
 
@@ -23,57 +17,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kForPrograms = fs::path(TEST_PROGRAMS_DIR) / "for_next";
-
-sim::Compiled compile_with_loop_members(const fs::path& source) {
-  kestra::CompileContext ctx;
-  kestra::Form_Create(ctx, {source.string(), "-q"}, KESTRA_EXE);
-  ctx.cond.Compare_Members = &for_test::For_Loop_Members();
-  return {kestra::Compile_Program(ctx) == 1 ? 0 : 1, {}};
-}
-
-struct Run {
-  std::string program;  // file stem, written for the 16F877A
-  bool on_16f84;
-};
-
-void PrintTo(const Run& r, std::ostream* os) {
-  *os << r.program << (r.on_16f84 ? " on the 16F84" : "");
-}
-
-std::vector<Run> runs() {
-  std::vector<Run> found;
-  for (const auto& e : fs::directory_iterator(kForPrograms))
-    if (e.path().extension() == ".bas")
-      for (bool f84 : {false, true})
-        if (!f84 || e.path().stem().string().ends_with("16f877a"))
-          found.push_back({e.path().stem().string(), f84});
-  std::sort(found.begin(), found.end(),
-            [](const Run& a, const Run& b) { return std::tie(a.program, a.on_16f84) < std::tie(b.program, b.on_16f84); });
+std::vector<std::string> programs_for_16f877a() {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(fs::path(TEST_PROGRAMS_DIR) / "for_next"))
+    if (e.path().extension() == ".bas" && e.path().stem().string().ends_with("16f877a"))
+      found.push_back(e.path().stem().string());
+  std::sort(found.begin(), found.end());
   return found;
 }
 
-class ForPrograms : public testing::TestWithParam<Run> {};
+class ForProgramsOn16F84 : public testing::TestWithParam<std::string> {};
 
-TEST_P(ForPrograms, CountAsTheyMust) {
-  std::string text = testing_support::Read_File(kForPrograms / (GetParam().program + ".bas"));
-  std::string name = GetParam().program;
-  if (GetParam().on_16f84) {
-    text = std::regex_replace(text, std::regex(R"( AT \$[0-9A-F]+)"), "");
-    text = std::regex_replace(text, std::regex("16F877A"), "16F84");
-    name = std::regex_replace(name, std::regex("16f877a"), "16f84");
-  }
-  const fs::path dir = testing_support::Make_Temp_Dir("for");
-  const fs::path file = dir / (name + ".bas");
-  testing_support::Write_File(file, text);
-  const sim::Outcome o = sim::run_file(file, compile_with_loop_members);
+TEST_P(ForProgramsOn16F84, CountAsOnThe16F877A) {
+  const sim::Outcome o = program_file::Run_On_16F84("for_next/" + GetParam() + ".bas");
   EXPECT_TRUE(o.passed) << o.report;
-  if (o.passed) fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ForPrograms, testing::ValuesIn(runs()), [](const auto& info) {
-  return info.param.program + (info.param.on_16f84 ? "_on_16F84" : "");
-});
+INSTANTIATE_TEST_SUITE_P(All, ForProgramsOn16F84, testing::ValuesIn(programs_for_16f877a()),
+                         [](const auto& info) { return info.param; });
 
 // The 12-bit core has no library to assemble with yet. Its NEXT code needs
 // none: the program file is assembled on its own, with the page macros as
@@ -97,7 +58,6 @@ TEST(ForOn12BitCore, WordStepsCarryAndBorrowThroughTheHighByte) {
   testing_support::Write_File(dir / "PROG.bas", program);
   kestra::CompileContext ctx;
   kestra::Form_Create(ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
-  ctx.cond.Compare_Members = &for_test::For_Loop_Members();
   kestra::Compile_Program(ctx);
 
   sim::Plan plan;

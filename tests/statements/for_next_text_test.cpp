@@ -1,11 +1,10 @@
 // FOR and NEXT as the program file shows them: the header's labels and
-// exit test (through compare members that log themselves), the NEXT code
-// of each direction, variable kind and step kind on the three cores, the
-// 12- and 16-bit text assembled, and the refusals. The loops' counts are
-// checked in gpsim by for_next_sim_test.cpp.
+// exit test through the compare members, the NEXT code of each direction,
+// variable kind and step kind on the three cores, the 12- and 16-bit text
+// assembled, and the refusals. The loops' counts are checked in gpsim by
+// the programs of tests/programs/for_next.
 #include <gtest/gtest.h>
 
-#include "conditions/condition_fixture.h"
 #include "statements/statement_text_fixture.h"
 
 namespace {
@@ -19,8 +18,6 @@ const Lines kVars12 = {"DIM BV AS BYTE", "DIM SB AS BYTE", "DIM WV AS WORD", "DI
 
 class ForNext : public statement_test::StatementText {
  protected:
-  ForNext() { compare_members = &condition_test::Logging_Members(); }
-
   // The NEXT code of `header` with an empty body, on the device.
   Lines next_code(const std::string& device, const std::string& header) {
     compile(device, device == "16F505" ? kVars12 : kVars, {header, "NEXT"});
@@ -30,12 +27,19 @@ class ForNext : public statement_test::StatementText {
 
 TEST_F(ForNext, HeaderLabelsAndExitTest) {
   compile("16F84", kVars, {"FOR BV = 1 TO 10", "SB = BV", "NEXT"});
-  EXPECT_EQ(statement(0), (Lines{"\tMovlw 1", "\tMovwf BV", "fr@lb2",
-                                 "\t; Jump_If_Greater_BT_NM BV 10 nx@lb3"}));
+  EXPECT_EQ(statement(0), (Lines{"\tMovlw 1", "\tMovwf BV", "fr@lb2", "\tMovlw 11", "\tSubwf BV,W",
+                                 "\tBtfsc STATUS,0", "\tGoto nx@lb3"}));
   EXPECT_EQ(statement(2), (Lines{"\tIncfsz BV,F", "\tGoto fr@lb2", "nx@lb3"}));
+  // A DWORD limit makes the exit test signed.
   compile("16F84", kVars, {"FOR WV = SW TO SD STEP -SB", "NEXT"});
-  EXPECT_EQ(statement(0), (Lines{"\tMovfw SWH", "\tMovwf WVH", "\tMovfw SW", "\tMovwf WV", "fr@lb2",
-                                 "\t; Jump_If_Less_WD_D WV SD nx@lb3"}));
+  EXPECT_EQ(statement(0),
+            (Lines{"\tMovfw SWH", "\tMovwf WVH", "\tMovfw SW", "\tMovwf WV", "fr@lb2",
+                   "\tClrf PP2HHH", "\tClrf PP2HH", "\tMovfw WVH", "\tMovwf PP2H", "\tMovfw WV",
+                   "\tMovwf PP2", "\tMovfw PP2HHH", "\tXorlw 128", "\tMovwf PP4", "\tMovfw SDHHH",
+                   "\tXorlw 128", "\tSubwf PP4,W", "\tBtfss STATUS,2", "\tGoto cp@lb2",
+                   "\tMovfw SDHH", "\tSubwf PP2HH,W", "\tBtfss STATUS,2", "\tGoto cp@lb2",
+                   "\tMovfw SDH", "\tSubwf PP2H,W", "\tBtfss STATUS,2", "\tGoto cp@lb2",
+                   "\tMovfw SD", "\tSubwf PP2,W", "cp@lb2", "\tBtfss STATUS,0", "\tGoto nx@lb3"}));
 }
 
 // A value function as the limit: its value in a temporary of its own
@@ -45,13 +49,20 @@ TEST_F(ForNext, LimitsInTemporaries) {
                            "FOR BV = SB + 1 TO SW + 1", "NEXT"});
   // The start value is stored after the limit is read.
   EXPECT_EQ(statement(0), (Lines{"\tMovfw SB", "\tMovwf KVL@VAR0", "\tMovlw 1", "\tMovwf BV",
-                                 "fr@lb2", "\t; Jump_If_Greater_BT_BT BV KVL@VAR0 nx@lb3"}));
+                                 "fr@lb2", "\tMovfw BV", "\tSubwf KVL@VAR0,W", "\tBtfss STATUS,0",
+                                 "\tGoto nx@lb3"}));
+  // BYTE against WORD: the high byte first.
+  auto exit_test = [](const std::string& temp, const std::string& skip, const std::string& out) {
+    return Lines{"\tMovfw " + temp + "H", "\tBtfss STATUS,2", "\tGoto " + skip, "\tMovfw BV",
+                 "\tSubwf " + temp + ",W", "\tBtfss STATUS,0", "\tGoto " + out, skip};
+  };
   const Lines div32 = statement(2);
-  ASSERT_FALSE(div32.empty());
-  EXPECT_EQ(div32.back(), "\t; Jump_If_Greater_BT_WD BV KVL@VAR0 nx@lb5");
+  ASSERT_GE(div32.size(), 8u);
+  EXPECT_EQ(Lines(div32.end() - 8, div32.end()), exit_test("KVL@VAR0", "cp@lb2", "nx@lb5"));
   const Lines expressions = statement(4);
-  ASSERT_FALSE(expressions.empty());
-  EXPECT_EQ(expressions.back(), "\t; Jump_If_Greater_BT_WD BV KVL@VAR1 nx@lb7");
+  ASSERT_GE(expressions.size(), 8u);
+  EXPECT_EQ(Lines(expressions.end() - 8, expressions.end()),
+            exit_test("KVL@VAR1", "cp@lb3", "nx@lb7"));
 }
 
 TEST_F(ForNext, CountingUpOneCodePage) {

@@ -1,6 +1,7 @@
 #include "statements/program_file_harness.h"
 
 #include <cctype>
+#include <regex>
 #include <string>
 
 #include "state/symbol_tables.h"
@@ -29,6 +30,15 @@ sim::Outcome Run_12_Bit(const kestra::CompileContext& ctx, const std::filesystem
   const std::filesystem::path check = asm_file.parent_path() / "check.asm";
   testing_support::Write_File(check, text);
   return sim::run_file(check, plan);
+}
+
+sim::Outcome Run_On_16F84(const std::string& relative, const std::string& at_pattern) {
+  std::string text = testing_support::Read_File(std::string(TEST_PROGRAMS_DIR) + "/" + relative);
+  text = std::regex_replace(text, std::regex(at_pattern), "");
+  text = std::regex_replace(text, std::regex("16F877A"), "16F84");
+  std::string name = std::filesystem::path(relative).filename().string();
+  name = std::regex_replace(name, std::regex("16f877a"), "16f84");
+  return sim::run_text(text, name);
 }
 
 }  // namespace program_file

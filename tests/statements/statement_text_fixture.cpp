@@ -6,7 +6,6 @@
 
 #include "driver/passes.h"
 #include "driver/status_form.h"
-#include "state/condition_state.h"
 #include "state/symbol_tables.h"
 #include "support/process.h"
 
@@ -42,7 +41,6 @@ void StatementText::compile(const std::string& device, const Lines& declarations
   Write_File(dir / "PROG.bas", source);
   ctx = std::make_unique<kestra::CompileContext>();
   kestra::Form_Create(*ctx, {(dir / "PROG.bas").string()}, KESTRA_EXE);
-  ctx->cond.Compare_Members = compare_members;
   kestra::Compile_Program(*ctx);
   program_.clear();
   bool in = false;

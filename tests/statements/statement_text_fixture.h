@@ -12,10 +12,6 @@
 
 #include "state/context.h"
 
-namespace kestra {
-class Compare_Registry;
-}
-
 namespace statement_test {
 
 using Lines = std::vector<std::string>;
@@ -45,8 +41,6 @@ class StatementText : public ::testing::Test {
 
   std::unique_ptr<kestra::CompileContext> ctx;
   std::filesystem::path dir;
-  // Set before compile(): compare members in place of the default ones.
-  const kestra::Compare_Registry* compare_members = nullptr;
 
  private:
   Lines program_;      // after the main file's start marker, up to END

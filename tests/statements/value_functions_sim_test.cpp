@@ -4,12 +4,9 @@
 // both parts have ($4E, for VARPTR) keeps it; the expectations stay.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <regex>
 #include <string>
 
-#include "sim/sim.h"
-#include "support/process.h"
+#include "statements/program_file_harness.h"
 
 namespace {
 
@@ -17,11 +14,8 @@ class ValueFunctionsOn16F84 : public testing::TestWithParam<const char*> {};
 
 TEST_P(ValueFunctionsOn16F84, SameResults) {
   const std::string name = GetParam();
-  std::string text = testing_support::Read_File(std::string(TEST_PROGRAMS_DIR) +
-                                                "/value_functions/" + name + "_16f877a.bas");
-  text = std::regex_replace(text, std::regex(R"( AT \$(A|1)[0-9A-F]+)"), "");
-  text = std::regex_replace(text, std::regex("16F877A"), "16F84");
-  const sim::Outcome o = sim::run_text(text, name + "_16f84.bas");
+  const sim::Outcome o = program_file::Run_On_16F84(
+      "value_functions/" + name + "_16f877a.bas", R"( AT \$(A|1)[0-9A-F]+)");
   EXPECT_TRUE(o.passed) << o.report;
 }
 

@@ -325,12 +325,12 @@ TEST_F(Declarations, PartAliasesNameTheRightByte) {
   compile({"DIM W AS WORD", "DIM D AS DWORD", "DIM F AS FLOAT", "DIM WH1 AS W.HIGHBYTE",
            "DIM DH1 AS D.HIGHBYTE", "DIM FH1 AS F.HIGHBYTE", "DIM WB1 AS W.BYTE1",
            "DIM DB1 AS D.BYTE1", "DIM FB1 AS F.BYTE1", "DIM DLW AS D.LOWWORD",
-           "DIM FHW AS F.WORD1", "DIM DB3 AS D.BYTE3", "DIM WD AS W.DWORD", "DIM BN AS 9",
-           "DIM DBN AS D.BN", "CLB CON W.LOWBYTE", "DA2 VAR D"});
+           "DIM FHW AS F.WORD1", "DIM DB3 AS D.BYTE3", "DIM WD AS D.WORD", "DIM NB AS 9",
+           "DIM DBN AS D.NB", "CLB CON W.LOWBYTE", "DA2 VAR D"});
   const std::pair<const char*, const char*> bases[] = {
       {"WH1", "_WH"}, {"DH1", "_DHHH"}, {"FH1", "_FHHH"}, {"WB1", "_WH"},
       {"DB1", "_DH"}, {"FB1", "_FH"},   {"DLW", "_D"},    {"DLWH", "_DH"},
-      {"FHW", "_FHH"}, {"FHWH", "_FHHH"}, {"DB3", "_DHHH"}, {"WD", "_W"},
+      {"FHW", "_FHH"}, {"FHWH", "_FHHH"}, {"DB3", "_DHHH"}, {"WD", "_D"},
       {"CLB", "_W"},  {"DA2", "_D"},    {"DA2HH", "_DHH"}};
   for (const auto& [alias, base] : bases) {
     SCOPED_TRACE(alias);
@@ -341,7 +341,7 @@ TEST_F(Declarations, PartAliasesNameTheRightByte) {
   }
   EXPECT_EQ(record("DLW")->Var_Type, kestra::kind::WORD);
   EXPECT_EQ(record("DLWH")->Var_Type, kestra::kind::BYTE);
-  EXPECT_EQ(record("WD")->Var_Type, kestra::kind::DWORD);
+  EXPECT_EQ(record("WD")->Var_Type, kestra::kind::WORD);
   EXPECT_EQ(record("CLB")->Var_Type, kestra::kind::BYTE);
   // A whole-variable alias: its parts are typed as the variable's own.
   EXPECT_EQ(record("DA2")->Var_Type, kestra::kind::DWORD);

@@ -77,6 +77,22 @@ TEST(DeviceDescriptionParse, FourteenBitLayoutByLinePosition) {
   ASSERT_EQ(d.Hardware_Registers.size(), 2u);
   EXPECT_EQ(d.Hardware_Registers[1].name, "PORTB");
   EXPECT_EQ(d.Hardware_Registers[1].address, 6);
+  EXPECT_TRUE(d.Assembler_Names.empty());
+}
+
+// The names after the register list are names only, kept sorted for the
+// lookup; the register list ends at their marker.
+TEST(DeviceDescriptionParse, AssemblerNamesFollowTheRegisters) {
+  const std::string text = core14_header() +
+                           "** HARDWARE REGISTERS **\nSTATUS = $03\n"
+                           "** ASSEMBLER NAMES **\nZ\r\nrb5\n\nC\n";
+  kestra::DeviceState d;
+  std::string error;
+  ASSERT_TRUE(kestra::Parse_Device_Description(text, d, error)) << error;
+  ASSERT_EQ(d.Hardware_Registers.size(), 1u);
+  EXPECT_EQ(d.Assembler_Names, (std::vector<std::string>{"C", "RB5", "Z"}));
+  EXPECT_TRUE(d.Defines_Assembler_Name("RB5"));
+  EXPECT_FALSE(d.Defines_Assembler_Name("STATUS"));
 }
 
 TEST(DeviceDescriptionParse, SixteenBitLayoutFollowsTheBankCount) {

@@ -96,6 +96,24 @@ TEST(DeviceFiles, HeadersMatchTheDataSheets) {
 
 // Parts whose ports do not follow the PORTA/PORTB pattern get the names
 // the compiler's pin numbers and default pins use.
+// The header's other names reach the description: bit names, the W and F
+// destinations and, on the 16-bit core, the ACCESS and BANKED words.
+TEST(DeviceFiles, DescriptionsListTheNamesTheAssemblerKnows) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"16F84", {"RB5", "Z", "C", "DC", "W", "F", "RP0", "GIE"}},
+      {"18F452", {"RB5", "Z", "W", "A", "ACCESS", "BANKED", "GIE"}},
+      {"12C508", {"GP5", "Z", "W", "F"}},
+  };
+  for (const auto& [device, names] : cases) {
+    SCOPED_TRACE(device);
+    kestra::DeviceState d;
+    static_cast<kestra::DeviceDescription&>(d) = load(device);
+    for (const auto& n : names) EXPECT_TRUE(d.Defines_Assembler_Name(n)) << n;
+    // Registers stay in their own list.
+    EXPECT_FALSE(d.Defines_Assembler_Name("STATUS"));
+  }
+}
+
 TEST(DeviceFiles, PortNamesOfUnusualParts) {
   struct Case {
     const char* device;

@@ -34,6 +34,7 @@
 #include "device_model.h"
 
 #include <map>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -324,6 +325,12 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
   for (const auto* list : {&m.registers, &m.aliases, &m.inf_only, &m.fuses})
     for (const Symbol& s : *list) check(s.name, s.value);
 
+  std::set<std::string> listed;
+  for (const auto* list : {&m.registers, &m.aliases, &m.inf_only, &m.fuses})
+    for (const Symbol& s : *list) listed.insert(s.name);
+  for (const std::string& n : h.symbols)
+    if (!listed.count(n)) m.assembler_names.push_back(n);
+
   out = std::move(m);
   return true;
 }
@@ -334,6 +341,8 @@ std::string Inf_Text(const DeviceModel& m) {
   t += "** HARDWARE REGISTERS **\n";
   for (const auto* list : {&m.registers, &m.aliases, &m.inf_only, &m.fuses})
     for (const Symbol& s : *list) t += s.name + " = $" + hex(s.value, 2) + "\n";
+  t += "** ASSEMBLER NAMES **\n";
+  for (const std::string& n : m.assembler_names) t += n + "\n";
   return t;
 }
 

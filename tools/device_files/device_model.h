@@ -27,6 +27,9 @@ struct DeviceModel {
   std::vector<Symbol> aliases;    // names the compiler uses that the header lacks
   std::vector<Symbol> inf_only;   // the 12-bit TRISIO shadow (the library defines it)
   std::vector<Symbol> fuses;      // CONFIG fuse names, without the leading "_"
+  // Every other name the header defines (bits, config options): names the
+  // assembler already knows, which a program cannot declare again.
+  std::vector<std::string> assembler_names;
   bool pic18_macros = false;      // movfw, rlf, rrf, bdc, bndc as macros
 };
 

@@ -193,8 +193,9 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
       h.symbols.insert(upper(words[1]));
       continue;
     }
-    // NAME EQU H'hhhh'
+    // NAME EQU H'hhhh'; every EQU name counts as a symbol, whatever its value.
     if (words.size() < 3 || upper(words[1]) != "EQU") continue;
+    h.symbols.insert(upper(words[0]));
     const std::string& v = words[2];
     if (v.size() < 4 || (v[0] != 'H' && v[0] != 'h') || v[1] != '\'' || v.back() != '\'') continue;
     Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};

@@ -304,7 +304,7 @@ void Assignment_Statement(CompileContext& ctx) {
     } else {
       through_temporary(ctx, element, sign, [&](const Operand& temp) { call(temp); });
     }
-    Peek_Nonblank_Char(ctx);
+    Check_Statement_End(ctx);
     return;
   }
 
@@ -317,7 +317,7 @@ void Assignment_Statement(CompileContext& ctx) {
       through_temporary(ctx, element, ' ',
                         [&](const Operand& temp) { Compile_Expression(ctx, temp); });
     }
-    Peek_Nonblank_Char(ctx);
+    Check_Statement_End(ctx);
     return;
   }
 
@@ -333,7 +333,8 @@ void Assignment_Statement(CompileContext& ctx) {
   if (into_element) single_into_element(ctx, sign, o, element);
   else if (t.kind == kind::FLOAT) single_into_float(ctx, sign, o, t);
   else if (is_variable(t)) single_into_integer(ctx, sign, o, t);
-  Peek_Nonblank_Char(ctx);
+  // Nothing but a comment or the next statement may follow the value.
+  Check_Statement_End(ctx);
 }
 
 }  // namespace kestra

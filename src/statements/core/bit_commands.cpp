@@ -21,6 +21,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/statement_operand.h"
+#include "statements/core/array_elements.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -253,7 +254,7 @@ void Loadbit_Statement(CompileContext& ctx) {
   const auto value = read_part("PP0H");
   if (!value) return;
   if (index->kind != kind::CONSTANT) {
-    Loadbit_By_Index(ctx, *value, *var, *index);
+    Load_Bit_At_Index(ctx, *value, var->name, 0, *index);
     return void(Check_Statement_End(ctx));
   }
   const auto bit = constant_bit(ctx, *var, Decimal_Text_Value(index->name));

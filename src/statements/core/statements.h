@@ -65,12 +65,6 @@ void Toggle_Statement(CompileContext& ctx);
 enum class Rotation : uint8_t { Left, Right };  // ROL, ROR
 void Rotate_Statement(CompileContext& ctx, Rotation direction);
 void Loadbit_Statement(CompileContext& ctx);
-// LOADBIT with a bit number known only at run time, through the array
-// element writers' bit members: bit 0 of a BYTE value, a BIT value or a
-// constant (1 when not 0) into the bit of `target` that `index` numbers
-// (a BYTE, WORD or DWORD variable, a BIT, or PP0 holding it).
-void Loadbit_By_Index(CompileContext& ctx, const Operand& value, const Operand& target,
-                      const Operand& index);
 void Setbit_Statement(CompileContext& ctx);
 void Clearbit_Statement(CompileContext& ctx);
 void Set_Statement(CompileContext& ctx);

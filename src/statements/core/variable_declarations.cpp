@@ -2,8 +2,9 @@
 // give variables, arrays, aliases and named constants their records.
 //
 // Declarations run in passes 2 and 3 (the table is rebuilt for each); in
-// pass 4 every declarer stops at its duplicate test. A declarer describes
-// each record as an operand and hands it to Add_Variable.
+// pass 4 the statements pass over their text, so that a statement after
+// them on the line is compiled. A declarer describes each record as an
+// operand and hands it to Add_Variable.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "expression/expression.h"
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"
+#include "statements/device/device_statements.h"
 
 namespace kestra {
 
@@ -29,6 +31,9 @@ namespace {
 using Ctx = CompileContext;
 
 const char* const kPartSuffix[] = {"", "H", "HH", "HHH"};
+
+// An array's element count is kept in 16 bits.
+constexpr uint32_t kMaxArrayElements = 65535;
 
 uint32_t errors_raised(const Ctx& ctx) { return ctx.diag.Errors_Raised; }
 
@@ -88,6 +93,52 @@ std::optional<uint32_t> constant_expression(Ctx& ctx) {
   if (errors_raised(ctx) != before) return std::nullopt;
   ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
   return value;
+}
+
+// A declared name that the assembler already knows or cannot read; true
+// (and an error) when refused.
+bool refused_name(Ctx& ctx, const std::string& name) {
+  if (Is_Reserved_Word(name) || Assembler_Owns_Name(ctx, name, true)) {
+    Report_Error(ctx, Error_Code::Protected_Keyword, name);
+    return true;
+  }
+  if (Is_Number_Start(name[0])) {
+    Report_Error(ctx, Error_Code::Text, "Variable names cannot start with a numeric value");
+    return true;
+  }
+  if (const char c = Character_Assembler_Refuses(name)) {
+    Report_Error(ctx, Error_Code::Text, std::string("Variable names cannot contain the character '") + c + "'");
+    return true;
+  }
+  return false;
+}
+
+// Bytes of storage behind a variable's name (an array's head names one
+// element).
+int byte_width(int type) {
+  if (four_bytes(type)) return 4;
+  return type == kind::WORD || type == kind::WORD_ARRAY ? 2 : 1;
+}
+
+std::string type_name(int type) {
+  switch (type) {
+    case kind::BYTE: return "BYTE";
+    case kind::WORD: return "WORD";
+    case kind::BYTE_ARRAY: return "BYTE ARRAY";
+    case kind::WORD_ARRAY: return "WORD ARRAY";
+    default: return "DWORD";
+  }
+}
+
+// A variable placed AT an address must lie, every byte of it, in the
+// device's data memory.
+bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes) {
+  const uint32_t highest = ctx.dev.Highest_Data_Address();
+  if (address <= highest && bytes - 1 <= highest - address) return true;
+  Report_Error(ctx, Error_Code::Text, "Variable '" + name + "' AT address " + std::to_string(address) +
+                           " does not fit the RAM of the PICmicro. Highest address is " +
+                           std::to_string(highest));
+  return false;
 }
 
 // A single floating literal is a floating constant expression too.
@@ -155,7 +206,7 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
     // variables are placed as if this one did not exist.
     Read_Word(ctx);
     auto address = constant_expression(ctx);
-    if (!address) return;
+    if (!address || !fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
     sym.Next_Ram_Address = *address;
     for (size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) sym.Next_Ram_Address++;
@@ -187,7 +238,7 @@ struct ArrayPlacement {
   bool at = false;
   bool skip_gaps = true;
 };
-bool array_placement(Ctx& ctx, ArrayPlacement& place) {
+bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPlacement& place) {
   Peek_Word(ctx);
   const std::string modifier = ctx.scan.Current_Word;
   if (modifier == "SYSTEM") {
@@ -201,7 +252,7 @@ bool array_placement(Ctx& ctx, ArrayPlacement& place) {
   if (modifier != "AT") return true;
   Read_Word(ctx);
   auto address = constant_expression(ctx);
-  if (!address) return false;
+  if (!address || !fits_at(ctx, name, *address, bytes)) return false;
   ctx.sym.Next_Ram_Address = *address;
   place.at = true;
   place.skip_gaps = false;
@@ -271,13 +322,10 @@ bool dim_item(Ctx& ctx) {
     return false;
   }
   Safe_Asm_Name(ctx, name);
-  if (Is_Reserved_Word(name)) {
-    Report_Error(ctx, Error_Code::Protected_Keyword, name);
-    return false;
-  }
+  if (refused_name(ctx, name)) return false;
 
   bool is_array = false;
-  uint16_t count = 0;
+  uint32_t count = 0;
   if (Peek_Nonblank_Char(ctx) == '[') {
     Step_Over(ctx);
     Peek_Word(ctx);
@@ -289,7 +337,7 @@ bool dim_item(Ctx& ctx) {
     }
     auto value = constant_expression(ctx);
     if (!value) return false;
-    count = uint16_t(*value);
+    count = *value;
     if (count == 0) {
       Report_Error(ctx, Error_Code::Text,
                    "Too few elements in ARRAY '" + name + "' Declaration. Minimum value is 1");
@@ -303,9 +351,15 @@ bool dim_item(Ctx& ctx) {
     is_array = true;
   }
 
+  // Without a type the count has no limit but its record's 16 bits; the
+  // typed arrays test their own limits on the whole value.
   auto declare_bytes = [&] {
-    if (is_array) Declare_Byte_Array(ctx, name, count);
-    else Declare_Byte_Variable(ctx, name);
+    if (!is_array) return Declare_Byte_Variable(ctx, name);
+    if (count > kMaxArrayElements)
+      return Report_Error(ctx, Error_Code::Text, "Too many elements in ARRAY '" + name +
+                                      "' Declaration. Maximum value is " +
+                                      std::to_string(kMaxArrayElements));
+    Declare_Byte_Array(ctx, name, uint16_t(count));
   };
   if (Peek_Nonblank_Char(ctx) == '=') {
     // Declared all the same, so that later lines do not fail on the name.
@@ -339,13 +393,13 @@ bool dim_item(Ctx& ctx) {
     else if (count > 128)
       Report_Error(ctx, Error_Code::Text, "Too many elements in WORD array '" + name +
                                "' declaration. Maximum value is 128");
-    else Declare_Word_Array(ctx, name, count);
+    else Declare_Word_Array(ctx, name, uint16_t(count));
   } else if (type == "BYTE") {
     if (!is_array) Declare_Byte_Variable(ctx, name);
     else if (count > 256)
       Report_Error(ctx, Error_Code::Text, "Too many elements in BYTE array '" + name +
                                "' declaration. Maximum value is 256");
-    else Declare_Byte_Array(ctx, name, count);
+    else Declare_Byte_Array(ctx, name, uint16_t(count));
   } else if (type == "BIT" || type == "BOOLEAN") {
     if (is_array) Report_Error(ctx, Error_Code::Text, "BIT arrays not supported in this version of the compiler");
     else Declare_Bit_Variable(ctx, name);
@@ -362,7 +416,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   const std::string value = scan.Current_Word;
   if (value.empty() && first != '(') return Report_Error(ctx, Error_Code::Text, "Missing Constant value");
   if (ctx.drv.Compile_Pass < 4 && Check_Duplicate_Variable(ctx, name)) return;
-  if (Is_Reserved_Word(name)) return Report_Error(ctx, Error_Code::Protected_Keyword, name);
+  if (refused_name(ctx, name)) return;
 
   if (!value.empty() && Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   if (Is_Number_Start(first) || first == '(') {
@@ -406,7 +460,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   const std::string value = scan.Current_Word;
   if (value.empty() && first != '(') return Report_Error(ctx, Error_Code::Text, "Missing Variable name");
   if (Check_Duplicate_Variable(ctx, name)) return;
-  if (Is_Reserved_Word(name)) return Report_Error(ctx, Error_Code::Protected_Keyword, name);
+  if (refused_name(ctx, name)) return;
 
   if (value == "BYTE" || value == "WORD") {
     const bool is_byte = value == "BYTE";
@@ -612,6 +666,10 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     alias_of(kind::BYTE, part == "BYTE2" ? 2 : 3);
   } else if (part == "WORD" || part == "DWORD" || part == "FLOAT") {
     if (refused("cast a " + part)) return;
+    // The cast's bytes must all be the variable's own.
+    if (byte_width(type) < (part == "WORD" ? 2 : 4))
+      return Report_Error(ctx, Error_Code::Text, "Cannot cast a " + part + " from a " + type_name(type) +
+                                      " type Variable");
     alias_of(part == "WORD" ? kind::WORD : part == "DWORD" ? kind::DWORD : kind::FLOAT, 0);
   } else if (part == "LOWBYTE" || part == "BYTE0") {
     if (refused("extract a LOWBYTE")) return;
@@ -623,6 +681,9 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     alias_of(kind::BYTE, part == "HIGHBYTE" && four_bytes(type) ? 3 : 1);
   } else if (part == "LOWWORD" || part == "WORD0") {
     if (refused("extract a LOWWORD")) return;
+    if (byte_width(type) < 2)
+      return Report_Error(ctx, Error_Code::Text, "Cannot extract a LOWWORD from a " + type_name(type) +
+                                      " type Variable");
     if (alias_of(kind::WORD, 0))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
   } else {  // HIGHWORD, WORD1
@@ -701,7 +762,7 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
   const uint32_t saved_next = sym.Next_Ram_Address;
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
-  if (!array_placement(ctx, place)) return;
+  if (!array_placement(ctx, name, count, place)) return;
 
   // Element 0 shares the head's address: the head does not advance.
   if (place.skip_gaps) Skip_Reserved_Ram(ctx);
@@ -729,7 +790,7 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   const uint32_t saved_next = sym.Next_Ram_Address;
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
-  if (!array_placement(ctx, place)) return;
+  if (!array_placement(ctx, name, 2u * count, place)) return;
 
   // Head, then its "H" record at the next address without advancing, then
   // each element's low and high byte. The elements lie one address higher
@@ -761,13 +822,17 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
 }
 
 void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std::string& word) {
+  // Pass 4 keeps the table of pass 3: nothing to declare.
+  if (ctx.drv.Compile_Pass == 4) return Pass_Over_Statement(ctx);
   std::string name = statement_word;
   Safe_Asm_Name(ctx, name);
   Read_Word(ctx);  // VAR or CON
   const uint32_t remembered = ctx.scan.Line_Pos;
   const char first = Peek_Nonblank_Char(ctx);
+  const uint32_t before = errors_raised(ctx);
   if (word == "CON") con_declaration(ctx, name, remembered, first);
   else var_declaration(ctx, name, remembered, first);
+  if (errors_raised(ctx) == before) Check_Statement_End(ctx);
 }
 
 void Dim_Statement(Ctx& ctx) {
@@ -787,7 +852,10 @@ void Dim_Statement(Ctx& ctx) {
   Check_Statement_End(ctx);
 }
 
-void Symbol_Statement(Ctx& ctx) {
+namespace {
+
+// SYMBOL name [=] value.
+void symbol_declaration(Ctx& ctx) {
   auto& scan = ctx.scan;
   if (ctx.line.Label_On_Line)
     return Report_Error(ctx, Error_Code::Text, "Labels not allowed with SYMBOL statement");
@@ -798,6 +866,7 @@ void Symbol_Statement(Ctx& ctx) {
   Read_Word(ctx);
   std::string name = scan.Current_Word;
   Safe_Asm_Name(ctx, name);
+  if (refused_name(ctx, name)) return;
   if (ctx.drv.Compile_Pass < 4) {
     std::string probe = name;
     if (Find_Variable(ctx, false, probe))
@@ -833,6 +902,15 @@ void Symbol_Statement(Ctx& ctx) {
   if (Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   Lookup_Operand(ctx, true, value);
   Report_Error(ctx, Error_Code::Text, "Symbol declaration missing or incorrect");
+}
+
+}  // namespace
+
+// SYMBOL checks what follows its value, as the other declarations do.
+void Symbol_Statement(Ctx& ctx) {
+  const uint32_t before = errors_raised(ctx);
+  symbol_declaration(ctx);
+  if (errors_raised(ctx) == before) Check_Statement_End(ctx);
 }
 
 }  // namespace kestra

@@ -81,4 +81,13 @@ bool Is_Inline_Mnemonic(std::string_view word);  // upper case
 void Compile_Inline_Mnemonic(CompileContext& ctx);
 void Compile_Loop_Mnemonic(CompileContext& ctx);
 
+// Names a label or variable cannot take, since the assembler reads them as
+// its own: its directives and operators, the mnemonics, the move macros and,
+// with device_names, what the device definition defines (RB5, Z, W ...).
+bool Assembler_Owns_Name(const CompileContext& ctx, std::string_view name, bool device_names);
+// The first character of a name that the assembler cannot read in one
+// ("$", "%", a double quote, or "-" and "~", which the scanner takes into a
+// word), or NUL.
+char Character_Assembler_Refuses(std::string_view name);
+
 }  // namespace kestra

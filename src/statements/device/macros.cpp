@@ -255,14 +255,19 @@ bool next_argument(CompileContext& ctx) {
   Peek_Word(ctx);
   if (!scan.Current_Word.empty() && Keyword_Token(ctx, scan.Current_Word) != Token::None)
     return false;
+  // The scan stays on whatever ends the list, for the statement loop (or
+  // the caller) to judge.
   const char c = Peek_Nonblank_Char(ctx);
-  Step_Over(ctx);
-  const bool goes_on = !At_Line_End(ctx);
-  if (c != ',' && c != '}' && !Is_Operator_Char(c) && !Is_Statement_End_Char(c) && goes_on) {
-    Report_Error_Code(ctx, Error_Code::Comma_Missing);
+  if (c == ',') {
+    Step_Over(ctx);
+    if (!At_Line_End(ctx)) return true;
+    --scan.Line_Pos;  // a trailing comma
     return false;
   }
-  return c == ',' && goes_on;
+  const bool more_follows = scan.Line_Pos + 1 < scan.Line_Length;
+  if (c != '}' && !Is_Operator_Char(c) && !Is_Statement_End_Char(c) && more_follows)
+    Report_Error_Code(ctx, Error_Code::Comma_Missing);
+  return false;
 }
 
 void invocation(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
@@ -295,7 +300,6 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, in
     args.text += ",";
     if (!next_argument(ctx)) break;
   }
-  if (scan.Line_Pos > 0) --scan.Line_Pos;
   ctx.sym.Temp_Variable_Depth = depth;
 
   if (args.over_limit()) return Report_Error(ctx, Error_Code::Text, kLimitMessage);

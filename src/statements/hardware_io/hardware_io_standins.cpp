@@ -1,49 +1,60 @@
-// Stand-ins until the hardware and bus statements land: each compiles to
-// nothing. Replace this file with the real generators.
+// Stand-ins until the hardware and bus statements land: each reports that
+// its statement or function is not supported yet. Replace this file with
+// the real generators.
+#include "state/context.h"
+#include "state/diagnostics.h"
 #include "statements/hardware_io/hardware_io.h"
 
 namespace kestra {
 
-void Button_Statement(CompileContext&) {}
-void Button_Statement_12(CompileContext&) {}
-void Oread_Statement(CompileContext&) {}
-void Owrite_Statement(CompileContext&) {}
-void Cerase_Statement(CompileContext&) {}
-void Cwrite_Statement(CompileContext&) {}
-void Ewrite_Statement(CompileContext&) {}
-void Freqout_Statement(CompileContext&) {}
-void Dtmfout_Statement(CompileContext&) {}
-void Sound_Statement(CompileContext&) {}
-void Sound2_Statement(CompileContext&) {}
-void Pulsout_Statement(CompileContext&) {}
-void Hpwm_Statement(CompileContext&) {}
-void Pwm_Statement(CompileContext&) {}
-void Shin_Statement(CompileContext&) {}
-void Shout_Statement(CompileContext&) {}
-void Busin_Statement(CompileContext&) {}
-void Busout_Statement(CompileContext&) {}
-void Hbusin_Statement(CompileContext&) {}
-void Hbusout_Statement(CompileContext&) {}
-void Inc_Statement(CompileContext&) {}
-void Dec_Statement(CompileContext&) {}
-void Servo_Statement(CompileContext&) {}
-void Usbin_Statement(CompileContext&) {}
-void Usbout_Statement(CompileContext&) {}
-void Xin_Statement(CompileContext&) {}
-void Xout_Statement(CompileContext&) {}
-void Compile_Usbinit(CompileContext&) {}
-void Adin_Command(CompileContext&, bool, Operand&) {}
-void Pulsin_Command(CompileContext&, bool, Operand&) {}
-void Pot_Command(CompileContext&, bool, Operand&) {}
-void Rcin_Command(CompileContext&, bool, Operand&) {}
-void Counter_Command(CompileContext&, bool, Operand&) {}
+void Button_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Button_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Oread_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Owrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Cerase_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Cwrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Ewrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Freqout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Dtmfout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Sound_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Sound2_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Pulsout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Hpwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Pwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Shin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Shout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Busin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Busout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Hbusin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Hbusout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Inc_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Dec_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Servo_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Usbin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Usbout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Xin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Xout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Compile_Usbinit(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "USBINIT"); }
+void Adin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "ADIN"); }
+void Pulsin_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "PULSIN");
+}
+void Pot_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "POT"); }
+void Rcin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "RCIN"); }
+void Counter_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "COUNTER");
+}
 
-void Shin_Function(CompileContext&, const Operand&) {}
-void Busin_Function(CompileContext&, const Operand&) {}
-void Hbusin_Function(CompileContext&, const Operand&) {}
-void Oread_Function(CompileContext&, const Operand&) {}
-void Cread_Function(CompileContext&, const Operand&) {}
-void Eread_Function(CompileContext&, const Operand&) {}
-void Eread_Function_16(CompileContext&, const Operand&) {}
+void Shin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SHIN"); }
+void Busin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "BUSIN"); }
+void Hbusin_Function(CompileContext& ctx, const Operand&) {
+  Report_Not_Supported_Yet(ctx, "HBUSIN");
+}
+void Oread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "OREAD"); }
+void Cread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "CREAD"); }
+void Eread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "EREAD"); }
+void Eread_Function_16(CompileContext& ctx, const Operand&) {
+  Report_Not_Supported_Yet(ctx, "EREAD");
+}
 
 }  // namespace kestra

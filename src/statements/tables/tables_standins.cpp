@@ -1,24 +1,35 @@
-// Stand-ins until the table statements land: each compiles to nothing.
-// Replace this file with the real generators.
+// Stand-ins until the table statements land: each reports that its
+// statement or function is not supported yet. Replace this file with the
+// real generators.
+#include "state/context.h"
+#include "state/diagnostics.h"
 #include "statements/tables/tables.h"
 
 namespace kestra {
 
-void Data_Statement(CompileContext&) {}
-void Ldata_Statement(CompileContext&) {}
-void Cdata_Statement_14(CompileContext&) {}
-void Cdata_Statement_16(CompileContext&) {}
-void Edata_Statement(CompileContext&) {}
-void Read_Statement(CompileContext&) {}
-void Restore_Statement(CompileContext&) {}
-void Branch_Statement(CompileContext&) {}
-void Branchl_Statement(CompileContext&) {}
-void Lookup_Command(CompileContext&, bool, Operand&) {}
-void Lookupl_Command(CompileContext&, bool, Operand&) {}
-void Lookdown_Command(CompileContext&, bool, Operand&) {}
-void Lookdownl_Command(CompileContext&, bool, Operand&) {}
+void Data_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Ldata_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Cdata_Statement_14(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Cdata_Statement_16(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Edata_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Read_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Restore_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Branch_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Branchl_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
+void Lookup_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "LOOKUP");
+}
+void Lookupl_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "LOOKUPL");
+}
+void Lookdown_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "LOOKDOWN");
+}
+void Lookdownl_Command(CompileContext& ctx, bool, Operand&) {
+  Report_Not_Supported_Yet(ctx, "LOOKDOWNL");
+}
 
-void Read_Function(CompileContext&, const Operand&) {}
-void Lread_Function(CompileContext&, const Operand&) {}
+void Read_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "READ"); }
+void Lread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "LREAD"); }
 
 }  // namespace kestra

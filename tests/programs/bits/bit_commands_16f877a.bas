@@ -25,6 +25,8 @@
 ' sim: expect R19 = 0
 ' sim: expect R20 = 1
 ' sim: expect R21 = 0
+' sim: expect32 R22 = 0x00020000
+' sim: expect R23 = 0xF7
 DEVICE 16F877A
 DIM B AS BYTE AT $A0
 DIM WW AS WORD AT $110
@@ -54,6 +56,8 @@ DIM R18 AS BYTE
 DIM R19 AS BYTE
 DIM R20 AS BYTE
 DIM R21 AS BYTE
+DIM R22 AS DWORD
+DIM R23 AS BYTE
 X = 2
 F0 = 0
 F1 = 1
@@ -114,5 +118,13 @@ R19 = 0 + GETBIT(D, I + 2)
 B = 8
 R20 = 0 + GETBIT(B, 3 + 0)
 R21 = 0 + GETBIT(B, F1)
+D = 0
+I = 17
+LOADBIT D, I, 1
+R22 = D
+B = $FF
+I = 3
+LOADBIT B, I, F0
+R23 = B
 test_done:
 STOP

@@ -1,0 +1,522 @@
+// Serial routines of the 14-bit library: SERIN/SEROUT on pins given at run
+// time with a mode word, RSIN/RSOUT on the declared pins at SERIAL_BAUD, and
+// the USART. The receive routines with a time-out count milliseconds with
+// an inner pass counter reloaded with XTAL * 50 / 4; at 24 MHz that is 300,
+// so the inner counter takes a second byte (PP1H, free while they wait).
+#include <string>
+
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "library/writer_14.h"
+
+namespace kestra {
+
+namespace {
+
+std::string dec(uint32_t v) { return std::to_string(v); }
+
+bool wide_reload(const Writer14& w) { return w.timing.Timeout_Count > 255; }
+
+// Passes of the inner counter per millisecond as PP1H:PP1 for a decfsz
+// pair: L + 256 * (H - 1) passes, L = 0 standing for 256.
+std::pair<uint32_t, uint32_t> reload_bytes(uint32_t passes) {
+  const uint32_t high = ((passes - 1) >> 8) + 1;
+  return {(passes - 256 * (high - 1)) & 255, high};
+}
+
+// Counts down the inner passes of `loop`; at their end takes a millisecond
+// off PP0H:PP0 and leaves through i@nt with carry clear when none is left,
+// else reloads the inner counter and goes on at `loop`.
+void count_down_passes(Writer14& w, const std::string& loop) {
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+  w.ins("decfsz " + pp1 + ",f");
+  w.ins("goto " + loop);
+  if (wide_reload(w)) {
+    w.ins("decfsz " + pp1h + ",f");
+    w.ins("goto " + loop);
+  }
+  w.ins("movlw 255");
+  w.ins("addwf " + w.reg("PP0") + ",f");
+  w.ins("skpc");
+  w.ins("addwf " + w.reg("PP0H") + ",f");
+  w.ins("skpc");
+  w.ins("goto i@nt");
+  const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
+  w.ins("movlw " + dec(low));
+  w.ins("movwf " + pp1);
+  if (wide_reload(w)) {
+    w.ins("movlw " + dec(high));
+    w.ins("movwf " + pp1h);
+  }
+  w.ins("goto " + loop);
+}
+
+// The first pass ends the inner count at once.
+void first_pass_only(Writer14& w) {
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1"));
+  if (wide_reload(w)) w.ins("movwf " + w.reg("PP1H"));
+}
+
+uint32_t data_bits(const Writer14& w) {
+  return w.ctx.settings.Serial_Data ? w.ctx.settings.Serial_Data : 8;
+}
+
+// Reads a pin given as port address and mask: carry = 1 exactly when the
+// line (corrected for inverted levels) is 1.
+void read_pin(Writer14& w, const std::string& label, const std::string& port,
+              const std::string& mask) {
+  w.entry(label, "movfw " + w.reg(port));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("bsf " + w.reg("FSR") + ",7");
+  w.ins("movfw " + w.reg(mask));
+  w.ins("iorwf " + w.reg("INDF") + ",f");
+  w.ins("bcf " + w.reg("FSR") + ",7");
+  w.ins("movfw " + w.reg("INDF"));
+  w.ins("andwf " + w.reg(mask) + ",w");
+  w.ins("btfsc " + w.reg("PP5H") + ",6");
+  w.ins("xorwf " + w.reg(mask) + ",w");
+  w.ins("addlw 255");
+  w.ins("return");
+}
+
+std::string rs_pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
+
+}  // namespace
+
+// ---- SERIN and SEROUT ----------------------------------------------------------
+
+// The flow pin at its ready level (low at true levels) around the receive;
+// toggling it afterwards withdraws the level.
+static void flow_receive(Writer14& w, const std::string& label, const std::string& receive) {
+  const std::string pp5h = w.reg("PP5H");
+  w.entry(label, "movfw " + w.reg("GEN2"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movfw " + w.reg("GEN2H"));
+  w.ins("btfsc " + pp5h + ",6");
+  w.ins("goto $ + 3");
+  w.ins("call b@lo");
+  w.ins("goto $ + 2");
+  w.ins("call b@hi");
+  w.ins("call " + receive);
+  w.ins("movfw " + w.reg("GEN2"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movfw " + w.reg("GEN2H"));
+  w.ins("xorwf " + w.reg("INDF") + ",f");
+  w.ins("movfw " + w.reg("PP1"));
+  w.ins("return");
+}
+
+void Write_srin_f(Writer14& w) { flow_receive(w, "srin@f", "serin"); }
+void Write_srin_ft(Writer14& w) { flow_receive(w, "srin@ft", "srin@t"); }
+
+void Write_srin_t(Writer14& w) {
+  w.entry("srin@t", "movfw " + w.reg("GEN3"));
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movfw " + w.reg("GEN3H"));
+  w.ins("movwf " + w.reg("PP0H"));
+  first_pass_only(w);
+  w.label("srt@lp");
+  w.ins(Fill_14(w));
+  w.ins("call srin@b");
+  w.ins("skpc");
+  w.ins("goto srin@s");
+  count_down_passes(w, "srt@lp");
+}
+
+void Write_serin(Writer14& w) {
+  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
+  if (wdt) w.entry("serin", "clrwdt"), w.ins("call srin@b");
+  else w.entry("serin", "call srin@b");
+  w.ins("skpnc");
+  w.ins(wdt ? "goto $ - 3" : "goto $ - 2");
+}
+
+void Write_srin_s(Writer14& w) {
+  const uint32_t bits = data_bits(w);
+  const uint32_t sd = w.ctx.settings.Serial_Data;
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp4 = w.reg("PP4"),
+                    pp5h = w.reg("PP5H");
+  w.entry("srin@s", "call srin@sd");
+  w.ins("clrf " + pp4);
+  w.ins("movlw " + dec(bits));
+  w.ins("movwf " + pp1h);
+  if (sd != 0) w.ins("clrf " + pp1);
+  w.label("srs@lp");
+  w.ins("call srin@d");
+  w.ins("call srin@b");
+  w.ins("skpnc");
+  w.ins("incf " + pp4 + ",f");
+  w.ins("btfss " + pp5h + ",5");
+  w.ins("clrf " + pp4);
+  w.ins("rrf " + pp1 + ",f");
+  w.ins("decfsz " + pp1h + ",f");
+  w.ins("goto srs@lp");
+  w.ins("btfsc " + pp5h + ",5");
+  w.ins("bcf " + pp1 + ",7");
+  if (sd == 9) w.ins("rlf " + pp1 + ",f");
+  w.ins("call srin@d");
+  if (sd >= 4 && sd <= 7)
+    for (uint32_t i = sd; i < 8; ++i) {
+      w.ins("clrc");
+      w.ins("rrf " + pp1 + ",f");
+    }
+  if (w.need.Need_srin_t) w.ins("setc");
+  w.ins("movfw " + pp1);
+  w.ins("return");
+  read_pin(w, "srin@b", "GEN", "GENH");
+}
+
+void Write_sro_t(Writer14& w) {
+  w.entry("sro@t", "movwf " + w.reg("PP3"));
+  w.ins("movfw " + w.reg("PP7"));
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movfw " + w.reg("PP7H"));
+  w.ins("movwf " + w.reg("PP0H"));
+  first_pass_only(w);
+  w.label("sot@lp");
+  w.ins(Fill_14(w));
+  w.ins("call sro@gf");
+  w.ins("skpc");
+  w.ins("goto sro@x");
+  count_down_passes(w, "sot@lp");
+}
+
+void Write_sro_f(Writer14& w) {
+  w.entry("sro@f", "movwf " + w.reg("PP3"));
+  w.ins("call sro@gf");
+  w.ins("skpnc");
+  w.ins("goto $ - 2");
+  w.ins("call sro@x");
+  w.ins("goto i@nt");
+}
+
+void Write_serout(Writer14& w) { w.entry("serout", "movwf " + w.reg("PP3")); }
+
+// Start bit and the data bits from PP3, the parity bit in place of the
+// last one when the mode asks for it, the stop bit, then the pace.
+void Write_sro_x(Writer14& w) {
+  const std::string gpr = w.reg("GPR"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"),
+                    pp5h = w.reg("PP5H");
+  w.entry("sro@x", "movfw " + w.reg("GEN"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("clrf " + gpr);
+  w.ins("movlw " + dec(data_bits(w)));
+  w.ins("movwf " + pp3h);
+  w.ins("clrc");
+  w.label("sox@lp");
+  w.ins("skpnc");
+  w.ins("incf " + gpr + ",f");
+  w.ins("call sro@b");
+  w.ins("rrf " + pp3 + ",f");
+  w.ins("decfsz " + pp3h + ",f");
+  w.ins("goto sox@lp");
+  w.ins("nop");
+  w.ins("btfss " + pp5h + ",5");
+  w.ins("goto $ + 4");
+  w.ins("clrc");
+  w.ins("btfsc " + gpr + ",0");
+  w.ins("setc");
+  w.ins("call sro@b");
+  if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt"), w.ins("nop");
+  else w.ins("goto $ + 1");
+  w.ins("setc");
+  w.ins("call sro@b");
+  w.ins("movfw " + w.reg("GEN3H"));
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("movfw " + w.reg("GEN3"));
+  w.ins("call dly@w");
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+
+  // One bit from the carry; both paths take 14 cycles to srin@d.
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
+  w.entry("sro@b", "bcf " + fsr + ",7");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("btfsc " + pp5h + ",7");
+  w.ins("goto sob@op");
+  // Driven: latch = bit (inverted levels flip it), then an output.
+  w.ins("iorwf " + indf + ",f");
+  w.ins("skpc");
+  w.ins("xorwf " + indf + ",f");
+  w.ins("btfsc " + pp5h + ",6");
+  w.ins("xorwf " + indf + ",f");
+  w.ins("bsf " + fsr + ",7");
+  w.ins("xorlw 255");
+  w.ins("andwf " + indf + ",f");
+  w.ins("goto srin@d");
+  // Open: the latch holds the active level; a 1 releases the line.
+  w.entry("sob@op", "iorwf " + indf + ",f");
+  w.ins("btfss " + pp5h + ",6");
+  w.ins("xorwf " + indf + ",f");
+  w.ins("bsf " + fsr + ",7");
+  w.ins("iorwf " + indf + ",f");
+  w.ins("skpc");
+  w.ins("xorwf " + indf + ",f");
+  w.ins("goto srin@d");
+}
+
+void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
+
+// One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
+// K adds the 20 back less the routine's own 31 cycles.
+void Write_srin_sd(Writer14& w) {
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 1;
+  const uint32_t k = (20u - (xtal / 2 + 124) / xtal) & 0xFFFF;
+  const bool start_pause = w.need.Need_srin_s != 0;
+  const std::string gpr = w.reg("GPR"), pp0h = w.reg("PP0H");
+  if (start_pause) {
+    w.request("RIGHTSHIFT");
+    w.entry("srin@sd", "bsf " + gpr + ",6");
+  }
+  w.entry("srin@d", "movfw " + w.reg("PP5H"));
+  w.ins("andlw 31");
+  w.ins("addlw " + dec(k >> 8));
+  w.ins("movwf " + pp0h);
+  w.ins("movfw " + w.reg("PP5"));
+  w.ins("addlw " + dec(k & 255));
+  w.ins("skpnc");
+  w.ins("incf " + pp0h + ",f");
+  if (!start_pause) {
+    w.ins("nop");
+    w.ins("goto dlus@w");
+    return;
+  }
+  w.ins("btfss " + gpr + ",6");
+  w.ins("goto dlus@w");
+  w.ins("bcf " + gpr + ",6");
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movlw 2");
+  w.ins("call r@sh");
+  w.ins("goto dlus@w");
+}
+
+// ---- RSIN and RSOUT ------------------------------------------------------------
+
+void Write_rsout(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const std::string status = w.reg("STATUS"), pin = rs_pin(s.Rsout_Port, s.Rsout_Bit);
+  const bool inverted = s.Rsout_Mode != 0;
+  w.text("RSOUT_PORT = " + s.Rsout_Port);
+  w.text("RSOUT_PIN = " + dec(s.Rsout_Bit));
+  w.text("RSOUT_MODE = " + dec(s.Rsout_Mode));
+  w.entry("rsout", "movwf " + w.reg("GPR"));
+  w.ins("movwf " + w.reg("PP1"));
+  w.ins("bsf " + status + ",5");
+  w.ins("bcf " + pin);
+  w.ins("bcf " + status + ",5");
+  w.ins("movlw 9");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("clrc");
+  w.ins("call rso@bit");
+  w.ins("rrf " + w.reg("PP1") + ",f");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto $ - 3");
+  w.ins("setc");
+  w.ins("call rso@bit");
+  if (s.Rsout_Pace > 0) {
+    w.ins("movlw " + dec(s.Rsout_Pace >> 8));
+    w.ins("movwf " + w.reg("PP0H"));
+    w.ins("movlw " + dec(s.Rsout_Pace & 255));
+    w.ins("call dlus@w");
+  }
+  w.ins("movfw " + w.reg("GPR"));
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+  // Six cycles on either path: the 0 bit's filler matches the 1 bit's jump.
+  w.entry("rso@bit", "btfsc " + status + ",0");
+  w.ins("goto $ + 4");
+  w.ins(Fill_14(w));
+  w.ins((inverted ? "bsf " : "bcf ") + pin);
+  w.ins("goto Sr@dly");
+  w.ins((inverted ? "bcf " : "bsf ") + pin);
+  w.ins("goto Sr@dly");
+}
+
+static void rsin_input(Writer14& w, const std::string& pin) {
+  const std::string status = w.reg("STATUS");
+  w.ins("bsf " + status + ",5");
+  w.ins("bsf " + pin);
+  w.ins("bcf " + status + ",5");
+}
+
+// The start bit is high at inverted levels, low at true ones.
+static std::string skip_unless_start(const Writer14& w, const std::string& pin) {
+  return (w.ctx.settings.Rsin_Mode != 0 ? "btfsc " : "btfss ") + pin;
+}
+
+void Write_rsin2(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
+  w.text("RSIN_PORT = " + s.Rsin_Port);
+  w.text("RSIN_PIN = " + dec(s.Rsin_Bit));
+  w.text("RSIN_MODE = " + dec(s.Rsin_Mode));
+  w.entry("rsin2", "movlw " + dec(s.Rsin_Timeout & 255));
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
+  w.ins("movwf " + w.reg("PP0H"));
+  first_pass_only(w);
+  rsin_input(w, pin);
+  w.label("rs2@lp");
+  w.ins(Fill_14(w));
+  w.ins(skip_unless_start(w, pin));
+  w.ins("goto rsin@st");
+  count_down_passes(w, "rs2@lp");
+}
+
+void Write_rsin(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
+  w.label("rsin");
+  rsin_input(w, pin);
+  w.ins(Fill_14(w));
+  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin);
+  w.ins("goto $ - 2");
+}
+
+void Write_rsin_st(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const uint32_t d = w.timing.Serial_Bit_Delay;
+  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit), pp1 = w.reg("PP1");
+  w.entry("rsin@st", "movlw " + dec((d >> 10) & 255));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + dec((d >> 2) & 255));
+  w.ins("call dlus@w");
+  w.ins("movlw 8");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.label("rst@lp");
+  w.ins("call sr@dly");
+  w.ins("clrc");
+  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin);
+  w.ins("setc");
+  w.ins("rrf " + pp1 + ",f");
+  w.ins("clrwdt");
+  w.ins("goto $ + 1");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto rst@lp");
+  w.ins("call sr@dly");
+  if (w.need.Need_RSINTO) w.ins("setc");
+  w.ins("movfw " + pp1);
+  w.ins("goto i@nt");
+}
+
+void Write_sr_dly(Writer14& w) {
+  const uint32_t d = w.timing.Serial_Bit_Delay;
+  w.text("SERIAL_BAUD = " + dec(w.ctx.settings.Serial_Baud));
+  w.entry("sr@dly", "movlw " + dec((d >> 8) & 255));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + dec(d & 255));
+  w.ins("goto dlus@w");
+}
+
+// ---- USART ---------------------------------------------------------------------
+
+static void clear_overrun(Writer14& w) {
+  if (!w.ctx.settings.Hserial_Clear) return;
+  const std::string rcsta = w.address_of("RCSTA");
+  w.ins("btfsc " + rcsta + ",OERR");
+  w.ins("bcf " + rcsta + ",CREN");
+  w.ins("bsf " + rcsta + ",CREN");
+}
+
+// Waits until the flag is set.
+static void wait_for(Writer14& w, const std::string& reg, const std::string& bit) {
+  if (w.ctx.settings.Watchdog_Enabled) {
+    w.ins("clrwdt");
+    w.ins("btfss " + reg + "," + bit);
+    w.ins("goto $ - 2");
+  } else {
+    w.ins("btfss " + reg + "," + bit);
+    w.ins("goto $ - 1");
+  }
+}
+
+void Write_hrsin2(Writer14& w) {
+  w.label("hrsin2");
+  clear_overrun(w);
+  w.ins("movfw " + w.reg("GEN"));
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1"));
+  w.ins("movwf " + w.reg("PP1H"));
+  w.label("hr2@lp");
+  w.ins(Fill_14(w));
+  w.ins("btfsc " + w.address_of("PIR1") + ",RCIF");
+  w.ins("goto h@rsin");
+  // The inner count is always 16 bits here: 300 passes at 24 MHz fit.
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+  w.ins("decfsz " + pp1 + ",f");
+  w.ins("goto hr2@lp");
+  w.ins("decfsz " + pp1h + ",f");
+  w.ins("goto hr2@lp");
+  w.ins("movlw 255");
+  w.ins("addwf " + w.reg("PP0") + ",f");
+  w.ins("skpc");
+  w.ins("addwf " + w.reg("PP0H") + ",f");
+  w.ins("skpc");
+  w.ins("goto i@nt");
+  const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
+  w.ins("movlw " + dec(low));
+  w.ins("movwf " + pp1);
+  w.ins("movlw " + dec(high));
+  w.ins("movwf " + pp1h);
+  w.ins("goto hr2@lp");
+}
+
+void Write_hrsin(Writer14& w) {
+  w.label("hrsin");
+  clear_overrun(w);
+  wait_for(w, w.address_of("PIR1"), "RCIF");
+}
+
+// With parity PP4 bit 0 ends 1 exactly when the ones do not match it.
+void Write_h_rsin(Writer14& w) {
+  w.need.Usart_Used = 1;  // the start-up code sets the USART up
+  w.entry("h@rsin", "movfw " + w.address_of("RCREG"));
+  if (w.need.Need_hs_par) {
+    w.ins("call hs@par");
+    if (w.ctx.settings.Hserial_Parity == 0) w.ins("incf " + w.reg("PP4") + ",f");
+    w.ins("andlw 127");
+  }
+  w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+void Write_hrsout(Writer14& w) {
+  w.need.Usart_Used = 1;
+  if (w.need.Need_hs_par) {
+    const bool even = w.ctx.settings.Hserial_Parity != 0;
+    w.entry("hrsout", "andlw 127");
+    w.ins("call hs@par");
+    w.ins((even ? "btfsc " : "btfss ") + w.reg("PP4") + ",0");
+    w.ins("iorlw 128");
+    wait_for(w, w.address_of("PIR1"), "TXIF");
+  } else {
+    w.label("hrsout");
+    wait_for(w, w.address_of("PIR1"), "TXIF");
+  }
+  w.ins("movwf " + w.address_of("TXREG"));
+  w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+// PP4 := the number of ones among the eight bits of W; W kept.
+void Write_hs_par(Writer14& w) {
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
+  w.entry("hs@par", "movwf " + pp0);
+  w.ins("movlw 8");
+  w.ins("movwf " + pp0h);
+  w.ins("movfw " + pp0);
+  w.ins("clrf " + pp4);
+  w.ins("rrf " + pp0 + ",f");
+  w.ins("skpnc");
+  w.ins("incf " + pp4 + ",f");
+  w.ins("decfsz " + pp0h + ",f");
+  w.ins("goto $ - 4");
+  w.ins("return");
+}
+
+}  // namespace kestra

@@ -1,0 +1,182 @@
+// GOTO, CALL and SCALL, GOSUB and POKE.
+#include "emit/bank_select.h"
+#include "emit/byte_parts.h"
+#include "emit/calls_jumps_labels.h"
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/request_flags.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "statements/core/statements.h"
+
+namespace kestra {
+
+namespace {
+
+using Ctx = CompileContext;
+
+// The text up to a ")", the statement's end or the line's end, as written;
+// the scan stays on the character that ended it.
+std::string text_to_close(Ctx& ctx) {
+  std::string text;
+  while (!At_Line_End(ctx)) {
+    const char c = Current_Char(ctx);
+    if (c == ')' || Is_Statement_End_Char(c)) break;
+    text += c;
+    Step_Over(ctx);
+  }
+  return text;
+}
+
+bool declared(Ctx& ctx, const char* name) {
+  std::string n = name;
+  return Find_Variable(ctx, false, n).has_value();
+}
+
+// GOSUB with a DEBUG_STACK declared: the return address is kept in the
+// program's DEBUG_STACK_ADDR area, two bytes per level, and DEBUG_STACK
+// counts the levels (RETURN counts them down).
+void debug_stack_gosub(Ctx& ctx, const std::string& label) {
+  const std::string back = Next_Label_Name(ctx, "db@lb");
+  const bool core16 = ctx.dev.Device_Core == 18;
+  Select_Ram_Bank(ctx, "DEBUG_STACK");
+  if (declared(ctx, "DEBUG_STACK_ADDR")) {
+    const uint32_t area = Variable_Address(ctx, "DEBUG_STACK_ADDR");
+    Emit_Bcf_Nobank(ctx, "STATUS", 0);
+    Emit_Rlf_W(ctx, "DEBUG_STACK");
+    Emit_Addlw(ctx, std::to_string(area & 255));
+    // An area above address 255 needs the high address bits as well.
+    if (core16) {
+      Emit_Movwf(ctx, "FSR0L");
+      Emit_Movlw(ctx, std::to_string(area >> 8));
+      Emit_Clrf(ctx, "FSR0H");
+      Emit_Addwfc_F(ctx, "FSR0H");
+    } else {
+      Emit_Movwf(ctx, "FSR");
+      if (area > 255) Emit_Bsf_Nobank(ctx, "STATUS", 7);
+    }
+    Emit_Movlw(ctx, back + " & 255");
+    if (core16) {
+      Emit_Movwf(ctx, "POSTINC0");
+    } else {
+      Emit_Movwf(ctx, "INDF");
+      Emit_Incf_F(ctx, "FSR");
+    }
+    Emit_Movlw(ctx, back + " >> 8");
+    Emit_Movwf(ctx, core16 ? "INDF0" : "INDF");
+    if (!core16 && area > 255) Emit_Bcf_Nobank(ctx, "STATUS", 7);
+  }
+  Emit_Incf_F(ctx, "DEBUG_STACK");
+  Emit_Call(ctx, label);
+  Emit_Asm_Line(ctx, back);
+}
+
+// W := the value operand of POKE, read at the scan position.
+void poke_value_to_w(Ctx& ctx) {
+  auto& scan = ctx.scan;
+  if (Count_Expression_Operands(ctx) > 1) return Compile_Expression(ctx, {Kind::WREG, "NONE"});
+  Read_Operand_Word(ctx);
+  if (scan.Current_Word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
+  const auto o = Lookup_Operand(ctx, true, scan.Current_Word);
+  if (!o) return;
+  const Operand w{Kind::WREG, "NONE"};
+  switch (o->kind) {
+    case kind::BYTE: return Move_Byte_To_W(ctx, o->name);
+    case kind::WORD: return Move_Word_To_W(ctx, o->name);
+    case kind::DWORD: return Move_Dword_To_W(ctx, o->name);
+    case kind::BIT: return Move_Bit_To_W(ctx, o->name, o->bit);
+    case kind::CONSTANT: return Load_Const_To_W(ctx, o->name);
+    case kind::FLOAT_CONSTANT: return Load_Truncated_Const_To_W(ctx, o->name);
+    case kind::LABEL: return Emit_Movlw(ctx, "low " + o->name);
+    case kind::FLOAT: return Move_Float_To_W(ctx, o->name);
+    case kind::BYTE_ARRAY:
+      scan.Current_Word = o->name;
+      return Read_Byte_Array_Element(ctx, w);
+    case kind::WORD_ARRAY:
+      scan.Current_Word = o->name;
+      return Read_Word_Array_Element(ctx, w);
+    default: return;
+  }
+}
+
+}  // namespace
+
+void Goto_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (Peek_Nonblank_Char(ctx) == '(') {
+    // An assembler expression: written as it stands, no page handling.
+    Step_Over(ctx);
+    return Emit_Asm_Line(ctx, "\tGoto " + text_to_close(ctx));
+  }
+  Read_Word(ctx);
+  const std::string label = ctx.scan.Current_Word;
+  if (label.empty()) return Report_Error(ctx, Error_Code::Missing, "LABEL name");
+  Find_Label(ctx, true, label);
+  Emit_Jump(ctx, label);
+}
+
+void Call_Statement(CompileContext& ctx, CallPaging paging) {
+  if (Peek_Nonblank_Char(ctx) == '(') {
+    paging = CallPaging::Plain;
+    Step_Over(ctx);
+  }
+  const std::string text = text_to_close(ctx);
+  if (text.empty()) return Report_Error(ctx, Error_Code::Text, "LABEL name missing from CALL");
+  if (paging == CallPaging::PageAware) Emit_Call(ctx, text);
+  else Emit_Asm_Line(ctx, "\tCall " + text);
+}
+
+void Gosub_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  Read_Word(ctx);
+  const std::string label = ctx.scan.Current_Word;
+  if (label.empty()) return Report_Error(ctx, Error_Code::Text, "Label Name missing or incorrect with GOSUB command");
+  Find_Label(ctx, true, label);
+  if (ctx.dev.Device_Core == 12) {
+    // Two hardware stack levels only: the library's GOSUB macro keeps the
+    // return on a stack in RAM.
+    for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})
+      Declare_System_Variable(ctx, name);
+    ctx.requests.Need_go_sub = 1;
+    return Emit_Asm_Line(ctx, "\tGosub " + label);
+  }
+  if (declared(ctx, "DEBUG_STACK")) return debug_stack_gosub(ctx, label);
+  Emit_Call(ctx, label);
+}
+
+void Poke_Statement(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Emit_Line_Marker(ctx);
+  Read_Operand_Word(ctx);
+  if (scan.Current_Word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
+  const auto address = Lookup_Operand(ctx, true, scan.Current_Word);
+  if (!address) return;
+  switch (address->kind) {
+    case kind::BYTE:
+    case kind::WORD:
+    case kind::DWORD:
+    case kind::FLOAT:
+    case kind::BIT:
+    case kind::CONSTANT:
+      break;
+    default:
+      return Report_Error(ctx, Error_Code::Unsupported_Type, address->name);
+  }
+  if (!Expect_Comma(ctx)) return;
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  poke_value_to_w(ctx);
+  if (ctx.diag.Errors_Raised != errors) return;
+  if (address->kind != kind::CONSTANT) return Store_W_To_Byte(ctx, address->name);
+  // A number is a RAM address: its own bank, not bank 0.
+  Select_Ram_Bank_Of_Address(ctx, Decimal_Text_Value(address->name));
+  Emit_Asm_Line(ctx, "\tMovwf " + address->name);
+}
+
+}  // namespace kestra

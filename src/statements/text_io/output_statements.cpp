@@ -1,0 +1,142 @@
+// PRINT/LCDOUT, CLS and CURSOR for an alphanumeric LCD, and the serial
+// output statements RSOUT/DEBUG, HRSOUT, HSEROUT and SEROUT.
+#include <string>
+
+#include "emit/calls_jumps_labels.h"
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "statements/text_io/output_items.h"
+#include "statements/text_io/text_io.h"
+
+namespace kestra {
+
+namespace {
+
+void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
+  for (const char* n : names) Declare_System_Variable(ctx, n);
+}
+
+// The graphic LCD statements are not built yet: say so rather than drop
+// the statement.
+bool graphic_lcd_refused(CompileContext& ctx, const char* statement) {
+  if (ctx.settings.Lcd_Type != 1) return false;
+  Report_Error(ctx, Error_Code::Text,
+               std::string(statement) + " for a graphic LCD is not supported by this compiler yet");
+  return true;
+}
+
+bool usart_missing(CompileContext& ctx) {
+  if (ctx.dev.Onboard_Uart != 0) return false;
+  Report_Error_Code(ctx, Error_Code::No_Usart);
+  return true;
+}
+
+OutputStatement serial_statement(uint8_t mask, const std::string& byte_routine) {
+  OutputStatement s;
+  s.sink = {mask, byte_routine};
+  s.cursor_routine = "curs@";
+  s.lcd_refusals = false;
+  s.pp3_for_dec = true;
+  return s;
+}
+
+}  // namespace
+
+void Print_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (ctx.dev.Device_Port_Count < 2) {
+    Report_Error(ctx, Error_Code::Text, "Not Enough Pins for an LCD on this Device");
+    return;
+  }
+  if (graphic_lcd_refused(ctx, "PRINT")) return;
+  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H", "PP4"});
+  ctx.requests.Need_PRINT = 1;
+  Output_Item_Loop(ctx, OutputStatement{});
+}
+
+void Cls_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (graphic_lcd_refused(ctx, "CLS")) return;
+  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H"});
+  ctx.requests.Need_PRINT = 1;
+  if (ctx.dev.Device_Core == 12) {
+    // Command prefix, clear, then 117 * 256 + 48 = 30000 microseconds.
+    ctx.requests.Need_DELAYUS = 1;
+    Load_Const_To_W(ctx, "254");
+    Emit_Call(ctx, "Print");
+    Load_Const_To_W(ctx, "1");
+    Emit_Call(ctx, "Print");
+    Load_Const_To_Byte(ctx, "117", "PP0H");
+    Load_Const_To_W(ctx, "48");
+    Emit_Call(ctx, "Dlus@w");
+  } else {
+    ctx.requests.Need_LCD_CLS = 1;
+    Emit_Call(ctx, "Lcd@Cls");
+  }
+  Check_Statement_End(ctx);
+}
+
+void Cursor_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (graphic_lcd_refused(ctx, "CURSOR")) return;
+  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "GEN", "PP5", "PP3", "PP3H"});
+  if (ctx.settings.Lcd_Lines <= 2) declare(ctx, {"PP1", "PP1H", "PP2", "PP2H", "PP6H"});
+  Peek_Nonblank_Char(ctx);
+  bool constants = false;
+  if (Count_Expression_Operands(ctx) > 1) {
+    Compile_Expression(ctx, Operand{Kind::BYTE, "GEN"});
+  } else if (Emit_Cursor_Position(ctx, "LCD@crs") == CursorResult::Done) {
+    constants = true;
+  } else if (!Load_Cursor_Line(ctx)) {
+    return;
+  }
+  if (!constants) {
+    if (!Expect_Comma(ctx) || !Load_Cursor_Column(ctx)) return;
+    ctx.requests.Need_LCD_CURSOR = 1;
+    ctx.requests.Need_PRINT = 1;
+    Emit_Call(ctx, "Lcd@Cur");
+  }
+  // The LCD channel stays off: later text goes where its statement says.
+  Emit_Clrf(ctx, "BPFH");
+  Check_Statement_End(ctx);
+}
+
+void Rsout_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  declare(ctx, {"GPR", "BPF", "BPFH", "PP0", "PP0H", "PP1", "PP1H"});
+  ctx.requests.Need_RSOUT = 1;
+  OutputStatement s = serial_statement(64, "Rsout");
+  s.pp3_for_idec = true;
+  Output_Item_Loop(ctx, s);
+}
+
+void Hrsout_Statement(CompileContext& ctx) {
+  if (usart_missing(ctx)) return;
+  Emit_Line_Marker(ctx);
+  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3H", "PP4"});
+  ctx.requests.Need_HRSOUT = 1;
+  Output_Item_Loop(ctx, serial_statement(4, "HRsout"));
+}
+
+void Hserout_Statement(CompileContext& ctx) {
+  if (usart_missing(ctx)) return;
+  Emit_Line_Marker(ctx);
+  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP4"});
+  ctx.requests.Need_HRSOUT = 1;
+  if (!Expect_Open_Bracket(ctx)) return;
+  OutputStatement s = serial_statement(4, "HRsout");
+  s.bracketed = true;
+  Output_Item_Loop(ctx, s);
+}
+
+}  // namespace kestra

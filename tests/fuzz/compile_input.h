@@ -1,0 +1,17 @@
+// One compile of a program text, in-process, through the entry the tests
+// use: the fuzz target runs it on every input, and a normal test replays the
+// reproducers with it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzzing {
+
+// Compiles the text as <dir>/FUZZ.bas with the compiler at KESTRA_EXE (its
+// INC folder) and a UI that shows nothing; returns the report's lines.
+std::vector<std::string> Compile_Input(std::string_view text, const std::filesystem::path& dir);
+
+}  // namespace fuzzing

@@ -1,0 +1,1 @@
+DIM R[65537] AS BYTE

@@ -1,0 +1,1 @@
+DIM X AS BYTE AT -1

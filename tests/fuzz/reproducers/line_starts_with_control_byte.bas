@@ -1,0 +1,2 @@
+DIM A AS BYTE
+A = 5

@@ -1,0 +1,2 @@
+DIM A AS BYTE
+éA = 5

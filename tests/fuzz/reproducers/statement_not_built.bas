@@ -1,0 +1,3 @@
+DIM B AS BYTE
+FOR B = 1 TO 5
+NEXT

@@ -1,0 +1,2 @@
+DIM B AS BYTE
+B = -5

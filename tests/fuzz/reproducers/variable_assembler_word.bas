@@ -1,0 +1,1 @@
+DIM LIST AS BYTE

@@ -1,0 +1,1 @@
+DIM RB5 AS BYTE

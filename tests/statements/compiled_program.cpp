@@ -1,0 +1,113 @@
+#include "statements/compiled_program.h"
+
+#include <cctype>
+
+#include "driver/passes.h"
+#include "driver/status_form.h"
+#include "state/device.h"
+#include "state/compile_state.h"
+#include "state/symbol_tables.h"
+#include "support/process.h"
+
+namespace compiled_program {
+
+namespace fs = std::filesystem;
+using testing_support::Read_File;
+using testing_support::Split_Lines;
+using testing_support::Write_File;
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_marker(const std::string& l) { return l.rfind("F1_", 0) == 0; }
+
+}  // namespace
+
+Compiled::~Compiled() {
+  if (!keep && !dir.empty()) fs::remove_all(dir);
+}
+
+int Compiled::core() const { return ctx->dev.Device_Core; }
+
+Lines Compiled::report() const { return Split_Lines(Read_File(dir / "PROG.KVR")); }
+
+bool Compiled::compiled() const { return fs::exists(asm_file); }
+
+Lines Compiled::lines_of(int line) const {
+  char marker[32];
+  std::snprintf(marker, sizeof marker, "F1_%06d equ $", line);
+  Lines out;
+  bool in = false;
+  for (const auto& l : Split_Lines(Read_File(asm_file))) {
+    if (in && (is_marker(l) || l == "\tEND")) break;
+    if (in) out.push_back(l);
+    if (l.rfind(marker, 0) == 0) in = true;
+  }
+  return out;
+}
+
+void Compiled::stand_in_library() const {
+  const auto& dev = ctx->dev;
+  const int c = dev.Device_Core;
+  if (c == 14) return;
+  std::string t = "\tLIST P=" + dev.Device_Name + ", R=DEC\r\n";
+  t += "\t#include <p" + lower(dev.Device_Name) + ".inc>\r\n";
+  t += c == 18 ? "\t__config _CONFIG2H, _WDT_OFF_2H\r\n" : "\t__config _WDT_OFF\r\n";
+  t += "ram_bank = 0\r\n";
+  for (const auto& r : ctx->sym.Var_Records)
+    if (r.Var_Kind == kestra::var_kind::SYSTEM || r.Var_Kind == kestra::var_kind::NO_LIST)
+      t += r.Var_Name + " = " + std::to_string(r.Var_Address) + "\r\n";
+  // The test programs stay in page 0.
+  t += "F@Call macro lab_\r\n\tcall lab_\r\n\tendm\r\n";
+  t += "F@Jump macro lab_\r\n\tgoto lab_\r\n\tendm\r\n";
+  if (c == 18)
+    t += "Movfw macro reg_\r\n\tmovf reg_,W\r\n\tendm\r\n"
+         "Rlf macro reg_,dst_\r\n\trlcf reg_,dst_\r\n\tendm\r\n"
+         "Rrf macro reg_,dst_\r\n\trrcf reg_,dst_\r\n\tendm\r\n";
+  // The software return stack of GOSUB is the library's: assembled only.
+  if (c == 12) t += "Gosub macro lab_\r\n\tcall lab_\r\n\tendm\r\n";
+  t += "\torg 0\r\n";
+  // Routines of the library that the program calls: labels to assemble
+  // against, never run.
+  for (const char* routine : {"find@address", "find@addressw", "a@bit", "c2@fb"})
+    if (Read_File(asm_file).find(std::string("Call ") + routine + "\r") != std::string::npos)
+      t += std::string(routine) + "\r\n\tretlw 0\r\n";
+  Write_File(ctx->files.Library_File_Name, t);
+}
+
+sim::AsmResult Compiled::assemble() const {
+  stand_in_library();
+  return sim::assemble(asm_file, ctx->dev.Device_Name, {dir, KESTRA_INC_DIR});
+}
+
+sim::Outcome Compiled::run(const sim::Plan& plan) const {
+  stand_in_library();
+  sim::Plan p = plan;
+  if (p.device.empty()) p.device = ctx->dev.Device_Name;
+  return sim::run_file(asm_file, p);
+}
+
+Compiled Compile(const Lines& program,
+                 const std::function<void(kestra::CompileContext&)>& prepare) {
+  Compiled c;
+  c.dir = testing_support::Make_Temp_Dir("program");
+  Write_File(c.dir / "PROG.bas", Text(program));
+  c.asm_file = c.dir / "PROG.ASM";
+  c.ctx = std::make_unique<kestra::CompileContext>();
+  kestra::Form_Create(*c.ctx, {(c.dir / "PROG.bas").string()}, KESTRA_EXE);
+  if (prepare) prepare(*c.ctx);
+  kestra::Compile_Program(*c.ctx);
+  return c;
+}
+
+std::string Text(const Lines& lines) {
+  std::string t;
+  for (const auto& l : lines) t += l + "\r\n";
+  return t;
+}
+
+}  // namespace compiled_program

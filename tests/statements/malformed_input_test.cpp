@@ -1,0 +1,92 @@
+// Malformed programs that once compiled without a word: each is now one
+// error on the line that holds the fault.
+#include "statements/declaration_fixture.h"
+
+namespace declaration_test {
+namespace {
+
+const Refusal kMalformed[] = {
+    // Text after a complete value.
+    {{"DIM A AS BYTE", "A = 1e3"}, "Not a Valid decimal number"},
+    {{"DIM A AS BYTE", "A = 12XYZ"}, "Not a Valid decimal number"},
+    {{"DIM A AS BYTE", "A = $12G"}, "Not a Valid hexadecimal number"},
+    {{"DIM A AS BYTE", "A = 5 6"}, "Unrecognised character ' 6 '"},
+    {{"DIM A AS BYTE", "A = A + 5 XYZ"}, "Unrecognised characters ' XYZ '"},
+    {{"DIM A AS BYTE", "A = A + 12XYZ"}, "Not a Valid decimal number"},
+    {{"SYMBOL S1 = 5 6"}, "Unrecognised character ' 6 '"},
+    {{"DIM X1 AS BYTE", "SYMBOL S1 = X1 Y1Z"}, "Unrecognised characters ' Y1Z '"},
+    {{"K1 CON 5 6"}, "Unrecognised character ' 6 '"},
+    {{"V1 VAR BYTE 6"}, "Unrecognised character ' 6 '"},
+    // A statement that starts with what starts no word, label or comment.
+    {{"DIM A AS BYTE", "! A = 5"}, "Character '!' cannot start a statement"},
+    {{"DIM A AS BYTE", "A = 5 : : A = 6"}, "Character ':' cannot start a statement"},
+    {{"DIM A AS BYTE", "START: ) A = 5"}, "Character ')' cannot start a statement"},
+    {{"DIM A AS BYTE", "\x01" "A = 5"}, "Character code 1 cannot start a statement"},
+    {{"DIM A AS BYTE", "\t\x1B" "A = 5"}, "Character code 27 cannot start a statement"},
+    {{"DIM A AS BYTE", "\xC3\xA9" "A = 5"}, "Character code 195 cannot start a statement"},
+    // Labels the assembler cannot take: its own words, the device's names.
+    {{"W:"}, "'W" + kProtected},
+    {{"Z:"}, "'Z" + kProtected},
+    {{"F:"}, "'F" + kProtected},
+    {{"C: DIM A AS BYTE"}, "'C" + kProtected},
+    {{"MOVLW:"}, "'MOVLW" + kProtected},
+    {{"LIST:"}, "'LIST" + kProtected},
+    {{"RB5:"}, "'RB5" + kProtected},
+    {{"DEVICE 18F452", "ACCESS:"}, "'ACCESS" + kProtected},
+    {{"L$1:"}, "Labels cannot contain the character '$'"},
+    // Move macros: the number of operands, and what each place takes.
+    {{"DIM B0 AS BYTE", "NUM_BIT 1, B0"}, "NUM_BIT requires 3 operands"},
+    {{"DIM B0 AS BYTE", "NUM_BYTE 1, B0, B0"}, "NUM_BYTE requires 2 operands"},
+    {{"WREG_BYTE ' nothing"}, "WREG_BYTE requires 1 operand"},
+    {{"BYTE_BYTE NOPE, PORTB"}, " Variable ' NOPE ' not defined"},
+    {{"DIM B0 AS BYTE", "BYTE_BYTE 5, B0"},
+     "5 is an unsupported variable type/value at this position"},
+    {{"DIM B0 AS BYTE", "NUM_BYTE B0, B0"},
+     "B0 is an unsupported variable type/value at this position"},
+    {{"DIM B0 AS BYTE", "BIT_BYTE B0, 9, B0"}, "Bit number out of range! Only (0 to 7) allowed"},
+    {{"DIM B0 AS BYTE", "BYTE_BYTE B0, , B0"}, "BYTE_BYTE requires 2 operands"},
+    // A NUL anywhere, even where the line looks done.
+    {{"DIM A AS BYTE", std::string("A = 5\0", 6)}, "NUL character in the line"},
+    {{"DIM A AS BYTE", std::string("A = 5 ' \0", 9)}, "NUL character in the line"},
+};
+
+class MalformedInput : public DeclarationTest {};
+
+TEST_F(MalformedInput, EachIsOneErrorOnItsLine) {
+  expect_refused(kMalformed);
+}
+
+// What may follow a value: a comment or the next statement.
+TEST_F(MalformedInput, CommentsAndStatementsStillFollowAValue) {
+  compile({"DIM A AS WORD", "A = 5 ' five \xC3\xA9", "A = 6 ; six", "A = 7 : A = A + 1",
+           "A = 5-3"});
+  const Lines r = report();
+  ASSERT_EQ(r.size(), 3u) << ::testing::PrintToString(r);
+  EXPECT_EQ(r[1].rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << r[1];
+}
+
+// Literals of more than 32 bits load their low 32 bits, with one warning a
+// literal, whatever notation and wherever they stand.
+TEST_F(MalformedInput, LiteralsWiderThan32BitsWarnThatTheyAreCut) {
+  compile({"DIM A AS DWORD", "A = $1FFFFFFFF", "A = A + %1" + std::string(32, '0') + " + 7",
+           "A = 4294967297 : A = 4294967295", "A = $00000000FFFFFFFF",
+           "SYMBOL BIG = 0X123456789", "DIM X1 AS -4294967297 : A = 0B" + std::string(33, '1')});
+  auto cut = [](int line, const std::string& value) {
+    return "Warning! Line [" + std::to_string(line) + "]\tIn file [PROG.bas]\t\t*** Value will "
+           "be truncated to " + value + " in order to fit 32 bits! ***";
+  };
+  Lines warnings;
+  for (const auto& l : report())
+    if (l.rfind("Warning!", 0) == 0) warnings.push_back(l);
+  EXPECT_EQ(warnings, (Lines{cut(2, "4294967295"), cut(3, "0"), cut(4, "1"),
+                             cut(6, "591751049"), cut(7, "1"), cut(7, "4294967295")}));
+  // An AT address cut to 32 bits is refused when it lies beyond the RAM.
+  compile({"DIM X1 AS BYTE AT 9999999999"});
+  EXPECT_EQ(report(), (Lines{"ERROR",
+                             error(1, "Variable 'X1' AT address 1410065407 does not fit the RAM "
+                                      "of the PICmicro. Highest address is 255"),
+                             cut(1, "1410065407")}));
+}
+
+}  // namespace
+}  // namespace declaration_test

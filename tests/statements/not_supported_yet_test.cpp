@@ -1,0 +1,36 @@
+// Statements, operators and functions whose generators are not built yet:
+// each is an error that names it, never a program compiled without them.
+#include "statements/declaration_fixture.h"
+
+namespace declaration_test {
+namespace {
+
+struct NotYet {
+  std::string line;
+  std::string name;
+};
+
+const NotYet kNotYet[] = {
+    {"B = -5", "Negate_NM_To_BT"},
+    {"W = -B", "Negate_BT_To_WD"},
+    {"B = ~B", "Not_BT_To_BT"},
+    {"B = SQR W", "SQR"},
+    {"B = ABS W + 1", "ABS"},
+    {"FOR B = 1 TO 5", "FOR"},
+    {"LOOKUP B, [1, 2], W", "LOOKUP"},
+    {"HSERIN [B]", "HSERIN"},
+    {"PLOT 1, 2", "PLOT"},
+};
+
+class NotSupportedYet : public DeclarationTest {};
+
+TEST_F(NotSupportedYet, EachNamesWhatIsMissing) {
+  for (const auto& c : kNotYet) {
+    SCOPED_TRACE(c.line);
+    compile({"DIM B AS BYTE", "DIM W AS WORD", "DIM R[4] AS BYTE", c.line});
+    EXPECT_EQ(report(), (Lines{"ERROR", error(4, c.name + " is not supported yet")}));
+  }
+}
+
+}  // namespace
+}  // namespace declaration_test
