@@ -1,6 +1,6 @@
 // The 14-bit value-function routines run in gpsim against models written
 // here: sine and cosine at all 256 angles, SQR and NCD of every word, ABS
-// of every byte and the word and double-word edges, DCD, DIG@32 and the
+// of every byte and the word and double-word edges, DCD, DIG, DIG@32 and the
 // random generator's sequence and period. A program checks each result as
 // it goes and stops at the first wrong one, leaving the case in CASENO.
 #include <gtest/gtest.h>
@@ -201,21 +201,34 @@ TEST_F(ValueRoutines, PowersOfTwo) {
   expect_all_pass(checks, 20000);
 }
 
-TEST_F(ValueRoutines, DecimalDigitsOfDoubleWords) {
-  library([](auto& f) { f.Need_DIG32 = 1; });
+// Words through dig, which leaves value / 10^(n + 1) in PP0:PP0H; double
+// words through dig@32.
+TEST_F(ValueRoutines, DecimalDigits) {
+  library([](auto& f) { f.Need_DIG = f.Need_DIG32 = 1; });
   std::string checks;
   uint32_t n = 0;
+  auto digit_of = [](uint64_t v, uint32_t d) {
+    for (uint32_t k = 0; k < d; ++k) v /= 10;
+    return uint32_t(v % 10);
+  };
+  for (uint32_t v : {12345u, 65535u, 0u, 9u, 40000u}) {
+    for (uint32_t d : {0u, 1u, 2u, 3u, 4u, 5u, 255u}) {
+      uint32_t rest = v;
+      for (uint32_t k = 0; k <= d && rest != 0; ++k) rest /= 10;
+      checks += case_no(n++) + load("PP0", v) + load("PP0H", v >> 8) +
+                ins("movlw " + std::to_string(d)) + ins("call dig") + check_w(digit_of(v, d)) +
+                check_reg("PP0", rest) + check_reg("PP0H", rest >> 8);
+    }
+  }
   for (uint32_t v : {12345u, 4294967295u, 0u, 1000000000u}) {
     for (uint32_t d = 0; d <= 10; ++d) {
-      uint32_t digit = v;
-      for (uint32_t k = 0; k < d; ++k) digit /= 10;
       const char* bytes[] = {"PP0", "PP0H", "PP0HH", "PP0HHH"};
       checks += case_no(n++);
       for (int i = 0; i < 4; ++i) checks += load(bytes[i], v >> (8 * i));
-      checks += ins("movlw " + std::to_string(d)) + ins("call dig@32") + check_w(digit % 10);
+      checks += ins("movlw " + std::to_string(d)) + ins("call dig@32") + check_w(digit_of(v, d));
     }
   }
-  expect_all_pass(checks, 2000000);
+  expect_all_pass(checks, 4000000);
 }
 
 // x^16 + x^5 + x^3 + x^2 + 1, a zero state taken as 1.
