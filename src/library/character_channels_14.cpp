@@ -44,11 +44,18 @@ constexpr ReceiveChannel kReceiveChannels[] = {
     {7, &LibraryRequestFlags::Need_RSIN, "rsin"},
 };
 
-// The memory channel: W to or from INDF, FSR advanced.
-void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool store) {
+// The memory channel: W to or from INDF, FSR advanced. The number
+// routines leave through i@nt, which clears IRP between two characters: a
+// channel byte whose bit 0 is set (`irp_bit_in`) sets it again.
+void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool store,
+                    const std::string& irp_bit_in = "") {
   if (set_carry) w.ins("setc");
   w.ins(test);
   w.ins("return");
+  if (!irp_bit_in.empty()) {
+    w.ins("btfsc " + irp_bit_in + ",0");
+    w.ins("bsf " + w.reg("STATUS") + ",7");
+  }
   w.ins(store ? "movwf " + w.reg("INDF") : "movfw " + w.reg("INDF"));
   w.ins("incf " + w.reg("FSR") + ",f");
   w.ins("return");
@@ -65,7 +72,8 @@ void Write_ch_snd(Writer14& w) {
     w.ins(std::string("goto ") + c.target);
   }
   if (w.ctx.lib.Chr_To_Array_Used)
-    memory_channel(w, w.need.Need_sro_t != 0, "btfss " + bpfh + ",1", true);
+    memory_channel(w, w.need.Need_sro_t != 0, "btfss " + bpfh + ",1", true,
+                   w.ctx.lib.Chr_To_Upper_Array ? bpfh : "");
   else
     w.ins("return");  // a channel byte that selects nothing written
 }

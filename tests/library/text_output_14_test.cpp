@@ -75,6 +75,20 @@ TEST_F(TextOutput14, ChannelDispatcherMemoryChannelForChr) {
   EXPECT_EQ(snd[9], "\treturn");
 }
 
+// Into an array above 255: IRP set again from the channel byte's bit 0.
+TEST_F(TextOutput14, MemoryChannelAboveAddress255SetsIrp) {
+  ctx.requests.Need_ch_snd = 1;
+  ctx.lib.Chr_To_Array_Used = true;
+  ctx.lib.Chr_To_Upper_Array = true;
+  write();
+  const Lines snd = block("ch@snd");
+  ASSERT_EQ(snd.size(), 8u) << ::testing::PrintToString(snd);
+  const std::string bpfh = snd[1].substr(snd[1].find(' ') + 1, snd[1].find(',') - snd[1].find(' ') - 1);
+  EXPECT_EQ(snd[1], "\tbtfss " + bpfh + ",1");
+  EXPECT_EQ(Lines(snd.begin() + 3, snd.end()),
+            (Lines{"\tbtfsc " + bpfh + ",0", "\tbsf 3,7", "\tmovwf 0", "\tincf 4,f", "\treturn"}));
+}
+
 // 24 MHz: 300 passes a millisecond do not fit one byte; the inner count
 // takes PP1H as well (44 + 256 passes).
 TEST_F(TextOutput14, TimeOutReloadAt24MHzUsesTwoBytes) {

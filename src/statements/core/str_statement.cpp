@@ -279,10 +279,15 @@ bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
     return false;
   }
   Emit_Line_Marker(ctx);
-  Declare_System_Variable(ctx, "BPFH");
-  // Channel 2: ch@snd stores each character at the data pointer.
-  Load_Const_To_Byte(ctx, "2", "BPFH");
+  // The number routines' registers, as the output statements declare them.
+  for (const char* n : {"BPF", "BPFH", "PP0", "PP0H"}) Declare_System_Variable(ctx, n);
+  // Channel 2: ch@snd stores each character at the data pointer. Above
+  // address 255 bit 0 too: the routines clear IRP between characters.
+  const bool upper = ctx.dev.Device_Core == 14 && Variable_Address(ctx, array.name) >= 256;
+  const uint8_t channel = upper ? 3 : 2;
+  Load_Const_To_Byte(ctx, std::to_string(channel), "BPFH");
   ctx.lib.Chr_To_Array_Used = true;
+  if (upper) ctx.lib.Chr_To_Upper_Array = true;
   if (!point_at_array(ctx, array)) return false;
   if (Peek_Nonblank_Char(ctx) != '(') {
     Report_Error_Code(ctx, Error_Code::Open_Paren_Missing);
@@ -309,12 +314,15 @@ bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
     Peek_Nonblank_Char(ctx);
     Step_Over(ctx);  // the I: the item reads the rest of the word
   }
+  if (chosen->conversion == Conversion::Decimal) Declare_System_Variable(ctx, "PP3");
   const char base = chosen->conversion == Conversion::Decimal ? 'D'
                     : chosen->conversion == Conversion::Hex   ? 'H'
                                                               : 'B';
-  if (!Chr_Number_Item(ctx, base, chosen->is_signed)) return false;
-  // The text ends with a zero byte.
+  if (!Chr_Number_Item(ctx, base, chosen->is_signed, channel)) return false;
+  // The text ends with a zero byte; IRP is cleared again after it.
+  if (upper) Emit_Bsf_Nobank(ctx, "STATUS", 7);
   Emit_Clrf(ctx, ctx.dev.Device_Core == 18 ? "INDF0" : "INDF");
+  if (upper) Emit_Bcf_Nobank(ctx, "STATUS", 7);
   if (Peek_Nonblank_Char(ctx) != ')') {
     Report_Error_Code(ctx, Error_Code::Close_Paren_Missing);
     return false;

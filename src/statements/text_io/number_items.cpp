@@ -345,9 +345,8 @@ bool Number_Modifier(CompileContext& ctx, NumberBase base, bool is_signed, const
   return number_output_item(ctx, {base, is_signed, fam, test, sink, count});
 }
 
-bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed) {
-  // Channel 2 stores each character at the data pointer; no time-out.
-  const OutputSink memory{2, ""};
+bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed, uint8_t channel_mask) {
+  const OutputSink memory{channel_mask, ""};
   const NumberBase b = base == 'H' ? NumberBase::Hex : base == 'B' ? NumberBase::Bin : NumberBase::Dec;
   return Number_Modifier(ctx, b, is_signed, {}, memory);
 }

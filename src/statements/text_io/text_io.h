@@ -30,8 +30,9 @@ void Plot_Statement(CompileContext& ctx, PlotMode mode);
 void Lcdwrite_Statement(CompileContext& ctx);
 // One number conversion of CHR$: DEC, HEX or BIN ('D', 'H', 'B'), signed
 // or not, with its optional digit count and its value, the scan on the
-// word; sent through the channel BPFH selects. False after an error.
-bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed);
+// word; sent into memory (channel mask 2, with bit 0 for an array above
+// address 255), no time-out. False after an error.
+bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed, uint8_t channel_mask);
 // Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra
