@@ -97,6 +97,31 @@ AbsResult abs_of_byte_in_w(Ctx& ctx) {
   return AbsResult::Byte;
 }
 
+// A WORD or DWORD operand, signed as prefixed at its own width, into W and
+// the upper bytes of PP0 for its routine; into a BIT it is its own result.
+AbsResult abs_of_wide(Ctx& ctx, char sign, const Operand& o, const Operand& dest, bool into_bit) {
+  const bool dword = o.kind == kind::DWORD;
+  if (dword) declare_pp0_upper(ctx);
+  if (into_bit) {
+    if (sign == ' ') Typed_Move(ctx, o, dest);
+    else Unary_Operation(ctx, op_of(sign), o, dest);
+    return AbsResult::Written;
+  }
+  if (sign == ' ') {
+    if (dword) Load_Dword_To_Wide_W(ctx, o.name, "PP0");
+    else Load_Word_To_Wide_W(ctx, o.name, "PP0");
+  } else {
+    Unary_Operation(ctx, op_of(sign), o, dword ? kPP0Dword : kPP0Word);
+    Emit_Movfw(ctx, "PP0");
+  }
+  if (dword) {
+    call(ctx, &LibraryRequestFlags::Need_ABS32, "Abs@w32");
+    return AbsResult::Dword;
+  }
+  call(ctx, &LibraryRequestFlags::Need_abs_w, "Abs@w");
+  return AbsResult::Word;
+}
+
 AbsResult abs_operand(Ctx& ctx, char sign, const Operand& o, const Operand& dest) {
   const bool into_bit = dest.kind == kind::BIT;
   switch (o.kind) {
@@ -111,34 +136,7 @@ AbsResult abs_operand(Ctx& ctx, char sign, const Operand& o, const Operand& dest
       else Unary_Operation(ctx, op_of(sign), o, kW);
       return abs_of_byte_in_w(ctx);
     case kind::WORD:
-      if (into_bit) {
-        if (sign == ' ') Move_Word_To_Bit(ctx, o.name, dest.name, dest.bit);
-        else Unary_Operation(ctx, op_of(sign), o, dest);
-        return AbsResult::Written;
-      }
-      if (sign == ' ') {
-        Load_Word_To_Wide_W(ctx, o.name, "PP0");
-      } else {
-        Unary_Operation(ctx, op_of(sign), o, kPP0Word);
-        Emit_Movfw(ctx, "PP0");
-      }
-      call(ctx, &LibraryRequestFlags::Need_abs_w, "Abs@w");
-      return AbsResult::Word;
-    case kind::DWORD:
-      declare_pp0_upper(ctx);
-      if (into_bit) {
-        if (sign == ' ') Move_Dword_To_Bit(ctx, o.name, dest.name, dest.bit);
-        else Unary_Operation(ctx, op_of(sign), o, dest);
-        return AbsResult::Written;
-      }
-      if (sign == ' ') {
-        Load_Dword_To_Wide_W(ctx, o.name, "PP0");
-      } else {
-        Unary_Operation(ctx, op_of(sign), o, kPP0Dword);
-        Emit_Movfw(ctx, "PP0");
-      }
-      call(ctx, &LibraryRequestFlags::Need_ABS32, "Abs@w32");
-      return AbsResult::Dword;
+    case kind::DWORD: return abs_of_wide(ctx, sign, o, dest, into_bit);
     case kind::CONSTANT: {
       // The routine's width is the constant's own, before the sign.
       const uint32_t v = Decimal_Text_Value(o.name);

@@ -4,6 +4,7 @@
 // 0, each through the element's own record; a copy and a conversion write
 // from element 0 of their own accord.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "emit/bank_select.h"
@@ -109,36 +110,10 @@ bool single_value(Ctx& ctx, Destination& d) {
 // STR source[\length]: elements 0 to length - 1 copied through a BYTE
 // temporary index, PP7 carrying each byte.
 bool array_copy(Ctx& ctx, const Destination& d) {
-  Read_Word(ctx);  // STR
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
-    return false;
-  }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const auto source = Lookup_Operand(ctx, true, word);
-  if (!source || ctx.diag.Errors_Raised != errors) return false;
-  if (source->kind != kind::BYTE_ARRAY) {
-    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
-    return false;
-  }
-  uint32_t length = uint32_t(d.array.bit);
-  if (Peek_Nonblank_Char(ctx) == '\\') {
-    Step_Over(ctx);
-    Read_Operand_Word(ctx);
-    const std::string text = ctx.scan.Current_Word;
-    if (text.empty()) {
-      Report_Error_Code(ctx, Error_Code::Value_Missing);
-      return false;
-    }
-    const auto o = Lookup_Operand(ctx, false, text);
-    if (!o || o->kind != kind::CONSTANT) {
-      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
-      return false;
-    }
-    length = Parse_Number(ctx, o->name);
-  }
+  std::optional<uint32_t> given;
+  const auto source = Read_Str_Operands(ctx, given);
+  if (!source) return false;
+  const uint32_t length = given.value_or(uint32_t(d.array.bit));
   // The loop counts a byte index to the length: 0 would run it 256 times,
   // beyond the destination it would write past the array.
   const uint32_t most = std::min<uint32_t>(uint32_t(d.array.bit), 255);

@@ -1,4 +1,5 @@
 // Quoted text, STR, CSTR, REP, raw values and the AT item's constant form.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,52 +114,50 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
   Emit_Call(ctx, direct ? "sb@strout" : serout ? "somb@st" : "mb@strout");
 }
 
-// STR name[\count]: the BYTE array and the count, by default its size.
-static bool read_str_operands(CompileContext& ctx, std::string& array, uint32_t& count) {
+std::optional<Operand> Read_Str_Operands(CompileContext& ctx, std::optional<uint32_t>& count) {
   Read_Word(ctx);
   Read_Operand_Word(ctx);
   const std::string name = ctx.scan.Current_Word;
   if (name.empty()) {
     Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
-    return false;
+    return std::nullopt;
   }
   const auto o = Lookup_Operand(ctx, true, name);
   if (!o || o->kind != Kind::BYTE_ARRAY) {
     Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
-    return false;
+    return std::nullopt;
   }
-  count = uint32_t(o->bit);
+  count.reset();
   if (Peek_Nonblank_Char(ctx) == '\\') {
     Step_Over(ctx);
     Read_Word(ctx);
     if (ctx.scan.Current_Word.empty()) {
       Report_Error_Code(ctx, Error_Code::Value_Missing);
-      return false;
+      return std::nullopt;
     }
     const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
     if (!n || n->kind != Kind::CONSTANT) {
       Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
-      return false;
+      return std::nullopt;
     }
     count = constant_of(*n);
   }
-  array = o->name;
+  return o;
+}
+
+// STR name[\count]: the array's whole size unless a count is given.
+static bool send_str(CompileContext& ctx, StrRoutines routines) {
+  std::optional<uint32_t> count;
+  const auto array = Read_Str_Operands(ctx, count);
+  if (!array) return false;
+  Str_Send_Call(ctx, array->name, count.value_or(uint32_t(array->bit)), routines);
   return true;
 }
 
-bool Str_Modifier(CompileContext& ctx) {
-  std::string array;
-  uint32_t count = 0;
-  if (!read_str_operands(ctx, array, count)) return false;
-  Str_Send_Call(ctx, array, count, StrRoutines::Statements);
-  return true;
-}
+bool Str_Modifier(CompileContext& ctx) { return send_str(ctx, StrRoutines::Statements); }
 
 bool Serout_Str_Item(CompileContext& ctx, const TimeoutTest& test) {
-  std::string array;
-  uint32_t count = 0;
-  if (!read_str_operands(ctx, array, count)) return false;
-  Str_Send_Call(ctx, array, count, StrRoutines::Serout);
+  if (!send_str(ctx, StrRoutines::Serout)) return false;
   Emit_Timeout_Test(ctx, test);
   return true;
 }
