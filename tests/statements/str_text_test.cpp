@@ -44,6 +44,21 @@ TEST_F(Str, Refusals) {
                    error(14, "Unknown Conversion type in CHR$")}));
 }
 
+// Channel 2 and the data pointer, the prefix of an I word through ch@snd,
+// the number item, the ending zero. Above address 255 the channel byte's
+// bit 0 asks ch@snd to set IRP again, and IRP is cleared at the end.
+TEST_F(Str, ChrFramesTheNumberItem) {
+  compile("16F877A", {"DIM LO[12] AS BYTE AT $A0", "DIM HI[12] AS BYTE AT $110", "DIM X AS BYTE"},
+          {"STR LO = CHR$(IHEX X)", "STR HI = CHR$(DEC3 X)"});
+  EXPECT_EQ(statement(0), (Lines{"\tMovlw 2", "\tMovwf BPFH", "\tMovlw 160", "\tMovwf FSR",
+                                 "\tMovlw 36", "\tF@Call ch@snd", "\tMovfw _X",
+                                 "\tF@Call out@hexb", "\tClrf INDF"}));
+  EXPECT_EQ(statement(1), (Lines{"\tMovlw 3", "\tMovwf BPFH", "\tBsf STATUS,7", "\tMovlw 16",
+                                 "\tMovwf FSR", "\tMovlw 3", "\tMovwf GEN4H", "\tMovfw _X",
+                                 "\tF@Call out@decc", "\tBsf STATUS,7", "\tClrf INDF",
+                                 "\tBcf STATUS,7"}));
+}
+
 TEST_F(Str, ChrNeedsAnArrayInOneBank) {
   compile("16F877A", {"DIM TXT[40] AS BYTE AT $70", "DIM X AS BYTE"}, {"STR TXT = CHR$(DEC X)"});
   EXPECT_EQ(report(), (Lines{error(0, "Assignment BYTE Array must fit into a single RAM bank for "
