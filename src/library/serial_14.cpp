@@ -1,8 +1,9 @@
 // Serial routines of the 14-bit library: SERIN/SEROUT on pins given at run
 // time with a mode word, RSIN/RSOUT on the declared pins at SERIAL_BAUD, and
-// the USART. The receive routines with a time-out count milliseconds with
-// an inner pass counter reloaded with XTAL * 50 / 4; at 24 MHz that is 300,
-// so the inner counter takes a second byte (PP1H, free while they wait).
+// the USART. The routines with a time-out count milliseconds with an inner
+// pass counter reloaded with XTAL * 50 / 4. At 24 MHz that is 300: SERIN's
+// and SEROUT's inner counter takes a second byte (PP1H, free while they
+// wait); RSIN's and the USART's pass grows to 24 cycles instead.
 #include <string>
 
 #include "state/context.h"
@@ -57,6 +58,40 @@ void first_pass_only(Writer14& w) {
   w.ins("movlw 1");
   w.ins("movwf " + w.reg("PP1"));
   if (wide_reload(w)) w.ins("movwf " + w.reg("PP1H"));
+}
+
+// The time-out loop of rsin2 and hrsin2, a look at the input per pass
+// (`look`: two cycles when nothing came, then the jump to what receives
+// it) and PP0H:PP0:PP1 counted down by one. A pass takes 20 cycles, so
+// that PP1's XTAL * 50 / 4 + 1 passes make a millisecond; at 24 MHz it
+// takes 24 and PP1 counts 250. Below zero: i@nt with the carry clear.
+void timed_wait(Writer14& w, const std::string& loop, const std::string& look,
+                const std::string& found) {
+  const std::string pp1 = w.reg("PP1");
+  const bool wide = w.ctx.dev.Xtal_Mhz == 24;
+  w.entry(loop, Fill_14(w));
+  w.ins(look);
+  w.ins("goto " + found);
+  w.ins("movlw 255");
+  w.ins("addwf " + pp1 + ",f");
+  w.ins("skpc");
+  w.ins("addwf " + w.reg("PP0") + ",f");
+  w.ins("skpc");
+  w.ins("addwf " + w.reg("PP0H") + ",f");
+  w.ins("skpc");
+  w.ins("goto i@nt");
+  // PP1 just wrapped: the next millisecond's passes; equal cycles either way.
+  w.ins("incf " + pp1 + ",w");
+  w.ins("movlw " + dec(wide ? 249 : w.timing.Timeout_Count));
+  w.ins("skpnz");
+  w.ins("movwf " + pp1);
+  w.ins(Fill_14(w));
+  w.ins("goto $ + 1");
+  if (wide) {
+    w.ins("goto $ + 1");
+    w.ins("goto $ + 1");
+  }
+  w.ins("goto " + loop);
 }
 
 uint32_t data_bits(const Writer14& w) {
@@ -162,7 +197,7 @@ void Write_srin_s(Writer14& w) {
       w.ins("clrc");
       w.ins("rrf " + pp1 + ",f");
     }
-  if (w.need.Need_srin_t) w.ins("setc");
+  if (Input_Carry_14(w)) w.ins("setc");
   w.ins("movfw " + pp1);
   w.ins("return");
   read_pin(w, "srin@b", "GEN", "GENH");
@@ -266,10 +301,7 @@ void Write_srin_sd(Writer14& w) {
   const uint32_t k = (20u - (xtal / 2 + 124) / xtal) & 0xFFFF;
   const bool start_pause = w.need.Need_srin_s != 0;
   const std::string gpr = w.reg("GPR"), pp0h = w.reg("PP0H");
-  if (start_pause) {
-    w.request("RIGHTSHIFT");
-    w.entry("srin@sd", "bsf " + gpr + ",6");
-  }
+  if (start_pause) w.entry("srin@sd", "bsf " + gpr + ",6");
   w.entry("srin@d", "movfw " + w.reg("PP5H"));
   w.ins("andlw 31");
   w.ins("addlw " + dec(k >> 8));
@@ -285,10 +317,15 @@ void Write_srin_sd(Writer14& w) {
   }
   w.ins("btfss " + gpr + ",6");
   w.ins("goto dlus@w");
+  // A quarter of the bit time: PP0H:W shifted right twice.
+  const std::string pp0 = w.reg("PP0");
   w.ins("bcf " + gpr + ",6");
-  w.ins("movwf " + w.reg("PP0"));
-  w.ins("movlw 2");
-  w.ins("call r@sh");
+  w.ins("movwf " + pp0);
+  for (int i = 0; i < 2; ++i) {
+    w.ins("clrc");
+    w.ins("rrf " + pp0h + ",f");
+    w.ins(i ? "rrf " + pp0 + ",w" : "rrf " + pp0 + ",f");
+  }
   w.ins("goto dlus@w");
 }
 
@@ -356,13 +393,10 @@ void Write_rsin2(Writer14& w) {
   w.ins("movwf " + w.reg("PP0"));
   w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
   w.ins("movwf " + w.reg("PP0H"));
-  first_pass_only(w);
+  // The first pass already takes a millisecond off.
+  w.ins("clrf " + w.reg("PP1"));
   rsin_input(w, pin);
-  w.label("rs2@lp");
-  w.ins(Fill_14(w));
-  w.ins(skip_unless_start(w, pin));
-  w.ins("goto rsin@st");
-  count_down_passes(w, "rs2@lp");
+  timed_wait(w, "rs2@lp", skip_unless_start(w, pin), "rsin@st");
 }
 
 void Write_rsin(Writer14& w) {
@@ -396,7 +430,7 @@ void Write_rsin_st(Writer14& w) {
   w.ins("decfsz " + w.reg("PP1H") + ",f");
   w.ins("goto rst@lp");
   w.ins("call sr@dly");
-  if (w.need.Need_RSINTO) w.ins("setc");
+  if (Input_Carry_14(w)) w.ins("setc");
   w.ins("movfw " + pp1);
   w.ins("goto i@nt");
 }
@@ -439,31 +473,8 @@ void Write_hrsin2(Writer14& w) {
   w.ins("movwf " + w.reg("PP0"));
   w.ins("movfw " + w.reg("GENH"));
   w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw 1");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("movwf " + w.reg("PP1H"));
-  w.label("hr2@lp");
-  w.ins(Fill_14(w));
-  w.ins("btfsc " + w.address_of("PIR1") + ",RCIF");
-  w.ins("goto h@rsin");
-  // The inner count is always 16 bits here: 300 passes at 24 MHz fit.
-  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
-  w.ins("decfsz " + pp1 + ",f");
-  w.ins("goto hr2@lp");
-  w.ins("decfsz " + pp1h + ",f");
-  w.ins("goto hr2@lp");
-  w.ins("movlw 255");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
-  const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
-  w.ins("movlw " + dec(low));
-  w.ins("movwf " + pp1);
-  w.ins("movlw " + dec(high));
-  w.ins("movwf " + pp1h);
-  w.ins("goto hr2@lp");
+  w.ins("clrf " + w.reg("PP1"));
+  timed_wait(w, "hr2@lp", "btfsc " + w.address_of("PIR1") + ",RCIF", "h@rsin");
 }
 
 void Write_hrsin(Writer14& w) {

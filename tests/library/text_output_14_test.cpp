@@ -75,24 +75,23 @@ TEST_F(TextOutput14, ChannelDispatcherMemoryChannelForChr) {
   EXPECT_EQ(snd[9], "\treturn");
 }
 
-// 24 MHz: 300 passes a millisecond do not fit one byte; the inner count
-// takes PP1H as well (44 + 256 passes).
-TEST_F(TextOutput14, TimeOutReloadAt24MHzUsesTwoBytes) {
+// 24 MHz: 300 passes a millisecond do not fit one byte. SERIN's inner
+// count takes PP1H as well (44 + 256 passes); RSIN's pass grows to 24
+// cycles, 250 of them a millisecond.
+TEST_F(TextOutput14, TimeOutReloadAt24MHz) {
   ctx.dev.Xtal_Mhz = 24;
   ctx.requests.Need_RSINTO = 1;
   ctx.requests.Need_srin_t = 1;
   write();
-  for (const char* label : {"rsin2", "srin@t"}) {
-    Lines b = block(label);  // up to its loop label
-    const Lines loop = block(std::string(label) == "rsin2" ? "rs2@lp" : "srt@lp");
-    b.insert(b.end(), loop.begin(), loop.end());
-    EXPECT_TRUE(has(b, "\tmovlw 44")) << label;
-    EXPECT_TRUE(has(b, "\tmovlw 2")) << label;
-  }
+  Lines b = block("srin@t");
+  const Lines loop = block("srt@lp");
+  b.insert(b.end(), loop.begin(), loop.end());
+  EXPECT_TRUE(has(b, "\tmovlw 44"));
+  EXPECT_TRUE(has(b, "\tmovlw 2"));
+  EXPECT_TRUE(has(block("rs2@lp"), "\tmovlw 249"));
   ctx.dev.Xtal_Mhz = 20;
   write();
   EXPECT_TRUE(has(block("rs2@lp"), "\tmovlw 250"));
-  EXPECT_FALSE(has(block("rs2@lp"), "\tmovlw 2"));
 }
 
 TEST_F(TextOutput14, SeroutTimeOutBringsCarryTests) {

@@ -19,7 +19,6 @@ const NotYet kNotYet[] = {
     {"B = ABS W + 1", "ABS"},
     {"FOR B = 1 TO 5", "FOR"},
     {"LOOKUP B, [1, 2], W", "LOOKUP"},
-    {"HSERIN [B]", "HSERIN"},
     {"PLOT 1, 2", "PLOT"},
 };
 

@@ -17,6 +17,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/text_io/item_operands.h"
 #include "statements/text_io/output_items.h"
 
 namespace kestra {
@@ -47,10 +48,6 @@ bool is_integer_constant(const std::optional<Operand>& o) { return o && o->is_co
 uint32_t constant_of(const Operand& o) { return uint32_t(std::stoll(o.name)); }
 
 }  // namespace
-
-void Emit_Timeout_Test(CompileContext& ctx, const TimeoutTest& test) {
-  if (test.on) Emit_Jump_If_Bit(ctx, false, "STATUS", 0, test.label);
-}
 
 void String_Literal_Item(CompileContext& ctx, const std::string& byte_routine) {
   auto& s = ctx.scan;
@@ -364,60 +361,10 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
   return CursorResult::Done;
 }
 
-// A single operand into GEN (or W) by its kind; an expression compiled.
-static bool load_cursor_operand(CompileContext& ctx, const Operand& dest) {
-  auto& s = ctx.scan;
-  Peek_Nonblank_Char(ctx);
-  if (Count_Expression_Operands(ctx) > 1) {
-    Compile_Expression(ctx, dest);
-    return true;
-  }
-  Read_Operand_Word(ctx);
-  const std::string text = s.Current_Word;
-  if (text.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return false;
-  }
-  const auto o = Lookup_Operand(ctx, true, text);
-  if (!o) return true;
-  switch (o->kind) {
-    case Kind::BYTE_ARRAY:
-    case Kind::WORD_ARRAY:
-      if (Current_Char(ctx) != '[') return true;
-      s.Current_Word = text;
-      if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
-      else Read_Word_Array_Element(ctx, dest);
-      return true;
-    case Kind::CONSTANT:
-    case Kind::NEGATED_CONSTANT:
-    case Kind::COMPLEMENTED_CONSTANT: {
-      const std::string low = std::to_string(constant_of(*o) & 255);
-      if (dest.kind == Kind::WREG) Load_Const_To_W(ctx, low);
-      else Load_Const_To_Byte(ctx, low, dest.name);
-      return true;
-    }
-    case Kind::FLOAT_CONSTANT:
-      if (dest.kind == Kind::WREG) Load_Truncated_Const_To_W(ctx, o->name);
-      else Load_Truncated_Const_To_Byte(ctx, o->name, dest.name);
-      return true;
-    case Kind::WORD:
-    case Kind::DWORD: {
-      // The low byte, as of a BYTE.
-      const Operand low{Kind::BYTE, o->name};
-      Typed_Move(ctx, low, dest);
-      return true;
-    }
-    case Kind::BYTE:
-    case Kind::FLOAT:
-    case Kind::BIT: Typed_Move(ctx, *o, dest); return true;
-    default: return true;
-  }
-}
-
 bool Load_Cursor_Line(CompileContext& ctx) {
-  return load_cursor_operand(ctx, Operand{Kind::BYTE, "GEN"});
+  return Load_Item_Operand(ctx, Operand{Kind::BYTE, "GEN"});
 }
 
-bool Load_Cursor_Column(CompileContext& ctx) { return load_cursor_operand(ctx, kW); }
+bool Load_Cursor_Column(CompileContext& ctx) { return Load_Item_Operand(ctx, kW); }
 
 }  // namespace kestra

@@ -1,0 +1,25 @@
+// Single operands that the text statements' items and options read the
+// same way.
+#pragma once
+
+#include <string>
+
+#include "state/operand.h"
+
+namespace kestra {
+
+struct CompileContext;
+
+// A data pin (GEN, GENH; GENL on the 16-bit core) or a flow pin (GEN2 ...):
+// a port bit loaded as its descriptor, any other single operand a pin
+// number in W that p@gen or p@gen2 turns into one at run time. An
+// expression, an array or a missing operand is refused (false).
+bool Load_Serial_Pin(CompileContext& ctx, bool flow);
+
+// A value into a WORD or BYTE register or W: an expression compiled, one
+// operand loaded by its kind (of a wider one the low byte into a byte). An
+// array name without an index loads nothing. False (reported) when the
+// operand is missing.
+bool Load_Item_Operand(CompileContext& ctx, const Operand& dest);
+
+}  // namespace kestra
