@@ -14,6 +14,7 @@
 //                                  bytes into an input pin; at and gap in
 //                                  cycles, or with "us" or "ms"; at: by
 //                                  default after the pin's bytes before
+//   sim: wire portb2 portb5        join two pins (a key pressed on a keypad)
 //   sim: expect_cycles 10 .. 20    or a single number
 //   sim: log PORTB                 record the writes to a register
 //   sim: expect_writes PORTB = 1 2 3
@@ -262,6 +263,9 @@ void parse_directive(Plan& plan, LineReader& in) {
     if (input.baud == 0) in.fail("baud must be above 0");
     input.bytes = in.string();
     plan.sends.push_back(input);
+  } else if (key == "wire") {
+    std::string a = in.word();
+    plan.wires.push_back({a, in.word()});
   } else if (key == "expect_usart") {
     plan.expect_usart = in.string();
   } else if (key == "expect_cycles") {
@@ -480,6 +484,7 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   opts.cycles = plan.cycles;
   opts.usart = plan.usart;
   opts.inputs = plan.sends;
+  opts.wires = plan.wires;
   // gpsim manages well over a million cycles a second, even with modules.
   opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
   std::string stop = plan.stop.empty() ? "test_done" : plan.stop;

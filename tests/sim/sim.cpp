@@ -438,6 +438,10 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
       << "node n_" << name << "\n"
       << "attach n_" << name << " " << name << " " << pins[p] << "\n";
   }
+  for (size_t i = 0; i < opts.wires.size(); ++i)
+    s << "node n_wire" << i << "\n"
+      << "attach n_wire" << i << " " << gpsim_pin(opts.wires[i].first) << " "
+      << gpsim_pin(opts.wires[i].second) << "\n";
   if (!opts.log_writes.empty()) {
     s << "log on writes.log\n";
     std::vector<uint32_t> addrs = opts.log_writes;

@@ -127,6 +127,8 @@ struct RunOptions {
   std::optional<uint32_t> stop_at;       // program address: stop when reached
   std::optional<Serial> usart;           // receive what the program sends
   std::vector<SerialInput> inputs;       // bytes sent to the program
+  // Pins joined by a wire, as a pressed key joins a keypad's row and column.
+  std::vector<std::pair<std::string, std::string>> wires;
   // Register addresses whose writes are logged. gpsim misses writes made
   // through a bank mirror (PORTB written at 0x106 on a 16F877A).
   std::vector<uint32_t> log_writes;
@@ -195,6 +197,7 @@ struct Plan {
   std::string stop;                      // stop label; empty: "test_done" if defined
   std::optional<Serial> usart;
   std::vector<SerialInput> sends;
+  std::vector<std::pair<std::string, std::string>> wires;
   std::vector<Expect> expects;
   std::vector<ExpectWrites> expect_writes;
   std::vector<std::string> log;          // registers whose writes are logged

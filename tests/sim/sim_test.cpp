@@ -62,11 +62,12 @@ TEST(SimPlan, ReadsEveryDirective) {
   EXPECT_TRUE(sim::parse_plan("; sim: expect_error \"Undefined\"\n").expect_fail);
 }
 
-TEST(SimPlan, ReadsSerialInputs) {
+TEST(SimPlan, ReadsSerialInputsAndWires) {
   sim::Plan s = sim::parse_plan(
       "' sim: send \"ab\"\n"
       "' sim: send rx=PORTB.1 baud=2400 invert at=2ms gap=150us \"\\r\"\n"
-      "' sim: send at=500 \"x\"\n");
+      "' sim: send at=500 \"x\"\n"
+      "' sim: wire RB2 portb5\n");
   ASSERT_EQ(s.sends.size(), 3u);
   EXPECT_EQ(s.sends[0].pin, "portc7");
   EXPECT_EQ(s.sends[0].baud, 9600u);
@@ -80,6 +81,8 @@ TEST(SimPlan, ReadsSerialInputs) {
   EXPECT_EQ(s.sends[1].gap.cycles(4), 150u);
   EXPECT_EQ(s.sends[1].bytes, "\r");
   EXPECT_EQ(s.sends[2].at->cycles(20), 500u);
+  ASSERT_EQ(s.wires.size(), 1u);
+  EXPECT_EQ(s.wires[0], std::make_pair(std::string("RB2"), std::string("portb5")));
 }
 
 // 'A' (0x41) at 9600 baud on 4 MHz: 104.17 cycles a bit, least significant

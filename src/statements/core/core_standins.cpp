@@ -22,7 +22,6 @@ void Random_Command(CompileContext& ctx, bool, Operand&) {
 }
 void Sin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SIN"); }
 void Cos_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "COS"); }
-void Val_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "VAL"); }
 void Abs_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "ABS"); }
 void Dcd_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "DCD"); }
 void Ncd_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "NCD"); }
