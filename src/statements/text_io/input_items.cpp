@@ -37,9 +37,10 @@ void jump_back_unless_zero(CompileContext& ctx, const std::string& label) {
   else Emit_Jump_If_Bit(ctx, false, "STATUS", 2, label);
 }
 
-// A destination that cannot take a value: a constant is no register.
-bool refuse_destination(CompileContext& ctx, const Operand& o) {
-  Report_Error(ctx, Error_Code::Unsupported_Type, o.name);
+// A destination that cannot take a value (a constant is no register),
+// named as written.
+bool refuse_destination(CompileContext& ctx, const std::string& text) {
+  Report_Error(ctx, Error_Code::Unsupported_Type, text);
   return false;
 }
 
@@ -214,7 +215,7 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
           Emit_Iorlw(ctx, "0");
         }
         break;
-      default: return refuse_destination(ctx, *o);  // a FLOAT's bytes are no character
+      default: return refuse_destination(ctx, text);  // a FLOAT's bytes are no character
     }
     jump_back_unless_zero(ctx, loop);
   }
@@ -253,7 +254,7 @@ bool variable_item(CompileContext& ctx, const InputStatement& s) {
         Pop_Temp_Variable(ctx);
         return true;
       }
-      default: return refuse_destination(ctx, *o);
+      default: return refuse_destination(ctx, text);
     }
   }
   switch (o->kind) {
@@ -271,7 +272,7 @@ bool variable_item(CompileContext& ctx, const InputStatement& s) {
       Pop_Temp_Variable(ctx);
       return true;
     }
-    default: return refuse_destination(ctx, *o);
+    default: return refuse_destination(ctx, text);
   }
 }
 
@@ -316,7 +317,7 @@ bool store_number(CompileContext& ctx, const Operand& o, const std::string& text
       return true;
     case Kind::BYTE_ARRAY: store_into_element(ctx, o, pp2); return true;
     case Kind::WORD_ARRAY: store_into_element(ctx, o, {Kind::WORD, "PP2"}); return true;
-    default: return refuse_destination(ctx, o);
+    default: return refuse_destination(ctx, text);
   }
 }
 
@@ -354,7 +355,7 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
   const auto o = Lookup_Operand(ctx, true, text);
   if (!o) return false;
   if (o->is_constant() || o->kind == Kind::FLOAT_CONSTANT || o->kind == Kind::LABEL)
-    return refuse_destination(ctx, *o);
+    return refuse_destination(ctx, text);
   const bool wide =
       count.value_or(0) > n.word_limit || o->kind == Kind::DWORD || o->kind == Kind::FLOAT;
   if (wide) {
