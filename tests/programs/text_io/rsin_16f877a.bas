@@ -1,7 +1,9 @@
 ' RSIN at true levels on PORTB.1 with operands in banks 1 to 3: WAIT for a
 ' byte equal to a bit in bank 1 (1 here; 0 and 2 do not match), then a
 ' byte into a WORD array element with an expression for its index, a
-' decimal number into a DWORD, a byte through the RSIN value function.
+' decimal number into a DWORD, a byte through the RSIN value function. The
+' HSERIN with a time-out, never run, makes the parsers leave on a clear
+' carry: the plain RSIN routine sets it with every byte.
 ' sim: device 16F877A
 ' sim: mhz 4
 ' sim: cycles 300000
@@ -25,3 +27,5 @@ LAST = 0 + RSIN
 COPY = VALUES[1]
 test_done:
 STOP
+never:
+HSERIN 5, never, [DEC I]
