@@ -26,6 +26,21 @@ std::pair<uint32_t, uint32_t> reload_bytes(uint32_t passes) {
   return {(passes - 256 * (high - 1)) & 255, high};
 }
 
+// One off the count whose bytes are given low first, the borrow carried
+// upwards; below zero: i@nt with the carry clear. Equal cycles whichever
+// byte borrows.
+void count_down_or_leave(Writer14& w, std::initializer_list<const char*> bytes) {
+  w.ins("movlw 255");
+  bool first = true;
+  for (const char* b : bytes) {
+    if (!first) w.ins("skpc");
+    w.ins("addwf " + w.reg(b) + ",f");
+    first = false;
+  }
+  w.ins("skpc");
+  w.ins("goto i@nt");
+}
+
 // Counts down the inner passes of `loop`; at their end takes a millisecond
 // off PP0H:PP0 and leaves through i@nt with carry clear when none is left,
 // else reloads the inner counter and goes on at `loop`.
@@ -37,12 +52,7 @@ void count_down_passes(Writer14& w, const std::string& loop) {
     w.ins("decfsz " + pp1h + ",f");
     w.ins("goto " + loop);
   }
-  w.ins("movlw 255");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
+  count_down_or_leave(w, {"PP0", "PP0H"});
   const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
   w.ins("movlw " + dec(low));
   w.ins("movwf " + pp1);
@@ -72,14 +82,7 @@ void timed_wait(Writer14& w, const std::string& loop, const std::string& look,
   w.entry(loop, Fill_14(w));
   w.ins(look);
   w.ins("goto " + found);
-  w.ins("movlw 255");
-  w.ins("addwf " + pp1 + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
+  count_down_or_leave(w, {"PP1", "PP0", "PP0H"});
   // PP1 just wrapped: the next millisecond's passes; equal cycles either way.
   w.ins("incf " + pp1 + ",w");
   w.ins("movlw " + dec(wide ? 249 : w.timing.Timeout_Count));

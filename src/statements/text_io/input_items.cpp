@@ -19,6 +19,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
 #include "statements/text_io/item_operands.h"
 
@@ -69,46 +70,22 @@ bool str_item(CompileContext& ctx, const InputStatement& s) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
     return false;
   }
-  Read_Word(ctx);
-  Read_Operand_Word(ctx);
-  const std::string name = ctx.scan.Current_Word;
-  if (name.empty()) {
-    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
+  Operand array;
+  std::string name;
+  uint32_t count = 0;
+  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  // The loop would run 256 times for 0; a larger count writes past the array.
+  if (count == 0) {
+    Report_Error(ctx, Error_Code::Text, "STR length cannot be 0");
     return false;
   }
-  const auto o = Lookup_Operand(ctx, true, name);
-  if (!o) return false;
-  if (o->kind != Kind::BYTE_ARRAY) {
-    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
+  if (count > uint32_t(array.bit)) {
+    Report_Error(ctx, Error_Code::Text,
+                 "STR length " + std::to_string(count) + " is larger than the " +
+                     std::to_string(array.bit) + " elements of " + name);
     return false;
   }
-  uint32_t count = uint32_t(o->bit);
-  if (Peek_Nonblank_Char(ctx) == '\\') {
-    Step_Over(ctx);
-    Read_Word(ctx);
-    if (ctx.scan.Current_Word.empty()) {
-      Report_Error_Code(ctx, Error_Code::Value_Missing);
-      return false;
-    }
-    const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
-    if (!n || n->kind != Kind::CONSTANT) {
-      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
-      return false;
-    }
-    count = uint32_t(std::stoll(n->name));
-    // The loop would run 256 times for 0; a larger count writes past the array.
-    if (count == 0) {
-      Report_Error(ctx, Error_Code::Text, "STR length cannot be 0");
-      return false;
-    }
-    if (count > uint32_t(o->bit)) {
-      Report_Error(ctx, Error_Code::Text,
-                   "STR length " + std::to_string(count) + " is larger than the " +
-                       std::to_string(o->bit) + " elements of " + name);
-      return false;
-    }
-  }
-  Str_Receive_Loop(ctx, o->name, s.call, count);
+  Str_Receive_Loop(ctx, array.name, s.call, count);
   return true;
 }
 
@@ -171,13 +148,8 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
     }
     Step_Over(ctx);
   } else {
-    Read_Operand_Word(ctx);
-    const std::string text = scan.Current_Word;
-    if (text.empty()) {
-      Report_Error_Code(ctx, Error_Code::Value_Missing);
-      return false;
-    }
-    const auto o = Lookup_Operand(ctx, true, text);
+    std::string text;
+    const auto o = Read_Statement_Operand(ctx, text);
     if (!o) return false;
     switch (o->kind) {
       case Kind::CONSTANT:
@@ -231,13 +203,8 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
 
 bool variable_item(CompileContext& ctx, const InputStatement& s) {
   Emit_Receive_Call(ctx, s.call);
-  Read_Operand_Word(ctx);
-  const std::string text = ctx.scan.Current_Word;
-  if (text.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return false;
-  }
-  const auto o = Lookup_Operand(ctx, true, text);
+  std::string text;
+  const auto o = Read_Statement_Operand(ctx, text);
   if (!o) return false;
   const std::string& name = o->name;
   if (s.core_12) {
@@ -346,13 +313,8 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
 
   ctx.requests.Need_ch_rcv = 1;
   if (s.call.flag) ctx.requests.*s.call.flag = 1;
-  Read_Operand_Word(ctx);
-  const std::string text = ctx.scan.Current_Word;
-  if (text.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return false;
-  }
-  const auto o = Lookup_Operand(ctx, true, text);
+  std::string text;
+  const auto o = Read_Statement_Operand(ctx, text);
   if (!o) return false;
   if (o->is_constant() || o->kind == Kind::FLOAT_CONSTANT || o->kind == Kind::LABEL)
     return refuse_destination(ctx, text);

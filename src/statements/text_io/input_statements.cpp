@@ -265,18 +265,10 @@ void Serin_Statement(CompileContext& ctx) {
   ctx.requests.Need_serin = 1;
   InputStatement s{{"Serin", &F::Need_serin, {}, {}, 5}};
   s.bracketed = true;
-  if (!Load_Serial_Pin(ctx, false)) return;
-  bool flow = false;
-  if (Peek_Nonblank_Char(ctx) == '\\') {
-    Step_Over(ctx);
-    if (!Load_Serial_Pin(ctx, true)) return;
-    ctx.requests.Need_srin_f = 1;
-    s.call = {"Srin@f", &F::Need_srin_f, {}, {}, 4};
-    flow = true;
-  }
-  if (!Expect_Comma(ctx) || !Load_Item_Operand(ctx, Operand{Kind::WORD, "PP5"}) ||
-      !Expect_Comma(ctx))
-    return;
+  const auto pins = Load_Serial_Pins_And_Mode(ctx);
+  if (!pins) return;
+  const bool flow = *pins;
+  if (flow) s.call = {"Srin@f", &F::Need_srin_f, {}, {}, 4};
   const bool ok = bracket_options(ctx, s.call, "GEN3", [&](ReceiveCall& call) {
     call.routine = flow ? "Srin@ft" : "Srin@t";
     call.flag = flow ? &F::Need_srin_ft : &F::Need_srin_t;

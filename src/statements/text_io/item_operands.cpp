@@ -3,6 +3,7 @@
 // their kind.
 #include "statements/text_io/item_operands.h"
 
+#include <optional>
 #include <string>
 
 #include "emit/calls_jumps_labels.h"
@@ -131,6 +132,53 @@ bool Load_Item_Operand(CompileContext& ctx, const Operand& dest) {
     case Kind::BIT: Typed_Move(ctx, *o, dest); return true;
     default: return true;
   }
+}
+
+bool Read_Str_Operands(CompileContext& ctx, Operand& array, std::string& name,
+                       uint32_t& count) {
+  Read_Word(ctx);
+  Read_Operand_Word(ctx);
+  name = ctx.scan.Current_Word;
+  if (name.empty()) {
+    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
+    return false;
+  }
+  const auto o = Lookup_Operand(ctx, true, name);
+  if (!o || o->kind != Kind::BYTE_ARRAY) {
+    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
+    return false;
+  }
+  count = uint32_t(o->bit);
+  if (Peek_Nonblank_Char(ctx) == '\\') {
+    Step_Over(ctx);
+    Read_Word(ctx);
+    if (ctx.scan.Current_Word.empty()) {
+      Report_Error_Code(ctx, Error_Code::Value_Missing);
+      return false;
+    }
+    const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
+    if (!n || n->kind != Kind::CONSTANT) {
+      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
+      return false;
+    }
+    count = uint32_t(std::stoll(n->name));
+  }
+  array = *o;
+  return true;
+}
+
+std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx) {
+  if (!Load_Serial_Pin(ctx, false)) return std::nullopt;
+  bool flow = false;
+  if (Peek_Nonblank_Char(ctx) == '\\') {
+    Step_Over(ctx);
+    if (!Load_Serial_Pin(ctx, true)) return std::nullopt;
+    flow = true;
+  }
+  if (!Expect_Comma(ctx) || !Load_Item_Operand(ctx, Operand{Kind::WORD, "PP5"}) ||
+      !Expect_Comma(ctx))
+    return std::nullopt;
+  return flow;
 }
 
 }  // namespace kestra

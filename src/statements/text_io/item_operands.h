@@ -2,6 +2,8 @@
 // same way.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "state/operand.h"
@@ -16,10 +18,21 @@ struct CompileContext;
 // expression, an array or a missing operand is refused (false).
 bool Load_Serial_Pin(CompileContext& ctx, bool flow);
 
+// SEROUT's and SERIN's header: the data pin, after a backslash the flow
+// pin, a comma, the mode into PP5 and a comma. Whether a flow pin was
+// given; empty after a reported error.
+std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx);
+
 // A value into a WORD or BYTE register or W: an expression compiled, one
 // operand loaded by its kind (of a wider one the low byte into a byte). An
 // array name without an index loads nothing. False (reported) when the
 // operand is missing.
 bool Load_Item_Operand(CompileContext& ctx, const Operand& dest);
+
+// STR name[\\count], the word STR at the scan: the BYTE array, its name as
+// written and the count, by default the array's size. False after a
+// reported error.
+bool Read_Str_Operands(CompileContext& ctx, Operand& array, std::string& name,
+                       uint32_t& count);
 
 }  // namespace kestra

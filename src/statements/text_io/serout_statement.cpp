@@ -57,17 +57,10 @@ void Serout_Statement(CompileContext& ctx) {
     Declare_System_Variable(ctx, n);
   ctx.requests.Need_serout = 1;
 
-  if (!Load_Serial_Pin(ctx, false)) return;
-  bool flow = false;
-  if (Peek_Nonblank_Char(ctx) == '\\') {
-    Step_Over(ctx);
-    if (!Load_Serial_Pin(ctx, true)) return;
-    ctx.requests.Need_sro_f = 1;
-    flow = true;
-  }
-  if (!Expect_Comma(ctx)) return;
-  if (!Load_Item_Operand(ctx, Operand{Kind::WORD, "PP5"})) return;
-  if (!Expect_Comma(ctx)) return;
+  const auto pins = Load_Serial_Pins_And_Mode(ctx);
+  if (!pins) return;
+  const bool flow = *pins;
+  if (flow) ctx.requests.Need_sro_f = 1;
 
   TimeoutTest test;
   if (Peek_Nonblank_Char(ctx) == '[') {

@@ -110,52 +110,21 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
   Emit_Call(ctx, direct ? "sb@strout" : serout ? "somb@st" : "mb@strout");
 }
 
-// STR name[\count]: the BYTE array and the count, by default its size.
-static bool read_str_operands(CompileContext& ctx, std::string& array, uint32_t& count) {
-  Read_Word(ctx);
-  Read_Operand_Word(ctx);
-  const std::string name = ctx.scan.Current_Word;
-  if (name.empty()) {
-    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
-    return false;
-  }
-  const auto o = Lookup_Operand(ctx, true, name);
-  if (!o || o->kind != Kind::BYTE_ARRAY) {
-    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
-    return false;
-  }
-  count = uint32_t(o->bit);
-  if (Peek_Nonblank_Char(ctx) == '\\') {
-    Step_Over(ctx);
-    Read_Word(ctx);
-    if (ctx.scan.Current_Word.empty()) {
-      Report_Error_Code(ctx, Error_Code::Value_Missing);
-      return false;
-    }
-    const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
-    if (!n || n->kind != Kind::CONSTANT) {
-      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
-      return false;
-    }
-    count = constant_of(*n);
-  }
-  array = o->name;
-  return true;
-}
-
 bool Str_Modifier(CompileContext& ctx) {
-  std::string array;
+  Operand array;
+  std::string name;
   uint32_t count = 0;
-  if (!read_str_operands(ctx, array, count)) return false;
-  Str_Send_Call(ctx, array, count, StrRoutines::Statements);
+  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  Str_Send_Call(ctx, array.name, count, StrRoutines::Statements);
   return true;
 }
 
 bool Serout_Str_Item(CompileContext& ctx, const TimeoutTest& test) {
-  std::string array;
+  Operand array;
+  std::string name;
   uint32_t count = 0;
-  if (!read_str_operands(ctx, array, count)) return false;
-  Str_Send_Call(ctx, array, count, StrRoutines::Serout);
+  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  Str_Send_Call(ctx, array.name, count, StrRoutines::Serout);
   Emit_Timeout_Test(ctx, test);
   return true;
 }
