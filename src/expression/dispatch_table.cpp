@@ -60,9 +60,6 @@ DispatchCell cell_for(const Operation_Key& key, const OperatorColumn& column) {
   if (float_operand) return refusal;
   if (!float_result) return member(column.Integer_Unit);
   // Integer operands into a FLOAT.
-  if (column.Code == op::AND && (key.left == Tag::BT || key.left == Tag::NM)) return refusal;
-  if (column.Code == op::REV && key.left == Tag::BT && key.right == Tag::WD)
-    return {CellKind::Widened_Reverse, column.Integer_Unit};
   return member(*column.Float_Unit);
 }
 

@@ -112,8 +112,9 @@ uint32_t Const_Shift(CompileContext& ctx) {
   while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
     const auto code = Read_Shift_Operator(ctx);
     if (!code) break;
-    const uint32_t count = Const_Sum(ctx) & 31;
-    v = *code == op::SHIFT_LEFT ? v << count : v >> count;
+    // A count of 32 or more shifts every bit out, as at run time.
+    const uint32_t count = Const_Sum(ctx);
+    v = count >= 32 ? 0 : *code == op::SHIFT_LEFT ? v << count : v >> count;
   }
   return v;
 }

@@ -8,6 +8,7 @@
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
+#include "emit/operand_lookup.h"
 #include "expression/expression_services.h"
 
 namespace kestra {
@@ -72,6 +73,15 @@ void call_member(CompileContext& ctx, OperatorUnit unit, const Operation_Key& ke
       Operand_For(key.result, key.result == Tag::WR ? std::string() : dest.name,
                   bit_if(key.result, dest.bit))};
   Run_Registered_Member(ctx, unit, call);
+}
+
+// Whether a variable operand has a byte in the upper word of a DWORD.
+bool in_upper_word(CompileContext& ctx, const Operand& operand, const Operand& dword) {
+  const int width = operand.width();
+  if (width == 0 || operand.is_constant()) return false;
+  const uint32_t a = Variable_Address(ctx, operand.name);
+  const uint32_t upper = Variable_Address(ctx, dword.name) + 2;
+  return a < upper + 2 && upper < a + uint32_t(width);
 }
 
 // SN and NN operands are folded into NM constants, each from its own text;
@@ -178,19 +188,16 @@ void Operator_Dispatcher(CompileContext& ctx) {
       call_member(ctx, cell.Unit, *key, dest);
       return;
     case CellKind::Dword_Multiply: {
-      // The 16-bit result lands in the low word; the upper word is cleared first.
+      // The 16-bit result lands in the low word; the upper word is cleared
+      // first, or after the member when an operand lies in it (a DWORD's
+      // HIGHWORD).
       Part_Names_B(ctx, dest.name);
+      const bool operand_above =
+          in_upper_word(ctx, r.Left, dest) || in_upper_word(ctx, r.Right, dest);
+      if (operand_above) call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, dest);
       Emit_Clrf(ctx, dest.byte(2));
       Emit_Clrf(ctx, dest.byte(3));
-      call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, dest);
-      return;
-    }
-    case CellKind::Widened_Reverse: {
-      // A BYTE reversed by a WORD count fits a WORD; it reaches the FLOAT
-      // through the WORD-to-FLOAT conversion, never as raw integer bits.
-      const Operand word{Kind::WORD, Push_Temp_Variable(ctx, kind::WORD)};
-      call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, word);
-      Move_Operand_To(ctx, word, dest);
+      if (!operand_above) call_member(ctx, cell.Unit, {key->left, key->right, Tag::WD}, dest);
       return;
     }
     case CellKind::Refusal:

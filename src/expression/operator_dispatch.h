@@ -85,7 +85,6 @@ enum class CellKind : uint8_t {
   Member,          // call the unit's member for the key
   Dword_Multiply,  // "**" or "*/" into a DWORD: clear its upper word, WD-result member
   Refusal,         // error 9 with the column's text
-  Widened_Reverse, // REV of BTWDFL: integer REV into a WORD temporary, then to FLOAT
 };
 struct DispatchCell {
   CellKind Kind = CellKind::Refusal;

@@ -10,6 +10,9 @@ void Register_Operator_Units(OperatorRegistry& registry) {
   Register_Integer_addition(registry);
   Register_Integer_subtraction(registry);
   Register_Float_units(registry);
+  Register_Bitwise_Units(registry);
+  Register_Integer_multiply(registry);
+  Register_Integer_divide(registry);
 }
 
 const OperatorRegistry& Default_Operator_Registry() {

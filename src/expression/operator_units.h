@@ -11,6 +11,11 @@ void Register_Integer_addition(OperatorRegistry& registry);
 void Register_Integer_subtraction(OperatorRegistry& registry);
 // FLOAT "+", "-", "*", "/" and "//" into a FLOAT.
 void Register_Float_units(OperatorRegistry& registry);
+// "&", "|", "^", "<<", ">>", MAX, MIN, REV, DIG, integer and into a FLOAT.
+void Register_Bitwise_Units(OperatorRegistry& registry);
+// "*", "**" and "*/"; "/" and "//".
+void Register_Integer_multiply(OperatorRegistry& registry);
+void Register_Integer_divide(OperatorRegistry& registry);
 
 // Calls every unit's registration function.
 void Register_Operator_Units(OperatorRegistry& registry);

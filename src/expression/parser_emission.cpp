@@ -57,12 +57,13 @@ std::optional<Kind> multi_temp_kind(const CompileContext& ctx) {
 }
 
 // Kind of PP7 in a three-operand expression: FLOAT or DWORD when an operand
-// is; DWORD also for a DWORD target, so no bit the target can hold is lost;
-// BYTE under byte math; WORD otherwise.
+// is; DWORD also for a DWORD or FLOAT target, so no bit the target can hold
+// is lost; BYTE under byte math; WORD otherwise.
 Kind three_temp_kind(const CompileContext& ctx) {
   const auto& ex = ctx.expr;
   if (ex.Expr_Has_Float) return kind::FLOAT;
-  if (ex.Expr_Has_Dword || ex.Expr_Target.kind == kind::DWORD) return kind::DWORD;
+  const Kind target = ex.Expr_Target.kind;
+  if (ex.Expr_Has_Dword || target == kind::DWORD || target == kind::FLOAT) return kind::DWORD;
   if (Byte_Math_Active(ctx)) return kind::BYTE;
   return kind::WORD;
 }

@@ -180,9 +180,7 @@ bool Enable_Library_Routine(CompileContext& ctx, std::string_view name) {
       f.Need_LONG_MODULUS = 1;
       break;
     case EnableAction::LongMultiply:
-      declare_all(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP2", "PP2H", "PP2HH", "PP2HHH", "PP3",
-                        "PPZ", "PPZH", "PPZHH", "PPZHHH"});
-      f.Need_LONG_MULTIPLY = 1;
+      Require_LONG_MULTIPLY(ctx);
       break;
     case EnableAction::FpAdd:
       Require_FP_ADD(ctx);

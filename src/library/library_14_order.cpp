@@ -20,6 +20,8 @@ constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
 constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
 constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
 constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
+constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
 
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr Row kOrder[] = {
@@ -98,7 +100,7 @@ constexpr Row kOrder[] = {
     {"check@page", "LCD_CHECK_PAGE"},
     {"tg@l", "LCD_STROBE"},
     {"read@status", "read_status"},
-    {"mul@8x8", "mul_8x8"},
+    {"mul@8x8", "mul_8x8", Write_mul_8x8},
     {"but@n", "BUTTON", nullptr, {"FIN", "DELAYMS"}},
     {"hbusinb", "HBUSINB", nullptr, {"HBUSIN"}},
     {"hbusin", "HBUSIN", nullptr, {"HBUSOUT", "FIN"}},
@@ -182,17 +184,18 @@ constexpr Row kOrder[] = {
     // dc@d, later, calls c@bt.
     Setter<Writer14>("DCD", "CONV_BIT"),
     {"c@bt", "CONV_BIT", Write_c_bt},
-    {"dig", "DIG", nullptr, {"DIVIDE"}},
+    {"dig", "DIG", Write_dig, {"DIVIDE"}},
     {"dig@32", "DIG32", nullptr, {"LONG_DIVIDE", "FIN"}},
-    {"l@div", kSignedDivide, nullptr, {"FIN"}},
+    {"l@div", kSignedDivide, Write_l_div_signed, {"FIN"}},
     {"l@div", kUnsignedDivide, Write_l_div, {"NEGATE32", "FIN"}},
-    {"dv@32", "DIV32", nullptr, {"dv_32w"}, "dv_32w"},
+    {"dv@32", "DIV32", Write_dv_32, {"dv_32w"}, "dv_32w"},
     // Its last jump is relative, into d@vd2 past d@vd's first two lines.
-    {"dv@32w", "dv_32w", nullptr, {"DIVIDE"}, "DIVIDE"},
+    {"dv@32w", "dv_32w", Write_dv_32w, {"DIVIDE"}, "DIVIDE"},
     {"d@vd", "DIVIDE", Write_d_vd, {"FIN"}},
-    {"al@mul", "LONG_MULTIPLY", nullptr, {"FIN"}},
-    {"m@py", "MULTIPLY", nullptr, {"FIN"}},
-    {"r@bs32", "REVERSE32", nullptr, {"FIN"}}, {"r@bs", "REVERSE", nullptr, {"FIN"}},
+    {"al@mul", kSignedMultiply, Write_al_mul_signed, {"FIN"}},
+    {"al@mul", kUnsignedMultiply, Write_al_mul, {"FIN"}},
+    {"m@py", "MULTIPLY", Write_m_py, {"FIN"}},
+    {"r@bs32", "REVERSE32", Write_r_bs32, {"FIN"}}, {"r@bs", "REVERSE", Write_r_bs, {"FIN"}},
     {"abs@w32", "ABS32", nullptr, {"FIN", "NEGATE32"}},
     {"ab@s", "ABS", nullptr, {"abs_w"}, "abs_w"},
     {"abs@w", "abs_w", nullptr, {"FIN", "NEGATE"}},
@@ -204,17 +207,18 @@ constexpr Row kOrder[] = {
     {"ncd@w", "ncd_w", nullptr, {"FIN"}},
     // The MAX and MIN generators request ma@x or mi@n with every entry, so
     // that the setters above see them.
-    {"max@b", "max_b", nullptr, {"max_w"}, "max_w", {"MAX"}},
-    {"max@w", "max_w", nullptr, {"MAX"}, "MAX", {"MAX"}},
-    {"ma@x", "MAX", nullptr, {"t_lt", "max_min"}},
-    {"min@b", "min_b", nullptr, {"min_w"}, "min_w", {"MIN"}},
-    {"min@w", "min_w", nullptr, {"MIN"}, "MIN", {"MIN"}},
-    {"mi@n", "MIN", nullptr, {"t_gt", "max_min"}, "max_min"},
-    {"max@min", "max_min"},
+    {"max@b", "max_b", Write_max_b, {"max_w"}, "max_w", {"MAX"}},
+    {"max@w", "max_w", Write_max_w, {"MAX"}, "MAX", {"MAX"}},
+    {"ma@x", "MAX", Write_ma_x, {"t_lt", "max_min"}},
+    {"min@b", "min_b", Write_min_b, {"min_w"}, "min_w", {"MIN"}},
+    {"min@w", "min_w", Write_min_w, {"MIN"}, "MIN", {"MIN"}},
+    {"mi@n", "MIN", Write_mi_n, {"t_gt", "max_min"}, "max_min"},
+    {"max@min", "max_min", Write_max_min},
     {"sq@r", "sq_r", nullptr, {"SQRL"}, "SQRL"},
     {"sqr@w", "SQRL", nullptr, {"FIN"}},
-    {"ll@sll", "LEFTSHIFT32", nullptr, {"FIN"}}, {"ll@slr", "RIGHTSHIFT32", nullptr, {"FIN"}},
-    {"l@sh", "LEFTSHIFT", nullptr, {"FIN"}}, {"r@sh", "RIGHTSHIFT", nullptr, {"FIN"}},
+    {"ll@sll", "LEFTSHIFT32", Write_ll_sll, {"FIN"}},
+    {"ll@slr", "RIGHTSHIFT32", Write_ll_slr, {"FIN"}},
+    {"l@sh", "LEFTSHIFT", Write_l_sh, {"FIN"}}, {"r@sh", "RIGHTSHIFT", Write_r_sh, {"FIN"}},
     // The HIGH, LOW, INPUT and OUTPUT generators request c@pin themselves:
     // it stands too early for these blocks' requests.
     {"high@n", "high_n", Write_high_n, {"c_pin", "b_hi"}, "b_hi", {"c_pin"}},

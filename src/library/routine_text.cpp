@@ -17,9 +17,10 @@ std::string RoutineText::reg(std::string_view name) const {
 
 void RoutineText::ins(const std::string& text, uint32_t words) { counted("\t" + text, words); }
 
-void RoutineText::entry(const std::string& label, const std::string& text, uint32_t words) {
+void RoutineText::entry(const std::string& label, const std::string& text, uint32_t words,
+                        char separator) {
   labels_.push_back({label, file.Library_Word_Count});
-  counted(label + " " + text, words);
+  counted(label + separator + text, words);
 }
 
 void RoutineText::label(const std::string& name) {

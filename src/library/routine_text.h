@@ -29,8 +29,10 @@ class RoutineText {
 
   // An instruction: "\t" and the text; one program word unless told.
   void ins(const std::string& text, uint32_t words = 1);
-  // An entry label with its first instruction on the same line.
-  void entry(const std::string& label, const std::string& text, uint32_t words = 1);
+  // An entry label with its first instruction on the same line, after a
+  // blank or the separator given.
+  void entry(const std::string& label, const std::string& text, uint32_t words = 1,
+             char separator = ' ');
   // A label alone on its line: no word.
   void label(const std::string& name);
   // A directive, equate or blank line: no word.

@@ -206,10 +206,34 @@ void Write_t_st(Writer14& w);
 void Write_out_float(Writer14& w);
 
 // ---- multiply_divide_14.cpp ---------------------------------------------------
+void Write_m_py(Writer14& w);
+void Write_mul_8x8(Writer14& w);
+void Write_dv_32(Writer14& w);
+void Write_dv_32w(Writer14& w);  // with the dv@32p entry
+void Write_d_vd(Writer14& w);    // with the d@vd2 entry
 // l@div / l@mod without SIGNED_DWORD_TERMS: the DIV32_SRC.INC include.
 void Write_l_div(Writer14& w);
-// d@vd and d@vd2: 16-bit quotient and remainder.
-void Write_d_vd(Writer14& w);
+void Write_l_div_signed(Writer14& w);
+void Write_al_mul(Writer14& w);
+void Write_al_mul_signed(Writer14& w);
+
+// ---- shift_select_14.cpp ------------------------------------------------------
+// Shifts by a count in W, bit reversal, DIG, and the MAX and MIN entries
+// with their shared tail.
+void Write_l_sh(Writer14& w);
+void Write_r_sh(Writer14& w);
+void Write_ll_sll(Writer14& w);
+void Write_ll_slr(Writer14& w);
+void Write_r_bs(Writer14& w);
+void Write_r_bs32(Writer14& w);
+void Write_dig(Writer14& w);
+void Write_max_b(Writer14& w);
+void Write_max_w(Writer14& w);
+void Write_ma_x(Writer14& w);
+void Write_min_b(Writer14& w);
+void Write_min_w(Writer14& w);
+void Write_mi_n(Writer14& w);
+void Write_max_min(Writer14& w);
 
 // A computed jump into `table` by the value in W that stays right when the
 // table crosses a 256-word boundary: PCLATH takes the carry of the add.

@@ -1,9 +1,13 @@
 #include "operators/operator_steps.h"
 
+#include <algorithm>
+
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
+#include "state/request_flags.h"
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
@@ -47,6 +51,10 @@ bool Member::dest_at(const Operand& operand) {
   return Variable_Address(ctx, D.name) == Variable_Address(ctx, operand.name);
 }
 
+bool Member::dest_at(const Reg& byte) {
+  return Variable_Address(ctx, D.name) == Variable_Address(ctx, byte.name);
+}
+
 bool Member::same_bank(const Reg& a, const Reg& b) { return Same_Ram_Bank(ctx, a.name, b.name); }
 
 bool Member::shares_bytes(const Operand& a, const Operand& b) {
@@ -62,8 +70,14 @@ Member& Member::Movwf(const Reg& r) { Emit_Movwf(ctx, r.name); return *this; }
 Member& Member::Clrf(const Reg& r) { Emit_Clrf(ctx, r.name); return *this; }
 Member& Member::Clrw() { Emit_Clrw(ctx); return *this; }
 Member& Member::Comf_W(const Reg& r) { Emit_Comf_W(ctx, r.name); return *this; }
+Member& Member::Rlf_W(const Reg& r) { Emit_Rlf_W(ctx, r.name); return *this; }
 Member& Member::Rlf_F(const Reg& r) { Emit_Rlf_F(ctx, r.name); return *this; }
 Member& Member::Rrf_W(const Reg& r) { Emit_Rrf_W(ctx, r.name); return *this; }
+Member& Member::Rrf_F(const Reg& r) { Emit_Rrf_F(ctx, r.name); return *this; }
+Member& Member::Swapf_W(const Reg& r) { Emit_Swapf_W(ctx, r.name); return *this; }
+Member& Member::Andwf_W(const Reg& r) { Emit_Andwf_W(ctx, r.name); return *this; }
+Member& Member::Andwf_F(const Reg& r) { Emit_Andwf_F(ctx, r.name); return *this; }
+Member& Member::Decfsz_F(const Reg& r) { Emit_Decfsz_F(ctx, r.name); return *this; }
 Member& Member::Addwf_W(const Reg& r) { Emit_Addwf_W(ctx, r.name); return *this; }
 Member& Member::Addwf_F(const Reg& r) { Emit_Addwf_F(ctx, r.name); return *this; }
 Member& Member::Subwf_W(const Reg& r) { Emit_Subwf_W(ctx, r.name); return *this; }
@@ -74,10 +88,13 @@ Member& Member::Decf_W(const Reg& r) { Emit_Decf_W(ctx, r.name); return *this; }
 Member& Member::Decf_F(const Reg& r) { Emit_Decf_F(ctx, r.name); return *this; }
 Member& Member::Addwfc_W(const Reg& r) { Emit_Addwfc_W(ctx, r.name); return *this; }
 Member& Member::Addwfc_F(const Reg& r) { Emit_Addwfc_F(ctx, r.name); return *this; }
+Member& Member::Mulwf(const Reg& r) { Emit_Mulwf(ctx, r.name); return *this; }
+Member& Member::Mullw(int64_t v) { Emit_Mullw(ctx, dec(v)); return *this; }
 Member& Member::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *this; }
 Member& Member::Addlw(const std::string& text) { Emit_Addlw(ctx, text); return *this; }
 Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
 Member& Member::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
+Member& Member::Andlw(int64_t v) { Emit_Andlw(ctx, dec(v)); return *this; }
 Member& Member::Btfsc(const Reg& r, int bit) { Emit_Btfsc(ctx, r.name, bit); return *this; }
 Member& Member::Btfss(const Reg& r, int bit) { Emit_Btfss(ctx, r.name, bit); return *this; }
 Member& Member::Btfsc_Nobank(const Operand& b) {
@@ -90,6 +107,8 @@ Member& Member::Btfss_Nobank(const Reg& r, int bit) {
 }
 Member& Member::Bsf_Nobank(const Operand& b) { Emit_Bsf_Nobank(ctx, b.name, b.bit); return *this; }
 Member& Member::Bcf_Nobank(const Operand& b) { Emit_Bcf_Nobank(ctx, b.name, b.bit); return *this; }
+Member& Member::Bsf(const Operand& b) { Emit_Bsf(ctx, b.name, b.bit); return *this; }
+Member& Member::Bcf(const Operand& b) { Emit_Bcf(ctx, b.name, b.bit); return *this; }
 Member& Member::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
 Member& Member::Btfss_C() { Emit_Btfss_Nobank(ctx, "STATUS", 0); return *this; }
 Member& Member::Skpc() { Emit_Skpc(ctx); return *this; }
@@ -101,6 +120,7 @@ Member& Member::Skpndc() { Emit_Skpndc(ctx); return *this; }
 Member& Member::Clrc() { Emit_Clrc(ctx); return *this; }
 Member& Member::Setc() { Emit_Setc(ctx); return *this; }
 Member& Member::Clrz() { Emit_Clrz(ctx); return *this; }
+Member& Member::Setz() { Emit_Setz(ctx); return *this; }
 Member& Member::Clrdc() { Emit_Clrdc(ctx); return *this; }
 Member& Member::Setdc() { Emit_Setdc(ctx); return *this; }
 Member& Member::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
@@ -120,17 +140,36 @@ Member& Member::store_byte(const Reg& x) { Store_W_To_Byte(ctx, x.name); return 
 Member& Member::store_bit(const Operand& x) { Store_W_To_Bit(ctx, x.name, x.bit); return *this; }
 Member& Member::store_word(const Operand& x) { Store_W_To_Word(ctx, x.name); return *this; }
 
+Member& Member::store_dword(const Operand& x) { Store_W_To_Dword(ctx, x.name); return *this; }
+
 Member& Member::store_result() {
+  const std::string wide(unit.properties().wide_result);
   switch (key.result) {
     case Tag::BT: return store_byte(D);
     case Tag::BI: return store_bit(D);
-    case Tag::WD: return store_word(D);
+    case Tag::WD:
+      if (wide.empty()) return store_word(D);
+      Store_Wide_W_To_Word(ctx, wide, D.name);
+      return *this;
+    case Tag::DW:
+      if (wide.empty()) return store_dword(D);
+      Move_Word_To_Dword(ctx, wide, D.name);
+      return *this;
     default: return *this;  // W holds it
   }
 }
 
+Member& Member::move(const Operand& s, const Operand& d) {
+  Typed_Move(ctx, s, d);
+  return *this;
+}
+
 Member& Member::copy(const Reg& s, const Reg& t) {
   Move_Byte_To_Byte(ctx, s.name, t.name);
+  return *this;
+}
+Member& Member::load_register(uint32_t value, const Reg& x) {
+  Emit_Load_Register_Constant(ctx, dec(value), x.name);
   return *this;
 }
 Member& Member::load_byte(uint32_t value, const Reg& x) { return load_byte(dec(value), x); }
@@ -139,6 +178,10 @@ Member& Member::load_byte(const std::string& text, const Reg& x) {
   return *this;
 }
 Member& Member::load_w(const std::string& text) { Load_Const_To_W(ctx, text); return *this; }
+Member& Member::load_word(const std::string& text, const Operand& x) {
+  Load_Const_To_Word(ctx, text, x.name);
+  return *this;
+}
 Member& Member::load_dword(const std::string& text, const Operand& x) {
   Load_Const_To_Dword(ctx, text, x.name);
   return *this;
@@ -153,6 +196,14 @@ Member& Member::byte_to_bit(const Reg& s, const Operand& b) {
 }
 Member& Member::bit_to_bit(const Operand& s, const Operand& b) {
   Move_Bit_To_Bit(ctx, s.name, s.bit, b.name, b.bit);
+  return *this;
+}
+Member& Member::word_from_byte(const Reg& s, const Operand& x) {
+  Move_Byte_To_Word(ctx, s.name, x.name);
+  return *this;
+}
+Member& Member::word_to_word(const Operand& s, const Operand& x) {
+  Move_Word_To_Word(ctx, s.name, x.name);
   return *this;
 }
 Member& Member::word_to_dword(const Operand& s, const Operand& x) {
@@ -206,6 +257,106 @@ Member& Member::pass_carry_to(const Reg& x) {
   select_bank(x);
   if (adds()) return Skpnc().line("\tIncf " + x.name + ",F");
   return Skpc().Decf_F(x);
+}
+
+Member& Member::op_wf(const Reg& r, bool to_f) {
+  switch (unit.properties().byte_op) {
+    case ByteOp::And: Emit_Andwf(ctx, r.name, to_f); break;
+    case ByteOp::Or: Emit_Iorwf(ctx, r.name, to_f); break;
+    default: Emit_Xorwf(ctx, r.name, to_f); break;
+  }
+  return *this;
+}
+
+Member& Member::op_lw(int64_t v) {
+  switch (unit.properties().byte_op) {
+    case ByteOp::And: Emit_Andlw(ctx, dec(v)); break;
+    case ByteOp::Or: Emit_Iorlw(ctx, dec(v)); break;
+    default: Emit_Xorlw(ctx, dec(v)); break;
+  }
+  return *this;
+}
+
+Member& Member::zero_into_bit() {
+  return select_bank(D).Skpnz().Bcf_Nobank(D).Skpz().Bsf_Nobank(D);
+}
+
+Member& Member::zero_into_bit_inverted() {
+  return select_bank(D).Skpnz().Bsf_Nobank(D).Skpz().Bcf_Nobank(D);
+}
+
+// ---- counts and loops -------------------------------------------------------------------
+
+// Movlw leaves the zero flag of the upper bytes' test; the low byte is
+// loaded only when they were all 0.
+Member& Member::count_into_w(const Operand& count) {
+  switch (count.kind) {
+    case kind::CONSTANT: return load_w(dec(std::min<uint32_t>(count.value, 255)));
+    case kind::BIT: Move_Bit_To_W(ctx, count.name, count.bit); return *this;
+    case kind::WORD:
+    case kind::DWORD:
+      Movfw(count.byte(1));
+      if (count.kind == kind::DWORD)
+        for (int i = 2; i < 4; ++i) Emit_Iorwf_W(ctx, count.byte(i));
+      Movlw(255).select_bank(count).Skpnz();
+      Emit_Movf(ctx, count.name, false);
+      return *this;
+    default: return Movfw(count);
+  }
+}
+
+std::string Member::loop_label(const std::string& prefix) {
+  return prefix + std::to_string(ctx.counters.Local_Label_Counter++);
+}
+
+// A loop's labels stand in bank 0, and every way to them arrives there.
+Member& Member::label_line(const std::string& label) {
+  Reset_Ram_Bank(ctx);
+  return line(label);
+}
+
+Member& Member::jump(const std::string& label) {
+  Reset_Ram_Bank(ctx);
+  if (core() == 18) Emit_Bra(ctx, label);
+  else Emit_Goto(ctx, label);
+  return *this;
+}
+
+bool Member::reached_from_bank_0(const Reg& r) {
+  return Is_Unbanked_Register(ctx, r.name) ||
+         Ram_Bank_Of_Address(core(), Variable_Address(ctx, r.name)) == 0;
+}
+
+// Decfsz skips the jump, so nothing may stand between them: it serves a
+// counter that bank 0 reaches; the page-aware form tests the zero flag
+// after a bank reset.
+Member& Member::dec_jump(const Reg& c, const std::string& label) {
+  Reset_Ram_Bank(ctx);
+  if (one_page() && reached_from_bank_0(c)) return Decfsz_F(c).jump(label);
+  if (core() == 18) {
+    Decf_F(c);
+    Reset_Ram_Bank(ctx);  // Movlb keeps the flags
+    Emit_Bnz(ctx, label);
+    return *this;
+  }
+  Emit_Decf_Jump_Not_Zero(ctx, c.name, label, true);
+  return *this;
+}
+
+Member& Member::counted_loop(const Reg& c, uint32_t n, const std::string& label,
+                             Member& (*body)(Member&)) {
+  Movlw(n).Movwf(c).label_line(label);
+  return body(*this).dec_jump(c, label);
+}
+
+Member& Member::call_routine(const std::string& name) {
+  Emit_Call(ctx, name);
+  return *this;
+}
+
+Member& Member::error(Error_Code code, const std::string& text) {
+  Report_Error(ctx, code, text);
+  return *this;
 }
 
 // ---- core choices --------------------------------------------------------------------
@@ -411,6 +562,37 @@ Member& Member::sign_fill(const Operand& d) {
   return copy(dhh, d.byte(3));
 }
 
+// ---- routines and folding --------------------------------------------------------------
+
+Member& Member::by_routine() {
+  const Routine* routine = Routine_For(unit.properties(), key, L, R);
+  if (!routine) {
+    Report_Error(ctx, Error_Code::Text,
+                 "Internal compiler error: no routine for " + Member_Name(unit.properties().id, key));
+    return *this;
+  }
+  return call_routine(*routine).routine_result(*routine);
+}
+
+Member& Member::call_routine(const Routine& routine) {
+  Call_Routine(ctx, routine, L, R);
+  return *this;
+}
+
+Member& Member::routine_result(const Routine& routine) {
+  Take_Routine_Result(ctx, routine, D);
+  return *this;
+}
+
+Member& Member::fold() {
+  Load_Folded(ctx, unit.properties(), L, R, D);
+  return *this;
+}
+
+bool Member::hardware_multiplier() const {
+  return core() == 18 && ctx.requests.Need_DIV32 == 0 && ctx.requests.Need_dv_32w == 0;
+}
+
 Member& Member::call(const Operation_Key& k_, const Operand& left, const Operand& right,
                      const Operand& dest) {
   Run_Member(ctx, unit, k_, left, right, dest);
@@ -433,6 +615,9 @@ std::string Member::neg(std::string_view pattern, int shift, int add) const {
 }
 
 // ---- members several units share ------------------------------------------------------
+
+Member& word_doubled(Member& m) { return m.Clrc().Rlf_F(m.D).Rlf_F(m.D.byte(1)); }
+Member& word_halved(Member& m) { return m.Clrc().Rrf_F(m.D.byte(1)).Rrf_F(m.D); }
 
 Member& bit_step_or_w_form(Member& m) {
   if (m.step_by_bit_in_place(m.R)) return m;

@@ -67,9 +67,12 @@ class Member {
 
   // Same RAM address (aliases included), same bank of the device.
   bool dest_at(const Operand& operand);
+  bool dest_at(const Reg& byte);
   bool same_bank(const Reg& a, const Reg& b);
   // Some byte of a lies at the address of some byte of b.
   bool shares_bytes(const Operand& a, const Operand& b);
+  // Bank 0 reaches the register (bank 0, or a register every bank has).
+  bool reached_from_bank_0(const Reg& r);
   bool one_page() const;
 
   // ---- one instruction each (bank-selecting where they name a register) ----
@@ -78,8 +81,14 @@ class Member {
   Member& Clrf(const Reg& r);
   Member& Clrw();
   Member& Comf_W(const Reg& r);
+  Member& Rlf_W(const Reg& r);
   Member& Rlf_F(const Reg& r);
   Member& Rrf_W(const Reg& r);
+  Member& Rrf_F(const Reg& r);
+  Member& Swapf_W(const Reg& r);
+  Member& Andwf_W(const Reg& r);
+  Member& Andwf_F(const Reg& r);
+  Member& Decfsz_F(const Reg& r);
   Member& Addwf_W(const Reg& r);
   Member& Addwf_F(const Reg& r);
   Member& Subwf_W(const Reg& r);
@@ -90,12 +99,15 @@ class Member {
   Member& Decf_F(const Reg& r);
   Member& Addwfc_W(const Reg& r);  // 16-bit core
   Member& Addwfc_F(const Reg& r);
+  Member& Mulwf(const Reg& r);     // 16-bit core: PRODH:PRODL := W * r
+  Member& Mullw(int64_t v);        // 16-bit core: PRODH:PRODL := W * v
   Member& Movlw(const std::string& text);
   Member& Movlw(int64_t v) { return Movlw(dec(v)); }
   Member& Addlw(const std::string& text);  // not on the 12-bit core
   Member& Addlw(int64_t v) { return Addlw(dec(v)); }
   Member& Sublw(int64_t v);                // not on the 12-bit core
   Member& Xorlw(int64_t v);
+  Member& Andlw(int64_t v);
   Member& Btfsc(const Reg& r, int bit);
   Member& Btfss(const Reg& r, int bit);
   Member& Btfsc(const Operand& b) { return Btfsc(b, b.bit); }
@@ -104,6 +116,8 @@ class Member {
   Member& Btfss_Nobank(const Reg& r, int bit);
   Member& Bsf_Nobank(const Operand& b);
   Member& Bcf_Nobank(const Operand& b);
+  Member& Bsf(const Operand& b);
+  Member& Bcf(const Operand& b);
   // "Btfsc STATUS,0" / "Btfss STATUS,0" as written on every core.
   Member& Btfsc_C();
   Member& Btfss_C();
@@ -117,6 +131,7 @@ class Member {
   Member& Clrc();
   Member& Setc();
   Member& Clrz();
+  Member& Setz();
   Member& Clrdc();
   Member& Setdc();
   // A line written as it stands, without bank selection.
@@ -129,16 +144,24 @@ class Member {
   Member& store_byte(const Reg& x);       // Store_W_To_Byte
   Member& store_bit(const Operand& x);    // bit 0 of W
   Member& store_word(const Operand& x);   // Clrf xH / Movwf x
-  // W holds the result: nothing for WR, else the destination's store.
+  Member& store_dword(const Operand& x);  // Clrf xHHH, xHH, xH / Movwf x
+  // W holds the result: nothing for WR, else the destination's store (a
+  // unit with a wide result takes the high bytes from its register).
   Member& store_result();
+  // Any operand into any destination by the move family (Typed_Move).
+  Member& move(const Operand& s, const Operand& d);
   Member& copy(const Reg& s, const Reg& t);       // Move_Byte_To_Byte
+  Member& load_register(uint32_t value, const Reg& x);  // Movlw value / Movwf x, also for 0
   Member& load_byte(uint32_t value, const Reg& x);  // Load_Const_To_Byte
   Member& load_byte(const std::string& text, const Reg& x);
   Member& load_w(const std::string& text);         // Load_Const_To_W
+  Member& load_word(const std::string& text, const Operand& x);
   Member& load_dword(const std::string& text, const Operand& x);
   Member& bit_to_byte(const Operand& b, const Reg& x);
   Member& byte_to_bit(const Reg& s, const Operand& b);
   Member& bit_to_bit(const Operand& s, const Operand& b);
+  Member& word_from_byte(const Reg& s, const Operand& x);  // Move_Byte_To_Word
+  Member& word_to_word(const Operand& s, const Operand& x);
   Member& word_to_dword(const Operand& s, const Operand& x);
   Member& dword_to_dword(const Operand& s, const Operand& x);
   Member& clear_bytes(const Operand& x, int from);  // Clrf of bytes from..3
@@ -160,6 +183,38 @@ class Member {
   Member& carry_into_w(const Reg& x, bool tab = false);
   // x := x plus the carry, or minus the borrow, in place.
   Member& pass_carry_to(const Reg& x);
+  // Andwf, Iorwf or Xorwf of the unit, into W or the register; Andlw,
+  // Iorlw or Xorlw.
+  Member& op_wf(const Reg& r, bool to_f);
+  Member& op_lw(int64_t v);
+  // The zero flag into the destination bit, every core: set when W was not
+  // zero (ZS), or when it was (ZS'). The bit lines follow the skips with no
+  // bank line between.
+  Member& zero_into_bit();
+  Member& zero_into_bit_inverted();
+
+  // ---- counts and loops ----
+  // A shift or reversal count into W: a BYTE as it is, a WORD or DWORD as
+  // 255 when its upper bytes are not all 0 (every count of 255 or more
+  // shifts every bit out), a constant at most 255, a BIT as 0 or 1.
+  Member& count_into_w(const Operand& count);
+  // A loop label: prefix ("SL@LB", "M@LB", "D@LB") and the next number of
+  // Local_Label_Counter, drawn now.
+  std::string loop_label(const std::string& prefix);
+  // The label alone, entered in bank 0 like every label.
+  Member& label_line(const std::string& label);
+  Member& jump(const std::string& label);        // Goto, or Bra on the 16-bit core
+  // Decrement c and jump to the label while it is not 0: Decfsz and a jump
+  // on one code page, the page-aware form on several (Bnz on the 16-bit
+  // core).
+  Member& dec_jump(const Reg& c, const std::string& label);
+  // c := n (1 to 255), then the body n times in a loop at the label.
+  Member& counted_loop(const Reg& c, uint32_t n, const std::string& label,
+                       Member& (*body)(Member&));
+  // The Call line alone (Emit_Call); call_routine(Routine) below also
+  // moves the operands into the routine's registers.
+  Member& call_routine(const std::string& name);
+  Member& error(Error_Code code, const std::string& text);  // Report_Error
 
   // ---- core choices ----
   // W holds a literal: add delta (the 12-bit core, without Addlw, loads the
@@ -229,6 +284,18 @@ class Member {
   // Bytes 2 and 3 of D := copies of bit 7 of byte 1.
   Member& sign_fill(const Operand& d);
 
+  // ---- routines and folding (operator_unit.h) ----
+  // The routine form of the key: the routine its unit's properties give.
+  Member& by_routine();
+  // The operands into a routine's registers and its call; then its result.
+  Member& call_routine(const Routine& routine);
+  Member& routine_result(const Routine& routine);
+  // The two constants folded by the unit and loaded into D.
+  Member& fold();
+  // The 16-bit core's multiplier serves while no DIV32 routine is
+  // requested: a DIV32 divides the product that m@py leaves.
+  bool hardware_multiplier() const;
+
   // The member of another key of the unit.
   Member& call(const Operation_Key& key, const Operand& left, const Operand& right,
                const Operand& dest);
@@ -248,6 +315,9 @@ class Member {
 };
 
 // ---- members several units share ----
+// D's WORD shifted one place in place, a 0 entering: left, right.
+Member& word_doubled(Member& m);
+Member& word_halved(Member& m);
 // BYTE op BIT into a BYTE: in place when it can, otherwise the W form.
 Member& bit_step_or_w_form(Member& m);
 // Bit 0 of a sum or difference of a BIT and a constant: the bit, inverted

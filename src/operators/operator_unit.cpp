@@ -32,18 +32,6 @@ bool integer_result(Tag t) { return t == Tag::WR || (t != Tag::NM && integer_ope
 
 Tag byte_for_bit(Tag t) { return t == Tag::BI ? Tag::BT : t; }
 
-void fold_constants(CompileContext& ctx, const UnitProperties& p, const Operation_Key& key,
-                    const Operand& l, const Operand& r, const Operand& d) {
-  const std::string text = std::to_string(int32_t(p.fold(l.value, r.value)));
-  switch (key.result) {
-    case Tag::BT: return Load_Const_To_Byte(ctx, text, d.name);
-    case Tag::BI: return Load_Const_To_Bit(ctx, text, d.name, d.bit);
-    case Tag::WD: return Load_Const_To_Word(ctx, text, d.name);
-    case Tag::DW: return Load_Const_To_Dword(ctx, text, d.name);
-    default: return Load_Const_To_W(ctx, text);
-  }
-}
-
 // A BIT operand becomes a byte of 0 or 1 in "PP3" (the second in "PP3H").
 void widen(CompileContext& ctx, const Unit& unit, const Row& row, const Operand& l,
            const Operand& r, const Operand& d) {
@@ -61,29 +49,6 @@ void widen(CompileContext& ctx, const Unit& unit, const Row& row, const Operand&
     nr = Operand_For(Tag::BT, byte);
   }
   Run_Member(ctx, unit, row.target, nl, nr, d);
-}
-
-// Operands into the routine's registers at its width, the call, the
-// result out: from W where the routine leaves it there, else moved from
-// the result register.
-void routine_form(CompileContext& ctx, const Routine& routine, const Operation_Key& key,
-                  const Operand& l, const Operand& r, const Operand& d) {
-  routine.require(ctx);
-  const Kind width = Kind(routine.width);
-  Typed_Move(ctx, l, Operand{width, std::string(routine.left)});
-  Typed_Move(ctx, r, Operand{width, std::string(routine.right)});
-  Emit_Call(ctx, std::string(routine.name));
-  const std::string result(routine.result);
-  if (routine.result_in_w && ctx.dev.Device_Core != 12) {
-    switch (key.result) {
-      case Tag::BT: return Store_W_To_Byte(ctx, d.name);
-      case Tag::BI: return Store_W_To_Bit(ctx, d.name, d.bit);
-      case Tag::WD: return Store_Wide_W_To_Word(ctx, result, d.name);
-      case Tag::DW: return Store_Wide_W_To_Dword(ctx, result, d.name);
-      default: return;
-    }
-  }
-  Typed_Move(ctx, Operand{width, result}, d);
 }
 
 }  // namespace
@@ -116,7 +81,7 @@ Unit::Unit(const UnitProperties& properties) : properties_(properties) {
       m = Calls(k, {k.right, k.left, k.result}, Order::Swapped);
     } else if (!(narrow == k)) {
       m = Calls(k, narrow);
-    } else if (!into_dword && k.result != Tag::WR &&
+    } else if ((!into_dword || p.w_form_into_dword) && k.result != Tag::WR &&
                member({k.left, k.right, Tag::WR}).shape == Shape::W_Form) {
       m.shape = Shape::W_Form;
     } else if (p.word_routine || p.dword_routine) {
@@ -134,6 +99,10 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   const Operand l = Operand_For(key.left, left.name, left.bit);
   const Operand r = Operand_For(key.right, right.name, right.bit);
   const Operand d = Operand_For(key.result, key.result == Tag::WR ? "" : dest.name, dest.bit);
+  if (p.divides && key.right == Tag::NM && r.value == 0 && row.shape != Shape::Refusal) {
+    Report_Error(ctx, Error_Code::Text, std::string(kDivisionByZero));
+    return;
+  }
   switch (row.shape) {
     case Shape::None:
       Report_Error(ctx, Error_Code::Text, "Internal compiler error: no member " + Member_Name(p.id, key));
@@ -152,19 +121,61 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
       if (row.order == Order::Swapped) return Run_Member(ctx, unit, row.target, r, l, d);
       return Run_Member(ctx, unit, row.target, l, r, d);
     case Shape::Widen: return widen(ctx, unit, row, l, r, d);
-    case Shape::Fold: return fold_constants(ctx, p, key, l, r, d);
+    case Shape::Fold: return Load_Folded(ctx, p, l, r, d);
     case Shape::Routine: {
-      const bool dword = key.left == Tag::DW || key.right == Tag::DW || key.result == Tag::DW;
-      const Routine* routine = dword ? p.dword_routine : p.word_routine;
+      const Routine* routine = Routine_For(p, key, l, r);
       if (!routine) {
-        Report_Error(ctx, Error_Code::Text, "Internal compiler error: no routine for " + Member_Name(p.id, key));
+        Report_Error(ctx, Error_Code::Text,
+                     "Internal compiler error: no routine for " + Member_Name(p.id, key));
         return;
       }
-      return routine_form(ctx, *routine, key, l, r, d);
+      Call_Routine(ctx, *routine, l, r);
+      return Take_Routine_Result(ctx, *routine, d);
     }
     case Shape::Refusal:
       Report_Error(ctx, p.refusal_code, std::string(p.refusal_text));
       return;
+  }
+}
+
+const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& l,
+                           const Operand& r) {
+  const auto wide = [&](const Operand& o) { return o.kind == kind::CONSTANT && o.value > 65535; };
+  const bool dword = key.left == Tag::DW || key.right == Tag::DW || key.result == Tag::DW ||
+                     (p.divides && (wide(l) || wide(r)));
+  return dword && p.dword_routine ? p.dword_routine : p.word_routine;
+}
+
+void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& l, const Operand& r) {
+  routine.require(ctx);
+  Typed_Move(ctx, l, Operand{routine.width, std::string(routine.left)});
+  Typed_Move(ctx, r, Operand{routine.width, std::string(routine.right)});
+  Emit_Call(ctx, std::string(routine.name));
+}
+
+void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& d) {
+  const std::string result(routine.result);
+  if (routine.result_in_w && ctx.dev.Device_Core != 12) {
+    switch (d.kind) {
+      case kind::BYTE: return Store_W_To_Byte(ctx, d.name);
+      case kind::BIT: return Store_W_To_Bit(ctx, d.name, d.bit);
+      case kind::WORD: return Store_Wide_W_To_Word(ctx, result, d.name);
+      case kind::DWORD: return Store_Wide_W_To_Dword(ctx, result, d.name);
+      default: return;
+    }
+  }
+  Typed_Move(ctx, Operand{routine.width, result}, d);
+}
+
+void Load_Folded(CompileContext& ctx, const UnitProperties& p, const Operand& l, const Operand& r,
+                 const Operand& d) {
+  const std::string text = std::to_string(int32_t(p.fold(l.value, r.value)));
+  switch (d.kind) {
+    case kind::BYTE: return Load_Const_To_Byte(ctx, text, d.name);
+    case kind::BIT: return Load_Const_To_Bit(ctx, text, d.name, d.bit);
+    case kind::WORD: return Load_Const_To_Word(ctx, text, d.name);
+    case kind::DWORD: return Load_Const_To_Dword(ctx, text, d.name);
+    default: return Load_Const_To_W(ctx, text);
   }
 }
 

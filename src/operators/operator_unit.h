@@ -16,13 +16,12 @@
 //   constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
 //   constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 //   constexpr Row kRows[] = {
-//       Own(BTNMBT, divide_BTNMBT),        // a constant divisor: shifts and masks
+//       Own(BTNMBT, div_BTNMBT),           // a constant divisor: shifts and masks
 //       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
-//       Calls(BTDWBT, BTWDBT),             // the narrowings it has
 //   };
 //   const Unit& Integer_divide() {
 //     static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
-//                             .widens_bits = false, .fold = quotient,
+//                             .widens_bits = false, .divides = true, .fold = quotient,
 //                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
 //                             .refusal_text = "DIVIDE", .rows = kRows});
 //     return unit;
@@ -31,6 +30,7 @@
 // and its registration (operator_registration.cpp, expression/operator_units.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -45,15 +45,17 @@ namespace kestra {
 
 struct CompileContext;
 class Member;
+class Unit;
 
 // A member's own code: its lines, written through the steps of a Member
 // (which it returns, so that its last chain of steps is its return).
 using OwnCode = Member& (*)(Member& m);
 
 // The unit's operation on one byte, which the byte steps of a Member follow
-// (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place): Addwf or
-// Subwf, and whether a carry or a borrow passes to the next byte.
-enum class ByteOp : uint8_t { None, Add, Subtract };
+// (with_bit, carry_into_w, pass_carry_to, step_by_bit_in_place; op_wf and
+// op_lw): Addwf or Subwf, and whether a carry or a borrow passes to the
+// next byte; Andwf, Iorwf or Xorwf and their literal forms.
+enum class ByteOp : uint8_t { None, Add, Subtract, And, Or, Xor };
 
 // A run-time routine and its register contract: the Require_ function that
 // declares its registers and sets its request flag, the registers the
@@ -117,6 +119,25 @@ constexpr Row Calls(Operation_Key key, Operation_Key target, Order order = Order
 constexpr Row Refused(Operation_Key key) { return {key, Shape::Refusal}; }
 constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 
+// The refusals of every destination (WR, BT, BI, WD) of operand pairs.
+template <size_t N>
+constexpr std::array<Row, 4 * N> Refused_Into_Any(const std::array<std::array<Tag, 2>, N>& pairs) {
+  std::array<Row, 4 * N> rows{};
+  size_t n = 0;
+  for (const auto& [left, right] : pairs)
+    for (Tag dest : {Tag::WR, Tag::BT, Tag::BI, Tag::WD}) rows[n++] = Refused({left, right, dest});
+  return rows;
+}
+
+// Lists of rows as one table.
+template <size_t... N>
+constexpr std::array<Row, (N + ...)> Joined_Rows(const std::array<Row, N>&... lists) {
+  std::array<Row, (N + ...)> rows{};
+  size_t n = 0;
+  ((std::copy(lists.begin(), lists.end(), rows.begin() + n), n += lists.size()), ...);
+  return rows;
+}
+
 // The properties a unit's members follow from. For a key no row lists, in
 // this order:
 //  1. two constants fold (`fold`, 32 bits wrapping) into the destination;
@@ -124,19 +145,31 @@ constexpr Row By_Routine(Operation_Key key) { return {key, Shape::Routine}; }
 //  3. a commutative unit swaps operands out of the order BT NM BI WD DW (a
 //     DWORD narrowed by rule 4 counts as the WORD it becomes);
 //  4. a DWORD operand into a narrower destination is its low WORD (`narrows`);
-//  5. a BYTE, BIT or WORD destination takes the W form of the same operands
-//     (their In_W row into WR) and its store;
+//  5. a BYTE, BIT or WORD destination (a DWORD too with
+//     `w_form_into_dword`) takes the W form of the same operands (their
+//     In_W row into WR) and its store;
 //  6. otherwise the routine form: `dword_routine` where the key has a
 //     DWORD, else `word_routine`.
 struct UnitProperties {
   OperatorUnit id;
   ByteOp byte_op = ByteOp::None;
   bool commutative = false, narrows = true, widens_bits = true;
+  // The right operand is a divisor: a constant 0 there is refused at
+  // compile time, and a constant operand above 65535 takes dword_routine,
+  // whose 32 bits hold it.
+  bool divides = false;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
   const Routine *word_routine = nullptr, *dword_routine = nullptr;
   Error_Code refusal_code = Error_Code::Expression_Not_Supported;  // a refused key's error: code and text
   std::string_view refusal_text = {};  // ("DIVIDE")
   std::span<const Row> rows = {};
+  // The W form's result is 16 bits wide, its high byte in this register's
+  // H byte ("PP0"): a WORD destination takes W and that byte, a DWORD the
+  // register's word.
+  std::string_view wide_result = {};
+  bool w_form_into_dword = false;
+  // A FLOAT unit: the integer unit whose members compute its result.
+  const Unit& (*integer_unit)() = nullptr;
 };
 
 // A unit with the member of every key worked out.
@@ -158,6 +191,25 @@ class Unit {
 void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest);
 
+// The routine form in parts, for members that take it in their own way:
+// the routine that serves the key (dword_routine where the key has a DWORD
+// or, in a dividing unit, a constant above 65535; word_routine otherwise);
+// the operands into its registers and the call; the result out of it into
+// the destination (from W where the routine leaves it there).
+const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& left,
+                           const Operand& right);
+void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& left,
+                  const Operand& right);
+void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& dest);
+
+// Two constants folded by the unit's fold function, loaded into the
+// destination.
+void Load_Folded(CompileContext& ctx, const UnitProperties& p, const Operand& left,
+                 const Operand& right, const Operand& dest);
+
+// "Division by Zero error": a constant divisor of 0.
+inline constexpr std::string_view kDivisionByZero = "Division by Zero error";
+
 // The keys of a 125-member integer unit in member-table order: the 64
 // without DW (left, right BT NM BI WD; destination WR BT BI WD), then the
 // 61 with DW.
@@ -166,6 +218,36 @@ const std::array<Operation_Key, 125>& Integer_Unit_Keys();
 // The units ("+" and "-" of integer operands).
 const Unit& Integer_addition();
 const Unit& Integer_subtraction();
+// "*", "**", "*/", "/" and "//" of integer operands.
+const Unit& Integer_multiply();
+const Unit& Integer_mulhigh();
+const Unit& Integer_mulmiddle();
+const Unit& Integer_divide();
+const Unit& Integer_modulus();
+
+// "&", "|", "^", "<<", ">>", MAX, MIN, REV and DIG of integer operands
+// (operators/bitwise/), and the same operators into a FLOAT destination.
+const Unit& Integer_and();
+const Unit& Integer_or();
+const Unit& Integer_xor();
+const Unit& Integer_shiftleft();
+const Unit& Integer_shiftright();
+const Unit& Integer_maximum();
+const Unit& Integer_minimum();
+const Unit& Integer_reversebits();
+const Unit& Integer_dig();
+const Unit& Float_and();
+const Unit& Float_or();
+const Unit& Float_xor();
+const Unit& Float_shiftleft();
+const Unit& Float_shiftright();
+const Unit& Float_max();
+const Unit& Float_min();
+const Unit& Float_reverse();
+const Unit& Float_dig();
+
+// Every unit built so far, for the tests that walk them all.
+std::span<const Unit* const> Built_Units();
 
 // Flags the members leave for callers that use one member directly:
 // - BTNMBT in place with the constant 1 ("Incf x,F", "Decf x,F"): the zero

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "state/context.h"
+#include "state/device.h"
 #include "state/symbol_tables.h"
 
 namespace kestra {
@@ -52,6 +53,24 @@ void Reset_Request_Flags(CompileContext& ctx) {
 void Clear_Div32_Requests(CompileContext& ctx) {
   ctx.requests.Need_DIV32 = 0;
   ctx.requests.Need_dv_32w = 0;
+}
+
+// The 12-bit core's m@py has no PP6H and counts in PP4.
+void Require_MULTIPLY(CompileContext& ctx) {
+  declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"});
+  Declare_System_Variable(ctx, ctx.dev.Device_Core == 12 ? "PP4" : "PP6H");
+  ctx.requests.Need_MULTIPLY = 1;
+}
+
+void Require_LONG_MULTIPLY(CompileContext& ctx) {
+  declare_all(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP2", "PP2H", "PP2HH", "PP2HHH", "PP3",
+                    "PPZ", "PPZH", "PPZHH", "PPZHHH"});
+  ctx.requests.Need_LONG_MULTIPLY = 1;
+}
+
+void Require_DIVIDE(CompileContext& ctx) {
+  declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
+  ctx.requests.Need_DIVIDE = 1;
 }
 
 void Require_LONG_DIVIDE(CompileContext& ctx) {

@@ -76,6 +76,9 @@ void Reset_Request_Flags(CompileContext& ctx);
 void Clear_Div32_Requests(CompileContext& ctx);
 
 // Declare a routine's work registers and set its flag.
+void Require_MULTIPLY(CompileContext& ctx);       // m@py
+void Require_LONG_MULTIPLY(CompileContext& ctx);  // al@mul
+void Require_DIVIDE(CompileContext& ctx);         // d@vd
 void Require_LONG_DIVIDE(CompileContext& ctx);
 void Require_FP_ADD(CompileContext& ctx);
 void Require_FP_SUB(CompileContext& ctx);

@@ -24,7 +24,8 @@ TEST_F(IntegerFoldingTest, ValuesAndErrors) {
       {"1 + 2 * 3", 7, ""},
       {"(1 + 2) * 3", 9, ""},
       {"1 << 2 + 1", 8, ""},  // the shift count is a sum
-      {"1 << 33", 2, ""},     // count AND 31
+      {"1 << 33", 0, ""},     // every bit shifted out, as at run time
+      {"1 << 31", 0x80000000, ""},
       {"0 - 8 >> 1", 0x7FFFFFFC, ""},  // logical shift
       {"0 - 1", 4294967295u, ""},
       {"-1", 4294967295u, ""},

@@ -46,15 +46,14 @@ TEST(DispatchTable, CellCounts) {
       if (kind == CellKind::Member) ++members_per_column[c];
       if (kind == CellKind::Refusal) ++refusals_per_column[c];
     }
-  EXPECT_EQ(total[CellKind::Member], 2481);
+  EXPECT_EQ(total[CellKind::Member], 2492);
   EXPECT_EQ(total[CellKind::Dword_Multiply], 32);
-  EXPECT_EQ(total[CellKind::Refusal], 942);
-  EXPECT_EQ(total[CellKind::Widened_Reverse], 1);
+  EXPECT_EQ(total[CellKind::Refusal], 932);
   // Columns in code order: + - / // * ** */ & | ^ << >> MAX MIN REV DIG.
-  EXPECT_EQ(members_per_column, (std::vector<int>{216, 216, 216, 150, 216, 64, 64, 140, 150, 150,
-                                                  150, 150, 150, 150, 149, 150}));
+  EXPECT_EQ(members_per_column, (std::vector<int>{216, 216, 216, 150, 216, 64, 64, 150, 150, 150,
+                                                  150, 150, 150, 150, 150, 150}));
   EXPECT_EQ(refusals_per_column,
-            (std::vector<int>{0, 0, 0, 66, 0, 136, 136, 76, 66, 66, 66, 66, 66, 66, 66, 66}));
+            (std::vector<int>{0, 0, 0, 66, 0, 136, 136, 66, 66, 66, 66, 66, 66, 66, 66, 66}));
 }
 
 TEST(DispatchTable, EdgeCells) {
@@ -76,17 +75,17 @@ TEST(DispatchTable, EdgeCells) {
       {"BTBTFL", op::MODULUS, C::Member, U::Float_modulus},
       {"BTBTFL", op::MUL_HIGH, C::Refusal, U::Integer_mulhigh},
       {"BTBTFL", op::MUL_MIDDLE, C::Refusal, U::Integer_mulmiddle},
-      {"BTBTFL", op::AND, C::Refusal, U::Integer_and},
+      {"BTBTFL", op::AND, C::Member, U::Float_and},
       {"BTBTFL", op::OR, C::Member, U::Float_or},
       {"WDNMFL", op::AND, C::Member, U::Float_and},
-      {"NMWDFL", op::AND, C::Refusal, U::Integer_and},
+      {"NMWDFL", op::AND, C::Member, U::Float_and},
       {"BIFLWR", op::MODULUS, C::Refusal, U::Integer_modulus},
       {"BIFLWR", op::DIVIDE, C::Member, U::Float_divide},
       {"DWBTWR", op::MUL_HIGH, C::Refusal, U::Integer_mulhigh},
       {"DWBTWR", op::MULTIPLY, C::Member, U::Integer_multiply},
       {"BTWDFL", op::DIG, C::Member, U::Float_dig},
       {"BTWDDW", op::DIG, C::Member, U::Integer_dig},
-      {"BTWDFL", op::REV, C::Widened_Reverse, U::Integer_reversebits},
+      {"BTWDFL", op::REV, C::Member, U::Float_reverse},
       {"WDWDFL", op::REV, C::Member, U::Float_reverse},
       {"BIBIDW", op::MUL_MIDDLE, C::Dword_Multiply, U::Integer_mulmiddle},
       {"WDNMDW", op::MUL_HIGH, C::Dword_Multiply, U::Integer_mulhigh},
@@ -116,7 +115,7 @@ TEST(OperatorRegistry, UnitsGetTheKeysTheTableSendsThem) {
   const std::pair<OperatorUnit, int> units[] = {
       {OperatorUnit::Integer_addition, 125}, {OperatorUnit::Float_addition, 91},
       {OperatorUnit::Integer_mulhigh, 64},   {OperatorUnit::Float_modulus, 25},
-      {OperatorUnit::Float_reverse, 24},     {OperatorUnit::Float_and, 15},
+      {OperatorUnit::Float_reverse, 25},     {OperatorUnit::Float_and, 25},
   };
   for (const auto& [unit, keys] : units) {
     r.Register_Unit(unit, m);
@@ -226,10 +225,11 @@ TEST_F(DispatcherTest, DwordMultiplyCellsClearTheUpperWordFirst) {
   EXPECT_EQ(take_asm(), (Lines{"\tClrf DAHH", "\tClrf DAHHH"}));
 }
 
-TEST_F(DispatcherTest, WidenedReverseConvertsToFloat) {
-  EXPECT_EQ(
-      dispatch({kind::BYTE, "_A", 0}, {kind::WORD, "WA", 0}, "FA", kind::FLOAT, 0, op::REV),
-      (Lines{"Integer_reversebits_BTWDWD(_A, WA, KVL@VAR0)", "Typed_Move(Word KVL@VAR0, Float FA)"}));
+TEST_F(DispatcherTest, IntegerOperationsIntoFloatGoToTheFloatUnits) {
+  const Operand a{kind::BYTE, "_A", 0};
+  EXPECT_EQ(dispatch(a, {kind::WORD, "WA", 0}, "FA", kind::FLOAT, 0, op::REV),
+            Lines{"Float_reverse_BTWDFL(_A, WA, FA)"});
+  EXPECT_EQ(dispatch(a, a, "FA", kind::FLOAT, 0, op::AND), Lines{"Float_and_BTBTFL(_A, _A, FA)"});
 }
 
 TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
@@ -244,7 +244,6 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
       {f, f, kind::FLOAT, op::MUL_HIGH, "This type of expression not supported in MULTIPLY HIGH"},
       {f, a, kind::BYTE, op::MUL_MIDDLE,
        "This type of expression not supported in MULTIPLY MIDDLE"},
-      {a, a, kind::FLOAT, op::AND, "This type of expression not supported in BITWISE AND"},
       {f, a, kind::WORD, op::SHIFT_LEFT,
        "This type of expression not supported in BITWISE SHIFT LEFT"},
       {a, f, kind::WORD, op::REV, "This type of expression not supported in REVERSE"},

@@ -6,60 +6,18 @@
 #include <algorithm>
 #include <set>
 
-#include "emit/emitter_fixture.h"
-#include "operators/operator_unit.h"
 #include "emit/emitter_state.h"
+#include "operators/member_text_fixture.h"
 
 namespace {
 
-using emitter_test::EmitterTest;
 using emitter_test::Lines;
+using member_text::MemberOperands;
+using member_text::MemberText;
+using member_text::TextCase;
+using member_text::run;
 using namespace kestra;
 using namespace kestra::keys;
-
-// A member's operands as the tests write them: name and bit of left, right
-// and destination (no destination name for W).
-struct MemberOperands {
-  std::string left;
-  int left_bit = 0;
-  std::string right;
-  int right_bit = 0;
-  std::string dest;
-  int dest_bit = 0;
-};
-
-void run(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
-         const MemberOperands& o) {
-  Run_Member(ctx, unit, key, Operand_For(key.left, o.left, o.left_bit),
-             Operand_For(key.right, o.right, o.right_bit),
-             Operand_For(key.result, o.dest, o.dest_bit));
-}
-
-class MemberText : public EmitterTest {
- protected:
-  // BY, CY bytes, FL a bit holder, WV a WORD, DV and DX DWORDs, all in bank 0
-  // so that the fixed sequences have no bank lines; the "2" destinations of
-  // the 12-bit scan reach into bank 1.
-  void SetUp() override {
-    core(14);
-    ctx.dev.Bank_Start[0] = 0x10;
-    ctx.dev.Bank_End[0] = 0x1F;
-    reg("STATUS", 3);
-    uint32_t a = 0x10;  // bank 0 on the 12- and 14-bit cores
-    for (const char* n : {"BY", "CY", "FL", "WV", "WVH", "DV", "DVH", "DVHH", "DVHHH", "DX",
-                          "DXH", "DXHH", "DXHHH", "BY2", "FL2", "WV2", "WV2H", "DV2", "DV2H",
-                          "DV2HH", "DV2HHH"})
-      reg(n, a++);
-  }
-};
-
-struct TextCase {
-  int core;
-  const Unit& (*unit)();
-  Operation_Key key;
-  MemberOperands ops;
-  Lines lines;
-};
 
 const TextCase kTextCases[] = {
     // INC and IJZ/IJNZ of a BYTE; DEC and DJZ/DJNZ.
@@ -125,17 +83,7 @@ const TextCase kTextCases[] = {
       "\tMovlw 255", "\tBtfss STATUS,0", "\tAddwf DVHHH,F"}},
 };
 
-TEST_F(MemberText, FixedSequences) {
-  for (const TextCase& c : kTextCases) {
-    ctx.dev.Device_Core = c.core;
-    ctx.emit.Current_Ram_Bank = 0;
-    ctx.buf.asmlist.clear();
-    run(ctx, c.unit(), c.key, c.ops);
-    EXPECT_EQ(take(), c.lines) << Member_Name(c.unit().properties().id, c.key) << " on core "
-                               << c.core;
-    ctx.counters.Local_Label_Counter = 1;
-  }
-}
+TEST_F(MemberText, FixedSequences) { expect_lines(kTextCases); }
 
 TEST_F(MemberText, WarningsInPassFour) {
   run(ctx, Integer_subtraction(), BINMWR, {"FL", 3, "2", 0, "", 0});
@@ -206,8 +154,8 @@ TEST(MemberKeys, OrderAndNames) {
             "Integer_subtraction_DWDWDW");
 }
 
-// The 12-bit core has no Addlw or Sublw: no member writes them there, for
-// any key, constant or in-place form.
+// The 12-bit core has no Addlw or Sublw: no member of an integer unit
+// writes them there, for any key, constant or in-place form.
 TEST_F(MemberText, TwelveBitCoreHasNoLiteralAddOrSubtract) {
   ctx.dev.Device_Core = 12;
   const char* constants[] = {"0", "1", "255", "256", "257", "65535", "65536", "-1", "-256"};
@@ -219,7 +167,7 @@ TEST_F(MemberText, TwelveBitCoreHasNoLiteralAddOrSubtract) {
       default: return left ? "DV" : "DX";
     }
   };
-  for (const Unit* unit : {&Integer_addition(), &Integer_subtraction()})
+  for (const Unit* unit : Built_Units())
     for (const Operation_Key& k : Integer_Unit_Keys())
       for (const char* c : constants)
         for (int in_place = 0; in_place < 3; ++in_place) {

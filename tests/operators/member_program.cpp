@@ -1,10 +1,13 @@
 #include "operators/member_program.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "state/context.h"
 #include "emit/operand_lookup.h"
@@ -18,7 +21,11 @@
 #include "emit/calls_jumps_labels.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
+#include "expression/operator_dispatch.h"
+#include "operators/member_library.h"
 #include "sim/sim.h"
+#include "state/request_flags.h"
+#include "support/process.h"
 
 namespace member_sim {
 
@@ -70,7 +77,7 @@ int result_bytes(Tag t) {
   switch (t) {
     case Tag::WR: case Tag::BT: case Tag::BI: return 1;
     case Tag::WD: return 2;
-    case Tag::DW: return 4;
+    case Tag::DW: case Tag::FL: return 4;
     default: return 1;
   }
 }
@@ -89,7 +96,7 @@ std::string var_name(const std::string& role, Tag t) {
   switch (t) {
     case Tag::BT: return role;
     case Tag::WD: return role + "W";
-    case Tag::DW: return role + "D";
+    case Tag::DW: case Tag::FL: return role + "D";
     case Tag::BI: return role + "B";
     default: return "";
   }
@@ -119,13 +126,25 @@ std::vector<std::string> group_bytes(const std::string& role) {
   return {b, w, w + "H", d, d + "H", d + "HH", d + "HHH", role + "B"};
 }
 
-const std::vector<std::string>& system_bytes() {
+// The system bytes the members name; units that call routines add their
+// work registers (loop counters first) and the registers of the FLOAT
+// accumulator.
+const std::vector<std::string>& system_bytes(bool routines) {
   static const std::vector<std::string> names{"PP2", "PP2H", "PP2HH", "PP2HHH",
                                               "PP3", "PP3H", "PP4",  "PP4H"};
-  return names;
+  static const std::vector<std::string> with_routines{
+      "PP0", "PP0H", "PP0HH", "PP0HHH", "PP1", "PP1H", "PP2", "PP2H", "PP2HH", "PP2HHH",
+      "PP3", "PP3H", "PP4", "PP4H", "PP6H", "PPZ", "PPZH", "PPZHH", "PPZHHH", "GPR",
+      // the FLOAT accumulator
+      "_SIGN", "_FP_FLAGS", "_FP_TEMP", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH",
+      "KVL_AARG", "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG"};
+  return routines ? with_routines : names;
 }
 
-std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
+// Library routines name their registers with bank 0 selected, where the
+// compiler puts them: units that call routines keep them there, ahead of
+// the rest.
+std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p, bool routines) {
   const size_t nb = dev.banks.size();
   std::vector<uint32_t> cursor;
   for (auto [start, end] : dev.banks) cursor.push_back(start);
@@ -138,8 +157,11 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p) {
     throw std::runtime_error("test RAM full");
   };
   std::map<std::string, uint32_t> at;
+  if (routines)
+    for (const std::string& name : system_bytes(true)) at[name] = take(0);
   const std::vector<std::vector<std::string>> groups{
-      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"), system_bytes()};
+      group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"),
+      routines ? std::vector<std::string>{} : system_bytes(false)};
   for (size_t g = 0; g < groups.size(); ++g)
     for (size_t i = 0; i < groups[g].size(); ++i) {
       size_t bank = 0;
@@ -159,7 +181,8 @@ void add_var(CompileContext& ctx, const std::string& name, uint32_t address, int
 
 // A pass-4 context for the device with the test's variables in place. The
 // left operand's bytes also answer to "ALIASL" (an alias at the same RAM).
-void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars) {
+void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool system_vars,
+            bool routines) {
   ctx.drv.Compile_Pass = 4;
   ctx.settings.Optimise_Bit_Test = 0;
   ctx.dev.Device_Name = dev.name;
@@ -179,12 +202,14 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
     }
     add_var(ctx, "STATUS", 0xFD8, var_kind::HARDWARE);
     add_var(ctx, "WREG", 0xFE8, var_kind::HARDWARE);
+    add_var(ctx, "PRODL", 0xFF3, var_kind::HARDWARE);
+    add_var(ctx, "PRODH", 0xFF4, var_kind::HARDWARE);
   } else {
     add_var(ctx, "STATUS", 3, var_kind::HARDWARE);
     add_var(ctx, "FSR", 4, var_kind::HARDWARE);
   }
-  const auto at = place_bytes(dev, p);
-  const std::set<std::string> sys(system_bytes().begin(), system_bytes().end());
+  const auto at = place_bytes(dev, p, routines);
+  const std::set<std::string> sys(system_bytes(routines).begin(), system_bytes(routines).end());
   for (const auto& [name, address] : at) {
     if (sys.count(name) && !system_vars) continue;
     add_var(ctx, name, address, sys.count(name) ? var_kind::SYSTEM : var_kind::USER);
@@ -213,6 +238,13 @@ Operands operands_of(const Case& c) {
              Operand_For(k.result, "", 0)};
   if (k.result != Tag::WR)
     o.dest = Operand_For(k.result, var_name("DST", as_operand(k.result)), kDestBit);
+  // The narrower of the two is renamed to the wider one's byte `part`.
+  const auto share_part = [&](Operand& operand, Tag tag) {
+    if (result_bytes(k.result) > tag_bytes(tag))
+      operand.name = Byte_Part_Name(o.dest.name, c.part);
+    else
+      o.dest.name = Byte_Part_Name(operand.name, c.part);
+  };
   switch (c.in_place) {
     case InPlace::None: break;
     case InPlace::Left: o.dest = Operand_For(k.result, o.left.name, o.left.bit); break;
@@ -220,6 +252,8 @@ Operands operands_of(const Case& c) {
       o.dest = Operand_For(k.result, "ALIAS" + o.left.name.substr(3) + "L", o.left.bit);
       break;
     case InPlace::Right: o.dest = Operand_For(k.result, o.right.name, o.right.bit); break;
+    case InPlace::Left_Part: share_part(o.left, k.left); break;
+    case InPlace::Right_Part: share_part(o.right, k.right); break;
   }
   return o;
 }
@@ -228,6 +262,8 @@ void run_member(CompileContext& ctx, const Case& c) {
   const Operands o = operands_of(c);
   Run_Member(ctx, c.unit->unit(), c.key, o.left, o.right, o.dest);
 }
+
+bool routines(const Case& c) { return c.unit->routines; }
 
 // ---- program text ------------------------------------------------------------------
 
@@ -256,7 +292,8 @@ std::string header(const Device& dev, int pages) {
          "Rrf macro reg_,dst_\n\trrcf reg_,dst_\n\tendm\n";
   if (pages > 1)  // the test code stays in page 0
     t += "set@page macro lab_\n\tvariable page_dummy_ = 0\n\tendm\n"  // gpasm: no empty macro
-         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n";
+         "F@Jump macro lab_\n\tgoto lab_\n\tendm\n"
+         "F@Call macro lab_\n\tcall lab_\n\tendm\n";
   return t;
 }
 
@@ -295,37 +332,48 @@ Bytes operand_bytes(Tag t, const std::string& name, int bit, uint32_t v) {
   return b;
 }
 
-// One case: operands in, the member, the checks.
+// RAM as the case leaves it, by address (an alias and its variable are one
+// byte): the name a check reads it by and the value.
+using Ram = std::map<uint32_t, std::pair<std::string, uint32_t>>;
+
+// One case: operands in, the member, the checks of every byte it may touch.
 void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   const Operation_Key& k = c.key;
   const Operands ops = operands_of(c);
   const uint32_t lv = operand_value(k.left, c.left), rv = operand_value(k.right, c.right);
   const Expected e = Expect(c);
 
-  load(ctx, "CASENO", uint32_t(number & 255));
-  const Bytes lb = operand_bytes(k.left, ops.left.name, ops.left.bit, lv);
-  const Bytes rb = operand_bytes(k.right, ops.right.name, ops.right.bit, rv);
-  for (const auto& [n, v] : lb.list) load(ctx, n, v);
-  for (const auto& [n, v] : rb.list) load(ctx, n, v);
+  Ram ram;
+  const auto put = [&](const std::string& name, uint32_t v) {
+    load(ctx, name, v);
+    ram[Variable_Address(ctx, name)] = {name, v};
+  };
+  const auto put_all = [&](const Bytes& b) {
+    for (const auto& [n, v] : b.list) put(n, v);
+  };
 
-  Bytes db;  // the destination after the member
+  load(ctx, "CASENO", uint32_t(number & 255));
+  const Tag dt = as_operand(k.result);
+  const bool own_dest = c.in_place == InPlace::None || c.in_place == InPlace::Left_Part ||
+                        c.in_place == InPlace::Right_Part;
+  // Bytes the member must overwrite (a BIT starts as the other value),
+  // before the operands that may share them.
+  if (k.result != Tag::WR && own_dest)
+    for (int i = 0; i < result_bytes(k.result); ++i)
+      put(Byte_Part_Name(ops.dest.name, i),
+          dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value) : kDestPattern);
+  put_all(operand_bytes(k.left, ops.left.name, ops.left.bit, lv));
+  put_all(operand_bytes(k.right, ops.right.name, ops.right.bit, rv));
+
+  // What the destination holds after the member.
+  Ram after = ram;
   if (k.result != Tag::WR) {
-    const Tag dt = as_operand(k.result);
-    if (c.in_place == InPlace::None) {
-      // Bytes the member must overwrite; a BIT starts as the other value.
-      for (int i = 0; i < result_bytes(k.result); ++i) {
-        const uint32_t fill = dt == Tag::BI ? with_bit(kDestPattern, kDestBit, ~e.value)
-                                                    : kDestPattern;
-        load(ctx, Byte_Part_Name(ops.dest.name, i), fill);
-      }
-    }
     if (dt == Tag::BI) {
-      uint32_t holder = kDestPattern;
-      if (c.in_place == InPlace::Right) holder = rb.list[0].second;
-      else if (c.in_place != InPlace::None) holder = lb.list[0].second;
-      db.list.push_back({ops.dest.name, with_bit(holder, ops.dest.bit, e.value)});
+      auto& holder = after[Variable_Address(ctx, ops.dest.name)];
+      holder = {ops.dest.name, with_bit(holder.second, ops.dest.bit, e.value)};
     } else {
-      db = operand_bytes(dt, ops.dest.name, 0, e.value);
+      for (const auto& [n, v] : operand_bytes(dt, ops.dest.name, 0, e.value).list)
+        after[Variable_Address(ctx, n)] = {n, v};
     }
   }
 
@@ -344,11 +392,7 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
     Emit_Goto(ctx, "case_failed");
   }
   if (k.result == Tag::WR) check(ctx, "WCAP", e.value & 255);
-  for (const auto& [n, v] : db.list) check(ctx, n, v);
-  if (!In_Place_Left(c))
-    for (const auto& [n, v] : lb.list) check(ctx, n, v);
-  if (c.in_place != InPlace::Right)
-    for (const auto& [n, v] : rb.list) check(ctx, n, v);
+  for (const auto& [address, byte] : after) check(ctx, byte.first, byte.second);
 }
 
 std::string equates(const CompileContext& ctx) {
@@ -368,7 +412,7 @@ std::vector<std::string> take_lines(CompileContext& ctx) {
 // The system variables a member names must be ones it declares itself.
 std::string undeclared_names(const Device& dev, const Case& c) {
   CompileContext ctx;
-  set_up(ctx, dev, c.placement, c.pages, false);
+  set_up(ctx, dev, c.placement, c.pages, false, routines(c));
   run_member(ctx, c);
   static const std::regex pp(R"(\bPP[0-9A-Z]*\b)");
   std::string missing;
@@ -381,16 +425,64 @@ std::string undeclared_names(const Device& dev, const Case& c) {
   return missing;
 }
 
-struct Program {
-  std::string text;
-  std::vector<size_t> cases;  // indexes into the case list, by CASENO
-};
+// ---- run-time routines -------------------------------------------------------------
+
+// Stand-ins of the conversions into FLOAT: the FLOAT result is checked as
+// they leave it (Float_Stand_In), so that the integer part shows exactly.
+const std::map<std::string, std::string>& doubles() {
+  static const std::map<std::string, std::string> text{
+      {"FLO@1632U",
+       "FLO@1632U\tmovfw KVL_AARGH\n\tmovwf KVL_AARGHHH\n\tmovfw KVL_AARG\n"
+       "\tmovwf KVL_AARGHH\n\tclrf KVL_AARGH\n\tmovlw 0x16\n\tmovwf _AEXP\n\treturn\n"},
+      {"FLO@3232S", "FLO@3232S\tmovfw KVL_AARG\n\tmovwf _AEXP\n\treturn\n"},
+  };
+  return text;
+}
 
 std::string join(const std::vector<std::string>& lines) {
   std::string t;
   for (const auto& l : lines) t += l + "\n";
   return t;
 }
+
+// Whether some line of the text names the label (calls or jumps to it).
+bool names_label(const std::string& text, const std::string& label) {
+  const auto name_char = [&](size_t i) {
+    return i < text.size() && (std::isalnum(uint8_t(text[i])) || text[i] == '_' || text[i] == '@');
+  };
+  for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+    if ((at == 0 || !name_char(at - 1)) && !name_char(at + label.size())) return true;
+  return false;
+}
+
+// The library's blocks for the routines the members asked for, then the
+// stand-ins; empty on the cores whose library this build does not write.
+// A block the library does not write yet, which the members or the blocks
+// name, is named in `missing`.
+std::string routine_text(CompileContext& ctx, const Device& dev,
+                         const std::vector<std::string>& body, std::string& missing) {
+  if (dev.core != 14) return "";
+  std::vector<std::string> wanted;
+  for (auto [flag, label] : {std::pair{&LibraryRequestFlags::Need_WORD_TO_FLOAT, "FLO@1632U"},
+                             std::pair{&LibraryRequestFlags::Need_DWORD_TO_FLOAT, "FLO@3232S"}})
+    if (std::exchange(ctx.requests.*flag, 0)) wanted.push_back(label);
+  std::vector<std::string> pending;
+  std::string text = Library_Routines_14(ctx, pending);
+  const std::string program = join(body) + text;
+  for (const std::string& p : std::set<std::string>(pending.begin(), pending.end()))
+    if (names_label(program, p)) wanted.push_back(p);
+  for (const std::string& label : wanted) {
+    const auto it = doubles().find(label);
+    if (it == doubles().end()) missing += " " + label;
+    else text += it->second;
+  }
+  return text;
+}
+
+struct Program {
+  std::string text;
+  std::vector<size_t> cases;  // indexes into the case list, by CASENO
+};
 
 }  // namespace
 
@@ -412,10 +504,14 @@ bool Byte_Step_By_One(const Case& c) {
 std::string Describe(const Case& c) {
   static const char* places[] = {"compact", "spread", "scattered"};
   static const char* modes[] = {"", " in place on left", " in place on left (alias)",
-                                " in place on right"};
+                                " in place on right", " sharing byte part of left",
+                                " sharing byte part of right"};
+  std::string mode = modes[int(c.in_place)];
+  if (const size_t at = mode.find("part"); at != std::string::npos)
+    mode.replace(at, 4, std::to_string(c.part));
   std::ostringstream s;
   s << Member_Name(c.unit->unit().properties().id, c.key) << " left=" << c.left
-    << " right=" << c.right << modes[int(c.in_place)] << ", flags "
+    << " right=" << c.right << mode << ", flags "
     << (c.flags_set ? "set" : "clear") << ", " << places[int(c.placement)] << ", pages "
     << c.pages;
   return s.str();
@@ -429,7 +525,8 @@ Expected Expect(const Case& c) {
     case Tag::BI:
       // Two constants fold into a constant load, where a low byte above 1
       // counts as 1 (with a warning), as in any constant-to-BIT assignment.
-      e.value = k.left == Tag::NM && k.right == Tag::NM ? (e.value & 255) != 0 : e.value & 1;
+      e.value = c.unit->unit().member(k).shape == kestra::Shape::Fold ? (e.value & 255) != 0
+                                                                      : e.value & 1;
       break;
     case Tag::WD: e.value &= 0xFFFF; break;
     default: break;
@@ -463,12 +560,21 @@ bool has_dword(const Operation_Key& k) {
   return k.left == Tag::DW || k.right == Tag::DW || k.result == Tag::DW;
 }
 
+std::vector<std::string> right_values_of(const TestedUnit& unit, const Operation_Key& k) {
+  if (unit.right_values) {
+    auto v = unit.right_values(k.right);
+    if (!v.empty()) return v;
+  }
+  return values_of(k.right, has_dword(k));
+}
+
 // Value pairs of a key: `count` pairs walking both value lists (7 is prime
 // to every list length, so the right side visits its whole list), then the
 // carry and borrow edges: each side at its extremes against 1 and the top.
-std::vector<std::pair<std::string, std::string>> pairs_of(const Operation_Key& k, size_t count,
+std::vector<std::pair<std::string, std::string>> pairs_of(const TestedUnit& unit,
+                                                          const Operation_Key& k, size_t count,
                                                           bool all_edges) {
-  const auto lv = values_of(k.left, has_dword(k)), rv = values_of(k.right, has_dword(k));
+  const auto lv = values_of(k.left, has_dword(k)), rv = right_values_of(unit, k);
   std::vector<std::pair<std::string, std::string>> out;
   for (size_t i = 0; i < count; ++i)
     out.push_back({lv[i % lv.size()], rv[(i * 7 + 1) % rv.size()]});
@@ -487,34 +593,106 @@ bool own_code(const kestra::Unit& unit, const Operation_Key& k) {
   return shape == kestra::Shape::Own || shape == kestra::Shape::W_Form;
 }
 
+// A case whose member refuses it (a refused key, a constant out of the
+// member's range, a constant divisor of 0) has nothing to run. Any other
+// error stays a case, and fails.
+bool refused(const Device& dev, const Case& c) {
+  CompileContext ctx;
+  set_up(ctx, dev, c.placement, c.pages, true, routines(c));
+  ctx.drv.Compile_Pass = 3;
+  run_member(ctx, c);
+  for (const std::string& line : ctx.buf.ErrorMemo)
+    for (std::string_view refusal : {std::string_view("This type of expression not supported in "),
+                                     std::string_view("Unsupported "),
+                                     std::string_view("Arithmetic overflow in expression"),
+                                     kDivisionByZero})
+      if (line.find(refusal) != std::string::npos) return true;
+  return false;
+}
+
+// Whether the dispatcher calls the unit's member of the key.
+bool dispatched(const kestra::Unit& unit, const Operation_Key& k) {
+  for (size_t column = 0; column < kOperatorColumnCount; ++column) {
+    const DispatchCell& cell = Dispatch_Table_Cell(k, column);
+    if (cell.Kind == CellKind::Member && cell.Unit == unit.properties().id) return true;
+  }
+  return false;
+}
+
+// A value drawn for an operand of the tag: a constant of any size.
+std::string random_value(Tag t, std::mt19937& rng) {
+  const uint32_t v = rng();
+  switch (t) {
+    case Tag::BT: return std::to_string(v & 255);
+    case Tag::BI: return std::to_string(v & 1);
+    case Tag::WD: return std::to_string(v & 65535);
+    case Tag::DW: return std::to_string(v);
+    default: {
+      static const uint32_t masks[] = {255, 65535, 0xFFFFFFFF, 15};
+      return std::to_string(v & masks[(v >> 29) & 3]);
+    }
+  }
+}
+
+// The byte parts at which a destination and an operand of another size
+// or kind may overlap: the narrower at the wider one's first and last part.
+std::vector<int> shared_parts(Tag operand, Tag result) {
+  if (operand == Tag::NM || result == Tag::WR || operand == as_operand(result)) return {};
+  const int a = tag_bytes(operand), b = result_bytes(result);
+  const int last = std::max(a, b) - std::min(a, b);
+  if (last == 0) return {0};
+  return {0, last};
+}
+
 }  // namespace
 
 // Devices of several banks take the three placements in turn; every
 // seventh case runs as if the code spanned two pages (the 16-bit core's
 // branches reach anywhere).
 std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool full,
-                             std::span<const NamedCase> named) {
+                             std::span<const NamedCase> named, Extras extras) {
   std::vector<Case> out;
+  const kestra::Unit& u = unit.unit();
   const bool banks = device.banks.size() > 1;
   size_t n = 0;
-  for (const Operation_Key& k : kestra::Integer_Unit_Keys()) {
-    auto add = [&](const std::string& l, const std::string& r, InPlace ip) {
-      out.push_back({&unit, k, l, r, ip, n % 2 == 1, banks ? Placement(n % 3) : Placement::Compact,
-                     n % 7 == 3 && device.core != 18 ? 2 : 1});
+  const auto keys = unit.keys ? unit.keys() : std::span<const Operation_Key>(Integer_Unit_Keys());
+  for (const Operation_Key& k : keys) {
+    if (!dispatched(u, k) || u.member(k).shape == kestra::Shape::Refusal) continue;
+    auto add = [&](const std::string& l, const std::string& r, InPlace ip, int part = 0) {
+      const Case c{&unit, k, l, r, ip, n % 2 == 1,
+                   banks ? Placement(n % 3) : Placement::Compact,
+                   n % 7 == 3 && device.core != 18 ? 2 : 1, part};
+      if (refused(device, c)) return;
+      out.push_back(c);
       ++n;
     };
-    const bool all = full && own_code(unit.unit(), k);
-    // Every constant of the list: the members choose their code by it.
+    const bool all = full && own_code(u, k);
+    // Every constant (or count) of the list: the members choose their code
+    // by it.
     const bool constant = k.left == Tag::NM || k.right == Tag::NM;
-    const size_t count = constant ? values_of(Tag::NM, has_dword(k)).size() : 5;
-    for (const auto& [l, r] : pairs_of(k, all ? count : 3, all)) add(l, r, InPlace::None);
+    const size_t count = unit.right_values ? 3 * right_values_of(unit, k).size()
+                         : constant       ? values_of(Tag::NM, has_dword(k)).size()
+                                          : 5;
+    for (const auto& [l, r] : pairs_of(unit, k, all ? count : 3, all)) add(l, r, InPlace::None);
     if (k.result == k.left) {
       int j = 0;
-      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all))
+      for (const auto& [l, r] : pairs_of(unit, k, all ? count : 2, all))
         add(l, r, j++ % 2 ? InPlace::Left_Alias : InPlace::Left);
     }
     if (k.result == k.right)
-      for (const auto& [l, r] : pairs_of(k, all ? count : 2, all)) add(l, r, InPlace::Right);
+      for (const auto& [l, r] : pairs_of(unit, k, all ? count : 2, all))
+        add(l, r, InPlace::Right);
+    if (extras.parts) {
+      for (int part : shared_parts(k.left, k.result))
+        for (const auto& [l, r] : pairs_of(unit, k, 2, false)) add(l, r, InPlace::Left_Part, part);
+      for (int part : shared_parts(k.right, k.result))
+        for (const auto& [l, r] : pairs_of(unit, k, 2, false)) add(l, r, InPlace::Right_Part, part);
+    }
+    std::mt19937 rng(uint32_t(kestra::Key_Index(k)) * 7919u + 1u);
+    for (size_t i = 0; i < extras.random; ++i) {
+      const std::string l = random_value(k.left, rng), r = random_value(k.right, rng);
+      add(l, r, InPlace::None);
+    }
   }
   for (const NamedCase& x : named)
     for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
@@ -527,26 +705,63 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
   return out;
 }
 
+std::span<const Operation_Key> Float_Result_Keys() {
+  static const std::vector<Operation_Key> keys = [] {
+    std::vector<Operation_Key> out;
+    for (Tag l : {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW})
+      for (Tag r : {Tag::BT, Tag::NM, Tag::BI, Tag::WD, Tag::DW}) out.push_back({l, r, Tag::FL});
+    return out;
+  }();
+  return keys;
+}
+
+uint32_t Float_Stand_In(uint32_t v, bool dword) {
+  const auto b = [v](int i) { return (v >> (8 * i)) & 255; };
+  // The destination's bytes: _AEXP, then KVL_AARGHHH, KVL_AARGHH, KVL_AARGH.
+  if (dword) return b(0) | b(3) << 8 | b(2) << 16 | b(1) << 24;
+  return 0x16 | b(1) << 8 | b(0) << 16;
+}
+
+bool Calls_Routine(const Device& device, const Case& c) {
+  for (const std::string& l : Member_Lines(device, c))
+    if (l.rfind("\tCall ", 0) == 0 || l.rfind("\tF@Call ", 0) == 0) return true;
+  return false;
+}
+
 std::vector<std::string> Member_Lines(const Device& device, const Case& c) {
   CompileContext ctx;
-  set_up(ctx, device, c.placement, c.pages, true);
+  set_up(ctx, device, c.placement, c.pages, true, routines(c));
   run_member(ctx, c);
   return take_lines(ctx);
 }
 
-std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& cases) {
-  std::vector<std::string> failures;
-  for (const Case& c : cases)
-    if (const std::string m = undeclared_names(dev, c); !m.empty())
-      failures.push_back(Describe(c) + ": names not declared:" + m);
+namespace {
 
-  // Cases sharing a placement and page count share programs.
+// A label for every routine the lines call and no line places: a return.
+std::string routine_labels(const std::vector<std::string>& lines, int core) {
+  std::set<std::string> called;
+  for (const std::string& l : lines)
+    for (const char* call : {"\tCall ", "\tF@Call "})
+      if (l.rfind(call, 0) == 0) called.insert(l.substr(std::string(call).size()));
+  std::string text;
+  for (const std::string& label : called)
+    text += label + (core == 12 ? "\tretlw 0\n" : "\treturn\n");
+  return text;
+}
+
+// The cases in programs of one placement and page count each. Run: each
+// program checks its cases in gpsim against the model. Not run: each
+// program is only assembled, every routine a bare return.
+std::vector<std::string> build_programs(const Device& dev, const std::vector<Case>& cases,
+                                        bool run) {
+  std::vector<std::string> failures;
   size_t next = 0;
   while (next < cases.size()) {
     const Placement placement = cases[next].placement;
     const int pages = cases[next].pages;
     CompileContext ctx;
-    set_up(ctx, dev, placement, pages, true);
+    const bool with_routines = routines(cases[next]);
+    set_up(ctx, dev, placement, pages, true, with_routines);
     if (dev.core == 12) {  // the bank bits of FSR are not cleared by a reset
       Emit_Bcf_Nobank(ctx, "FSR", 5);
       Emit_Bcf_Nobank(ctx, "FSR", 6);
@@ -558,11 +773,14 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     while (next < cases.size() && cases[next].placement == placement &&
            cases[next].pages == pages && prog.cases.size() < 250) {
       const int32_t bank = ctx.emit.Current_Ram_Bank;
-      emit_case(ctx, cases[next], prog.cases.size());
+      if (run) emit_case(ctx, cases[next], prog.cases.size());
+      else run_member(ctx, cases[next]);
       std::vector<std::string> lines = take_lines(ctx);
       std::vector<std::string> all = body;
       all.insert(all.end(), lines.begin(), lines.end());
-      if (words_of(all, dev.core) + 16 > dev.max_words && !prog.cases.empty()) {
+      // Room for the routines after the cases.
+      const size_t reserve = with_routines ? 266 : 16;
+      if (words_of(all, dev.core) + reserve > dev.max_words && !prog.cases.empty()) {
         ctx.emit.Current_Ram_Bank = bank;
         break;
       }
@@ -575,12 +793,33 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
     std::string bank0 = dev.core == 18 ? "\tmovlb 0\n"
                         : dev.core == 12 ? "\tbcf FSR,5\n\tbcf FSR,6\n"
                                          : "\tbcf STATUS,5\n\tbcf STATUS,6\n";
+    std::string missing;
+    const std::string routine_blocks = !run           ? routine_labels(body, dev.core)
+                                       : with_routines ? routine_text(ctx, dev, body, missing)
+                                                       : "";
+    if (!missing.empty()) {
+      failures.push_back("no text for the routines" + missing);
+      continue;
+    }
     prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
-                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n\tend\n";
+                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n" +
+                routine_blocks + "\tend\n";
+    const std::string from = Describe(cases[prog.cases.front()]);
+    if (!run) {
+      sim::TempDir dir;
+      const auto file = dir.path() / "members.asm";
+      testing_support::Write_File(file, prog.text);
+      const sim::AsmResult a = sim::assemble(file, dev.name);
+      if (!a.ok) {
+        dir.keep();
+        failures.push_back("program of cases from " + from + " does not assemble:\n" + a.errors);
+      }
+      continue;
+    }
 
     sim::Plan plan;
     plan.device = dev.name;
-    plan.cycles = 400000;
+    plan.cycles = 4000000;
     plan.expects.push_back({"FAILMARK", 1, 0});
     plan.expects.push_back({"ENDMARK", 1, 0x5A});
     const sim::Outcome o = sim::run_text(prog.text, "members.asm", plan);
@@ -593,10 +832,32 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& c
                          join(Member_Lines(dev, c)));
     } else {
       failures.push_back("program of " + std::to_string(prog.cases.size()) + " cases from " +
-                         Describe(cases[prog.cases.front()]) + " did not run: " + o.report);
+                         from + " did not run: " + o.report);
     }
   }
   return failures;
+}
+
+}  // namespace
+
+std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& all_cases) {
+  std::vector<std::string> failures;
+  for (const Case& c : all_cases)
+    if (const std::string m = undeclared_names(dev, c); !m.empty())
+      failures.push_back(Describe(c) + ": names not declared:" + m);
+  // Only the 14-bit core has its library: elsewhere the cases that call a
+  // routine are assembled, not run.
+  std::vector<Case> cases, unrun;
+  for (const Case& c : all_cases)
+    (dev.core != 14 && routines(c) && Calls_Routine(dev, c) ? unrun : cases).push_back(c);
+  for (const bool run : {false, true})
+    for (std::string& f : build_programs(dev, run ? cases : unrun, run))
+      failures.push_back(std::move(f));
+  return failures;
+}
+
+std::vector<std::string> Assemble_Cases(const Device& dev, const std::vector<Case>& cases) {
+  return build_programs(dev, cases, false);
 }
 
 }  // namespace member_sim

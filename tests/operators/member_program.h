@@ -7,10 +7,20 @@
 //
 // A unit is tested by one row: the unit, its model, the devices it runs on
 // and the named cases of its own (operator_members_sim_test.cpp). The cases
-// of a row are every key of the unit with the boundary values of its
-// operands, in place on each operand the destination can share, with the
-// flags set and clear, in one bank, spread over the banks and scattered
-// byte by byte, and over two code pages.
+// of a row are every key the dispatcher sends to the unit (the cases its
+// member refuses aside: refused keys, constants out of the member's range,
+// constant divisors of 0) with the boundary values of its operands,
+// in place on each operand the destination can share, with the flags set
+// and clear, in one bank, spread over the banks and scattered byte by
+// byte, and over two code pages; a row may add random operand values and
+// destinations that share only part of their bytes with an operand.
+//
+// Members that call library routines run where the core's library exists
+// (the 14-bit core): the routines the cases requested are written by the
+// library writer and assembled with them, and the system bytes lie in bank
+// 0, as the compiler places them; stand-ins take the place of the FLOAT
+// conversions. Elsewhere those cases are only assembled, each routine they
+// call a bare return.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +56,9 @@ enum class Placement {
   Scattered,  // the bytes of one variable in different banks
 };
 
-enum class InPlace { None, Left, Left_Alias, Right };
+// The destination is the left or right operand (by its name or an alias
+// at its address), or shares part of its bytes with it (Case::part).
+enum class InPlace { None, Left, Left_Alias, Right, Left_Part, Right_Part };
 
 struct Case;
 
@@ -64,12 +76,32 @@ struct Expected {
 // test, never with the compiler's own folding.
 using Model = Expected (*)(const Case& c, uint32_t left, uint32_t right);
 
-// A unit under test: the name its tests carry ("Add"), the unit, its model.
+// A unit under test: the name its tests carry ("Add"), the unit, its
+// model and what its cases need.
 struct TestedUnit {
   const char* name;
   const kestra::Unit& (*unit)();
   Model model;
+  // The members call run-time routines: on the 14-bit core the programs
+  // carry the library's blocks for them, with every routine register in
+  // bank 0.
+  bool routines = false;
+  // Values of the right operand by its tag (shift counts, digit numbers);
+  // nullptr: the common lists.
+  std::vector<std::string> (*right_values)(kestra::Tag t) = nullptr;
+  // The keys under test; nullptr: the 125 integer keys.
+  std::span<const Operation_Key> (*keys)() = nullptr;
 };
+
+// The 25 keys of integer operands into a FLOAT.
+std::span<const Operation_Key> Float_Result_Keys();
+
+// The stand-ins of the conversions into FLOAT that the programs carry:
+// "FLO@1632U" leaves exponent 0x16 and the 16-bit value as the mantissa's
+// two high bytes, "FLO@3232S" the four bytes of the value rearranged.
+// What the FLOAT destination holds after either, as its four bytes (its
+// own byte lowest).
+uint32_t Float_Stand_In(uint32_t value, bool dword);
 
 struct Case {
   const TestedUnit* unit = nullptr;
@@ -79,6 +111,10 @@ struct Case {
   bool flags_set = false;   // C, DC and Z set (else clear) before the member
   Placement placement = Placement::Compact;
   int pages = 1;            // Code_Page_Count the members see
+  // Left_Part, Right_Part: the byte of the wider of destination and
+  // operand at which the narrower one lies (a WORD's high byte as a BYTE
+  // operand: 1; a DWORD's HIGHWORD: 2).
+  int part = 0;
 };
 
 // The callers that read a member's flags: the DWORD steps of NEXT (an
@@ -104,19 +140,33 @@ struct NamedCase {
   InPlace in_place = InPlace::None;
 };
 
+// What a row adds to the cases of every key.
+struct Extras {
+  size_t random = 0;   // operand values drawn at random (a fixed seed) per key
+  bool parts = false;  // destinations sharing part of an operand's bytes
+};
+
 // Every key of the unit (in member-table order), then the named cases, in
 // runs of one placement and page count. `full` gives the members of their
 // own code the full set of values; members that only pass their operands on
 // (swaps, narrowings, widenings, folds) get a few.
 std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool full,
-                             std::span<const NamedCase> named);
+                             std::span<const NamedCase> named, Extras extras = {});
 
 // Builds and runs the cases on the device (as many programs as their size
-// needs); returns a description of every failure, empty when all pass.
+// needs); on a device without its core's library, cases whose member calls
+// a routine are assembled only. Returns a description of every failure,
+// empty when all pass.
 std::vector<std::string> Run_Cases(const Device& device, const std::vector<Case>& cases);
+// The same programs without checks, only assembled, each routine they call
+// a bare return: gpasm's errors, empty when it takes them all.
+std::vector<std::string> Assemble_Cases(const Device& device, const std::vector<Case>& cases);
 
 // The lines one member writes for the case on the device, in pass 4, with
 // its operands in place: for exact-text checks and failure reports.
 std::vector<std::string> Member_Lines(const Device& device, const Case& c);
+
+// The member of the case calls a run-time routine.
+bool Calls_Routine(const Device& device, const Case& c);
 
 }  // namespace member_sim

@@ -3,6 +3,9 @@
 // properties only, whose members call a routine or refuse their key.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <sstream>
+
 #include "emit/emitter_fixture.h"
 #include "operators/operator_unit.h"
 #include "state/request_flags.h"
@@ -53,6 +56,91 @@ TEST(OperatorUnit, PropertiesDeriveTheTablesWrappers) {
   for (const Unit* unit : {&Integer_addition(), &Integer_subtraction()})
     for (const Operation_Key& k : Integer_Unit_Keys())
       EXPECT_NE(unit->member(k).shape, Shape::None) << Member_Name(unit->properties().id, k);
+}
+
+// The member tables of "*", "**", "*/", "/" and "//", a row per operand
+// pair, a cell per destination (WR BT BI WD, then DW): O own code, W the W
+// form and a store, R the routine form, F a fold, E the refusal, =KEY the
+// member of KEY, ~KEY the same with the operands exchanged. A DWORD divisor
+// keeps its bytes: "/" and "//" divide by it in 32 bits.
+struct TableRow {
+  const char* operands;
+  const char* cells;
+};
+
+const TableRow kMultiplyTable[] = {
+    {"BTBT", "O O O O R"}, {"BTNM", "O O O O R"}, {"BTBI", "W W W W R"}, {"BTWD", "O O R O R"},
+    {"BTDW", "=BTWDWR =BTWDBT =BTWDBI =BTWDWD R"}, {"NMBT", "~BTNMWR ~BTNMBT ~BTNMBI ~BTNMWD R"},
+    {"NMNM", "F F F F O"}, {"NMBI", "W O O O R"}, {"NMWD", "~WDNMWR ~WDNMBT R ~WDNMWD R"},
+    {"NMDW", "=NMWDWR =NMWDBT =NMWDBI =NMWDWD R"}, {"BIBT", "W W W W R"}, {"BINM", "W W O O R"},
+    {"BIBI", "W W O W R"}, {"BIWD", "W W W O R"}, {"BIDW", "R R R R R"},
+    {"WDBT", "=BTBTWR ~BTWDBT =BTBTBI ~BTWDWD R"}, {"WDNM", "=BTNMWR =BTNMBT R O R"},
+    {"WDBI", "W W W O R"}, {"WDWD", "=BTBTWR =BTBTBT =BTBTBI R R"},
+    {"WDDW", "=WDWDWR =WDWDBT =WDWDBI =WDWDWD R"}, {"DWBT", "=WDBTWR =WDBTBT ~WDBTBI =WDBTWD R"},
+    {"DWNM", "=WDNMWR =WDNMBT =WDNMBI =WDNMWD R"}, {"DWBI", "R R R R R"},
+    {"DWWD", "=WDWDWR =WDWDBT =WDWDBI =WDWDWD R"}, {"DWDW", "=WDWDWR =WDWDBT =WDWDBI =WDWDWD R"},
+};
+const TableRow kMulHighTable[] = {
+    {"BTBT", "R R R R"}, {"BTNM", "R R R R"}, {"BTBI", "E E E E"}, {"BTWD", "R R R R"},
+    {"NMBT", "R R R R"}, {"NMNM", "F F F F"}, {"NMBI", "E E E E"}, {"NMWD", "R R R R"},
+    {"BIBT", "E E E E"}, {"BINM", "E E E E"}, {"BIBI", "E E E E"}, {"BIWD", "E E E E"},
+    {"WDBT", "R R R R"}, {"WDNM", "R R R R"}, {"WDBI", "E E E E"}, {"WDWD", "R R R R"},
+};
+const TableRow kMulMiddleTable[] = {
+    {"BTBT", "R R R O"}, {"BTNM", "R R R O"}, {"BTBI", "O O O O"}, {"BTWD", "R R R O"},
+    {"NMBT", "R R R O"}, {"NMNM", "F F F F"}, {"NMBI", "W W O W"}, {"NMWD", "R R R O"},
+    {"BIBT", "O O O O"}, {"BINM", "W W O W"}, {"BIBI", "O O O O"}, {"BIWD", "W W W W"},
+    {"WDBT", "R R R O"}, {"WDNM", "R R R O"}, {"WDBI", "W W W W"}, {"WDWD", "R R R O"},
+};
+const TableRow kDivideTable[] = {
+    {"BTBT", "R R R R R"}, {"BTNM", "O O R O R"}, {"BTBI", "E E E E R"}, {"BTWD", "R R R R R"},
+    {"BTDW", "R R R R R"}, {"NMBT", "R R R R R"}, {"NMNM", "F F F F F"}, {"NMBI", "E E E E R"},
+    {"NMWD", "R R R R R"}, {"NMDW", "R R R R R"}, {"BIBT", "R R R R R"}, {"BINM", "R R R R R"},
+    {"BIBI", "E E E E R"}, {"BIWD", "R R R R R"}, {"BIDW", "R R R R R"}, {"WDBT", "R R R R R"},
+    {"WDNM", "O O R O R"}, {"WDBI", "E E E E R"}, {"WDWD", "R R R R R"}, {"WDDW", "R R R R R"},
+    {"DWBT", "R R R R R"}, {"DWNM", "R R R R R"}, {"DWBI", "R R R R R"}, {"DWWD", "R R R R R"},
+    {"DWDW", "R R R R R"},
+};
+const TableRow kModulusTable[] = {
+    {"BTBT", "R R R R R"}, {"BTNM", "O O R R R"}, {"BTBI", "E E E E R"}, {"BTWD", "R R R R R"},
+    {"BTDW", "R R R R R"}, {"NMBT", "R R R R R"}, {"NMNM", "F F F F O"}, {"NMBI", "E E E E R"},
+    {"NMWD", "R R R R R"}, {"NMDW", "R R R R R"}, {"BIBT", "E E E E R"}, {"BINM", "E E E E R"},
+    {"BIBI", "E E E E R"}, {"BIWD", "E E E E R"}, {"BIDW", "R R R R R"}, {"WDBT", "R R R R R"},
+    {"WDNM", "O O R O R"}, {"WDBI", "R E E E R"}, {"WDWD", "R R R R R"}, {"WDDW", "R R R R R"},
+    {"DWBT", "R R R R R"}, {"DWNM", "R R R R R"}, {"DWBI", "R R R R R"}, {"DWWD", "R R R R R"},
+    {"DWDW", "R R R R R"},
+};
+
+void expect_table(const Unit& unit, std::span<const TableRow> table) {
+  static const char* kDests[] = {"WR", "BT", "BI", "WD", "DW"};
+  for (const TableRow& row : table) {
+    std::istringstream cells(row.cells);
+    std::string cell;
+    for (int d = 0; cells >> cell; ++d) {
+      const Operation_Key key = *Parse_Operation_Key(std::string(row.operands) + kDests[d]);
+      const Row& m = unit.member(key);
+      const std::string name = Member_Name(unit.properties().id, key);
+      switch (cell[0]) {
+        case 'O': EXPECT_EQ(m.shape, Shape::Own) << name; break;
+        case 'W': EXPECT_EQ(m.shape, Shape::W_Form) << name; break;
+        case 'R': EXPECT_EQ(m.shape, Shape::Routine) << name; break;
+        case 'F': EXPECT_EQ(m.shape, Shape::Fold) << name; break;
+        case 'E': EXPECT_EQ(m.shape, Shape::Refusal) << name; break;
+        default:
+          EXPECT_EQ(m.shape, Shape::Call) << name;
+          EXPECT_EQ(Key_Text(m.target), cell.substr(1)) << name;
+          EXPECT_EQ(m.order, cell[0] == '~' ? Order::Swapped : Order::Same) << name;
+      }
+    }
+  }
+}
+
+TEST(OperatorUnit, MultiplyAndDivideTables) {
+  expect_table(Integer_multiply(), kMultiplyTable);
+  expect_table(Integer_mulhigh(), kMulHighTable);
+  expect_table(Integer_mulmiddle(), kMulMiddleTable);
+  expect_table(Integer_divide(), kDivideTable);
+  expect_table(Integer_modulus(), kModulusTable);
 }
 
 // A unit of properties only: every DWORD key calls "l@div", two constants

@@ -14,7 +14,6 @@ const NotYet kNotYet[] = {
     {"B = -5", "Negate_NM_To_BT"},
     {"W = -B", "Negate_BT_To_WD"},
     {"B = ~B", "Not_BT_To_BT"},
-    {"B = B * 3", "Integer_multiply_BTNMBT"},
     {"B = SQR W", "SQR"},
     {"B = ABS W + 1", "ABS"},
     {"FOR B = 1 TO 5", "FOR"},
