@@ -13,7 +13,9 @@
 //   sim: send rx=portc7 baud=9600 [invert] [at=2ms] [gap=500us] "12\r"
 //                                  bytes into an input pin; at and gap in
 //                                  cycles, or with "us" or "ms"; at: by
-//                                  default after the pin's bytes before
+//                                  default after the pin's bytes before;
+//                                  rx, baud, invert: by default the last
+//                                  send's (the first: portc7, 9600)
 //   sim: wire portb2 portb5        join two pins (a key pressed on a keypad)
 //   sim: expect_cycles 10 .. 20    or a single number
 //   sim: log PORTB                 record the writes to a register
@@ -246,7 +248,13 @@ void parse_directive(Plan& plan, LineReader& in) {
     if (s.baud == 0) in.fail("baud must be above 0");
     plan.usart = s;
   } else if (key == "send") {
+    // Pin, rate and levels as the send before, unless given.
     SerialInput input;
+    if (!plan.sends.empty()) {
+      input.pin = plan.sends.back().pin;
+      input.baud = plan.sends.back().baud;
+      input.inverted = plan.sends.back().inverted;
+    }
     while (!in.done() && !in.at_quote()) {
       std::string k = in.word();
       if (k == "invert") {

@@ -81,6 +81,8 @@ TEST(SimPlan, ReadsSerialInputsAndWires) {
   EXPECT_EQ(s.sends[1].gap.cycles(4), 150u);
   EXPECT_EQ(s.sends[1].bytes, "\r");
   EXPECT_EQ(s.sends[2].at->cycles(20), 500u);
+  EXPECT_EQ(s.sends[2].pin, "PORTB.1");  // as the send before
+  EXPECT_TRUE(s.sends[2].inverted);
   ASSERT_EQ(s.wires.size(), 1u);
   EXPECT_EQ(s.wires[0], std::make_pair(std::string("RB2"), std::string("portb5")));
 }

@@ -116,6 +116,17 @@ TEST_F(TextInput, UsartAndSerinOptions) {
   EXPECT_EQ(ctx->requests.Need_srin_ft, 1);
 }
 
+// SERIN's routine finds a parity error itself: its parity label must not
+// put the USART's routines into parity mode.
+TEST_F(TextInput, SerinParityLeavesTheUsartAlone) {
+  compile("16F877A", {"DIM X AS BYTE", "PL:"}, {"SERIN PORTB.1, 8276, PL, [X]"});
+  EXPECT_EQ(statement(0), (Lines{"\tMovlw PORTB", "\tMovwf GEN", "\tMovlw 2", "\tMovwf GENH",
+                                 "\tMovlw 32", "\tMovwf PP5H", "\tMovlw 84", "\tMovwf PP5",
+                                 "\tF@Call Serin", "\tset@page PL", "\tBtfsc PP4,0",
+                                 "\tGoto PL", "\tMovwf _X"}));
+  EXPECT_EQ(ctx->requests.Need_hs_par, 0);
+}
+
 struct Refusal {
   const char* device;
   const char* statement;
@@ -192,11 +203,16 @@ TEST_F(TextInput, TwelveBitRsin) {
 
 TEST_F(TextInput, SixteenBitLoops) {
   compile("18F452", {"DIM A[4] AS BYTE AT $1FE", "DIM Y AS BYTE", "TL:"},
-          {"HSERIN 10, TL, [STR A, SKIP Y]", "SERIN PORTB.1, 84, [WAIT(\"x\"), A[Y]]"});
+          {"HSERIN 10, TL, [STR A, SKIP Y]", "SERIN PORTB.1, 84, [WAIT(\"x\"), A[Y]]",
+           "DEBUGIN DEC Y", "Y = 0 + VAL(A, HEX)"});
   const Lines items = statement(0);
   EXPECT_NE(std::find(items.begin(), items.end(), "\tBnz Pb@lb4"), items.end());
   EXPECT_NE(std::find(items.begin(), items.end(), "\tBz sk@lb6"), items.end());
   EXPECT_NE(std::find(items.begin(), items.end(), "\tBra sk@lb5"), items.end());
+  // FSR0 points at the text wherever it lies.
+  const Lines val = statement(3);
+  EXPECT_NE(std::find(val.begin(), val.end(), "\tLfsr 0,510"), val.end())
+      << ::testing::PrintToString(val);
   expect_assembles("18f452");
 }
 

@@ -128,9 +128,11 @@ bool hrsin_options(CompileContext& ctx, ReceiveCall& call) {
 // HSERIN's and SERIN's options before the "[": an optional parity label
 // and comma, an optional time-out value (into `timeout_reg`), comma, label
 // and comma. `timed` turns the call into its time-out form. Ends after "[".
+// Only the USART needs hs@par for its parity; SERIN's routine counts the
+// ones itself.
 template <class Timed>
 bool bracket_options(CompileContext& ctx, ReceiveCall& call, const std::string& timeout_reg,
-                     Timed timed) {
+                     bool usart, Timed timed) {
   if (Peek_Nonblank_Char(ctx) == '[') {
     Step_Over(ctx);
     return true;
@@ -141,7 +143,7 @@ bool bracket_options(CompileContext& ctx, ReceiveCall& call, const std::string& 
     Read_Word(ctx);
     Declare_System_Variable(ctx, "PP4");
     call.parity = {true, word};
-    ctx.requests.Need_hs_par = 1;
+    if (usart) ctx.requests.Need_hs_par = 1;
     if (!Expect_Comma(ctx)) return false;
     if (Peek_Nonblank_Char(ctx) == '[') {
       Step_Over(ctx);
@@ -250,7 +252,7 @@ void Hserin_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   InputStatement s{hrsin_call("Hrsin")};
   s.bracketed = true;
-  const bool ok = bracket_options(ctx, s.call, "GEN", [&](ReceiveCall& call) {
+  const bool ok = bracket_options(ctx, s.call, "GEN", true, [&](ReceiveCall& call) {
     declare(ctx, {"GEN", "GENH"});
     with_usart_timeout(call, "Hrsin2");
   });
@@ -269,7 +271,7 @@ void Serin_Statement(CompileContext& ctx) {
   if (!pins) return;
   const bool flow = *pins;
   if (flow) s.call = {"Srin@f", &F::Need_srin_f, {}, {}, 4};
-  const bool ok = bracket_options(ctx, s.call, "GEN3", [&](ReceiveCall& call) {
+  const bool ok = bracket_options(ctx, s.call, "GEN3", false, [&](ReceiveCall& call) {
     call.routine = flow ? "Srin@ft" : "Srin@t";
     call.flag = flow ? &F::Need_srin_ft : &F::Need_srin_t;
     call.source_code = flow ? 2 : 3;
