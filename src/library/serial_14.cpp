@@ -189,6 +189,7 @@ void Write_srin_s(Writer14& w) {
   w.ins("btfss " + pp5h + ",5");
   w.ins("clrf " + pp4);
   w.ins("rrf " + pp1 + ",f");
+  w.ins("goto $ + 1");  // a bit as long as SEROUT's
   w.ins("decfsz " + pp1h + ",f");
   w.ins("goto srs@lp");
   w.ins("btfsc " + pp5h + ",5");
@@ -268,40 +269,54 @@ void Write_sro_x(Writer14& w) {
   if (w.need.Need_sro_t) w.ins("setc");
   w.ins("goto i@nt");
 
-  // One bit from the carry; both paths take 14 cycles to srin@d.
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
+  // One bit from the carry; both paths take 19 cycles to srin@d. The port
+  // latch is written once per bit: a bit that keeps the line's level
+  // leaves it alone, never a pulse of the other level between two bits.
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), genh = w.reg("GENH");
+  // W = the level's mask (0 or GENH): the bit of the register FSR points
+  // at := it, in one write.
+  auto write_latch_bit = [&] {
+    w.ins("xorwf " + indf + ",w");
+    w.ins("andwf " + genh + ",w");
+    w.ins("xorwf " + indf + ",f");
+  };
   w.entry("sro@b", "bcf " + fsr + ",7");
-  w.ins("movfw " + w.reg("GENH"));
+  w.ins("movfw " + genh);
   w.ins("btfsc " + pp5h + ",7");
   w.ins("goto sob@op");
   // Driven: latch = bit (inverted levels flip it), then an output.
-  w.ins("iorwf " + indf + ",f");
   w.ins("skpc");
-  w.ins("xorwf " + indf + ",f");
+  w.ins("clrw");
   w.ins("btfsc " + pp5h + ",6");
-  w.ins("xorwf " + indf + ",f");
+  w.ins("xorwf " + genh + ",w");
+  write_latch_bit();
   w.ins("bsf " + fsr + ",7");
+  w.ins("movfw " + genh);
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
+  w.ins("goto $ + 1");
   w.ins("goto srin@d");
-  // Open: the latch holds the active level; a 1 releases the line.
-  w.entry("sob@op", "iorwf " + indf + ",f");
-  w.ins("btfss " + pp5h + ",6");
-  w.ins("xorwf " + indf + ",f");
+  // Open: the latch holds the active level (0 at true levels); a 1
+  // releases the line, a 0 drives it.
+  w.entry("sob@op", "btfss " + pp5h + ",6");
+  w.ins("clrw");
+  write_latch_bit();
   w.ins("bsf " + fsr + ",7");
-  w.ins("iorwf " + indf + ",f");
+  w.ins("movfw " + genh);
   w.ins("skpc");
-  w.ins("xorwf " + indf + ",f");
+  w.ins("clrw");
+  write_latch_bit();  // the direction bit := the bit
   w.ins("goto srin@d");
 }
 
 void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
-// K adds the 20 back less the routine's own 31 cycles.
+// K adds the 20 back less the 34 cycles that SEROUT's and SERIN's bit
+// loops spend outside dlus@w's own time.
 void Write_srin_sd(Writer14& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 1;
-  const uint32_t k = (20u - (xtal / 2 + 124) / xtal) & 0xFFFF;
+  const uint32_t k = (20u - (xtal / 2 + 136) / xtal) & 0xFFFF;
   const bool start_pause = w.need.Need_srin_s != 0;
   const std::string gpr = w.reg("GPR"), pp0h = w.reg("PP0H");
   if (start_pause) w.entry("srin@sd", "bsf " + gpr + ",6");

@@ -5,22 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sim/sim.h"
 
 namespace {
 
-// The cycles between successive changes of PORTB.0 as written.
-std::vector<uint64_t> bit_cycles(const std::string& program, double mhz) {
+// The cycles between successive changes of bit 0 of a register as written.
+std::vector<uint64_t> bit_cycles(const std::string& program, double mhz,
+                                 const std::string& reg = "PORTB") {
   sim::Plan plan;
   plan.device = "16F877A";
   plan.mhz = mhz;
   plan.cycles = 100000;
-  plan.log = {"PORTB"};
+  plan.log = {reg};
   const sim::Outcome o = sim::run_text(program, "timing.bas", plan);
   EXPECT_TRUE(o.passed) << o.report;
-  const auto writes = o.writes("PORTB");
+  const auto writes = o.writes(reg);
   std::vector<uint64_t> changes;
   int level = -1;
   for (const auto& w : writes)
@@ -42,6 +44,27 @@ TEST(SerialBitTiming, RsoutBitIsTheDelayAndFifteenCycles) {
     // Start bit, eight data bits, stop bit: ten writes, nine gaps.
     ASSERT_EQ(gaps.size(), 9u) << xtal << " MHz";
     for (uint64_t g : gaps) EXPECT_EQ(g, uint64_t(cycles)) << xtal << " MHz";
+  }
+}
+
+// SEROUT's bit comes from the mode word (84: 9600 baud): 104 cycles at
+// 4 MHz, 519 at 20 MHz, the line changing once a bit. An open output
+// (mode bit 15) drives a 0 and releases the line for a 1 through TRIS. The
+// last data bit takes 3 cycles of the one before it.
+TEST(SerialBitTiming, SeroutBitFollowsTheMode) {
+  for (const auto& [xtal, mode, reg, cycles] :
+       {std::tuple{4, 84, "PORTB", 104}, std::tuple{20, 84, "PORTB", 519},
+        std::tuple{4, 32852, "TRISB", 104}}) {
+    const auto gaps = bit_cycles("DEVICE 16F877A\r\nXTAL " + std::to_string(xtal) +
+                                     "\r\nHIGH PORTB.0\r\nSEROUT PORTB.0, " +
+                                     std::to_string(mode) + ", [$55]\r\ntest_done:\r\nSTOP\r\n",
+                                 xtal, reg);
+    // Data bits 0 to 7 begin at the last eight changes.
+    ASSERT_GE(gaps.size(), 8u) << ::testing::PrintToString(gaps);
+    const uint64_t c = uint64_t(cycles);
+    EXPECT_EQ(std::vector<uint64_t>(gaps.end() - 8, gaps.end()),
+              (std::vector<uint64_t>{c, c, c, c, c, c, c + 1, c - 3}))
+        << xtal << " MHz, mode " << mode;
   }
 }
 
