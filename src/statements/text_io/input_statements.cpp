@@ -39,6 +39,7 @@ bool usart_missing(CompileContext& ctx) {
 
 // "{label}" of RSIN, the "{" already read.
 bool rsin_timeout_label(CompileContext& ctx, ReceiveCall& call) {
+  const bool core_12 = ctx.dev.Device_Core == 12;
   Read_Word(ctx);
   const std::string label = ctx.scan.Current_Word;
   if (label.empty()) {
@@ -51,7 +52,8 @@ bool rsin_timeout_label(CompileContext& ctx, ReceiveCall& call) {
     return false;
   }
   Step_Over(ctx);
-  declare(ctx, {"GEN", "GENH"});
+  if (core_12) declare(ctx, {"PP3", "PP3H"});
+  else declare(ctx, {"GEN", "GENH"});
   call = {"Rsin2", &F::Need_RSINTO, {true, label}, {}, 6};
   return true;
 }
@@ -182,7 +184,8 @@ void store_received(CompileContext& ctx, const Operand& dest, const std::string&
   }
 }
 
-void rsin_function(CompileContext& ctx, const Operand& dest, bool core_12) {
+// The byte in W, or in PP1 on the 12-bit core, which store_received reads.
+void rsin_function(CompileContext& ctx, const Operand& dest) {
   declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
   auto& scan = ctx.scan;
@@ -196,7 +199,6 @@ void rsin_function(CompileContext& ctx, const Operand& dest, bool core_12) {
   if (timed) {
     Step_Over(ctx);
     if (!rsin_timeout_label(ctx, call)) return;
-    if (core_12) declare(ctx, {"PP3", "PP3H"});
     call.routine = "rsin2";
   } else {
     scan.Line_Pos = start;
@@ -226,9 +228,7 @@ void Rsin_Statement_12(CompileContext& ctx) {
   s.core_12 = true;
   if (Peek_Nonblank_Char(ctx) == '{') {
     Step_Over(ctx);
-    if (!rsin_timeout_label(ctx, s.call)) return;
-    declare(ctx, {"PP3", "PP3H"});
-    if (!Expect_Comma(ctx)) return;
+    if (!rsin_timeout_label(ctx, s.call) || !Expect_Comma(ctx)) return;
   }
   Input_Item_Loop(ctx, s);
 }
@@ -279,11 +279,9 @@ void Serin_Statement(CompileContext& ctx) {
   if (ok) Input_Item_Loop(ctx, s);
 }
 
-void Rsin_Function(CompileContext& ctx, const Operand& dest) { rsin_function(ctx, dest, false); }
+void Rsin_Function(CompileContext& ctx, const Operand& dest) { rsin_function(ctx, dest); }
 
-void Rsin_Function_12(CompileContext& ctx, const Operand& dest) {
-  rsin_function(ctx, dest, true);
-}
+void Rsin_Function_12(CompileContext& ctx, const Operand& dest) { rsin_function(ctx, dest); }
 
 void Hrsin_Function(CompileContext& ctx, const Operand& dest) {
   if (usart_missing(ctx)) return;
