@@ -63,6 +63,11 @@ void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool s
 
 }  // namespace
 
+bool Input_Carry_14(const Writer14& w) {
+  const auto& n = w.need;
+  return n.Need_srin_t || n.Need_srin_ft || n.Need_hrsin2 || n.Need_RSINTO;
+}
+
 void Write_ch_snd(Writer14& w) {
   const std::string bpfh = w.address_of("BPFH");
   w.label("ch@snd");
@@ -100,8 +105,7 @@ void Write_ch_rcv(Writer14& w) {
   }
   const auto& n = w.need;
   if (n.Need_valdec_32 || n.Need_valhex_32 || n.Need_valbin_32)
-    memory_channel(w, n.Need_srin_t || n.Need_hrsin2 || n.Need_RSINTO, "btfss " + rpfh + ",7",
-                   false);
+    memory_channel(w, Input_Carry_14(w), "btfss " + rpfh + ",7", false);
   else
     w.ins("return");  // a source code that selects nothing written
 }

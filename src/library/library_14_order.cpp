@@ -32,7 +32,7 @@ constexpr Row kOrder[] = {
     {"a@bit", "a_bit", Write_a_bit, {"CONV_BIT", "FIN"}},
     {"c2@fb", "c2_fb", Write_c2_fb, {"FIN"}},
     {"find@address", "find_address", Write_find_address, {"FIN"}},
-    {"inkey", "KEYPAD", nullptr, {"FIN"}},
+    {"inkey", "KEYPAD", Write_inkey, {"FIN"}},
     KESTRA_COMPARE_FAMILY_BY(KESTRA_WRITER_14),
     KESTRA_COMPARE_ENTRIES_BY(ne, "t_st", KESTRA_WRITER_14),
     {"t@st", "t_st", Write_t_st, {"FIN"}},
@@ -44,14 +44,16 @@ constexpr Row kOrder[] = {
      {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "mul_8x8", "read_status"}},
     {"cursor", "LCD_CURSOR", Write_lcd_cur, {"ch_snd"}},
     {"lcd@crs", "lcd_crs", Write_lcd_crs, {"ch_snd"}},
-    {"in@bin", "in_bin", nullptr, {"ch_rcv", "FIN", "in_bnf"}},
-    {"in@hex", "in_hex", nullptr, {"ch_rcv", "in_bnf"}},
-    {"in@dec", "in_dec", nullptr, {"ch_rcv", "in_bnf"}, "in_bnf"},
-    {"in@bnf", "in_bnf", nullptr, {"FIN"}},
-    {"in@bin32", "in_bin32", nullptr, {"ch_rcv", "FIN", "in_bnf32"}},
-    {"in@hex32", "in_hex32", nullptr, {"ch_rcv", "in_bnf32"}},
-    {"in@dec32", "in_dec32", nullptr, {"ch_rcv", "LONG_MULTIPLY", "in_bnf32"}, "in_bnf32"},
-    {"in@bnf32", "in_bnf32", nullptr, {"FIN"}},
+    {"in@bin", "in_bin", Write_in_bin, {"ch_rcv", "FIN", "in_bnf"}},
+    {"in@hex", "in_hex", Write_in_hex, {"ch_rcv", "in_bnf"}},
+    {"in@dec", "in_dec", Write_in_dec, {"ch_rcv", "in_bnf"}, "in_bnf"},
+    {"in@bnf", "in_bnf", Write_in_bnf, {"FIN"}},
+    {"in@bin32", "in_bin32", Write_in_bin32, {"ch_rcv", "FIN", "in_bnf32"}},
+    {"in@hex32", "in_hex32", Write_in_hex32, {"ch_rcv", "in_bnf32"}},
+    // Ten times the value by shifts and adds, fast enough between two
+    // characters of a software serial line.
+    {"in@dec32", "in_dec32", Write_in_dec32, {"ch_rcv", "in_bnf32"}, "in_bnf32"},
+    {"in@bnf32", "in_bnf32", Write_in_bnf32, {"FIN"}},
     // The byte entries request nothing: the item generators request the
     // routine each one runs into along with it.
     {"out@sbin32", "out_sbin32", Write_out_sbin32, {"OUTBIN32", "out_sign32"}, "OUTBIN32"},
@@ -237,9 +239,9 @@ constexpr Row kOrder[] = {
     {"put@warray", "put_warray", Write_put_warray, {"find_address", "FIN"}},
     {"get@warray", "get_warray", Write_get_warray, {"find_address", "FIN"}},
     {"read@dat", "READIT", Write_read_dat},
-    {"valdec@32", "valdec_32", nullptr, {"FIN", "in_dec32"}},
-    {"valhex@32", "valhex_32", nullptr, {"FIN", "in_hex32"}},
-    {"valbin@32", "valbin_32", nullptr, {"FIN", "in_bin32"}},
+    {"valdec@32", "valdec_32", Write_valdec_32, {"FIN", "in_dec32"}},
+    {"valhex@32", "valhex_32", Write_valhex_32, {"FIN", "in_hex32"}},
+    {"valbin@32", "valbin_32", Write_valbin_32, {"FIN", "in_bin32"}},
 };
 
 }  // namespace

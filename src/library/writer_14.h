@@ -155,6 +155,26 @@ void Write_rep(Writer14& w);
 // ---- character_channels_14.cpp ---------------------------------------------------
 void Write_ch_snd(Writer14& w);
 void Write_ch_rcv(Writer14& w);
+// True when an input routine with a time-out is in the program: every input
+// routine then returns with the carry set when it delivers a character, and
+// the shared ones leave at once on a clear carry.
+bool Input_Carry_14(const Writer14& w);
+
+// ---- number_input_14.cpp ---------------------------------------------------------
+void Write_in_bin(Writer14& w);
+void Write_in_hex(Writer14& w);
+void Write_in_dec(Writer14& w);
+void Write_in_bnf(Writer14& w);
+void Write_in_bin32(Writer14& w);
+void Write_in_hex32(Writer14& w);
+void Write_in_dec32(Writer14& w);
+void Write_in_bnf32(Writer14& w);
+void Write_valdec_32(Writer14& w);
+void Write_valhex_32(Writer14& w);
+void Write_valbin_32(Writer14& w);
+
+// ---- keypad_14.cpp ---------------------------------------------------------------
+void Write_inkey(Writer14& w);
 
 // ---- lcd_14.cpp ------------------------------------------------------------------
 void Write_lcd_cls(Writer14& w);

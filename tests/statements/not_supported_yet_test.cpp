@@ -11,11 +11,9 @@ struct NotYet {
 };
 
 const NotYet kNotYet[] = {
-    {"B = VAL(R, DEC)", "VAL"},
     {"B = ADIN 0 + 1", "ADIN"},
-    {"RSIN B", "RSIN"},
+    {"SOUND PORTB.0, [100, 10]", "SOUND"},
     {"LOOKUP B, [1, 2], W", "LOOKUP"},
-    {"HSERIN [B]", "HSERIN"},
     {"PLOT 1, 2", "PLOT"},
 };
 

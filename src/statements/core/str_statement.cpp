@@ -24,6 +24,7 @@
 #include "state/symbol_tables.h"
 #include "statements/core/statement_operand.h"
 #include "statements/core/statements.h"
+#include "statements/text_io/item_operands.h"
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
@@ -110,10 +111,12 @@ bool single_value(Ctx& ctx, Destination& d) {
 // STR source[\length]: elements 0 to length - 1 copied through a BYTE
 // temporary index, PP7 carrying each byte.
 bool array_copy(Ctx& ctx, const Destination& d) {
-  std::optional<uint32_t> given;
-  const auto source = Read_Str_Operands(ctx, given);
-  if (!source) return false;
-  const uint32_t length = given.value_or(uint32_t(d.array.bit));
+  Operand source;
+  std::string source_name;
+  uint32_t count = 0;
+  bool given = false;
+  if (!Read_Str_Operands(ctx, source, source_name, count, &given)) return false;
+  const uint32_t length = given ? count : uint32_t(d.array.bit);
   // The loop counts a byte index to the length: 0 would run it 256 times,
   // beyond the destination it would write past the array.
   const uint32_t most = std::min<uint32_t>(uint32_t(d.array.bit), 255);
@@ -125,7 +128,7 @@ bool array_copy(Ctx& ctx, const Destination& d) {
   Emit_Clrf(ctx, index);
   Place_New_Label(ctx);
   const std::string top = ctx.dispatch.New_Label_Name;
-  Get_Byte_Array_Index_Byte(ctx, source->name, index);
+  Get_Byte_Array_Index_Byte(ctx, source.name, index);
   Store_W_To_Byte(ctx, "PP7");
   ctx.operand.Array_Index = {Kind::BYTE, index};
   ctx.scan.Current_Word = d.array.name;

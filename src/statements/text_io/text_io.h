@@ -34,10 +34,6 @@ void Lcdwrite_Statement(CompileContext& ctx);
 // word; sent into memory (channel mask 2, with bit 0 for an array above
 // address 255), no time-out. False after an error.
 bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed, uint8_t channel_mask);
-// STR name[\count] with the scan on the word STR: the BYTE array (its bit
-// the element count) and the count given after the backslash, a constant.
-// Empty after a reported error.
-std::optional<Operand> Read_Str_Operands(CompileContext& ctx, std::optional<uint32_t>& count);
 // Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra
