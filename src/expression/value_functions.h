@@ -43,11 +43,17 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest);
 void Ncd_Function(CompileContext& ctx, const Operand& dest);
 void Sqr_Function(CompileContext& ctx, const Operand& dest);
 void Dig_Function(CompileContext& ctx, const Operand& dest);
+void Div32_Function(CompileContext& ctx, const Operand& dest);
+void Peek_Function(CompileContext& ctx, const Operand& dest);
+void Varptr_Function(CompileContext& ctx, const Operand& dest);
 void Getbit_Function(CompileContext& ctx, const Operand& dest);
 void Read_Byte_Array_Element(CompileContext& ctx, const Operand& dest);
 void Read_Word_Array_Element(CompileContext& ctx, const Operand& dest);
 void Write_Byte_Array_Element(CompileContext& ctx, const Operand& value);
 void Write_Word_Array_Element(CompileContext& ctx, const Operand& value);
+// The element of a BYTE array at the index a BYTE variable holds, into W.
+void Get_Byte_Array_Index_Byte(CompileContext& ctx, const std::string& array,
+                               const std::string& index);
 
 // Hardware and bus I/O (statements/hardware_io).
 void Adin_Command(CompileContext& ctx, bool as_function, Operand& dest);

@@ -44,17 +44,29 @@ constexpr ReceiveChannel kReceiveChannels[] = {
     {7, &LibraryRequestFlags::Need_RSIN, "rsin"},
 };
 
-// The memory channel: W to or from INDF, FSR advanced.
-void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool store) {
+// The memory channel: W to or from INDF, FSR advanced. The number
+// routines leave through i@nt, which clears IRP between two characters: a
+// channel byte whose bit 0 is set (`irp_bit_in`) sets it again.
+void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool store,
+                    const std::string& irp_bit_in = "") {
   if (set_carry) w.ins("setc");
   w.ins(test);
   w.ins("return");
+  if (!irp_bit_in.empty()) {
+    w.ins("btfsc " + irp_bit_in + ",0");
+    w.ins("bsf " + w.reg("STATUS") + ",7");
+  }
   w.ins(store ? "movwf " + w.reg("INDF") : "movfw " + w.reg("INDF"));
   w.ins("incf " + w.reg("FSR") + ",f");
   w.ins("return");
 }
 
 }  // namespace
+
+bool Input_Carry_14(const Writer14& w) {
+  const auto& n = w.need;
+  return n.Need_srin_t || n.Need_srin_ft || n.Need_hrsin2 || n.Need_RSINTO;
+}
 
 void Write_ch_snd(Writer14& w) {
   const std::string bpfh = w.address_of("BPFH");
@@ -65,7 +77,8 @@ void Write_ch_snd(Writer14& w) {
     w.ins(std::string("goto ") + c.target);
   }
   if (w.ctx.lib.Chr_To_Array_Used)
-    memory_channel(w, w.need.Need_sro_t != 0, "btfss " + bpfh + ",1", true);
+    memory_channel(w, w.need.Need_sro_t != 0, "btfss " + bpfh + ",1", true,
+                   w.ctx.lib.Chr_To_Upper_Array ? bpfh : "");
   else
     w.ins("return");  // a channel byte that selects nothing written
 }
@@ -92,8 +105,7 @@ void Write_ch_rcv(Writer14& w) {
   }
   const auto& n = w.need;
   if (n.Need_valdec_32 || n.Need_valhex_32 || n.Need_valbin_32)
-    memory_channel(w, n.Need_srin_t || n.Need_hrsin2 || n.Need_RSINTO, "btfss " + rpfh + ",7",
-                   false);
+    memory_channel(w, Input_Carry_14(w), "btfss " + rpfh + ",7", false);
   else
     w.ins("return");  // a source code that selects nothing written
 }

@@ -1,8 +1,9 @@
 // Serial routines of the 14-bit library: SERIN/SEROUT on pins given at run
 // time with a mode word, RSIN/RSOUT on the declared pins at SERIAL_BAUD, and
-// the USART. The receive routines with a time-out count milliseconds with
-// an inner pass counter reloaded with XTAL * 50 / 4; at 24 MHz that is 300,
-// so the inner counter takes a second byte (PP1H, free while they wait).
+// the USART. The routines with a time-out count milliseconds with an inner
+// pass counter reloaded with XTAL * 50 / 4. At 24 MHz that is 300: SERIN's
+// and SEROUT's inner counter takes a second byte (PP1H, free while they
+// wait); RSIN's and the USART's pass grows to 24 cycles instead.
 #include <string>
 
 #include "state/context.h"
@@ -25,6 +26,21 @@ std::pair<uint32_t, uint32_t> reload_bytes(uint32_t passes) {
   return {(passes - 256 * (high - 1)) & 255, high};
 }
 
+// One off the count whose bytes are given low first, the borrow carried
+// upwards; below zero: i@nt with the carry clear. Equal cycles whichever
+// byte borrows.
+void count_down_or_leave(Writer14& w, std::initializer_list<const char*> bytes) {
+  w.ins("movlw 255");
+  bool first = true;
+  for (const char* b : bytes) {
+    if (!first) w.ins("skpc");
+    w.ins("addwf " + w.reg(b) + ",f");
+    first = false;
+  }
+  w.ins("skpc");
+  w.ins("goto i@nt");
+}
+
 // Counts down the inner passes of `loop`; at their end takes a millisecond
 // off PP0H:PP0 and leaves through i@nt with carry clear when none is left,
 // else reloads the inner counter and goes on at `loop`.
@@ -36,12 +52,7 @@ void count_down_passes(Writer14& w, const std::string& loop) {
     w.ins("decfsz " + pp1h + ",f");
     w.ins("goto " + loop);
   }
-  w.ins("movlw 255");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
+  count_down_or_leave(w, {"PP0", "PP0H"});
   const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
   w.ins("movlw " + dec(low));
   w.ins("movwf " + pp1);
@@ -57,6 +68,33 @@ void first_pass_only(Writer14& w) {
   w.ins("movlw 1");
   w.ins("movwf " + w.reg("PP1"));
   if (wide_reload(w)) w.ins("movwf " + w.reg("PP1H"));
+}
+
+// The time-out loop of rsin2 and hrsin2, a look at the input per pass
+// (`look`: two cycles when nothing came, then the jump to what receives
+// it) and PP0H:PP0:PP1 counted down by one. A pass takes 20 cycles, so
+// that PP1's XTAL * 50 / 4 + 1 passes make a millisecond; at 24 MHz it
+// takes 24 and PP1 counts 250. Below zero: i@nt with the carry clear.
+void timed_wait(Writer14& w, const std::string& loop, const std::string& look,
+                const std::string& found) {
+  const std::string pp1 = w.reg("PP1");
+  const bool wide = w.ctx.dev.Xtal_Mhz == 24;
+  w.entry(loop, Fill_14(w));
+  w.ins(look);
+  w.ins("goto " + found);
+  count_down_or_leave(w, {"PP1", "PP0", "PP0H"});
+  // PP1 just wrapped: the next millisecond's passes; equal cycles either way.
+  w.ins("incf " + pp1 + ",w");
+  w.ins("movlw " + dec(wide ? 249 : w.timing.Timeout_Count));
+  w.ins("skpnz");
+  w.ins("movwf " + pp1);
+  w.ins(Fill_14(w));
+  w.ins("goto $ + 1");
+  if (wide) {
+    w.ins("goto $ + 1");
+    w.ins("goto $ + 1");
+  }
+  w.ins("goto " + loop);
 }
 
 uint32_t data_bits(const Writer14& w) {
@@ -151,6 +189,7 @@ void Write_srin_s(Writer14& w) {
   w.ins("btfss " + pp5h + ",5");
   w.ins("clrf " + pp4);
   w.ins("rrf " + pp1 + ",f");
+  w.ins("goto $ + 1");  // a bit as long as SEROUT's
   w.ins("decfsz " + pp1h + ",f");
   w.ins("goto srs@lp");
   w.ins("btfsc " + pp5h + ",5");
@@ -162,7 +201,7 @@ void Write_srin_s(Writer14& w) {
       w.ins("clrc");
       w.ins("rrf " + pp1 + ",f");
     }
-  if (w.need.Need_srin_t) w.ins("setc");
+  if (Input_Carry_14(w)) w.ins("setc");
   w.ins("movfw " + pp1);
   w.ins("return");
   read_pin(w, "srin@b", "GEN", "GENH");
@@ -230,46 +269,57 @@ void Write_sro_x(Writer14& w) {
   if (w.need.Need_sro_t) w.ins("setc");
   w.ins("goto i@nt");
 
-  // One bit from the carry; both paths take 14 cycles to srin@d.
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
+  // One bit from the carry; both paths take 19 cycles to srin@d. The port
+  // latch is written once per bit: a bit that keeps the line's level
+  // leaves it alone, never a pulse of the other level between two bits.
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), genh = w.reg("GENH");
+  // W = the level's mask (0 or GENH): the bit of the register FSR points
+  // at := it, in one write.
+  auto write_latch_bit = [&] {
+    w.ins("xorwf " + indf + ",w");
+    w.ins("andwf " + genh + ",w");
+    w.ins("xorwf " + indf + ",f");
+  };
   w.entry("sro@b", "bcf " + fsr + ",7");
-  w.ins("movfw " + w.reg("GENH"));
+  w.ins("movfw " + genh);
   w.ins("btfsc " + pp5h + ",7");
   w.ins("goto sob@op");
   // Driven: latch = bit (inverted levels flip it), then an output.
-  w.ins("iorwf " + indf + ",f");
   w.ins("skpc");
-  w.ins("xorwf " + indf + ",f");
+  w.ins("clrw");
   w.ins("btfsc " + pp5h + ",6");
-  w.ins("xorwf " + indf + ",f");
+  w.ins("xorwf " + genh + ",w");
+  write_latch_bit();
   w.ins("bsf " + fsr + ",7");
+  w.ins("movfw " + genh);
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
+  w.ins("goto $ + 1");
   w.ins("goto srin@d");
-  // Open: the latch holds the active level; a 1 releases the line.
-  w.entry("sob@op", "iorwf " + indf + ",f");
-  w.ins("btfss " + pp5h + ",6");
-  w.ins("xorwf " + indf + ",f");
+  // Open: the latch holds the active level (0 at true levels); a 1
+  // releases the line, a 0 drives it.
+  w.entry("sob@op", "btfss " + pp5h + ",6");
+  w.ins("clrw");
+  write_latch_bit();
   w.ins("bsf " + fsr + ",7");
-  w.ins("iorwf " + indf + ",f");
+  w.ins("movfw " + genh);
   w.ins("skpc");
-  w.ins("xorwf " + indf + ",f");
+  w.ins("clrw");
+  write_latch_bit();  // the direction bit := the bit
   w.ins("goto srin@d");
 }
 
 void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
-// K adds the 20 back less the routine's own 31 cycles.
+// K adds the 20 back less the 34 cycles that SEROUT's and SERIN's bit
+// loops spend outside dlus@w's own time.
 void Write_srin_sd(Writer14& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 1;
-  const uint32_t k = (20u - (xtal / 2 + 124) / xtal) & 0xFFFF;
+  const uint32_t k = (20u - (xtal / 2 + 136) / xtal) & 0xFFFF;
   const bool start_pause = w.need.Need_srin_s != 0;
   const std::string gpr = w.reg("GPR"), pp0h = w.reg("PP0H");
-  if (start_pause) {
-    w.request("RIGHTSHIFT");
-    w.entry("srin@sd", "bsf " + gpr + ",6");
-  }
+  if (start_pause) w.entry("srin@sd", "bsf " + gpr + ",6");
   w.entry("srin@d", "movfw " + w.reg("PP5H"));
   w.ins("andlw 31");
   w.ins("addlw " + dec(k >> 8));
@@ -285,10 +335,15 @@ void Write_srin_sd(Writer14& w) {
   }
   w.ins("btfss " + gpr + ",6");
   w.ins("goto dlus@w");
+  // A quarter of the bit time: PP0H:W shifted right twice.
+  const std::string pp0 = w.reg("PP0");
   w.ins("bcf " + gpr + ",6");
-  w.ins("movwf " + w.reg("PP0"));
-  w.ins("movlw 2");
-  w.ins("call r@sh");
+  w.ins("movwf " + pp0);
+  for (int i = 0; i < 2; ++i) {
+    w.ins("clrc");
+    w.ins("rrf " + pp0h + ",f");
+    w.ins(i ? "rrf " + pp0 + ",w" : "rrf " + pp0 + ",f");
+  }
   w.ins("goto dlus@w");
 }
 
@@ -356,13 +411,10 @@ void Write_rsin2(Writer14& w) {
   w.ins("movwf " + w.reg("PP0"));
   w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
   w.ins("movwf " + w.reg("PP0H"));
-  first_pass_only(w);
+  // The first pass already takes a millisecond off.
+  w.ins("clrf " + w.reg("PP1"));
   rsin_input(w, pin);
-  w.label("rs2@lp");
-  w.ins(Fill_14(w));
-  w.ins(skip_unless_start(w, pin));
-  w.ins("goto rsin@st");
-  count_down_passes(w, "rs2@lp");
+  timed_wait(w, "rs2@lp", skip_unless_start(w, pin), "rsin@st");
 }
 
 void Write_rsin(Writer14& w) {
@@ -396,7 +448,7 @@ void Write_rsin_st(Writer14& w) {
   w.ins("decfsz " + w.reg("PP1H") + ",f");
   w.ins("goto rst@lp");
   w.ins("call sr@dly");
-  if (w.need.Need_RSINTO) w.ins("setc");
+  if (Input_Carry_14(w)) w.ins("setc");
   w.ins("movfw " + pp1);
   w.ins("goto i@nt");
 }
@@ -439,31 +491,8 @@ void Write_hrsin2(Writer14& w) {
   w.ins("movwf " + w.reg("PP0"));
   w.ins("movfw " + w.reg("GENH"));
   w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw 1");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("movwf " + w.reg("PP1H"));
-  w.label("hr2@lp");
-  w.ins(Fill_14(w));
-  w.ins("btfsc " + w.address_of("PIR1") + ",RCIF");
-  w.ins("goto h@rsin");
-  // The inner count is always 16 bits here: 300 passes at 24 MHz fit.
-  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
-  w.ins("decfsz " + pp1 + ",f");
-  w.ins("goto hr2@lp");
-  w.ins("decfsz " + pp1h + ",f");
-  w.ins("goto hr2@lp");
-  w.ins("movlw 255");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
-  const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
-  w.ins("movlw " + dec(low));
-  w.ins("movwf " + pp1);
-  w.ins("movlw " + dec(high));
-  w.ins("movwf " + pp1h);
-  w.ins("goto hr2@lp");
+  w.ins("clrf " + w.reg("PP1"));
+  timed_wait(w, "hr2@lp", "btfsc " + w.address_of("PIR1") + ",RCIF", "h@rsin");
 }
 
 void Write_hrsin(Writer14& w) {

@@ -1,7 +1,11 @@
-// Shift, bit-reversal, DIG, MAX and MIN blocks of the 14-bit library.
+// Shift, bit-reversal, MAX and MIN blocks of the 14-bit library (DIG
+// stands with the value-function blocks).
 // The counted loops of l@sh, r@sh, r@bs and r@bs32 count with W itself:
 // "addlw 255" takes 1 off and leaves the carry set while W was at least 1,
 // so the body runs exactly count times and a count of 0 changes nothing.
+#include <string>
+#include <vector>
+
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
@@ -47,6 +51,21 @@ void write_dword_shift(Writer14& w, const std::string& label, bool left) {
   w.ins("goto $ - 8");
 }
 
+// Bit 0 of the value leaves by the carry into bit 0 of the result, n
+// times. The count test leaves the carry set: it is cleared before each
+// pass, so that past the value's width zeros enter, not ones.
+void reversal_loop(Writer14& w, const std::vector<std::string>& value,
+                   const std::vector<std::string>& result) {
+  const size_t body = 1 + value.size() + result.size();
+  w.ins("goto $ + " + std::to_string(body + 1));
+  w.ins("clrc");
+  for (auto v = value.rbegin(); v != value.rend(); ++v) w.ins("rrf " + *v + ",f");
+  for (const std::string& r : result) w.ins("rlf " + r + ",f");
+  w.ins("addlw 255");
+  w.ins("skpnc");
+  w.ins("goto $ - " + std::to_string(body + 2));
+}
+
 }  // namespace
 
 void Write_l_sh(Writer14& w) { write_word_shift(w, "l@sh", true); }
@@ -54,20 +73,13 @@ void Write_r_sh(Writer14& w) { write_word_shift(w, "r@sh", false); }
 void Write_ll_sll(Writer14& w) { write_dword_shift(w, "ll@sll", true); }
 void Write_ll_slr(Writer14& w) { write_dword_shift(w, "ll@slr", false); }
 
-// Bit 0 of the value leaves by the carry into bit 0 of the result, n times.
+// The result is built in PP1:PP1H, then copied over the value.
 void Write_r_bs(Writer14& w) {
   const std::string p0 = w.reg("PP0"), p0h = w.reg("PP0H"), p1 = w.reg("PP1"),
                     p1h = w.reg("PP1H");
   w.entry("r@bs", "clrf " + p1);
   w.ins("clrf " + p1h);
-  w.ins("goto $ + 5");
-  w.ins("rrf " + p0h + ",f");
-  w.ins("rrf " + p0 + ",f");
-  w.ins("rlf " + p1 + ",f");
-  w.ins("rlf " + p1h + ",f");
-  w.ins("addlw 255");
-  w.ins("skpnc");
-  w.ins("goto $ - 6");
+  reversal_loop(w, {p0, p0h}, {p1, p1h});
   w.ins("movfw " + p1h);
   w.ins("movwf " + p0h);
   w.ins("movfw " + p1);
@@ -76,33 +88,13 @@ void Write_r_bs(Writer14& w) {
 }
 
 void Write_r_bs32(Writer14& w) {
-  const std::string value[] = {w.reg("PP2"), w.reg("PP2H"), "PP2HH", "PP2HHH"};
-  const std::string result[] = {w.reg("PP0"), w.reg("PP0H"), "PP0HH", "PP0HHH"};
+  const std::vector<std::string> value = {w.reg("PP2"), w.reg("PP2H"), "PP2HH", "PP2HHH"};
+  const std::vector<std::string> result = {w.reg("PP0"), w.reg("PP0H"), "PP0HH", "PP0HHH"};
   w.entry("r@bs32", "clrf " + result[0]);
   for (int i = 1; i < 4; ++i) w.ins("clrf " + result[i]);
-  w.ins("goto $ + 9");
-  for (int i = 3; i >= 0; --i) w.ins("rrf " + value[i] + ",f");
-  for (int i = 0; i < 4; ++i) w.ins("rlf " + result[i] + ",f");
-  w.ins("addlw 255");
-  w.ins("skpnc");
-  w.ins("goto $ - 10");
+  reversal_loop(w, value, result);
   w.ins("movfw " + result[0]);
   w.ins("goto i@nt");
-}
-
-// n + 1 divisions by 10; d@vd keeps the divisor and leaves each quotient
-// for the next one, and the last remainder is the digit.
-void Write_dig(Writer14& w) {
-  w.entry("dig", "addlw 1");
-  w.ins("movwf " + w.reg("PP3H"));
-  w.ins("movlw 10");
-  w.entry("d@b", "movwf " + w.reg("PP1"));
-  w.ins("clrf " + w.reg("PP1H"));
-  w.ins("call d@vd");
-  w.ins("decfsz " + w.reg("PP3H") + ",f");
-  w.ins("goto $ - 2");
-  w.ins("movfw " + w.reg("PP2"));
-  w.ins("return");
 }
 
 void Write_max_b(Writer14& w) { w.entry("max@b", "clrf " + w.reg("PP0H")); }

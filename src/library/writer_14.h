@@ -87,6 +87,24 @@ std::string Fill_14(const Writer14& w);
 
 // ---- ram_clear_14.cpp ---------------------------------------------------------
 void Write_cl_r(Writer14& w);
+void Write_rn_dm(Writer14& w);
+
+// ---- value_functions_14.cpp -----------------------------------------------------
+void Write_cos(Writer14& w);
+void Write_sin(Writer14& w);
+void Write_ab_s(Writer14& w);
+void Write_abs_w(Writer14& w);
+void Write_abs_w32(Writer14& w);
+void Write_n_gt32(Writer14& w);
+void Write_n_gt(Writer14& w);
+void Write_i_pp0(Writer14& w);
+void Write_dc_d(Writer14& w);
+void Write_nc_d(Writer14& w);
+void Write_ncd_w(Writer14& w);
+void Write_sq_r(Writer14& w);
+void Write_sqr_w(Writer14& w);
+void Write_dig(Writer14& w);
+void Write_dig_32(Writer14& w);
 
 // ---- pin_numbers_14.cpp ---------------------------------------------------
 void Write_p_gen(Writer14& w);
@@ -137,6 +155,26 @@ void Write_rep(Writer14& w);
 // ---- character_channels_14.cpp ---------------------------------------------------
 void Write_ch_snd(Writer14& w);
 void Write_ch_rcv(Writer14& w);
+// True when an input routine with a time-out is in the program: every input
+// routine then returns with the carry set when it delivers a character, and
+// the shared ones leave at once on a clear carry.
+bool Input_Carry_14(const Writer14& w);
+
+// ---- number_input_14.cpp ---------------------------------------------------------
+void Write_in_bin(Writer14& w);
+void Write_in_hex(Writer14& w);
+void Write_in_dec(Writer14& w);
+void Write_in_bnf(Writer14& w);
+void Write_in_bin32(Writer14& w);
+void Write_in_hex32(Writer14& w);
+void Write_in_dec32(Writer14& w);
+void Write_in_bnf32(Writer14& w);
+void Write_valdec_32(Writer14& w);
+void Write_valhex_32(Writer14& w);
+void Write_valbin_32(Writer14& w);
+
+// ---- keypad_14.cpp ---------------------------------------------------------------
+void Write_inkey(Writer14& w);
 
 // ---- lcd_14.cpp ------------------------------------------------------------------
 void Write_lcd_cls(Writer14& w);
@@ -198,15 +236,14 @@ void Write_al_mul(Writer14& w);
 void Write_al_mul_signed(Writer14& w);
 
 // ---- shift_select_14.cpp ------------------------------------------------------
-// Shifts by a count in W, bit reversal, DIG, and the MAX and MIN entries
-// with their shared tail.
+// Shifts by a count in W, bit reversal, and the MAX and MIN entries with
+// their shared tail.
 void Write_l_sh(Writer14& w);
 void Write_r_sh(Writer14& w);
 void Write_ll_sll(Writer14& w);
 void Write_ll_slr(Writer14& w);
 void Write_r_bs(Writer14& w);
 void Write_r_bs32(Writer14& w);
-void Write_dig(Writer14& w);
 void Write_max_b(Writer14& w);
 void Write_max_w(Writer14& w);
 void Write_ma_x(Writer14& w);

@@ -27,6 +27,9 @@ struct LibraryInputs {
 
   // A CHR$ conversion was compiled: ch@snd gets its memory channel.
   bool Chr_To_Array_Used = false;
+  // One wrote into an array above address 255 (14-bit core): the channel
+  // sets IRP again before each store, from bit 0 of the channel byte.
+  bool Chr_To_Upper_Array = false;
 
   bool Glcd_Font_Used = false, Glcd_Effects_Used = false, Glcd_Inverse_Used = false,
        Glcd_Xor_Used = false, Glcd_Or_Used = false;

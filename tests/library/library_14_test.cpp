@@ -437,16 +437,25 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"Input", [](auto& f) { f.Need_input = 1; },
                   {"input", "i@bi", "i@nt", "Start@"}},
         OrderCase{"DcdBringsTheMaskTable", [](auto& f) { f.Need_DCD = 1; },
-                  {"c@bt", "c@tbl", "Start@"}},
+                  {"c@bt", "c@tbl", "dc@d", "i@nt", "Start@"}},
         OrderCase{"DivisionInclude", [](auto& f) { f.Need_LONG_DIVIDE = 1; },
-                  {"i@nt", "Start@"}}),
+                  {"n@gt32", "i@nt", "Start@"}},
+        // cos runs into sin, the first block after the vectors.
+        OrderCase{"CosineBringsSine", [](auto& f) { f.Need_COS = 1; },
+                  {"cos", "sin", "sin@a", "si@g", "Start@"}},
+        OrderCase{"ByteAbsRunsIntoWordAbs", [](auto& f) { f.Need_ABS = 1; },
+                  {"ab@s", "abs@w", "abs@p", "n@gt", "i@pp0", "i@nt", "Start@"}},
+        OrderCase{"ByteRootRunsIntoWordRoot", [](auto& f) { f.Need_sq_r = 1; },
+                  {"sq@r", "sqr@w", "sqr@p", "i@nt", "Start@"}},
+        OrderCase{"ByteNcdRunsIntoWordNcd", [](auto& f) { f.Need_NCD = 1; },
+                  {"nc@d", "ncd@w", "ncd@p", "i@nt", "Start@"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Library14Test, DivisionIncludeLineAndCount) {
   device("16F84");
   ctx.requests.Need_LONG_DIVIDE = 1;
-  // goto Start@, 86 counted words, i@nt's five.
-  EXPECT_EQ(write(), 1u + 86u + 5u);
+  // goto Start@, 86 counted words, n@gt32's twelve, i@nt's five.
+  EXPECT_EQ(write(), 1u + 86u + 12u + 5u);
   EXPECT_TRUE(contains(lines(), "\t#include \"" + kInc + "DIV32_SRC.INC\""));
   EXPECT_EQ(ctx.requests.Need_NEGATE32, 1);
 }

@@ -54,15 +54,17 @@ TEST_F(ShiftSelectBlocks, ReversalsAndDigit) {
   ctx.requests.Need_REVERSE = ctx.requests.Need_REVERSE32 = ctx.requests.Need_DIG = 1;
   write();
   const Lines code = code_lines();
-  EXPECT_EQ(block(code, "r@bs clrf 25", 15),
-            (Lines{"r@bs clrf 25", "\tclrf 26", "\tgoto $ + 5", "\trrf 24,f", "\trrf 23,f",
-                   "\trlf 25,f", "\trlf 26,f", "\taddlw 255", "\tskpnc", "\tgoto $ - 6",
-                   "\tmovfw 26", "\tmovwf 24", "\tmovfw 25", "\tmovwf 23", "\tgoto i@nt"}));
-  EXPECT_EQ(block(code, "r@bs32 clrf 23", 18),
+  // The carry cleared before each pass: past the value's width zeros enter.
+  EXPECT_EQ(block(code, "r@bs clrf 25", 16),
+            (Lines{"r@bs clrf 25", "\tclrf 26", "\tgoto $ + 6", "\tclrc", "\trrf 24,f",
+                   "\trrf 23,f", "\trlf 25,f", "\trlf 26,f", "\taddlw 255", "\tskpnc",
+                   "\tgoto $ - 7", "\tmovfw 26", "\tmovwf 24", "\tmovfw 25", "\tmovwf 23",
+                   "\tgoto i@nt"}));
+  EXPECT_EQ(block(code, "r@bs32 clrf 23", 19),
             (Lines{"r@bs32 clrf 23", "\tclrf 24", "\tclrf PP0HH", "\tclrf PP0HHH",
-                   "\tgoto $ + 9", "\trrf PP2HHH,f", "\trrf PP2HH,f", "\trrf 28,f", "\trrf 27,f",
-                   "\trlf 23,f", "\trlf 24,f", "\trlf PP0HH,f", "\trlf PP0HHH,f", "\taddlw 255",
-                   "\tskpnc", "\tgoto $ - 10", "\tmovfw 23", "\tgoto i@nt"}));
+                   "\tgoto $ + 10", "\tclrc", "\trrf PP2HHH,f", "\trrf PP2HH,f", "\trrf 28,f",
+                   "\trrf 27,f", "\trlf 23,f", "\trlf 24,f", "\trlf PP0HH,f", "\trlf PP0HHH,f",
+                   "\taddlw 255", "\tskpnc", "\tgoto $ - 11", "\tmovfw 23", "\tgoto i@nt"}));
   EXPECT_EQ(block(code, "dig addlw 1", 10),
             (Lines{"dig addlw 1", "\tmovwf 30", "\tmovlw 10", "d@b movwf 25", "\tclrf 26",
                    "\tcall d@vd", "\tdecfsz 30,f", "\tgoto $ - 2", "\tmovfw 27", "\treturn"}));

@@ -125,12 +125,11 @@ Expected smaller(const Case& c, uint32_t l, uint32_t r) {
 }
 
 // REV: the n low bits of x in reverse order, kept to the routine's width;
-// the count is a byte. Past the width the routines' loop feeds in ones (the
-// carry of its count test enters the value's top).
+// the count is a byte. Past the width zeros enter.
 uint32_t reversed(uint32_t x, uint32_t n, int width) {
   uint64_t r = 0;
   for (uint32_t i = 0; i < n; ++i)
-    r = ((r << 1) | (i < uint32_t(width) ? (x >> i) & 1 : 1)) & 0xFFFFFFFFu;
+    r = ((r << 1) | (i < uint32_t(width) ? (x >> i) & 1 : 0)) & 0xFFFFFFFFu;
   return width == 16 ? uint32_t(r & 0xFFFF) : uint32_t(r);
 }
 // The 32-bit reversal serves a DWORD operand, but where the destination
@@ -151,7 +150,7 @@ Expected reversal(const Case& c, uint32_t x, uint32_t n) {
 std::vector<std::string> reverse_counts(Tag t) {
   switch (t) {
     case Tag::NM:
-    case Tag::BT: return {"0", "1", "3", "8", "15", "16", "17", "31", "32"};
+    case Tag::BT: return {"0", "1", "3", "8", "15", "16", "17", "31", "32", "40"};
     case Tag::WD: return {"0", "5", "16", "256", "272"};
     case Tag::DW: return {"0", "1", "16", "32", "65537"};
     default: return {};

@@ -10,6 +10,13 @@
 //   sim: expect16 TOTAL = 1000     also expect24, expect32: X, XH, XHH, XHHH
 //   sim: usart tx=portc6 baud=9600 [invert]
 //   sim: expect_usart "OK\r\n"     C escapes: \r \n \t \0 \\ \" \xHH
+//   sim: send rx=portc7 baud=9600 [invert] [at=2ms] [gap=500us] "12\r"
+//                                  bytes into an input pin; at and gap in
+//                                  cycles, or with "us" or "ms"; at: by
+//                                  default after the pin's bytes before;
+//                                  rx, baud, invert: by default the last
+//                                  send's (the first: portc7, 9600)
+//   sim: wire portb2 portb5        join two pins (a key pressed on a keypad)
 //   sim: expect_cycles 10 .. 20    or a single number
 //   sim: log PORTB                 record the writes to a register
 //   sim: expect_writes PORTB = 1 2 3
@@ -131,6 +138,29 @@ class LineReader {
     if (span && v >= span) fail("'" + w + "' does not fit in " + std::to_string(bytes) + " byte(s)");
     return v;
   }
+  bool at_quote() {
+    skip();
+    return pos_ < rest_.size() && rest_[pos_] == '"';
+  }
+  // A number of cycles, or of microseconds with "us" or "ms" after it.
+  Time time() {
+    std::string w = word();
+    Time t;
+    double scale = 1;
+    if (w.size() > 2 && (w.ends_with("us") || w.ends_with("ms"))) {
+      t.microseconds = true;
+      scale = w.ends_with("ms") ? 1000 : 1;
+      w.resize(w.size() - 2);
+    }
+    try {
+      size_t used = 0;
+      t.value = std::stod(w, &used) * scale;
+      if (used != w.size() || t.value < 0) throw std::invalid_argument(w);
+    } catch (const std::exception&) {
+      fail("bad time '" + w + "'");
+    }
+    return t;
+  }
   std::string string() {
     skip();
     if (!accept("\"")) fail("expected a quoted string");
@@ -217,6 +247,33 @@ void parse_directive(Plan& plan, LineReader& in) {
     }
     if (s.baud == 0) in.fail("baud must be above 0");
     plan.usart = s;
+  } else if (key == "send") {
+    // Pin, rate and levels as the send before, unless given.
+    SerialInput input;
+    if (!plan.sends.empty()) {
+      input.pin = plan.sends.back().pin;
+      input.baud = plan.sends.back().baud;
+      input.inverted = plan.sends.back().inverted;
+    }
+    while (!in.done() && !in.at_quote()) {
+      std::string k = in.word();
+      if (k == "invert") {
+        input.inverted = true;
+        continue;
+      }
+      in.expect("=");
+      if (k == "rx") input.pin = in.word();
+      else if (k == "baud") input.baud = static_cast<unsigned>(in.value(4));
+      else if (k == "at") input.at = in.time();
+      else if (k == "gap") input.gap = in.time();
+      else in.fail("unknown send setting '" + k + "'");
+    }
+    if (input.baud == 0) in.fail("baud must be above 0");
+    input.bytes = in.string();
+    plan.sends.push_back(input);
+  } else if (key == "wire") {
+    std::string a = in.word();
+    plan.wires.push_back({a, in.word()});
   } else if (key == "expect_usart") {
     plan.expect_usart = in.string();
   } else if (key == "expect_cycles") {
@@ -434,6 +491,8 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   opts.mhz = plan.mhz;
   opts.cycles = plan.cycles;
   opts.usart = plan.usart;
+  opts.inputs = plan.sends;
+  opts.wires = plan.wires;
   // gpsim manages well over a million cycles a second, even with modules.
   opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
   std::string stop = plan.stop.empty() ? "test_done" : plan.stop;

@@ -338,6 +338,38 @@ bool is_fault(const std::string& line) {
 
 }  // namespace
 
+uint64_t Time::cycles(double mhz) const {
+  return microseconds ? static_cast<uint64_t>(std::llround(value * mhz / 4)) : static_cast<uint64_t>(value);
+}
+
+std::vector<std::pair<uint64_t, int>> serial_edges(const std::vector<SerialInput>& inputs,
+                                                   double mhz) {
+  std::vector<std::pair<uint64_t, int>> edges;
+  if (inputs.empty()) return edges;
+  const int idle = inputs.front().inverted ? 0 : 1;
+  int level = idle;
+  double t = 1000.0 * mhz / 4;  // 1 ms
+  for (const auto& in : inputs) {
+    const double bit = mhz * 1e6 / 4 / in.baud;
+    if (in.at) t = static_cast<double>(in.at->cycles(mhz));
+    for (size_t k = 0; k < in.bytes.size(); ++k) {
+      if (k) t += static_cast<double>(in.gap.cycles(mhz));
+      const unsigned byte = static_cast<unsigned char>(in.bytes[k]);
+      for (int i = 0; i < 10; ++i) {
+        int bit_value = i == 0 ? 0 : i == 9 ? 1 : (byte >> (i - 1)) & 1;
+        const int v = in.inverted ? 1 - bit_value : bit_value;
+        if (v == level) continue;
+        level = v;
+        const auto at = static_cast<uint64_t>(std::llround(t + i * bit));
+        if (!edges.empty() && edges.back().first >= at) edges.back().second = v;
+        else edges.push_back({at, v});
+      }
+      t += 10 * bit;
+    }
+  }
+  return edges;
+}
+
 RunResult run(const fs::path& program, const RunOptions& opts) {
   RunResult r;
   TempDir work;
@@ -382,6 +414,34 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
         << "attach n_rx " << gpsim_pin(u.pin) << " U1.RXPIN\n";
     }
   }
+  // Bytes sent to the program: one stimulus per pin, its edges in cycles.
+  std::vector<std::string> pins;
+  for (const auto& in : opts.inputs)
+    if (std::find(pins.begin(), pins.end(), gpsim_pin(in.pin)) == pins.end())
+      pins.push_back(gpsim_pin(in.pin));
+  for (size_t p = 0; p < pins.size(); ++p) {
+    std::vector<SerialInput> on_pin;
+    for (const auto& in : opts.inputs)
+      if (gpsim_pin(in.pin) == pins[p]) on_pin.push_back(in);
+    const auto edges = serial_edges(on_pin, opts.mhz);
+    if (edges.empty()) continue;
+    const std::string name = "s_in" + std::to_string(p);
+    s << "stimulus asynchronous_stimulus\n"
+      << "initial_state " << (on_pin.front().inverted ? 0 : 1) << "\n"
+      << "start_cycle 0\n"
+      << "{";
+    for (size_t i = 0; i < edges.size(); ++i)
+      s << (i ? (i % 8 ? ", " : ",\n") : " ") << edges[i].first << ", " << edges[i].second;
+    s << " }\n"
+      << "name " << name << "\n"
+      << "end\n"
+      << "node n_" << name << "\n"
+      << "attach n_" << name << " " << name << " " << pins[p] << "\n";
+  }
+  for (size_t i = 0; i < opts.wires.size(); ++i)
+    s << "node n_wire" << i << "\n"
+      << "attach n_wire" << i << " " << gpsim_pin(opts.wires[i].first) << " "
+      << gpsim_pin(opts.wires[i].second) << "\n";
   if (!opts.log_writes.empty()) {
     s << "log on writes.log\n";
     std::vector<uint32_t> addrs = opts.log_writes;

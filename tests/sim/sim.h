@@ -91,12 +91,44 @@ struct Serial {
   bool inverted = false;       // idle low: the line goes through a NOT gate
 };
 
+// A moment of a run: a cycle count, or microseconds at the run's crystal.
+struct Time {
+  double value = 0;
+  bool microseconds = false;
+  uint64_t cycles(double mhz) const;
+};
+
+// Bytes a test sends into the device on an input pin, as an asynchronous
+// serial line: idle high (low when inverted), then per byte a start bit,
+// eight data bits least significant first and a stop bit. The harness
+// plays them through a gpsim stimulus whose edges it computes, so the
+// bytes can start at any moment and leave gaps for a program that handles
+// each byte before the next one comes.
+struct SerialInput {
+  std::string pin = "portc7";  // "PORTC.7", "RB1" and "GP3" are accepted
+  unsigned baud = 9600;
+  bool inverted = false;
+  std::string bytes;
+  // The first start bit; by default right after the bytes sent on the same
+  // pin before, the first ones at 1 ms.
+  std::optional<Time> at;
+  Time gap;  // idle line before each byte after the first
+};
+
+// The line's levels as (cycle, level) pairs, one at every change, for the
+// inputs given on one pin, in order.
+std::vector<std::pair<uint64_t, int>> serial_edges(const std::vector<SerialInput>& inputs,
+                                                   double mhz);
+
 struct RunOptions {
   std::string device;                    // "16F877A"
   double mhz = 4;                        // oscillator frequency
   uint64_t cycles = 1000000;             // cycle budget
   std::optional<uint32_t> stop_at;       // program address: stop when reached
   std::optional<Serial> usart;           // receive what the program sends
+  std::vector<SerialInput> inputs;       // bytes sent to the program
+  // Pins joined by a wire, as a pressed key joins a keypad's row and column.
+  std::vector<std::pair<std::string, std::string>> wires;
   // Register addresses whose writes are logged. gpsim misses writes made
   // through a bank mirror (PORTB written at 0x106 on a 16F877A).
   std::vector<uint32_t> log_writes;
@@ -164,6 +196,8 @@ struct Plan {
   uint64_t cycles = 1000000;
   std::string stop;                      // stop label; empty: "test_done" if defined
   std::optional<Serial> usart;
+  std::vector<SerialInput> sends;
+  std::vector<std::pair<std::string, std::string>> wires;
   std::vector<Expect> expects;
   std::vector<ExpectWrites> expect_writes;
   std::vector<std::string> log;          // registers whose writes are logged

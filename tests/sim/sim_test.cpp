@@ -62,6 +62,47 @@ TEST(SimPlan, ReadsEveryDirective) {
   EXPECT_TRUE(sim::parse_plan("; sim: expect_error \"Undefined\"\n").expect_fail);
 }
 
+TEST(SimPlan, ReadsSerialInputsAndWires) {
+  sim::Plan s = sim::parse_plan(
+      "' sim: send \"ab\"\n"
+      "' sim: send rx=PORTB.1 baud=2400 invert at=2ms gap=150us \"\\r\"\n"
+      "' sim: send at=500 \"x\"\n"
+      "' sim: wire RB2 portb5\n");
+  ASSERT_EQ(s.sends.size(), 3u);
+  EXPECT_EQ(s.sends[0].pin, "portc7");
+  EXPECT_EQ(s.sends[0].baud, 9600u);
+  EXPECT_FALSE(s.sends[0].at);
+  EXPECT_EQ(s.sends[0].bytes, "ab");
+  EXPECT_EQ(s.sends[1].pin, "PORTB.1");
+  EXPECT_EQ(s.sends[1].baud, 2400u);
+  EXPECT_TRUE(s.sends[1].inverted);
+  ASSERT_TRUE(s.sends[1].at);
+  EXPECT_EQ(s.sends[1].at->cycles(20), 10000u);
+  EXPECT_EQ(s.sends[1].gap.cycles(4), 150u);
+  EXPECT_EQ(s.sends[1].bytes, "\r");
+  EXPECT_EQ(s.sends[2].at->cycles(20), 500u);
+  EXPECT_EQ(s.sends[2].pin, "PORTB.1");  // as the send before
+  EXPECT_TRUE(s.sends[2].inverted);
+  ASSERT_EQ(s.wires.size(), 1u);
+  EXPECT_EQ(s.wires[0], std::make_pair(std::string("RB2"), std::string("portb5")));
+}
+
+// 'A' (0x41) at 9600 baud on 4 MHz: 104.17 cycles a bit, least significant
+// bit first; the second byte after a gap, the pair inverted.
+TEST(SimPlan, SerialInputEdges) {
+  sim::SerialInput a;
+  a.bytes = "AA";
+  a.at = sim::Time{1000};
+  a.gap = sim::Time{100};
+  using E = std::vector<std::pair<uint64_t, int>>;
+  EXPECT_EQ(sim::serial_edges({a}, 4), (E{{1000, 0}, {1104, 1}, {1208, 0}, {1729, 1}, {1833, 0},
+                                          {1938, 1}, {2142, 0}, {2246, 1}, {2350, 0}, {2871, 1},
+                                          {2975, 0}, {3079, 1}}));
+  a.inverted = true;
+  a.bytes = "\xFF";
+  EXPECT_EQ(sim::serial_edges({a}, 4), (E{{1000, 1}, {1104, 0}}));
+}
+
 TEST(SimPlan, RejectsMalformedLines) {
   struct Case {
     const char* line;
@@ -83,6 +124,9 @@ TEST(SimPlan, RejectsMalformedLines) {
       {"' sim: mhz fast", "bad frequency"},
       {"' sim: cycles 0", "above 0"},
       {"' sim: expect_writes PORTB =", "no values"},
+      {"' sim: send at=soon \"x\"", "bad time"},
+      {"' sim: send parity=even \"x\"", "unknown send setting"},
+      {"' sim: send rx=portc7", "expected a quoted string"},
   };
   for (const auto& c : cases) {
     try {

@@ -4,18 +4,9 @@
 // targets. Its expectations stay the same.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <string>
-
-#include "sim/sim.h"
-#include "support/process.h"
+#include "statements/program_file_harness.h"
 
 TEST(BitCommandsOnOneCodePage, SameResultsOn16F84) {
-  std::string text =
-      testing_support::Read_File(std::string(TEST_PROGRAMS_DIR) + "/bits/bit_commands_16f877a.bas");
-  text = std::regex_replace(text, std::regex(R"( AT \$[0-9A-F]+)"), "");
-  text = std::regex_replace(text, std::regex("16F877A"), "16F84");
-  ASSERT_NE(text.find("DEVICE 16F84"), std::string::npos);
-  const sim::Outcome o = sim::run_text(text, "bits_16f84.bas");
+  const sim::Outcome o = program_file::Run_On_16F84("bits/bit_commands_16f877a.bas");
   EXPECT_TRUE(o.passed) << o.report;
 }

@@ -225,6 +225,25 @@ const KeyCase kKeyCases[] = {
      {"E1:HSERIAL_BAUD 1200 cannot be produced with a 40MHz crystal"}, 18},
     {{"DECLARE HSERIAL_SPBRG 25", "DECLARE HSERIAL_BAUD 1200", "DECLARE XTAL 40"},
      FIELD(c.dev.Xtal_Mhz), "40", {}, 18},
+    // A rate the crystal only comes near is refused beyond 2.5%: the USART
+    // without BRGH gives 8929 for 9600 at 4 MHz, the software serial bit
+    // 36 cycles (dlus@w's shortest delay) for 38400.
+    {{"DECLARE HSERIAL_BAUD 9600"}, FIELD(c.settings.Hserial_Baud), "2400",
+     {"E1:HSERIAL_BAUD 9600 cannot be produced with a 4MHz crystal: the nearest rate is 8929, "
+      "7.0% off (HSERIAL_TXSTA with BRGH set, declared before it, gives 9615)"}},
+    {{"DECLARE HSERIAL_TXSTA $24", "DECLARE HSERIAL_BAUD 9600"}, FIELD(c.settings.Hserial_Baud),
+     "9600"},
+    {{"DECLARE XTAL 20", "DECLARE HSERIAL_BAUD 19200"}, FIELD(c.settings.Hserial_Baud), "19200"},
+    {{"DECLARE HSERIAL_TXSTA $24", "DECLARE HSERIAL_BAUD 115200"},
+     FIELD(c.settings.Hserial_Baud), "2400",
+     {"E2:HSERIAL_BAUD 115200 cannot be produced with a 4MHz crystal: the nearest rate is "
+      "125000, 8.5% off"}},
+    {{"DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "9600",
+     {"E1:SERIAL_BAUD 38400 cannot be produced with a 4MHz crystal: the nearest rate is 27778, "
+      "27.7% off"}},
+    {{"DECLARE SERIAL_BAUD 19200"}, FIELD(c.settings.Serial_Baud), "19200"},
+    {{"DECLARE XTAL 20", "DECLARE SERIAL_BAUD 115200"}, FIELD(c.settings.Serial_Baud), "115200"},
+    {{"DECLARE SERIAL_BAUD 19200", "DECLARE XTAL 10"}, FIELD(c.dev.Xtal_Mhz), "10"},
     {{"DECLARE HBUS_BITRATE 0"}, FIELD(c.settings.Hbus_Bitrate), "9",
      {"E1:HBUS_BITRATE cannot be 0"}},
     {{"DECLARE HBUS_BITRATE 1000"}, FIELD(c.settings.Hbus_Bitrate), "1000"},

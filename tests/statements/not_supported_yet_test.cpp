@@ -11,14 +11,9 @@ struct NotYet {
 };
 
 const NotYet kNotYet[] = {
-    {"B = -5", "Negate_NM_To_BT"},
-    {"W = -B", "Negate_BT_To_WD"},
-    {"B = ~B", "Not_BT_To_BT"},
-    {"B = SQR W", "SQR"},
-    {"B = ABS W + 1", "ABS"},
-    {"FOR B = 1 TO 5", "FOR"},
+    {"B = ADIN 0 + 1", "ADIN"},
+    {"SOUND PORTB.0, [100, 10]", "SOUND"},
     {"LOOKUP B, [1, 2], W", "LOOKUP"},
-    {"HSERIN [B]", "HSERIN"},
     {"PLOT 1, 2", "PLOT"},
 };
 

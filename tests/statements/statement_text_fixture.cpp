@@ -1,5 +1,6 @@
 #include "statements/statement_text_fixture.h"
 
+#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -97,11 +98,13 @@ void StatementText::expect_assembles(const std::string& gpasm_device) {
                      "set@page macro d\n\tif 0\n\tendif\n\tendm\n";
   if (gpasm_device.rfind("18", 0) == 0)
     text += "Movfw macro r\n\tmovf r,W\n\tendm\nRlf macro r,d\n\trlcf r,d\n\tendm\n"
-            "Rrf macro r,d\n\trrcf r,d\n\tendm\n";
+            "Rrf macro r,d\n\trrcf r,d\n\tendm\n"
+            "Go@to macro d\n\tgoto d\n\tendm\nG@oto macro d\n\tgoto d\n\tendm\n";
   for (const auto& r : ctx->sym.Var_Records)
     if (r.Var_Kind == kestra::var_kind::SYSTEM)
       text += r.Var_Name + " equ " + std::to_string(r.Var_Address) + "\n";
-  // The declarations and the program, without the library include.
+  // The declarations and the program, without the library include. The
+  // assembler ignores case: "Rsin" and "rsin" are one routine.
   std::set<std::string> called;
   const std::regex call(R"(\t(?:F@)?Call (\S+))");
   bool listed = false;
@@ -109,7 +112,11 @@ void StatementText::expect_assembles(const std::string& gpasm_device) {
     if (l == "LIST") listed = true;
     if (!listed || l == "\tEND") continue;
     std::smatch m;
-    if (std::regex_match(l, m, call)) called.insert(m[1]);
+    if (std::regex_match(l, m, call)) {
+      std::string name = m[1];
+      for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+      called.insert(name);
+    }
     text += l + "\n";
   }
   for (const auto& c : called) text += c + "\n\treturn\n";

@@ -240,6 +240,11 @@ void Read_Byte_Array_Element(CompileContext& ctx, const Operand& dest) {
   }
 }
 
+void Get_Byte_Array_Index_Byte(CompileContext& ctx, const std::string& array,
+                               const std::string& index) {
+  if (const auto e = Element_Of(ctx, array, Operand{Kind::BYTE, index})) get_byte_element(ctx, *e);
+}
+
 void Read_Word_Array_Element(CompileContext& ctx, const Operand& dest) {
   const std::string saved = ctx.scan.Current_Word;
   std::string array = saved;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 #include "state/context.h"
 #include "state/device.h"
@@ -37,31 +39,105 @@ bool Is_Supported_Xtal(int core, uint32_t mhz) {
   return std::ranges::find(kXtalValues, mhz) != kXtalValues.end();
 }
 
+namespace {
+
+// A rate more than 2.5% off is refused: a receiver that samples in the
+// middle of each bit has about 5% in all over a character, shared by both
+// ends of the line.
+constexpr double kRateTolerance = 0.025;
+
+std::string percent_off(double actual, uint32_t wanted) {
+  const double off = (actual - wanted) / wanted * 100;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f, %.1f%% off", actual, off < 0 ? -off : off);
+  return text;
+}
+
+// Cycles of dlus@w on the 14-bit core for N microseconds, from its call to
+// the end of its return, as its body for the crystal makes them.
+uint32_t dlus_cycles_14(uint32_t xtal, uint32_t n) {
+  struct Body {
+    uint32_t mhz, minimum, subtracts;
+  };
+  static constexpr Body kBodies[] = {{4, 24, 24}, {8, 12, 12}, {10, 8, 10}, {12, 7, 9},
+                                     {16, 5, 5},  {20, 3, 4},  {24, 3, 4}};
+  const Body* b = nullptr;
+  for (const auto& body : kBodies)
+    if (body.mhz == xtal) b = &body;
+  if (!b) return 0;
+  const bool odd = n & 1;
+  if (n < b->minimum) {
+    switch (xtal) {
+      case 4: return 20 + (n & 3);
+      case 8: return 20 + 2 * (n & 1);
+      case 10: return odd ? 20 : 18;
+      case 12: return odd ? 19 : 22;
+      case 16: return 16;
+      case 20: return 13;
+      default: return 16;
+    }
+  }
+  // A low byte that borrows on the first subtraction skips the inner loop.
+  const bool skips = n >= 256 && (n & 255) < b->subtracts;
+  const uint32_t half = n / 2;  // 2.5N at 10 MHz, whole cycles
+  switch (xtal) {
+    case 4: return skips ? n : n - 2;
+    case 8: return skips ? 2 * n : 2 * n - 2;
+    case 10: return 5 * half + (odd ? 2 : 0) + (skips ? 3 : 0) - (skips ? 0 : 2);
+    case 12: return skips ? 3 * n + 4 : 3 * n - 2;
+    case 16: return skips ? 4 * n : 4 * n - 2;
+    case 20: return skips ? 5 * n + 3 : 5 * n - 2;
+    default: return (skips ? 6 * n + 4 : 6 * n - 2) + (n >> 8);
+  }
+}
+
+}  // namespace
+
 // Bit time of the software serial routines: 1000000 / baud less the cycles
-// the routine spends itself, loaded as a 16-bit delay.
+// the routine spends itself, loaded as a 16-bit delay. On the 14-bit core
+// a bit lasts dlus@w's time for that delay and the loop's other 15 cycles.
 std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
   if (baud == 0) return "SERIAL_BAUD cannot be 0";
   uint32_t x = ctx.dev.Xtal_Mhz;
   if (x == 0) return {};
   uint32_t overhead = ctx.dev.Device_Core == 18 ? (x == 3 ? 15 : (x / 2 + 52) / x) : 52 / x;
   uint32_t bit_time = 1000000 / baud;
-  if (bit_time <= overhead || bit_time - overhead > 65535)
-    return "SERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " + crystal_text(x);
+  const std::string refused =
+      "SERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " + crystal_text(x);
+  if (bit_time <= overhead || bit_time - overhead > 65535) return refused;
+  const double ideal = double(oscillator_hz(x)) / 4 / baud;  // cycles
+  double actual = double(bit_time) * oscillator_hz(x) / 4e6;
+  if (ctx.dev.Device_Core == 14) actual = dlus_cycles_14(x, bit_time - overhead) + 15;
+  if (actual > 0 && std::abs(actual - ideal) > ideal * kRateTolerance)
+    return refused + ": the nearest rate is " + percent_off(double(oscillator_hz(x)) / 4 / actual, baud);
   return {};
 }
 
 // SPBRG = ((F / baud + 8) >> 4) - 1 with TXSTA's BRGH bit, else
-// ((F / baud + 32) >> 6) - 1; it must land in 0 to 255.
+// ((F / baud + 32) >> 6) - 1; it must land in 0 to 255, and the rate it
+// gives near enough the one asked for.
 std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
   if (baud == 0) return "HSERIAL_BAUD cannot be 0";
   uint32_t x = ctx.dev.Xtal_Mhz;
   bool brgh = (ctx.settings.Hserial_Txsta & 4) != 0;
   uint64_t divided = oscillator_hz(x) / baud;
   uint64_t spbrg_plus_1 = brgh ? (divided + 8) >> 4 : (divided + 32) >> 6;
-  if (spbrg_plus_1 < 1 || spbrg_plus_1 > 256)
-    return "HSERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " +
-           crystal_text(x);
-  return {};
+  const std::string refused =
+      "HSERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " + crystal_text(x);
+  if (spbrg_plus_1 < 1 || spbrg_plus_1 > 256) return refused;
+  auto rate = [&](bool high) {
+    const uint64_t n = high ? (divided + 8) >> 4 : (divided + 32) >> 6;
+    return n < 1 || n > 256 ? 0.0 : double(oscillator_hz(x)) / double((high ? 16 : 64) * n);
+  };
+  auto near_enough = [&](double r) { return std::abs(r - baud) <= baud * kRateTolerance; };
+  const double actual = rate(brgh);
+  if (near_enough(actual)) return {};
+  std::string text = refused + ": the nearest rate is " + percent_off(actual, baud);
+  // TXSTA is read where the rate is declared.
+  if (!brgh && near_enough(rate(true)))
+    text += " (HSERIAL_TXSTA with BRGH set, declared before it, gives " +
+            std::to_string(std::lround(rate(true))) + ")";
+  return text;
 }
 
 // SSPADD = XTAL * 1000 / (kbit/s * 4) - 1 must land in 0 to 255.

@@ -50,6 +50,9 @@ void Place_New_Label(CompileContext& ctx);
 
 // Text, delays, pins and bits.
 void Str_Statement(CompileContext& ctx);
+// CHR$(conversion value) of STR, into the BYTE array from element 0 (the
+// word CHR$ read); false after a reported error.
+bool Chr_Conversion(CompileContext& ctx, const Operand& array);
 void Delayms_Statement(CompileContext& ctx);
 void Delayus_Statement(CompileContext& ctx);
 void Sleep_Statement(CompileContext& ctx);

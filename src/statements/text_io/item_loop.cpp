@@ -91,13 +91,10 @@ bool cursor_item(CompileContext& ctx, const std::string& cursor_routine) {
   return true;
 }
 
-enum class Step : uint8_t { Next, Stop };
-
 }  // namespace
 
 void Output_Item_Loop(CompileContext& ctx, const OutputStatement& s) {
   auto& scan = ctx.scan;
-  scan.List_Item_Count = 0;
   const TimeoutTest no_test;
   bool mask_loaded = false;
   auto shared = [&] {
@@ -109,122 +106,97 @@ void Output_Item_Loop(CompileContext& ctx, const OutputStatement& s) {
     if (wanted) Declare_System_Variable(ctx, "PP3");
   };
 
-  char c = '\0';
-  for (;;) {
-    c = Peek_Nonblank_Char(ctx);
-    if (Is_Statement_End_Char(c) || (s.bracketed && c == ']')) break;
-    bool ok = true, done = false;
+  Run_Item_List(ctx, s.bracketed, [&](char c) {
     Peek_Word(ctx);
     const std::string word = scan.Current_Word;
     Peek_Alpha_Word(ctx);
     const std::string alpha = scan.Current_Word;
     if (c == 'C' && word == "CSTR") {
       shared();
-      ok = Cstr_Modifier(ctx, no_test), done = true;
-    } else if (c == 'C' && word == "CLS") {
+      return Cstr_Modifier(ctx, no_test);
+    }
+    if (c == 'C' && word == "CLS") {
       shared();
       Read_Word(ctx);
       ctx.requests.Need_LCD_CLS = 1;
       Emit_Call(ctx, "Cls");
-      done = true;
-    } else if (s.lcd_refusals &&
-               (word == "INVERSE" || word == "FONT" || word == "XOR" || word == "OR")) {
+      return true;
+    }
+    if (s.lcd_refusals && (word == "INVERSE" || word == "FONT" || word == "XOR" || word == "OR")) {
       Report_Error(ctx, Error_Code::Text, "Invalid LCD Type for the " + word + " modifier");
-      return;
+      return false;
     }
-    if (!done && c == 'A' && alpha == "AT") {
+    if (c == 'A' && alpha == "AT") {
       shared();
-      ok = cursor_item(ctx, s.cursor_routine), done = true;
+      return cursor_item(ctx, s.cursor_routine);
     }
-    if (!done && c == '"') {
+    if (c == '"') {
       String_Literal_Item(ctx, s.sink.byte_routine);
       if (Current_Char(ctx) == '"') Step_Over(ctx);
-      done = true;
+      return true;
     }
-    if (!done && c == 'S' && alpha == "STR") {
+    if (c == 'S' && alpha == "STR") {
       shared();
-      ok = Str_Modifier(ctx), done = true;
+      return Str_Modifier(ctx);
     }
-    if (!done && (c == 'S' || c == 'H' || c == 'B' || c == 'D'))
+    if (c == 'S' || c == 'H' || c == 'B' || c == 'D')
       if (const auto* n = number_word(alpha)) {
         shared();
         pp3(s.pp3_for_dec && alpha == "DEC");
-        ok = Number_Modifier(ctx, n->base, n->is_signed, no_test, s.sink), done = true;
+        return Number_Modifier(ctx, n->base, n->is_signed, no_test, s.sink);
       }
-    if (!done && c == 'I')
+    if (c == 'I')
       if (const auto* p = prefix_word(alpha)) {
         shared();
         pp3(s.pp3_for_idec && p->base == NumberBase::Dec);
-        ok = prefixed_number(ctx, *p, no_test, s.sink), done = true;
+        return prefixed_number(ctx, *p, no_test, s.sink);
       }
-    if (!done && c == 'R' && alpha == "REP") {
+    if (c == 'R' && alpha == "REP") {
       shared();
-      ok = Rep_Modifier(ctx, no_test), done = true;
+      return Rep_Modifier(ctx, no_test);
     }
-    if (!done && (c == '@' || c == '#')) {
+    if (c == '@' || c == '#') {
       shared();
       pp3(s.pp3_for_dec);
       Step_Over(ctx);
-      ok = Plain_Dec_Modifier(ctx, no_test, s.sink), done = true;
+      return Plain_Dec_Modifier(ctx, no_test, s.sink);
     }
-    if (!done) ok = Value_Output_Item(ctx, no_test, s.sink);
-    if (!ok) return;
-
-    c = Peek_Nonblank_Char(ctx);
-    const bool next = s.bracketed ? Next_Bracket_Item(ctx) : Next_Statement_Item(ctx);
-    if (!next || At_Line_End(ctx)) break;
-    if (s.bracketed ? c == ']' : Is_Statement_End_Char(c)) break;
-  }
-  if (s.bracketed) {
-    if (!Check_Close_Bracket(ctx, Peek_Nonblank_Char(ctx))) return;
-    Step_Over(ctx);
-    Check_Statement_End(ctx);
-  }
+    return Value_Output_Item(ctx, no_test, s.sink);
+  });
 }
 
 void Serout_Item_Loop(CompileContext& ctx, const OutputSink& sink, const TimeoutTest& test) {
   auto& scan = ctx.scan;
-  scan.List_Item_Count = 0;
-  for (;;) {
-    const char c = Peek_Nonblank_Char(ctx);
-    if (c == ']' || Is_Statement_End_Char(c)) break;
-    bool ok = true, done = false;
+  Run_Item_List(ctx, true, [&](char c) {
     Peek_Word(ctx);
     const std::string word = scan.Current_Word;
     Peek_Alpha_Word(ctx);
     const std::string alpha = scan.Current_Word;
-    if (c == 'C' && word == "CSTR") {
-      ok = Cstr_Modifier(ctx, test), done = true;
-    } else if (c == 'C' && word == "CLS") {
+    if (c == 'C' && word == "CSTR") return Cstr_Modifier(ctx, test);
+    if (c == 'C' && word == "CLS") {
       Read_Word(ctx);
       ctx.requests.Need_LCD_CLS = 1;
       Emit_Call(ctx, "Cls");
-      done = true;
-    } else if (c == '"') {
+      return true;
+    }
+    if (c == '"') {
       Serout_String_Literal_Item(ctx, test, sink.byte_routine);
       if (Current_Char(ctx) == '"') Step_Over(ctx);
-      done = true;
-    } else if (c == 'S' && alpha == "STR") {
-      ok = Serout_Str_Item(ctx, test), done = true;
+      return true;
     }
-    if (!done && (c == 'S' || c == 'H' || c == 'B' || c == 'D'))
+    if (c == 'S' && alpha == "STR") return Serout_Str_Item(ctx, test);
+    if (c == 'S' || c == 'H' || c == 'B' || c == 'D')
       if (const auto* n = number_word(alpha))
-        ok = Number_Modifier(ctx, n->base, n->is_signed, test, sink), done = true;
-    if (!done && c == 'I')
-      if (const auto* p = prefix_word(alpha)) ok = prefixed_number(ctx, *p, test, sink), done = true;
-    if (!done && c == 'R' && alpha == "REP") ok = Rep_Modifier(ctx, test), done = true;
-    if (!done && (c == '@' || c == '#')) {
+        return Number_Modifier(ctx, n->base, n->is_signed, test, sink);
+    if (c == 'I')
+      if (const auto* p = prefix_word(alpha)) return prefixed_number(ctx, *p, test, sink);
+    if (c == 'R' && alpha == "REP") return Rep_Modifier(ctx, test);
+    if (c == '@' || c == '#') {
       Step_Over(ctx);
-      ok = Plain_Dec_Modifier(ctx, test, sink), done = true;
+      return Plain_Dec_Modifier(ctx, test, sink);
     }
-    if (!done) ok = Value_Output_Item(ctx, test, sink);
-    if (!ok) return;
-    const char after = Peek_Nonblank_Char(ctx);
-    if (!Next_Bracket_Item(ctx) || after == ']' || At_Line_End(ctx)) break;
-  }
-  if (!Check_Close_Bracket(ctx, Peek_Nonblank_Char(ctx))) return;
-  Step_Over(ctx);
-  Check_Statement_End(ctx);
+    return Value_Output_Item(ctx, test, sink);
+  });
 }
 
 }  // namespace kestra

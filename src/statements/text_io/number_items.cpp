@@ -21,6 +21,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/text_io/output_items.h"
+#include "statements/text_io/text_io.h"
 
 namespace kestra {
 
@@ -301,21 +302,15 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
 // Digits right after the word: one place for HEX, two for the others.
 bool read_count(CompileContext& ctx, const NumberFamily& fam, uint8_t& count) {
   const std::string word = fam.word;
-  const uint32_t at = ctx.scan.Line_Pos + uint32_t(word.size());
   count = kNoCount;
-  if (!Is_Number_Start(Char_At(ctx, at))) return true;
   const uint32_t places = (word == "HEX" || word == "SHEX") ? 1 : 2;
-  uint32_t n = 0;
-  for (uint32_t i = 0; i < places; ++i) {
-    const char c = Char_At(ctx, at + i);
-    if (c < '0' || c > '9') break;
-    n = n * 10 + uint32_t(c - '0');
-  }
-  if (n == 0 || n > fam.max_count) {
+  const auto n = Read_Digit_Count(ctx, uint32_t(word.size()), places);
+  if (!n) return true;
+  if (*n == 0 || *n > fam.max_count) {
     Report_Error(ctx, Error_Code::Text, "Invalid " + word + " modifier");
     return false;
   }
-  count = uint8_t(n);
+  count = uint8_t(*n);
   return true;
 }
 
@@ -342,6 +337,12 @@ bool Number_Modifier(CompileContext& ctx, NumberBase base, bool is_signed, const
   if (!read_count(ctx, fam, count)) return false;
   Read_Word(ctx);
   return number_output_item(ctx, {base, is_signed, fam, test, sink, count});
+}
+
+bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed, uint8_t channel_mask) {
+  const OutputSink memory{channel_mask, ""};
+  const NumberBase b = base == 'H' ? NumberBase::Hex : base == 'B' ? NumberBase::Bin : NumberBase::Dec;
+  return Number_Modifier(ctx, b, is_signed, {}, memory);
 }
 
 bool Plain_Dec_Modifier(CompileContext& ctx, const TimeoutTest& test, const OutputSink& sink) {

@@ -7,19 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "statements/text_io/item_list.h"
+
 namespace kestra {
 
 struct CompileContext;
 
-// What follows each routine call of an item: nothing, or (SEROUT with a
-// time-out) a jump to the time-out label on a clear carry.
-struct TimeoutTest {
-  bool on = false;
-  std::string label = "NO_LABEL";
-};
-
-// The jump to the time-out label on a clear carry, when the test is on.
-void Emit_Timeout_Test(CompileContext& ctx, const TimeoutTest& test);
+// What follows each routine call of an item is a TimeoutTest: nothing, or
+// (SEROUT with a time-out) a jump to the time-out label on a clear carry.
 
 // Where a statement's characters go: the BPFH mask of the routines that
 // send through ch@snd, and the routine that takes a raw character in W.

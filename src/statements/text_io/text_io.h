@@ -5,6 +5,7 @@
 #include "expression/value_functions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -28,6 +29,11 @@ void Cursor_Statement(CompileContext& ctx);
 enum class PlotMode : uint8_t { Unplot, Plot };  // clear or set the pixel
 void Plot_Statement(CompileContext& ctx, PlotMode mode);
 void Lcdwrite_Statement(CompileContext& ctx);
+// One number conversion of CHR$: DEC, HEX or BIN ('D', 'H', 'B'), signed
+// or not, with its optional digit count and its value, the scan on the
+// word; sent into memory (channel mask 2, with bit 0 for an array above
+// address 255), no time-out. False after an error.
+bool Chr_Number_Item(CompileContext& ctx, char base, bool is_signed, uint8_t channel_mask);
 // Value functions and commands: expression/value_functions.h.
 
 }  // namespace kestra

@@ -1,7 +1,6 @@
-// Stand-ins until the receive statements, the graphic LCD and the 12-bit
-// PRINT and RSOUT land: each reports that its statement or function is not
-// supported yet. Replace them with the real generators.
-#include "state/context.h"
+// Stand-ins until the graphic LCD and the 12-bit PRINT and RSOUT land: each
+// reports that its statement or function is not supported yet. Replace them
+// with the real generators.
 #include "state/diagnostics.h"
 #include "statements/text_io/text_io.h"
 
@@ -9,20 +8,9 @@ namespace kestra {
 
 void Print_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Rsout_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Rsin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Rsin_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Hrsin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Hserin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Serin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Plot_Statement(CompileContext& ctx, PlotMode) { Report_Statement_Not_Supported_Yet(ctx); }
 void Lcdwrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 
-void Rsin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "RSIN"); }
-void Rsin_Function_12(CompileContext& ctx, const Operand&) {
-  Report_Not_Supported_Yet(ctx, "RSIN");
-}
-void Hrsin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "HRSIN"); }
-void Inkey_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "INKEY"); }
 void Pixel_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "PIXEL"); }
 void Lcdread_Function(CompileContext& ctx, const Operand&) {
   Report_Not_Supported_Yet(ctx, "LCDREAD");

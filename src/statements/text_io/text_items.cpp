@@ -1,4 +1,5 @@
 // Quoted text, STR, CSTR, REP, raw values and the AT item's constant form.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/text_io/item_operands.h"
 #include "statements/text_io/output_items.h"
 
 namespace kestra {
@@ -47,10 +49,6 @@ bool is_integer_constant(const std::optional<Operand>& o) { return o && o->is_co
 uint32_t constant_of(const Operand& o) { return uint32_t(std::stoll(o.name)); }
 
 }  // namespace
-
-void Emit_Timeout_Test(CompileContext& ctx, const TimeoutTest& test) {
-  if (test.on) Emit_Jump_If_Bit(ctx, false, "STATUS", 0, test.label);
-}
 
 void String_Literal_Item(CompileContext& ctx, const std::string& byte_routine) {
   auto& s = ctx.scan;
@@ -113,52 +111,21 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
   Emit_Call(ctx, direct ? "sb@strout" : serout ? "somb@st" : "mb@strout");
 }
 
-// STR name[\count]: the BYTE array and the count, by default its size.
-static bool read_str_operands(CompileContext& ctx, std::string& array, uint32_t& count) {
-  Read_Word(ctx);
-  Read_Operand_Word(ctx);
-  const std::string name = ctx.scan.Current_Word;
-  if (name.empty()) {
-    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
-    return false;
-  }
-  const auto o = Lookup_Operand(ctx, true, name);
-  if (!o || o->kind != Kind::BYTE_ARRAY) {
-    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
-    return false;
-  }
-  count = uint32_t(o->bit);
-  if (Peek_Nonblank_Char(ctx) == '\\') {
-    Step_Over(ctx);
-    Read_Word(ctx);
-    if (ctx.scan.Current_Word.empty()) {
-      Report_Error_Code(ctx, Error_Code::Value_Missing);
-      return false;
-    }
-    const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
-    if (!n || n->kind != Kind::CONSTANT) {
-      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
-      return false;
-    }
-    count = constant_of(*n);
-  }
-  array = o->name;
-  return true;
-}
-
 bool Str_Modifier(CompileContext& ctx) {
-  std::string array;
+  Operand array;
+  std::string name;
   uint32_t count = 0;
-  if (!read_str_operands(ctx, array, count)) return false;
-  Str_Send_Call(ctx, array, count, StrRoutines::Statements);
+  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  Str_Send_Call(ctx, array.name, count, StrRoutines::Statements);
   return true;
 }
 
 bool Serout_Str_Item(CompileContext& ctx, const TimeoutTest& test) {
-  std::string array;
+  Operand array;
+  std::string name;
   uint32_t count = 0;
-  if (!read_str_operands(ctx, array, count)) return false;
-  Str_Send_Call(ctx, array, count, StrRoutines::Serout);
+  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  Str_Send_Call(ctx, array.name, count, StrRoutines::Serout);
   Emit_Timeout_Test(ctx, test);
   return true;
 }
@@ -364,60 +331,10 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
   return CursorResult::Done;
 }
 
-// A single operand into GEN (or W) by its kind; an expression compiled.
-static bool load_cursor_operand(CompileContext& ctx, const Operand& dest) {
-  auto& s = ctx.scan;
-  Peek_Nonblank_Char(ctx);
-  if (Count_Expression_Operands(ctx) > 1) {
-    Compile_Expression(ctx, dest);
-    return true;
-  }
-  Read_Operand_Word(ctx);
-  const std::string text = s.Current_Word;
-  if (text.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return false;
-  }
-  const auto o = Lookup_Operand(ctx, true, text);
-  if (!o) return true;
-  switch (o->kind) {
-    case Kind::BYTE_ARRAY:
-    case Kind::WORD_ARRAY:
-      if (Current_Char(ctx) != '[') return true;
-      s.Current_Word = text;
-      if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
-      else Read_Word_Array_Element(ctx, dest);
-      return true;
-    case Kind::CONSTANT:
-    case Kind::NEGATED_CONSTANT:
-    case Kind::COMPLEMENTED_CONSTANT: {
-      const std::string low = std::to_string(constant_of(*o) & 255);
-      if (dest.kind == Kind::WREG) Load_Const_To_W(ctx, low);
-      else Load_Const_To_Byte(ctx, low, dest.name);
-      return true;
-    }
-    case Kind::FLOAT_CONSTANT:
-      if (dest.kind == Kind::WREG) Load_Truncated_Const_To_W(ctx, o->name);
-      else Load_Truncated_Const_To_Byte(ctx, o->name, dest.name);
-      return true;
-    case Kind::WORD:
-    case Kind::DWORD: {
-      // The low byte, as of a BYTE.
-      const Operand low{Kind::BYTE, o->name};
-      Typed_Move(ctx, low, dest);
-      return true;
-    }
-    case Kind::BYTE:
-    case Kind::FLOAT:
-    case Kind::BIT: Typed_Move(ctx, *o, dest); return true;
-    default: return true;
-  }
-}
-
 bool Load_Cursor_Line(CompileContext& ctx) {
-  return load_cursor_operand(ctx, Operand{Kind::BYTE, "GEN"});
+  return Load_Item_Operand(ctx, Operand{Kind::BYTE, "GEN"});
 }
 
-bool Load_Cursor_Column(CompileContext& ctx) { return load_cursor_operand(ctx, kW); }
+bool Load_Cursor_Column(CompileContext& ctx) { return Load_Item_Operand(ctx, kW); }
 
 }  // namespace kestra

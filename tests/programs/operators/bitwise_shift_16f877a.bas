@@ -1,7 +1,8 @@
 ' "&", "|", "^", "<<", ">>" and REV in assignments, with operands in all
 ' four RAM banks of the 16F877A: constants above 16 bits, shifts by counts
 ' in variables into every width, logical right shifts of DWORDs with the
-' top bit set, and bit reversals of 8, 16 and 32 bits.
+' top bit set, and bit reversals of 8, 16 and 32 bits, and of more bits
+' than the value has, where zeros enter.
 ' sim: device 16F877A
 ' sim: cycles 50000
 ' sim: expect QB1 = 4
@@ -19,6 +20,8 @@
 ' sim: expect32 QD5 = 510274632
 ' sim: expect16 QW5 = 1280
 ' sim: expect32 QD6 = 8388608
+' sim: expect16 QW6 = 30672
+' sim: expect32 QD7 = 1781286912
 ' sim: expect32 D2 = 134217728
 ' sim: expect FLAGS = 1
 DEVICE 16F877A
@@ -31,12 +34,14 @@ DIM QW2 AS WORD
 DIM QW3 AS WORD
 DIM QW4 AS WORD
 DIM QW5 AS WORD
+DIM QW6 AS WORD
 DIM QD1 AS DWORD
 DIM QD2 AS DWORD
 DIM QD3 AS DWORD
 DIM QD4 AS DWORD
 DIM QD5 AS DWORD
 DIM QD6 AS DWORD
+DIM QD7 AS DWORD
 DIM FLAGS AS BYTE
 DIM F1 AS FLAGS.0
 DIM B1 AS BYTE AT $A0
@@ -65,6 +70,8 @@ QD4 = D1 << 1
 QW4 = W1 REV 16
 QB4 = B1 REV 8
 QD5 = D1 REV 32
+QW6 = W1 REV 20
+QD7 = D1 REV 40
 QW5 = B1 & 15 << N
 QD6 = D2 >> N
 D2 = D2 >> 4

@@ -17,15 +17,7 @@ TRISC.6 = 0 : PORTC.6 = 1
 W = 65535
 N = 32768
 D = 7
-ASM
-  movlw 'A'
-  movwf BUF
-  movlw 'B'
-  movwf BUF + 1
-  movlw 'C'
-  movwf BUF + 2
-  clrf BUF + 3
-ENDASM
+BUF[0] = "A" : BUF[1] = "B" : BUF[2] = "C" : BUF[3] = 0
 HSEROUT [IDEC W, " ", IHEX 255, " ", IBIN 1, "|"]
 HSEROUT [SDEC N, " ", SDEC W, " ", SHEX W, "|"]
 HSEROUT [DEC10 D, " ", BIN4 1, "|", STR BUF, "|", AT 2, 5, "|", 1]

@@ -1,0 +1,93 @@
+#include "statements/core/value_function_steps.h"
+
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "expression/value_functions.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "statements/core/statement_operand.h"
+
+namespace kestra {
+
+FunctionArgument Read_Function_Argument(CompileContext& ctx) {
+  FunctionArgument a;
+  if (Count_Expression_Operands(ctx) > 1) {
+    a.form = FunctionArgument::Form::Expression;
+    a.has_dword = ctx.expr.Expr_Has_Dword;
+    return a;
+  }
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return a;
+  a.form = FunctionArgument::Form::Single;
+  a.operand = *o;
+  return a;
+}
+
+void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> names) {
+  for (const char* n : names) Declare_System_Variable(ctx, n);
+}
+
+bool On_Core_12(const CompileContext& ctx) { return ctx.dev.Device_Core == 12; }
+bool On_Core_18(const CompileContext& ctx) { return ctx.dev.Device_Core == 18; }
+
+void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest) {
+  ctx.scan.Current_Word = array.name;
+  if (array.kind == kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
+  else Read_Word_Array_Element(ctx, dest);
+}
+
+void Store_Byte_Result(CompileContext& ctx, const std::string& reg, const Operand& dest) {
+  if (On_Core_12(ctx)) {
+    switch (dest.kind) {
+      case kind::BYTE: return Move_Byte_To_Byte(ctx, reg, dest.name);
+      case kind::WORD:
+      case kind::WORD_ARRAY: return Move_Byte_To_Word(ctx, reg, dest.name);
+      case kind::DWORD: return Move_Byte_To_Dword(ctx, reg, dest.name);
+      case kind::BIT: return Move_Byte_To_Bit(ctx, reg, dest.name, dest.bit);
+      case kind::WREG:
+      case kind::BYTE_ARRAY: return Move_Byte_To_W(ctx, reg);
+      default: return;
+    }
+  }
+  switch (dest.kind) {
+    case kind::BYTE: return Store_W_To_Byte(ctx, dest.name);
+    case kind::WORD:
+    case kind::WORD_ARRAY: return Store_W_To_Word(ctx, dest.name);
+    case kind::DWORD: return Store_W_To_Dword(ctx, dest.name);
+    case kind::BIT: return Store_W_To_Bit(ctx, dest.name, dest.bit);
+    case kind::FLOAT: return Store_W_To_Float(ctx, dest.name);
+    default: return;  // W, or a BYTE element the caller writes from W
+  }
+}
+
+void Store_Word_Result(CompileContext& ctx, const std::string& acc, const Operand& dest) {
+  if (On_Core_12(ctx)) {
+    switch (dest.kind) {
+      case kind::BYTE: return Move_Byte_To_Byte(ctx, acc, dest.name);
+      case kind::WORD:
+      case kind::WORD_ARRAY: return Move_Word_To_Word(ctx, acc, dest.name);
+      case kind::DWORD: return Move_Word_To_Dword(ctx, acc, dest.name);
+      case kind::BIT: return Move_Byte_To_Bit(ctx, acc, dest.name, dest.bit);
+      case kind::WREG:
+      case kind::BYTE_ARRAY: return Move_Byte_To_W(ctx, acc);
+      default: return;
+    }
+  }
+  switch (dest.kind) {
+    case kind::BYTE: return Store_W_To_Byte(ctx, dest.name);
+    case kind::WORD:
+    case kind::WORD_ARRAY: return Store_Wide_W_To_Word(ctx, acc, dest.name);
+    case kind::DWORD: return Store_Wide_W_To_Dword_Zero_Extend(ctx, acc, dest.name);
+    case kind::BIT: return Store_W_To_Bit(ctx, dest.name, dest.bit);
+    case kind::FLOAT: return Move_Word_To_Float(ctx, acc, dest.name);
+    default: return;
+  }
+}
+
+}  // namespace kestra

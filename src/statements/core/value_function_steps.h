@@ -1,0 +1,47 @@
+// Steps the value-function handlers share: reading the argument, declaring
+// the routine's registers, and storing a routine's result into the
+// destination by its kind. On the 14- and 16-bit cores a routine returns
+// its low byte in W (the upper bytes in an accumulator); on the 12-bit core
+// it leaves the result in a register (PP0, or PP2 for DIG).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "state/operand.h"
+
+namespace kestra {
+
+struct CompileContext;
+
+struct FunctionArgument {
+  enum class Form : uint8_t {
+    Missing,     // error 15, or a name the lookup refused: the handler stops
+    Expression,  // two or more operands, not yet read; has_dword from the count
+    Single,      // one operand, read and looked up; an array's "[" is next
+  };
+  Form form = Form::Missing;
+  Operand operand;
+  bool has_dword = false;
+};
+
+// The argument at the scan position.
+FunctionArgument Read_Function_Argument(CompileContext& ctx);
+
+void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> names);
+
+bool On_Core_12(const CompileContext& ctx);
+bool On_Core_18(const CompileContext& ctx);
+
+// An array element of the operand just looked up (its "[" next) into dest.
+void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest);
+
+// A byte result (W on the 14- and 16-bit cores, `reg` on the 12-bit core),
+// zero-extended into the destination. W and a BYTE array element (whose
+// write is the caller's) keep it in W.
+void Store_Byte_Result(CompileContext& ctx, const std::string& reg, const Operand& dest);
+// A word result: W and accH (accumulator acc, whose low byte equals W), or
+// acc on the 12-bit core.
+void Store_Word_Result(CompileContext& ctx, const std::string& acc, const Operand& dest);
+
+}  // namespace kestra

@@ -1,0 +1,186 @@
+// Single operands of the text statements' items and options: pins that
+// SEROUT and SERIN take at run time, and values loaded into a register by
+// their kind.
+#include "statements/text_io/item_operands.h"
+
+#include <optional>
+#include <string>
+
+#include "emit/calls_jumps_labels.h"
+#include "emit/instructions.h"
+#include "emit/operand_lookup.h"
+#include "emit/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "expression/value_functions.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/request_flags.h"
+#include "state/source_state.h"
+
+namespace kestra {
+
+namespace {
+
+// The descriptor of a port bit: the port's address, its high byte on the
+// 16-bit core, the bit mask.
+void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::string& reg) {
+  const bool upper = pin.bit >= 8;
+  const std::string address = upper ? pin.name + " + 1" : pin.name;
+  Emit_Movlw(ctx, address);
+  Emit_Movwf(ctx, reg);
+  if (ctx.dev.Device_Core == 18) {
+    Emit_Movlw(ctx, "high (" + address + ")");
+    Emit_Movwf(ctx, reg + "L");
+  }
+  Emit_Movlw(ctx, std::to_string(1u << (pin.bit % 8)));
+  Emit_Movwf(ctx, reg + "H");
+}
+
+}  // namespace
+
+// A data or flow pin: a port bit at compile time, any other operand a pin
+// number that p@gen or p@gen2 turns into the descriptor at run time.
+bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
+  Peek_Nonblank_Char(ctx);
+  if (Count_Expression_Operands(ctx) > 1) {
+    Report_Error_Code(ctx, Error_Code::Pin_Expression);
+    return false;
+  }
+  Read_Operand_Word(ctx);
+  const std::string text = ctx.scan.Current_Word;
+  if (text.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return false;
+  }
+  if (Current_Char(ctx) == '[') {
+    Report_Error_Code(ctx, Error_Code::Pin_Array);
+    return false;
+  }
+  const auto o = Lookup_Operand(ctx, true, text);
+  if (!o) return true;
+  if (o->kind == Kind::BYTE_ARRAY || o->kind == Kind::WORD_ARRAY) {
+    Report_Error_Code(ctx, Error_Code::Pin_Array);
+    return false;
+  }
+  if (o->kind == Kind::BIT) {
+    load_pin_descriptor(ctx, *o, flow ? "GEN2" : "GEN");
+    return true;
+  }
+  (flow ? ctx.requests.Need_p_gen2 : ctx.requests.Need_p_gen) = 1;
+  switch (o->kind) {
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT: Load_Const_To_W(ctx, o->name); break;
+    case Kind::FLOAT_CONSTANT: Load_Truncated_Const_To_W(ctx, o->name); break;
+    case Kind::BYTE:
+    case Kind::WORD:
+    case Kind::DWORD:
+    case Kind::FLOAT: Typed_Move(ctx, *o, Operand{Kind::WREG, "WREG"}); break;
+    default: break;
+  }
+  Emit_Call(ctx, flow ? "p@gen2" : "p@gen");
+  return true;
+}
+
+bool Load_Item_Operand(CompileContext& ctx, const Operand& dest) {
+  auto& s = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  if (Count_Expression_Operands(ctx) > 1) {
+    Compile_Expression(ctx, dest);
+    return true;
+  }
+  Read_Operand_Word(ctx);
+  const std::string text = s.Current_Word;
+  if (text.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return false;
+  }
+  const auto o = Lookup_Operand(ctx, true, text);
+  if (!o) return true;
+  const bool word = dest.kind == Kind::WORD, w = dest.kind == Kind::WREG;
+  switch (o->kind) {
+    case Kind::BYTE_ARRAY:
+    case Kind::WORD_ARRAY:
+      if (Current_Char(ctx) != '[') return true;
+      s.Current_Word = text;
+      if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
+      else Read_Word_Array_Element(ctx, dest);
+      return true;
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT: {
+      if (word) return Load_Const_To_Word(ctx, o->name, dest.name), true;
+      const std::string low = std::to_string(uint32_t(std::stoll(o->name)) & 255);
+      if (w) Load_Const_To_W(ctx, low);
+      else Load_Const_To_Byte(ctx, low, dest.name);
+      return true;
+    }
+    case Kind::FLOAT_CONSTANT:
+      if (word) Load_Truncated_Const_To_Word(ctx, o->name, dest.name);
+      else if (w) Load_Truncated_Const_To_W(ctx, o->name);
+      else Load_Truncated_Const_To_Byte(ctx, o->name, dest.name);
+      return true;
+    case Kind::WORD:
+    case Kind::DWORD:
+      // Into a byte: the low byte, as of a BYTE.
+      Typed_Move(ctx, word ? *o : Operand{Kind::BYTE, o->name}, dest);
+      return true;
+    case Kind::BYTE:
+    case Kind::FLOAT:
+    case Kind::BIT: Typed_Move(ctx, *o, dest); return true;
+    default: return true;
+  }
+}
+
+bool Read_Str_Operands(CompileContext& ctx, Operand& array, std::string& name,
+                       uint32_t& count, bool* given) {
+  if (given) *given = false;
+  Read_Word(ctx);
+  Read_Operand_Word(ctx);
+  name = ctx.scan.Current_Word;
+  if (name.empty()) {
+    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
+    return false;
+  }
+  const auto o = Lookup_Operand(ctx, true, name);
+  if (!o || o->kind != Kind::BYTE_ARRAY) {
+    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
+    return false;
+  }
+  count = uint32_t(o->bit);
+  if (Peek_Nonblank_Char(ctx) == '\\') {
+    Step_Over(ctx);
+    Read_Word(ctx);
+    if (ctx.scan.Current_Word.empty()) {
+      Report_Error_Code(ctx, Error_Code::Value_Missing);
+      return false;
+    }
+    const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
+    if (!n || n->kind != Kind::CONSTANT) {
+      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
+      return false;
+    }
+    count = uint32_t(std::stoll(n->name));
+    if (given) *given = true;
+  }
+  array = *o;
+  return true;
+}
+
+std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx) {
+  if (!Load_Serial_Pin(ctx, false)) return std::nullopt;
+  bool flow = false;
+  if (Peek_Nonblank_Char(ctx) == '\\') {
+    Step_Over(ctx);
+    if (!Load_Serial_Pin(ctx, true)) return std::nullopt;
+    flow = true;
+  }
+  if (!Expect_Comma(ctx) || !Load_Item_Operand(ctx, Operand{Kind::WORD, "PP5"}) ||
+      !Expect_Comma(ctx))
+    return std::nullopt;
+  return flow;
+}
+
+}  // namespace kestra

@@ -1,2 +1,0 @@
-DIM B AS BYTE
-B = -5

@@ -1,0 +1,21 @@
+' HSERIN through the USART at 9600 baud: a number, four bytes into an array
+' in bank 2, two bytes skipped, then a wait for "Ok" that starts again at a
+' byte that does not match; what was read is echoed.
+' sim: device 16F877A
+' sim: mhz 4
+' sim: cycles 200000
+' sim: usart tx=portc6 baud=9600
+' sim: send rx=portc7 baud=9600 at=2ms "x-1234,abcdzzOxOk"
+' sim: expect_usart "-1234 64302|abcd|"
+' sim: expect16 _X = 64302
+DEVICE 16F877A
+XTAL 4
+DECLARE HSERIAL_TXSTA $24
+DECLARE HSERIAL_BAUD 9600
+DIM X AS WORD AT $A0
+DIM A[4] AS BYTE AT $120
+TRISC.6 = 0 : PORTC.6 = 1
+HSERIN [DEC X, STR A\4, SKIP 2, WAIT("Ok")]
+HSEROUT [SDEC X, " ", DEC X, "|", STR A\4, "|"]
+test_done:
+STOP

@@ -1,0 +1,42 @@
+// INKEY in gpsim: a 4 x 4 keypad on PORTB, a pressed key a wire between its
+// row pin (RB0 to RB3) and its column pin (RB4 to RB7); the weak pull-ups
+// hold the other columns high. Key numbers are 4 * row + column, 16 for
+// none; of two keys the one in the lower row, then column, wins.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/sim.h"
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> wires;
+  uint64_t key;
+};
+
+TEST(Inkey, ScansRowsThenColumns) {
+  const KeyCase cases[] = {
+      {"none", {}, 16},
+      {"row 2 column 1", {{"portb2", "portb5"}}, 9},
+      {"row 3 column 3", {{"portb3", "portb7"}}, 15},
+      {"row 0 column 3 and row 1 column 0", {{"portb1", "portb4"}, {"portb0", "portb7"}}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Plan plan;
+    plan.device = "16F877A";
+    plan.cycles = 20000;
+    plan.wires = c.wires;
+    plan.expects = {{"KEY", 1, c.key}};
+    const sim::Outcome o = sim::run_text(
+        "DEVICE 16F877A\r\nDIM KEY AS BYTE AT $A0\r\nKEY = 0 + INKEY\r\ntest_done:\r\nSTOP\r\n",
+        "inkey.bas", plan);
+    EXPECT_TRUE(o.passed) << o.report;
+  }
+}
+
+}  // namespace
