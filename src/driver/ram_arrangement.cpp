@@ -207,7 +207,11 @@ bool Arrange_Variables(CompileContext& ctx) {
   }
 
   // A declaration's records (its first listed, then its parts or
-  // elements) are placed together.
+  // elements) are placed together. Going round AT bytes leaves holes, so
+  // the last may run past the device's RAM although their count fits.
+  uint32_t last_ram = 0;
+  for (int k = 0; k < 16; ++k)
+    if (bank_in_use(dev, k)) last_ram = std::max(last_ram, bank_end(dev, k));
   for (size_t i = 0, j; i < used; i = j) {
     j = i + 1;
     if (!is_program_variable(table[i].Var_Kind)) continue;
@@ -222,6 +226,7 @@ bool Arrange_Variables(CompileContext& ctx) {
         ram.System_Variable_Count++;
       bank_crossing_warnings(ctx, r, at[n - i]);
     }
+    if (!taken.empty() && at.back() > last_ram) ctx.drv.Ram_Exhausted = true;
   }
 
   // AT variables keep their addresses. A WORD array's elements were

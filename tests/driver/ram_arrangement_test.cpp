@@ -215,6 +215,23 @@ TEST_F(RamArrangement, ArrangedVariablesGoRoundTheBytesOfAtDeclarations) {
   add("S4", var_kind::SYSTEM);
   EXPECT_FALSE(Arrange_Variables(ctx));
   EXPECT_EQ(ctx.ram.System_Variable_Overflow, 5u);  // with the AT byte
+
+  // A WORD that finds no two free bytes before the end of RAM: RAM is
+  // exhausted though the bytes counted would fit.
+  ctx.sym.Var_Records.clear();
+  ctx.dev.Ram_Banks = 1;
+  add("FIX", var_kind::AT_ADDRESS, kind::BYTE, 13);
+  add("X", var_kind::USER, kind::WORD);
+  ctx.sym.Var_Records.back().Var_Listed = 1;
+  add("XH", var_kind::USER);
+  Arrange_Variables(ctx);
+  EXPECT_EQ(address("X"), 14u);
+  EXPECT_FALSE(ctx.drv.Ram_Exhausted);
+  add("Y", var_kind::USER, kind::WORD);
+  ctx.sym.Var_Records.back().Var_Listed = 1;
+  add("YH", var_kind::USER);
+  Arrange_Variables(ctx);
+  EXPECT_TRUE(ctx.drv.Ram_Exhausted);
 }
 
 TEST_F(RamArrangement, CrossingWarningsOnTheSixteenBitCore) {

@@ -60,7 +60,7 @@ TEST_F(Str, ChrFramesTheNumberItem) {
 }
 
 TEST_F(Str, ChrNeedsAnArrayInOneBank) {
-  compile("16F877A", {"DIM TXT[40] AS BYTE AT $70", "DIM X AS BYTE"}, {"STR TXT = CHR$(DEC X)"});
+  compile("16F877A", {"DIM TXT[40] AS BYTE AT $70 NON_BANKED", "DIM X AS BYTE"}, {"STR TXT = CHR$(DEC X)"});
   EXPECT_EQ(report(), (Lines{error(0, "Assignment BYTE Array must fit into a single RAM bank for "
                                       "CHR$. Relocation of the array is required")}));
 }
