@@ -18,9 +18,12 @@
 // by a bank switch. Steps that skip select the skipped register's bank
 // first, test Same_Ram_Bank, or jump.
 //
-// Shared bytes: a member whose destination shares bytes with an operand
-// reads every operand byte before it writes the destination byte at that
-// address, or builds the result in a temporary (work_place / finish).
+// Shared bytes: a member whose destination is an operand (the same bytes,
+// under its name or an alias) reads every operand byte before it writes
+// the destination byte at that address, or builds the result in a
+// temporary (work_place / finish). A WORD or DWORD destination that shares
+// only part of an operand's bytes never reaches a member's own code: the
+// unit builds that result apart (Run_Member).
 #pragma once
 
 #include <array>

@@ -187,7 +187,10 @@ class Unit {
 
 // Runs the member of the key. The operands are taken as the key's kinds (a
 // DWORD passed to a WORD place is its low WORD, by the same name); a
-// constant's value is read from its text; a WR destination has no name.
+// constant's value is read from its text; a WR destination has no name. A
+// WORD or DWORD destination that shares only part of an operand's bytes
+// (D = X + D.LOWWORD) has an own-code member's result built in "KVL@PART"
+// and copied over.
 void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest);
 

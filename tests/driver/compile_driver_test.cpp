@@ -170,32 +170,30 @@ TEST_F(KestraRun, FailingAssemblerIsNeverSuccess) {
             std::string::npos);
 }
 
-// gpasm itself crashing (a macro called whose ENDM follows its header, here
-// from a device file) is an assembler error, not an assembler that could
-// not be started.
-TEST_F(KestraRun, CrashingAssemblerIsAnAssemblerError) {
+// The real assembler failing on a device file: an error in it, and gpasm
+// itself crashing (a macro called whose ENDM follows its header), which is
+// an assembler error too, not an assembler that could not be started.
+TEST_F(KestraRun, RealAssemblerErrorsFromABrokenDeviceFile) {
+  struct Case {
+    const char* kxd;
+    const char* error;
+  } cases[] = {
+      {"\tnot_an_opcode 1, 2\r\n", "not_an_opcode"},
+      {"EMPTY macro\r\n\tendm\r\n\tEMPTY\r\n", "Error: the assembler stopped on signal 11"},
+  };
   fs::path exe = private_compiler();
-  Write_File(exe.parent_path() / "INC" / "P16F84.kxd", "EMPTY macro\r\n\tendm\r\n\tEMPTY\r\n");
-  auto src = source("\r\n");
-  auto r = run({src.string(), "-q"}, exe);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.find("Unable to Run"), std::string::npos) << r.out;
-  const std::string kvr = Read_File(dir_ / "PROG.KVR");
-  EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\n", 0), 0u) << kvr;
-  EXPECT_NE(kvr.find("Error: the assembler stopped on signal 11"), std::string::npos) << kvr;
-  EXPECT_FALSE(fs::exists(dir_ / "PROG.HEX"));
-}
-
-TEST_F(KestraRun, RealAssemblerErrorFromABrokenDeviceFile) {
-  fs::path exe = private_compiler();
-  Write_File(exe.parent_path() / "INC" / "P16F84.kxd", "\tnot_an_opcode 1, 2\r\n");
-  auto src = source("\r\n");
-  auto r = run({src.string(), "-q"}, exe);
-  EXPECT_EQ(r.status, 1);
-  std::string kvr = Read_File(dir_ / "PROG.KVR");
-  EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\nError", 0), 0u) << kvr;
-  EXPECT_NE(kvr.find("not_an_opcode"), std::string::npos) << kvr;
-  EXPECT_FALSE(fs::exists(dir_ / "PROG.HEX"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kxd);
+    Write_File(exe.parent_path() / "INC" / "P16F84.kxd", c.kxd);
+    auto src = source("\r\n");
+    auto r = run({src.string(), "-q"}, exe);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("Unable to Run"), std::string::npos) << r.out;
+    const std::string kvr = Read_File(dir_ / "PROG.KVR");
+    EXPECT_EQ(kvr.rfind("ASSEMBLER ERRORS\r\nError", 0), 0u) << kvr;
+    EXPECT_NE(kvr.find(c.error), std::string::npos) << kvr;
+    EXPECT_FALSE(fs::exists(dir_ / "PROG.HEX"));
+  }
 }
 
 TEST_F(KestraRun, HideReportSwitchHidesTheReportWithoutWarnings) {
