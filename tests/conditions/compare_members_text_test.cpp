@@ -213,10 +213,10 @@ TEST_F(CompareText, TwelveBitForms) {
                    "\tBtfsc RGTF,5", "\tMovlw 1", "\tBcf FSR,6", "ram_bank = 0", "\tCall t@gtb",
                    "\tMovlw 1", "\tBtfsc STATUS,2", "\tClrw"}))
       << "the truth value out of Z";
-  for (const std::string& name : {"Jump_If_Less_NM_BT", "Jump_If_Less_NM_WD",
-                                   "Jump_If_Equal_BT_BI", "Jump_If_Greater_Or_Equal_BT_BI",
-                                   "Test_Equal_BI_BI", "Test_Not_Equal_BI_BI",
-                                   "Jump_If_Not_Equal_BI_BI"}) {
+  for (const char* name : {"Jump_If_Less_NM_BT", "Jump_If_Less_NM_WD",
+                           "Jump_If_Equal_BT_BI", "Jump_If_Greater_Or_Equal_BT_BI",
+                           "Test_Equal_BI_BI", "Test_Not_Equal_BI_BI",
+                           "Jump_If_Not_Equal_BI_BI"}) {
     const Lines lines = member(name, "0", "0");
     for (const auto& l : lines)
       EXPECT_TRUE(l.rfind("\tSublw", 0) != 0 && l.rfind("\tAddlw", 0) != 0) << name << ": " << l;

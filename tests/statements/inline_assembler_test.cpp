@@ -15,7 +15,7 @@ class InlineAssembler : public declaration_test::DeclarationTest {};
 struct Case {
   const char* statement;
   Lines on14;  // 16F84
-  Lines on16;  // 18F452; empty: the same as on14
+  Lines on16 = {};  // 18F452; empty: the same as on14
 };
 
 // The variables of every case: X a BYTE, WV a WORD, FLAG a BIT.
@@ -68,7 +68,9 @@ TEST_F(InlineAssembler, MnemonicsOnTheFourteenAndSixteenBitCores) {
       // The 16-bit library lacks the page macros as yet: its program is
       // checked by text alone.
       const bool assembled = compile(program);
-      if (std::string(device) == "16F84") ASSERT_TRUE(assembled) << testing::PrintToString(report());
+      if (std::string(device) == "16F84") {
+        ASSERT_TRUE(assembled) << testing::PrintToString(report());
+      }
       Lines want = std::string(device) == "18F452" && !c.on16.empty() ? c.on16 : c.on14;
       want.push_back("HERE");
       want.push_back("START");
