@@ -28,10 +28,6 @@ namespace kestra {
 
 namespace {
 
-bool is_terminator(const std::string& w) {
-  return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
-}
-
 bool is_comment(char c) { return c == '\'' || c == ';'; }
 
 // Nothing but a comment is left on the line (the scan stays on it).
@@ -101,7 +97,7 @@ void finish_block(CompileContext& ctx, bool ended) {
     return;
   }
   compile_rest_of_line(ctx);
-  if (!is_terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
+  if (!Is_Block_Terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
 }
 
 // The ELSE of a block IF: the ELSE part, on the ELSE line and the lines
@@ -118,7 +114,7 @@ void else_part(CompileContext& ctx, const std::string& false_label, const std::s
   Emit_Line_Marker(ctx);
   compile_rest_of_line(ctx);
   // A block end on the ELSE line ends the ELSE part there.
-  if (is_terminator(ctx.Statement_Word)) return;
+  if (Is_Block_Terminator(ctx.Statement_Word)) return;
   compile_body_lines(ctx);
 }
 
@@ -162,7 +158,7 @@ void one_line_if(CompileContext& ctx, const std::string& false_label) {
   Emit_Line_Marker(ctx);
   Place_Label(ctx, end_label.empty() ? false_label : end_label);
   if (ctx.Statement_Word == "ENDIF") finish_block(ctx, true);
-  else if (!is_terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
+  else if (!Is_Block_Terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
 }
 
 }  // namespace

@@ -30,10 +30,6 @@ bool at_else(CompileContext& ctx) {
 
 }  // namespace
 
-bool Is_Block_Terminator(const std::string& w) {
-  return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
-}
-
 int Compile_Lines(CompileContext& ctx) {
   auto& drv = ctx.drv;
   offer_loops(ctx);

@@ -17,8 +17,6 @@ inline constexpr int32_t kLineIndexLimit = 100000;
 
 
 
-// ELSE, ENDIF, WEND, NEXT or UNTIL.
-bool Is_Block_Terminator(const std::string& word);
 
 // Compiles the statements of the current line from Line_Pos on.
 void Compile_Statements(CompileContext& ctx);

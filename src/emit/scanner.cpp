@@ -180,6 +180,10 @@ void Read_Rest_Of_Statement(CompileContext& ctx) {
   }
 }
 
+bool Is_Block_Terminator(const std::string& w) {
+  return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
+}
+
 bool Check_Statement_End(CompileContext& ctx) {
   auto& s = ctx.scan;
   Peek_Nonblank_Char(ctx);

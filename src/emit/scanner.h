@@ -66,6 +66,8 @@ bool Next_Statement_Item(CompileContext& ctx);
 bool Next_Bracket_Item(CompileContext& ctx);
 bool Expect_Open_Bracket(CompileContext& ctx);
 bool Check_Close_Bracket(CompileContext& ctx, char c);
+// ELSE, ENDIF, WEND, NEXT or UNTIL: the words that end a block body.
+bool Is_Block_Terminator(const std::string& word);
 // True (and an error) when anything but a comment or ':' is left.
 bool Check_Statement_End(CompileContext& ctx);
 // Moves Line_Pos to the end of the statement: the next ':' or comment

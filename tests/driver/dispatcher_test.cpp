@@ -78,7 +78,9 @@ class Dispatcher : public ::testing::Test {
 
 // Plays the part of ON_SOFT_INTERRUPT without its check routine (declared
 // before the statement runs, whatever the core) and of the first DATA (the
-// end label), then dispatches as usual.
+// end label), then dispatches as usual. DATA's generator is not built yet:
+// the handler takes its "not supported yet" error back, so that the hooks
+// around it show in the program.
 void with_handlers(kestra::CompileContext& ctx) {
   auto& d = ctx.dispatch;
   const std::string w = ctx.Statement_Word;
@@ -93,9 +95,7 @@ void with_handlers(kestra::CompileContext& ctx) {
   const uint32_t errors = ctx.drv.Error_Count;
   const size_t lines = ctx.buf.ErrorMemo.size();
   kestra::Dispatch_Statement(ctx);
-  const bool stand_in = w == "ON_SOFT_INTERRUPT" || w == "ON" || w == "DATA" || w == "CONFIG" ||
-                        w == "ORG";
-  if (stand_in && ctx.buf.ErrorMemo.size() == lines + 1 &&
+  if (w == "DATA" && ctx.buf.ErrorMemo.size() == lines + 1 &&
       ctx.buf.ErrorMemo.back().find(" is not supported yet! ***") != std::string::npos) {
     ctx.buf.ErrorMemo.pop_back();
     ctx.drv.Error_Count = errors;

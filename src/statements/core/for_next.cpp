@@ -510,10 +510,6 @@ bool line_ends_here(Ctx& ctx) {
   return At_Line_End(ctx) || is_comment(c);
 }
 
-bool is_terminator(const std::string& w) {
-  return w == "ELSE" || w == "ENDIF" || w == "WEND" || w == "NEXT" || w == "UNTIL";
-}
-
 // The statements from the scan position (a ':' before them stepped over)
 // to the end of the line or the word that ends a block.
 void compile_rest_of_line(Ctx& ctx) {
@@ -528,7 +524,7 @@ void after_next(Ctx& ctx) {
   ctx.Statement_Word.clear();
   if (line_ends_here(ctx) || Current_Char(ctx) != ':') return;
   compile_rest_of_line(ctx);
-  if (!is_terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
+  if (!Is_Block_Terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
 }
 
 void missing_next(Ctx& ctx, uint32_t for_line) {
@@ -588,7 +584,7 @@ void For_Statement(CompileContext& ctx) {
       ctx.sym.Temp_Variable_Depth = depth;
       return after_next(ctx);
     }
-    if (is_terminator(ctx.Statement_Word)) return missing_next(ctx, for_line);
+    if (Is_Block_Terminator(ctx.Statement_Word)) return missing_next(ctx, for_line);
   }
   ++ctx.drv.Current_Line_Index;
   ctx.Statement_Word.clear();
@@ -603,7 +599,7 @@ void For_Statement(CompileContext& ctx) {
   // Another block's end stays for that block.
   const std::string ended_at = ctx.Statement_Word;
   missing_next(ctx, for_line);
-  if (is_terminator(ended_at)) {
+  if (Is_Block_Terminator(ended_at)) {
     ctx.Statement_Word = ended_at;
     return;
   }
