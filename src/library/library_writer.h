@@ -13,4 +13,9 @@ uint32_t Write_Library_12(CompileContext& ctx);
 uint32_t Write_Library_14(CompileContext& ctx);
 uint32_t Write_Library_18(CompileContext& ctx);
 
+// Declares the system variables that the routine blocks the library will
+// write name, as the requests stand: after the statements of the pass
+// before the last, so that the last pass arranges RAM with them.
+void Declare_Library_Variables(CompileContext& ctx);
+
 }  // namespace kestra
