@@ -129,7 +129,7 @@ struct RoutineBlock {
   Routines requests{};        // requested whenever the block is written
   Routine falls_into{};       // the block it runs into without a return
   Routines requested_with{};  // requested by the generators along with it
-  std::string_view uses{};     // the system variables its text names: "PP0 PP0H"
+  std::string_view uses{};    // the system variables its text names: "PP0 PP0H"
 };
 
 // Calls f with each name of a blank-separated list.
