@@ -8,7 +8,7 @@
 namespace kestra {
 
 RoutineWriter::RoutineWriter(CompileContext& c, LibraryFile& f)
-    : RoutineText(f), ctx(c), need(c.requests) {}
+    : RoutineText(f, Core_Target(c)), ctx(c), need(c.requests) {}
 
 bool RoutineWriter::requested(Routine r) const {
   return r.is_mark() ? marks_[size_t(r.mark())] : need.*r.flag() != 0;

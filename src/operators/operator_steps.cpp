@@ -32,7 +32,7 @@ const std::string& constant_of(const Operation_Key& key, const Operand& l, const
 
 Member::Member(CompileContext& c, const Unit& u, const Operation_Key& key_, const Operand& left,
                const Operand& right, const Operand& dest)
-    : ctx(c),
+    : InstructionSteps(c),
       unit(u),
       key(key_),
       L(left),
@@ -63,67 +63,6 @@ bool Member::shares_bytes(const Operand& a, const Operand& b) {
   return x < y + uint32_t(b.width()) && y < x + uint32_t(a.width());
 }
 
-// ---- instructions ----------------------------------------------------------------
-
-Member& Member::Movfw(const Reg& r) { Emit_Movfw(ctx, r.name); return *this; }
-Member& Member::Movwf(const Reg& r) { Emit_Movwf(ctx, r.name); return *this; }
-Member& Member::Clrf(const Reg& r) { Emit_Clrf(ctx, r.name); return *this; }
-Member& Member::Clrw() { Emit_Clrw(ctx); return *this; }
-Member& Member::Comf_W(const Reg& r) { Emit_Comf_W(ctx, r.name); return *this; }
-Member& Member::Rlf_W(const Reg& r) { Emit_Rlf_W(ctx, r.name); return *this; }
-Member& Member::Rlf_F(const Reg& r) { Emit_Rlf_F(ctx, r.name); return *this; }
-Member& Member::Rrf_W(const Reg& r) { Emit_Rrf_W(ctx, r.name); return *this; }
-Member& Member::Rrf_F(const Reg& r) { Emit_Rrf_F(ctx, r.name); return *this; }
-Member& Member::Swapf_W(const Reg& r) { Emit_Swapf_W(ctx, r.name); return *this; }
-Member& Member::Andwf_W(const Reg& r) { Emit_Andwf_W(ctx, r.name); return *this; }
-Member& Member::Andwf_F(const Reg& r) { Emit_Andwf_F(ctx, r.name); return *this; }
-Member& Member::Decfsz_F(const Reg& r) { Emit_Decfsz_F(ctx, r.name); return *this; }
-Member& Member::Addwf_W(const Reg& r) { Emit_Addwf_W(ctx, r.name); return *this; }
-Member& Member::Addwf_F(const Reg& r) { Emit_Addwf_F(ctx, r.name); return *this; }
-Member& Member::Subwf_W(const Reg& r) { Emit_Subwf_W(ctx, r.name); return *this; }
-Member& Member::Subwf_F(const Reg& r) { Emit_Subwf_F(ctx, r.name); return *this; }
-Member& Member::Incf_W(const Reg& r) { Emit_Incf_W(ctx, r.name); return *this; }
-Member& Member::Incf_F(const Reg& r) { Emit_Incf_F(ctx, r.name); return *this; }
-Member& Member::Decf_W(const Reg& r) { Emit_Decf_W(ctx, r.name); return *this; }
-Member& Member::Decf_F(const Reg& r) { Emit_Decf_F(ctx, r.name); return *this; }
-Member& Member::Addwfc_W(const Reg& r) { Emit_Addwfc_W(ctx, r.name); return *this; }
-Member& Member::Addwfc_F(const Reg& r) { Emit_Addwfc_F(ctx, r.name); return *this; }
-Member& Member::Mulwf(const Reg& r) { Emit_Mulwf(ctx, r.name); return *this; }
-Member& Member::Mullw(int64_t v) { Emit_Mullw(ctx, dec(v)); return *this; }
-Member& Member::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *this; }
-Member& Member::Addlw(const std::string& text) { Emit_Addlw(ctx, text); return *this; }
-Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
-Member& Member::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
-Member& Member::Andlw(int64_t v) { Emit_Andlw(ctx, dec(v)); return *this; }
-Member& Member::Btfsc(const Reg& r, int bit) { Emit_Btfsc(ctx, r.name, bit); return *this; }
-Member& Member::Btfss(const Reg& r, int bit) { Emit_Btfss(ctx, r.name, bit); return *this; }
-Member& Member::Btfsc_Nobank(const Operand& b) {
-  Emit_Btfsc_Nobank(ctx, b.name, b.bit);
-  return *this;
-}
-Member& Member::Btfss_Nobank(const Reg& r, int bit) {
-  Emit_Btfss_Nobank(ctx, r.name, bit);
-  return *this;
-}
-Member& Member::Bsf_Nobank(const Operand& b) { Emit_Bsf_Nobank(ctx, b.name, b.bit); return *this; }
-Member& Member::Bcf_Nobank(const Operand& b) { Emit_Bcf_Nobank(ctx, b.name, b.bit); return *this; }
-Member& Member::Bsf(const Operand& b) { Emit_Bsf(ctx, b.name, b.bit); return *this; }
-Member& Member::Bcf(const Operand& b) { Emit_Bcf(ctx, b.name, b.bit); return *this; }
-Member& Member::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
-Member& Member::Btfss_C() { Emit_Btfss_Nobank(ctx, "STATUS", 0); return *this; }
-Member& Member::Skpc() { Emit_Skpc(ctx); return *this; }
-Member& Member::Skpnc() { Emit_Skpnc(ctx); return *this; }
-Member& Member::Skpz() { Emit_Skpz(ctx); return *this; }
-Member& Member::Skpnz() { Emit_Skpnz(ctx); return *this; }
-Member& Member::Skpdc() { Emit_Skpdc(ctx); return *this; }
-Member& Member::Skpndc() { Emit_Skpndc(ctx); return *this; }
-Member& Member::Clrc() { Emit_Clrc(ctx); return *this; }
-Member& Member::Setc() { Emit_Setc(ctx); return *this; }
-Member& Member::Clrz() { Emit_Clrz(ctx); return *this; }
-Member& Member::Setz() { Emit_Setz(ctx); return *this; }
-Member& Member::Clrdc() { Emit_Clrdc(ctx); return *this; }
-Member& Member::Setdc() { Emit_Setdc(ctx); return *this; }
-Member& Member::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
 Member& Member::warning(Warning_Kind code, const std::string& text) {
   Report_Warning(ctx, code, text);
   return *this;
@@ -299,7 +238,7 @@ Member& Member::count_into_w(const Operand& count) {
       if (count.kind == kind::DWORD)
         for (int i = 2; i < 4; ++i) Emit_Iorwf_W(ctx, count.byte(i));
       Movlw(255).select_bank(count).Skpnz();
-      Emit_Movf(ctx, count.name, false);
+      Emit_Movfw(ctx, count.name);
       return *this;
     default: return Movfw(count);
   }
