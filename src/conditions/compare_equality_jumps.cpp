@@ -50,7 +50,7 @@ void bt_nm(Cmp& m) {
 // With the bit set W becomes 1 - b (Z: b = 1); clear, Z comes from b.
 void bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf_W(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Sublw(1);
   m.jump_if_z(m.eq());
 }
@@ -61,7 +61,7 @@ void bt_wd(Cmp& m) {
   if (m.eq()) {
     const std::string s = m.label();
     m.Clrwdt();
-    if (m.core() == 18) m.Movfw(w).Cpfseq(b).Bra(s).Movfw(wh).on_z(m.T);
+    if (m.has(Op::Cpfseq)) m.Movfw(w).Cpfseq(b).Bra(s).Movfw(wh).on_z(m.T);
     else m.Movfw(wh).on_nz(s).Movfw(w).Subwf_W(b).on_z(m.T);
     m.place(s);
     return;
@@ -165,7 +165,7 @@ void bi_bi(Cmp& m) {
   const std::string s = m.label();
   m.Clrwdt();
   if (x.bit == y.bit) m.Movfw(x.name).Xorwf_W(y.name).Andlw(1 << x.bit);
-  else if (m.core() == 12) Pp4_Bit_Difference(m, s);
+  else if (!m.has(Op::Addlw)) Pp4_Bit_Difference(m, s);
   else Bit_Parity(m);
   m.jump_if_z(m.eq());
 }
@@ -185,7 +185,7 @@ void wd_wd(Cmp& m) {
   if (m.eq()) {
     const std::string s = m.label();
     m.Clrwdt();
-    if (m.core() == 18) m.Movfw(w1).Cpfseq(w2).Bra(s).Movfw(w1h).Xorwf_W(w2h).on_z(m.T);
+    if (m.has(Op::Cpfseq)) m.Movfw(w1).Cpfseq(w2).Bra(s).Movfw(w1h).Xorwf_W(w2h).on_z(m.T);
     else m.Movfw(w2h).Subwf_W(w1h).on_nz(s).Movfw(w2).Subwf_W(w1).on_z(m.T);
     m.place(s);
     return;

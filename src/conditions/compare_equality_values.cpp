@@ -11,7 +11,7 @@ namespace {
 // ---- = ----
 
 void eq_bt_bt(Cmp& m) {
-  if (m.core() == 18) m.library_test("e", Compare_Tag::BT, Compare_Tag::BT);
+  if (m.has(Op::Addwfc)) m.library_test("e", Compare_Tag::BT, Compare_Tag::BT);
   else m.Clrwdt().Movfw(m.L.name).Subwf_W(m.R.name).z_to_w();
 }
 
@@ -20,7 +20,7 @@ void eq_bt_nm(Cmp& m) {
   const uint32_t k = Cmp::value(m.R);
   if (k > 255) {
     m.Clrw();
-  } else if (m.core() == 18) {
+  } else if (m.has(Op::Addwfc)) {
     m.library_test("e", Compare_Tag::BT, Compare_Tag::NM);
   } else {
     m.Clrwdt();
@@ -32,12 +32,12 @@ void eq_bt_nm(Cmp& m) {
 }
 
 void eq_bt_bi(Cmp& m) {
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     m.library_test("e", Compare_Tag::BT, Compare_Tag::BI);
     return;
   }
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf_W(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Sublw(1);
   m.z_to_w();
 }
@@ -45,7 +45,7 @@ void eq_bt_bi(Cmp& m) {
 // The fall-through reaches F with Z clear: Clrw sets it and skips Movlw 1.
 void eq_bt_wd(Cmp& m) {
   const std::string f = m.label(), t = m.label();
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     const Compare_Call swapped{m.R, m.L, m.T, {m.key.family, Compare_Tag::WD, Compare_Tag::BT}};
     Cmp w(m.ctx, swapped);
     w.library_test("e", Compare_Tag::WD, Compare_Tag::BT);
@@ -67,7 +67,7 @@ void eq_nm_bi(Cmp& m) {
 void eq_bi_bi(Cmp& m) {
   const std::string x = m.label();
   m.Clrwdt();
-  if (m.core() != 12) Bit_Parity(m);
+  if (m.has(Op::Addlw)) Bit_Parity(m);
   else if (m.L.bit == m.R.bit) m.Movfw(m.L.name).Xorwf_W(m.R.name).Andlw(1 << m.L.bit);
   else Pp4_Bit_Difference(m, x);
   m.z_to_w();
@@ -75,7 +75,7 @@ void eq_bi_bi(Cmp& m) {
 
 void eq_bi_wd(Cmp& m) {
   const std::string t = m.label(), f = m.label();
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     Call_Member(m, {{Member_Form::Jump, Relation::Equal}, Compare_Tag::BI, Compare_Tag::WD}, m.L, m.R, t);
     Emit_Truth_Tail(m.ctx, t);
     return;
@@ -86,7 +86,7 @@ void eq_bi_wd(Cmp& m) {
 
 // Equal words reach Movlw 1 with Z set and skip the Clrw.
 void eq_wd_wd(Cmp& m) {
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     m.library_test("e", Compare_Tag::WD, Compare_Tag::WD);
     return;
   }
@@ -117,7 +117,7 @@ void ne_bt_nm(Cmp& m) {
 
 void ne_bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf_W(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Sublw(1);
   m.not_equal_tail();
 }
@@ -170,7 +170,7 @@ void ne_bi_bi(Cmp& m) {
   const std::string x = m.label();
   m.Clrwdt();
   if (m.L.bit == m.R.bit) m.Movfw(m.L.name).Xorwf_W(m.R.name).Andlw(1 << m.L.bit);
-  else if (m.core() == 12) Pp4_Bit_Difference(m, x);
+  else if (!m.has(Op::Addlw)) Pp4_Bit_Difference(m, x);
   else Bit_Parity(m);
   m.not_equal_tail();
 }

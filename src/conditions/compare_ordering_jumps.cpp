@@ -11,7 +11,7 @@ namespace kestra {
 namespace {
 
 // The 12-bit core keeps the BIT of a BIT-WORD ordering in PP4.
-std::string bit_byte(Cmp& m) { return m.core() == 12 ? "PP4" : "PP0"; }
+std::string bit_byte(Cmp& m) { return m.has(Op::Addlw) ? "PP0" : "PP4"; }
 
 void nm_nm(Cmp& m) {
   if (Constants_Hold(m.key.family.relation, m.L, m.R)) m.jump(m.T);
@@ -39,7 +39,7 @@ void ge_bt_nm(Cmp& m) {
 // With the bit set C ends set exactly when b >= 1; clear, C stays set.
 void ge_bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf_W(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Setc().Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Addlw(255);
   m.on_c(m.T);
 }
@@ -175,7 +175,7 @@ void ge_wd_wd(Cmp& m) {
   const std::string &w1 = m.L.name, w1h = m.L.byte(1), &w2 = m.R.name, w2h = m.R.byte(1);
   const std::string s = m.label();
   m.Clrwdt();
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     m.Movfw(w2).Subwf_W(w1).Movfw(w2h).Subwfb_W(w1h).on_c(m.T);
     return;
   }
@@ -355,7 +355,7 @@ void gt_wd_wd(Cmp& m) {
   const std::string &w1 = m.L.name, w1h = m.L.byte(1), &w2 = m.R.name, w2h = m.R.byte(1);
   const std::string s = m.label();
   m.Clrwdt();
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     m.Movfw(w1).Subwf_W(w2).Movfw(w1h).Subwfb_W(w2h).on_nc(m.T);
     return;
   }
@@ -377,7 +377,7 @@ void lt_nm_bt(Cmp& m) {
     return;
   }
   m.Movfw(m.R.name);
-  if (m.core() == 12) m.on_nz(m.T);
+  if (!m.has(Op::Addlw)) m.on_nz(m.T);
   else m.Sublw(0).on_nc(m.T);
 }
 
@@ -387,7 +387,7 @@ void lt_nm_wd(Cmp& m) {
     return;
   }
   m.Movf_F(m.R.byte(1)).on_nz(m.T).Movfw(m.R.name);
-  if (m.core() == 12) m.on_nz(m.T);
+  if (!m.has(Op::Addlw)) m.on_nz(m.T);
   else m.Sublw(0).on_nc(m.T);
 }
 

@@ -34,7 +34,7 @@ void ge_bt_nm(Cmp& m) {
 // when the byte is at least 1.
 void ge_bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf_W(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Setc().Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Addlw(255);
   m.c_to_w();
 }

@@ -23,8 +23,7 @@ Cmp::Cmp(CompileContext& c, const Compare_Call& call)
 
 uint32_t Cmp::value(const Operand& o) { return Decimal_Text_Value(o.name); }
 
-int Cmp::core() const { return ctx.dev.Device_Core; }
-bool Cmp::fast() const { return core() == 18 && ctx.ram.All_Vars_One_Bank; }
+bool Cmp::fast() const { return has(Op::Cpfseq) && ctx.ram.All_Vars_One_Bank; }
 bool Cmp::same_bank(const std::string& a, const std::string& b) {
   return Same_Ram_Bank(ctx, a, b);
 }
@@ -51,12 +50,12 @@ Cmp& Cmp::on_clear(const std::string& r, int bit, const std::string& l) {
 
 // The branch keeps the bank, and the label is reached in bank 0.
 Cmp& Cmp::nz_skip(const std::string& s) {
-  if (core() != 18) return on_nz(s);
+  if (!target().branches()) return on_nz(s);
   Reset_Ram_Bank(ctx);
   return Bnz(s);
 }
 Cmp& Cmp::z_skip(const std::string& s) {
-  if (core() != 18) return on_z(s);
+  if (!target().branches()) return on_z(s);
   Reset_Ram_Bank(ctx);
   return Bz(s);
 }
@@ -69,7 +68,7 @@ Cmp& Cmp::place(const std::string& s) { return place_with(s, ""); }
 Cmp& Cmp::place_with(const std::string& s, const std::string& rest) {
   Reset_Ram_Bank(ctx);
   Emit_Asm_Line(ctx, s + rest);
-  if (core() == 18 && !ctx.ram.All_Vars_One_Bank) Emit_Movlb(ctx, "0");
+  if (target().bank_select == BankSelect::Movlb && !ctx.ram.All_Vars_One_Bank) Emit_Movlb(ctx, "0");
   return *this;
 }
 
@@ -163,7 +162,7 @@ Cmp& Cmp::float_call(Relation routine, void (*fill)(Cmp&)) {
 
 // The 12-bit core has no Sublw.
 Cmp& Cmp::jump_if_w_one(bool want) {
-  if (core() == 12) Xorlw(1);
+  if (!has(Op::Addlw)) Xorlw(1);
   else Sublw(1);
   return jump_if_z(want);
 }
@@ -240,7 +239,7 @@ Cmp& Cmp::library_test(const std::string& relation, Compare_Tag lt, Compare_Tag 
   Emit_Call(ctx, "t@" + entry);
   // The 12-bit library returns through "retlw 0": the outcome is in Z
   // alone (clear when the relation holds).
-  if (core() == 12) Movlw("1").Skpnz().Clrw();
+  if (!has(Op::Addlw)) Movlw("1").Skpnz().Clrw();
   return *this;
 }
 

@@ -38,7 +38,6 @@ class Cmp : public InstructionSteps<Cmp> {
   // A constant operand's value as an unsigned 32-bit number.
   static uint32_t value(const Operand& o);
 
-  int core() const;
   // The 16-bit core's skip forms: all variables in one bank.
   bool fast() const;
   bool same_bank(const std::string& a, const std::string& b);

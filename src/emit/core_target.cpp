@@ -7,12 +7,18 @@ namespace kestra {
 
 namespace {
 
-constexpr CoreTarget kCore12Target{12,   kCore12, BankSelect::FsrBits, PageSelect::SetPage,
-                                   4,    true,    false,               "PP4"};
-constexpr CoreTarget kCore14Target{14,    kCore14, BankSelect::StatusBits, PageSelect::Pclath,
-                                   4,     false,   false,                  "GPR"};
-constexpr CoreTarget kCore16Target{18,    kCore16, BankSelect::Movlb, PageSelect::Long,
-                                   16,    false,   true,              "GPR"};
+// number, instructions, banks, pages, bank limit, software return stack,
+// byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
+// latches, W a register
+constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
+                                   4,     true,    false,               "PP4",
+                                   false, false, true, false, false};
+constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
+                                   4,    false,   false,                  "GPR",
+                                   true, true,    false,                  false, false};
+constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
+                                   16,   false,   true,              "GPR",
+                                   true, true,    false,             true,  true};
 
 }  // namespace
 

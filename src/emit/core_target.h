@@ -39,6 +39,19 @@ struct CoreTarget {
   // A scratch byte free for short sequences: "PP4" on the 12-bit core,
   // which keeps GPR for the library; "GPR" elsewhere.
   const char* scratch;
+  // Library routines leave a byte result in W (the 12-bit library's leave
+  // it in their registers only: its routines end in a jump to the return
+  // dispatch, which needs W).
+  bool results_in_w;
+  // The library has the 32-bit reversal (r@bs32).
+  bool reverse32_routine;
+  // TRIS and OPTION_REG are RAM shadows, written to the port by Tris and
+  // Option (the 12-bit core has no such registers to write).
+  bool direction_shadows;
+  // Output latches (LATA ...) beside the ports.
+  bool latches;
+  // W is a register of the data memory (WREG), which bit instructions reach.
+  bool w_register;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "emit/core_target.h"
 #include "emit/instructions.h"
 #include "state/diagnostics.h"
 #include "state/operand.h"
@@ -37,6 +38,10 @@ class InstructionSteps {
   CompileContext& ctx;
 
   static std::string dec(int64_t v) { return std::to_string(v); }
+
+  // The core's choices; has(op): the core has the instruction.
+  const CoreTarget& target() const { return Core_Target(ctx); }
+  bool has(Op op) const { return target().has(op); }
 
 #define KESTRA_STEP_FileDest(m)                                       \
   Self& m##_W(const Reg& r) { Emit_##m##_W(ctx, r.name); return self(); } \

@@ -242,7 +242,6 @@ class Member : public InstructionSteps<Member> {
                              int shift, int add);
 
  private:
-  int core() const;
   bool adds() const;
   Member& jump_on_status(bool set, int bit, const std::string& l);
 };
