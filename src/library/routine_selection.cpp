@@ -8,7 +8,7 @@
 namespace kestra {
 
 RoutineWriter::RoutineWriter(CompileContext& c, LibraryFile& f)
-    : RoutineText(f), RoutineSelection(c, c.requests) {}
+    : RoutineText(f, Core_Target(c)), RoutineSelection(c, c.requests) {}
 
 bool RoutineSelection::requested(Routine r) const {
   return r.is_mark() ? marks_[size_t(r.mark())] : need.*r.flag() != 0;
