@@ -4,6 +4,7 @@
 // the library write (and run, for the 16-bit core's extra mnemonics).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "driver/device_description.h"
+#include "library/library_frame.h"
 #include "sim/sim.h"
 #include "support/process.h"
 
@@ -294,6 +296,36 @@ TEST(DeviceKxd, FourteenBitFileGivesTheLibrarysNames) {
                                "\tif (PORTB) != 7\n\terror \"PORTB differs\"\n\tendif\n\tend\n");
   EXPECT_FALSE(bad.result.ok);
   EXPECT_NE(bad.result.errors.find("PORTB differs"), std::string::npos) << bad.result.errors;
+}
+
+// Every device's default configuration assembles with its device file, in
+// both forms (crystal mode without the watchdog, high-speed mode with it),
+// and names the watchdog wherever the device has one.
+TEST(DeviceKxd, EveryDefaultConfigurationAssembles) {
+  sim::TempDir dir;
+  int devices = 0;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    const std::string stem = e.path().stem().string();
+    const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
+    SCOPED_TRACE(device);
+    const kestra::DeviceDescription d = load(device);
+    ++devices;
+    for (const auto& [xtal, watchdog] : {std::pair{4, false}, std::pair{20, true}}) {
+      const auto lines = kestra::Default_Configuration_Lines(d, xtal, watchdog);
+      ASSERT_FALSE(lines.empty());
+      std::string text = "\tLIST P = " + device + ", r = DEC\n\t#include \"" +
+                         (kInc / (stem + ".kxd")).string() + "\"\n";
+      for (const std::string& l : lines) text += l + "\n";
+      text += "\torg 0\n\tnop\n\tend\n";
+      Assembled a = assemble(dir, "config.asm", text);
+      EXPECT_TRUE(a.result.ok) << text << a.result.errors;
+    }
+    EXPECT_TRUE(std::any_of(d.Default_Config.begin(), d.Default_Config.end(), [](const auto& f) {
+      return f.role == kestra::ConfigRole::Watchdog_Off;
+    }));
+  }
+  EXPECT_GT(devices, 0);
 }
 
 // On the 16-bit core the file adds movfw, rlf, rrf, bdc and bndc; the
