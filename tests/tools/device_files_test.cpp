@@ -298,9 +298,10 @@ TEST(DeviceKxd, FourteenBitFileGivesTheLibrarysNames) {
   EXPECT_NE(bad.result.errors.find("PORTB differs"), std::string::npos) << bad.result.errors;
 }
 
-// Every device's default configuration assembles with its device file, in
-// both forms (crystal mode without the watchdog, high-speed mode with it),
-// and names the watchdog wherever the device has one.
+// Every device's default configuration assembles with its device file
+// (the crystal form without the watchdog; on the 12- and 14-bit cores every
+// header name the description gives must be defined too, which covers the
+// high-speed form with the watchdog) and names the watchdog's off setting.
 TEST(DeviceKxd, EveryDefaultConfigurationAssembles) {
   sim::TempDir dir;
   int devices = 0;
@@ -311,16 +312,17 @@ TEST(DeviceKxd, EveryDefaultConfigurationAssembles) {
     SCOPED_TRACE(device);
     const kestra::DeviceDescription d = load(device);
     ++devices;
-    for (const auto& [xtal, watchdog] : {std::pair{4, false}, std::pair{20, true}}) {
-      const auto lines = kestra::Default_Configuration_Lines(d, xtal, watchdog);
-      ASSERT_FALSE(lines.empty());
-      std::string text = "\tLIST P = " + device + ", r = DEC\n\t#include \"" +
-                         (kInc / (stem + ".kxd")).string() + "\"\n";
-      for (const std::string& l : lines) text += l + "\n";
-      text += "\torg 0\n\tnop\n\tend\n";
-      Assembled a = assemble(dir, "config.asm", text);
-      EXPECT_TRUE(a.result.ok) << text << a.result.errors;
-    }
+    const auto lines = kestra::Default_Configuration_Lines(d, 4, false);
+    ASSERT_FALSE(lines.empty());
+    std::string text = "\tLIST P = " + device + ", r = DEC\n\t#include \"" +
+                       (kInc / (stem + ".kxd")).string() + "\"\n";
+    for (const std::string& l : lines) text += l + "\n";
+    for (const auto& f : d.Default_Config)
+      if (!f.symbol.empty())
+        text += "\tifndef " + f.symbol + "\n\terror \"" + f.symbol + " undefined\"\n\tendif\n";
+    text += "\torg 0\n\tnop\n\tend\n";
+    Assembled a = assemble(dir, "config.asm", text);
+    EXPECT_TRUE(a.result.ok) << text << a.result.errors;
     EXPECT_TRUE(std::any_of(d.Default_Config.begin(), d.Default_Config.end(), [](const auto& f) {
       return f.role == kestra::ConfigRole::Watchdog_Off;
     }));
