@@ -278,6 +278,7 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
 
   Write_Float_Requests_14(w);
   if (ctx.lib.Config_Used) w.text(ctx.lib.Config_Text);
+  else Write_Default_Configuration(ctx, w.file);
   Write_Macros_14(w);
 
   if (!Include_Support_File(ctx, w.file, "REG_LD14.INC")) {
