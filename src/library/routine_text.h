@@ -14,6 +14,10 @@
 
 namespace kestra {
 
+// Program words of one instruction line ("goto x", "movff a,b") on a core:
+// goto, call, movff and lfsr take two on the 16-bit core, all else one.
+uint32_t Instruction_Words(int core, std::string_view text);
+
 class RoutineText {
  public:
   explicit RoutineText(LibraryFile& file) : file(file) {}
@@ -27,12 +31,12 @@ class RoutineText {
   // device include or an equate to resolve.
   std::string reg(std::string_view name) const;
 
-  // An instruction: "\t" and the text; one program word unless told.
-  void ins(const std::string& text, uint32_t words = 1);
+  // An instruction: "\t" and the text; its words follow from the mnemonic
+  // on the file's core (Instruction_Words).
+  void ins(const std::string& text);
   // An entry label with its first instruction on the same line, after a
   // blank or the separator given.
-  void entry(const std::string& label, const std::string& text, uint32_t words = 1,
-             char separator = ' ');
+  void entry(const std::string& label, const std::string& text, char separator = ' ');
   // A label alone on its line: no word.
   void label(const std::string& name);
   // A directive, equate or blank line: no word.

@@ -192,6 +192,9 @@ struct ExpectWrites {
 // program.cpp), or what a test builds by hand.
 struct Plan {
   std::string device;                    // empty: taken from the listing
+  // "sim: device 16F877A 18F452": a BASIC program runs once on each, its
+  // DEVICE line replaced; `device` is the first.
+  std::vector<std::string> devices;
   double mhz = 4;
   uint64_t cycles = 1000000;
   std::string stop;                      // stop label; empty: "test_done" if defined
