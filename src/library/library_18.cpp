@@ -132,7 +132,7 @@ void write_vectors(Writer18& w) {
 void write_start_code(Writer18& w) {
   auto& ctx = w.ctx;
   const auto& s = ctx.settings;
-  w.label("Start@ equ $");
+  w.text("Start@ equ $");
   std::string fp_flags = "_FP_FLAGS";
   if (Find_Variable(ctx, false, fp_flags)) {
     w.ins("bsf _FP_FLAGS,6");
@@ -244,6 +244,12 @@ uint32_t Write_Library_18(CompileContext& ctx) {
   LibraryFile file;
   if (!file.open(ctx)) return 0;
   Writer18 w(ctx, file);
+  return Write_Library_18(w);
+}
+
+uint32_t Write_Library_18(Writer18& w) {
+  auto& ctx = w.ctx;
+  auto& file = w.file;
   if (!Write_Header_18(w)) return 0;
   const auto& s = ctx.settings;
   origin(w, s.Bootloader_Low != 0 ? 512 : 0);

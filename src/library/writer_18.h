@@ -42,6 +42,9 @@ class Writer18 : public RoutineWriter {
 std::span<const RoutineBlock<Writer18>> Routine_Order_18();
 
 // ---- header and frame (library_18.cpp) ----------------------------------------
+// Write_Library_18 into a file the caller opened, through its writer, which
+// keeps what was written (the blocks and their words, the labels).
+uint32_t Write_Library_18(Writer18& w);
 // Everything from "LIST" to the EEPROM data; false when a support file is
 // missing (the error is reported, the file ends there).
 bool Write_Header_18(Writer18& w);

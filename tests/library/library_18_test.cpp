@@ -10,6 +10,7 @@
 
 #include "library/library_14_fixture.h"
 #include "library/library_writer.h"
+#include "library/writer_18.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -309,5 +310,73 @@ INSTANTIATE_TEST_SUITE_P(
         VectorCase{"LowBootloaderAlone", "DECLARE BOOTLOADER LOW\r\n", 512, false, 520, 0, 0,
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Every block this build writes, together: the words the writer counted
+// for each label (two on goto, call, movff and lfsr) against the byte
+// address gpasm gave it.
+TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
+  using namespace kestra;
+  device18();
+  working_registers();
+  sys("GENL", 0x30);
+  sys("GEN2L", 0x31);
+  for (const auto& row : Routine_Order_18())
+    if (row.write && !row.when.routine.empty() && !row.when.routine.is_mark() &&
+        row.when.routine != Routine("SLEEP"))
+      ctx.requests.*row.when.routine.flag() = 1;
+  LibraryFile file;
+  ASSERT_TRUE(file.open(ctx));
+  Writer18 w(ctx, file);
+  Write_Library_18(w);
+  file.close();
+  ASSERT_FALSE(w.stopped);
+  EXPECT_TRUE(w.pending.empty());
+  sim::AsmResult assembled = sim::assemble(harness(""), "18F452");
+  ASSERT_TRUE(assembled.ok) << assembled.errors;
+  sim::Symbols symbols = sim::read_symbols(assembled.lst);
+  ASSERT_GE(w.labels().size(), 25u);
+  for (const auto& label : w.labels()) {
+    ASSERT_TRUE(symbols.contains(label.name)) << label.name;
+    EXPECT_EQ(symbols[label.name], 2 * label.address) << label.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The 3.58 MHz crystal (code 3, from a defaults file only) counts steps of
+// ten microseconds: T(n) = 17 + 9 * ((n - 20) / 10) cycles from 20 on, 17
+// below, the load of W and the call included.
+TEST_F(Library18Test, MicrosecondsAtCodeThreeInStepsOfTen) {
+  device18();
+  working_registers();
+  sys("MARK", 0x50);
+  ctx.dev.Xtal_Mhz = 3;
+  ctx.requests.Need_DELAYUS = 1;
+  write18();
+  const std::vector<uint32_t> counts = {0, 19, 20, 29, 30, 100, 255};
+  std::string body = "\tmovwf MARK\r\n\tmovwf MARK\r\n";
+  for (uint32_t n : counts)
+    body += "\tmovlw " + std::to_string(n) + "\r\n\tcall dl@us\r\n\tmovwf MARK\r\n";
+  sim::Plan plan;
+  plan.device = "18F452";
+  plan.cycles = 20000;
+  plan.log = {"MARK"};
+  const sim::Outcome o = sim::run_file(harness(body), plan);
+  ASSERT_TRUE(o.passed) << o.report;
+  const auto marks = o.writes("MARK");
+  ASSERT_EQ(marks.size(), counts.size() + 2);
+  const uint64_t empty = marks[1].cycle - marks[0].cycle;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const uint32_t n = counts[i];
+    const uint64_t expected = n < 20 ? 17 : 17 + 9 * ((n - 20) / 10);
+    EXPECT_EQ(marks[i + 2].cycle - marks[i + 1].cycle - empty, expected) << n;
+  }
+}
 
 }  // namespace
