@@ -23,8 +23,8 @@ void pin_descriptor(Writer18& w, const std::string& label, const std::string& ge
 
 // The direction register lies 18 above its port: bit 4 of FSR0L, one more
 // and one more through the pre-incrementing access.
-void to_direction_register(Writer18& w, const std::string& op) {
-  w.ins("bsf " + w.reg("FSR0L") + ",4");
+void to_direction_register(Writer18& w, const std::string& label, const std::string& op) {
+  w.entry(label, "bsf " + w.reg("FSR0L") + ",4");
   w.ins("incf " + w.reg("FSR0L") + ",f");
   w.ins(op + " " + w.reg("PREINC0") + ",f");
 }
@@ -128,8 +128,7 @@ void Write_b_lo_18(Writer18& w) {
 void Write_input_18(Writer18& w) { w.entry("input", "rcall c@pin"); }
 
 void Write_i_bi_18(Writer18& w) {
-  w.label("i@bi");
-  to_direction_register(w, "iorwf");
+  to_direction_register(w, "i@bi", "iorwf");
   // The output entries, when written, stand between here and i@nt.
   if (w.need.Need_output || w.need.Need_out_t || w.need.Need_o_bi) w.ins("bra i@nt");
 }
@@ -139,8 +138,7 @@ void Write_output_18(Writer18& w) { w.entry("output", "rcall c@pin"); }
 void Write_out_t_18(Writer18& w) { w.entry("out@t", "xorlw 255"); }
 
 void Write_o_bi_18(Writer18& w) {
-  w.label("o@bi");
-  to_direction_register(w, "andwf");
+  to_direction_register(w, "o@bi", "andwf");
 }
 
 // Bank 0 again; W and the flags stay as the routine left them.
