@@ -380,3 +380,32 @@ TEST_F(Library18Test, MicrosecondsAtCodeThreeInStepsOfTen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SpbrgCase {
+  uint32_t xtal, txsta, spbrg;
+};
+
+class HserialSpbrg18 : public Library18Test, public ::testing::WithParamInterface<SpbrgCase> {};
+
+// The baud-rate value from the oscillator: code 3 is 3579545 Hz; the
+// high-speed bit divides by 16, else by 64.
+TEST_P(HserialSpbrg18, ComputedFromTheCrystal) {
+  device18();
+  ctx.dev.Xtal_Mhz = GetParam().xtal;
+  ctx.settings.Hserial_Baud = 9600;
+  ctx.settings.Hserial_Txsta = GetParam().txsta;
+  ctx.requests.Need_HRSOUT = 1;
+  write18();
+  const Lines all = lines();
+  EXPECT_NE(std::find(all.begin(), all.end(), "HSERIAL_SPBRG = " + std::to_string(GetParam().spbrg)),
+            all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), "HSERIAL_BAUD = 9600"), all.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Crystals, HserialSpbrg18,
+                         ::testing::Values(SpbrgCase{3, 36, 22}, SpbrgCase{20, 32, 32}),
+                         [](const auto& info) { return std::to_string(info.param.xtal) + "MHz"; });
+
+}  // namespace
