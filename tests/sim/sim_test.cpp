@@ -40,6 +40,21 @@ TEST(SimPlan, RunsOnEveryDeviceNamed) {
   EXPECT_NE(bad.report.find("[18F452]"), std::string::npos) << bad.report;
 }
 
+// A device the program waits on passes while only a library routine is
+// missing there, and fails for anything else.
+TEST(SimPlan, WaitingDeviceAcceptsOnlyAMissingRoutine) {
+  const std::string program =
+      "' sim: device 16F84\n' sim: waits 18F452\n' sim: expect TOTAL = 6\nDEVICE 16F84\n"
+      "DIM TOTAL AS BYTE\nDIM F AS WORD\nF = 2\nTOTAL = 3\nTOTAL = TOTAL * F\ntest_done:\nSTOP\n";
+  EXPECT_EQ(sim::parse_plan(program).waits, std::vector<std::string>{"18F452"});
+  const sim::Outcome waiting = sim::run_text(program, "wait.bas");
+  EXPECT_TRUE(waiting.passed) << waiting.report;
+  std::string broken = program;
+  broken.replace(broken.find("TOTAL = 3"), 9, "TOTAL = ?");
+  const sim::Outcome bad = sim::run_text(broken, "wait.bas");
+  EXPECT_NE(bad.report.find("[18F452]"), std::string::npos) << bad.report;
+}
+
 TEST(SimPlan, ReadsEveryDirective) {
   sim::Plan s = sim::parse_plan(
       "' sim: device 16F877A\n"
