@@ -8,6 +8,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/expression_state.h"
 #include "state/symbol_tables.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/operand_lookup.h"
@@ -146,6 +147,9 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest) {
   const UnitProperties& p = unit.properties();
   const Row& row = unit.member(key);
+  const Nesting_Level level(ctx, ctx.expr.Member_Depth, kMaxMemberNesting,
+                            Error_Code::Members_Nested_Too_Deep);
+  if (!level.entered()) return;
   const Operand l = Operand_For(key.left, left.name, left.bit);
   const Operand r = Operand_For(key.right, right.name, right.bit);
   const Operand d = Operand_For(key.result, key.result == Tag::WR ? "" : dest.name, dest.bit);
