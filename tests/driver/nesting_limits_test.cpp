@@ -115,6 +115,9 @@ TEST(NestingLimits, DeepestCompilesOneDeeperIsRefusedAtItsLine) {
       {"33 expression levels", nested(63, {"X = 1", "X = " + groups(32)}),
        kFirstBlockLine + 64, kExpression},
       {"16 calls", nested(1, {"X = " + calls(16)}), kFirstBlockLine + 1, kExpression},
+      // A constant folded on its own, not as an expression's operand.
+      {"ORG of 33 groups", kHeader + "ORG " + repeat("(", 33) + "1" + repeat(")", 33) + "\n",
+       kFirstBlockLine, kExpression},
   };
   const fs::path dir = testing_support::Make_Temp_Dir("nesting");
   for (const Case& c : cases) {
