@@ -115,6 +115,10 @@ TEST(NestingLimits, DeepestCompilesOneDeeperIsRefusedAtItsLine) {
       {"33 expression levels", nested(63, {"X = 1", "X = " + groups(32)}),
        kFirstBlockLine + 64, kExpression},
       {"16 calls", nested(1, {"X = " + calls(16)}), kFirstBlockLine + 1, kExpression},
+      // A block begun on the line of another's end compiles inside it.
+      {"10000 chained IF", kHeader + "IF X = 1 THEN\n" + repeat("ENDIF : IF X = 1 THEN\n", 10000) +
+                               "ENDIF\n",
+       kFirstBlockLine + 64, kBlocks},
       // A constant folded on its own, not as an expression's operand.
       {"ORG of 33 groups", kHeader + "ORG " + repeat("(", 33) + "1" + repeat(")", 33) + "\n",
        kFirstBlockLine, kExpression},
