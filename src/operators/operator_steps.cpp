@@ -565,7 +565,7 @@ Member& Member::sign_fill(const Operand& d) {
 // ---- routines and folding --------------------------------------------------------------
 
 Member& Member::by_routine() {
-  const Routine* routine = Routine_For(unit.properties(), key, L, R);
+  const Routine_Call* routine = Routine_For(unit.properties(), key, L, R);
   if (!routine) {
     Report_Error(ctx, Error_Code::Text,
                  "Internal compiler error: no routine for " + Member_Name(unit.properties().id, key));
@@ -574,12 +574,12 @@ Member& Member::by_routine() {
   return call_routine(*routine).routine_result(*routine);
 }
 
-Member& Member::call_routine(const Routine& routine) {
+Member& Member::call_routine(const Routine_Call& routine) {
   Call_Routine(ctx, routine, L, R);
   return *this;
 }
 
-Member& Member::routine_result(const Routine& routine) {
+Member& Member::routine_result(const Routine_Call& routine) {
   Take_Routine_Result(ctx, routine, D);
   return *this;
 }

@@ -151,7 +151,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
     case Shape::Widen: return widen(ctx, unit, row, l, r, d);
     case Shape::Fold: return Load_Folded(ctx, p, l, r, d);
     case Shape::Routine: {
-      const Routine* routine = Routine_For(p, key, l, r);
+      const Routine_Call* routine = Routine_For(p, key, l, r);
       if (!routine) {
         Report_Error(ctx, Error_Code::Text,
                      "Internal compiler error: no routine for " + Member_Name(p.id, key));
@@ -166,7 +166,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   }
 }
 
-const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& l,
+const Routine_Call* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& l,
                            const Operand& r) {
   const auto wide = [&](const Operand& o) { return o.kind == kind::CONSTANT && o.value > 65535; };
   const bool dword = key.left == Tag::DW || key.right == Tag::DW || key.result == Tag::DW ||
@@ -174,14 +174,14 @@ const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, co
   return dword && p.dword_routine ? p.dword_routine : p.word_routine;
 }
 
-void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& l, const Operand& r) {
-  routine.require(ctx);
+void Call_Routine(CompileContext& ctx, const Routine_Call& routine, const Operand& l, const Operand& r) {
+  Request_Routine(ctx, routine);
   Typed_Move(ctx, l, Operand{routine.width, std::string(routine.left)});
   Typed_Move(ctx, r, Operand{routine.width, std::string(routine.right)});
   Emit_Call(ctx, std::string(routine.name));
 }
 
-void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& d) {
+void Take_Routine_Result(CompileContext& ctx, const Routine_Call& routine, const Operand& d) {
   const std::string result(routine.result);
   if (routine.result_in_w && ctx.dev.Device_Core != 12) {
     switch (d.kind) {

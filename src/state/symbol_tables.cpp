@@ -54,15 +54,15 @@ bool table_has_room(CompileContext& ctx, Error_Code code, const std::string& nam
 }
 
 // A system register of the type, with its own record.
-void add_system_part(CompileContext& ctx, const std::string& name, int type) {
+void add_system_part(CompileContext& ctx, const std::string& name, Kind type) {
   Operand part;
-  part.kind = Kind(type);
+  part.kind = type;
   part.name = name;
   Add_Variable(ctx, true, name, var_kind::SYSTEM, false, part);
   ctx.sym.Next_Ram_Address++;
 }
 
-void add_temporary_part(CompileContext& ctx, const std::string& name, int type) {
+void add_temporary_part(CompileContext& ctx, const std::string& name, Kind type) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe)) return;
   add_system_part(ctx, name, type);
@@ -246,7 +246,7 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
   return false;
 }
 
-std::string Push_Temp_Variable(CompileContext& ctx, int type) {
+std::string Push_Temp_Variable(CompileContext& ctx, Kind type) {
   auto& sym = ctx.sym;
   sym.Temp_Variable_Name = "KVL@VAR" + std::to_string(sym.Temp_Variable_Depth);
   const std::string& name = sym.Temp_Variable_Name;
@@ -280,7 +280,7 @@ void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
   Declare_Typed_System_Variable(ctx, kind::BYTE, name);
 }
 
-void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name) {
+void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe)) return;
   const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;

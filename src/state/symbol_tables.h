@@ -139,7 +139,7 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
 
 // Reserves the temporary of the current depth (type 0 BYTE, 1 WORD, 4 DWORD
 // adds its byte parts) and returns its name.
-std::string Push_Temp_Variable(CompileContext& ctx, int type);
+std::string Push_Temp_Variable(CompileContext& ctx, Kind type);
 void Pop_Temp_Variable(CompileContext& ctx);
 
 // Searches the table for name, which receives the one-letter guard in place:
@@ -150,6 +150,6 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
 // The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
 // byte) with its byte parts, when the name is not yet declared.
-void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name);
+void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name);
 
 }  // namespace kestra

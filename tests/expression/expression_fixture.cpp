@@ -124,7 +124,7 @@ Lines ExpressionTest::compile(const std::string& line, int kind, const std::stri
                               int bit) {
   set_line(line);
   log.clear();
-  Compile_Expression(ctx, kind, name, bit);
+  Compile_Expression(ctx, Kind(kind), name, bit);
   return log;
 }
 
@@ -145,7 +145,7 @@ Lines ExpressionTest::take_asm() {
 }
 
 void Compile_Argument(CompileContext& ctx, const ServiceCall& call) {
-  Compile_Expression(ctx, std::stoi(call.Args[0]), call.Args[1], 0);
+  Compile_Expression(ctx, Kind(std::stoi(call.Args[0])), call.Args[1], 0);
 }
 
 }  // namespace expression_test

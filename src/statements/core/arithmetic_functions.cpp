@@ -26,7 +26,7 @@ namespace kestra {
 namespace {
 
 using Ctx = CompileContext;
-using Form = FunctionArgument::Form;
+using Form = Value_Operand::Form;
 
 const Operand kPP0Word{Kind::WORD, "PP0"};
 const Operand kPP0Dword{Kind::DWORD, "PP0"};
@@ -305,7 +305,7 @@ void Abs_Function(CompileContext& ctx, const Operand& dest) {
   Declare_Registers(ctx, {"PP0", "PP0H"});
   const char c = Skip_Unary_Sign(ctx);
   const char sign = c == '-' || c == '~' ? c : ' ';
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   AbsResult r = AbsResult::Written;
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {
@@ -323,7 +323,7 @@ void Abs_Function(CompileContext& ctx, const Operand& dest) {
 void Ncd_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {
     Compile_Expression(ctx, kPP0Word);
@@ -373,7 +373,7 @@ void declare_root_32(Ctx& ctx) {
 void Sqr_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
   // 32 bits: a DWORD, a constant above 65535, an expression holding a
@@ -410,7 +410,7 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
   ctx.requests.Need_DCD = 1;
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP4"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
   if (a.form == Form::Expression) {
@@ -458,7 +458,7 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
 void Div32_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
   auto byte_divisor = [&] { call(ctx, &LibraryRequestFlags::Need_DIV32, "dv@32"); };

@@ -34,7 +34,7 @@ bool is_variable(const Operand& o) {
          o.kind == kind::BIT || o.kind == kind::FLOAT;
 }
 
-bool is_array(int kind) { return kind == kind::BYTE_ARRAY || kind == kind::WORD_ARRAY; }
+bool is_array(Kind kind) { return kind == kind::BYTE_ARRAY || kind == kind::WORD_ARRAY; }
 
 // "-" (Negate) or "~" (Not) of src into dest.
 void unary(Ctx& ctx, char sign, const Operand& src, const Operand& dest) {
@@ -83,7 +83,7 @@ std::string complement_text(const std::string& text) {
 
 // Reads an array element named by Current_Word (scan on its "[") into the
 // destination.
-void read_element(Ctx& ctx, int array_kind, const Operand& dest) {
+void read_element(Ctx& ctx, Kind array_kind, const Operand& dest) {
   if (array_kind == kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
   else Read_Word_Array_Element(ctx, dest);
 }

@@ -31,7 +31,7 @@
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -307,12 +307,12 @@ void next_code(Ctx& ctx, const Loop& l) {
 
 // ---- the header --------------------------------------------------------------------
 
-std::optional<Compare_Tag> compare_tag(Kind k) {
+std::optional<Tag> compare_tag(Kind k) {
   switch (k) {
-    case kind::BYTE: return Compare_Tag::BT;
-    case kind::WORD: return Compare_Tag::WD;
-    case kind::DWORD: return Compare_Tag::D;
-    case kind::CONSTANT: return Compare_Tag::NM;
+    case kind::BYTE: return Tag::BT;
+    case kind::WORD: return Tag::WD;
+    case kind::DWORD: return Tag::DW;
+    case kind::CONSTANT: return Tag::NM;
     default: return std::nullopt;
   }
 }

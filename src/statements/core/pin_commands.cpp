@@ -21,8 +21,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/pin_operand.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -146,54 +145,6 @@ void make_output(Ctx& ctx, const std::string& port, const std::string& tris, int
 }
 
 }  // namespace
-
-bool Is_Whole_Port(const Operand& o) {
-  if (o.kind != kind::BYTE) return false;
-  if (o.name == "GPIO") return true;
-  return o.name.size() == 5 && o.name.starts_with("PORT") && o.name[4] >= 'A' && o.name[4] <= 'G';
-}
-
-void Emit_Bit_Mask(CompileContext& ctx, int bit) {
-  Emit_Movlw(ctx, std::to_string(1 << (bit & 7)));
-}
-
-void Load_Fsr_Address(CompileContext& ctx, const std::string& name, int bit) {
-  std::string n = name;
-  const auto found = Find_Variable(ctx, false, n);
-  Emit_Movlw(ctx, bit >= 8 ? "low (" + name + " + 1)" : std::to_string(found ? found->address : 0));
-  Emit_Movwf(ctx, "FSR");
-  Emit_Bit_Mask(ctx, bit);
-}
-
-void Load_Gen_Address(CompileContext& ctx, const std::string& name, int bit) {
-  Emit_Movlw(ctx, bit >= 8 ? name + " + 1" : name);
-  Emit_Movwf(ctx, "GEN");
-  if (core18(ctx)) {
-    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
-    Emit_Movwf(ctx, "GENL");
-  }
-  Emit_Bit_Mask(ctx, bit);
-  Emit_Movwf(ctx, "GENH");
-}
-
-void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
-  Emit_Movlw(ctx, bit >= 8 ? name + "+ 1" : name);
-  if (core12(ctx)) {
-    Declare_System_Variable(ctx, "PP2");
-    Declare_System_Variable(ctx, "PP2H");
-    Emit_Movwf(ctx, "PP2");
-    Emit_Bit_Mask(ctx, bit);
-    Emit_Movwf(ctx, "PP2H");
-    return;
-  }
-  Emit_Movwf(ctx, "GEN2");
-  if (core18(ctx)) {
-    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
-    Emit_Movwf(ctx, "GEN2L");
-  }
-  Emit_Bit_Mask(ctx, bit);
-  Emit_Movwf(ctx, "GEN2H");
-}
 
 void Toggle_Bit_Inline(CompileContext& ctx, const std::string& name, int bit) {
   if (core18(ctx)) return Emit_Btg(ctx, byte_of(name, bit), bit & 7);

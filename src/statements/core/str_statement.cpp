@@ -22,9 +22,8 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
-#include "statements/text_io/item_operands.h"
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
@@ -111,11 +110,9 @@ bool single_value(Ctx& ctx, Destination& d) {
 // STR source[\length]: elements 0 to length - 1 copied through a BYTE
 // temporary index, PP7 carrying each byte.
 bool array_copy(Ctx& ctx, const Destination& d) {
-  Operand source;
-  std::string source_name;
-  uint32_t count = 0;
-  bool given = false;
-  if (!Read_Str_Operands(ctx, source, source_name, count, &given)) return false;
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  const auto& [source, source_name, count, given] = *list;
   const uint32_t length = given ? count : uint32_t(d.array.bit);
   // The loop counts a byte index to the length: 0 would run it 256 times,
   // beyond the destination it would write past the array.

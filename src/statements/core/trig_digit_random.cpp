@@ -21,7 +21,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 #include "statements/core/value_function_steps.h"
 
@@ -30,7 +30,7 @@ namespace kestra {
 namespace {
 
 using Ctx = CompileContext;
-using Form = FunctionArgument::Form;
+using Form = Value_Operand::Form;
 
 const Operand kW{Kind::WREG, ""};
 
@@ -51,7 +51,7 @@ constexpr Trig kCos{"COS", &LibraryRequestFlags::Need_COS, "cos",
                     "COS command cannot return its value to a FLOAT type veriable"};
 
 // The angle into W, negated or complemented at the operand's width.
-void angle_into_w(Ctx& ctx, const Trig& t, char sign, const FunctionArgument& a) {
+void angle_into_w(Ctx& ctx, const Trig& t, char sign, const Value_Operand& a) {
   const Operand pp0{Kind::BYTE, "PP0"};
   if (a.form == Form::Expression) {
     if (sign == ' ') return Compile_Expression(ctx, Operand{Kind::WREG, "NONE"});
@@ -108,7 +108,7 @@ void trig_function(Ctx& ctx, const Trig& t, const Operand& dest) {
   if (On_Core_12(ctx)) Declare_System_Variable(ctx, "PP0H");
   const char c = Skip_Unary_Sign(ctx);
   const char sign = c == '-' || c == '~' ? c : ' ';
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   angle_into_w(ctx, t, sign, a);
   ctx.requests.*t.flag = 1;
@@ -125,7 +125,7 @@ void declare_digit_32(Ctx& ctx) {
 }
 
 // The value into PP0 at 16 or 32 bits; false when it was refused.
-bool digit_value(Ctx& ctx, const FunctionArgument& a, bool& wide) {
+bool digit_value(Ctx& ctx, const Value_Operand& a, bool& wide) {
   const Operand pp0_word{Kind::WORD, "PP0"}, pp0_dword{Kind::DWORD, "PP0"};
   if (a.form == Form::Expression) {
     wide = a.has_dword;
@@ -168,7 +168,7 @@ bool digit_value(Ctx& ctx, const FunctionArgument& a, bool& wide) {
 
 // The digit number into W. An expression may call routines that use PP0,
 // so the value waits in a temporary meanwhile.
-void digit_number_into_w(Ctx& ctx, const FunctionArgument& n, bool wide) {
+void digit_number_into_w(Ctx& ctx, const Value_Operand& n, bool wide) {
   if (n.form == Form::Expression) {
     const Kind k = wide ? kind::DWORD : kind::WORD;
     const Operand pp0{k, "PP0"}, saved{k, Push_Temp_Variable(ctx, k)};
@@ -218,12 +218,12 @@ void Cos_Function(CompileContext& ctx, const Operand& dest) { trig_function(ctx,
 void Dig_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"});
-  const FunctionArgument value = Read_Function_Argument(ctx);
+  const Value_Operand value = Read_Value_Operand(ctx);
   if (value.form == Form::Missing) return;
   bool wide = false;
   if (!digit_value(ctx, value, wide)) return;
   if (!Expect_Comma(ctx)) return;
-  const FunctionArgument number = Read_Function_Argument(ctx);
+  const Value_Operand number = Read_Value_Operand(ctx);
   if (number.form == Form::Missing) return;
   digit_number_into_w(ctx, number, wide);
   if (wide) ctx.requests.Need_DIG32 = 1;
@@ -286,7 +286,7 @@ void Random_Command(CompileContext& ctx, bool as_function, Operand& dest) {
 void Seed_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   const Operand state{Kind::WORD, random_state(ctx)};
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {
     Compile_Expression(ctx, state);

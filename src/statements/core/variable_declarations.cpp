@@ -38,8 +38,8 @@ constexpr uint32_t kMaxArrayElements = 65535;
 
 uint32_t errors_raised(const Ctx& ctx) { return ctx.diag.Errors_Raised; }
 
-bool four_bytes(int type) { return type == kind::DWORD || type == kind::FLOAT; }
-bool numeric_constant(int type) {
+bool four_bytes(Kind type) { return type == kind::DWORD || type == kind::FLOAT; }
+bool numeric_constant(Kind type) {
   return type == kind::CONSTANT || type == kind::FLOAT_CONSTANT;
 }
 
@@ -49,21 +49,21 @@ Operand looked_up(Ctx& ctx, bool report, const std::string& text) {
 }
 
 // Adds one record; false when Add_Variable refused it (RAM full, table full).
-bool add_record(Ctx& ctx, bool allocate, const std::string& name, int vk, bool listed, int type,
+bool add_record(Ctx& ctx, bool allocate, const std::string& name, int vk, bool listed, Kind type,
                 int bit, const std::string& base) {
   const uint32_t count = ctx.sym.Var_Count();
-  Add_Variable(ctx, allocate, name, vk, listed, Operand{Kind(type), base, bit});
+  Add_Variable(ctx, allocate, name, vk, listed, Operand{type, base, bit});
   return ctx.sym.Var_Count() != count;
 }
 
 // A record without RAM at a given address (aliases, constants).
-bool add_named(Ctx& ctx, const std::string& name, int vk, bool listed, int type, int bit,
+bool add_named(Ctx& ctx, const std::string& name, int vk, bool listed, Kind type, int bit,
                const std::string& base, uint32_t address) {
   ctx.sym.Record_Address = address;
   return add_record(ctx, false, name, vk, listed, type, bit, base);
 }
 
-bool add_alias(Ctx& ctx, const std::string& name, bool listed, int type, int bit,
+bool add_alias(Ctx& ctx, const std::string& name, bool listed, Kind type, int bit,
                const std::string& base, uint32_t address) {
   return add_named(ctx, name, var_kind::ALIAS, listed, type, bit, base, address);
 }
@@ -72,9 +72,9 @@ bool add_alias(Ctx& ctx, const std::string& name, bool listed, int type, int bit
 // (BYTE) as the type needs them.
 struct Part {
   const char* suffix;
-  int type;
+  Kind type;
 };
-std::vector<Part> parts_of(int type) {
+std::vector<Part> parts_of(Kind type) {
   std::vector<Part> parts{{"", type}};
   if (type == kind::WORD || four_bytes(type)) parts.push_back({"H", kind::BYTE});
   if (four_bytes(type)) {
@@ -129,12 +129,12 @@ bool refused_name(Ctx& ctx, const std::string& name) {
 
 // Bytes of storage behind a variable's name (an array's head names one
 // element).
-int byte_width(int type) {
+int byte_width(Kind type) {
   if (four_bytes(type)) return 4;
   return type == kind::WORD || type == kind::WORD_ARRAY ? 2 : 1;
 }
 
-std::string type_name(int type) {
+std::string type_name(Kind type) {
   switch (type) {
     case kind::BYTE: return "BYTE";
     case kind::WORD: return "WORD";
@@ -192,7 +192,7 @@ int32_t decimal_value(const std::string& text) {
   return int32_t(uint32_t(std::strtoll(text.c_str(), nullptr, 10)));
 }
 
-void declare_scalar(Ctx& ctx, std::string name, int type) {
+void declare_scalar(Ctx& ctx, std::string name, Kind type) {
   auto& sym = ctx.sym;
   auto& scan = ctx.scan;
   Safe_Asm_Name(ctx, name);
@@ -562,7 +562,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       const Operand v = looked_up(ctx, true, variable);
       if (errors_raised(ctx) != before) return;
       if (Current_Char(ctx) != '.') return Declare_Alias(ctx, name, variable);
-      const int type = v.kind;
+      const Kind type = v.kind;
       if (type == kind::BYTE || type == kind::BYTE_ARRAY)
         return Report_Error(ctx, Error_Code::Text, "Cannot extract a lowbyte/highbyte from a BYTE variable");
       Step_Over(ctx);
@@ -626,7 +626,7 @@ void Declare_Bit_Alias(Ctx& ctx, std::string alias, std::string variable,
   const std::string written = variable;
   const auto found = Find_Variable(ctx, true, variable);
   if (!found) return;
-  const int type = found->kind;
+  const Kind type = found->kind;
   const std::string& base = found->name;
   const uint32_t address = found->address;
   if (type == kind::CONSTANT)
@@ -656,7 +656,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
       part == "WORD1";
   const auto found = Find_Variable(ctx, true, variable);
   if (!found) return;
-  const int type = found->kind;
+  const Kind type = found->kind;
   const int size = found->bit;
   const std::string& base = found->name;
   const uint32_t address = found->address;
@@ -692,7 +692,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     }
     return false;
   };
-  auto alias_of = [&](int new_type, int byte) {
+  auto alias_of = [&](Kind new_type, int byte) {
     return add_alias(ctx, alias, true, new_type, size, base + kPartSuffix[byte],
                      address + uint32_t(byte));
   };
@@ -745,7 +745,7 @@ void Declare_Alias(Ctx& ctx, std::string alias, std::string target) {
   }
   const auto found = Find_Variable(ctx, true, target);
   if (!found) return;
-  const int type = found->kind;
+  const Kind type = found->kind;
   const std::string& base = found->name;
   const uint32_t address = found->address;
   if (!add_alias(ctx, alias, false, type, found->bit, base, address)) return;
@@ -805,7 +805,7 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
 
   // Each record at the byte AT placement worked out, else at the next free
   // one; element 0 shares the head's address.
-  auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
+  auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
                  uint32_t byte) {
     if (place.at) sym.Next_Ram_Address = place.bytes[byte];
     else Skip_Reserved_Ram(ctx);
@@ -842,7 +842,7 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   // byte).
   const int element_kind =
       place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
-  auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
+  auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
                  bool advance, uint32_t byte, uint32_t shift) {
     if (place.at) sym.Next_Ram_Address = place.bytes[byte] + shift;
     else Skip_Reserved_Ram(ctx);

@@ -19,9 +19,8 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
-#include "statements/text_io/item_operands.h"
 
 namespace kestra {
 
@@ -70,10 +69,9 @@ bool str_item(CompileContext& ctx, const InputStatement& s) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
     return false;
   }
-  Operand array;
-  std::string name;
-  uint32_t count = 0;
-  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  const auto& [array, name, count, given] = *list;
   // The loop would run 256 times for 0; a larger count writes past the array.
   if (count == 0) {
     Report_Error(ctx, Error_Code::Text, "STR length cannot be 0");
@@ -94,7 +92,7 @@ bool str_item(CompileContext& ctx, const InputStatement& s) {
 bool skip_item(CompileContext& ctx, const InputStatement& s) {
   Declare_System_Variable(ctx, "GEN4H");
   Read_Word(ctx);
-  if (!Load_Item_Operand(ctx, Operand{Kind::BYTE, "GEN4H"})) return false;
+  if (!Load_Value(ctx, Operand{Kind::BYTE, "GEN4H"})) return false;
   Skip_Bytes_Loop(ctx, s.call);
   return true;
 }

@@ -18,7 +18,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/text_io/input_items.h"
-#include "statements/text_io/item_operands.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
@@ -105,7 +105,7 @@ bool hrsin_options(CompileContext& ctx, ReceiveCall& call) {
   } else {
     scan.Line_Pos = start;
     declare(ctx, {"GEN", "GENH"});
-    if (!Load_Item_Operand(ctx, Operand{Kind::WORD, "GEN"})) return false;
+    if (!Load_Value(ctx, Operand{Kind::WORD, "GEN"})) return false;
     if (!Expect_Comma(ctx) || !timeout_label(ctx, call)) return false;
     with_usart_timeout(call, "HRsin2");
     if (Peek_Nonblank_Char(ctx) == ',') {
@@ -153,7 +153,7 @@ bool bracket_options(CompileContext& ctx, ReceiveCall& call, const std::string& 
     }
   }
   timed(call);
-  if (!Load_Item_Operand(ctx, Operand{Kind::WORD, timeout_reg})) return false;
+  if (!Load_Value(ctx, Operand{Kind::WORD, timeout_reg})) return false;
   return Expect_Comma(ctx) && timeout_label(ctx, call) && Expect_Comma(ctx) &&
          Expect_Open_Bracket(ctx);
 }

@@ -18,7 +18,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/text_io/item_operands.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/output_items.h"
 
 namespace kestra {
@@ -112,20 +112,16 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
 }
 
 bool Str_Modifier(CompileContext& ctx) {
-  Operand array;
-  std::string name;
-  uint32_t count = 0;
-  if (!Read_Str_Operands(ctx, array, name, count)) return false;
-  Str_Send_Call(ctx, array.name, count, StrRoutines::Statements);
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  Str_Send_Call(ctx, list->array.name, list->count, StrRoutines::Statements);
   return true;
 }
 
 bool Serout_Str_Item(CompileContext& ctx, const TimeoutTest& test) {
-  Operand array;
-  std::string name;
-  uint32_t count = 0;
-  if (!Read_Str_Operands(ctx, array, name, count)) return false;
-  Str_Send_Call(ctx, array.name, count, StrRoutines::Serout);
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  Str_Send_Call(ctx, list->array.name, list->count, StrRoutines::Serout);
   Emit_Timeout_Test(ctx, test);
   return true;
 }
@@ -332,9 +328,9 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
 }
 
 bool Load_Cursor_Line(CompileContext& ctx) {
-  return Load_Item_Operand(ctx, Operand{Kind::BYTE, "GEN"});
+  return Load_Value(ctx, Operand{Kind::BYTE, "GEN"});
 }
 
-bool Load_Cursor_Column(CompileContext& ctx) { return Load_Item_Operand(ctx, kW); }
+bool Load_Cursor_Column(CompileContext& ctx) { return Load_Value(ctx, kW); }
 
 }  // namespace kestra
