@@ -135,7 +135,7 @@ void one_line_if(CompileContext& ctx, const std::string& false_label) {
   Peek_Word(ctx);
   if (scan.Current_Word.empty()) {
     ctx.Statement_Word.clear();
-    Report_Error(ctx, Error_Code::Text, "Command or Assignment required after THEN directive");
+    Report_Error(ctx, Message::Command_Assignment_Required_After_Then_Directive);
     return;
   }
   // THEN followed by a label jumps there.

@@ -133,9 +133,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   if (target != 0 && target > ctx.dev.Actual_Banks) {
     // The device cannot select that bank: any code written here would reach
     // whatever bank happens to be selected.
-    Report_Error(ctx, Error_Code::Text,
-                 "Variable '" + name + "' lies in RAM bank " + std::to_string(target) +
-                     ", which this device cannot select");
+    Report_Error(ctx, Message::Variable_Lies_Ram_Bank_Which_Device, {name, std::to_string(target)});
     return;
   }
   if (target == old) return;

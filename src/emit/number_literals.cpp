@@ -44,7 +44,7 @@ uint32_t parse_decimal(CompileContext& ctx, const std::string& text) {
   uint32_t value = 0;
   for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
   if (!digits_end_the_number(text, i, first)) {
-    Report_Error(ctx, Error_Code::Text, "Not a Valid decimal number");
+    Report_Error(ctx, Message::Not_Valid_Decimal_Number);
     return 0;
   }
   return negative ? 0u - value : value;
@@ -56,7 +56,7 @@ uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
   const size_t first = i;
   while (i < text.size() && hex_value(text[i]) >= 0) ++i;
   if (!digits_end_the_number(text, i, first)) {
-    Report_Error(ctx, Error_Code::Text, "Not a Valid hexadecimal number");
+    Report_Error(ctx, Message::Not_Valid_Hexadecimal_Number);
     return 0;
   }
   return Parse_Hex_Digits(text);
@@ -206,7 +206,7 @@ uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
       const size_t position = length - 1 - i;
       if (position < 32) value += uint32_t(1) << position;
     } else if (c != '0' && c != ' ') {
-      Report_Error(ctx, Error_Code::Text, "Not a Valid binary number");
+      Report_Error(ctx, Message::Not_Valid_Binary_Number);
       return 0;
     }
   }
@@ -244,7 +244,7 @@ int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
   ctx.num.Float_Const_Texts = {std::to_string(f.E), std::to_string(f.H), std::to_string(f.HH),
                                std::to_string(f.HHH)};
   if (out_of_range)
-    Report_Error(ctx, Error_Code::Text, "Floating point value " + text + " is out of range");
+    Report_Error(ctx, Message::Floating_Point_Value_Out_Range, {text});
   const double cut = std::trunc(d);
   if (!(cut > double(INT32_MIN))) return INT32_MIN;
   if (cut >= double(INT32_MAX)) return INT32_MAX;

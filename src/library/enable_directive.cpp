@@ -219,7 +219,7 @@ void Enable_Directive(CompileContext& ctx) {
   for (;;) {
     Read_Word(ctx);
     if (!Enable_Library_Routine(ctx, scan.Current_Word)) {
-      Report_Error(ctx, Error_Code::Text, "Unrecognised library subroutine name");
+      Report_Error(ctx, Message::Unrecognised_Library_Subroutine_Name);
       return;
     }
     char separator = Peek_Nonblank_Char(ctx);

@@ -567,8 +567,7 @@ Member& Member::sign_fill(const Operand& d) {
 Member& Member::by_routine() {
   const Routine_Call* routine = Routine_For(unit.properties(), key, L, R);
   if (!routine) {
-    Report_Error(ctx, Error_Code::Text,
-                 "Internal compiler error: no routine for " + Member_Name(unit.properties().id, key));
+    Report_Error(ctx, Message::Internal_Compiler_Error_No_Routine, {Member_Name(unit.properties().id, key)});
     return *this;
   }
   return call_routine(*routine).routine_result(*routine);

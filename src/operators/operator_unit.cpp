@@ -123,7 +123,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   }
   switch (row.shape) {
     case Shape::None:
-      Report_Error(ctx, Error_Code::Text, "Internal compiler error: no member " + Member_Name(p.id, key));
+      Report_Error(ctx, Message::Internal_Compiler_Error_No_Member, {Member_Name(p.id, key)});
       return;
     case Shape::Own: {
       // Members order their reads for a destination at an operand's
@@ -153,8 +153,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
     case Shape::Routine: {
       const Routine_Call* routine = Routine_For(p, key, l, r);
       if (!routine) {
-        Report_Error(ctx, Error_Code::Text,
-                     "Internal compiler error: no routine for " + Member_Name(p.id, key));
+        Report_Error(ctx, Message::Internal_Compiler_Error_No_Routine, {Member_Name(p.id, key)});
         return;
       }
       Call_Routine(ctx, *routine, l, r);

@@ -173,7 +173,7 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
     for (const auto& l : ctx.sym.Label_Names)
       if (l == name) return 1;
   }
-  if (report) Report_Error(ctx, Error_Code::Text, "Label '" + name + "' not found");
+  if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
 }
 
@@ -182,19 +182,16 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe)) {
-      Report_Error(ctx, Error_Code::Text, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
+      Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
       return;
     }
     // Pass 1 could not keep this label: say why, now that errors are recorded.
     if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end())
       return;
     if (name.size() > kMaxLabelNameLength)
-      Report_Error(ctx, Error_Code::Text,
-                   "Label name '" + name + "' is too long. Labels can have up to " +
-                       std::to_string(kMaxLabelNameLength) + " characters");
+      Report_Error(ctx, Message::Label_Name_Too_Long_Labels_Up, {name, std::to_string(kMaxLabelNameLength)});
     else if (sym.Label_Names.size() >= kMaxLabels)
-      Report_Error(ctx, Error_Code::Text,
-                   "Too many labels. The compiler's table holds " + std::to_string(kMaxLabels));
+      Report_Error(ctx, Message::Too_Many_Labels, {std::to_string(kMaxLabels)});
     return;
   }
   if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end()) {
@@ -213,19 +210,16 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe))
-      Report_Error(ctx, Error_Code::Text, "Duplicate MACRO and VARIABLE name found '" + name + "' ");
+      Report_Error(ctx, Message::Duplicate_Macro_Variable_Name_Found, {name});
   }
   for (const auto& m : sym.Macro_Table)
     if (m.Macro_Name == name) return;
   if (ctx.drv.Compile_Pass >= 2) {
     // Pass 1 could not keep this macro: say why, now that errors are recorded.
     if (name.size() > kMaxMacroNameLength)
-      Report_Error(ctx, Error_Code::Text,
-                   "Macro name '" + name + "' is too long. Macro names can have up to " +
-                       std::to_string(kMaxMacroNameLength) + " characters");
+      Report_Error(ctx, Message::Macro_Name_Too_Long_Macro_Names, {name, std::to_string(kMaxMacroNameLength)});
     else if (sym.Macro_Table.size() >= kMaxMacros)
-      Report_Error(ctx, Error_Code::Text,
-                   "Too many macros. The compiler's table holds " + std::to_string(kMaxMacros));
+      Report_Error(ctx, Message::Too_Many_Macros, {std::to_string(kMaxMacros)});
     return;
   }
   if (name.size() > kMaxMacroNameLength || sym.Macro_Table.size() >= kMaxMacros) return;
@@ -242,7 +236,7 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
       return true;
     }
   }
-  if (report) Report_Error(ctx, Error_Code::Text, "Macro '" + name + "' not found");
+  if (report) Report_Error(ctx, Message::Macro_Not_Found, {name});
   return false;
 }
 
@@ -268,9 +262,7 @@ void Pop_Temp_Variable(CompileContext& ctx) {
   // below depth 0.
   if (sym.Temp_Variable_Depth <= 0) {
     sym.Temp_Variable_Depth = 0;
-    Report_Error(ctx, Error_Code::Text,
-                 std::string("Compiler's internal STACK underflow. Please contact ") +
-                     kSupportContact);
+    Report_Error(ctx, Message::Internal_Stack_Underflow, {kSupportContact});
     return;
   }
   sym.Temp_Variable_Depth--;

@@ -43,9 +43,10 @@ void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::str
 
 // ---- a value ---------------------------------------------------------------------
 
-Value_Operand Read_Value_Operand(CompileContext& ctx) {
+Value_Operand Read_Value_Operand(CompileContext& ctx, Bracket bracket) {
   Value_Operand a;
-  if (Count_Expression_Operands(ctx) > 1) {
+  if (Count_Expression_Operands(ctx) > 1 ||
+      (bracket == Bracket::Expression && Peek_Nonblank_Char(ctx) == '(')) {
     a.form = Value_Operand::Form::Expression;
     a.has_dword = ctx.expr.Expr_Has_Dword;
     return a;

@@ -33,7 +33,10 @@ struct Value_Operand {
   std::string word;  // the single operand as written
   bool has_dword = false;
 };
-Value_Operand Read_Value_Operand(CompileContext& ctx);
+// With Bracket::Expression a value that starts with "(" is an expression
+// too.
+enum class Bracket : uint8_t { Operand, Expression };
+Value_Operand Read_Value_Operand(CompileContext& ctx, Bracket bracket = Bracket::Operand);
 
 // Reads the operand word at the scan position (left in `word`, as written)
 // and looks it up, reporting unknown names. Empty when the word is missing

@@ -284,12 +284,10 @@ Placed byte_or_word_argument(Ctx& ctx, const ByteWordRoutine& r, const Operand& 
       Peek_Nonblank_Char(ctx);
       return Placed::Done;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("Floating point values not supported with ") + r.function);
+      Report_Error(ctx, Message::Floating_Point_Values_Not_Supported, {r.function});
       return Placed::Done;
     case kind::FLOAT:
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("FLOAT type variables not supported with ") + r.function);
+      Report_Error(ctx, Message::Float_Type_Variables_Not_Supported, {r.function});
       return Placed::Done;
     case kind::DWORD:
       return Placed::Other;
@@ -425,9 +423,9 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
       case kind::BIT: {
         // 2 to the power 0 or 1 without the routine.
         if (dest.kind == kind::DWORD)
-          return Report_Error(ctx, Error_Code::Text, "DWORD type variables not supported with DCD");
+          return Report_Error(ctx, Message::Dword_Type_Variables_Not_Supported_Dcd);
         if (dest.kind == kind::FLOAT)
-          return Report_Error(ctx, Error_Code::Text, "FLOAT type variables not supported with DCD");
+          return Report_Error(ctx, Message::Float_Type_Variables_Not_Supported_Dcd);
         Emit_Movlw(ctx, "1");
         Emit_Btfsc(ctx, o.name, o.bit);
         Emit_Movlw(ctx, "2");
@@ -441,11 +439,11 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
         }
       }
       case kind::DWORD:
-        return Report_Error(ctx, Error_Code::Text, "DWORD type variables not supported with DCD");
+        return Report_Error(ctx, Message::Dword_Type_Variables_Not_Supported_Dcd);
       case kind::FLOAT_CONSTANT:
-        return Report_Error(ctx, Error_Code::Text, "Floating point values not supported with DCD");
+        return Report_Error(ctx, Message::Floating_Point_Values_Not_Supported_Dcd);
       case kind::FLOAT:
-        return Report_Error(ctx, Error_Code::Text, "FLOAT type variables not supported with DCD");
+        return Report_Error(ctx, Message::Float_Type_Variables_Not_Supported_Dcd);
       default:
         return;
     }

@@ -103,7 +103,7 @@ void single_into_float(Ctx& ctx, char sign, const Operand& o, const Operand& t) 
       if (sign == '~') return Load_Const_To_Float(ctx, complement_text(o.name), t.name);
       return Load_Const_To_Float(ctx, o.name, t.name);
     case kind::FLOAT_CONSTANT:
-      if (sign == '~') return Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
+      if (sign == '~') return Report_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
       return Load_Const_To_Float(ctx, (sign == '-' ? "-" : "") + o.name, t.name);
     case kind::LABEL: {
       const Operand pp0 = declare_pp0(ctx, kind::WORD);
@@ -268,7 +268,7 @@ void Assignment_Statement(CompileContext& ctx) {
   const auto target = Lookup_Operand(ctx, true, word);
   if (refused() || !target) return;
   const Operand& t = *target;
-  if (t.kind == kind::LABEL) return Report_Error(ctx, Error_Code::Text, "Assignment variable cannot be a LABEL");
+  if (t.kind == kind::LABEL) return Report_Error(ctx, Message::Assignment_Variable_Cannot_Label);
   Element element;
   const bool into_element = is_array(t.kind);
   if (into_element) {
@@ -277,9 +277,9 @@ void Assignment_Statement(CompileContext& ctx) {
     if (refused()) return;
   }
   if (t.kind == kind::CONSTANT)
-    return Report_Error(ctx, Error_Code::Text, "Cannot assign a Variable to a Numeric constant");
+    return Report_Error(ctx, Message::Cannot_Assign_Variable_Numeric_Constant);
 
-  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Error_Code::Text, "Assignment operator '=' missing");
+  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Message::Assignment_Operator_Missing);
   Step_Over(ctx);
   char sign = ' ';
   if (const char c = Peek_Nonblank_Char(ctx); c == '-' || c == '~') {

@@ -48,7 +48,7 @@ std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
   if (!o) return std::nullopt;
   if (o->kind == kind::BYTE || o->kind == kind::WORD || o->kind == kind::DWORD) return o;
   const std::string shown = o->kind == kind::BIT ? word : o->name;
-  Report_Error(ctx, Error_Code::Text, "'" + shown + "' is an unsupported variable type for " + statement);
+  Report_Error(ctx, Message::Unsupported_Variable_Type, {shown, statement});
   return std::nullopt;
 }
 
@@ -57,7 +57,7 @@ std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
 std::optional<Operand> constant_bit(Ctx& ctx, const Operand& var, uint32_t n) {
   n &= 255;
   if (int(n / 8) >= var.width()) {
-    Report_Error(ctx, Error_Code::Text, "Bit value too large for variable " + var.name);
+    Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {var.name});
     return std::nullopt;
   }
   return Operand{Kind::BIT, var.byte(int(n / 8)), int(n % 8)};
@@ -86,7 +86,7 @@ bool load_bit_number(Ctx& ctx, const std::string& statement, const std::string& 
     case kind::WORD:
     case kind::DWORD: w ? Move_Byte_To_W(ctx, o.name) : Move_Byte_To_Byte(ctx, o.name, "GEN"); break;
     default:
-      Report_Error(ctx, Error_Code::Text, "'" + word + "' is an unsupported variable type for " + statement);
+      Report_Error(ctx, Message::Unsupported_Variable_Type, {word, statement});
       return false;
   }
   return true;
@@ -199,7 +199,7 @@ void Rotate_Statement(CompileContext& ctx, Rotation direction) {
         case kind::DWORD: Move_Byte_To_Bit(ctx, c->name, "STATUS", 0); break;
         case kind::BIT: Move_Bit_To_Bit(ctx, c->name, c->bit, "STATUS", 0); break;
         default:
-          return Report_Error(ctx, Error_Code::Text, "'" + word + "' is an unsupported variable type for " + statement);
+          return Report_Error(ctx, Message::Unsupported_Variable_Type, {word, statement});
       }
     }
   }
@@ -220,7 +220,7 @@ void Loadbit_Statement(CompileContext& ctx) {
   const auto var = read_variable(ctx, "LOADBIT", "Expressions not supported at this position");
   if (!var || !Expect_Comma(ctx)) return;
   auto refuse = [&](const std::string& word) {
-    Report_Error(ctx, Error_Code::Text, "'" + word + "' is an unsupported variable type for LOADBIT");
+    Report_Error(ctx, Message::Unsupported_Variable_Type_Loadbit, {word});
   };
   // Bit number and value: an expression or an array element goes through
   // PP0 (the bit number) or PP0H (the value); the rest is used directly.

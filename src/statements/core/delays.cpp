@@ -108,7 +108,7 @@ void declare_delay_registers(Ctx& ctx) {
 // The routines take 16 bits: a longer constant delay is refused.
 bool fits_16_bits(Ctx& ctx, const DelayCall& d, uint32_t v) {
   if (v <= 65535) return true;
-  Report_Error(ctx, Error_Code::Text, std::string("Value too large for ") + d.statement + ". 65535 is the maximum");
+  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum, {d.statement});
   return false;
 }
 
@@ -128,18 +128,17 @@ void call_with_constant(Ctx& ctx, const DelayCall& d, uint32_t v) {
 // and requests there); `inline_form` may take a constant first.
 template <class Prepare, class Inline>
 void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_form) {
-  // A bracketed value is an expression too.
-  if (Count_Expression_Operands(ctx) > 1 || Peek_Nonblank_Char(ctx) == '(') {
+  const Value_Operand v = Read_Value_Operand(ctx, Bracket::Expression);
+  if (v.form == Value_Operand::Form::Missing) return;
+  if (v.form == Value_Operand::Form::Expression) {
     prepare();
     Compile_Expression(ctx, Operand{Kind::WORD, d.word});
     Move_Byte_To_W(ctx, d.word);
     Emit_Call(ctx, d.word_routine);
     return void(Check_Statement_End(ctx));
   }
-  std::string word;
-  const auto found = Read_Statement_Operand(ctx, word);
-  if (!found) return;
-  const Operand& o = *found;
+  const Operand& o = v.operand;
+  const std::string& word = v.word;
   switch (o.kind) {
     case kind::CONSTANT:
     case kind::FLOAT_CONSTANT: {

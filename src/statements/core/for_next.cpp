@@ -386,7 +386,7 @@ bool refused_value(Ctx& ctx, const Operand& o) {
     case kind::BYTE: case kind::WORD: case kind::DWORD: case kind::CONSTANT: return false;
     case kind::BIT: Report_Error(ctx, Error_Code::Text, kBitInFor); return true;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "flaoting point constants are not valid in FOR-NEXT");
+      Report_Error(ctx, Message::Floating_Constants_Not_Valid_In_For);
       return true;
     default: Report_Error(ctx, Error_Code::Text, kNotALoopVariable); return true;
   }
@@ -444,26 +444,26 @@ bool read_step(Ctx& ctx, const Operand& var, Step& step) {
       // The step code adds the constant's low bytes only.
       const uint32_t v = Decimal_Text_Value(o->name);
       if (var.kind == kind::BYTE && v > 255) {
-        Report_Error(ctx, Error_Code::Text, "STEP values larger than 255 not supported with a BYTE variable");
+        Report_Error(ctx, Message::Step_Values_Larger_255_Not_Supported);
         return false;
       }
       if (var.kind == kind::WORD && v > 65535) {
-        Report_Error(ctx, Error_Code::Text, "STEP values larger than 65535 not supported with a WORD variable");
+        Report_Error(ctx, Message::Step_Values_Larger_65535_Not_Supported);
         return false;
       }
       break;
     }
     case kind::BIT:
-      Report_Error(ctx, Error_Code::Text, "BIT type variables are not valid for STEP");
+      Report_Error(ctx, Message::Bit_Type_Variables_Not_Valid_Step);
       return false;
     case kind::FLOAT:
-      Report_Error(ctx, Error_Code::Text, "FLOAT type variables are not valid for STEP");
+      Report_Error(ctx, Message::Float_Type_Variables_Not_Valid_Step);
       return false;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "FLOAT POINT values are not valid for STEP");
+      Report_Error(ctx, Message::Float_Point_Values_Not_Valid_Step);
       return false;
     default:
-      Report_Error(ctx, Error_Code::Text, "Cannot use an array in this position");
+      Report_Error(ctx, Message::Cannot_Use_Array_Position);
       return false;
   }
   step.value = *o;
@@ -480,7 +480,7 @@ std::optional<Operand> loop_variable(Ctx& ctx) {
     return std::nullopt;
   }
   if (Find_Macro(ctx, false, word)) {
-    Report_Error(ctx, Error_Code::Text, "Cannot use a MACRO in this position");
+    Report_Error(ctx, Message::Cannot_Use_Macro_Position);
     return std::nullopt;
   }
   if (Count_Expression_Operands(ctx) > 1) {
@@ -491,7 +491,7 @@ std::optional<Operand> loop_variable(Ctx& ctx) {
   const auto o = Read_Statement_Operand(ctx, read);
   if (!o) return std::nullopt;
   if (o->kind == kind::BYTE_ARRAY || o->kind == kind::WORD_ARRAY) {
-    Report_Error(ctx, Error_Code::Text, "Cannot use an array in this position");
+    Report_Error(ctx, Message::Cannot_Use_Array_Position);
     return std::nullopt;
   }
   if (!is_integer_variable(*o)) {
@@ -543,7 +543,7 @@ void For_Statement(CompileContext& ctx) {
   l.loop_label = Next_Label_Name(ctx, "fr@lb");
   l.exit_label = Next_Label_Name(ctx, "nx@lb");
   if (Peek_Nonblank_Char(ctx) != '=')
-    return Report_Error(ctx, Error_Code::Text, "equals operator '=' missing");
+    return Report_Error(ctx, Message::Equals_Operator_Missing);
   Step_Over(ctx);
   // The temporaries of the start value and the limit stay reserved for
   // the body.
@@ -554,7 +554,7 @@ void For_Statement(CompileContext& ctx) {
   if (!start) return header_failed();
   Read_Word(ctx);
   if (ctx.scan.Current_Word != "TO") {
-    Report_Error(ctx, Error_Code::Text, "FOR statement's 'TO' operand missing");
+    Report_Error(ctx, Message::For_To_Operand_Missing);
     return header_failed();
   }
   const auto limit = limit_operand(ctx);

@@ -92,22 +92,22 @@ PortBit pin_number(const Ctx& ctx, uint32_t n) {
 // A constant pin number above 15 names no pin.
 bool valid_pin_number(Ctx& ctx, uint32_t n) {
   if (n <= 15) return true;
-  Report_Error(ctx, Error_Code::Text, "Pin number " + std::to_string(n) + " out of range. 0 to 15 allowed");
+  Report_Error(ctx, Message::Pin_Number_Out_Range_0_15, {std::to_string(n)});
   return false;
 }
 
 void compile_pin_command(Ctx& ctx, const PinCommand& c) {
   Emit_Line_Marker(ctx);
-  if (Count_Expression_Operands(ctx) > 1 || Peek_Nonblank_Char(ctx) == '(') {
+  const Value_Operand v = Read_Value_Operand(ctx, Bracket::Expression);
+  if (v.form == Value_Operand::Form::Missing) return;
+  if (v.form == Value_Operand::Form::Expression) {
     if (!c.drives) return Report_Error_Code(ctx, Error_Code::Pin_Expression);
     Compile_Expression(ctx, Operand{Kind::WREG, "WREG"});
     call_with_pin_number(ctx, c);
     return void(Check_Statement_End(ctx));
   }
-  std::string word;
-  const auto found = Read_Statement_Operand(ctx, word);
-  if (!found) return;
-  const Operand& o = *found;
+  const Operand& o = v.operand;
+  const std::string& word = v.word;
   switch (o.kind) {
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: return Report_Error_Code(ctx, Error_Code::Pin_Array);
@@ -167,7 +167,7 @@ void Toggle_Statement(CompileContext& ctx) {
   switch (o.kind) {
     case kind::BYTE:
       // Toggling every bit of a port is not a pin command.
-      if (Is_Whole_Port(o)) return Report_Error(ctx, Error_Code::Text, "TOGGLE needs a PIN, not a whole PORT");
+      if (Is_Whole_Port(o)) return Report_Error(ctx, Message::Toggle_Needs_Pin_Not_Whole_Port);
       [[fallthrough]];
     case kind::WORD:
       ctx.requests.Need_TOGGLE = 1;
@@ -186,10 +186,10 @@ void Toggle_Statement(CompileContext& ctx) {
       make_output(ctx, p.port, p.tris, p.bit);
       break;
     }
-    case kind::DWORD: return Report_Error(ctx, Error_Code::Text, "TOGGLE does not support DWORD type variables");
+    case kind::DWORD: return Report_Error(ctx, Message::Toggle_Does_Not_Support_Dword_Type);
     case kind::FLOAT_CONSTANT:
-      return Report_Error(ctx, Error_Code::Text, "TOGGLE does not support floating point constants");
-    case kind::FLOAT: return Report_Error(ctx, Error_Code::Text, "TOGGLE does not support FLOAT type variables");
+      return Report_Error(ctx, Message::Toggle_Does_Not_Support_Floating_Point);
+    case kind::FLOAT: return Report_Error(ctx, Message::Toggle_Does_Not_Support_Float_Type);
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: return Report_Error(ctx, Error_Code::Array_Not_Supported, "TOGGLE");
     default: return Report_Error(ctx, Error_Code::Unsupported_Type, word);

@@ -118,7 +118,7 @@ bool array_copy(Ctx& ctx, const Destination& d) {
   // beyond the destination it would write past the array.
   const uint32_t most = std::min<uint32_t>(uint32_t(d.array.bit), 255);
   if (length == 0 || length > most) {
-    Report_Error(ctx, Error_Code::Text, "STR length must be from 1 to " + std::to_string(most));
+    Report_Error(ctx, Message::Str_Length_Range, {std::to_string(most)});
     return false;
   }
   const std::string index = Push_Temp_Variable(ctx, kind::BYTE);
@@ -154,8 +154,8 @@ void Str_Statement(CompileContext& ctx) {
   const auto array = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
   if (!array || ctx.diag.Errors_Raised != errors) return;
   if (array->kind != kind::BYTE_ARRAY)
-    return Report_Error(ctx, Error_Code::Text, "Assignment Variable must be a BYTE array");
-  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Error_Code::Text, "Operator missing");
+    return Report_Error(ctx, Message::Assignment_Variable_Byte_Array);
+  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Message::Operator_Missing);
   Step_Over(ctx);
   Destination d{*array};
   while (true) {
@@ -236,9 +236,7 @@ bool point_at_array(Ctx& ctx, const Operand& array) {
     return true;
   }
   if (!fits_one_bank(ctx, array)) {
-    Report_Error(ctx, Error_Code::Text,
-                 "Assignment BYTE Array must fit into a single RAM bank for CHR$. Relocation of "
-                 "the array is required");
+    Report_Error(ctx, Message::Assignment_Byte_Array_Fit_Into_Single);
     return false;
   }
   if (address >= 256) Emit_Bsf_Nobank(ctx, "STATUS", 7);
@@ -275,7 +273,7 @@ bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
   for (const ChrWord& w : kChrWords)
     if (word == w.word) chosen = &w;
   if (!chosen) {
-    Report_Error(ctx, Error_Code::Text, "Unknown Conversion type in CHR$");
+    Report_Error(ctx, Message::Unknown_Conversion_Type_Chr);
     return false;
   }
   if (uint32_t(array.bit) < chosen->smallest_array)

@@ -78,8 +78,7 @@ void angle_into_w(Ctx& ctx, const Trig& t, char sign, const Value_Operand& a) {
       if (sign != ' ') Unary_Operation(ctx, op_of(sign), kW, kW);
       return;
     case kind::FLOAT_CONSTANT:
-      return Report_Error(ctx, Error_Code::Text,
-                          std::string("Floating point values not supported with ") + t.word);
+      return Report_Error(ctx, Message::Floating_Point_Values_Not_Supported, {t.word});
     default:
       return;
   }
@@ -156,10 +155,10 @@ bool digit_value(Ctx& ctx, const Value_Operand& a, bool& wide) {
       Read_Element(ctx, o, pp0_word);
       return true;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "Floating point values not supported with DIG");
+      Report_Error(ctx, Message::Floating_Point_Values_Not_Supported_Dig);
       return false;
     case kind::FLOAT:
-      Report_Error(ctx, Error_Code::Text, "FLOAT variable types not supported with DIG");
+      Report_Error(ctx, Message::Float_Variable_Types_Not_Supported_Dig);
       return false;
     default:
       return true;

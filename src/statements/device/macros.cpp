@@ -237,7 +237,7 @@ bool read_argument(CompileContext& ctx, Arguments& args) {
     }
     case Kind::CONSTANT: constant_argument(args, Parse_Number(ctx, o.name), sign); break;
     case Kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "Floating point constant values not supported in macros");
+      Report_Error(ctx, Message::Floating_Point_Constant_Values_Not_Supported);
       return false;
     case Kind::BYTE: variable_argument(ctx, args, o, sign, arg::BYTE); break;
     case Kind::WORD: variable_argument(ctx, args, o, sign, arg::WORD); break;

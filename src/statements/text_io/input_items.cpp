@@ -74,13 +74,11 @@ bool str_item(CompileContext& ctx, const InputStatement& s) {
   const auto& [array, name, count, given] = *list;
   // The loop would run 256 times for 0; a larger count writes past the array.
   if (count == 0) {
-    Report_Error(ctx, Error_Code::Text, "STR length cannot be 0");
+    Report_Error(ctx, Message::Str_Length_Zero);
     return false;
   }
   if (count > uint32_t(array.bit)) {
-    Report_Error(ctx, Error_Code::Text,
-                 "STR length " + std::to_string(count) + " is larger than the " +
-                     std::to_string(array.bit) + " elements of " + name);
+    Report_Error(ctx, Message::Str_Length_Larger_Elements, {std::to_string(count), std::to_string(array.bit), name});
     return false;
   }
   Str_Receive_Loop(ctx, array.name, s.call, count);
@@ -160,7 +158,7 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
         break;
       case Kind::BYTE_ARRAY:
       case Kind::WORD_ARRAY:
-        Report_Error(ctx, Error_Code::Text, "Arrays not supported with the WAIT modifier");
+        Report_Error(ctx, Message::Arrays_Not_Supported_Wait_Modifier);
         return false;
       case Kind::BYTE:
       case Kind::WORD:
@@ -298,7 +296,7 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
   // HEX reads one count digit, DEC and BIN two; 0 is no limit.
   const auto count = Read_Digit_Count(ctx, 3, n.word == std::string("HEX") ? 1 : 2);
   if (count && *count > n.max_count) {
-    Report_Error(ctx, Error_Code::Text, std::string("Invalid ") + n.word + " modifier");
+    Report_Error(ctx, Message::Invalid_Modifier, {n.word});
     return false;
   }
   Load_Const_To_Byte(ctx, std::to_string(count.value_or(0)), "GEN4H");

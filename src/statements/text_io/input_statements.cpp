@@ -113,7 +113,7 @@ bool hrsin_options(CompileContext& ctx, ReceiveCall& call) {
       Read_Operand_Word(ctx);
       const auto parity = Lookup_Operand(ctx, true, scan.Current_Word);
       if (!parity || parity->kind != Kind::LABEL) {
-        Report_Error(ctx, Error_Code::Text, "Must be a label for PARITY error to jump to");
+        Report_Error(ctx, Message::Label_Parity_Error_Jump);
         return false;
       }
       parity_label(ctx, call, parity->name);
@@ -308,7 +308,7 @@ void Hrsin_Function(CompileContext& ctx, const Operand& dest) {
 void Inkey_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Device_Port_Count < 2) {
-    Report_Error(ctx, Error_Code::Text, "Not Enough pins for a KEYPAD on this device");
+    Report_Error(ctx, Message::Not_Enough_Pins_Keypad_Device);
     return;
   }
   const bool core_12 = ctx.dev.Device_Core == 12;

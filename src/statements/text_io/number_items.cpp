@@ -120,8 +120,7 @@ uint32_t constant_value(const Operand& o) {
 bool float_refused(CompileContext& ctx, const NumberItem& item, bool expression) {
   if (item.base == NumberBase::Dec) return false;
   const std::string what = item.base == NumberBase::Hex ? "HEX" : "BINARY";
-  Report_Error(ctx, Error_Code::Text,
-               "Cannot display a " + what + " floating point " + (expression ? "equation" : "value"));
+  Report_Error(ctx, Message::Cannot_Display_Floating_Point, {what, (expression ? "equation" : "value")});
   return true;
 }
 
@@ -132,7 +131,7 @@ bool float_form(CompileContext& ctx, const NumberItem& item) {
                         "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_AEXP", "_BEXP"})
     Declare_System_Variable(ctx, n);
   if (item.has_count() && item.count > 8) {
-    Report_Error(ctx, Error_Code::Text, "Cannot display more than 8 remainder digits");
+    Report_Error(ctx, Message::Cannot_Display_More_8_Remainder_Digits);
     return false;
   }
   Load_Const_To_W(ctx, item.has_count() ? std::to_string(item.count) : "3");
@@ -201,7 +200,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
     case Kind::FLOAT_CONSTANT:
       if (float_refused(ctx, item, false)) return false;
       if (sign == '~') {
-        Report_Error(ctx, Error_Code::Text, "Cannot complement a floating point value");
+        Report_Error(ctx, Message::Cannot_Complement_Floating_Point_Value);
         return false;
       }
       Load_Const_To_Float(ctx, sign == '-' ? "-" + o.name : o.name, "PP7");
@@ -209,7 +208,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
     case Kind::FLOAT:
       if (float_refused(ctx, item, false)) return false;
       if (sign == '~') {
-        Report_Error(ctx, Error_Code::Text, "Cannot complement a floating point variable");
+        Report_Error(ctx, Message::Cannot_Complement_Floating_Point_Variable);
         return false;
       }
       if (sign == '-') apply_sign(ctx, sign, o, kPP7Float);
@@ -307,7 +306,7 @@ bool read_count(CompileContext& ctx, const NumberFamily& fam, uint8_t& count) {
   const auto n = Read_Digit_Count(ctx, uint32_t(word.size()), places);
   if (!n) return true;
   if (*n == 0 || *n > fam.max_count) {
-    Report_Error(ctx, Error_Code::Text, "Invalid " + word + " modifier");
+    Report_Error(ctx, Message::Invalid_Modifier, {word});
     return false;
   }
   count = uint8_t(*n);

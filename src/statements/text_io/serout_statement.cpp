@@ -75,8 +75,7 @@ void Serout_Statement(CompileContext& ctx) {
     }
     if (options >= 2) {
       if (!flow) {
-        Report_Error(ctx, Error_Code::Text,
-                     "TIMEOUT must be used in conjunction with a FLOW control pin");
+        Report_Error(ctx, Message::Timeout_Used_Conjunction_Flow_Control_Pin);
         return;
       }
       ctx.requests.Need_sro_t = 1;

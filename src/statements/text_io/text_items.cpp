@@ -128,7 +128,7 @@ bool Serout_Str_Item(CompileContext& ctx, const TimeoutTest& test) {
 
 bool Cstr_Modifier(CompileContext& ctx, const TimeoutTest& test) {
   if (ctx.dev.Flash_Capable == 0) {
-    Report_Error(ctx, Error_Code::Text, "Device not compatible with displaying CDATA strings");
+    Report_Error(ctx, Message::Device_Not_Compatible_Displaying_Cdata_Strings);
     return false;
   }
   for (const char* n : {"CSTR@CT", "GEN4", "GEN4H"}) Declare_System_Variable(ctx, n);
@@ -168,7 +168,7 @@ bool Rep_Modifier(CompileContext& ctx, const TimeoutTest& test) {
     character = std::to_string(uint8_t(Raw_Char_At(ctx, s.Line_Pos + 1)));
     Step_Over(ctx, 2);
     if (Peek_Nonblank_Char(ctx) != '"') {
-      Report_Error(ctx, Error_Code::Text, "Missing Quote");
+      Report_Error(ctx, Message::Missing_Quote);
       return false;
     }
     Step_Over(ctx);
@@ -185,7 +185,7 @@ bool Rep_Modifier(CompileContext& ctx, const TimeoutTest& test) {
   }
 
   if (Peek_Nonblank_Char(ctx) != '\\') {
-    Report_Error(ctx, Error_Code::Text, "Invalid REP modifier");
+    Report_Error(ctx, Message::Invalid_Rep_Modifier);
     return false;
   }
   Step_Over(ctx);
@@ -201,7 +201,7 @@ bool Rep_Modifier(CompileContext& ctx, const TimeoutTest& test) {
     }
     const auto n = Lookup_Operand(ctx, true, word);
     if (n && (n->kind == Kind::BYTE_ARRAY || n->kind == Kind::WORD_ARRAY)) {
-      Report_Error(ctx, Error_Code::Text, "ARRAY variables not supported by REP");
+      Report_Error(ctx, Message::Array_Variables_Not_Supported_Rep);
       return false;
     }
     if (n) {
@@ -306,8 +306,7 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
   }
   const uint32_t n = constant_of(**line);
   if (n < 1 || n > 4) {
-    Report_Error(ctx, Error_Code::Text, "Invalid LCD line " + std::to_string(int32_t(n)) +
-                                            ". 1 to 4 only");
+    Report_Error(ctx, Message::Invalid_Lcd_Line_1_4, {std::to_string(int32_t(n))});
     return CursorResult::Done;
   }
   const uint32_t address = kLineAddress[n - 1] + constant_of(**column) - 1;
