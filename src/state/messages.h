@@ -20,6 +20,7 @@ namespace kestra {
   X(Basic_Interrupts_Cannot_Implemented_Usb, "BASIC interrupts cannot be implemented with USB") \
   X(Bit_Arrays_Are_Not_Supported, "BIT arrays are not supported in this version of the compiler") \
   X(Bit_Arrays_Not_Supported_Version_Compiler, "BIT arrays not supported in this version of the compiler") \
+  X(Bit_Not_Valid_In_For, "BIT type variables are not valid in FOR-NEXT") \
   X(Bit_Number_Out_Range_0_31, "Bit number out of range! Only (0 to 31) allowed") \
   X(Bit_Number_Out_Range_0_7, "Bit number out of range! Only (0 to 7) allowed") \
   X(Bit_Out_Range_0_31_Allowed, "Bit out of range. Only 0 to 31 allowed") \
@@ -60,6 +61,7 @@ namespace kestra {
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
   X(Constant_Declaration_Missing, "Constant declaration missing") \
+  X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
   X(Dec_Hex_Bin_Text_Expected_Val, "DEC, HEX, or BIN text expected in VAL") \
   X(Default_File, "DEFAULT file '{}': {}") \
   X(Device_Not_Compatible_Displaying_Cdata_Strings, "Device not compatible with displaying CDATA strings") \
@@ -70,12 +72,15 @@ namespace kestra {
   X(Duplicate_Macro_Variable_Name_Found, "Duplicate MACRO and VARIABLE name found '{}' ") \
   X(Duplicate_Variable, "Duplicate Variable '{}' ") \
   X(Dword_Arrays_Not_Implemented_Yet_Hopefully, "DWORD arrays not implemented yet. Hopefully, in the next release") \
+  X(Dword_Not_Supported_With_Ncd, "DWORD type variables not supported with NCD") \
   X(Dword_Type_Variables_Not_Supported_Dcd, "DWORD type variables not supported with DCD") \
   X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
   X(Equals_Operator_Missing, "equals operator '=' missing") \
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
   X(Expression_Too_Complex, "expression too complex") \
+  X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
+  X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
   X(Extra_Comma_Found, "Extra Comma found") \
   X(Float_Arrays_Not_Implemented, "FLOAT arrays not implemented.") \
   X(Float_Arrays_Not_Implemented_Yet, "FLOAT arrays not implemented yet.") \
@@ -108,6 +113,7 @@ namespace kestra {
   X(Invalid_Modifier, "Invalid {} modifier") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
+  X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
   X(Label_Name_Missing_From_Call, "LABEL name missing from CALL") \
   X(Label_Name_Missing_Incorrect_Gosub_Command, "Label Name missing or incorrect with GOSUB command") \
   X(Label_Name_Too_Long_Labels_Up, "Label name '{}' is too long. Labels can have up to {} characters") \
@@ -118,15 +124,18 @@ namespace kestra {
   X(Labels_Cannot_Start_Numeric_Value, "Labels cannot start with a numeric value") \
   X(Labels_Not_Allowed_Symbol_Statement, "Labels not allowed with SYMBOL statement") \
   X(Lfsr_Mnemonic_Not_Supported_Device, "LFSR mnemonic not supported on this device") \
+  X(Loop_Variable_Required, "BYTE, WORD,or DWORD type variable Required") \
   X(Low_Priority_Interrupts_Not_Supported_14, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices") \
   X(Macro_Name_Too_Long_Macro_Names, "Macro name '{}' is too long. Macro names can have up to {} characters") \
   X(Macro_Not_Found, "Macro '{}' not found") \
+  X(Macro_Parameter_Limit, "Macro parameter limit of 15 exceeded") \
   X(Missing_Alias_Name, "Missing Alias name") \
   X(Missing_Constant_Value, "Missing Constant value") \
   X(Missing_Quote, "Missing Quote") \
   X(Missing_Quotes, "Missing quotes") \
   X(Missing_Variable_Name, "Missing Variable name") \
   X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
+  X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
   X(Not_Array_Variable, "'{}' is not an ARRAY variable") \
   X(Not_Enough_Pins_Keypad_Device, "Not Enough pins for a KEYPAD on this device") \
@@ -137,9 +146,11 @@ namespace kestra {
   X(Not_Valid_Decimal_Number, "Not a Valid decimal number") \
   X(Not_Valid_Hexadecimal_Number, "Not a Valid hexadecimal number") \
   X(Nul_Character_Line, "NUL character in the line") \
+  X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
+  X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
   X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
   X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \
@@ -159,9 +170,11 @@ namespace kestra {
   X(Too_Many_Elements_Word_Array_Declaration, "Too many elements in WORD array '{}' declaration. Maximum value is 128") \
   X(Too_Many_Labels, "Too many labels. The compiler's table holds {}") \
   X(Too_Many_Macros, "Too many macros. The compiler's table holds {}") \
+  X(Too_Many_Values_For_Array, "Too many values for the length of the assignment ARRAY") \
   X(Unknown_Constant_Declaration, "Unknown CONSTANT Declaration") \
   X(Unknown_Conversion_Type_Chr, "Unknown Conversion type in CHR$") \
   X(Unknown_Conversion_Type_Val, "Unknown Conversion type in VAL") \
+  X(Unknown_Enable_Request, "Unknown {} request") \
   X(Unknown_Illegal_Assignment_Variable_Type, "Unknown or Illegal Assignment variable type") \
   X(Unknown_Port, "Unknown PORT") \
   X(Unknown_Port_Definition, "Unknown port Definition") \
@@ -172,6 +185,7 @@ namespace kestra {
   X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
   X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
   X(Value_Too_Large_65535_Maximum, "Value too large for {}. 65535 is the maximum") \
+  X(Values_Above_65535_With_Ncd, "Values larger than 65535 not supported with NCD") \
   X(Variable_16_Bits, "Variable '{}' Only has 16-bits") \
   X(Variable_8_Bits, "Variable '{}' Only has 8-bits") \
   X(Variable_Address_Does_Not_Fit_32, "Variable '{}' AT address {} does not fit 32 bits") \

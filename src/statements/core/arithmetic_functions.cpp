@@ -331,10 +331,9 @@ void Ncd_Function(CompileContext& ctx, const Operand& dest) {
       case Placed::Called: break;
       case Placed::Done: return;
       case Placed::Other:
-        return Report_Error(ctx, Error_Code::Text,
-                            a.operand.kind == kind::DWORD
-                                ? "DWORD type variables not supported with NCD"
-                                : "Values larger than 65535 not supported with NCD");
+        return Report_Error(ctx, a.operand.kind == kind::DWORD
+                                     ? Message::Dword_Not_Supported_With_Ncd
+                                     : Message::Values_Above_65535_With_Ncd);
     }
   }
   Peek_Nonblank_Char(ctx);
@@ -359,7 +358,6 @@ void store_root_32(Ctx& ctx, const Operand& dest) {
   }
 }
 
-constexpr const char* kNo32BitRoot = "32-bit square root only available on 16-bit core devices";
 
 void declare_root_32(Ctx& ctx) {
   Declare_Registers(ctx, {"PP0HH", "PP0HHH", "PP1HH", "PP1HHH"});
@@ -388,7 +386,7 @@ void Sqr_Function(CompileContext& ctx, const Operand& dest) {
     }
   }
   if (root_32) {
-    if (!On_Core_18(ctx)) return Report_Error(ctx, Error_Code::Text, kNo32BitRoot);
+    if (!On_Core_18(ctx)) return Report_Error(ctx, Message::No_32_Bit_Square_Root);
     declare_root_32(ctx);
     if (a.form == Form::Expression) {
       Compile_Expression(ctx, kPP0Dword);

@@ -226,8 +226,7 @@ void single_into_element(Ctx& ctx, char sign, const Operand& o, Element& e) {
     return release_index(ctx, e);
   }
   if (o.kind == kind::FLOAT_CONSTANT)
-    return Report_Error(ctx, Error_Code::Text, ek == kind::BYTE ? "INVALID value for a BYTE ARRAY variable"
-                                                 : "INVALID value for a WORD ARRAY variable");
+    return Report_Error(ctx, Message::Invalid_Value_For_Array, {ek == kind::BYTE ? "BYTE" : "WORD"});
   if (o.kind == kind::FLOAT) return;  // no conversion into an element
   if (o.kind == kind::LABEL) {
     return through_temporary(ctx, e, sign, [&](const Operand& temp) {

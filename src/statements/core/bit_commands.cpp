@@ -38,9 +38,9 @@ bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
 // kinds are refused naming the operand ("' is an unsupported variable type
 // for SETBIT").
 std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
-                                     const char* expression_message) {
+                                     Message expression_message) {
   if (Count_Expression_Operands(ctx) > 1) {
-    Report_Error(ctx, Error_Code::Text, expression_message);
+    Report_Error(ctx, expression_message);
     return std::nullopt;
   }
   std::string word;
@@ -140,7 +140,7 @@ void set_or_clear_bit(Ctx& ctx, bool set) {
   Declare_System_Variable(ctx, "GEN");
   Declare_System_Variable(ctx, "PP0");
   Emit_Line_Marker(ctx);
-  const auto var = read_variable(ctx, statement, "Expressions not supported at this position");
+  const auto var = read_variable(ctx, statement, Message::Expressions_Not_Supported_Here);
   if (!var || !Expect_Comma(ctx)) return;
   if (Count_Expression_Operands(ctx) > 1) {
     compile_bit_number(ctx);
@@ -175,7 +175,7 @@ void set_or_clear_bit(Ctx& ctx, bool set) {
 void Rotate_Statement(CompileContext& ctx, Rotation direction) {
   const std::string statement = direction == Rotation::Left ? "ROL" : "ROR";
   Emit_Line_Marker(ctx);
-  const auto var = read_variable(ctx, statement, "Expressions not supported with ROL/ROR");
+  const auto var = read_variable(ctx, statement, Message::Expressions_Not_Supported_With_Rol);
   if (!var) return;
   // An optional second operand sets the carry that enters the variable.
   if (Peek_Nonblank_Char(ctx) == ',') {
@@ -217,7 +217,7 @@ void Clearbit_Statement(CompileContext& ctx) { set_or_clear_bit(ctx, false); }
 
 void Loadbit_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  const auto var = read_variable(ctx, "LOADBIT", "Expressions not supported at this position");
+  const auto var = read_variable(ctx, "LOADBIT", Message::Expressions_Not_Supported_Here);
   if (!var || !Expect_Comma(ctx)) return;
   auto refuse = [&](const std::string& word) {
     Report_Error(ctx, Message::Unsupported_Variable_Type_Loadbit, {word});
@@ -273,7 +273,7 @@ void Getbit_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   const bool bracketed = Peek_Nonblank_Char(ctx) == '(';
   if (bracketed) Step_Over(ctx);
-  const auto var = read_variable(ctx, "GETBIT", "Expressions not supported at this position");
+  const auto var = read_variable(ctx, "GETBIT", Message::Expressions_Not_Supported_Here);
   if (!var || !Expect_Comma(ctx)) return;
 
   // The bit number: a constant (also an expression of constants) is known

@@ -40,8 +40,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-constexpr const char* kNotALoopVariable = "BYTE, WORD,or DWORD type variable Required";
-constexpr const char* kBitInFor = "BIT type variables are not valid in FOR-NEXT";
 
 bool core12(const Ctx& ctx) { return ctx.dev.Device_Core == 12; }
 bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
@@ -384,11 +382,11 @@ Operand expression_into_temp(Ctx& ctx) {
 bool refused_value(Ctx& ctx, const Operand& o) {
   switch (o.kind) {
     case kind::BYTE: case kind::WORD: case kind::DWORD: case kind::CONSTANT: return false;
-    case kind::BIT: Report_Error(ctx, Error_Code::Text, kBitInFor); return true;
+    case kind::BIT: Report_Error(ctx, Message::Bit_Not_Valid_In_For); return true;
     case kind::FLOAT_CONSTANT:
       Report_Error(ctx, Message::Floating_Constants_Not_Valid_In_For);
       return true;
-    default: Report_Error(ctx, Error_Code::Text, kNotALoopVariable); return true;
+    default: Report_Error(ctx, Message::Loop_Variable_Required); return true;
   }
 }
 
@@ -484,7 +482,7 @@ std::optional<Operand> loop_variable(Ctx& ctx) {
     return std::nullopt;
   }
   if (Count_Expression_Operands(ctx) > 1) {
-    Report_Error(ctx, Error_Code::Text, kNotALoopVariable);
+    Report_Error(ctx, Message::Loop_Variable_Required);
     return std::nullopt;
   }
   std::string read;
@@ -495,7 +493,7 @@ std::optional<Operand> loop_variable(Ctx& ctx) {
     return std::nullopt;
   }
   if (!is_integer_variable(*o)) {
-    Report_Error(ctx, Error_Code::Text, kNotALoopVariable);
+    Report_Error(ctx, Message::Loop_Variable_Required);
     return std::nullopt;
   }
   return o;

@@ -32,7 +32,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-constexpr const char* kTooMany = "Too many values for the length of the assignment ARRAY";
 
 struct Destination {
   Operand array;  // its bit: the element count
@@ -61,7 +60,7 @@ bool string_literal(Ctx& ctx, Destination& d) {
     const char c = Raw_Char_At(ctx, scan.Line_Pos);
     if (c == '"') break;
     if (d.full()) {
-      Report_Error(ctx, Error_Code::Text, kTooMany);
+      Report_Error(ctx, Message::Too_Many_Values_For_Array);
       return false;
     }
     if (first || c != previous) Emit_Movlw(ctx, character_literal(c));
@@ -81,7 +80,7 @@ bool single_value(Ctx& ctx, Destination& d) {
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return false;
   if (d.full()) {
-    Report_Error(ctx, Error_Code::Text, kTooMany);
+    Report_Error(ctx, Message::Too_Many_Values_For_Array);
     return false;
   }
   const Operand element{Kind::BYTE, d.element()};

@@ -42,13 +42,13 @@ struct Trig {
   const char* word;
   uint8_t LibraryRequestFlags::*flag;
   const char* routine;
-  const char* float_destination;  // the refusal of a FLOAT destination
+  Message float_destination;  // the refusal of a FLOAT destination
 };
 
 constexpr Trig kSin{"SIN", &LibraryRequestFlags::Need_SIN, "Sin",
-                    "SIN command cannot return its value to a FLOAT type variable"};
+                    Message::Sin_Into_Float};
 constexpr Trig kCos{"COS", &LibraryRequestFlags::Need_COS, "cos",
-                    "COS command cannot return its value to a FLOAT type veriable"};
+                    Message::Cos_Into_Float};
 
 // The angle into W, negated or complemented at the operand's width.
 void angle_into_w(Ctx& ctx, const Trig& t, char sign, const Value_Operand& a) {
@@ -95,7 +95,7 @@ void sign_extend(Ctx& ctx, const Operand& dest, int bytes) {
 }
 
 void store_signed_byte(Ctx& ctx, const Trig& t, const Operand& dest) {
-  if (dest.kind == kind::FLOAT) return Report_Error(ctx, Error_Code::Text, t.float_destination);
+  if (dest.kind == kind::FLOAT) return Report_Error(ctx, t.float_destination);
   Store_Byte_Result(ctx, "PP0", dest);
   if (dest.kind == kind::WORD) sign_extend(ctx, dest, 2);
   if (dest.kind == kind::DWORD && !On_Core_12(ctx)) sign_extend(ctx, dest, 4);

@@ -685,9 +685,8 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
 
   if (part == "BYTE2" || part == "BYTE3") {
     if (!four_bytes(type))
-      return Report_Error(ctx, Error_Code::Text, part == "BYTE2"
-                                      ? "Only DWORD or FLOAT type variables contain a 3rd BYTE"
-                                      : "Only DWORD or FLOAT type variables contain a 4th BYTE");
+      return Report_Error(ctx, Message::Only_Four_Bytes_Contain_Byte,
+                          {part == "BYTE2" ? "3rd" : "4th"});
     alias_of(kind::BYTE, part == "BYTE2" ? 2 : 3);
   } else if (part == "WORD" || part == "DWORD" || part == "FLOAT") {
     if (refused("cast a " + part)) return;

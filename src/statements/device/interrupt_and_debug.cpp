@@ -59,7 +59,7 @@ void switch_statement(CompileContext& ctx, Switch to) {
     }
     return;
   }
-  Report_Error(ctx, Error_Code::Text, on ? "Unknown ENABLE request" : "Unknown DISABLE request");
+  Report_Error(ctx, Message::Unknown_Enable_Request, {on ? "ENABLE" : "DISABLE"});
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ namespace kestra {
 namespace {
 
 constexpr int kMaxMacroArguments = 15;
-const char* const kLimitMessage = "Macro parameter limit of 15 exceeded";
 
 // Argument type codes, as the "Local" lines of every definition name them.
 namespace arg {
@@ -81,7 +80,7 @@ void definition(CompileContext& ctx, const std::string& name) {
   }
   if (Check_Statement_End(ctx)) return;
   scan.Line_Pos = start;
-  if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, Error_Code::Text, kLimitMessage);
+  if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, Message::Macro_Parameter_Limit);
 
   // The body is compiled for bank 0, where every invocation begins; the
   // flow that passes the definition is brought there too.
@@ -302,7 +301,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, in
   }
   ctx.sym.Temp_Variable_Depth = depth;
 
-  if (args.over_limit()) return Report_Error(ctx, Error_Code::Text, kLimitMessage);
+  if (args.over_limit()) return Report_Error(ctx, Message::Macro_Parameter_Limit);
 
   std::string w = "Variable ";
   for (size_t k = 0; k < args.types.size(); ++k)
