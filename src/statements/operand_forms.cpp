@@ -276,10 +276,23 @@ void Compile_Statement_Row(CompileContext& ctx, const Statement_Row& row) {
   const Own_Part own = row.own ? row.own(ctx) : Own_Part::Forms;
   if (own == Own_Part::Done) return;
   const std::string_view registers[] = {row.call.left, row.call.right};
+  size_t values = 0;
   for (size_t i = 0; own == Own_Part::Forms && i < row.forms.size(); ++i) {
-    if (row.forms[i] == Operand_Form::None) break;
+    const Operand_Form form = row.forms[i];
+    if (form == Operand_Form::None) break;
     if (i > 0 && !Expect_Comma(ctx)) return;
-    if (!Load_Value(ctx, Operand{row.call.width, std::string(registers[i])})) return;
+    bool loaded = false;
+    switch (form) {
+      case Operand_Form::Value:
+        if (values == std::size(registers))
+          return Report_Error(ctx, Message::Internal_Compiler_Error, {"a row with three values"});
+        loaded = Load_Value(ctx, Operand{row.call.width, std::string(registers[values++])});
+        break;
+      case Operand_Form::Pin:
+      case Operand_Form::Flow_Pin: loaded = Load_Serial_Pin(ctx, form == Operand_Form::Flow_Pin); break;
+      case Operand_Form::None: break;
+    }
+    if (!loaded) return;
   }
   Request_Routine(ctx, row.call);
   Emit_Call(ctx, std::string(row.call.name));

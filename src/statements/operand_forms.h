@@ -91,7 +91,9 @@ std::optional<Str_List> Read_Str_List(CompileContext& ctx);
 
 enum class Operand_Form : uint8_t {
   None,
-  Value,  // into the call's next register at its width
+  Value,     // into the call's next register (left, then right) at its width
+  Pin,       // the data pin: GEN and GENH (Load_Serial_Pin)
+  Flow_Pin,  // the second pin: GEN2 and GEN2H
 };
 
 // What a statement's own part left to the row.
@@ -103,7 +105,7 @@ enum class Own_Part : uint8_t {
 
 struct Statement_Row {
   std::string_view word;  // "SNOOZE"
-  std::array<Operand_Form, 2> forms{};  // read in order, a comma between two
+  std::array<Operand_Form, 4> forms{};  // read in order, a comma between two
   Routine_Call call;
   // What is the statement's own, run first.
   Own_Part (*own)(CompileContext& ctx) = nullptr;
