@@ -91,8 +91,8 @@ void record(CompileContext& ctx, Cond_Operand operand) {
 Cond_Operand macro_operand(CompileContext& ctx) {
   Read_Word(ctx);
   const std::string macro = ctx.scan.Current_Word;
-  const int r = ctx.sym.Current_Macro_Return_Type;
-  const Kind k = r == kind::WORD || r == kind::DWORD || r == kind::FLOAT ? Kind(r) : Kind::BYTE;
+  const Kind r = ctx.sym.Current_Macro_Return_Type;
+  const Kind k = r == kind::WORD || r == kind::DWORD || r == kind::FLOAT ? r : Kind::BYTE;
   const std::string t = New_Temp_Variable(ctx, k);
   Macro_Result_Into(ctx, macro, Operand{k, t});
   depth_rule(ctx);

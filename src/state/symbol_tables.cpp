@@ -75,7 +75,7 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
   for (const auto& r : ctx.sym.Var_Records) {
     if (r.Var_Name != name) continue;
     Operand found;
-    found.kind = Kind(r.Var_Type);
+    found.kind = r.Var_Type;
     found.name = r.Var_Target;
     found.bit = r.Var_Size;
     found.address = r.Var_Address;
@@ -119,7 +119,7 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   } else {
     r.Var_Address = sym.Record_Address;
   }
-  r.Var_Type = uint8_t(what.kind);
+  r.Var_Type = what.kind;
   r.Var_Size = uint16_t(what.bit);
   r.Var_Kind = uint8_t(vk);
   sym.Var_Records.push_back(std::move(r));
@@ -130,7 +130,7 @@ void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Ki
   Var_Record r;
   r.Var_Name = name;
   r.Var_Target = name;
-  r.Var_Type = uint8_t(type);
+  r.Var_Type = type;
   r.Var_Address = ctx.sym.Next_Ram_Address;
   r.Var_Size = 0;
   r.Var_Kind = uint8_t(vk);
@@ -223,12 +223,12 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
     return;
   }
   if (name.size() > kMaxMacroNameLength || sym.Macro_Table.size() >= kMaxMacros) return;
-  sym.Macro_Table.push_back({name, 255});
+  sym.Macro_Table.push_back({name, kind::NONE});
 }
 
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
   auto& sym = ctx.sym;
-  sym.Current_Macro_Return_Type = 1;
+  sym.Current_Macro_Return_Type = kind::WORD;
   if (ctx.drv.Compile_Pass == 1 || name.empty()) return false;
   for (const auto& m : sym.Macro_Table) {
     if (m.Macro_Name == name) {

@@ -61,7 +61,7 @@ struct Var_Record {
   std::string Var_Name;      // as written into the program (after Safe_Asm_Name)
   std::string Var_Target;    // base name: the storage the record stands for
   uint32_t Var_Address = 0;  // RAM address, a constant's value or an alias's target
-  uint8_t Var_Type = 0;      // operand kind code
+  Kind Var_Type = kind::BYTE;
   uint16_t Var_Size = 0;     // bit number of a BIT, element count of an array
   uint8_t Var_Kind = 0;      // var_kind code
   uint8_t Var_Listed = 0;    // 1 on the head record of a declaration
@@ -74,7 +74,7 @@ struct DuplicateLabelLine {
 
 struct MacroEntry {
   std::string Macro_Name;
-  uint8_t Macro_Return_Type = 255;  // 0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, 255 none
+  Kind Macro_Return_Type = kind::NONE;  // BYTE, WORD, DWORD, FLOAT or none
 };
 
 struct SymbolTables {
@@ -91,7 +91,7 @@ struct SymbolTables {
   std::vector<std::string> Label_Names;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   std::vector<MacroEntry> Macro_Table;
-  uint8_t Current_Macro_Return_Type = 1;
+  Kind Current_Macro_Return_Type = kind::WORD;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;

@@ -23,7 +23,7 @@ void record(CompileContext& ctx, const std::string& name, const std::string& tar
   r.Var_Name = name;
   r.Var_Target = target;
   r.Var_Address = address;
-  r.Var_Type = uint8_t(type);
+  r.Var_Type = Kind(type);
   r.Var_Size = uint16_t(size);
   r.Var_Kind = var_kind::USER;
   ctx.sym.Var_Records.push_back(r);

@@ -349,8 +349,8 @@ std::optional<Operand> single_operand(Ctx& ctx) {
   const std::string word = ctx.scan.Current_Word;
   if (Find_Macro(ctx, false, word)) {
     Read_Word(ctx);
-    const uint8_t type = ctx.sym.Current_Macro_Return_Type;
-    const Kind k = type == 0 ? kind::BYTE : type == 1 ? kind::WORD : kind::DWORD;
+    const Kind type = ctx.sym.Current_Macro_Return_Type;
+    const Kind k = type == kind::BYTE || type == kind::WORD ? type : kind::DWORD;
     const Operand temp{k, Push_Temp_Variable(ctx, k)};
     Macro_Call(ctx, MacroForm::Function, word, temp.kind, temp.name, 0);
     return temp;

@@ -41,15 +41,15 @@ bool params_on(const CompileContext& ctx) { return ctx.settings.Macro_Params_On 
 // their own, which no BASIC word can spell.
 std::string unused_parameter(int place) { return "P@" + std::to_string(place); }
 
-uint8_t return_type_code(const std::string& word) {
-  if (word == "BYTE") return 0;
-  if (word == "WORD") return 1;
-  if (word == "DWORD") return 4;
-  if (word == "FLOAT") return 22;
-  return 255;
+Kind return_type(const std::string& word) {
+  if (word == "BYTE") return kind::BYTE;
+  if (word == "WORD") return kind::WORD;
+  if (word == "DWORD") return kind::DWORD;
+  if (word == "FLOAT") return kind::FLOAT;
+  return kind::NONE;
 }
 
-void store_return_type(CompileContext& ctx, const std::string& name, uint8_t type) {
+void store_return_type(CompileContext& ctx, const std::string& name, Kind type) {
   for (auto& m : ctx.sym.Macro_Table)
     if (m.Macro_Name == name) m.Macro_Return_Type = type;
 }
@@ -69,8 +69,8 @@ void definition(CompileContext& ctx, const std::string& name) {
     if (Peek_Nonblank_Char(ctx) == '\\') {
       Step_Over(ctx);
       Read_Word(ctx);
-      const uint8_t type = return_type_code(scan.Current_Word);
-      if (type == 255)
+      const Kind type = return_type(scan.Current_Word);
+      if (type == kind::NONE)
         Report_Warning(ctx, Warning_Kind::Text, "Unrecognised MACRO return type. BYTE, WORD, or DWORD only");
       store_return_type(ctx, name, type);
       break;
