@@ -1,6 +1,7 @@
 #include "emit/number_literals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -249,6 +250,17 @@ int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
   if (!(cut > double(INT32_MIN))) return INT32_MIN;
   if (cut >= double(INT32_MAX)) return INT32_MAX;
   return int32_t(cut);
+}
+
+uint32_t Decimal_Text_Value(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint32_t v = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    v = v * 10 + uint32_t(text[i] - '0');
+  return negative ? 0u - v : v;
 }
 
 }  // namespace kestra

@@ -9,7 +9,6 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
-#include "emit/byte_parts.h"
 #include "emit/number_literals.h"
 #include "emit/scanner.h"
 
