@@ -16,7 +16,7 @@
 
 #include "conditions/condition_parser.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "expression/operator_dispatch.h"
 #include "state/compile_state.h"
 #include "state/context.h"

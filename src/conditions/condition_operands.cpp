@@ -7,8 +7,8 @@
 
 #include "conditions/condition_parser.h"
 #include "emit/byte_parts.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "expression/expression_services.h"
 #include "state/context.h"

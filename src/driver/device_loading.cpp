@@ -3,7 +3,7 @@
 
 #include "state/context.h"
 #include "driver/device_description.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/source_state.h"

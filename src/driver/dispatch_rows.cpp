@@ -13,7 +13,7 @@
 #include "library/enable_directive.h"
 #include "state/context.h"
 #include "state/symbol_tables.h"
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 #include "statements/core/statements.h"
 #include "statements/device/device_statements.h"
 #include "statements/hardware_io/hardware_io.h"

@@ -2,11 +2,11 @@
 // Compile_Lines again, which returns at the block's terminator, so nesting
 // is recursion and Current_Line_Index is shared by all levels.
 #include "state/context.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
 

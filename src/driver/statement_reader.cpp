@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "state/context.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/device.h"

@@ -2,12 +2,12 @@
 
 #include "state/context.h"
 #include "state/diagnostics.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 namespace kestra {
 

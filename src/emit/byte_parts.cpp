@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "state/context.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 
 namespace kestra {
 

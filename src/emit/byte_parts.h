@@ -8,7 +8,7 @@
 #include <string>
 
 // Split_Constant's users read decimal texts too (Decimal_Text_Value).
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 
 namespace kestra {
 

@@ -10,7 +10,7 @@
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "emit/typed_moves.h"
 
 namespace kestra {

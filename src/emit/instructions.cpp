@@ -7,7 +7,7 @@
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 namespace kestra {
 

@@ -2,7 +2,7 @@
 
 #include "state/context.h"
 #include "state/diagnostics.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/request_flags.h"

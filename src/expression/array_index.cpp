@@ -1,6 +1,6 @@
 // The index of an array element: "[index]" read at Line_Pos.
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/context.h"
 #include "state/diagnostics.h"

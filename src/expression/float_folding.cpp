@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "state/context.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/operand.h"
 #include "state/diagnostics.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 
 namespace kestra {

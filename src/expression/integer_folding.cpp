@@ -10,9 +10,9 @@
 #include "state/operand.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 
 namespace kestra {

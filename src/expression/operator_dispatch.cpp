@@ -8,7 +8,7 @@
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "expression/expression_services.h"
 
 namespace kestra {

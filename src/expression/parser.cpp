@@ -3,15 +3,15 @@
 // Each factor leaves one operand in Ops.Current; each binary operator, once
 // its right operand is read, emits its one operation (parser_emission.cpp).
 #include "state/context.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 #include "expression/expression_services.h"
 

@@ -5,7 +5,7 @@
 #include "state/context.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "library/enable_directive.h"
 #include "state/device.h"
 #include "state/request_flags.h"

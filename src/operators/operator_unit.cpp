@@ -8,7 +8,7 @@
 #include "state/diagnostics.h"
 #include "state/symbol_tables.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
 

@@ -18,15 +18,17 @@ const std::map<std::string, std::set<std::string>>& allowed() {
   static const std::map<std::string, std::set<std::string>> rules = {
       {"state", {}},
       {"platform", {}},
-      {"emit", {"state"}},
-      {"expression", {"state", "emit"}},
-      {"operators", {"state", "emit", "expression"}},
-      {"conditions", {"state", "emit", "expression", "operators"}},
-      {"library", {"state", "platform", "emit"}},
-      {"statements", {"state", "platform", "emit", "expression", "conditions", "operators"}},
+      {"front_end", {"state"}},
+      {"emit", {"state", "front_end"}},
+      {"expression", {"state", "front_end", "emit"}},
+      {"operators", {"state", "front_end", "emit", "expression"}},
+      {"conditions", {"state", "front_end", "emit", "expression", "operators"}},
+      {"library", {"state", "platform", "front_end", "emit"}},
+      {"statements",
+       {"state", "platform", "front_end", "emit", "expression", "conditions", "operators"}},
       {"driver",
-       {"state", "platform", "emit", "expression", "conditions", "operators", "library",
-        "statements"}},
+       {"state", "platform", "front_end", "emit", "expression", "conditions", "operators",
+        "library", "statements"}},
   };
   return rules;
 }

@@ -13,7 +13,7 @@
 
 #include "conditions/compare_members.h"
 #include "emit/byte_parts.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"

@@ -9,7 +9,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 namespace kestra {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "state/symbol_tables.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/compile_state.h"
 #include "state/context.h"

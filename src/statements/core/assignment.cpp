@@ -8,14 +8,14 @@
 #include <string>
 
 #include "state/context.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
 #include "state/keyword_table.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"

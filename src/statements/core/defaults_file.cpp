@@ -8,12 +8,12 @@
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/source_state.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
-#include "statements/core/settings.h"
+#include "front_end/scanner.h"
+#include "statements/core/settings_statements.h"
 
 namespace kestra {
 

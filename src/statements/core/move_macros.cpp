@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "state/context.h"
-#include "emit/emitter_state.h"
-#include "emit/operand_lookup.h"
+#include "emit/emitter_reset.h"
+#include "front_end/operand_lookup.h"
 #include "state/device.h"
 #include "state/source_state.h"
 #include "statements/core/statements.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 
 namespace kestra {
 

@@ -15,7 +15,7 @@ namespace kestra {
 struct CompileContext;
 
 // Declarations. DECLARE and the other settings statements:
-// statements/core/settings.h.
+// statements/core/settings_statements.h.
 // Inverts one bit of a pin or variable in place.
 void Toggle_Bit_Inline(CompileContext& ctx, const std::string& name, int bit);
 

@@ -2,9 +2,9 @@
 // the library file.
 #include <string>
 
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/context.h"
 #include "state/device.h"

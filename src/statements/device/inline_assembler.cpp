@@ -5,9 +5,9 @@
 #include <string>
 
 #include "emit/bank_select.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/compile_state.h"
 #include "state/context.h"

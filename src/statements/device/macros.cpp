@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "emit/bank_select.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
 #include "expression/value_functions.h"

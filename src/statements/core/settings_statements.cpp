@@ -1,4 +1,4 @@
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 
 #include <algorithm>
 #include <array>

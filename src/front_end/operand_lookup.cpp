@@ -1,4 +1,4 @@
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 #include <array>
 #include <string_view>
@@ -9,8 +9,8 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
-#include "emit/number_literals.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/scanner.h"
 
 namespace kestra {
 

@@ -1,4 +1,4 @@
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 
 #include <algorithm>
 #include <cctype>

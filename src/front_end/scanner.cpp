@@ -1,10 +1,10 @@
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 
 namespace kestra {
 
