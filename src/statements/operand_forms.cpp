@@ -39,6 +39,20 @@ void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::str
   Emit_Movwf(ctx, reg + "H");
 }
 
+// A pin's byte into reg (its address's high byte into regL on the 16-bit
+// core) and its mask into regH.
+void load_pin_address(CompileContext& ctx, const std::string& address, const std::string& name,
+                      int bit, const std::string& reg) {
+  Emit_Movlw(ctx, address);
+  Emit_Movwf(ctx, reg);
+  if (ctx.dev.Device_Core == 18) {
+    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
+    Emit_Movwf(ctx, reg + "L");
+  }
+  Emit_Bit_Mask(ctx, bit);
+  Emit_Movwf(ctx, reg + "H");
+}
+
 }  // namespace
 
 // ---- a value ---------------------------------------------------------------------
@@ -146,33 +160,15 @@ void Load_Fsr_Address(CompileContext& ctx, const std::string& name, int bit) {
 }
 
 void Load_Gen_Address(CompileContext& ctx, const std::string& name, int bit) {
-  Emit_Movlw(ctx, bit >= 8 ? name + " + 1" : name);
-  Emit_Movwf(ctx, "GEN");
-  if (ctx.dev.Device_Core == 18) {
-    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
-    Emit_Movwf(ctx, "GENL");
-  }
-  Emit_Bit_Mask(ctx, bit);
-  Emit_Movwf(ctx, "GENH");
+  load_pin_address(ctx, bit >= 8 ? name + " + 1" : name, name, bit, "GEN");
 }
 
 void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
-  Emit_Movlw(ctx, bit >= 8 ? name + "+ 1" : name);
-  if (ctx.dev.Device_Core == 12) {
-    Declare_System_Variable(ctx, "PP2");
-    Declare_System_Variable(ctx, "PP2H");
-    Emit_Movwf(ctx, "PP2");
-    Emit_Bit_Mask(ctx, bit);
-    Emit_Movwf(ctx, "PP2H");
-    return;
-  }
-  Emit_Movwf(ctx, "GEN2");
-  if (ctx.dev.Device_Core == 18) {
-    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
-    Emit_Movwf(ctx, "GEN2L");
-  }
-  Emit_Bit_Mask(ctx, bit);
-  Emit_Movwf(ctx, "GEN2H");
+  const std::string address = bit >= 8 ? name + "+ 1" : name;
+  if (ctx.dev.Device_Core != 12) return load_pin_address(ctx, address, name, bit, "GEN2");
+  Declare_System_Variable(ctx, "PP2");
+  Declare_System_Variable(ctx, "PP2H");
+  load_pin_address(ctx, address, name, bit, "PP2");
 }
 
 // A data or flow pin: a port bit at compile time, any other operand a pin
