@@ -49,7 +49,7 @@ std::string unguarded(const std::string& name) {
 // The ".WORD", ".LOWBYTE", ... parts of a variable that Find_Variable found.
 Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const std::string& part,
                           const Operand& found) {
-  const int k = found.kind;
+  const Kind k = found.kind;
   const bool is_bit = k == kind::BIT, is_byte = k == kind::BYTE, is_word = k == kind::WORD;
   const bool four_bytes = k == kind::DWORD || k == kind::FLOAT;
   auto give = [&](Kind new_kind, const std::string& new_name) {
@@ -101,7 +101,7 @@ Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const st
 
 // A ".n" bit suffix: the bit moves into the byte part that holds it.
 Operand apply_bit_suffix(CompileContext& ctx, const std::string& suffix, Operand o) {
-  const int k = o.kind;
+  const Kind k = o.kind;
   const std::string& word = ctx.scan.Current_Word;
   if (k == kind::BIT) {
     Report_Error(ctx, Message::Variable_Already_Bit_Type, {word});

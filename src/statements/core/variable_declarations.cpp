@@ -652,7 +652,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     std::string word = part;
     const auto bit_constant = Find_Variable(ctx, true, word);
     if (!bit_constant) return;
-    const int word_type = bit_constant->kind;
+    const Kind word_type = bit_constant->kind;
     const uint32_t bit = bit_constant->address;
     if (bit >= 32) return Report_Error(ctx, Message::Bit_Number_Out_Range_0_31);
     std::string byte = base + kPartSuffix[bit / 8];

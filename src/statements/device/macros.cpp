@@ -97,7 +97,7 @@ void definition(CompileContext& ctx, const std::string& name) {
 }
 
 // The frame line of an invocation: where the result goes.
-std::string frame_line(MacroForm form, const std::string& name, int dest_type,
+std::string frame_line(MacroForm form, const std::string& name, Kind dest_type,
                        const std::string& dest_name, int dest_bit) {
   if (form == MacroForm::Statement) return "Variable " + name + "_RETURN=0";
   const std::string tail = "," + name + "_RETURN=1";
@@ -269,7 +269,7 @@ bool next_argument(CompileContext& ctx) {
   return false;
 }
 
-void invocation(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
+void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Kind dest_type,
                 const std::string& dest_name, int dest_bit) {
   auto& scan = ctx.scan;
   Emit_Line_Marker(ctx);
@@ -323,7 +323,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, in
 
 }  // namespace
 
-void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
+void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, Kind dest_type,
                 const std::string& dest_name, int dest_bit) {
   ctx.scan.Current_Word.clear();
   Peek_Word(ctx);
