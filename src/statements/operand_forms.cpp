@@ -106,8 +106,7 @@ bool Load_Value(CompileContext& ctx, const Operand& dest) {
   switch (o->kind) {
     case Kind::BYTE_ARRAY:
     case Kind::WORD_ARRAY:
-      if (Current_Char(ctx) != '[') return true;
-      s.Current_Word = text;
+      s.Current_Word = text;  // the element reader refuses a missing "["
       if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
       else Read_Word_Array_Element(ctx, dest);
       return true;

@@ -44,9 +44,9 @@ Value_Operand Read_Value_Operand(CompileContext& ctx, Bracket bracket = Bracket:
 std::optional<Operand> Read_Statement_Operand(CompileContext& ctx, std::string& word);
 
 // A value into a WORD or BYTE register or W: an expression compiled, one
-// operand loaded by its kind (of a wider one the low byte into a byte). An
-// array name without an index loads nothing. False (reported) when the
-// operand is missing.
+// operand loaded by its kind (of a wider one the low byte into a byte), an
+// array element read (an array name without an index is refused). False
+// (reported) when the operand is missing or has no value (a label).
 bool Load_Value(CompileContext& ctx, const Operand& reg);
 
 // ---- a pin -----------------------------------------------------------------------
