@@ -16,7 +16,7 @@
 
 #include "conditions/condition_parser.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "expression/operator_dispatch.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -135,7 +135,7 @@ void one_line_if(CompileContext& ctx, const std::string& false_label) {
   Peek_Word(ctx);
   if (scan.Current_Word.empty()) {
     ctx.Statement_Word.clear();
-    Report_Error(ctx, Error_Code::Text, "Command or Assignment required after THEN directive");
+    Report_Error(ctx, Message::Command_Assignment_Required_After_Then_Directive);
     return;
   }
   // THEN followed by a label jumps there.

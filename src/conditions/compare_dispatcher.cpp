@@ -16,14 +16,14 @@ constexpr const char* kSignError = "SIGN comparison on an unsigned variable";
 constexpr const char* kSignWarning =
     "SIGN comparison on an unsigned variable. Two's compliment values will be operated on";
 
-bool is_unsigned(Compare_Tag t) {
-  return t == Compare_Tag::BT || t == Compare_Tag::BI || t == Compare_Tag::WD;
+bool is_unsigned(Tag t) {
+  return t == Tag::BT || t == Tag::BI || t == Tag::WD;
 }
 
 bool is_ordering(Relation r) { return r != Relation::Equal && r != Relation::Not_Equal; }
 
 bool is_zero(const Cond_Operand& o) {
-  if (o.Tag != Compare_Tag::NM || o.Negative) return false;
+  if (o.Kind_Tag != Tag::NM || o.Negative) return false;
   if (o.Value.kind == kind::FLOAT_CONSTANT) return std::strtod(o.Value.name.c_str(), nullptr) == 0;
   return Decimal_Text_Value(o.Value.name) == 0;
 }
@@ -32,7 +32,7 @@ bool is_zero(const Cond_Operand& o) {
 // partner: refused in an ordering, else compared as its two's complement
 // at the partner's width (256 - k, 65536 - k); against any other partner
 // the signed text -k. False when refused.
-bool adjust_negative(CompileContext& ctx, bool ordering, Compare_Tag partner, Operand& constant) {
+bool adjust_negative(CompileContext& ctx, bool ordering, Tag partner, Operand& constant) {
   uint32_t top = 4294967295u;
   if (is_unsigned(partner)) {
     if (ordering) {
@@ -40,7 +40,7 @@ bool adjust_negative(CompileContext& ctx, bool ordering, Compare_Tag partner, Op
       return false;
     }
     Report_Warning(ctx, Warning_Kind::Text, kSignWarning);
-    top = partner == Compare_Tag::WD ? 65535u : 255u;
+    top = partner == Tag::WD ? 65535u : 255u;
   }
   const uint32_t v = top - Decimal_Text_Value(constant.name) + 1u;
   constant.name = std::to_string(int32_t(v));
@@ -59,7 +59,7 @@ Compare_Family family_for(Compare_Mode mode, Relation relation) {
 
 }  // namespace
 
-std::string Relation_Name(Relation relation, Compare_Tag left, Compare_Tag right) {
+std::string Relation_Name(Relation relation, Tag left, Tag right) {
   return std::string(Relation_Prefix(relation)) + std::string(Compare_Tag_Text(left)) +
          std::string(Compare_Tag_Text(right));
 }
@@ -67,7 +67,7 @@ std::string Relation_Name(Relation relation, Compare_Tag left, Compare_Tag right
 void Compare_Dispatcher(CompileContext& ctx, Compare_Mode mode, Relation relation,
                         const Cond_Operand& left, const Cond_Operand& right,
                         const std::string& label) {
-  const Compare_Tag lt = *left.Tag, rt = *right.Tag;
+  const Tag lt = *left.Kind_Tag, rt = *right.Kind_Tag;
   const bool ordering = is_ordering(relation);
   // Below zero, as an unsigned kind reads it, is its two's complement.
   const bool below = relation == Relation::Less || relation == Relation::Less_Or_Equal;

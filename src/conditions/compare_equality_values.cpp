@@ -11,7 +11,7 @@ namespace {
 // ---- = ----
 
 void eq_bt_bt(Cmp& m) {
-  if (m.has(Op::Addwfc)) m.library_test("e", Compare_Tag::BT, Compare_Tag::BT);
+  if (m.has(Op::Addwfc)) m.library_test("e", Tag::BT, Tag::BT);
   else m.Clrwdt().Movfw(m.L.name).Subwf_W(m.R.name).z_to_w();
 }
 
@@ -21,7 +21,7 @@ void eq_bt_nm(Cmp& m) {
   if (k > 255) {
     m.Clrw();
   } else if (m.has(Op::Addwfc)) {
-    m.library_test("e", Compare_Tag::BT, Compare_Tag::NM);
+    m.library_test("e", Tag::BT, Tag::NM);
   } else {
     m.Clrwdt();
     if (k == 0) m.Movfw(b);
@@ -33,7 +33,7 @@ void eq_bt_nm(Cmp& m) {
 
 void eq_bt_bi(Cmp& m) {
   if (m.has(Op::Addwfc)) {
-    m.library_test("e", Compare_Tag::BT, Compare_Tag::BI);
+    m.library_test("e", Tag::BT, Tag::BI);
     return;
   }
   m.Clrwdt();
@@ -46,9 +46,9 @@ void eq_bt_bi(Cmp& m) {
 void eq_bt_wd(Cmp& m) {
   const std::string f = m.label(), t = m.label();
   if (m.has(Op::Addwfc)) {
-    const Compare_Call swapped{m.R, m.L, m.T, {m.key.family, Compare_Tag::WD, Compare_Tag::BT}};
+    const Compare_Call swapped{m.R, m.L, m.T, {m.key.family, Tag::WD, Tag::BT}};
     Cmp w(m.ctx, swapped);
-    w.library_test("e", Compare_Tag::WD, Compare_Tag::BT);
+    w.library_test("e", Tag::WD, Tag::BT);
     return;
   }
   m.Clrwdt().Movfw(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf_W(m.L.name).on_z(t);
@@ -76,7 +76,7 @@ void eq_bi_bi(Cmp& m) {
 void eq_bi_wd(Cmp& m) {
   const std::string t = m.label(), f = m.label();
   if (m.has(Op::Addwfc)) {
-    Call_Member(m, {{Member_Form::Jump, Relation::Equal}, Compare_Tag::BI, Compare_Tag::WD}, m.L, m.R, t);
+    Call_Member(m, {{Member_Form::Jump, Relation::Equal}, Tag::BI, Tag::WD}, m.L, m.R, t);
     Emit_Truth_Tail(m.ctx, t);
     return;
   }
@@ -87,7 +87,7 @@ void eq_bi_wd(Cmp& m) {
 // Equal words reach Movlw 1 with Z set and skip the Clrw.
 void eq_wd_wd(Cmp& m) {
   if (m.has(Op::Addwfc)) {
-    m.library_test("e", Compare_Tag::WD, Compare_Tag::WD);
+    m.library_test("e", Tag::WD, Tag::WD);
     return;
   }
   const std::string f = m.label();

@@ -48,8 +48,8 @@ namespace kestra {
 struct CompileContext;
 
 // "BT", "NM", "BI", "WD", "D", "FL".
-std::string_view Compare_Tag_Text(Compare_Tag tag);
-std::optional<Compare_Tag> Parse_Compare_Tag(std::string_view text);
+std::string_view Compare_Tag_Text(Tag tag);
+std::optional<Tag> Parse_Compare_Tag(std::string_view text);
 // "CPE", "CPNE", "CPG", "CPL", "CPGE", "CPLE".
 std::string_view Relation_Prefix(Relation relation);
 // "Equal", "Not_Equal", "Greater", "Less", "Greater_Or_Equal", "Less_Or_Equal".
@@ -72,7 +72,7 @@ inline constexpr size_t kCompareFamilyCount = 12;
 
 struct Compare_Key {
   Compare_Family family;
-  Compare_Tag left = Compare_Tag::BT, right = Compare_Tag::BT;
+  Tag left = Tag::BT, right = Tag::BT;
   bool operator==(const Compare_Key&) const = default;
 };
 std::string Family_Name(Compare_Family family);

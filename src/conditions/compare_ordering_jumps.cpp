@@ -186,22 +186,22 @@ void ge_wd_wd(Cmp& m) {
 
 void le_bt_nm(Cmp& m) {
   if (Cmp::value(m.R) == 0) m.Movf_F(m.L.name).on_z(m.T);
-  else Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Compare_Tag::NM, Compare_Tag::BT}, m.R, m.L, m.T);
+  else Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Tag::NM, Tag::BT}, m.R, m.L, m.T);
 }
 
 void le_nm_bt(Cmp& m) {
   if (Cmp::value(m.L) == 0) m.jump(m.T);
-  else Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Compare_Tag::BT, Compare_Tag::NM}, m.R, m.L, m.T);
+  else Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Tag::BT, Tag::NM}, m.R, m.L, m.T);
 }
 
 void le_nm_wd(Cmp& m) {
   if (Cmp::value(m.L) == 0) m.jump(m.T);
-  else Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Compare_Tag::WD, Compare_Tag::NM}, m.R, m.L, m.T);
+  else Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Tag::WD, Tag::NM}, m.R, m.L, m.T);
 }
 
 void le_wd_nm(Cmp& m) {
   if (Cmp::value(m.R) != 0) {
-    Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Compare_Tag::NM, Compare_Tag::WD}, m.R, m.L, m.T);
+    Call_Member(m, {{Member_Form::Jump, Relation::Greater_Or_Equal}, Tag::NM, Tag::WD}, m.R, m.L, m.T);
     return;
   }
   const std::string s = m.label();
@@ -366,14 +366,14 @@ void gt_wd_wd(Cmp& m) {
 
 void lt_bt_nm(Cmp& m) {
   if (Cmp::value(m.R) != 0)
-    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Compare_Tag::NM, Compare_Tag::BT}, m.R, m.L, m.T);
+    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Tag::NM, Tag::BT}, m.R, m.L, m.T);
 }
 
 // 0 < v as v not 0; Sublw 0 borrows for every v but 0 (the 12-bit core,
 // without Sublw, tests Z).
 void lt_nm_bt(Cmp& m) {
   if (Cmp::value(m.L) != 0) {
-    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Compare_Tag::BT, Compare_Tag::NM}, m.R, m.L, m.T);
+    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Tag::BT, Tag::NM}, m.R, m.L, m.T);
     return;
   }
   m.Movfw(m.R.name);
@@ -383,7 +383,7 @@ void lt_nm_bt(Cmp& m) {
 
 void lt_nm_wd(Cmp& m) {
   if (Cmp::value(m.L) != 0) {
-    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Compare_Tag::WD, Compare_Tag::NM}, m.R, m.L, m.T);
+    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Tag::WD, Tag::NM}, m.R, m.L, m.T);
     return;
   }
   m.Movf_F(m.R.byte(1)).on_nz(m.T).Movfw(m.R.name);
@@ -393,7 +393,7 @@ void lt_nm_wd(Cmp& m) {
 
 void lt_wd_nm(Cmp& m) {
   if (Cmp::value(m.R) != 0)
-    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Compare_Tag::NM, Compare_Tag::WD}, m.R, m.L, m.T);
+    Call_Member(m, {{Member_Form::Jump, Relation::Greater}, Tag::NM, Tag::WD}, m.R, m.L, m.T);
 }
 
 void lt_bi_bi(Cmp& m) {

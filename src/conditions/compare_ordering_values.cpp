@@ -16,7 +16,7 @@ void lib(Cmp& m) { Library_Test_Member(m); }
 // The jump member and the truth tail for the constant 0; otherwise `rest`.
 template <void (*Rest)(Cmp&)>
 void tail_for_zero(Cmp& m) {
-  const Operand& k = m.key.left == Compare_Tag::NM ? m.L : m.R;
+  const Operand& k = m.key.left == Tag::NM ? m.L : m.R;
   if (Cmp::value(k) == 0) Jump_And_Tail(m.ctx, m.key, m.L, m.R);
   else Rest(m);
 }

@@ -24,7 +24,7 @@ size_t family_index(Compare_Family f) {
   return (f.form == Member_Form::Value ? kRelationCount : 0) + size_t(f.relation);
 }
 
-size_t cell_index(Compare_Tag left, Compare_Tag right) {
+size_t cell_index(Tag left, Tag right) {
   return size_t(left) * kCompareTagCount + size_t(right);
 }
 
@@ -74,11 +74,11 @@ void call_cell(CompileContext& ctx, const Compare_Key& key, const Operand& left,
 
 }  // namespace
 
-std::string_view Compare_Tag_Text(Compare_Tag tag) { return kTagTexts[size_t(tag)]; }
+std::string_view Compare_Tag_Text(Tag tag) { return kTagTexts[size_t(tag)]; }
 
-std::optional<Compare_Tag> Parse_Compare_Tag(std::string_view text) {
+std::optional<Tag> Parse_Compare_Tag(std::string_view text) {
   for (size_t i = 0; i < kTagTexts.size(); ++i)
-    if (kTagTexts[i] == text) return Compare_Tag(i);
+    if (kTagTexts[i] == text) return Tag(i);
   return std::nullopt;
 }
 

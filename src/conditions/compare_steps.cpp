@@ -6,7 +6,7 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/shared_sequences.h"
 #include "emit/typed_moves.h"
 #include "state/compile_state.h"
@@ -91,12 +91,12 @@ Cmp& Cmp::load_w(const std::string& text) {
   return *this;
 }
 
-Cmp& Cmp::to_pp2(const Operand& o, Compare_Tag tag) {
+Cmp& Cmp::to_pp2(const Operand& o, Tag tag) {
   switch (tag) {
-    case Compare_Tag::BT: Move_Byte_To_Dword(ctx, o.name, "PP2"); break;
-    case Compare_Tag::WD: Move_Word_To_Dword(ctx, o.name, "PP2"); break;
-    case Compare_Tag::BI: Move_Bit_To_Dword(ctx, o.name, o.bit, "PP2"); break;
-    case Compare_Tag::NM: Load_Const_To_Dword(ctx, o.name, "PP2"); break;
+    case Tag::BT: Move_Byte_To_Dword(ctx, o.name, "PP2"); break;
+    case Tag::WD: Move_Word_To_Dword(ctx, o.name, "PP2"); break;
+    case Tag::BI: Move_Bit_To_Dword(ctx, o.name, o.bit, "PP2"); break;
+    case Tag::NM: Load_Const_To_Dword(ctx, o.name, "PP2"); break;
     default: break;
   }
   return *this;
@@ -171,10 +171,10 @@ namespace {
 
 // What a library test's entry compares: "b" a byte with a byte, "w" a word
 // with a byte, "" a word with a word.
-const char* entry_width(Compare_Tag left, Compare_Tag right) {
-  if (right == Compare_Tag::WD) return "";
-  if (left != Compare_Tag::WD) return "b";
-  return right == Compare_Tag::NM ? "" : "w";
+const char* entry_width(Tag left, Tag right) {
+  if (right == Tag::WD) return "";
+  if (left != Tag::WD) return "b";
+  return right == Tag::NM ? "" : "w";
 }
 
 void set_test_flag(CompileContext& ctx, const std::string& entry) {
@@ -200,33 +200,33 @@ void set_test_flag(CompileContext& ctx, const std::string& entry) {
 }  // namespace
 
 // Left into PP0 (and PP0H), right into W (and PP1H).
-Cmp& Cmp::library_test(const std::string& relation, Compare_Tag lt, Compare_Tag rt) {
+Cmp& Cmp::library_test(const std::string& relation, Tag lt, Tag rt) {
   const std::string entry = relation + entry_width(lt, rt);
   Declare_Test_Registers(ctx);
   set_test_flag(ctx, entry);
-  const bool word_left = lt == Compare_Tag::WD || rt == Compare_Tag::WD;
+  const bool word_left = lt == Tag::WD || rt == Tag::WD;
   switch (lt) {
-    case Compare_Tag::BT:
+    case Tag::BT:
       if (word_left) Move_Byte_To_Word(ctx, L.name, "PP0");
       else Move_Byte_To_Byte(ctx, L.name, "PP0");
       break;
-    case Compare_Tag::BI:
+    case Tag::BI:
       if (word_left) Move_Bit_To_Word(ctx, L.name, L.bit, "PP0");
       else Move_Bit_To_Byte(ctx, L.name, L.bit, "PP0");
       break;
-    case Compare_Tag::NM:
+    case Tag::NM:
       if (word_left) Load_Const_To_Word(ctx, L.name, "PP0");
       else Load_Const_To_Byte(ctx, L.name, "PP0");
       break;
-    case Compare_Tag::WD: Move_Word_To_Word(ctx, L.name, "PP0"); break;
+    case Tag::WD: Move_Word_To_Word(ctx, L.name, "PP0"); break;
     default: break;
   }
   switch (rt) {
-    case Compare_Tag::BT: Move_Byte_To_W(ctx, R.name); break;
-    case Compare_Tag::BI: Move_Bit_To_W(ctx, R.name, R.bit); break;
-    case Compare_Tag::WD: Load_Word_To_Wide_W(ctx, R.name, "PP1"); break;
-    case Compare_Tag::NM:
-      if (lt == Compare_Tag::WD) {
+    case Tag::BT: Move_Byte_To_W(ctx, R.name); break;
+    case Tag::BI: Move_Bit_To_W(ctx, R.name, R.bit); break;
+    case Tag::WD: Load_Word_To_Wide_W(ctx, R.name, "PP1"); break;
+    case Tag::NM:
+      if (lt == Tag::WD) {
         const uint32_t k = value(R);
         Load_Const_To_Byte(ctx, dec(k >> 8), "PP1H");
         Load_Const_To_W(ctx, dec(k & 255));
@@ -250,29 +250,31 @@ void Call_Member(Cmp& m, Compare_Key key, const Operand& left, const Operand& ri
 
 namespace {
 
-void load_a(Cmp& m, const Operand& o, Compare_Tag tag) {
+void load_a(Cmp& m, const Operand& o, Tag tag) {
   switch (tag) {
-    case Compare_Tag::BT: Convert_Byte_To_Aarg(m.ctx, o.name); break;
-    case Compare_Tag::WD: Convert_Word_To_Aarg(m.ctx, o.name); break;
-    case Compare_Tag::D: Convert_Dword_To_Aarg(m.ctx, o.name); break;
-    case Compare_Tag::BI: Convert_Bit_To_Aarg(m.ctx, o.name, o.bit); break;
-    case Compare_Tag::NM: Load_Float_Const_To_Aarg(m.ctx, o.name); break;
-    case Compare_Tag::FL: Load_Float_To_Aarg(m.ctx, o.name); break;
+    case Tag::BT: Convert_Byte_To_Aarg(m.ctx, o.name); break;
+    case Tag::WD: Convert_Word_To_Aarg(m.ctx, o.name); break;
+    case Tag::DW: Convert_Dword_To_Aarg(m.ctx, o.name); break;
+    case Tag::BI: Convert_Bit_To_Aarg(m.ctx, o.name, o.bit); break;
+    case Tag::NM: Load_Float_Const_To_Aarg(m.ctx, o.name); break;
+    case Tag::FL: Load_Float_To_Aarg(m.ctx, o.name); break;
+    default: break;  // relations take none of the other tags
   }
 }
 
-void load_b(Cmp& m, const Operand& o, Compare_Tag tag) {
+void load_b(Cmp& m, const Operand& o, Tag tag) {
   switch (tag) {
-    case Compare_Tag::BT: Convert_Byte_To_Barg(m.ctx, o.name); break;
-    case Compare_Tag::WD: Convert_Word_To_Barg(m.ctx, o.name); break;
-    case Compare_Tag::D: Convert_Dword_To_Barg(m.ctx, o.name); break;
-    case Compare_Tag::BI: Convert_Bit_To_Barg(m.ctx, o.name, o.bit); break;
-    case Compare_Tag::NM: Load_Float_Const_To_Barg(m.ctx, o.name); break;
-    case Compare_Tag::FL: Load_Float_To_Barg(m.ctx, o.name); break;
+    case Tag::BT: Convert_Byte_To_Barg(m.ctx, o.name); break;
+    case Tag::WD: Convert_Word_To_Barg(m.ctx, o.name); break;
+    case Tag::DW: Convert_Dword_To_Barg(m.ctx, o.name); break;
+    case Tag::BI: Convert_Bit_To_Barg(m.ctx, o.name, o.bit); break;
+    case Tag::NM: Load_Float_Const_To_Barg(m.ctx, o.name); break;
+    case Tag::FL: Load_Float_To_Barg(m.ctx, o.name); break;
+    default: break;  // relations take none of the other tags
   }
 }
 
-bool converts(Compare_Tag t) { return t != Compare_Tag::FL && t != Compare_Tag::NM; }
+bool converts(Tag t) { return t != Tag::FL && t != Tag::NM; }
 
 // A text with a fraction or an exponent is a floating constant.
 bool is_float_text(const std::string& t) {
@@ -297,7 +299,7 @@ bool holds(Relation r, T a, T b) {
 // A conversion into B passes through A: a converted right operand goes
 // first when the FLOAT is on the left.
 void Fill_Float_Operands(Cmp& m) {
-  if (m.key.left == Compare_Tag::FL && converts(m.key.right)) {
+  if (m.key.left == Tag::FL && converts(m.key.right)) {
     load_b(m, m.R, m.key.right);
     load_a(m, m.L, m.key.left);
     return;
@@ -344,14 +346,14 @@ void Narrow_Dword_Equality(Cmp& m) {
 }
 
 void Dword_Ordering(Cmp& m, bool left_minuend, bool on_carry) {
-  const bool both = m.key.left == Compare_Tag::D && m.key.right == Compare_Tag::D;
+  const bool both = m.key.left == Tag::DW && m.key.right == Tag::DW;
   if (!both) declare_pp2(m);
   m.declare("PP4");
   const std::string s = m.label();
   m.Clrwdt();
   std::string left = m.L.name, right = m.R.name;
-  if (m.key.left != Compare_Tag::D) m.to_pp2(m.L, m.key.left), left = "PP2";
-  if (m.key.right != Compare_Tag::D) m.to_pp2(m.R, m.key.right), right = "PP2";
+  if (m.key.left != Tag::DW) m.to_pp2(m.L, m.key.left), left = "PP2";
+  if (m.key.right != Tag::DW) m.to_pp2(m.R, m.key.right), right = "PP2";
   if (left_minuend) m.dword_ordering(left, right, s, on_carry);
   else m.dword_ordering(right, left, s, on_carry);
 }
@@ -368,10 +370,10 @@ void Bit_Parity(Cmp& m) {
 
 void Library_Test_Member(Cmp& m) {
   const Relation r = m.key.family.relation;
-  const bool const_left = m.key.left == Compare_Tag::NM;
-  if (const_left || m.key.right == Compare_Tag::NM) {
-    const Compare_Tag partner = const_left ? m.key.right : m.key.left;
-    const uint32_t top = partner == Compare_Tag::WD ? 65535 : 255;
+  const bool const_left = m.key.left == Tag::NM;
+  if (const_left || m.key.right == Tag::NM) {
+    const Tag partner = const_left ? m.key.right : m.key.left;
+    const uint32_t top = partner == Tag::WD ? 65535 : 255;
     if (Cmp::value(const_left ? m.L : m.R) > top) {
       // v < k and v <= k hold for every v below k; k > v and k >= v too.
       const bool below = r == Relation::Less || r == Relation::Less_Or_Equal;

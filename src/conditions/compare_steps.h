@@ -82,7 +82,7 @@ class Cmp : public InstructionSteps<Cmp> {
   Cmp& load_w(const std::string& text);  // Load_Const_To_W
   // The operand of the tag into "PP2".."PP2HHH", zero-extended (a constant:
   // its 32-bit pattern).
-  Cmp& to_pp2(const Operand& o, Compare_Tag tag);
+  Cmp& to_pp2(const Operand& o, Tag tag);
 
   // ---- truth values in W ----
   Cmp& z_to_w();             // W := Z
@@ -104,7 +104,7 @@ class Cmp : public InstructionSteps<Cmp> {
   Cmp& jump_if_w_one(bool want = true);
   // Library test of the relation ("ge", "lt", ...): the entry for the
   // widths of the operands, the loads, the call, W = 1 or 0.
-  Cmp& library_test(const std::string& relation, Compare_Tag left, Compare_Tag right);
+  Cmp& library_test(const std::string& relation, Tag left, Tag right);
 };
 
 // A member written on the steps: By_Steps<fn> is the registry's member.

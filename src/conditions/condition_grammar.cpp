@@ -93,7 +93,7 @@ Compare_Mode relation_mode(const CompileContext& ctx) {
 void emit_relation(CompileContext& ctx, Relation relation, const std::string& label) {
   const auto& c = ctx.cond;
   // A refused operand has been reported where it was read.
-  if (!c.Cond_Operands[1].Tag || !c.Cond_Operands[2].Tag) return;
+  if (!c.Cond_Operands[1].Kind_Tag || !c.Cond_Operands[2].Kind_Tag) return;
   Compare_Dispatcher(ctx, relation_mode(ctx), relation, c.Cond_Operands[1], c.Cond_Operands[2],
                      label);
 }
@@ -141,7 +141,7 @@ void parse_relation(CompileContext& ctx, const std::string& label) {
   // An operand alone is true when it is not zero.
   auto& c = ctx.cond;
   c.Relation_Count++;
-  c.Cond_Operands[2] = Cond_Operand{"0", Compare_Tag::NM, Operand{Kind::CONSTANT, "0"}, false};
+  c.Cond_Operands[2] = Cond_Operand{"0", Tag::NM, Operand{Kind::CONSTANT, "0"}, false};
   c.Cond_Operand_Index = 1;
   emit_relation(ctx, Relation::Not_Equal, label);
 }
@@ -215,10 +215,10 @@ void Compile_Condition(CompileContext& ctx, const std::string& label) {
   Emit_Jump_If_Bit(ctx, !c.Jump_When_True, "STATUS", 2, label);
 }
 
-std::string New_Temp_Variable(CompileContext& ctx, int kind) {
+std::string New_Temp_Variable(CompileContext& ctx, Kind kind) {
   const std::string name = "KVL@VAR" + std::to_string(ctx.sym.Temp_Variable_Depth);
-  const int type = kind == kind::WORD || kind == kind::DWORD || kind == kind::FLOAT ? kind
-                                                                                    : kind::BYTE;
+  const Kind type = kind == kind::WORD || kind == kind::DWORD || kind == kind::FLOAT ? kind
+                                                                                     : kind::BYTE;
   // A name first declared with another kind keeps its record; only the
   // parts it lacks are added.
   Declare_Typed_System_Variable(ctx, type, name);

@@ -7,8 +7,8 @@
 
 #include "conditions/condition_parser.h"
 #include "emit/byte_parts.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "expression/expression_services.h"
 #include "state/context.h"
@@ -42,15 +42,15 @@ constexpr std::array<Command_Kind, 34> kConditionCommands = {{
     {"COUNTER", Kind::WORD},
 }};
 
-std::optional<Compare_Tag> tag_of(int k) {
+std::optional<Tag> tag_of(Kind k) {
   switch (k) {
-    case kind::BYTE: return Compare_Tag::BT;
-    case kind::WORD: return Compare_Tag::WD;
-    case kind::DWORD: return Compare_Tag::D;
-    case kind::FLOAT: return Compare_Tag::FL;
-    case kind::BIT: return Compare_Tag::BI;
+    case kind::BYTE: return Tag::BT;
+    case kind::WORD: return Tag::WD;
+    case kind::DWORD: return Tag::DW;
+    case kind::FLOAT: return Tag::FL;
+    case kind::BIT: return Tag::BI;
     case kind::CONSTANT:
-    case kind::FLOAT_CONSTANT: return Compare_Tag::NM;
+    case kind::FLOAT_CONSTANT: return Tag::NM;
     default: return std::nullopt;
   }
 }
@@ -91,8 +91,8 @@ void record(CompileContext& ctx, Cond_Operand operand) {
 Cond_Operand macro_operand(CompileContext& ctx) {
   Read_Word(ctx);
   const std::string macro = ctx.scan.Current_Word;
-  const int r = ctx.sym.Current_Macro_Return_Type;
-  const Kind k = r == kind::WORD || r == kind::DWORD || r == kind::FLOAT ? Kind(r) : Kind::BYTE;
+  const Kind r = ctx.sym.Current_Macro_Return_Type;
+  const Kind k = r == kind::WORD || r == kind::DWORD || r == kind::FLOAT ? r : Kind::BYTE;
   const std::string t = New_Temp_Variable(ctx, k);
   Macro_Result_Into(ctx, macro, Operand{k, t});
   depth_rule(ctx);
@@ -134,7 +134,7 @@ Cond_Operand constant_operand(const std::string& word, const Operand& o, char si
   const bool negative = v < 0 && magnitude != 0;
   Operand value{Kind::CONSTANT, std::to_string(magnitude)};
   value.value = magnitude;
-  return Cond_Operand{word, Compare_Tag::NM, value, negative};
+  return Cond_Operand{word, Tag::NM, value, negative};
 }
 
 Cond_Operand array_element(CompileContext& ctx, const std::string& array, Kind array_kind,
@@ -172,7 +172,7 @@ Cond_Operand plain_operand(CompileContext& ctx) {
       Operand value = *o;
       if (sign == '-')
         value.name = value.name[0] == '-' ? value.name.substr(1) : "-" + value.name;
-      return Cond_Operand{word, Compare_Tag::NM, value, false};
+      return Cond_Operand{word, Tag::NM, value, false};
     }
     case kind::BYTE:
     case kind::WORD:
@@ -186,7 +186,7 @@ Cond_Operand plain_operand(CompileContext& ctx) {
     }
     case kind::BIT:
       if (sign) return refuse(ctx, written);
-      return Cond_Operand{word, Compare_Tag::BI, *o, false};
+      return Cond_Operand{word, Tag::BI, *o, false};
     default: return refuse(ctx, written);
   }
 }

@@ -45,7 +45,7 @@ void Compile_Condition(CompileContext& ctx, const std::string& label);
 
 // "KVL@VAR" + Temp_Variable_Depth, declared with its byte parts (kind 0
 // BYTE, 1 WORD, 4 DWORD, 22 FLOAT) when missing; the depth stays.
-std::string New_Temp_Variable(CompileContext& ctx, int kind);
+std::string New_Temp_Variable(CompileContext& ctx, Kind kind);
 
 // ---- operands -----------------------------------------------------------------
 
@@ -63,7 +63,7 @@ enum class Compare_Mode : uint8_t {
 };
 
 // "CPGEWDNM": the relation's prefix and the two tags.
-std::string Relation_Name(Relation relation, Compare_Tag left, Compare_Tag right);
+std::string Relation_Name(Relation relation, Tag left, Tag right);
 
 // Checks and adjusts a negative constant operand, warns about some
 // comparisons with 0, and calls the member the relation and mode select.

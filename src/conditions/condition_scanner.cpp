@@ -3,9 +3,9 @@
 // again from their tokens' start by the main scanner's readers.
 #include "conditions/condition_parser.h"
 
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"

@@ -16,7 +16,7 @@
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "platform/ini_file.h"
 #include "driver/passes.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 
 #include "state/context.h"
 #include "driver/device_description.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/source_state.h"
@@ -14,13 +14,13 @@ namespace kestra {
 
 // Added directly so that no gap skipping moves a register address or a
 // constant's value.
-void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, int type,
+void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, Kind type,
                       const std::string& target) {
   auto& sym = ctx.sym;
   const uint32_t next_saved = sym.Next_Ram_Address;
   const uint32_t count = sym.Var_Count();
   sym.Next_Ram_Address = address;
-  Add_Variable_Entry(ctx, name, var_kind::HARDWARE, Kind(type));
+  Add_Variable_Entry(ctx, name, var_kind::HARDWARE, type);
   if (sym.Var_Count() > count) sym.Var_Records.back().Var_Target = target;
   sym.Next_Ram_Address = next_saved;
 }

@@ -15,7 +15,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 #include "statements/core/statements.h"
 #include "statements/device/device_statements.h"
 #include "statements/hardware_io/hardware_io.h"

@@ -9,7 +9,7 @@
 #include "state/diagnostics.h"
 #include "state/keyword_table.h"
 #include "state/source_state.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "statements/device/device_statements.h"
 
 namespace kestra {

@@ -1,7 +1,7 @@
 // The FILE_REF marker lines of the merged source become labels that mark
 // where each file's code begins and ends.
 #include "state/context.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "driver/include_expansion.h"

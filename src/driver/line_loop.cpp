@@ -2,11 +2,11 @@
 // Compile_Lines again, which returns at the block's terminator, so nesting
 // is recursion and Current_Line_Index is shared by all levels.
 #include "state/context.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
 
@@ -67,7 +67,7 @@ void refuse_statement_start(CompileContext& ctx) {
   const auto c = static_cast<unsigned char>(Current_Char(ctx));
   const std::string shown = c > ' ' && c < 127 ? "'" + std::string(1, char(c)) + "'"
                                                : "code " + std::to_string(c);
-  Report_Error(ctx, Error_Code::Text, "Character " + shown + " cannot start a statement");
+  Report_Error(ctx, Message::Character_Cannot_Start_Statement, {shown});
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void Compile_Statements(CompileContext& ctx) {
   auto& s = ctx.scan;
   offer_loops(ctx);
   ctx.diag.Line_Error_Reported = false;
-  if (ctx.line.Nul_In_Line) return Report_Error(ctx, Error_Code::Text, "NUL character in the line");
+  if (ctx.line.Nul_In_Line) return Report_Error(ctx, Message::Nul_Character_Line);
   do {
     ctx.line.Label_Only_Line = false;
     // Every statement's lists count from 0, whether or not its generator resets.

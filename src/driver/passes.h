@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/operand.h"
+
 namespace kestra {
 
 struct CompileContext;
@@ -24,7 +26,7 @@ bool Load_Device_Info(CompileContext& ctx);
 void Load_Hardware_Registers(CompileContext& ctx);
 // A kind-1 record (hardware register or reserved name) at a fixed address,
 // typed `type`, standing for `target`.
-void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, int type,
+void Add_Fixed_Record(CompileContext& ctx, const std::string& name, uint32_t address, Kind type,
                       const std::string& target);
 // 12-bit core: points TRISLO and TRISHI at the TRIS shadows once declared.
 void Resolve_Port_Names(CompileContext& ctx);

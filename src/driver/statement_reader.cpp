@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "state/context.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/device.h"
@@ -79,7 +79,7 @@ void define_label(CompileContext& ctx) {
     return;
   }
   if (const char c = Character_Assembler_Refuses(label); c && !Is_Number_Start(label[0])) {
-    Report_Error(ctx, Error_Code::Text, std::string("Labels cannot contain the character '") + c + "'");
+    Report_Error(ctx, Message::Labels_Cannot_Contain_Character, {std::string(1, c)});
     return;
   }
   bool bank_reset = label_gets_bank_reset(ctx);
@@ -88,7 +88,7 @@ void define_label(CompileContext& ctx) {
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   if (Is_Number_Start(label[0])) {
-    Report_Error(ctx, Error_Code::Text, "Labels cannot start with a numeric value");
+    Report_Error(ctx, Message::Labels_Cannot_Start_Numeric_Value);
     Step_Over(ctx);
     return;
   }

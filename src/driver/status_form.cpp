@@ -8,10 +8,10 @@
 
 #include "driver/assembler_run.h"
 #include "state/context.h"
-#include "driver/ui.h"
+#include "driver/terminal_ui.h"
 #include "state/compile_state.h"
 #include "state/diagnostics.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "driver/passes.h"
 #include "platform/paths.h"
 

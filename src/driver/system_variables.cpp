@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "state/context.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/source_state.h"

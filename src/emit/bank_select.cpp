@@ -1,14 +1,14 @@
 #include "emit/bank_select.h"
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 namespace kestra {
 
@@ -138,9 +138,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   if (target != 0 && target > ctx.dev.Actual_Banks) {
     // The device cannot select that bank: any code written here would reach
     // whatever bank happens to be selected.
-    Report_Error(ctx, Error_Code::Text,
-                 "Variable '" + name + "' lies in RAM bank " + std::to_string(target) +
-                     ", which this device cannot select");
+    Report_Error(ctx, Message::Variable_Lies_Ram_Bank_Which_Device, {name, std::to_string(target)});
     return;
   }
   if (target == old) return;

@@ -1,13 +1,13 @@
 // The byte and bit steps of the typed moves: the byte copy, bits into and
 // out of W, bit copies between registers, stores from W and the wide-W moves.
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 
 namespace kestra {

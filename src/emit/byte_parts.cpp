@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "state/context.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 
 namespace kestra {
 
@@ -82,17 +82,6 @@ void Make_D_Part_Names(CompileContext& ctx, const std::string& name) {
   Make_D_Part_H(ctx, name);
   Make_D_Part_HH(ctx, name);
   Make_D_Part_HHH(ctx, name);
-}
-
-uint32_t Decimal_Text_Value(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint32_t v = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    v = v * 10 + uint32_t(text[i] - '0');
-  return negative ? 0u - v : v;
 }
 
 void Split_Constant(CompileContext& ctx, const std::string& text) {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// Split_Constant's users read decimal texts too (Decimal_Text_Value).
+#include "front_end/number_literals.h"
+
 namespace kestra {
 
 struct CompileContext;
@@ -34,9 +37,6 @@ void Part_Names_B(CompileContext& ctx, const std::string& name);
 void Make_C_Part_Names(CompileContext& ctx, const std::string& name);
 void Make_D_Part_Names(CompileContext& ctx, const std::string& name);
 
-// Value of a decimal text modulo 2^32: optional sign, digits up to the first
-// other character (none gives 0).
-uint32_t Decimal_Text_Value(const std::string& text);
 
 // Split_High_Byte := v >> 8 (not masked), Split_Low_Byte := v & 255, and
 // their decimal texts.

@@ -1,17 +1,17 @@
 #include "emit/calls_jumps_labels.h"
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 
 namespace kestra {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "state/context.h"
 #include "state/symbol_tables.h"
 #include "state/device.h"
@@ -11,7 +11,7 @@
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "emit/typed_moves.h"
 
 namespace kestra {

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "emit/instructions.h"
 #include "state/diagnostics.h"
 #include "state/operand.h"

@@ -7,8 +7,8 @@
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/core_target.h"
-#include "emit/operand_lookup.h"
+#include "target/core_target.h"
+#include "front_end/operand_lookup.h"
 
 namespace kestra {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "emit/instruction_table.h"
+#include "target/instruction_table.h"
 
 namespace kestra {
 

@@ -9,7 +9,7 @@
 #include "emit/byte_parts.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 
 namespace kestra {

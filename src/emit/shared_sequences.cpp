@@ -1,9 +1,9 @@
 #include "emit/shared_sequences.h"
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/request_flags.h"

@@ -1,6 +1,6 @@
 // The index of an array element: "[index]" read at Line_Pos.
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -36,7 +36,7 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
     std::string first = scan.Current_Word;
     if (size_t cut = first.find_first_of("-~", 1); cut != std::string::npos) first.resize(cut);
     if (!first.empty() && is_array(Lookup_Operand(ctx, true, first))) {
-      Report_Error(ctx, Error_Code::Text, "ARRAY variables not supported within ARRAY variables");
+      Report_Error(ctx, Message::Array_Variables_Not_Supported_Within_Array);
     } else if (Count_Expression_Operands(ctx) > 1) {
       if (mode == 2)
         Compile_Expression(ctx, {Kind::WREG, "WREG"});

@@ -17,42 +17,41 @@ namespace {
 #define KESTRA_FUNCTION(fn) #fn, [](CompileContext& c, Operand& dest) { fn(c, dest); }
 #define KESTRA_COMMAND(fn) #fn, [](CompileContext& c, Operand& dest) { fn(c, true, dest); }
 
-using W = TempWidth;
 
 // In the parser's order of testing. VAL takes "(array, DEC|HEX|BIN)", which
 // the prescan steps over as one group.
 const std::array<BuiltinFunction, 27> kFunctions = {{
-    {"SIN", W::Byte, KESTRA_FUNCTION(Sin_Function), 1},
-    {"COS", W::Byte, KESTRA_FUNCTION(Cos_Function), 1},
-    {"RANDOM", W::Byte_Math, KESTRA_COMMAND(Random_Command), 0},
-    {"VAL", W::Target_Sized, KESTRA_FUNCTION(Val_Function), -1},
-    {"ABS", W::Target_Sized, KESTRA_FUNCTION(Abs_Function), 1},
-    {"DCD", W::Byte_Math, KESTRA_FUNCTION(Dcd_Function), 1},
-    {"NCD", W::Byte_Math, KESTRA_FUNCTION(Ncd_Function), 1},
-    {"SQR", W::Byte, KESTRA_FUNCTION(Sqr_Function), 1},
-    {"SHIN", W::Byte, KESTRA_FUNCTION(Shin_Function), 4},
-    {"SHIFTIN", W::Byte, KESTRA_FUNCTION(Shin_Function), 4},
-    {"BUSIN", W::Byte, KESTRA_FUNCTION(Busin_Function), 2},
-    {"HBUSIN", W::Byte, KESTRA_FUNCTION(Hbusin_Function), 2},
-    {"OREAD", W::Byte, KESTRA_FUNCTION(Oread_Function), 2},
-    {"CREAD", W::Byte_Math, KESTRA_FUNCTION(Cread_Function), 1},
-    {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function), 1},
-    {"READ", W::Byte, KESTRA_FUNCTION(Read_Function), 1},
-    {"LREAD", W::Byte, KESTRA_FUNCTION(Lread_Function), 1},
-    {"ADIN", W::Byte_Math, KESTRA_COMMAND(Adin_Command), 1},
-    {"DIG", W::Byte, KESTRA_FUNCTION(Dig_Function), 2},
-    {"GETBIT", W::Byte, KESTRA_FUNCTION(Getbit_Function), 2},
-    {"INKEY", W::Byte, KESTRA_FUNCTION(Inkey_Function), 0},
-    {"POT", W::Byte, KESTRA_COMMAND(Pot_Command), 2},
-    {"RCIN", W::Byte_Math, KESTRA_COMMAND(Rcin_Command), 2},
-    {"RSIN", W::Byte, KESTRA_FUNCTION(Rsin_Function), 0},
-    {"HRSIN", W::Byte, KESTRA_FUNCTION(Hrsin_Function), 0},
-    {"PULSIN", W::Byte_Math, KESTRA_COMMAND(Pulsin_Command), 2},
-    {"PIXEL", W::Byte, KESTRA_FUNCTION(Pixel_Function), 2},
+    {"SIN", kind::BYTE, KESTRA_FUNCTION(Sin_Function), 1},
+    {"COS", kind::BYTE, KESTRA_FUNCTION(Cos_Function), 1},
+    {"RANDOM", kind::WORD, KESTRA_COMMAND(Random_Command), 0},
+    {"VAL", kind::DWORD, KESTRA_FUNCTION(Val_Function), -1},
+    {"ABS", kind::DWORD, KESTRA_FUNCTION(Abs_Function), 1},
+    {"DCD", kind::WORD, KESTRA_FUNCTION(Dcd_Function), 1},
+    {"NCD", kind::WORD, KESTRA_FUNCTION(Ncd_Function), 1},
+    {"SQR", kind::BYTE, KESTRA_FUNCTION(Sqr_Function), 1},
+    {"SHIN", kind::BYTE, KESTRA_FUNCTION(Shin_Function), 4},
+    {"SHIFTIN", kind::BYTE, KESTRA_FUNCTION(Shin_Function), 4},
+    {"BUSIN", kind::BYTE, KESTRA_FUNCTION(Busin_Function), 2},
+    {"HBUSIN", kind::BYTE, KESTRA_FUNCTION(Hbusin_Function), 2},
+    {"OREAD", kind::BYTE, KESTRA_FUNCTION(Oread_Function), 2},
+    {"CREAD", kind::WORD, KESTRA_FUNCTION(Cread_Function), 1},
+    {"EREAD", kind::BYTE, KESTRA_FUNCTION(Eread_Function), 1},
+    {"READ", kind::BYTE, KESTRA_FUNCTION(Read_Function), 1},
+    {"LREAD", kind::BYTE, KESTRA_FUNCTION(Lread_Function), 1},
+    {"ADIN", kind::WORD, KESTRA_COMMAND(Adin_Command), 1},
+    {"DIG", kind::BYTE, KESTRA_FUNCTION(Dig_Function), 2},
+    {"GETBIT", kind::BYTE, KESTRA_FUNCTION(Getbit_Function), 2},
+    {"INKEY", kind::BYTE, KESTRA_FUNCTION(Inkey_Function), 0},
+    {"POT", kind::BYTE, KESTRA_COMMAND(Pot_Command), 2},
+    {"RCIN", kind::WORD, KESTRA_COMMAND(Rcin_Command), 2},
+    {"RSIN", kind::BYTE, KESTRA_FUNCTION(Rsin_Function), 0},
+    {"HRSIN", kind::BYTE, KESTRA_FUNCTION(Hrsin_Function), 0},
+    {"PULSIN", kind::WORD, KESTRA_COMMAND(Pulsin_Command), 2},
+    {"PIXEL", kind::BYTE, KESTRA_FUNCTION(Pixel_Function), 2},
 }};
-const BuiltinFunction kLcdread = {"LCDREAD", W::Byte, KESTRA_FUNCTION(Lcdread_Function), 2};
-const BuiltinFunction kEread16 = {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function_16), 1};
-const BuiltinFunction kRsin12 = {"RSIN", W::Byte, KESTRA_FUNCTION(Rsin_Function_12), 0};
+const BuiltinFunction kLcdread = {"LCDREAD", kind::BYTE, KESTRA_FUNCTION(Lcdread_Function), 2};
+const BuiltinFunction kEread16 = {"EREAD", kind::BYTE, KESTRA_FUNCTION(Eread_Function_16), 1};
+const BuiltinFunction kRsin12 = {"RSIN", kind::BYTE, KESTRA_FUNCTION(Rsin_Function_12), 0};
 
 }  // namespace
 
@@ -68,8 +67,8 @@ const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::str
 }
 
 Kind Builtin_Temp_Kind(const CompileContext& ctx, const BuiltinFunction& fn) {
-  if (fn.Width == W::Byte || Byte_Math_Active(ctx)) return kind::BYTE;
-  if (fn.Width == W::Byte_Math) return kind::WORD;
+  if (Byte_Math_Active(ctx)) return kind::BYTE;
+  if (fn.Width != kind::DWORD) return fn.Width;
   const Kind t = ctx.expr.Expr_Target.kind;
   return t == kind::BYTE || t == kind::WORD ? kind::WORD : kind::DWORD;
 }

@@ -29,9 +29,9 @@ int Count_Sub_Expression(CompileContext& ctx);
 // BIT, W, BYTE or WORD array element, FLOAT); leaves Line_Pos on the
 // character that ended it and Temp_Variable_Depth as it was.
 void Compile_Expression(CompileContext& ctx, const Operand& dest);
-inline void Compile_Expression(CompileContext& ctx, int dest_kind, const std::string& dest_name,
+inline void Compile_Expression(CompileContext& ctx, Kind dest_kind, const std::string& dest_name,
                                int dest_bit) {
-  Compile_Expression(ctx, Operand{Kind(dest_kind), dest_name, dest_bit});
+  Compile_Expression(ctx, Operand{dest_kind, dest_name, dest_bit});
 }
 
 // Reads "[index]" at Line_Pos: the index as an operand of kind BYTE, WORD,

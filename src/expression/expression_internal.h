@@ -54,16 +54,13 @@ uint32_t Read_Term_Operator(CompileContext& ctx);
 std::optional<uint32_t> Read_Shift_Operator(CompileContext& ctx);
 
 // The built-in functions that an expression may hold.
-enum class TempWidth : uint8_t {
-  Byte,          // always a BYTE temporary
-  Byte_Math,     // BYTE under byte math, else WORD
-  Target_Sized,  // BYTE under byte math; WORD for a BYTE or WORD target; else DWORD
-};
 // The value function or command (as a function) for a word of an expression.
 using ValueFunctionHandler = void (*)(CompileContext&, Operand& dest);
 struct BuiltinFunction {
   std::string_view Name;
-  TempWidth Width;
+  // The widest temporary its value takes: BYTE always a BYTE; under byte
+  // math every one is a BYTE; a DWORD one is a WORD for a BYTE or WORD target.
+  Kind Width;
   std::string_view Handler_Name;  // as the service call names it
   ValueFunctionHandler Handler;
   int Prescan_Arguments;  // argument expressions the prescan counts; -1: a "(...)" group

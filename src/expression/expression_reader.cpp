@@ -9,9 +9,9 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 
 namespace kestra {

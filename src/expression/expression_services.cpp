@@ -142,7 +142,7 @@ void Sign_Variable_Into(CompileContext& ctx, char sign, const Operand& src, cons
       return unary(ctx, sign == '-' ? UnaryOp::Negate : UnaryOp::Not, src, dest);
     case kind::FLOAT:
       if (sign == '-') return unary(ctx, UnaryOp::Negate, src, dest);
-      return Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
+      return Report_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
     default:
       return;
   }

@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "state/context.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/operand.h"
 #include "state/diagnostics.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 
 namespace kestra {
@@ -33,7 +33,7 @@ float to_single(double value) {
 }
 
 void refuse(CompileContext& ctx, const char* what) {
-  Report_Error(ctx, Error_Code::Text, std::string(what) + " not supported with Floating Point values");
+  Report_Error(ctx, Message::Not_Supported_Floating_Point_Values, {std::string(what)});
 }
 
 // A number or character constant; its text is left in Number_Text.
@@ -42,7 +42,7 @@ float Float_Eval_Value(CompileContext& ctx) {
   auto& num = ctx.num;
   const char c = ex.Parse_Char;
   if (!((c >= '0' && c <= '9') || c == '"' || c == '$' || c == '%' || c == '.')) {
-    Report_Error(ctx, Error_Code::Text, "Integer Expected");
+    Report_Error(ctx, Message::Integer_Expected);
     return 0;
   }
   if (c == '"') {
@@ -64,7 +64,7 @@ float Float_Eval_Operand(CompileContext& ctx) {
   if (!Parse_Name(ctx)) return 0;
   const auto o = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
   if (!o || (o->kind != kind::CONSTANT && o->kind != kind::FLOAT_CONSTANT)) {
-    Report_Error(ctx, Error_Code::Text, "Expression Syntax error");
+    Report_Error(ctx, Message::Expression_Syntax_Error);
     return 0;
   }
   ctx.num.Number_Text = o->name;
@@ -109,7 +109,7 @@ float Float_Eval_Term(CompileContext& ctx) {
     if (code == op::MULTIPLY) {
       v = v * r;
     } else if (r == 0.0f) {
-      Report_Error(ctx, Error_Code::Text, "Floating Point Division by Zero error");
+      Report_Error(ctx, Message::Floating_Point_Division_Zero_Error);
       v = 0;
     } else {
       v = code == op::DIVIDE ? v / r : std::fmod(v, r);
@@ -168,7 +168,7 @@ float Evaluate_Float_Constant_Expression(CompileContext& ctx) {
   Skip_Blanks(ctx);
   float v = Float_Eval_Shift(ctx);
   if (!std::isfinite(v)) {
-    Report_Error(ctx, Error_Code::Text, "Floating point value is out of range");
+    Report_Error(ctx, Message::Floating_Point_Out_Of_Range);
     v = 0;
   }
   return v;

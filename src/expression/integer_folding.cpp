@@ -10,9 +10,9 @@
 #include "state/operand.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 
 namespace kestra {
@@ -62,7 +62,7 @@ uint32_t Const_Unary(CompileContext& ctx) {
 
 uint32_t divide(CompileContext& ctx, uint32_t a, uint32_t b, bool remainder) {
   if (b == 0) {
-    Report_Error(ctx, Error_Code::Text, "Division by Zero error");
+    Report_Error(ctx, Message::Division_Zero_Error);
     return 0;
   }
   return remainder ? a % b : a / b;
@@ -98,11 +98,11 @@ uint32_t Const_Sum(CompileContext& ctx) {
       case op::MAX: v = std::max(v, r); break;
       case op::MIN: v = std::min(v, r); break;
       case op::DIG:
-        Report_Error(ctx, Error_Code::Text, "Unnecessary DIG expression of two constant values");
+        Report_Error(ctx, Message::Unnecessary_Dig_Expression_Two_Constant_Values);
         v = 0;
         break;
       default:
-        Report_Error(ctx, Error_Code::Text, "Unnecessary REV expression of two constant values");
+        Report_Error(ctx, Message::Unnecessary_Rev_Expression_Two_Constant_Values);
         v = 0;
         break;
     }

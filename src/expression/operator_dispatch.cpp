@@ -8,7 +8,7 @@
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "expression/expression_services.h"
 
 namespace kestra {
@@ -162,7 +162,7 @@ std::string Fold_Signed_Constant(Tag sign, const std::string& text, Tag partner,
 }
 
 void Report_Internal_Error(CompileContext& ctx, const std::string& text) {
-  Report_Error(ctx, Error_Code::Text, "Internal compiler error: " + text);
+  Report_Error(ctx, Message::Internal_Compiler_Error, {text});
 }
 
 void Operator_Dispatcher(CompileContext& ctx) {
@@ -171,7 +171,7 @@ void Operator_Dispatcher(CompileContext& ctx) {
   r.Key = Make_Operation_Key(tags.left, tags.right, tags.result);
   const auto& key = r.Key;
   if (!key) {
-    Report_Error(ctx, Error_Code::Text, "Unrecognised, or Unsupported Expression type");
+    Report_Error(ctx, Message::Unrecognised_Unsupported_Expression_Type);
     return;
   }
   const auto column = Operator_Column_Index(r.Binary_Operator);

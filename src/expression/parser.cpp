@@ -3,15 +3,15 @@
 // Each factor leaves one operand in Ops.Current; each binary operator, once
 // its right operand is read, emits its one operation (parser_emission.cpp).
 #include "state/context.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 #include "expression/expression_services.h"
 
@@ -55,7 +55,7 @@ void apply_sign(CompileContext& ctx, char sign) {
                      : cur.kind == kind::WORD_ARRAY ? kind::WORD
                                                     : cur.kind;
       if (k == kind::FLOAT && sign == '~') {
-        Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
+        Report_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
         return;
       }
       // FLOAT temporaries are DWORD-sized.
@@ -65,14 +65,14 @@ void apply_sign(CompileContext& ctx, char sign) {
       return;
     }
     case kind::BIT:
-      Report_Error(ctx, Error_Code::Text, "Cannot add a preceding sign to a BIT type variable");
+      Report_Error(ctx, Message::Cannot_Add_Preceding_Sign_Bit_Type);
       return;
     case kind::CONSTANT:
       if (!is_float_text(text)) {
         set_current(ctx, text,
                     sign == '-' ? kind::NEGATED_CONSTANT : kind::COMPLEMENTED_CONSTANT);
       } else if (sign == '~') {
-        Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
+        Report_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
       } else {
         set_current(ctx, text[0] == '-' ? text.substr(1) : "-" + text, kind::CONSTANT);
       }
@@ -146,7 +146,7 @@ void parse_name_operand(CompileContext& ctx, char sign) {
   } else {
     const auto o = Lookup_Operand(ctx, true, word);
     if (o && (o->kind == kind::CONSTANT || o->kind == kind::FLOAT_CONSTANT)) {
-      if (sign != ' ') Report_Error(ctx, Error_Code::Text, "Cannot precede an alias with a sign");
+      if (sign != ' ') Report_Error(ctx, Message::Cannot_Precede_Alias_Sign);
       return set_current(ctx, o->name, kind::CONSTANT);
     }
     // A name that is not found is an operand of no kind.

@@ -21,7 +21,7 @@ namespace kestra {
 
 namespace {
 
-void too_complex(CompileContext& ctx) { Report_Error(ctx, Error_Code::Text, "expression too complex"); }
+void too_complex(CompileContext& ctx) { Report_Error(ctx, Message::Expression_Too_Complex); }
 
 bool is_last_operation(const ExpressionState& ex) {
   return ex.Expr_Operand_Index + 1 >= ex.Expr_Operand_Count;
@@ -100,7 +100,7 @@ void push_many(CompileContext& ctx) {
   auto& ex = ctx.expr;
   const auto k = multi_temp_kind(ctx);
   if (!k) {
-    Report_Error(ctx, Error_Code::Text, "Unknown or Illegal Assignment variable type");
+    Report_Error(ctx, Message::Unknown_Illegal_Assignment_Variable_Type);
     return;
   }
   if (!slot_free(ctx)) return;
@@ -136,15 +136,11 @@ void emit_three(CompileContext& ctx) {
 void emit_many(CompileContext& ctx) {
   auto& ex = ctx.expr;
   if (ex.Expr_Has_Dword) {
-    Report_Error(ctx, Error_Code::Text,
-                 "DWORD type variables not supported in multi-part expressions. i.e. More than 3 "
-                 "operands");
+    Report_Error(ctx, Message::Dword_Type_Variables_Not_Supported_Multi);
     return;
   }
   if (ex.Expr_Has_Float) {
-    Report_Error(ctx, Error_Code::Text,
-                 "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 "
-                 "operands");
+    Report_Error(ctx, Message::Float_Type_Variables_Not_Supported_Multi);
     return;
   }
   fill_operands(ctx);

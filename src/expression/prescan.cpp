@@ -3,24 +3,25 @@
 // scan position back.
 #include "state/context.h"
 #include "state/expression_state.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression_internal.h"
 
 namespace kestra {
 
 namespace {
 
-constexpr int32_t kNotConstant = -1;
+// Anything but a constant: only the constants are counted.
+constexpr Kind kNotConstant = kind::NONE;
 
 void prescan_shift(CompileContext& ctx);
 
-void record(CompileContext& ctx, int32_t k) { ctx.expr.Prescan_Operand_Kinds.push_back(k); }
+void record(CompileContext& ctx, Kind k) { ctx.expr.Prescan_Operand_Kinds.push_back(k); }
 
 // One level deeper, on the parser's count; at the limit the prescan goes no
 // deeper and reports nothing: the parser refuses the same level.
@@ -96,7 +97,7 @@ void prescan_name(CompileContext& ctx) {
     return record(ctx, kind::WORD);
   }
   const auto found = Lookup_Operand(ctx, false, word);
-  const int32_t k = found ? int32_t(found->kind) : kNotConstant;
+  const Kind k = found ? found->kind : kNotConstant;
   if (k == kind::FLOAT_CONSTANT) ctx.num.Number_Text = found->name;
   if (k == kind::DWORD) ex.Expr_Has_Dword = true;
   if (k == kind::FLOAT) ex.Expr_Has_Float = true;
@@ -127,7 +128,7 @@ void prescan_factor(CompileContext& ctx) {
   }
   if (Is_Name_Start(ex.Parse_Char)) return prescan_name(ctx);
   const auto value = Parse_Value(ctx, ex.Sign_Char);
-  record(ctx, value ? int32_t(value->kind) : kNotConstant);
+  record(ctx, value ? value->kind : kNotConstant);
 }
 
 void prescan_term(CompileContext& ctx) {
@@ -182,7 +183,7 @@ int Count_Expression_Operands(CompileContext& ctx) {
 
   const size_t n = ex.Expr_Operand_Index;
   size_t integers = 0, floats = 0;
-  for (int32_t k : ex.Prescan_Operand_Kinds) {
+  for (Kind k : ex.Prescan_Operand_Kinds) {
     if (k == kind::CONSTANT) ++integers;
     if (k == kind::FLOAT_CONSTANT) ++floats;
   }

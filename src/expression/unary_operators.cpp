@@ -4,7 +4,7 @@
 // below mirrors its row of the family's table; the table at the end maps
 // the keys to them. Core differences stay in the few steps that have them:
 // the 12-bit core has no Addlw and goes through the scratch byte PP4.
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "expression/unary_operators.h"
 
 #include <array>
@@ -14,7 +14,7 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 #include "expression/operator_dispatch.h"
 #include "state/context.h"

@@ -30,7 +30,7 @@ bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const
 // destination kind 0, name "X" and bit 0; as a value, the destination of its
 // result.
 enum class MacroForm : uint8_t { Statement, Function };
-void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
+void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, Kind dest_type,
                 const std::string& dest_name, int dest_bit);
 
 // Core statements (statements/core).

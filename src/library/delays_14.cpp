@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"

@@ -5,7 +5,7 @@
 #include "state/context.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "library/enable_directive.h"
 #include "state/device.h"
 #include "state/request_flags.h"
@@ -219,7 +219,7 @@ void Enable_Directive(CompileContext& ctx) {
   for (;;) {
     Read_Word(ctx);
     if (!Enable_Library_Routine(ctx, scan.Current_Word)) {
-      Report_Error(ctx, Error_Code::Text, "Unrecognised library subroutine name");
+      Report_Error(ctx, Message::Unrecognised_Library_Subroutine_Name);
       return;
     }
     char separator = Peek_Nonblank_Char(ctx);

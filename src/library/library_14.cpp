@@ -1,7 +1,7 @@
 // The 14-bit library writer: header, vectors, the requested routine blocks in
 // their fixed order, the floating-point include and the start-up code.
 #include "state/context.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/library_inputs.h"

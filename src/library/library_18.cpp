@@ -1,6 +1,6 @@
 // The 16-bit library writer: header, vectors, the requested routine blocks in
 // their fixed order, the floating-point include and the start-up code.
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "library/library_writer.h"
 #include "library/writer_18.h"
 #include "state/compile_state.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "state/context.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/library_inputs.h"
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "platform/paths.h"
 
 namespace kestra {

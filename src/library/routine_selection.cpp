@@ -1,6 +1,6 @@
 #include "library/routine_selection.h"
 
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "state/settings.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "library/library_frame.h"
 
 namespace kestra {

@@ -13,7 +13,7 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/shared_sequences.h"
 #include "emit/typed_moves.h"
 
@@ -503,21 +503,20 @@ Member& Member::sign_fill(const Operand& d) {
 // ---- routines and folding --------------------------------------------------------------
 
 Member& Member::by_routine() {
-  const Routine* routine = Routine_For(unit.properties(), key, L, R);
+  const Routine_Call* routine = Routine_For(unit.properties(), key, L, R);
   if (!routine) {
-    Report_Error(ctx, Error_Code::Text,
-                 "Internal compiler error: no routine for " + Member_Name(unit.properties().id, key));
+    Report_Error(ctx, Message::Internal_Compiler_Error_No_Routine, {Member_Name(unit.properties().id, key)});
     return *this;
   }
   return call_routine(*routine).routine_result(*routine);
 }
 
-Member& Member::call_routine(const Routine& routine) {
+Member& Member::call_routine(const Routine_Call& routine) {
   Call_Routine(ctx, routine, L, R);
   return *this;
 }
 
-Member& Member::routine_result(const Routine& routine) {
+Member& Member::routine_result(const Routine_Call& routine) {
   Take_Routine_Result(ctx, routine, D);
   return *this;
 }

@@ -144,7 +144,7 @@ class Member : public InstructionSteps<Member> {
   // c := n (1 to 255), then the body n times in a loop at the label.
   Member& counted_loop(const Reg& c, uint32_t n, const std::string& label,
                        Member& (*body)(Member&));
-  // The Call line alone (Emit_Call); call_routine(Routine) below also
+  // The Call line alone (Emit_Call); call_routine(Routine_Call) below also
   // moves the operands into the routine's registers.
   Member& call_routine(const std::string& name);
   Member& error(Error_Code code, const std::string& text);  // Report_Error
@@ -221,8 +221,8 @@ class Member : public InstructionSteps<Member> {
   // The routine form of the key: the routine its unit's properties give.
   Member& by_routine();
   // The operands into a routine's registers and its call; then its result.
-  Member& call_routine(const Routine& routine);
-  Member& routine_result(const Routine& routine);
+  Member& call_routine(const Routine_Call& routine);
+  Member& routine_result(const Routine_Call& routine);
   // The two constants folded by the unit and loaded into D.
   Member& fold();
   // The 16-bit core's multiplier serves while no DIV32 routine is

@@ -1,7 +1,7 @@
 // The members a unit's properties derive, and running a member: swap,
 // narrowing, BIT widening, folding and the routine form are written once
 // here for every unit.
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "operators/operator_unit.h"
 
 #include <string_view>
@@ -12,7 +12,7 @@
 #include "state/expression_state.h"
 #include "state/symbol_tables.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 #include "operators/operator_steps.h"
 
@@ -160,7 +160,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   }
   switch (row.shape) {
     case Shape::None:
-      Report_Error(ctx, Error_Code::Text, "Internal compiler error: no member " + Member_Name(p.id, key));
+      Report_Error(ctx, Message::Internal_Compiler_Error_No_Member, {Member_Name(p.id, key)});
       return;
     case Shape::Own:
       // Members order their reads for a destination at an operand's
@@ -179,10 +179,9 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
     case Shape::Widen: return widen(ctx, unit, row, l, r, d);
     case Shape::Fold: return Load_Folded(ctx, p, l, r, d);
     case Shape::Routine: {
-      const Routine* routine = Routine_For(p, key, l, r);
+      const Routine_Call* routine = Routine_For(p, key, l, r);
       if (!routine) {
-        Report_Error(ctx, Error_Code::Text,
-                     "Internal compiler error: no routine for " + Member_Name(p.id, key));
+        Report_Error(ctx, Message::Internal_Compiler_Error_No_Routine, {Member_Name(p.id, key)});
         return;
       }
       Call_Routine(ctx, *routine, l, r);
@@ -194,7 +193,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   }
 }
 
-const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& l,
+const Routine_Call* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& l,
                            const Operand& r) {
   const auto wide = [&](const Operand& o) { return o.kind == kind::CONSTANT && o.value > 65535; };
   const bool dword = key.left == Tag::DW || key.right == Tag::DW || key.result == Tag::DW ||
@@ -202,14 +201,14 @@ const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, co
   return dword && p.dword_routine ? p.dword_routine : p.word_routine;
 }
 
-void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& l, const Operand& r) {
-  routine.require(ctx);
+void Call_Routine(CompileContext& ctx, const Routine_Call& routine, const Operand& l, const Operand& r) {
+  Request_Routine(ctx, routine);
   Typed_Move(ctx, l, Operand{routine.width, std::string(routine.left)});
   Typed_Move(ctx, r, Operand{routine.width, std::string(routine.right)});
   Emit_Call(ctx, std::string(routine.name));
 }
 
-void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& d) {
+void Take_Routine_Result(CompileContext& ctx, const Routine_Call& routine, const Operand& d) {
   const std::string result(routine.result);
   if (routine.result_in_w && Core_Target(ctx).results_in_w) {
     switch (d.kind) {

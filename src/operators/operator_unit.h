@@ -13,8 +13,8 @@
 // A new unit is one file: its own-code members (short functions on a
 // Member, see operator_steps.h), its rows and its properties, e.g.
 //
-//   constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
-//   constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
+//   constexpr Routine_Call kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
+//   constexpr Routine_Call kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 //   constexpr Row kRows[] = {
 //       Own(BTNMBT, div_BTNMBT),           // a constant divisor: shifts and masks
 //       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
@@ -40,6 +40,7 @@
 #include "operators/operation_keys.h"
 #include "state/diagnostics.h"
 #include "state/operand.h"
+#include "state/routine_call.h"
 
 namespace kestra {
 
@@ -57,19 +58,6 @@ using OwnCode = Member& (*)(Member& m);
 // next byte; Andwf, Iorwf or Xorwf and their literal forms.
 enum class ByteOp : uint8_t { None, Add, Subtract, And, Or, Xor };
 
-// A run-time routine and its register contract: the Require_ function that
-// declares its registers and sets its request flag, the registers the
-// operands are moved into (at the routine's width) and the one the result
-// comes back in.
-struct Routine {
-  std::string_view name;  // "l@div"
-  void (*require)(CompileContext& ctx) = nullptr;
-  Kind width = kind::WORD;  // WORD or DWORD
-  std::string_view left, right, result;
-  // On the 14- and 16-bit cores the routine also returns the result's low
-  // byte in W (the 12-bit core returns through Retlw).
-  bool result_in_w = false;
-};
 
 // What the member of a key does.
 enum class Shape : uint8_t {
@@ -159,7 +147,7 @@ struct UnitProperties {
   // whose 32 bits hold it.
   bool divides = false;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
-  const Routine *word_routine = nullptr, *dword_routine = nullptr;
+  const Routine_Call *word_routine = nullptr, *dword_routine = nullptr;
   Error_Code refusal_code = Error_Code::Expression_Not_Supported;  // a refused key's error: code and text
   std::string_view refusal_text = {};  // ("DIVIDE")
   std::span<const Row> rows = {};
@@ -199,11 +187,11 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
 // or, in a dividing unit, a constant above 65535; word_routine otherwise);
 // the operands into its registers and the call; the result out of it into
 // the destination (from W where the routine leaves it there).
-const Routine* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& left,
+const Routine_Call* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& left,
                            const Operand& right);
-void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& left,
+void Call_Routine(CompileContext& ctx, const Routine_Call& routine, const Operand& left,
                   const Operand& right);
-void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& dest);
+void Take_Routine_Result(CompileContext& ctx, const Routine_Call& routine, const Operand& dest);
 
 // Two constants folded by the unit's fold function, loaded into the
 // destination.

@@ -14,8 +14,8 @@ namespace kestra {
 
 class Compare_Registry;
 
-// Compare kind tags. DWORD is "D" here, not "DW" as in operation keys.
-enum class Compare_Tag : uint8_t { BT, NM, BI, WD, D, FL };
+// A relation compares operands of the first six kind tags (BT NM BI WD DW
+// FL); relation and member names spell DWORD "D" (Compare_Tag_Text).
 inline constexpr size_t kCompareTagCount = 6;
 
 // The six relations, in the order of their prefixes CPE, CPNE, CPG, CPL,
@@ -27,7 +27,7 @@ inline constexpr size_t kRelationCount = 6;
 struct Cond_Operand {
   std::string Name = " ";  // as written, or the temporary it was compiled into
   // Empty when the operand was refused (the reader has reported it).
-  std::optional<Compare_Tag> Tag;
+  std::optional<Tag> Kind_Tag;
   // What the compare member gets: a storage name and bit, a constant's
   // decimal text (its magnitude when Negative), a floating text.
   Operand Value;

@@ -13,7 +13,7 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 
 namespace kestra {
 

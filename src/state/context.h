@@ -72,7 +72,7 @@ struct CompileContext {
   ScannerState& scan;              // state/source_state.h
   DispatchState& dispatch;         // state/source_state.h
   ConditionState& cond;            // state/condition_state.h
-  Ui* ui;                          // state/ui.h
+  Ui* ui;                          // state/ui_state.h
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;
   uint32_t Current_Line_Number = 0;  // within its file, from 0

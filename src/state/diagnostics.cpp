@@ -90,8 +90,33 @@ void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text)
 
 void Report_Error_Code(CompileContext& ctx, Error_Code code) { Report_Error(ctx, code, {}); }
 
+std::string Message_Text(Message message, std::initializer_list<std::string_view> parts) {
+  static constexpr std::string_view kTexts[] = {
+#define KESTRA_MESSAGE_TEXT(name, text) text,
+      KESTRA_MESSAGES(KESTRA_MESSAGE_TEXT)
+#undef KESTRA_MESSAGE_TEXT
+  };
+  const std::string_view text = kTexts[size_t(message)];
+  std::string out;
+  auto part = parts.begin();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "{}") == 0 && part != parts.end()) {
+      out += *part++;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void Report_Error(CompileContext& ctx, Message message,
+                  std::initializer_list<std::string_view> parts) {
+  Report_Error(ctx, Error_Code::Text, Message_Text(message, parts));
+}
+
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {
-  Report_Error(ctx, Error_Code::Text, name + " is not supported yet");
+  Report_Error(ctx, Message::Not_Supported_Yet, {name});
 }
 
 void Report_Statement_Not_Supported_Yet(CompileContext& ctx) {

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -77,6 +81,10 @@ enum class Warning_Kind : uint8_t {
 // wording.
 void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text);
 void Report_Error_Code(CompileContext& ctx, Error_Code code);
+// Error 1 with a text of the table, its "{}" filled by the parts in order.
+void Report_Error(CompileContext& ctx, Message message,
+                  std::initializer_list<std::string_view> parts = {});
+std::string Message_Text(Message message, std::initializer_list<std::string_view> parts = {});
 // A statement, operator or function whose generator is not built yet: an
 // error naming it ("FOR is not supported yet"), never silence.
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name);

@@ -82,7 +82,7 @@ struct ExpressionState {
   bool Expr_All_Const_Float = false;
   bool Prescan_Nested_Call = false;
   bool Prescan_Active = false;  // the readers report nothing while it is set
-  std::vector<int32_t> Prescan_Operand_Kinds;
+  std::vector<Kind> Prescan_Operand_Kinds;
 
   // Reader state: the character under examination (Line_Pos is one past it)
   // and the sign written before the factor being read.

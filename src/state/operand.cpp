@@ -4,7 +4,7 @@
 
 namespace kestra {
 
-int Kind_Width(int k) {
+int Kind_Width(Kind k) {
   switch (k) {
     case kind::BYTE:
     case kind::BIT:
@@ -61,7 +61,7 @@ std::string_view Tag_Text(Tag tag) {
   return "";
 }
 
-std::optional<Tag> Tag_Of(int k) {
+std::optional<Tag> Tag_Of(Kind k) {
   switch (k) {
     case kind::BYTE:
     case kind::BYTE_ARRAY: return Tag::BT;
@@ -78,7 +78,7 @@ std::optional<Tag> Tag_Of(int k) {
   }
 }
 
-std::string Type_Tag(int32_t k) {
+std::string Type_Tag(Kind k) {
   const auto tag = Tag_Of(k);
   return tag ? std::string(Tag_Text(*tag)) : std::string();
 }

@@ -38,7 +38,7 @@ using Kind = kind::Kind;
 // Bytes a value of the kind occupies: 1 for BYTE, BIT, W and BYTE array
 // elements, 2 for WORD and WORD array elements, 4 for DWORD and FLOAT, 0 for
 // constants, labels and temporaries.
-int Kind_Width(int k);
+int Kind_Width(Kind k);
 
 // Kind tags. SN and NN (negated and complemented constants) live only until
 // the dispatcher folds them into NM.
@@ -47,7 +47,7 @@ std::string_view Tag_Text(Tag tag);
 
 // The tag text of a kind:: code; empty for kinds that have no tag (labels,
 // index in W, floating constants), which no key accepts.
-std::string Type_Tag(int32_t kind);
+std::string Type_Tag(Kind kind);
 
 // A parsed key. Operand tags are BT, NM, BI, WD, DW or FL; the result tag is
 // WR, BT, BI, WD, DW or FL.
@@ -69,7 +69,7 @@ std::optional<Operation_Key> Make_Operation_Key(std::optional<Tag> left, std::op
 
 // The tag of a kind; empty for kinds that have no tag (labels, index in W,
 // floating constants), which no key accepts.
-std::optional<Tag> Tag_Of(int k);
+std::optional<Tag> Tag_Of(Kind k);
 
 // One operand: what the generated code names and how to read it.
 struct Operand {

@@ -54,15 +54,15 @@ bool table_has_room(CompileContext& ctx, Error_Code code, const std::string& nam
 }
 
 // A system register of the type, with its own record.
-void add_system_part(CompileContext& ctx, const std::string& name, int type) {
+void add_system_part(CompileContext& ctx, const std::string& name, Kind type) {
   Operand part;
-  part.kind = Kind(type);
+  part.kind = type;
   part.name = name;
   Add_Variable(ctx, true, name, var_kind::SYSTEM, false, part);
   ctx.sym.Next_Ram_Address++;
 }
 
-void add_temporary_part(CompileContext& ctx, const std::string& name, int type) {
+void add_temporary_part(CompileContext& ctx, const std::string& name, Kind type) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe)) return;
   add_system_part(ctx, name, type);
@@ -75,7 +75,7 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
   for (const auto& r : ctx.sym.Var_Records) {
     if (r.Var_Name != name) continue;
     Operand found;
-    found.kind = Kind(r.Var_Type);
+    found.kind = r.Var_Type;
     found.name = r.Var_Target;
     found.bit = r.Var_Size;
     found.address = r.Var_Address;
@@ -119,7 +119,7 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   } else {
     r.Var_Address = sym.Record_Address;
   }
-  r.Var_Type = uint8_t(what.kind);
+  r.Var_Type = what.kind;
   r.Var_Size = uint16_t(what.bit);
   r.Var_Kind = uint8_t(vk);
   sym.Var_Records.push_back(std::move(r));
@@ -130,7 +130,7 @@ void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Ki
   Var_Record r;
   r.Var_Name = name;
   r.Var_Target = name;
-  r.Var_Type = uint8_t(type);
+  r.Var_Type = type;
   r.Var_Address = ctx.sym.Next_Ram_Address;
   r.Var_Size = 0;
   r.Var_Kind = uint8_t(vk);
@@ -173,7 +173,7 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
     for (const auto& l : ctx.sym.Label_Names)
       if (l == name) return 1;
   }
-  if (report) Report_Error(ctx, Error_Code::Text, "Label '" + name + "' not found");
+  if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
 }
 
@@ -182,19 +182,16 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe)) {
-      Report_Error(ctx, Error_Code::Text, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
+      Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
       return;
     }
     // Pass 1 could not keep this label: say why, now that errors are recorded.
     if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end())
       return;
     if (name.size() > kMaxLabelNameLength)
-      Report_Error(ctx, Error_Code::Text,
-                   "Label name '" + name + "' is too long. Labels can have up to " +
-                       std::to_string(kMaxLabelNameLength) + " characters");
+      Report_Error(ctx, Message::Label_Name_Too_Long_Labels_Up, {name, std::to_string(kMaxLabelNameLength)});
     else if (sym.Label_Names.size() >= kMaxLabels)
-      Report_Error(ctx, Error_Code::Text,
-                   "Too many labels. The compiler's table holds " + std::to_string(kMaxLabels));
+      Report_Error(ctx, Message::Too_Many_Labels, {std::to_string(kMaxLabels)});
     return;
   }
   if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end()) {
@@ -213,28 +210,25 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass >= 2) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe))
-      Report_Error(ctx, Error_Code::Text, "Duplicate MACRO and VARIABLE name found '" + name + "' ");
+      Report_Error(ctx, Message::Duplicate_Macro_Variable_Name_Found, {name});
   }
   for (const auto& m : sym.Macro_Table)
     if (m.Macro_Name == name) return;
   if (ctx.drv.Compile_Pass >= 2) {
     // Pass 1 could not keep this macro: say why, now that errors are recorded.
     if (name.size() > kMaxMacroNameLength)
-      Report_Error(ctx, Error_Code::Text,
-                   "Macro name '" + name + "' is too long. Macro names can have up to " +
-                       std::to_string(kMaxMacroNameLength) + " characters");
+      Report_Error(ctx, Message::Macro_Name_Too_Long_Macro_Names, {name, std::to_string(kMaxMacroNameLength)});
     else if (sym.Macro_Table.size() >= kMaxMacros)
-      Report_Error(ctx, Error_Code::Text,
-                   "Too many macros. The compiler's table holds " + std::to_string(kMaxMacros));
+      Report_Error(ctx, Message::Too_Many_Macros, {std::to_string(kMaxMacros)});
     return;
   }
   if (name.size() > kMaxMacroNameLength || sym.Macro_Table.size() >= kMaxMacros) return;
-  sym.Macro_Table.push_back({name, 255});
+  sym.Macro_Table.push_back({name, kind::NONE});
 }
 
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
   auto& sym = ctx.sym;
-  sym.Current_Macro_Return_Type = 1;
+  sym.Current_Macro_Return_Type = kind::WORD;
   if (ctx.drv.Compile_Pass == 1 || name.empty()) return false;
   for (const auto& m : sym.Macro_Table) {
     if (m.Macro_Name == name) {
@@ -242,11 +236,11 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
       return true;
     }
   }
-  if (report) Report_Error(ctx, Error_Code::Text, "Macro '" + name + "' not found");
+  if (report) Report_Error(ctx, Message::Macro_Not_Found, {name});
   return false;
 }
 
-std::string Push_Temp_Variable(CompileContext& ctx, int type) {
+std::string Push_Temp_Variable(CompileContext& ctx, Kind type) {
   auto& sym = ctx.sym;
   sym.Temp_Variable_Name = "KVL@VAR" + std::to_string(sym.Temp_Variable_Depth);
   const std::string& name = sym.Temp_Variable_Name;
@@ -268,9 +262,7 @@ void Pop_Temp_Variable(CompileContext& ctx) {
   // below depth 0.
   if (sym.Temp_Variable_Depth <= 0) {
     sym.Temp_Variable_Depth = 0;
-    Report_Error(ctx, Error_Code::Text,
-                 std::string("Compiler's internal STACK underflow. Please contact ") +
-                     kSupportContact);
+    Report_Error(ctx, Message::Internal_Stack_Underflow, {kSupportContact});
     return;
   }
   sym.Temp_Variable_Depth--;
@@ -280,7 +272,7 @@ void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
   Declare_Typed_System_Variable(ctx, kind::BYTE, name);
 }
 
-void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name) {
+void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe)) return;
   const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;

@@ -61,7 +61,7 @@ struct Var_Record {
   std::string Var_Name;      // as written into the program (after Safe_Asm_Name)
   std::string Var_Target;    // base name: the storage the record stands for
   uint32_t Var_Address = 0;  // RAM address, a constant's value or an alias's target
-  uint8_t Var_Type = 0;      // operand kind code
+  Kind Var_Type = kind::BYTE;
   uint16_t Var_Size = 0;     // bit number of a BIT, element count of an array
   uint8_t Var_Kind = 0;      // var_kind code
   uint8_t Var_Listed = 0;    // 1 on the head record of a declaration
@@ -74,7 +74,7 @@ struct DuplicateLabelLine {
 
 struct MacroEntry {
   std::string Macro_Name;
-  uint8_t Macro_Return_Type = 255;  // 0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, 255 none
+  Kind Macro_Return_Type = kind::NONE;  // BYTE, WORD, DWORD, FLOAT or none
 };
 
 struct SymbolTables {
@@ -91,7 +91,7 @@ struct SymbolTables {
   std::vector<std::string> Label_Names;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   std::vector<MacroEntry> Macro_Table;
-  uint8_t Current_Macro_Return_Type = 1;
+  Kind Current_Macro_Return_Type = kind::WORD;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;
@@ -139,7 +139,7 @@ bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
 
 // Reserves the temporary of the current depth (type 0 BYTE, 1 WORD, 4 DWORD
 // adds its byte parts) and returns its name.
-std::string Push_Temp_Variable(CompileContext& ctx, int type);
+std::string Push_Temp_Variable(CompileContext& ctx, Kind type);
 void Pop_Temp_Variable(CompileContext& ctx);
 
 // Searches the table for name, which receives the one-letter guard in place:
@@ -150,6 +150,6 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
 // The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
 // byte) with its byte parts, when the name is not yet declared.
-void Declare_Typed_System_Variable(CompileContext& ctx, int type, const std::string& name);
+void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name);
 
 }  // namespace kestra

@@ -18,15 +18,19 @@ const std::map<std::string, std::set<std::string>>& allowed() {
   static const std::map<std::string, std::set<std::string>> rules = {
       {"state", {}},
       {"platform", {}},
-      {"emit", {"state"}},
-      {"expression", {"state", "emit"}},
-      {"operators", {"state", "emit", "expression"}},
-      {"conditions", {"state", "emit", "expression", "operators"}},
-      {"library", {"state", "platform", "emit"}},
-      {"statements", {"state", "platform", "emit", "expression", "conditions", "operators"}},
+      {"target", {"state"}},
+      {"front_end", {"state", "target"}},
+      {"emit", {"state", "target", "front_end"}},
+      {"expression", {"state", "target", "front_end", "emit"}},
+      {"operators", {"state", "target", "front_end", "emit", "expression"}},
+      {"conditions", {"state", "target", "front_end", "emit", "expression", "operators"}},
+      {"library", {"state", "platform", "target", "front_end", "emit"}},
+      {"statements",
+       {"state", "platform", "target", "front_end", "emit", "expression", "conditions",
+        "operators"}},
       {"driver",
-       {"state", "platform", "emit", "expression", "conditions", "operators", "library",
-        "statements"}},
+       {"state", "platform", "target", "front_end", "emit", "expression", "conditions",
+        "operators", "library", "statements"}},
   };
   return rules;
 }

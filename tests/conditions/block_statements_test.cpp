@@ -5,7 +5,7 @@
 
 #include "driver/dispatcher.h"
 #include "driver/line_reader.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/diagnostics.h"
 
 namespace condition_test {

@@ -142,9 +142,9 @@ void own_member(CompileContext& ctx, const Compare_Call& call) {
 
 TEST_F(CompareDispatcher, SwapCellsCallTheMirroredMemberWithTheOperandsExchanged) {
   Compare_Registry r;
-  r.Register({{Member_Form::Jump, Relation::Greater}, Compare_Tag::BT, Compare_Tag::NM},
+  r.Register({{Member_Form::Jump, Relation::Greater}, Tag::BT, Tag::NM},
              Own(own_member));
-  r.Register({{Member_Form::Jump, Relation::Less}, Compare_Tag::NM, Compare_Tag::BT}, kSwap);
+  r.Register({{Member_Form::Jump, Relation::Less}, Tag::NM, Tag::BT}, kSwap);
   // 5 >= BV fails when 5 < BV, which is BV > 5.
   EXPECT_EQ(members_of({"IF 5 >= BV THEN BV = 1"}, r),
             (Lines{"Jump_If_Greater_BT_NM BV 5 bc@ll1"}));
@@ -152,11 +152,11 @@ TEST_F(CompareDispatcher, SwapCellsCallTheMirroredMemberWithTheOperandsExchanged
 
 TEST_F(CompareDispatcher, JumpAndTailCellsMakeAValueOfAJump) {
   Compare_Registry r;
-  r.Register({{Member_Form::Jump, Relation::Equal}, Compare_Tag::BT, Compare_Tag::NM},
+  r.Register({{Member_Form::Jump, Relation::Equal}, Tag::BT, Tag::NM},
              Own(own_member));
-  r.Register({{Member_Form::Value, Relation::Equal}, Compare_Tag::BT, Compare_Tag::NM},
+  r.Register({{Member_Form::Value, Relation::Equal}, Tag::BT, Tag::NM},
              kJumpAndTail);
-  r.Register({{Member_Form::Value, Relation::Less}, Compare_Tag::NM, Compare_Tag::BT},
+  r.Register({{Member_Form::Value, Relation::Less}, Tag::NM, Tag::BT},
              Own(own_member));
   members_of({"IF BV = 7 OR 3 < BV THEN DONE", "DONE:"}, r);
   EXPECT_EQ(code(), (Lines{"\t; Jump_If_Equal_BT_NM BV 7 cp@lb2", "\tClrw", "\tGoto $ + 2",
@@ -167,9 +167,9 @@ TEST_F(CompareDispatcher, JumpAndTailCellsMakeAValueOfAJump) {
 
 TEST_F(CompareDispatcher, MembersNotAvailableAreInternalErrors) {
   Compare_Registry r;
-  r.Register({{Member_Form::Jump, Relation::Less}, Compare_Tag::NM, Compare_Tag::BT}, kSwap);
-  r.Register({{Member_Form::Jump, Relation::Equal}, Compare_Tag::BT, Compare_Tag::BT}, kSwap);
-  r.Register({{Member_Form::Value, Relation::Equal}, Compare_Tag::WD, Compare_Tag::NM},
+  r.Register({{Member_Form::Jump, Relation::Less}, Tag::NM, Tag::BT}, kSwap);
+  r.Register({{Member_Form::Jump, Relation::Equal}, Tag::BT, Tag::BT}, kSwap);
+  r.Register({{Member_Form::Value, Relation::Equal}, Tag::WD, Tag::NM},
              kJumpAndTail);
   members_of({"IF BV = 1 THEN BV = 1",           // 10
               "IF 5 >= BV THEN BV = 1",          // 11
@@ -193,7 +193,7 @@ TEST(CompareRegistry, EveryMemberHasCode) {
     for (size_t rel = 0; rel < kRelationCount; ++rel)
       for (size_t left = 0; left < kCompareTagCount; ++left)
         for (size_t right = 0; right < kCompareTagCount; ++right) {
-          Compare_Key key{{form, Relation(rel)}, Compare_Tag(left), Compare_Tag(right)};
+          Compare_Key key{{form, Relation(rel)}, Tag(left), Tag(right)};
           const std::string name = Compare_Member_Name(key);
           for (int step = 0;; ++step) {
             ASSERT_LT(step, 3) << name;
@@ -214,16 +214,16 @@ TEST(CompareRegistry, EveryMemberHasCode) {
 }
 
 TEST(CompareNames, MembersAndRelations) {
-  const Compare_Key key{{Member_Form::Jump, Relation::Greater_Or_Equal}, Compare_Tag::WD,
-                        Compare_Tag::NM};
+  const Compare_Key key{{Member_Form::Jump, Relation::Greater_Or_Equal}, Tag::WD,
+                        Tag::NM};
   EXPECT_EQ(Compare_Member_Name(key), "Jump_If_Greater_Or_Equal_WD_NM");
   EXPECT_EQ(Parse_Compare_Member_Name("Jump_If_Greater_Or_Equal_WD_NM"), key);
   EXPECT_EQ(Compare_Member_Name(*Parse_Compare_Member_Name("Test_Not_Equal_BI_FL")),
             "Test_Not_Equal_BI_FL");
   EXPECT_FALSE(Parse_Compare_Member_Name("Jump_If_Greater_DW_NM"));
-  EXPECT_EQ(Relation_Name(Relation::Greater_Or_Equal, Compare_Tag::WD, Compare_Tag::NM),
+  EXPECT_EQ(Relation_Name(Relation::Greater_Or_Equal, Tag::WD, Tag::NM),
             "CPGEWDNM");
-  EXPECT_EQ(Relation_Name(Relation::Not_Equal, Compare_Tag::D, Compare_Tag::FL), "CPNEDFL");
+  EXPECT_EQ(Relation_Name(Relation::Not_Equal, Tag::DW, Tag::FL), "CPNEDFL");
 }
 
 }  // namespace

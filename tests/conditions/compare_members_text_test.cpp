@@ -13,7 +13,7 @@
 
 #include "conditions/compare_members.h"
 #include "emit/byte_parts.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -90,18 +90,19 @@ class CompareText : public ::testing::Test {
       var(g + "D" + part, at + 4 + i), var(g + "X" + part, at + 8 + i++);
   }
 
-  static Operand operand(Compare_Tag t, const std::string& side, const std::string& k) {
+  static Operand operand(Tag t, const std::string& side, const std::string& k) {
     switch (t) {
-      case Compare_Tag::BT: return {Kind::BYTE, side + "B"};
-      case Compare_Tag::WD: return {Kind::WORD, side + "W"};
-      case Compare_Tag::D: return {Kind::DWORD, side + "D"};
-      case Compare_Tag::FL: return {Kind::FLOAT, side + "X"};
-      case Compare_Tag::BI: return {Kind::BIT, side + "F", side == "LFT" ? 3 : 5};
-      case Compare_Tag::NM: {
+      case Tag::BT: return {Kind::BYTE, side + "B"};
+      case Tag::WD: return {Kind::WORD, side + "W"};
+      case Tag::DW: return {Kind::DWORD, side + "D"};
+      case Tag::FL: return {Kind::FLOAT, side + "X"};
+      case Tag::BI: return {Kind::BIT, side + "F", side == "LFT" ? 3 : 5};
+      case Tag::NM: {
         Operand o{Kind::CONSTANT, k};
         o.value = Decimal_Text_Value(k);
         return o;
       }
+      default: break;
     }
     return {};
   }
@@ -171,12 +172,12 @@ void all_members(CompareText& t, bool with_dword_and_float) {
     for (size_t r = 0; r < kRelationCount; ++r)
       for (size_t l = 0; l < kCompareTagCount; ++l)
         for (size_t rr = 0; rr < kCompareTagCount; ++rr) {
-          const Compare_Key key{{form, Relation(r)}, Compare_Tag(l), Compare_Tag(rr)};
-          const auto wide = [](Compare_Tag x) {
-            return x == Compare_Tag::D || x == Compare_Tag::FL;
+          const Compare_Key key{{form, Relation(r)}, Tag(l), Tag(rr)};
+          const auto wide = [](Tag x) {
+            return x == Tag::DW || x == Tag::FL;
           };
           if (!with_dword_and_float && (wide(key.left) || wide(key.right))) continue;
-          const bool constant = key.left == Compare_Tag::NM || key.right == Compare_Tag::NM;
+          const bool constant = key.left == Tag::NM || key.right == Tag::NM;
           if (!constant) {
             t.member(Compare_Member_Name(key));
             continue;

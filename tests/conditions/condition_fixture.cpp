@@ -20,17 +20,17 @@ using testing_support::Write_File;
 
 namespace {
 
-constexpr Compare_Tag kTags[] = {Compare_Tag::BT, Compare_Tag::NM, Compare_Tag::BI,
-                                 Compare_Tag::WD, Compare_Tag::D,  Compare_Tag::FL};
+constexpr Tag kTags[] = {Tag::BT, Tag::NM, Tag::BI,
+                                 Tag::WD, Tag::DW,  Tag::FL};
 constexpr Relation kRelations[] = {Relation::Equal,   Relation::Not_Equal,
                                    Relation::Greater, Relation::Less,
                                    Relation::Greater_Or_Equal, Relation::Less_Or_Equal};
 
 void log_member(CompileContext& ctx, const Compare_Call& call) {
   std::string line = "\t; " + Compare_Member_Name(call.Key);
-  auto add = [&line](const Operand& o, Compare_Tag tag) {
+  auto add = [&line](const Operand& o, Tag tag) {
     line += " " + o.name;
-    if (tag == Compare_Tag::BI) line += " " + std::to_string(o.bit);
+    if (tag == Tag::BI) line += " " + std::to_string(o.bit);
   };
   add(call.Left, call.Key.left);
   add(call.Right, call.Key.right);

@@ -4,7 +4,7 @@
 #include "conditions/condition_fixture.h"
 
 #include "conditions/condition_parser.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/symbol_tables.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "state/context.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"

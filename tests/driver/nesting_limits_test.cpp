@@ -13,7 +13,7 @@
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "state/context.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "support/process.h"
 
 namespace {

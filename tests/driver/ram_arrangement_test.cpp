@@ -31,7 +31,7 @@ class RamArrangement : public ::testing::Test {
     Var_Record r;
     r.Var_Name = r.Var_Target = name;
     r.Var_Kind = uint8_t(vk);
-    r.Var_Type = uint8_t(type);
+    r.Var_Type = Kind(type);
     r.Var_Address = address;
     r.Var_Size = size;
     ctx.sym.Var_Records.push_back(r);

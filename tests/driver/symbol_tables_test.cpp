@@ -9,7 +9,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 namespace kestra {
 namespace {
@@ -229,8 +229,8 @@ TEST_F(SymbolTablesTest, MacroTable) {
   EXPECT_FALSE(Find_Macro(ctx, true, "DELAYX"));  // never in pass 1
   ctx.drv.Compile_Pass = 3;
   EXPECT_TRUE(Find_Macro(ctx, true, "DELAYX"));
-  EXPECT_EQ(ctx.sym.Current_Macro_Return_Type, 255);
-  ctx.sym.Macro_Table[0].Macro_Return_Type = 1;
+  EXPECT_EQ(ctx.sym.Current_Macro_Return_Type, kind::NONE);
+  ctx.sym.Macro_Table[0].Macro_Return_Type = kind::WORD;
   EXPECT_TRUE(Find_Macro(ctx, false, "DELAYX"));
   EXPECT_EQ(ctx.sym.Current_Macro_Return_Type, 1);
   EXPECT_FALSE(Find_Macro(ctx, false, ""));

@@ -3,7 +3,7 @@
 
 #include "emit/instructions.h"
 #include "emit/emitter_fixture.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "emit/emitter_fixture.h"
 #include "emit/shared_sequences.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "state/symbol_tables.h"

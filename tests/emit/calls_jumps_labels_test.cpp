@@ -5,7 +5,7 @@
 #include "emit/instructions.h"
 #include "sim/sim.h"
 #include "support/process.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/context.h"
 #include "state/source_state.h"
 

@@ -76,6 +76,19 @@ TEST(Diagnostics, ErrorLinesByCode) {
   EXPECT_EQ(ctx.buf.ErrorMemo.at(0), at + "Square opening bracket '[' missing! ***");
 }
 
+// Table texts are error 1; their parts fill the "{}" in order, a text's own
+// quotes and brackets staying as written.
+TEST(Diagnostics, TableTextsAreErrorOneWithTheirPartsFilledIn) {
+  const std::string at = "Error at Line [7]\tIn file [INC.BAS]\t\t*** ";
+  CompileContext ctx = in_pass(3);
+  Report_Error(ctx, Message::Str_Length_Larger_Elements, {"9", "4", "BUF"});
+  EXPECT_EQ(ctx.buf.ErrorMemo.at(0), at + "STR length 9 is larger than the 4 elements of BUF! ***");
+  EXPECT_EQ(Message_Text(Message::Invalid_Fuse_Setting, {"WDT_ON"}), "Invalid Fuse setting [ WDT_ON ]");
+  EXPECT_EQ(Message_Text(Message::Command_Continuation_Error), "Command continuation error");
+  // A part that holds "{}" itself is not filled again.
+  EXPECT_EQ(Message_Text(Message::Word_Requires, {"{}", "B", ""}), "{} requires B");
+}
+
 TEST(Diagnostics, ErrorsAreRecordedInPassThreeOnlyButAlwaysAbandonTheLine) {
   for (int pass : {1, 2, 3, 4}) {
     CompileContext ctx = in_pass(pass);

@@ -6,7 +6,7 @@
 #include "emit/bank_select.h"
 #include "emit/emitter_fixture.h"
 #include "support/process.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "emit/typed_moves.h"
 
 #include "emit/emitter_fixture.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/request_flags.h"

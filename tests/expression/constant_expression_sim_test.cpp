@@ -105,7 +105,7 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
     ctx.scan.Line_Text = ctx.scan.Source_Line_Raw = c.expression;
     ctx.scan.Line_Length = uint32_t(ctx.scan.Line_Text.size());
     ctx.scan.Line_Pos = 0;
-    Compile_Expression(ctx, c.kind, c.kind == kind::WREG ? "WREG" : target, 5);
+    Compile_Expression(ctx, Kind(c.kind), c.kind == kind::WREG ? "WREG" : target, 5);
     if (c.kind == kind::WREG) Emit_Movwf(ctx, target);
 
     const uint32_t expected = c.kind == kind::BIT ? (c.expected ? 0x20 : 0xDF) : c.expected;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "state/symbol_tables.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -23,7 +23,7 @@ void record(CompileContext& ctx, const std::string& name, const std::string& tar
   r.Var_Name = name;
   r.Var_Target = target;
   r.Var_Address = address;
-  r.Var_Type = uint8_t(type);
+  r.Var_Type = Kind(type);
   r.Var_Size = uint16_t(size);
   r.Var_Kind = var_kind::USER;
   ctx.sym.Var_Records.push_back(r);
@@ -124,7 +124,7 @@ Lines ExpressionTest::compile(const std::string& line, int kind, const std::stri
                               int bit) {
   set_line(line);
   log.clear();
-  Compile_Expression(ctx, kind, name, bit);
+  Compile_Expression(ctx, Kind(kind), name, bit);
   return log;
 }
 
@@ -145,7 +145,7 @@ Lines ExpressionTest::take_asm() {
 }
 
 void Compile_Argument(CompileContext& ctx, const ServiceCall& call) {
-  Compile_Expression(ctx, std::stoi(call.Args[0]), call.Args[1], 0);
+  Compile_Expression(ctx, Kind(std::stoi(call.Args[0])), call.Args[1], 0);
 }
 
 }  // namespace expression_test

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "expression/expression_fixture.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"

@@ -1,7 +1,7 @@
 // The operation sequences the parser hands to the dispatcher, and the
 // services it calls on the way, for non-constant expressions.
 #include "expression/expression_fixture.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"

@@ -81,7 +81,7 @@ TEST_F(PrescanTest, ReportsNothing) {
 TEST_F(PrescanTest, SubExpressionKeepsTheOuterCounts) {
   set_line("_A + _B * 2 , 9");
   ctx.expr.Expr_Operand_Index = 5;
-  ctx.expr.Prescan_Operand_Kinds = {0, 1, 11};
+  ctx.expr.Prescan_Operand_Kinds = {kind::BYTE, kind::WORD, kind::CONSTANT};
   Expr_Next_Char(ctx);
   EXPECT_EQ(Count_Sub_Expression(ctx), 3);
   EXPECT_EQ(ctx.expr.Expr_Operand_Index, 5u);

@@ -6,7 +6,7 @@
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "state/context.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 
 namespace fuzzing {
 

@@ -63,7 +63,7 @@ void Library14Test::var(const std::string& name, uint32_t address, int type, int
   r.Var_Name = name;
   r.Var_Target = target.empty() ? name : target;
   r.Var_Address = address;
-  r.Var_Type = uint8_t(type);
+  r.Var_Type = kestra::Kind(type);
   r.Var_Size = size;
   r.Var_Kind = uint8_t(var_kind);
   r.Var_Listed = listed ? 1 : 0;

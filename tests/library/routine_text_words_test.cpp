@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "library/library_frame.h"
 #include "library/routine_text.h"
 #include "sim/sim.h"

@@ -27,7 +27,7 @@ void record(CompileContext& ctx, const std::string& name, const std::string& tar
   r.Var_Name = name;
   r.Var_Target = target;
   r.Var_Address = address;
-  r.Var_Type = uint8_t(type);
+  r.Var_Type = Kind(type);
   r.Var_Size = uint16_t(size);
   r.Var_Kind = var_kind::USER;
   ctx.sym.Var_Records.push_back(r);
@@ -116,7 +116,7 @@ TEST(AddSubExpressionsInGpsim, VariablesAndConstants) {
     ctx.scan.Line_Text = ctx.scan.Source_Line_Raw = c.expression;
     ctx.scan.Line_Length = uint32_t(ctx.scan.Line_Text.size());
     ctx.scan.Line_Pos = 0;
-    Compile_Expression(ctx, c.kind, c.kind == kind::WREG ? "WREG" : target, 5);
+    Compile_Expression(ctx, Kind(c.kind), c.kind == kind::WREG ? "WREG" : target, 5);
     if (c.kind == kind::WREG) Emit_Movwf(ctx, target);
     const uint32_t expected = c.kind == kind::BIT ? (c.expected ? 0x20 : 0xDF) : c.expected;
     plan.expects.push_back({target, bytes, expected});

@@ -5,8 +5,8 @@
 
 #include "operators/member_text_fixture.h"
 #include "state/request_flags.h"
-#include "emit/emitter_state.h"
-#include "emit/operand_lookup.h"
+#include "emit/emitter_reset.h"
+#include "front_end/operand_lookup.h"
 #include "state/symbol_tables.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "operators/member_text_fixture.h"
 
 namespace {

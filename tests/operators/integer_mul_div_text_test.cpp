@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "operators/member_text_fixture.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
 #include "state/request_flags.h"

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "state/context.h"
-#include "emit/operand_lookup.h"
-#include "emit/emitter_state.h"
+#include "front_end/operand_lookup.h"
+#include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/settings.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "state/diagnostics.h"
 
 namespace member_text {

@@ -145,7 +145,7 @@ TEST(OperatorUnit, MultiplyAndDivideTables) {
 
 // A unit of properties only: every DWORD key calls "l@div", two constants
 // fold, a BIT divisor into W is refused.
-constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
+constexpr Routine_Call kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 uint32_t quotient(uint32_t l, uint32_t r) { return l / (r ? r : 1); }
 constexpr Row kDivideRows[] = {Refused(BTBIWR)};
 const Unit& long_divide() {

@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "operators/member_text_fixture.h"
 #include "support/process.h"
 

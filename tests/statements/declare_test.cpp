@@ -9,7 +9,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 
 namespace {
 

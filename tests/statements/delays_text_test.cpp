@@ -73,14 +73,17 @@ TEST_F(Delays, MillisecondsSleepAndSnooze) {
 }
 
 TEST_F(Delays, Refusals) {
-  compile("16F84", {"LBL:"}, {"DELAYMS", "DELAYUS 70000", "DELAYMS 65536", "DELAYUS LBL",
-                              "SLEEP 65536", "SNOOZE"});
+  compile("16F84", {"LBL:", "DIM AR[4] AS BYTE"},
+          {"DELAYMS", "DELAYUS 70000", "DELAYMS 65536", "DELAYUS LBL", "SLEEP 65536", "SNOOZE",
+           "SNOOZE LBL", "SNOOZE AR"});
   EXPECT_EQ(report(), (Lines{error(0, "Variable or Value is Missing"),
                              error(1, "Value too large for DELAYUS. 65535 is the maximum"),
                              error(2, "Value too large for DELAYMS. 65535 is the maximum"),
                              error(3, "LBL is an unsupported variable type/value at this position"),
                              error(4, "Value too large for SLEEP. 65535 is the maximum"),
-                             error(5, "Variable or Value is Missing")}));
+                             error(5, "Variable or Value is Missing"),
+                             error(6, "LBL is an unsupported variable type/value at this position"),
+                             error(7, "Square opening bracket '[' missing")}));
 }
 
 TEST_F(Delays, SixteenBitCore) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/dispatcher.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"

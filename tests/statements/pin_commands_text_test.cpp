@@ -6,7 +6,8 @@
 
 #include "emit/emitter_fixture.h"
 #include "state/request_flags.h"
-#include "statements/core/pin_operand.h"
+#include "statements/operand_forms.h"
+#include "statements/core/statements.h"
 #include "statements/statement_text_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "driver/passes.h"
 #include "driver/line_reader.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"

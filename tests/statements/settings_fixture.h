@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "state/context.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 
 namespace settings_test {
 

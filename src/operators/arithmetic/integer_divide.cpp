@@ -15,8 +15,8 @@ namespace {
 using namespace keys;
 using M = Member;
 
-constexpr Routine kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
-constexpr Routine kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
+constexpr Routine_Call kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
+constexpr Routine_Call kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 
 // A BYTE or WORD divided by more than 65535 is 0.
 constexpr uint32_t kAboveAnyWord = 65535;

@@ -17,8 +17,8 @@ namespace {
 using namespace keys;
 using M = Member;
 
-constexpr Routine kRemainder{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP2"};
-constexpr Routine kLongRemainder{"l@mod", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP2"};
+constexpr Routine_Call kRemainder{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP2"};
+constexpr Routine_Call kLongRemainder{"l@mod", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP2"};
 
 constexpr uint32_t kAboveAnyWord = 65535;
 

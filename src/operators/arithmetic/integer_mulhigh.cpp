@@ -13,7 +13,7 @@ namespace {
 using namespace keys;
 
 // The high word of the product, from RAM on every core.
-constexpr Routine kMultiplyHigh{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP0"};
+constexpr Routine_Call kMultiplyHigh{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP0"};
 
 // Every key of the unit with a BIT operand.
 constexpr auto kRows = Refused_Into_Any<7>({{{Tag::BT, Tag::BI},

@@ -16,7 +16,7 @@ namespace {
 using namespace keys;
 using M = Member;
 
-constexpr Routine kMultiplyMiddle{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP2H"};
+constexpr Routine_Call kMultiplyMiddle{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP2H"};
 
 M& middle_into_word(M& m) {
   return m.call_routine(kMultiplyMiddle).copy("PP2H", m.D).copy("PP0", m.D.byte(1));

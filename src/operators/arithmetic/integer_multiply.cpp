@@ -16,8 +16,8 @@ namespace {
 using namespace keys;
 using M = Member;
 
-constexpr Routine kMultiply{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP2", true};
-constexpr Routine kLongMultiply{"al@mul", Require_LONG_MULTIPLY, kind::DWORD, "PP0", "PP2", "PP0"};
+constexpr Routine_Call kMultiply{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP2", true};
+constexpr Routine_Call kLongMultiply{"al@mul", Require_LONG_MULTIPLY, kind::DWORD, "PP0", "PP2", "PP0"};
 
 // A DIV32 divides what m@py left: the multiplications that may precede one
 // keep to the routine.

@@ -6,7 +6,7 @@
 // DWORD destination keeps the whole result: the upper bytes of a DWORD
 // operand, and of a constant under "|" and "^".
 #include "emit/bank_select.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "operators/operator_steps.h"
 #include "state/context.h"
 #include "state/device.h"

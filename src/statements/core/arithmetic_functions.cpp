@@ -9,9 +9,9 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
@@ -26,7 +26,7 @@ namespace kestra {
 namespace {
 
 using Ctx = CompileContext;
-using Form = FunctionArgument::Form;
+using Form = Value_Operand::Form;
 
 const Operand kPP0Word{Kind::WORD, "PP0"};
 const Operand kPP0Dword{Kind::DWORD, "PP0"};
@@ -284,12 +284,10 @@ Placed byte_or_word_argument(Ctx& ctx, const ByteWordRoutine& r, const Operand& 
       Peek_Nonblank_Char(ctx);
       return Placed::Done;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("Floating point values not supported with ") + r.function);
+      Report_Error(ctx, Message::Floating_Point_Values_Not_Supported, {r.function});
       return Placed::Done;
     case kind::FLOAT:
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("FLOAT type variables not supported with ") + r.function);
+      Report_Error(ctx, Message::Float_Type_Variables_Not_Supported, {r.function});
       return Placed::Done;
     case kind::DWORD:
       return Placed::Other;
@@ -305,7 +303,7 @@ void Abs_Function(CompileContext& ctx, const Operand& dest) {
   Declare_Registers(ctx, {"PP0", "PP0H"});
   const char c = Skip_Unary_Sign(ctx);
   const char sign = c == '-' || c == '~' ? c : ' ';
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   AbsResult r = AbsResult::Written;
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {
@@ -323,7 +321,7 @@ void Abs_Function(CompileContext& ctx, const Operand& dest) {
 void Ncd_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {
     Compile_Expression(ctx, kPP0Word);
@@ -333,10 +331,9 @@ void Ncd_Function(CompileContext& ctx, const Operand& dest) {
       case Placed::Called: break;
       case Placed::Done: return;
       case Placed::Other:
-        return Report_Error(ctx, Error_Code::Text,
-                            a.operand.kind == kind::DWORD
-                                ? "DWORD type variables not supported with NCD"
-                                : "Values larger than 65535 not supported with NCD");
+        return Report_Error(ctx, a.operand.kind == kind::DWORD
+                                     ? Message::Dword_Not_Supported_With_Ncd
+                                     : Message::Values_Above_65535_With_Ncd);
     }
   }
   Peek_Nonblank_Char(ctx);
@@ -361,7 +358,6 @@ void store_root_32(Ctx& ctx, const Operand& dest) {
   }
 }
 
-constexpr const char* kNo32BitRoot = "32-bit square root only available on 16-bit core devices";
 
 void declare_root_32(Ctx& ctx) {
   Declare_Registers(ctx, {"PP0HH", "PP0HHH", "PP1HH", "PP1HHH"});
@@ -373,7 +369,7 @@ void declare_root_32(Ctx& ctx) {
 void Sqr_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
   // 32 bits: a DWORD, a constant above 65535, an expression holding a
@@ -390,7 +386,7 @@ void Sqr_Function(CompileContext& ctx, const Operand& dest) {
     }
   }
   if (root_32) {
-    if (!On_Core_18(ctx)) return Report_Error(ctx, Error_Code::Text, kNo32BitRoot);
+    if (!On_Core_18(ctx)) return Report_Error(ctx, Message::No_32_Bit_Square_Root);
     declare_root_32(ctx);
     if (a.form == Form::Expression) {
       Compile_Expression(ctx, kPP0Dword);
@@ -410,7 +406,7 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
   ctx.requests.Need_DCD = 1;
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP4"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
   if (a.form == Form::Expression) {
@@ -425,9 +421,9 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
       case kind::BIT: {
         // 2 to the power 0 or 1 without the routine.
         if (dest.kind == kind::DWORD)
-          return Report_Error(ctx, Error_Code::Text, "DWORD type variables not supported with DCD");
+          return Report_Error(ctx, Message::Dword_Type_Variables_Not_Supported_Dcd);
         if (dest.kind == kind::FLOAT)
-          return Report_Error(ctx, Error_Code::Text, "FLOAT type variables not supported with DCD");
+          return Report_Error(ctx, Message::Float_Type_Variables_Not_Supported_Dcd);
         Emit_Movlw(ctx, "1");
         Emit_Btfsc(ctx, o.name, o.bit);
         Emit_Movlw(ctx, "2");
@@ -441,11 +437,11 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
         }
       }
       case kind::DWORD:
-        return Report_Error(ctx, Error_Code::Text, "DWORD type variables not supported with DCD");
+        return Report_Error(ctx, Message::Dword_Type_Variables_Not_Supported_Dcd);
       case kind::FLOAT_CONSTANT:
-        return Report_Error(ctx, Error_Code::Text, "Floating point values not supported with DCD");
+        return Report_Error(ctx, Message::Floating_Point_Values_Not_Supported_Dcd);
       case kind::FLOAT:
-        return Report_Error(ctx, Error_Code::Text, "FLOAT type variables not supported with DCD");
+        return Report_Error(ctx, Message::Float_Type_Variables_Not_Supported_Dcd);
       default:
         return;
     }
@@ -458,7 +454,7 @@ void Dcd_Function(CompileContext& ctx, const Operand& dest) {
 void Div32_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   const Operand& o = a.operand;
   auto byte_divisor = [&] { call(ctx, &LibraryRequestFlags::Need_DIV32, "dv@32"); };

@@ -3,9 +3,9 @@
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -104,7 +104,7 @@ std::optional<Element> Element_Of(Ctx& ctx, const std::string& array, const Oper
   const auto a = Lookup_Operand(ctx, true, array);
   if (!a) return std::nullopt;
   if (a->kind != kind::BYTE_ARRAY && a->kind != kind::WORD_ARRAY) {
-    Report_Error(ctx, Error_Code::Text, "'" + shown(array) + "' is not an ARRAY variable");
+    Report_Error(ctx, Message::Not_Array_Variable, {shown(array)});
     return std::nullopt;
   }
   const auto form = Form_Of_Index(index);
@@ -120,9 +120,7 @@ std::optional<std::string> Constant_Element(Ctx& ctx, const Element& e) {
   const uint32_t i = Decimal_Text_Value(e.index.name);
   const uint32_t count = uint32_t(e.array.bit);
   if (i >= count) {
-    Report_Error(ctx, Error_Code::Text,
-                 "Index " + e.index.name + " lies outside ARRAY '" + shown(e.array.name) +
-                     "' (elements 0 to " + std::to_string(count ? count - 1 : 0) + ")");
+    Report_Error(ctx, Message::Index_Outside_Array, {e.index.name, shown(e.array.name), std::to_string(count ? count - 1 : 0)});
     return std::nullopt;
   }
   return e.array.name + "#" + std::to_string(i);

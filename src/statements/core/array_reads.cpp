@@ -5,7 +5,7 @@
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "state/context.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
 #include "state/keyword_table.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
@@ -34,7 +34,7 @@ bool is_variable(const Operand& o) {
          o.kind == kind::BIT || o.kind == kind::FLOAT;
 }
 
-bool is_array(int kind) { return kind == kind::BYTE_ARRAY || kind == kind::WORD_ARRAY; }
+bool is_array(Kind kind) { return kind == kind::BYTE_ARRAY || kind == kind::WORD_ARRAY; }
 
 // "-" (Negate) or "~" (Not) of src into dest.
 void unary(Ctx& ctx, char sign, const Operand& src, const Operand& dest) {
@@ -83,7 +83,7 @@ std::string complement_text(const std::string& text) {
 
 // Reads an array element named by Current_Word (scan on its "[") into the
 // destination.
-void read_element(Ctx& ctx, int array_kind, const Operand& dest) {
+void read_element(Ctx& ctx, Kind array_kind, const Operand& dest) {
   if (array_kind == kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
   else Read_Word_Array_Element(ctx, dest);
 }
@@ -103,7 +103,7 @@ void single_into_float(Ctx& ctx, char sign, const Operand& o, const Operand& t) 
       if (sign == '~') return Load_Const_To_Float(ctx, complement_text(o.name), t.name);
       return Load_Const_To_Float(ctx, o.name, t.name);
     case kind::FLOAT_CONSTANT:
-      if (sign == '~') return Report_Error(ctx, Error_Code::Text, "Cannot complement a FLOAT type variable");
+      if (sign == '~') return Report_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
       return Load_Const_To_Float(ctx, (sign == '-' ? "-" : "") + o.name, t.name);
     case kind::LABEL: {
       const Operand pp0 = declare_pp0(ctx, kind::WORD);
@@ -226,8 +226,7 @@ void single_into_element(Ctx& ctx, char sign, const Operand& o, Element& e) {
     return release_index(ctx, e);
   }
   if (o.kind == kind::FLOAT_CONSTANT)
-    return Report_Error(ctx, Error_Code::Text, ek == kind::BYTE ? "INVALID value for a BYTE ARRAY variable"
-                                                 : "INVALID value for a WORD ARRAY variable");
+    return Report_Error(ctx, Message::Invalid_Value_For_Array, {ek == kind::BYTE ? "BYTE" : "WORD"});
   if (o.kind == kind::FLOAT) return;  // no conversion into an element
   if (o.kind == kind::LABEL) {
     return through_temporary(ctx, e, sign, [&](const Operand& temp) {
@@ -268,7 +267,7 @@ void Assignment_Statement(CompileContext& ctx) {
   const auto target = Lookup_Operand(ctx, true, word);
   if (refused() || !target) return;
   const Operand& t = *target;
-  if (t.kind == kind::LABEL) return Report_Error(ctx, Error_Code::Text, "Assignment variable cannot be a LABEL");
+  if (t.kind == kind::LABEL) return Report_Error(ctx, Message::Assignment_Variable_Cannot_Label);
   Element element;
   const bool into_element = is_array(t.kind);
   if (into_element) {
@@ -277,9 +276,9 @@ void Assignment_Statement(CompileContext& ctx) {
     if (refused()) return;
   }
   if (t.kind == kind::CONSTANT)
-    return Report_Error(ctx, Error_Code::Text, "Cannot assign a Variable to a Numeric constant");
+    return Report_Error(ctx, Message::Cannot_Assign_Variable_Numeric_Constant);
 
-  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Error_Code::Text, "Assignment operator '=' missing");
+  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Message::Assignment_Operator_Missing);
   Step_Over(ctx);
   char sign = ' ';
   if (const char c = Peek_Nonblank_Char(ctx); c == '-' || c == '~') {

@@ -10,8 +10,8 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "state/compile_state.h"
@@ -20,7 +20,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/array_elements.h"
 #include "statements/core/statements.h"
 
@@ -38,9 +38,9 @@ bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
 // kinds are refused naming the operand ("' is an unsupported variable type
 // for SETBIT").
 std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
-                                     const char* expression_message) {
+                                     Message expression_message) {
   if (Count_Expression_Operands(ctx) > 1) {
-    Report_Error(ctx, Error_Code::Text, expression_message);
+    Report_Error(ctx, expression_message);
     return std::nullopt;
   }
   std::string word;
@@ -48,7 +48,7 @@ std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
   if (!o) return std::nullopt;
   if (o->kind == kind::BYTE || o->kind == kind::WORD || o->kind == kind::DWORD) return o;
   const std::string shown = o->kind == kind::BIT ? word : o->name;
-  Report_Error(ctx, Error_Code::Text, "'" + shown + "' is an unsupported variable type for " + statement);
+  Report_Error(ctx, Message::Unsupported_Variable_Type, {shown, statement});
   return std::nullopt;
 }
 
@@ -57,7 +57,7 @@ std::optional<Operand> read_variable(Ctx& ctx, const std::string& statement,
 std::optional<Operand> constant_bit(Ctx& ctx, const Operand& var, uint32_t n) {
   n &= 255;
   if (int(n / 8) >= var.width()) {
-    Report_Error(ctx, Error_Code::Text, "Bit value too large for variable " + var.name);
+    Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {var.name});
     return std::nullopt;
   }
   return Operand{Kind::BIT, var.byte(int(n / 8)), int(n % 8)};
@@ -86,7 +86,7 @@ bool load_bit_number(Ctx& ctx, const std::string& statement, const std::string& 
     case kind::WORD:
     case kind::DWORD: w ? Move_Byte_To_W(ctx, o.name) : Move_Byte_To_Byte(ctx, o.name, "GEN"); break;
     default:
-      Report_Error(ctx, Error_Code::Text, "'" + word + "' is an unsupported variable type for " + statement);
+      Report_Error(ctx, Message::Unsupported_Variable_Type, {word, statement});
       return false;
   }
   return true;
@@ -140,7 +140,7 @@ void set_or_clear_bit(Ctx& ctx, bool set) {
   Declare_System_Variable(ctx, "GEN");
   Declare_System_Variable(ctx, "PP0");
   Emit_Line_Marker(ctx);
-  const auto var = read_variable(ctx, statement, "Expressions not supported at this position");
+  const auto var = read_variable(ctx, statement, Message::Expressions_Not_Supported_Here);
   if (!var || !Expect_Comma(ctx)) return;
   if (Count_Expression_Operands(ctx) > 1) {
     compile_bit_number(ctx);
@@ -175,7 +175,7 @@ void set_or_clear_bit(Ctx& ctx, bool set) {
 void Rotate_Statement(CompileContext& ctx, Rotation direction) {
   const std::string statement = direction == Rotation::Left ? "ROL" : "ROR";
   Emit_Line_Marker(ctx);
-  const auto var = read_variable(ctx, statement, "Expressions not supported with ROL/ROR");
+  const auto var = read_variable(ctx, statement, Message::Expressions_Not_Supported_With_Rol);
   if (!var) return;
   // An optional second operand sets the carry that enters the variable.
   if (Peek_Nonblank_Char(ctx) == ',') {
@@ -199,7 +199,7 @@ void Rotate_Statement(CompileContext& ctx, Rotation direction) {
         case kind::DWORD: Move_Byte_To_Bit(ctx, c->name, "STATUS", 0); break;
         case kind::BIT: Move_Bit_To_Bit(ctx, c->name, c->bit, "STATUS", 0); break;
         default:
-          return Report_Error(ctx, Error_Code::Text, "'" + word + "' is an unsupported variable type for " + statement);
+          return Report_Error(ctx, Message::Unsupported_Variable_Type, {word, statement});
       }
     }
   }
@@ -217,10 +217,10 @@ void Clearbit_Statement(CompileContext& ctx) { set_or_clear_bit(ctx, false); }
 
 void Loadbit_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  const auto var = read_variable(ctx, "LOADBIT", "Expressions not supported at this position");
+  const auto var = read_variable(ctx, "LOADBIT", Message::Expressions_Not_Supported_Here);
   if (!var || !Expect_Comma(ctx)) return;
   auto refuse = [&](const std::string& word) {
-    Report_Error(ctx, Error_Code::Text, "'" + word + "' is an unsupported variable type for LOADBIT");
+    Report_Error(ctx, Message::Unsupported_Variable_Type_Loadbit, {word});
   };
   // Bit number and value: an expression or an array element goes through
   // PP0 (the bit number) or PP0H (the value); the rest is used directly.
@@ -273,7 +273,7 @@ void Getbit_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   const bool bracketed = Peek_Nonblank_Char(ctx) == '(';
   if (bracketed) Step_Over(ctx);
-  const auto var = read_variable(ctx, "GETBIT", "Expressions not supported at this position");
+  const auto var = read_variable(ctx, "GETBIT", Message::Expressions_Not_Supported_Here);
   if (!var || !Expect_Comma(ctx)) return;
 
   // The bit number: a constant (also an expression of constants) is known

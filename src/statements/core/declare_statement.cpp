@@ -6,11 +6,11 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 
 namespace kestra {
 

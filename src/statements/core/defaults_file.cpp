@@ -8,12 +8,12 @@
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/source_state.h"
-#include "state/ui.h"
+#include "state/ui_state.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
-#include "statements/core/settings.h"
+#include "front_end/scanner.h"
+#include "statements/core/settings_statements.h"
 
 namespace kestra {
 
@@ -148,9 +148,7 @@ void Read_Defaults_File(CompileContext& ctx, const std::string& path) {
   if (!ctx.settings.Hserial_Spbrg_Declared())
     check_rate("HSER_BAUD", ctx.settings.Hserial_Baud, 2400, Hserial_Baud_Problem);
   if (!problem.empty())
-    Report_Error(ctx, Error_Code::Text,
-                 "DEFAULT file '" + std::filesystem::path(path).filename().string() + "': " +
-                     problem);
+    Report_Error(ctx, Message::Default_File, {std::filesystem::path(path).filename().string(), problem});
 }
 
 void Set_Defaults_Statement(CompileContext& ctx) {

@@ -10,9 +10,9 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "state/context.h"
@@ -21,7 +21,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -108,7 +108,7 @@ void declare_delay_registers(Ctx& ctx) {
 // The routines take 16 bits: a longer constant delay is refused.
 bool fits_16_bits(Ctx& ctx, const DelayCall& d, uint32_t v) {
   if (v <= 65535) return true;
-  Report_Error(ctx, Error_Code::Text, std::string("Value too large for ") + d.statement + ". 65535 is the maximum");
+  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum, {d.statement});
   return false;
 }
 
@@ -128,18 +128,17 @@ void call_with_constant(Ctx& ctx, const DelayCall& d, uint32_t v) {
 // and requests there); `inline_form` may take a constant first.
 template <class Prepare, class Inline>
 void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_form) {
-  // A bracketed value is an expression too.
-  if (Count_Expression_Operands(ctx) > 1 || Peek_Nonblank_Char(ctx) == '(') {
+  const Value_Operand v = Read_Value_Operand(ctx, Bracket::Expression);
+  if (v.form == Value_Operand::Form::Missing) return;
+  if (v.form == Value_Operand::Form::Expression) {
     prepare();
     Compile_Expression(ctx, Operand{Kind::WORD, d.word});
     Move_Byte_To_W(ctx, d.word);
     Emit_Call(ctx, d.word_routine);
     return void(Check_Statement_End(ctx));
   }
-  std::string word;
-  const auto found = Read_Statement_Operand(ctx, word);
-  if (!found) return;
-  const Operand& o = *found;
+  const Operand& o = v.operand;
+  const std::string& word = v.word;
   switch (o.kind) {
     case kind::CONSTANT:
     case kind::FLOAT_CONSTANT: {
@@ -202,6 +201,28 @@ bool no_inline_form(uint32_t) { return false; }
 constexpr std::pair<const char*, int> kSnoozePeriods[] = {
     {"18MS", 0}, {"36MS", 1}, {"72MS", 2}, {"144MS", 3}, {"288MS", 4}, {"1S", 5}, {"2S", 6}};
 
+// A period word is its code in W.
+Own_Part snooze_period(Ctx& ctx) {
+  Peek_Word(ctx);
+  const std::string peeked = ctx.scan.Current_Word;
+  for (const auto& [period, code] : kSnoozePeriods) {
+    if (peeked != period) continue;
+    Read_Operand_Word(ctx);
+    Load_Const_To_W(ctx, std::to_string(code));
+    return Own_Part::Loaded;
+  }
+  return Own_Part::Forms;
+}
+
+// The period, a value into W.
+constexpr Statement_Row kSnooze{
+    .word = "SNOOZE",
+    .forms = {Operand_Form::Value},
+    .call = {.name = "sn@ze", .width = kind::WREG, .left = "WREG",
+             .flag = &LibraryRequestFlags::Need_SNOOZE},
+    .own = snooze_period,
+};
+
 }  // namespace
 
 void Delayus_Statement(CompileContext& ctx) {
@@ -236,40 +257,6 @@ void Sleep_Statement(CompileContext& ctx) {
   compile_delay(ctx, kSleep, [] {}, no_inline_form);
 }
 
-void Snooze_Statement(CompileContext& ctx) {
-  Emit_Line_Marker(ctx);
-  ctx.requests.Need_SNOOZE = 1;
-  Peek_Word(ctx);
-  const std::string peeked = ctx.scan.Current_Word;
-  for (const auto& [period, code] : kSnoozePeriods) {
-    if (peeked != period) continue;
-    Read_Operand_Word(ctx);
-    Load_Const_To_W(ctx, std::to_string(code));
-    Emit_Call(ctx, "sn@ze");
-    return void(Check_Statement_End(ctx));
-  }
-  if (Count_Expression_Operands(ctx) > 1) {
-    Compile_Expression(ctx, Operand{Kind::WREG, "NONE"});
-  } else {
-    std::string word;
-    const auto found = Read_Statement_Operand(ctx, word);
-    if (!found) return;
-    const Operand& o = *found;
-    switch (o.kind) {
-      case kind::BYTE:
-      case kind::WORD:
-      case kind::DWORD: Move_Byte_To_W(ctx, o.name); break;
-      case kind::BIT: Move_Bit_To_W(ctx, o.name, o.bit); break;
-      case kind::CONSTANT: Load_Const_To_W(ctx, std::to_string(Decimal_Text_Value(o.name) & 255)); break;
-      case kind::FLOAT_CONSTANT: Load_Truncated_Const_To_W(ctx, o.name); break;
-      case kind::BYTE_ARRAY: Read_Byte_Array_Element(ctx, Operand{Kind::WREG, "WREG"}); break;
-      case kind::WORD_ARRAY: Read_Word_Array_Element(ctx, Operand{Kind::WREG, "WREG"}); break;
-      case kind::FLOAT: Move_Float_To_W(ctx, o.name); break;
-      default: return Report_Error(ctx, Error_Code::Unsupported_Type, word);
-    }
-  }
-  Emit_Call(ctx, "sn@ze");
-  Check_Statement_End(ctx);
-}
+void Snooze_Statement(CompileContext& ctx) { Compile_Statement_Row(ctx, kSnooze); }
 
 }  // namespace kestra

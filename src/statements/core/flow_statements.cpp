@@ -3,8 +3,8 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "state/compile_state.h"
@@ -128,7 +128,7 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
     Step_Over(ctx);
   }
   const std::string text = text_to_close(ctx);
-  if (text.empty()) return Report_Error(ctx, Error_Code::Text, "LABEL name missing from CALL");
+  if (text.empty()) return Report_Error(ctx, Message::Label_Name_Missing_From_Call);
   if (paging == CallPaging::PageAware) Emit_Call(ctx, text);
   else Emit_Asm_Line(ctx, "\tCall " + text);
 }
@@ -137,7 +137,7 @@ void Gosub_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   Read_Word(ctx);
   const std::string label = ctx.scan.Current_Word;
-  if (label.empty()) return Report_Error(ctx, Error_Code::Text, "Label Name missing or incorrect with GOSUB command");
+  if (label.empty()) return Report_Error(ctx, Message::Label_Name_Missing_Incorrect_Gosub_Command);
   Find_Label(ctx, true, label);
   if (ctx.dev.Device_Core == 12) {
     // Two hardware stack levels only: the library's GOSUB macro keeps the

@@ -17,8 +17,8 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
@@ -31,7 +31,7 @@
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -40,8 +40,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-constexpr const char* kNotALoopVariable = "BYTE, WORD,or DWORD type variable Required";
-constexpr const char* kBitInFor = "BIT type variables are not valid in FOR-NEXT";
 
 bool core12(const Ctx& ctx) { return ctx.dev.Device_Core == 12; }
 bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
@@ -307,12 +305,12 @@ void next_code(Ctx& ctx, const Loop& l) {
 
 // ---- the header --------------------------------------------------------------------
 
-std::optional<Compare_Tag> compare_tag(Kind k) {
+std::optional<Tag> compare_tag(Kind k) {
   switch (k) {
-    case kind::BYTE: return Compare_Tag::BT;
-    case kind::WORD: return Compare_Tag::WD;
-    case kind::DWORD: return Compare_Tag::D;
-    case kind::CONSTANT: return Compare_Tag::NM;
+    case kind::BYTE: return Tag::BT;
+    case kind::WORD: return Tag::WD;
+    case kind::DWORD: return Tag::DW;
+    case kind::CONSTANT: return Tag::NM;
     default: return std::nullopt;
   }
 }
@@ -351,8 +349,8 @@ std::optional<Operand> single_operand(Ctx& ctx) {
   const std::string word = ctx.scan.Current_Word;
   if (Find_Macro(ctx, false, word)) {
     Read_Word(ctx);
-    const uint8_t type = ctx.sym.Current_Macro_Return_Type;
-    const Kind k = type == 0 ? kind::BYTE : type == 1 ? kind::WORD : kind::DWORD;
+    const Kind type = ctx.sym.Current_Macro_Return_Type;
+    const Kind k = type == kind::BYTE || type == kind::WORD ? type : kind::DWORD;
     const Operand temp{k, Push_Temp_Variable(ctx, k)};
     Macro_Call(ctx, MacroForm::Function, word, temp.kind, temp.name, 0);
     return temp;
@@ -384,11 +382,11 @@ Operand expression_into_temp(Ctx& ctx) {
 bool refused_value(Ctx& ctx, const Operand& o) {
   switch (o.kind) {
     case kind::BYTE: case kind::WORD: case kind::DWORD: case kind::CONSTANT: return false;
-    case kind::BIT: Report_Error(ctx, Error_Code::Text, kBitInFor); return true;
+    case kind::BIT: Report_Error(ctx, Message::Bit_Not_Valid_In_For); return true;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "flaoting point constants are not valid in FOR-NEXT");
+      Report_Error(ctx, Message::Floating_Constants_Not_Valid_In_For);
       return true;
-    default: Report_Error(ctx, Error_Code::Text, kNotALoopVariable); return true;
+    default: Report_Error(ctx, Message::Loop_Variable_Required); return true;
   }
 }
 
@@ -444,26 +442,26 @@ bool read_step(Ctx& ctx, const Operand& var, Step& step) {
       // The step code adds the constant's low bytes only.
       const uint32_t v = Decimal_Text_Value(o->name);
       if (var.kind == kind::BYTE && v > 255) {
-        Report_Error(ctx, Error_Code::Text, "STEP values larger than 255 not supported with a BYTE variable");
+        Report_Error(ctx, Message::Step_Values_Larger_255_Not_Supported);
         return false;
       }
       if (var.kind == kind::WORD && v > 65535) {
-        Report_Error(ctx, Error_Code::Text, "STEP values larger than 65535 not supported with a WORD variable");
+        Report_Error(ctx, Message::Step_Values_Larger_65535_Not_Supported);
         return false;
       }
       break;
     }
     case kind::BIT:
-      Report_Error(ctx, Error_Code::Text, "BIT type variables are not valid for STEP");
+      Report_Error(ctx, Message::Bit_Type_Variables_Not_Valid_Step);
       return false;
     case kind::FLOAT:
-      Report_Error(ctx, Error_Code::Text, "FLOAT type variables are not valid for STEP");
+      Report_Error(ctx, Message::Float_Type_Variables_Not_Valid_Step);
       return false;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "FLOAT POINT values are not valid for STEP");
+      Report_Error(ctx, Message::Float_Point_Values_Not_Valid_Step);
       return false;
     default:
-      Report_Error(ctx, Error_Code::Text, "Cannot use an array in this position");
+      Report_Error(ctx, Message::Cannot_Use_Array_Position);
       return false;
   }
   step.value = *o;
@@ -480,22 +478,22 @@ std::optional<Operand> loop_variable(Ctx& ctx) {
     return std::nullopt;
   }
   if (Find_Macro(ctx, false, word)) {
-    Report_Error(ctx, Error_Code::Text, "Cannot use a MACRO in this position");
+    Report_Error(ctx, Message::Cannot_Use_Macro_Position);
     return std::nullopt;
   }
   if (Count_Expression_Operands(ctx) > 1) {
-    Report_Error(ctx, Error_Code::Text, kNotALoopVariable);
+    Report_Error(ctx, Message::Loop_Variable_Required);
     return std::nullopt;
   }
   std::string read;
   const auto o = Read_Statement_Operand(ctx, read);
   if (!o) return std::nullopt;
   if (o->kind == kind::BYTE_ARRAY || o->kind == kind::WORD_ARRAY) {
-    Report_Error(ctx, Error_Code::Text, "Cannot use an array in this position");
+    Report_Error(ctx, Message::Cannot_Use_Array_Position);
     return std::nullopt;
   }
   if (!is_integer_variable(*o)) {
-    Report_Error(ctx, Error_Code::Text, kNotALoopVariable);
+    Report_Error(ctx, Message::Loop_Variable_Required);
     return std::nullopt;
   }
   return o;
@@ -543,7 +541,7 @@ void For_Statement(CompileContext& ctx) {
   l.loop_label = Next_Label_Name(ctx, "fr@lb");
   l.exit_label = Next_Label_Name(ctx, "nx@lb");
   if (Peek_Nonblank_Char(ctx) != '=')
-    return Report_Error(ctx, Error_Code::Text, "equals operator '=' missing");
+    return Report_Error(ctx, Message::Equals_Operator_Missing);
   Step_Over(ctx);
   // The temporaries of the start value and the limit stay reserved for
   // the body.
@@ -554,7 +552,7 @@ void For_Statement(CompileContext& ctx) {
   if (!start) return header_failed();
   Read_Word(ctx);
   if (ctx.scan.Current_Word != "TO") {
-    Report_Error(ctx, Error_Code::Text, "FOR statement's 'TO' operand missing");
+    Report_Error(ctx, Message::For_To_Operand_Missing);
     return header_failed();
   }
   const auto limit = limit_operand(ctx);

@@ -1,5 +1,5 @@
 // LET name = ...: the assignment of the name that follows LET.
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"

@@ -4,7 +4,7 @@
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 #include "emit/byte_parts.h"
 #include "state/context.h"

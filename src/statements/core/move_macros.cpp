@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "state/context.h"
-#include "emit/emitter_state.h"
-#include "emit/operand_lookup.h"
+#include "emit/emitter_reset.h"
+#include "front_end/operand_lookup.h"
 #include "state/device.h"
 #include "state/source_state.h"
 #include "statements/core/statements.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 
 namespace kestra {
 
@@ -106,7 +106,7 @@ std::string operand(CompileContext& ctx, Place place) {
     if (place == Place::Constant)
       return sign ? sign + Lookup_Operand(ctx, true, word.substr(1))->name : o->name;
     if (!sign && uint32_t(std::strtoll(o->name.c_str(), nullptr, 10)) <= 7) return o->name;
-    Report_Error(ctx, Error_Code::Text, "Bit number out of range! Only (0 to 7) allowed");
+    Report_Error(ctx, Message::Bit_Number_Out_Range_0_7);
     return {};
   }
   Report_Error(ctx, Error_Code::Unsupported_Type, word);
@@ -127,8 +127,7 @@ void Compile_Move_Macro(CompileContext& ctx) {
 
   const std::vector<Place> places = places_of(m->word);
   if (operands_written(ctx) != places.size())
-    return Report_Error(ctx, Error_Code::Text, word + " requires " + std::to_string(places.size()) +
-                                    (places.size() == 1 ? " operand" : " operands"));
+    return Report_Error(ctx, Message::Word_Requires, {word, std::to_string(places.size()), (places.size() == 1 ? " operand" : " operands")});
   std::string line = "\t" + lower(m->word) + " ";
   for (size_t i = 0; i < places.size(); ++i) {
     if (i > 0 && !Expect_Comma(ctx)) return;

@@ -10,8 +10,8 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/shared_sequences.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
@@ -21,8 +21,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/pin_operand.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 
 namespace kestra {
@@ -95,22 +94,22 @@ PortBit pin_number(const Ctx& ctx, uint32_t n) {
 // A constant pin number above 15 names no pin.
 bool valid_pin_number(Ctx& ctx, uint32_t n) {
   if (n <= 15) return true;
-  Report_Error(ctx, Error_Code::Text, "Pin number " + std::to_string(n) + " out of range. 0 to 15 allowed");
+  Report_Error(ctx, Message::Pin_Number_Out_Range_0_15, {std::to_string(n)});
   return false;
 }
 
 void compile_pin_command(Ctx& ctx, const PinCommand& c) {
   Emit_Line_Marker(ctx);
-  if (Count_Expression_Operands(ctx) > 1 || Peek_Nonblank_Char(ctx) == '(') {
+  const Value_Operand v = Read_Value_Operand(ctx, Bracket::Expression);
+  if (v.form == Value_Operand::Form::Missing) return;
+  if (v.form == Value_Operand::Form::Expression) {
     if (!c.drives) return Report_Error_Code(ctx, Error_Code::Pin_Expression);
     Compile_Expression(ctx, Operand{Kind::WREG, "WREG"});
     call_with_pin_number(ctx, c);
     return void(Check_Statement_End(ctx));
   }
-  std::string word;
-  const auto found = Read_Statement_Operand(ctx, word);
-  if (!found) return;
-  const Operand& o = *found;
+  const Operand& o = v.operand;
+  const std::string& word = v.word;
   switch (o.kind) {
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: return Report_Error_Code(ctx, Error_Code::Pin_Array);
@@ -149,54 +148,6 @@ void make_output(Ctx& ctx, const std::string& port, const std::string& tris, int
 
 }  // namespace
 
-bool Is_Whole_Port(const Operand& o) {
-  if (o.kind != kind::BYTE) return false;
-  if (o.name == "GPIO") return true;
-  return o.name.size() == 5 && o.name.starts_with("PORT") && o.name[4] >= 'A' && o.name[4] <= 'G';
-}
-
-void Emit_Bit_Mask(CompileContext& ctx, int bit) {
-  Emit_Movlw(ctx, std::to_string(1 << (bit & 7)));
-}
-
-void Load_Fsr_Address(CompileContext& ctx, const std::string& name, int bit) {
-  std::string n = name;
-  const auto found = Find_Variable(ctx, false, n);
-  Emit_Movlw(ctx, bit >= 8 ? "low (" + name + " + 1)" : std::to_string(found ? found->address : 0));
-  Emit_Movwf(ctx, "FSR");
-  Emit_Bit_Mask(ctx, bit);
-}
-
-void Load_Gen_Address(CompileContext& ctx, const std::string& name, int bit) {
-  Emit_Movlw(ctx, bit >= 8 ? name + " + 1" : name);
-  Emit_Movwf(ctx, "GEN");
-  if (core18(ctx)) {
-    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
-    Emit_Movwf(ctx, "GENL");
-  }
-  Emit_Bit_Mask(ctx, bit);
-  Emit_Movwf(ctx, "GENH");
-}
-
-void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
-  Emit_Movlw(ctx, bit >= 8 ? name + "+ 1" : name);
-  if (core12(ctx)) {
-    Declare_System_Variable(ctx, "PP2");
-    Declare_System_Variable(ctx, "PP2H");
-    Emit_Movwf(ctx, "PP2");
-    Emit_Bit_Mask(ctx, bit);
-    Emit_Movwf(ctx, "PP2H");
-    return;
-  }
-  Emit_Movwf(ctx, "GEN2");
-  if (core18(ctx)) {
-    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
-    Emit_Movwf(ctx, "GEN2L");
-  }
-  Emit_Bit_Mask(ctx, bit);
-  Emit_Movwf(ctx, "GEN2H");
-}
-
 void Toggle_Bit_Inline(CompileContext& ctx, const std::string& name, int bit) {
   if (core18(ctx)) return Emit_Btg(ctx, byte_of(name, bit), bit & 7);
   Emit_Bit_Mask(ctx, bit);
@@ -218,7 +169,7 @@ void Toggle_Statement(CompileContext& ctx) {
   switch (o.kind) {
     case kind::BYTE:
       // Toggling every bit of a port is not a pin command.
-      if (Is_Whole_Port(o)) return Report_Error(ctx, Error_Code::Text, "TOGGLE needs a PIN, not a whole PORT");
+      if (Is_Whole_Port(o)) return Report_Error(ctx, Message::Toggle_Needs_Pin_Not_Whole_Port);
       [[fallthrough]];
     case kind::WORD:
       ctx.requests.Need_TOGGLE = 1;
@@ -237,10 +188,10 @@ void Toggle_Statement(CompileContext& ctx) {
       make_output(ctx, p.port, p.tris, p.bit);
       break;
     }
-    case kind::DWORD: return Report_Error(ctx, Error_Code::Text, "TOGGLE does not support DWORD type variables");
+    case kind::DWORD: return Report_Error(ctx, Message::Toggle_Does_Not_Support_Dword_Type);
     case kind::FLOAT_CONSTANT:
-      return Report_Error(ctx, Error_Code::Text, "TOGGLE does not support floating point constants");
-    case kind::FLOAT: return Report_Error(ctx, Error_Code::Text, "TOGGLE does not support FLOAT type variables");
+      return Report_Error(ctx, Message::Toggle_Does_Not_Support_Floating_Point);
+    case kind::FLOAT: return Report_Error(ctx, Message::Toggle_Does_Not_Support_Float_Type);
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: return Report_Error(ctx, Error_Code::Array_Not_Supported, "TOGGLE");
     default: return Report_Error(ctx, Error_Code::Unsupported_Type, word);

@@ -2,8 +2,8 @@
 #include "state/context.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
-#include "emit/scanner.h"
-#include "statements/core/settings.h"
+#include "front_end/scanner.h"
+#include "statements/core/settings_statements.h"
 
 namespace kestra {
 

@@ -15,7 +15,10 @@ namespace kestra {
 struct CompileContext;
 
 // Declarations. DECLARE and the other settings statements:
-// statements/core/settings.h.
+// statements/core/settings_statements.h.
+// Inverts one bit of a pin or variable in place.
+void Toggle_Bit_Inline(CompileContext& ctx, const std::string& name, int bit);
+
 void Dim_Statement(CompileContext& ctx);
 void Symbol_Statement(CompileContext& ctx);
 void Assignment_Statement(CompileContext& ctx);  // any word no other statement took

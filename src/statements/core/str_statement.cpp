@@ -10,9 +10,9 @@
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/value_functions.h"
 #include "state/context.h"
@@ -22,9 +22,8 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
-#include "statements/text_io/item_operands.h"
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
@@ -33,7 +32,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-constexpr const char* kTooMany = "Too many values for the length of the assignment ARRAY";
 
 struct Destination {
   Operand array;  // its bit: the element count
@@ -62,7 +60,7 @@ bool string_literal(Ctx& ctx, Destination& d) {
     const char c = Raw_Char_At(ctx, scan.Line_Pos);
     if (c == '"') break;
     if (d.full()) {
-      Report_Error(ctx, Error_Code::Text, kTooMany);
+      Report_Error(ctx, Message::Too_Many_Values_For_Array);
       return false;
     }
     if (first || c != previous) Emit_Movlw(ctx, character_literal(c));
@@ -82,7 +80,7 @@ bool single_value(Ctx& ctx, Destination& d) {
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return false;
   if (d.full()) {
-    Report_Error(ctx, Error_Code::Text, kTooMany);
+    Report_Error(ctx, Message::Too_Many_Values_For_Array);
     return false;
   }
   const Operand element{Kind::BYTE, d.element()};
@@ -111,17 +109,15 @@ bool single_value(Ctx& ctx, Destination& d) {
 // STR source[\length]: elements 0 to length - 1 copied through a BYTE
 // temporary index, PP7 carrying each byte.
 bool array_copy(Ctx& ctx, const Destination& d) {
-  Operand source;
-  std::string source_name;
-  uint32_t count = 0;
-  bool given = false;
-  if (!Read_Str_Operands(ctx, source, source_name, count, &given)) return false;
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  const auto& [source, source_name, count, given] = *list;
   const uint32_t length = given ? count : uint32_t(d.array.bit);
   // The loop counts a byte index to the length: 0 would run it 256 times,
   // beyond the destination it would write past the array.
   const uint32_t most = std::min<uint32_t>(uint32_t(d.array.bit), 255);
   if (length == 0 || length > most) {
-    Report_Error(ctx, Error_Code::Text, "STR length must be from 1 to " + std::to_string(most));
+    Report_Error(ctx, Message::Str_Length_Range, {std::to_string(most)});
     return false;
   }
   const std::string index = Push_Temp_Variable(ctx, kind::BYTE);
@@ -157,8 +153,8 @@ void Str_Statement(CompileContext& ctx) {
   const auto array = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
   if (!array || ctx.diag.Errors_Raised != errors) return;
   if (array->kind != kind::BYTE_ARRAY)
-    return Report_Error(ctx, Error_Code::Text, "Assignment Variable must be a BYTE array");
-  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Error_Code::Text, "Operator missing");
+    return Report_Error(ctx, Message::Assignment_Variable_Byte_Array);
+  if (Peek_Nonblank_Char(ctx) != '=') return Report_Error(ctx, Message::Operator_Missing);
   Step_Over(ctx);
   Destination d{*array};
   while (true) {
@@ -239,9 +235,7 @@ bool point_at_array(Ctx& ctx, const Operand& array) {
     return true;
   }
   if (!fits_one_bank(ctx, array)) {
-    Report_Error(ctx, Error_Code::Text,
-                 "Assignment BYTE Array must fit into a single RAM bank for CHR$. Relocation of "
-                 "the array is required");
+    Report_Error(ctx, Message::Assignment_Byte_Array_Fit_Into_Single);
     return false;
   }
   if (address >= 256) Emit_Bsf_Nobank(ctx, "STATUS", 7);
@@ -278,7 +272,7 @@ bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
   for (const ChrWord& w : kChrWords)
     if (word == w.word) chosen = &w;
   if (!chosen) {
-    Report_Error(ctx, Error_Code::Text, "Unknown Conversion type in CHR$");
+    Report_Error(ctx, Message::Unknown_Conversion_Type_Chr);
     return false;
   }
   if (uint32_t(array.bit) < chosen->smallest_array)

@@ -10,8 +10,8 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
@@ -21,7 +21,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 #include "statements/core/value_function_steps.h"
 
@@ -30,7 +30,7 @@ namespace kestra {
 namespace {
 
 using Ctx = CompileContext;
-using Form = FunctionArgument::Form;
+using Form = Value_Operand::Form;
 
 const Operand kW{Kind::WREG, ""};
 
@@ -42,16 +42,16 @@ struct Trig {
   const char* word;
   uint8_t LibraryRequestFlags::*flag;
   const char* routine;
-  const char* float_destination;  // the refusal of a FLOAT destination
+  Message float_destination;  // the refusal of a FLOAT destination
 };
 
 constexpr Trig kSin{"SIN", &LibraryRequestFlags::Need_SIN, "Sin",
-                    "SIN command cannot return its value to a FLOAT type variable"};
+                    Message::Sin_Into_Float};
 constexpr Trig kCos{"COS", &LibraryRequestFlags::Need_COS, "cos",
-                    "COS command cannot return its value to a FLOAT type veriable"};
+                    Message::Cos_Into_Float};
 
 // The angle into W, negated or complemented at the operand's width.
-void angle_into_w(Ctx& ctx, const Trig& t, char sign, const FunctionArgument& a) {
+void angle_into_w(Ctx& ctx, const Trig& t, char sign, const Value_Operand& a) {
   const Operand pp0{Kind::BYTE, "PP0"};
   if (a.form == Form::Expression) {
     if (sign == ' ') return Compile_Expression(ctx, Operand{Kind::WREG, "NONE"});
@@ -78,8 +78,7 @@ void angle_into_w(Ctx& ctx, const Trig& t, char sign, const FunctionArgument& a)
       if (sign != ' ') Unary_Operation(ctx, op_of(sign), kW, kW);
       return;
     case kind::FLOAT_CONSTANT:
-      return Report_Error(ctx, Error_Code::Text,
-                          std::string("Floating point values not supported with ") + t.word);
+      return Report_Error(ctx, Message::Floating_Point_Values_Not_Supported, {t.word});
     default:
       return;
   }
@@ -96,7 +95,7 @@ void sign_extend(Ctx& ctx, const Operand& dest, int bytes) {
 }
 
 void store_signed_byte(Ctx& ctx, const Trig& t, const Operand& dest) {
-  if (dest.kind == kind::FLOAT) return Report_Error(ctx, Error_Code::Text, t.float_destination);
+  if (dest.kind == kind::FLOAT) return Report_Error(ctx, t.float_destination);
   Store_Byte_Result(ctx, "PP0", dest);
   if (dest.kind == kind::WORD) sign_extend(ctx, dest, 2);
   if (dest.kind == kind::DWORD && !On_Core_12(ctx)) sign_extend(ctx, dest, 4);
@@ -108,7 +107,7 @@ void trig_function(Ctx& ctx, const Trig& t, const Operand& dest) {
   if (On_Core_12(ctx)) Declare_System_Variable(ctx, "PP0H");
   const char c = Skip_Unary_Sign(ctx);
   const char sign = c == '-' || c == '~' ? c : ' ';
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   angle_into_w(ctx, t, sign, a);
   ctx.requests.*t.flag = 1;
@@ -125,7 +124,7 @@ void declare_digit_32(Ctx& ctx) {
 }
 
 // The value into PP0 at 16 or 32 bits; false when it was refused.
-bool digit_value(Ctx& ctx, const FunctionArgument& a, bool& wide) {
+bool digit_value(Ctx& ctx, const Value_Operand& a, bool& wide) {
   const Operand pp0_word{Kind::WORD, "PP0"}, pp0_dword{Kind::DWORD, "PP0"};
   if (a.form == Form::Expression) {
     wide = a.has_dword;
@@ -156,10 +155,10 @@ bool digit_value(Ctx& ctx, const FunctionArgument& a, bool& wide) {
       Read_Element(ctx, o, pp0_word);
       return true;
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "Floating point values not supported with DIG");
+      Report_Error(ctx, Message::Floating_Point_Values_Not_Supported_Dig);
       return false;
     case kind::FLOAT:
-      Report_Error(ctx, Error_Code::Text, "FLOAT variable types not supported with DIG");
+      Report_Error(ctx, Message::Float_Variable_Types_Not_Supported_Dig);
       return false;
     default:
       return true;
@@ -168,7 +167,7 @@ bool digit_value(Ctx& ctx, const FunctionArgument& a, bool& wide) {
 
 // The digit number into W. An expression may call routines that use PP0,
 // so the value waits in a temporary meanwhile.
-void digit_number_into_w(Ctx& ctx, const FunctionArgument& n, bool wide) {
+void digit_number_into_w(Ctx& ctx, const Value_Operand& n, bool wide) {
   if (n.form == Form::Expression) {
     const Kind k = wide ? kind::DWORD : kind::WORD;
     const Operand pp0{k, "PP0"}, saved{k, Push_Temp_Variable(ctx, k)};
@@ -218,12 +217,12 @@ void Cos_Function(CompileContext& ctx, const Operand& dest) { trig_function(ctx,
 void Dig_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   Declare_Registers(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"});
-  const FunctionArgument value = Read_Function_Argument(ctx);
+  const Value_Operand value = Read_Value_Operand(ctx);
   if (value.form == Form::Missing) return;
   bool wide = false;
   if (!digit_value(ctx, value, wide)) return;
   if (!Expect_Comma(ctx)) return;
-  const FunctionArgument number = Read_Function_Argument(ctx);
+  const Value_Operand number = Read_Value_Operand(ctx);
   if (number.form == Form::Missing) return;
   digit_number_into_w(ctx, number, wide);
   if (wide) ctx.requests.Need_DIG32 = 1;
@@ -286,7 +285,7 @@ void Random_Command(CompileContext& ctx, bool as_function, Operand& dest) {
 void Seed_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   const Operand state{Kind::WORD, random_state(ctx)};
-  const FunctionArgument a = Read_Function_Argument(ctx);
+  const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {
     Compile_Expression(ctx, state);

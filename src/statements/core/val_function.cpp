@@ -5,8 +5,8 @@
 #include <string>
 
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/typed_moves.h"
 #include "expression/value_functions.h"
@@ -70,7 +70,7 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   const auto array = Lookup_Operand(ctx, true, name);
   if (!array) return;
   if (array->kind != Kind::BYTE_ARRAY)
-    return Report_Error(ctx, Error_Code::Text, "Must be a BYTE array for VAL command");
+    return Report_Error(ctx, Message::Byte_Array_Val_Command);
   const uint32_t address = Variable_Address(ctx, array->name);
   // IRP reaches banks 2 and 3; it is cleared again after the call, as the
   // program's other indirect accesses expect it.
@@ -80,9 +80,7 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
     else Load_Const_To_Word(ctx, std::to_string(address), "FSR0L");
   } else {
     if (!Array_Fits_One_Bank(ctx, array->name))
-      return Report_Error(ctx, Error_Code::Text,
-                          "BYTE Array must fit into a single RAM bank for VAL. Relocation of the "
-                          "array is required");
+      return Report_Error(ctx, Message::Byte_Array_Fit_Into_Single_Ram);
     if (upper) Emit_Bsf_Nobank(ctx, "STATUS", 7);
     Emit_Movlw(ctx, std::to_string(address & 255));
   }
@@ -90,11 +88,11 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   Read_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (word.empty())
-    return Report_Error(ctx, Error_Code::Text, "DEC, HEX, or BIN text expected in VAL");
+    return Report_Error(ctx, Message::Dec_Hex_Bin_Text_Expected_Val);
   const Conversion* conversion = nullptr;
   for (const auto& c : kConversions)
     if (word == c.word) conversion = &c;
-  if (!conversion) return Report_Error(ctx, Error_Code::Text, "Unknown Conversion type in VAL");
+  if (!conversion) return Report_Error(ctx, Message::Unknown_Conversion_Type_Val);
   if (word == "DEC") declare(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH"});
   if (word == "HEX") declare(ctx, {"PP1H"});
   ctx.requests.*conversion->flag = 1;

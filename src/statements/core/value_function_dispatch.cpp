@@ -4,7 +4,7 @@
 // and UNTIL share the numbers of SIN and COS but are statements.
 #include <string>
 
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "expression/value_functions.h"
 #include "state/context.h"
 #include "state/device.h"

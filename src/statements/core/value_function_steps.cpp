@@ -1,7 +1,7 @@
 #include "statements/core/value_function_steps.h"
 
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
@@ -10,24 +10,9 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 
 namespace kestra {
-
-FunctionArgument Read_Function_Argument(CompileContext& ctx) {
-  FunctionArgument a;
-  if (Count_Expression_Operands(ctx) > 1) {
-    a.form = FunctionArgument::Form::Expression;
-    a.has_dword = ctx.expr.Expr_Has_Dword;
-    return a;
-  }
-  std::string word;
-  const auto o = Read_Statement_Operand(ctx, word);
-  if (!o) return a;
-  a.form = FunctionArgument::Form::Single;
-  a.operand = *o;
-  return a;
-}
 
 void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> names) {
   for (const char* n : names) Declare_System_Variable(ctx, n);

@@ -1,4 +1,5 @@
-// Steps the value-function handlers share: reading the argument, declaring
+// Steps the value-function handlers share (their argument is a value
+// operand, statements/operand_forms.h): declaring
 // the routine's registers, and storing a routine's result into the
 // destination by its kind. On the 14- and 16-bit cores a routine returns
 // its low byte in W (the upper bytes in an accumulator); on the 12-bit core
@@ -9,24 +10,11 @@
 #include <string>
 
 #include "state/operand.h"
+#include "statements/operand_forms.h"
 
 namespace kestra {
 
 struct CompileContext;
-
-struct FunctionArgument {
-  enum class Form : uint8_t {
-    Missing,     // error 15, or a name the lookup refused: the handler stops
-    Expression,  // two or more operands, not yet read; has_dword from the count
-    Single,      // one operand, read and looked up; an array's "[" is next
-  };
-  Form form = Form::Missing;
-  Operand operand;
-  bool has_dword = false;
-};
-
-// The argument at the scan position.
-FunctionArgument Read_Function_Argument(CompileContext& ctx);
 
 void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> names);
 

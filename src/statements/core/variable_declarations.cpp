@@ -17,9 +17,9 @@
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
 #include "emit/bank_select.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"
@@ -38,8 +38,8 @@ constexpr uint32_t kMaxArrayElements = 65535;
 
 uint32_t errors_raised(const Ctx& ctx) { return ctx.diag.Errors_Raised; }
 
-bool four_bytes(int type) { return type == kind::DWORD || type == kind::FLOAT; }
-bool numeric_constant(int type) {
+bool four_bytes(Kind type) { return type == kind::DWORD || type == kind::FLOAT; }
+bool numeric_constant(Kind type) {
   return type == kind::CONSTANT || type == kind::FLOAT_CONSTANT;
 }
 
@@ -49,21 +49,21 @@ Operand looked_up(Ctx& ctx, bool report, const std::string& text) {
 }
 
 // Adds one record; false when Add_Variable refused it (RAM full, table full).
-bool add_record(Ctx& ctx, bool allocate, const std::string& name, int vk, bool listed, int type,
+bool add_record(Ctx& ctx, bool allocate, const std::string& name, int vk, bool listed, Kind type,
                 int bit, const std::string& base) {
   const uint32_t count = ctx.sym.Var_Count();
-  Add_Variable(ctx, allocate, name, vk, listed, Operand{Kind(type), base, bit});
+  Add_Variable(ctx, allocate, name, vk, listed, Operand{type, base, bit});
   return ctx.sym.Var_Count() != count;
 }
 
 // A record without RAM at a given address (aliases, constants).
-bool add_named(Ctx& ctx, const std::string& name, int vk, bool listed, int type, int bit,
+bool add_named(Ctx& ctx, const std::string& name, int vk, bool listed, Kind type, int bit,
                const std::string& base, uint32_t address) {
   ctx.sym.Record_Address = address;
   return add_record(ctx, false, name, vk, listed, type, bit, base);
 }
 
-bool add_alias(Ctx& ctx, const std::string& name, bool listed, int type, int bit,
+bool add_alias(Ctx& ctx, const std::string& name, bool listed, Kind type, int bit,
                const std::string& base, uint32_t address) {
   return add_named(ctx, name, var_kind::ALIAS, listed, type, bit, base, address);
 }
@@ -72,9 +72,9 @@ bool add_alias(Ctx& ctx, const std::string& name, bool listed, int type, int bit
 // (BYTE) as the type needs them.
 struct Part {
   const char* suffix;
-  int type;
+  Kind type;
 };
-std::vector<Part> parts_of(int type) {
+std::vector<Part> parts_of(Kind type) {
   std::vector<Part> parts{{"", type}};
   if (type == kind::WORD || four_bytes(type)) parts.push_back({"H", kind::BYTE});
   if (four_bytes(type)) {
@@ -104,8 +104,7 @@ std::optional<uint32_t> at_address(Ctx& ctx, const std::string& name) {
   if (!address) return address;
   const std::string wide = Wide_Literal_Between(ctx, from, ctx.scan.Line_Pos);
   if (wide.empty()) return address;
-  Report_Error(ctx, Error_Code::Text,
-               "Variable '" + name + "' AT address " + wide + " does not fit 32 bits");
+  Report_Error(ctx, Message::Variable_Address_Does_Not_Fit_32, {name, wide});
   return std::nullopt;
 }
 
@@ -117,11 +116,11 @@ bool refused_name(Ctx& ctx, const std::string& name) {
     return true;
   }
   if (Is_Number_Start(name[0])) {
-    Report_Error(ctx, Error_Code::Text, "Variable names cannot start with a numeric value");
+    Report_Error(ctx, Message::Variable_Names_Cannot_Start_Numeric_Value);
     return true;
   }
   if (const char c = Character_Assembler_Refuses(name)) {
-    Report_Error(ctx, Error_Code::Text, std::string("Variable names cannot contain the character '") + c + "'");
+    Report_Error(ctx, Message::Variable_Names_Cannot_Contain_Character, {std::string(1, c)});
     return true;
   }
   return false;
@@ -129,12 +128,12 @@ bool refused_name(Ctx& ctx, const std::string& name) {
 
 // Bytes of storage behind a variable's name (an array's head names one
 // element).
-int byte_width(int type) {
+int byte_width(Kind type) {
   if (four_bytes(type)) return 4;
   return type == kind::WORD || type == kind::WORD_ARRAY ? 2 : 1;
 }
 
-std::string type_name(int type) {
+std::string type_name(Kind type) {
   switch (type) {
     case kind::BYTE: return "BYTE";
     case kind::WORD: return "WORD";
@@ -149,9 +148,7 @@ std::string type_name(int type) {
 bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes) {
   const uint32_t highest = ctx.dev.Highest_Data_Address();
   if (address <= highest && bytes - 1 <= highest - address) return true;
-  Report_Error(ctx, Error_Code::Text, "Variable '" + name + "' AT address " + std::to_string(address) +
-                           " does not fit the RAM of the PICmicro. Highest address is " +
-                           std::to_string(highest));
+  Report_Error(ctx, Message::Variable_Address_Does_Not_Fit_Ram, {name, std::to_string(address), std::to_string(highest)});
   return false;
 }
 
@@ -192,7 +189,7 @@ int32_t decimal_value(const std::string& text) {
   return int32_t(uint32_t(std::strtoll(text.c_str(), nullptr, 10)));
 }
 
-void declare_scalar(Ctx& ctx, std::string name, int type) {
+void declare_scalar(Ctx& ctx, std::string name, Kind type) {
   auto& sym = ctx.sym;
   auto& scan = ctx.scan;
   Safe_Asm_Name(ctx, name);
@@ -204,7 +201,7 @@ void declare_scalar(Ctx& ctx, std::string name, int type) {
   if (modifier == "SYSTEM") {
     std::string probe = name;
     if (const auto earlier = Find_Variable(ctx, false, probe); earlier && earlier->kind != type) {
-      Report_Error(ctx, Error_Code::Text, "Variable '" + name + "' Declared earlier as a different type");
+      Report_Error(ctx, Message::Variable_Declared_Earlier_Different_Type, {name});
       return;
     }
     Read_Word(ctx);
@@ -270,10 +267,7 @@ bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
   for (uint32_t j = 0; j < at.size() && j < 256; ++j) {
     const uint32_t reached = one_bank ? start + j : Library_Array_Byte_Address(dev, start, j);
     if (reached == at[j]) continue;
-    Report_Error(ctx, Error_Code::Text,
-                 "ARRAY '" + name + "' AT address " + std::to_string(address) +
-                     " cannot be reached by a variable index. Place it within one RAM bank" +
-                     (non_banked ? "" : ", or declare it NON_BANKED"));
+    Report_Error(ctx, Message::Array_Address_Cannot_Reached_Variable_Index, {name, std::to_string(address), (non_banked ? "" : ", or declare it NON_BANKED")});
     return false;
   }
   return true;
@@ -282,11 +276,11 @@ bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPla
   Peek_Word(ctx);
   const std::string modifier = ctx.scan.Current_Word;
   if (modifier == "SYSTEM") {
-    Report_Error(ctx, Error_Code::Text, "ARRAYS not allowed as SYSTEM variables");
+    Report_Error(ctx, Message::Arrays_Not_Allowed_System_Variables);
     return false;
   }
   if (modifier == "NO_LIST") {
-    Report_Error(ctx, Error_Code::Text, "Cannot hide an ARRAY");
+    Report_Error(ctx, Message::Cannot_Hide_Array);
     return false;
   }
   if (modifier != "AT") return true;
@@ -347,7 +341,7 @@ void dim_value(Ctx& ctx, const std::string& name, std::string word, uint32_t rem
     return constant_from_expression(ctx, name);
   }
   if (!word.empty() && Find_Label(ctx, false, word) == 1) return Declare_Alias(ctx, name, word);
-  Report_Error(ctx, Error_Code::Text, "Variable type declaration missing or incorrect");
+  Report_Error(ctx, Message::Variable_Type_Declaration_Missing_Incorrect);
 }
 
 // One DIM item; false when it was refused (the list ends there).
@@ -357,7 +351,7 @@ bool dim_item(Ctx& ctx) {
   Read_Word(ctx);
   std::string name = scan.Current_Word;
   if (name.empty()) {
-    Report_Error(ctx, Error_Code::Text, "Missing Variable name");
+    Report_Error(ctx, Message::Missing_Variable_Name);
     return false;
   }
   Safe_Asm_Name(ctx, name);
@@ -378,8 +372,7 @@ bool dim_item(Ctx& ctx) {
     if (!value) return false;
     count = *value;
     if (count == 0) {
-      Report_Error(ctx, Error_Code::Text,
-                   "Too few elements in ARRAY '" + name + "' Declaration. Minimum value is 1");
+      Report_Error(ctx, Message::Too_Few_Elements_Array_Declaration_Minimum, {name});
       return false;
     }
     if (Peek_Nonblank_Char(ctx) != ']') {
@@ -395,14 +388,12 @@ bool dim_item(Ctx& ctx) {
   auto declare_bytes = [&] {
     if (!is_array) return Declare_Byte_Variable(ctx, name);
     if (count > kMaxArrayElements)
-      return Report_Error(ctx, Error_Code::Text, "Too many elements in ARRAY '" + name +
-                                      "' Declaration. Maximum value is " +
-                                      std::to_string(kMaxArrayElements));
+      return Report_Error(ctx, Message::Too_Many_Elements_Array_Declaration_Maximum, {name, std::to_string(kMaxArrayElements)});
     Declare_Byte_Array(ctx, name, uint16_t(count));
   };
   if (Peek_Nonblank_Char(ctx) == '=') {
     // Declared all the same, so that later lines do not fail on the name.
-    Report_Error(ctx, Error_Code::Text, "DIM statement requires an AS directive");
+    Report_Error(ctx, Message::Dim_Statement_Requires_Directive);
     declare_bytes();
     return false;
   }
@@ -419,28 +410,26 @@ bool dim_item(Ctx& ctx) {
   const bool core12 = ctx.dev.Device_Core == 12;
 
   if (type == "FLOAT") {
-    if (is_array) Report_Error(ctx, Error_Code::Text, "FLOAT arrays not implemented.");
+    if (is_array) Report_Error(ctx, Message::Float_Arrays_Not_Implemented);
     else if (core12) Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOAT variables");
     else Declare_Float_Variable(ctx, name);
   } else if (type == "DWORD") {
     if (is_array)
-      Report_Error(ctx, Error_Code::Text, "DWORD arrays not implemented yet. Hopefully, in the next release");
+      Report_Error(ctx, Message::Dword_Arrays_Not_Implemented_Yet_Hopefully);
     else if (core12) Report_Error(ctx, Error_Code::Not_On_12_Bit, "DWORD variables");
     else Declare_Dword_Variable(ctx, name);
   } else if (type == "WORD") {
     if (!is_array) Declare_Word_Variable(ctx, name);
     else if (count > 128)
-      Report_Error(ctx, Error_Code::Text, "Too many elements in WORD array '" + name +
-                               "' declaration. Maximum value is 128");
+      Report_Error(ctx, Message::Too_Many_Elements_Word_Array_Declaration, {name});
     else Declare_Word_Array(ctx, name, uint16_t(count));
   } else if (type == "BYTE") {
     if (!is_array) Declare_Byte_Variable(ctx, name);
     else if (count > 256)
-      Report_Error(ctx, Error_Code::Text, "Too many elements in BYTE array '" + name +
-                               "' declaration. Maximum value is 256");
+      Report_Error(ctx, Message::Too_Many_Elements_Byte_Array_Declaration, {name});
     else Declare_Byte_Array(ctx, name, uint16_t(count));
   } else if (type == "BIT" || type == "BOOLEAN") {
-    if (is_array) Report_Error(ctx, Error_Code::Text, "BIT arrays not supported in this version of the compiler");
+    if (is_array) Report_Error(ctx, Message::Bit_Arrays_Not_Supported_Version_Compiler);
     else Declare_Bit_Variable(ctx, name);
   } else {
     dim_value(ctx, name, type, remembered, first);
@@ -453,7 +442,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   auto& scan = ctx.scan;
   Read_Operand_Word(ctx);
   const std::string value = scan.Current_Word;
-  if (value.empty() && first != '(') return Report_Error(ctx, Error_Code::Text, "Missing Constant value");
+  if (value.empty() && first != '(') return Report_Error(ctx, Message::Missing_Constant_Value);
   if (ctx.drv.Compile_Pass < 4 && Check_Duplicate_Variable(ctx, name)) return;
   if (refused_name(ctx, name)) return;
 
@@ -462,7 +451,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
     scan.Line_Pos = remembered;
     return integer_constant(ctx, name);
   }
-  if (!Is_Name_Start(first)) return Report_Error(ctx, Error_Code::Text, "Constant declaration missing");
+  if (!Is_Name_Start(first)) return Report_Error(ctx, Message::Constant_Declaration_Missing);
 
   const uint32_t before = errors_raised(ctx);
   const Operand o = looked_up(ctx, true, value);
@@ -487,7 +476,7 @@ void con_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
     default:
-      return Report_Error(ctx, Error_Code::Text, "Unknown CONSTANT Declaration");
+      return Report_Error(ctx, Message::Unknown_Constant_Declaration);
   }
 }
 
@@ -497,7 +486,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   auto& scan = ctx.scan;
   Read_Operand_Word(ctx);
   const std::string value = scan.Current_Word;
-  if (value.empty() && first != '(') return Report_Error(ctx, Error_Code::Text, "Missing Variable name");
+  if (value.empty() && first != '(') return Report_Error(ctx, Message::Missing_Variable_Name);
   if (Check_Duplicate_Variable(ctx, name)) return;
   if (refused_name(ctx, name)) return;
 
@@ -513,12 +502,10 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
     if (!count) return;
     const uint32_t most = is_byte ? 256 : 128;
     if (*count > most)
-      return Report_Error(ctx, Error_Code::Text, "Too many elements in " + value + " array '" + name +
-                                      "' declaration. Maximum value is " + std::to_string(most));
+      return Report_Error(ctx, Message::Too_Many_Elements_Of_Type, {value, name, std::to_string(most)});
     if (*count == 0)
-      return Report_Error(ctx, Error_Code::Text, "Too few elements in " + value + " array '" + name +
-                                      "' declaration. Minimum value is 1");
-    if (Peek_Nonblank_Char(ctx) != ']') return Report_Error(ctx, Error_Code::Text, "']' missing");
+      return Report_Error(ctx, Message::Too_Few_Elements_Of_Type, {value, name});
+    if (Peek_Nonblank_Char(ctx) != ']') return Report_Error(ctx, Message::Close_Square_Bracket_Missing);
     Step_Over(ctx);
     if (is_byte) Declare_Byte_Array(ctx, name, uint16_t(*count));
     else Declare_Word_Array(ctx, name, uint16_t(*count));
@@ -527,10 +514,9 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
   if (value == "DWORD" || value == "FLOAT" || value == "BIT") {
     if (Peek_Nonblank_Char(ctx) == '[') {
       if (value == "DWORD")
-        return Report_Error(ctx, Error_Code::Text,
-                            "DWORD arrays not implemented yet. Hopefully, in the next release");
-      if (value == "FLOAT") return Report_Error(ctx, Error_Code::Text, "FLOAT arrays not implemented yet.");
-      return Report_Error(ctx, Error_Code::Text, "BIT arrays are not supported in this version of the compiler");
+        return Report_Error(ctx, Message::Dword_Arrays_Not_Implemented_Yet_Hopefully);
+      if (value == "FLOAT") return Report_Error(ctx, Message::Float_Arrays_Not_Implemented_Yet);
+      return Report_Error(ctx, Message::Bit_Arrays_Are_Not_Supported);
     }
     if (value == "DWORD") Declare_Dword_Variable(ctx, name);
     else if (value == "FLOAT") Declare_Float_Variable(ctx, name);
@@ -542,7 +528,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
     return integer_constant(ctx, name);
   }
   if (!Is_Name_Start(first))
-    return Report_Error(ctx, Error_Code::Text, "Variable type declaration missing or incorrect");
+    return Report_Error(ctx, Message::Variable_Type_Declaration_Missing_Incorrect);
 
   const uint32_t before = errors_raised(ctx);
   const Operand o = looked_up(ctx, true, value);
@@ -562,9 +548,9 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       const Operand v = looked_up(ctx, true, variable);
       if (errors_raised(ctx) != before) return;
       if (Current_Char(ctx) != '.') return Declare_Alias(ctx, name, variable);
-      const int type = v.kind;
+      const Kind type = v.kind;
       if (type == kind::BYTE || type == kind::BYTE_ARRAY)
-        return Report_Error(ctx, Error_Code::Text, "Cannot extract a lowbyte/highbyte from a BYTE variable");
+        return Report_Error(ctx, Message::Cannot_Extract_Lowbyte_Highbyte_From_Byte);
       Step_Over(ctx);
       Read_Word(ctx);
       return Declare_Part_Alias(ctx, name, variable, scan.Current_Word);
@@ -575,7 +561,7 @@ void var_declaration(Ctx& ctx, const std::string& name, uint32_t remembered, cha
       scan.Line_Pos = remembered;
       return integer_constant(ctx, name);
     default:
-      return Report_Error(ctx, Error_Code::Text, "Variable type declaration missing or incorrect");
+      return Report_Error(ctx, Message::Variable_Type_Declaration_Missing_Incorrect);
   }
 }
 
@@ -622,23 +608,23 @@ void Declare_Bit_Alias(Ctx& ctx, std::string alias, std::string variable,
   Safe_Asm_Name(ctx, alias);
   if (Check_Duplicate_Variable(ctx, alias)) return;
   const uint32_t bit = Parse_Number(ctx, bit_text);
-  if (bit >= 32) return Report_Error(ctx, Error_Code::Text, "Bit out of range. Only 0 to 31 allowed");
+  if (bit >= 32) return Report_Error(ctx, Message::Bit_Out_Range_0_31_Allowed);
   const std::string written = variable;
   const auto found = Find_Variable(ctx, true, variable);
   if (!found) return;
-  const int type = found->kind;
+  const Kind type = found->kind;
   const std::string& base = found->name;
   const uint32_t address = found->address;
   if (type == kind::CONSTANT)
-    return Report_Error(ctx, Error_Code::Text, "Cannot assign a bit to a constant declaration");
-  if (type == kind::BIT) return Report_Error(ctx, Error_Code::Text, "Cannot assign a bit, to a bit declaration");
+    return Report_Error(ctx, Message::Cannot_Assign_Bit_Constant_Declaration);
+  if (type == kind::BIT) return Report_Error(ctx, Message::Cannot_Assign_Bit_Bit_Declaration);
 
   if (type == kind::BYTE) {
-    if (bit > 7) return Report_Error(ctx, Error_Code::Text, "Variable '" + written + "' Only has 8-bits");
+    if (bit > 7) return Report_Error(ctx, Message::Variable_8_Bits, {written});
     add_alias(ctx, alias, true, kind::BIT, int(bit), base, address);
   } else if (type == kind::WORD || four_bytes(type)) {
     if (type == kind::WORD && bit > 15)
-      return Report_Error(ctx, Error_Code::Text, "Variable '" + written + "' Only has 16-bits");
+      return Report_Error(ctx, Message::Variable_16_Bits, {written});
     const uint32_t part = bit / 8;
     add_alias(ctx, alias, false, kind::BIT, int(bit % 8), base + kPartSuffix[part],
               address + part);
@@ -656,7 +642,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
       part == "WORD1";
   const auto found = Find_Variable(ctx, true, variable);
   if (!found) return;
-  const int type = found->kind;
+  const Kind type = found->kind;
   const int size = found->bit;
   const std::string& base = found->name;
   const uint32_t address = found->address;
@@ -666,16 +652,16 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     std::string word = part;
     const auto bit_constant = Find_Variable(ctx, true, word);
     if (!bit_constant) return;
-    const int word_type = bit_constant->kind;
+    const Kind word_type = bit_constant->kind;
     const uint32_t bit = bit_constant->address;
-    if (bit >= 32) return Report_Error(ctx, Error_Code::Text, "Bit number out of range! Only (0 to 31) allowed");
+    if (bit >= 32) return Report_Error(ctx, Message::Bit_Number_Out_Range_0_31);
     std::string byte = base + kPartSuffix[bit / 8];
     const auto holder = Find_Variable(ctx, true, byte);
     if (!holder) return;
     if (word_type == kind::BYTE || word_type == kind::WORD)
-      return Report_Error(ctx, Error_Code::Text, "Cannot Assign a VARIABLE to a BIT type variable");
+      return Report_Error(ctx, Message::Cannot_Assign_Variable_Bit_Type_Variable);
     if (word_type == kind::BIT)
-      return Report_Error(ctx, Error_Code::Text, "Cannot Assign a BIT to a BIT type variable");
+      return Report_Error(ctx, Message::Cannot_Assign_Bit_Bit_Type_Variable);
     add_alias(ctx, alias, true, kind::BIT, int(bit % 8), holder->name, holder->address);
     return;
   }
@@ -683,53 +669,50 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
   // BIT and constant refusals of the casts and extractions.
   auto refused = [&](const std::string& what) {
     if (type == kind::BIT) {
-      Report_Error(ctx, Error_Code::Text, "Cannot " + what + " from a BIT type Variable");
+      Report_Error(ctx, Message::Cannot_From_Bit_Type_Variable, {what});
       return true;
     }
     if (numeric_constant(type)) {
-      Report_Error(ctx, Error_Code::Text, "Cannot " + what + " from a Numeric Constant");
+      Report_Error(ctx, Message::Cannot_From_Numeric_Constant, {what});
       return true;
     }
     return false;
   };
-  auto alias_of = [&](int new_type, int byte) {
+  auto alias_of = [&](Kind new_type, int byte) {
     return add_alias(ctx, alias, true, new_type, size, base + kPartSuffix[byte],
                      address + uint32_t(byte));
   };
 
   if (part == "BYTE2" || part == "BYTE3") {
     if (!four_bytes(type))
-      return Report_Error(ctx, Error_Code::Text, part == "BYTE2"
-                                      ? "Only DWORD or FLOAT type variables contain a 3rd BYTE"
-                                      : "Only DWORD or FLOAT type variables contain a 4th BYTE");
+      return Report_Error(ctx, Message::Only_Four_Bytes_Contain_Byte,
+                          {part == "BYTE2" ? "3rd" : "4th"});
     alias_of(kind::BYTE, part == "BYTE2" ? 2 : 3);
   } else if (part == "WORD" || part == "DWORD" || part == "FLOAT") {
     if (refused("cast a " + part)) return;
     // The cast's bytes must all be the variable's own.
     if (byte_width(type) < (part == "WORD" ? 2 : 4))
-      return Report_Error(ctx, Error_Code::Text, "Cannot cast a " + part + " from a " + type_name(type) +
-                                      " type Variable");
+      return Report_Error(ctx, Message::Cannot_Cast_From_Type_Variable, {part, type_name(type)});
     alias_of(part == "WORD" ? kind::WORD : part == "DWORD" ? kind::DWORD : kind::FLOAT, 0);
   } else if (part == "LOWBYTE" || part == "BYTE0") {
     if (refused("extract a LOWBYTE")) return;
     alias_of(kind::BYTE, 0);
   } else if (part == "HIGHBYTE" || part == "BYTE1") {
     if (type == kind::BYTE)
-      return Report_Error(ctx, Error_Code::Text, "Cannot extract a HIGHBYTE from a BYTE type Variable");
+      return Report_Error(ctx, Message::Cannot_Extract_Highbyte_From_Byte_Type);
     if (refused("extract a HIGHBYTE")) return;
     alias_of(kind::BYTE, part == "HIGHBYTE" && four_bytes(type) ? 3 : 1);
   } else if (part == "LOWWORD" || part == "WORD0") {
     if (refused("extract a LOWWORD")) return;
     if (byte_width(type) < 2)
-      return Report_Error(ctx, Error_Code::Text, "Cannot extract a LOWWORD from a " + type_name(type) +
-                                      " type Variable");
+      return Report_Error(ctx, Message::Cannot_Extract_Lowword_From_Type_Variable, {type_name(type)});
     if (alias_of(kind::WORD, 0))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
   } else {  // HIGHWORD, WORD1
     if (type == kind::WORD)
-      return Report_Error(ctx, Error_Code::Text, "Cannot extract a HIGHWORD from a WORD type Variable");
+      return Report_Error(ctx, Message::Cannot_Extract_Highword_From_Word_Type);
     if (type == kind::BYTE)
-      return Report_Error(ctx, Error_Code::Text, "Cannot extract a HIGHWORD from a BYTE type Variable");
+      return Report_Error(ctx, Message::Cannot_Extract_Highword_From_Byte_Type);
     if (refused("extract a HIGHWORD")) return;
     if (alias_of(kind::WORD, 2))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "HHH", address + 3);
@@ -745,7 +728,7 @@ void Declare_Alias(Ctx& ctx, std::string alias, std::string target) {
   }
   const auto found = Find_Variable(ctx, true, target);
   if (!found) return;
-  const int type = found->kind;
+  const Kind type = found->kind;
   const std::string& base = found->name;
   const uint32_t address = found->address;
   if (!add_alias(ctx, alias, false, type, found->bit, base, address)) return;
@@ -805,7 +788,7 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
 
   // Each record at the byte AT placement worked out, else at the next free
   // one; element 0 shares the head's address.
-  auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
+  auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
                  uint32_t byte) {
     if (place.at) sym.Next_Ram_Address = place.bytes[byte];
     else Skip_Reserved_Ram(ctx);
@@ -842,7 +825,7 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   // byte).
   const int element_kind =
       place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
-  auto add = [&](const std::string& record, int vk, bool listed, int type, int size,
+  auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
                  bool advance, uint32_t byte, uint32_t shift) {
     if (place.at) sym.Next_Ram_Address = place.bytes[byte] + shift;
     else Skip_Reserved_Ram(ctx);
@@ -884,9 +867,9 @@ void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std:
 void Dim_Statement(Ctx& ctx) {
   auto& scan = ctx.scan;
   if (ctx.line.Label_On_Line)
-    return Report_Error(ctx, Error_Code::Text, "Label not allowed along side DIM statement");
+    return Report_Error(ctx, Message::Label_Not_Allowed_Along_Side_Dim);
   Peek_Word(ctx);
-  if (scan.Current_Word.empty()) return Report_Error(ctx, Error_Code::Text, "Missing Variable name");
+  if (scan.Current_Word.empty()) return Report_Error(ctx, Message::Missing_Variable_Name);
   if (Find_Keyword(scan.Current_Word).token != Token::None)
     return Report_Error(ctx, Error_Code::Protected_Keyword, scan.Current_Word);
   scan.List_Item_Count = 0;
@@ -904,9 +887,9 @@ namespace {
 void symbol_declaration(Ctx& ctx) {
   auto& scan = ctx.scan;
   if (ctx.line.Label_On_Line)
-    return Report_Error(ctx, Error_Code::Text, "Labels not allowed with SYMBOL statement");
+    return Report_Error(ctx, Message::Labels_Not_Allowed_Symbol_Statement);
   Peek_Word(ctx);
-  if (scan.Current_Word.empty()) return Report_Error(ctx, Error_Code::Text, "Missing Alias name");
+  if (scan.Current_Word.empty()) return Report_Error(ctx, Message::Missing_Alias_Name);
   if (Find_Keyword(scan.Current_Word).token != Token::None)
     return Report_Error(ctx, Error_Code::Protected_Keyword, scan.Current_Word);
   Read_Word(ctx);
@@ -916,7 +899,7 @@ void symbol_declaration(Ctx& ctx) {
   if (ctx.drv.Compile_Pass < 4) {
     std::string probe = name;
     if (Find_Variable(ctx, false, probe))
-      return Report_Error(ctx, Error_Code::Text, "Duplicate Declaration '" + name + "' ");
+      return Report_Error(ctx, Message::Duplicate_Declaration, {name});
   }
 
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
@@ -925,7 +908,7 @@ void symbol_declaration(Ctx& ctx) {
   Read_Word(ctx);
   std::string value = scan.Current_Word;
   if (value.empty() && first != '(' && first != '.')
-    return Report_Error(ctx, Error_Code::Text, "Missing Alias name");
+    return Report_Error(ctx, Message::Missing_Alias_Name);
   Safe_Asm_Name(ctx, value);
 
   std::string probe = value;
@@ -947,7 +930,7 @@ void symbol_declaration(Ctx& ctx) {
   }
   if (Find_Label(ctx, false, value) == 1) return Declare_Alias(ctx, name, value);
   Lookup_Operand(ctx, true, value);
-  Report_Error(ctx, Error_Code::Text, "Symbol declaration missing or incorrect");
+  Report_Error(ctx, Message::Symbol_Declaration_Missing_Incorrect);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // the library file.
 #include <string>
 
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -44,7 +44,7 @@ void Org_Statement(CompileContext& ctx) {
 
 void Config_Statement(CompileContext& ctx) {
   if (ctx.dev.Device_Core == 18)
-    return Report_Error(ctx, Error_Code::Text, "CONFIG command not supported with 16-bit core devices");
+    return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
   lib.Config_Text = "\t__CONFIG ";
   Emit_Line_Marker(ctx);
@@ -62,7 +62,7 @@ void Config_Statement(CompileContext& ctx) {
     } else if (const auto value = config_value(ctx, fuse)) {
       lib.Config_Text += std::to_string(*value) + "&";
     } else {
-      return Report_Error(ctx, Error_Code::Text, "Invalid Fuse setting [ " + fuse + " ]");
+      return Report_Error(ctx, Message::Invalid_Fuse_Setting, {fuse});
     }
     const char c = Peek_Nonblank_Char(ctx);
     const bool next = Next_Statement_Item(ctx);
@@ -77,7 +77,7 @@ void Config_Statement(CompileContext& ctx) {
 void Set_Osccal_Statement(CompileContext& ctx) {
   const auto& dev = ctx.dev;
   auto& lib = ctx.lib;
-  if (dev.Has_Internal_Osc == 0) return Report_Error(ctx, Error_Code::Text, "No on-board oscillator on this device");
+  if (dev.Has_Internal_Osc == 0) return Report_Error(ctx, Message::No_Board_Oscillator_Device);
   lib.Osccal_Used = true;
   const int32_t size = dev.Program_Memory_Size;
   if (dev.Device_Core != 12) {

@@ -3,7 +3,7 @@
 #include "state/device.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 
 namespace kestra {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "emit/bank_select.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -53,7 +53,7 @@ bool array_operand(CompileContext& ctx, const Operand& o) {
 
 bool float_operand(CompileContext& ctx, const Operand& o) {
   if (o.kind != Kind::FLOAT) return false;
-  Report_Error(ctx, Error_Code::Text, "FLOAT type variables are not compatible with ASM mnemonics");
+  Report_Error(ctx, Message::Float_Type_Variables_Not_Compatible_Asm);
   return true;
 }
 
@@ -89,7 +89,7 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
     if (array_operand(ctx, *o)) return out;
     if (float_operand(ctx, *o)) return out;
     if (o->kind == Kind::BIT) {
-      Report_Error(ctx, Error_Code::Text, "BIT type variables are not compatible with this mnemonic");
+      Report_Error(ctx, Message::Bit_Type_Variables_Not_Compatible_Mnemonic);
       return out;
     }
     if (register_kind(*o)) out.text = o->name;
@@ -120,7 +120,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
     std::string probe = bit;
     if (const auto v = Find_Variable(ctx, false, probe)) {
       if (v->kind != Kind::CONSTANT) {
-        Report_Error(ctx, Error_Code::Text, "Cannot assign a variable as a BIT");
+        Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
         return {reg};
       }
       bit = v->name;
@@ -195,7 +195,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
 
 void Error_Directive(CompileContext& ctx) {
   auto& scan = ctx.scan;
-  if (Peek_Nonblank_Char(ctx) != '"') return Report_Error(ctx, Error_Code::Text, "Missing quotes");
+  if (Peek_Nonblank_Char(ctx) != '"') return Report_Error(ctx, Message::Missing_Quotes);
   Step_Over(ctx);
   std::string text;
   while (!At_Line_End(ctx) && Raw_Char_At(ctx, scan.Line_Pos) != '"') {

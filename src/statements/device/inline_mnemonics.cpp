@@ -10,10 +10,10 @@
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/operator_dispatch.h"
 #include "operators/operation_keys.h"
 #include "operators/operator_unit.h"
@@ -85,7 +85,7 @@ void tris(Ctx& ctx) { Emit_Tris(ctx, word_after(ctx)); }
 
 void lfsr(Ctx& ctx) {
   if (ctx.dev.Lfsr_Needed == 0)
-    return Report_Error(ctx, Error_Code::Text, "LFSR mnemonic not supported on this device");
+    return Report_Error(ctx, Message::Lfsr_Mnemonic_Not_Supported_Device);
   Read_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
@@ -390,7 +390,7 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   const uint32_t errors = ctx.diag.Errors_Raised;
   const auto o = Lookup_Operand(ctx, true, word);
   if (ctx.diag.Errors_Raised != errors || !o) return;
-  if (o->kind != Kind::BYTE) return Report_Error(ctx, Error_Code::Text, m + " mnemonic only operates on BYTE variables");
+  if (o->kind != Kind::BYTE) return Report_Error(ctx, Message::Mnemonic_Operates_Byte_Variables, {m});
   const std::string var = o->name;
 
   switch (loop->jump) {

@@ -8,8 +8,8 @@
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -59,7 +59,7 @@ void switch_statement(CompileContext& ctx, Switch to) {
     }
     return;
   }
-  Report_Error(ctx, Error_Code::Text, on ? "Unknown ENABLE request" : "Unknown DISABLE request");
+  Report_Error(ctx, Message::Unknown_Enable_Request, {on ? "ENABLE" : "DISABLE"});
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void On_Interrupt_Statement(CompileContext& ctx) {
 void On_Low_Interrupt_Statement(CompileContext& ctx) {
   if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LOW PRIORITY INTERRUPTS");
   if (ctx.dev.Device_Core == 14)
-    return Report_Error(ctx, Error_Code::Text, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices");
+    return Report_Error(ctx, Message::Low_Priority_Interrupts_Not_Supported_14);
   const auto label = handler_label(ctx);
   if (!label) return;
   Find_Label(ctx, true, *label);
@@ -159,7 +159,7 @@ void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   auto& d = ctx.dispatch;
   if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   if (ctx.dev.Onboard_Usb == 1)
-    return Report_Error(ctx, Error_Code::Text, "BASIC interrupts cannot be implemented with USB");
+    return Report_Error(ctx, Message::Basic_Interrupts_Cannot_Implemented_Usb);
   if (d.Basic_Interrupt_Declared) return;
   const auto label = handler_label(ctx);
   if (!label) return;
@@ -198,7 +198,7 @@ void Exit_Debug_Statement(CompileContext& ctx) {
     case 12:
       return Report_Error(ctx, Error_Code::Not_On_12_Bit, "EXIT_DEBUG");
     case 18:
-      return Report_Error(ctx, Error_Code::Text, "EXIT_DEBUG not supported with 16-bit devices");
+      return Report_Error(ctx, Message::Exit_Debug_Not_Supported_16_Bit);
     default: {
       std::string addr = "DBG@ADDR";
       if (!Find_Variable(ctx, false, addr))

@@ -8,7 +8,7 @@
 namespace kestra {
 
 void Macro_Statement(CompileContext& ctx) {
-  Macro_Call(ctx, MacroForm::Statement, ctx.Statement_Word, 0, "X", 0);
+  Macro_Call(ctx, MacroForm::Statement, ctx.Statement_Word, kind::BYTE, "X", 0);
 }
 
 void Endm_Statement(CompileContext& ctx) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "emit/bank_select.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
 #include "expression/value_functions.h"
@@ -27,7 +27,6 @@ namespace kestra {
 namespace {
 
 constexpr int kMaxMacroArguments = 15;
-const char* const kLimitMessage = "Macro parameter limit of 15 exceeded";
 
 // Argument type codes, as the "Local" lines of every definition name them.
 namespace arg {
@@ -42,15 +41,15 @@ bool params_on(const CompileContext& ctx) { return ctx.settings.Macro_Params_On 
 // their own, which no BASIC word can spell.
 std::string unused_parameter(int place) { return "P@" + std::to_string(place); }
 
-uint8_t return_type_code(const std::string& word) {
-  if (word == "BYTE") return 0;
-  if (word == "WORD") return 1;
-  if (word == "DWORD") return 4;
-  if (word == "FLOAT") return 22;
-  return 255;
+Kind return_type(const std::string& word) {
+  if (word == "BYTE") return kind::BYTE;
+  if (word == "WORD") return kind::WORD;
+  if (word == "DWORD") return kind::DWORD;
+  if (word == "FLOAT") return kind::FLOAT;
+  return kind::NONE;
 }
 
-void store_return_type(CompileContext& ctx, const std::string& name, uint8_t type) {
+void store_return_type(CompileContext& ctx, const std::string& name, Kind type) {
   for (auto& m : ctx.sym.Macro_Table)
     if (m.Macro_Name == name) m.Macro_Return_Type = type;
 }
@@ -70,8 +69,8 @@ void definition(CompileContext& ctx, const std::string& name) {
     if (Peek_Nonblank_Char(ctx) == '\\') {
       Step_Over(ctx);
       Read_Word(ctx);
-      const uint8_t type = return_type_code(scan.Current_Word);
-      if (type == 255)
+      const Kind type = return_type(scan.Current_Word);
+      if (type == kind::NONE)
         Report_Warning(ctx, Warning_Kind::Text, "Unrecognised MACRO return type. BYTE, WORD, or DWORD only");
       store_return_type(ctx, name, type);
       break;
@@ -81,7 +80,7 @@ void definition(CompileContext& ctx, const std::string& name) {
   }
   if (Check_Statement_End(ctx)) return;
   scan.Line_Pos = start;
-  if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, Error_Code::Text, kLimitMessage);
+  if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, Message::Macro_Parameter_Limit);
 
   // The body is compiled for bank 0, where every invocation begins; the
   // flow that passes the definition is brought there too.
@@ -98,7 +97,7 @@ void definition(CompileContext& ctx, const std::string& name) {
 }
 
 // The frame line of an invocation: where the result goes.
-std::string frame_line(MacroForm form, const std::string& name, int dest_type,
+std::string frame_line(MacroForm form, const std::string& name, Kind dest_type,
                        const std::string& dest_name, int dest_bit) {
   if (form == MacroForm::Statement) return "Variable " + name + "_RETURN=0";
   const std::string tail = "," + name + "_RETURN=1";
@@ -237,7 +236,7 @@ bool read_argument(CompileContext& ctx, Arguments& args) {
     }
     case Kind::CONSTANT: constant_argument(args, Parse_Number(ctx, o.name), sign); break;
     case Kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text, "Floating point constant values not supported in macros");
+      Report_Error(ctx, Message::Floating_Point_Constant_Values_Not_Supported);
       return false;
     case Kind::BYTE: variable_argument(ctx, args, o, sign, arg::BYTE); break;
     case Kind::WORD: variable_argument(ctx, args, o, sign, arg::WORD); break;
@@ -270,7 +269,7 @@ bool next_argument(CompileContext& ctx) {
   return false;
 }
 
-void invocation(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
+void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Kind dest_type,
                 const std::string& dest_name, int dest_bit) {
   auto& scan = ctx.scan;
   Emit_Line_Marker(ctx);
@@ -302,7 +301,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, in
   }
   ctx.sym.Temp_Variable_Depth = depth;
 
-  if (args.over_limit()) return Report_Error(ctx, Error_Code::Text, kLimitMessage);
+  if (args.over_limit()) return Report_Error(ctx, Message::Macro_Parameter_Limit);
 
   std::string w = "Variable ";
   for (size_t k = 0; k < args.types.size(); ++k)
@@ -324,7 +323,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, in
 
 }  // namespace
 
-void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, int dest_type,
+void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, Kind dest_type,
                 const std::string& dest_name, int dest_bit) {
   ctx.scan.Current_Word.clear();
   Peek_Word(ctx);

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 #include "statements/device/device_statements.h"
 
 namespace kestra {

@@ -54,7 +54,7 @@ void Bus_Control_Statement(CompileContext& ctx) {
   if (!b) return;
   if (b->mssp && ctx.dev.Mssp_Type == 0) return Report_Error_Code(ctx, Error_Code::No_Mssp);
   if (b->mssp && ctx.dev.Mssp_Type == 1)
-    return Report_Error(ctx, Error_Code::Text, "PIC Device only allows I2C Slave mode");
+    return Report_Error(ctx, Message::Pic_Device_Allows_I2c_Slave_Mode);
   for (auto flag : b->flags)
     if (flag) ctx.requests.*flag = 1;
   if (b->hooks) Statement_Hooks(ctx);

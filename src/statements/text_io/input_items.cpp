@@ -7,9 +7,9 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
@@ -19,9 +19,8 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/core/statement_operand.h"
+#include "statements/operand_forms.h"
 #include "statements/core/statements.h"
-#include "statements/text_io/item_operands.h"
 
 namespace kestra {
 
@@ -70,19 +69,16 @@ bool str_item(CompileContext& ctx, const InputStatement& s) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
     return false;
   }
-  Operand array;
-  std::string name;
-  uint32_t count = 0;
-  if (!Read_Str_Operands(ctx, array, name, count)) return false;
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  const auto& [array, name, count, given] = *list;
   // The loop would run 256 times for 0; a larger count writes past the array.
   if (count == 0) {
-    Report_Error(ctx, Error_Code::Text, "STR length cannot be 0");
+    Report_Error(ctx, Message::Str_Length_Zero);
     return false;
   }
   if (count > uint32_t(array.bit)) {
-    Report_Error(ctx, Error_Code::Text,
-                 "STR length " + std::to_string(count) + " is larger than the " +
-                     std::to_string(array.bit) + " elements of " + name);
+    Report_Error(ctx, Message::Str_Length_Larger_Elements, {std::to_string(count), std::to_string(array.bit), name});
     return false;
   }
   Str_Receive_Loop(ctx, array.name, s.call, count);
@@ -94,7 +90,7 @@ bool str_item(CompileContext& ctx, const InputStatement& s) {
 bool skip_item(CompileContext& ctx, const InputStatement& s) {
   Declare_System_Variable(ctx, "GEN4H");
   Read_Word(ctx);
-  if (!Load_Item_Operand(ctx, Operand{Kind::BYTE, "GEN4H"})) return false;
+  if (!Load_Value(ctx, Operand{Kind::BYTE, "GEN4H"})) return false;
   Skip_Bytes_Loop(ctx, s.call);
   return true;
 }
@@ -162,7 +158,7 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
         break;
       case Kind::BYTE_ARRAY:
       case Kind::WORD_ARRAY:
-        Report_Error(ctx, Error_Code::Text, "Arrays not supported with the WAIT modifier");
+        Report_Error(ctx, Message::Arrays_Not_Supported_Wait_Modifier);
         return false;
       case Kind::BYTE:
       case Kind::WORD:
@@ -300,7 +296,7 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
   // HEX reads one count digit, DEC and BIN two; 0 is no limit.
   const auto count = Read_Digit_Count(ctx, 3, n.word == std::string("HEX") ? 1 : 2);
   if (count && *count > n.max_count) {
-    Report_Error(ctx, Error_Code::Text, std::string("Invalid ") + n.word + " modifier");
+    Report_Error(ctx, Message::Invalid_Modifier, {n.word});
     return false;
   }
   Load_Const_To_Byte(ctx, std::to_string(count.value_or(0)), "GEN4H");

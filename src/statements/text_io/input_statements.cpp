@@ -7,8 +7,8 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "state/context.h"
@@ -18,7 +18,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/text_io/input_items.h"
-#include "statements/text_io/item_operands.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
@@ -105,7 +105,7 @@ bool hrsin_options(CompileContext& ctx, ReceiveCall& call) {
   } else {
     scan.Line_Pos = start;
     declare(ctx, {"GEN", "GENH"});
-    if (!Load_Item_Operand(ctx, Operand{Kind::WORD, "GEN"})) return false;
+    if (!Load_Value(ctx, Operand{Kind::WORD, "GEN"})) return false;
     if (!Expect_Comma(ctx) || !timeout_label(ctx, call)) return false;
     with_usart_timeout(call, "HRsin2");
     if (Peek_Nonblank_Char(ctx) == ',') {
@@ -113,7 +113,7 @@ bool hrsin_options(CompileContext& ctx, ReceiveCall& call) {
       Read_Operand_Word(ctx);
       const auto parity = Lookup_Operand(ctx, true, scan.Current_Word);
       if (!parity || parity->kind != Kind::LABEL) {
-        Report_Error(ctx, Error_Code::Text, "Must be a label for PARITY error to jump to");
+        Report_Error(ctx, Message::Label_Parity_Error_Jump);
         return false;
       }
       parity_label(ctx, call, parity->name);
@@ -153,7 +153,7 @@ bool bracket_options(CompileContext& ctx, ReceiveCall& call, const std::string& 
     }
   }
   timed(call);
-  if (!Load_Item_Operand(ctx, Operand{Kind::WORD, timeout_reg})) return false;
+  if (!Load_Value(ctx, Operand{Kind::WORD, timeout_reg})) return false;
   return Expect_Comma(ctx) && timeout_label(ctx, call) && Expect_Comma(ctx) &&
          Expect_Open_Bracket(ctx);
 }
@@ -308,7 +308,7 @@ void Hrsin_Function(CompileContext& ctx, const Operand& dest) {
 void Inkey_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Device_Port_Count < 2) {
-    Report_Error(ctx, Error_Code::Text, "Not Enough pins for a KEYPAD on this device");
+    Report_Error(ctx, Message::Not_Enough_Pins_Keypad_Device);
     return;
   }
   const bool core_12 = ctx.dev.Device_Core == 12;

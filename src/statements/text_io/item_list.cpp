@@ -1,7 +1,7 @@
 #include "statements/text_io/item_list.h"
 
 #include "emit/calls_jumps_labels.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/context.h"
 #include "state/source_state.h"
 

@@ -6,7 +6,7 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "state/context.h"
@@ -123,7 +123,7 @@ void Output_Item_Loop(CompileContext& ctx, const OutputStatement& s) {
       return true;
     }
     if (s.lcd_refusals && (word == "INVERSE" || word == "FONT" || word == "XOR" || word == "OR")) {
-      Report_Error(ctx, Error_Code::Text, "Invalid LCD Type for the " + word + " modifier");
+      Report_Error(ctx, Message::Invalid_Lcd_Type_Modifier, {word});
       return false;
     }
     if (c == 'A' && alpha == "AT") {

@@ -7,8 +7,8 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
@@ -53,8 +53,6 @@ const NumberFamily& family(NumberBase base, bool is_signed) {
 
 constexpr uint8_t kNoCount = 255;
 
-enum class Width : uint8_t { Byte, Word, Dword };
-
 struct NumberItem {
   NumberBase base;
   bool is_signed;
@@ -90,20 +88,21 @@ void declare_dword_forms(CompileContext& ctx, const NumberItem& item) {
 }
 
 // The call of the routine for the width, its flags, and the time-out test.
-void call_routine(CompileContext& ctx, const NumberItem& item, Width width) {
+void call_routine(CompileContext& ctx, const NumberItem& item, Kind width) {
   auto& need = ctx.requests;
   std::string routine = item.fam.routine;
   switch (width) {
-    case Width::Byte:
+    case kind::BYTE:
       routine += item.has_count() ? "c" : "b";
       need.*item.fam.byte_flag = 1;
       need.*item.fam.word_flag = 1;
       break;
-    case Width::Word: need.*item.fam.word_flag = 1; break;
-    case Width::Dword:
+    case kind::WORD: need.*item.fam.word_flag = 1; break;
+    case kind::DWORD:
       routine += "32";
       need.*item.fam.dword_flag = 1;
       break;
+    default: break;
   }
   Emit_Call(ctx, routine);
   Emit_Timeout_Test(ctx, item.test);
@@ -121,8 +120,7 @@ uint32_t constant_value(const Operand& o) {
 bool float_refused(CompileContext& ctx, const NumberItem& item, bool expression) {
   if (item.base == NumberBase::Dec) return false;
   const std::string what = item.base == NumberBase::Hex ? "HEX" : "BINARY";
-  Report_Error(ctx, Error_Code::Text,
-               "Cannot display a " + what + " floating point " + (expression ? "equation" : "value"));
+  Report_Error(ctx, Message::Cannot_Display_Floating_Point, {what, (expression ? "equation" : "value")});
   return true;
 }
 
@@ -133,7 +131,7 @@ bool float_form(CompileContext& ctx, const NumberItem& item) {
                         "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_AEXP", "_BEXP"})
     Declare_System_Variable(ctx, n);
   if (item.has_count() && item.count > 8) {
-    Report_Error(ctx, Error_Code::Text, "Cannot display more than 8 remainder digits");
+    Report_Error(ctx, Message::Cannot_Display_More_8_Remainder_Digits);
     return false;
   }
   Load_Const_To_W(ctx, item.has_count() ? std::to_string(item.count) : "3");
@@ -153,34 +151,35 @@ bool expression_form(CompileContext& ctx, const NumberItem& item) {
     declare_dword_forms(ctx, item);
     load_count_or_clear(ctx, item);
     Compile_Expression(ctx, kPP7);
-    call_routine(ctx, item, Width::Dword);
+    call_routine(ctx, item, kind::DWORD);
     return true;
   }
   load_count_or_clear(ctx, item);
   Compile_Expression(ctx, kPP2);
-  call_routine(ctx, item, Width::Word);
+  call_routine(ctx, item, kind::WORD);
   return true;
 }
 
 bool constant_form(CompileContext& ctx, const NumberItem& item, const Operand& o, char sign) {
   uint32_t v = constant_value(o);
-  const Width width = v < 256 ? Width::Byte : v <= 65535 ? Width::Word : Width::Dword;
+  const Kind width = v < 256 ? kind::BYTE : v <= 65535 ? kind::WORD : kind::DWORD;
   if (sign == '-') v = 0u - v;
   if (sign == '~') v = ~v;
   switch (width) {
-    case Width::Byte:
+    case kind::BYTE:
       load_count_if_given(ctx, item);
       Load_Const_To_W(ctx, std::to_string(v & 255));
       break;
-    case Width::Word:
+    case kind::WORD:
       load_count_or_clear(ctx, item);
       Load_Const_To_Word(ctx, std::to_string(v & 65535), "PP2");
       break;
-    case Width::Dword:
+    case kind::DWORD:
       declare_dword_forms(ctx, item);
       load_count_or_clear(ctx, item);
       Load_Const_To_Dword(ctx, std::to_string(int32_t(v)), "PP7");
       break;
+    default: break;
   }
   call_routine(ctx, item, width);
   return true;
@@ -201,7 +200,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
     case Kind::FLOAT_CONSTANT:
       if (float_refused(ctx, item, false)) return false;
       if (sign == '~') {
-        Report_Error(ctx, Error_Code::Text, "Cannot complement a floating point value");
+        Report_Error(ctx, Message::Cannot_Complement_Floating_Point_Value);
         return false;
       }
       Load_Const_To_Float(ctx, sign == '-' ? "-" + o.name : o.name, "PP7");
@@ -209,7 +208,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
     case Kind::FLOAT:
       if (float_refused(ctx, item, false)) return false;
       if (sign == '~') {
-        Report_Error(ctx, Error_Code::Text, "Cannot complement a floating point variable");
+        Report_Error(ctx, Message::Cannot_Complement_Floating_Point_Variable);
         return false;
       }
       if (sign == '-') apply_sign(ctx, sign, o, kPP7Float);
@@ -221,7 +220,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
       ctx.scan.Current_Word = word;
       Read_Byte_Array_Element(ctx, kW);
       if (signed_value) apply_sign(ctx, sign, kW, kW);
-      call_routine(ctx, item, Width::Byte);
+      call_routine(ctx, item, kind::BYTE);
       return true;
     case Kind::WORD_ARRAY:
       if (!element) return true;
@@ -229,7 +228,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
       ctx.scan.Current_Word = word;
       Read_Word_Array_Element(ctx, kPP2);
       if (signed_value) apply_sign(ctx, sign, kPP2, kPP2);
-      call_routine(ctx, item, Width::Word);
+      call_routine(ctx, item, kind::WORD);
       return true;
     case Kind::BYTE:
     case Kind::BIT:
@@ -237,26 +236,26 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
       if (signed_value) apply_sign(ctx, sign, o, kW);
       else if (o.kind == Kind::BYTE) Move_Byte_To_W(ctx, o.name);
       else Move_Bit_To_W(ctx, o.name, o.bit);
-      call_routine(ctx, item, Width::Byte);
+      call_routine(ctx, item, kind::BYTE);
       return true;
     case Kind::WORD:
       load_count_or_clear(ctx, item);
       if (signed_value) apply_sign(ctx, sign, o, kPP2);
       else Move_Word_To_Word(ctx, o.name, "PP2");
-      call_routine(ctx, item, Width::Word);
+      call_routine(ctx, item, kind::WORD);
       return true;
     case Kind::LABEL:
       load_count_or_clear(ctx, item);
       Load_Address_Word(ctx, o.name, "PP2");
       if (signed_value) apply_sign(ctx, sign, kPP2, kPP2);
-      call_routine(ctx, item, Width::Word);
+      call_routine(ctx, item, kind::WORD);
       return true;
     case Kind::DWORD:
       declare_dword_forms(ctx, item);
       load_count_or_clear(ctx, item);
       if (signed_value) apply_sign(ctx, sign, o, kPP7);
       else Move_Dword_To_Dword(ctx, o.name, "PP7");
-      call_routine(ctx, item, Width::Dword);
+      call_routine(ctx, item, kind::DWORD);
       return true;
     default: return true;
   }
@@ -272,7 +271,7 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
   if (!word.empty() && Keyword_Token(ctx, word) != Token::None) {
     load_count_or_clear(ctx, item);
     Value_Function_Dispatch(ctx, word, kPP2);
-    call_routine(ctx, item, Width::Word);
+    call_routine(ctx, item, kind::WORD);
     return true;
   }
   if (Peek_Nonblank_Char(ctx) == '{') {
@@ -287,7 +286,7 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
       // The macro's code may have sent to another sink.
       Load_Const_To_Byte(ctx, std::to_string(item.sink.mask), "BPFH");
       load_count_or_clear(ctx, item);
-      call_routine(ctx, item, Width::Word);
+      call_routine(ctx, item, kind::WORD);
       return true;
     }
   }
@@ -307,7 +306,7 @@ bool read_count(CompileContext& ctx, const NumberFamily& fam, uint8_t& count) {
   const auto n = Read_Digit_Count(ctx, uint32_t(word.size()), places);
   if (!n) return true;
   if (*n == 0 || *n > fam.max_count) {
-    Report_Error(ctx, Error_Code::Text, "Invalid " + word + " modifier");
+    Report_Error(ctx, Message::Invalid_Modifier, {word});
     return false;
   }
   count = uint8_t(*n);

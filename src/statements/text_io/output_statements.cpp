@@ -4,8 +4,8 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "state/context.h"
@@ -30,8 +30,7 @@ void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
 // the statement.
 bool graphic_lcd_refused(CompileContext& ctx, const char* statement) {
   if (ctx.settings.Lcd_Type != 1) return false;
-  Report_Error(ctx, Error_Code::Text,
-               std::string(statement) + " for a graphic LCD is not supported by this compiler yet");
+  Report_Error(ctx, Message::Graphic_Lcd_Not_Supported_Compiler_Yet, {std::string(statement)});
   return true;
 }
 
@@ -55,7 +54,7 @@ OutputStatement serial_statement(uint8_t mask, const std::string& byte_routine) 
 void Print_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Device_Port_Count < 2) {
-    Report_Error(ctx, Error_Code::Text, "Not Enough Pins for an LCD on this Device");
+    Report_Error(ctx, Message::Not_Enough_Pins_Lcd_Device);
     return;
   }
   if (graphic_lcd_refused(ctx, "PRINT")) return;

@@ -5,8 +5,8 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
@@ -18,7 +18,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/text_io/output_items.h"
-#include "statements/text_io/item_operands.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/text_io.h"
 
 namespace kestra {
@@ -71,16 +71,15 @@ void Serout_Statement(CompileContext& ctx) {
     if (options < 0) return;
     if (options == 2) Load_Const_To_Word(ctx, "0", "GEN3");
     if (options == 1 || options == 3) {
-      if (!Load_Item_Operand(ctx, Operand{Kind::WORD, "GEN3"}) || !Expect_Comma(ctx)) return;
+      if (!Load_Value(ctx, Operand{Kind::WORD, "GEN3"}) || !Expect_Comma(ctx)) return;
     }
     if (options >= 2) {
       if (!flow) {
-        Report_Error(ctx, Error_Code::Text,
-                     "TIMEOUT must be used in conjunction with a FLOW control pin");
+        Report_Error(ctx, Message::Timeout_Used_Conjunction_Flow_Control_Pin);
         return;
       }
       ctx.requests.Need_sro_t = 1;
-      if (!Load_Item_Operand(ctx, Operand{Kind::WORD, "PP7"})) return;
+      if (!Load_Value(ctx, Operand{Kind::WORD, "PP7"})) return;
       Peek_Nonblank_Char(ctx);
       Step_Over(ctx);
       Read_Word(ctx);

@@ -5,9 +5,9 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
@@ -18,7 +18,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "statements/text_io/item_operands.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/output_items.h"
 
 namespace kestra {
@@ -112,27 +112,23 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
 }
 
 bool Str_Modifier(CompileContext& ctx) {
-  Operand array;
-  std::string name;
-  uint32_t count = 0;
-  if (!Read_Str_Operands(ctx, array, name, count)) return false;
-  Str_Send_Call(ctx, array.name, count, StrRoutines::Statements);
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  Str_Send_Call(ctx, list->array.name, list->count, StrRoutines::Statements);
   return true;
 }
 
 bool Serout_Str_Item(CompileContext& ctx, const TimeoutTest& test) {
-  Operand array;
-  std::string name;
-  uint32_t count = 0;
-  if (!Read_Str_Operands(ctx, array, name, count)) return false;
-  Str_Send_Call(ctx, array.name, count, StrRoutines::Serout);
+  const auto list = Read_Str_List(ctx);
+  if (!list) return false;
+  Str_Send_Call(ctx, list->array.name, list->count, StrRoutines::Serout);
   Emit_Timeout_Test(ctx, test);
   return true;
 }
 
 bool Cstr_Modifier(CompileContext& ctx, const TimeoutTest& test) {
   if (ctx.dev.Flash_Capable == 0) {
-    Report_Error(ctx, Error_Code::Text, "Device not compatible with displaying CDATA strings");
+    Report_Error(ctx, Message::Device_Not_Compatible_Displaying_Cdata_Strings);
     return false;
   }
   for (const char* n : {"CSTR@CT", "GEN4", "GEN4H"}) Declare_System_Variable(ctx, n);
@@ -172,7 +168,7 @@ bool Rep_Modifier(CompileContext& ctx, const TimeoutTest& test) {
     character = std::to_string(uint8_t(Raw_Char_At(ctx, s.Line_Pos + 1)));
     Step_Over(ctx, 2);
     if (Peek_Nonblank_Char(ctx) != '"') {
-      Report_Error(ctx, Error_Code::Text, "Missing Quote");
+      Report_Error(ctx, Message::Missing_Quote);
       return false;
     }
     Step_Over(ctx);
@@ -189,7 +185,7 @@ bool Rep_Modifier(CompileContext& ctx, const TimeoutTest& test) {
   }
 
   if (Peek_Nonblank_Char(ctx) != '\\') {
-    Report_Error(ctx, Error_Code::Text, "Invalid REP modifier");
+    Report_Error(ctx, Message::Invalid_Rep_Modifier);
     return false;
   }
   Step_Over(ctx);
@@ -205,7 +201,7 @@ bool Rep_Modifier(CompileContext& ctx, const TimeoutTest& test) {
     }
     const auto n = Lookup_Operand(ctx, true, word);
     if (n && (n->kind == Kind::BYTE_ARRAY || n->kind == Kind::WORD_ARRAY)) {
-      Report_Error(ctx, Error_Code::Text, "ARRAY variables not supported by REP");
+      Report_Error(ctx, Message::Array_Variables_Not_Supported_Rep);
       return false;
     }
     if (n) {
@@ -310,8 +306,7 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
   }
   const uint32_t n = constant_of(**line);
   if (n < 1 || n > 4) {
-    Report_Error(ctx, Error_Code::Text, "Invalid LCD line " + std::to_string(int32_t(n)) +
-                                            ". 1 to 4 only");
+    Report_Error(ctx, Message::Invalid_Lcd_Line_1_4, {std::to_string(int32_t(n))});
     return CursorResult::Done;
   }
   const uint32_t address = kLineAddress[n - 1] + constant_of(**column) - 1;
@@ -332,9 +327,9 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
 }
 
 bool Load_Cursor_Line(CompileContext& ctx) {
-  return Load_Item_Operand(ctx, Operand{Kind::BYTE, "GEN"});
+  return Load_Value(ctx, Operand{Kind::BYTE, "GEN"});
 }
 
-bool Load_Cursor_Column(CompileContext& ctx) { return Load_Item_Operand(ctx, kW); }
+bool Load_Cursor_Column(CompileContext& ctx) { return Load_Value(ctx, kW); }
 
 }  // namespace kestra

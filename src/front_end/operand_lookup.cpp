@@ -1,18 +1,17 @@
-#include "emit/operand_lookup.h"
+#include "front_end/operand_lookup.h"
 
 #include <array>
 #include <string_view>
 
-#include "emit/core_target.h"
+#include "target/core_target.h"
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
-#include "emit/byte_parts.h"
-#include "emit/number_literals.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/scanner.h"
 
 namespace kestra {
 
@@ -51,7 +50,7 @@ std::string unguarded(const std::string& name) {
 // The ".WORD", ".LOWBYTE", ... parts of a variable that Find_Variable found.
 Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const std::string& part,
                           const Operand& found) {
-  const int k = found.kind;
+  const Kind k = found.kind;
   const bool is_bit = k == kind::BIT, is_byte = k == kind::BYTE, is_word = k == kind::WORD;
   const bool four_bytes = k == kind::DWORD || k == kind::FLOAT;
   auto give = [&](Kind new_kind, const std::string& new_name) {
@@ -103,14 +102,14 @@ Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const st
 
 // A ".n" bit suffix: the bit moves into the byte part that holds it.
 Operand apply_bit_suffix(CompileContext& ctx, const std::string& suffix, Operand o) {
-  const int k = o.kind;
+  const Kind k = o.kind;
   const std::string& word = ctx.scan.Current_Word;
   if (k == kind::BIT) {
-    Report_Error(ctx, Error_Code::Text, "Variable " + word + " is already a BIT type");
+    Report_Error(ctx, Message::Variable_Already_Bit_Type, {word});
     return o;
   }
   if (k == kind::CONSTANT || k == kind::FLOAT_CONSTANT) {
-    Report_Error(ctx, Error_Code::Text, "Cannot assign a bit to a Constant value");
+    Report_Error(ctx, Message::Cannot_Assign_Bit_Constant_Value);
     return o;
   }
   const uint32_t n = Parse_Number(ctx, suffix);
@@ -119,7 +118,7 @@ Operand apply_bit_suffix(CompileContext& ctx, const std::string& suffix, Operand
   else if (k == kind::WORD) highest = 15;
   else if (k == kind::DWORD || k == kind::FLOAT) highest = 31;
   if (n > highest) {
-    Report_Error(ctx, Error_Code::Text, "Bit value too large for variable " + word);
+    Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {word});
     return o;
   }
 
@@ -172,7 +171,7 @@ std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::stri
     }
     return found;
   }
-  if (!found) Report_Error(ctx, Error_Code::Text, " Variable ' " + unguarded(name) + " ' not defined");
+  if (!found) Report_Error(ctx, Message::Variable_Not_Defined, {unguarded(name)});
   return found;
 }
 
@@ -252,7 +251,7 @@ bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::str
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   std::string guarded = name;
   if (!Find_Variable(ctx, false, guarded)) return false;
-  Report_Error(ctx, Error_Code::Text, "Duplicate Variable '" + guarded + "' ");
+  Report_Error(ctx, Message::Duplicate_Variable, {guarded});
   return true;
 }
 
@@ -265,7 +264,7 @@ std::string Port_Tris_Name(CompileContext& ctx, const std::string& port) {
   }
   if (port.size() == 5 && port.rfind("PORT", 0) == 0 && port[4] >= 'A' && port[4] <= 'G')
     return std::string("TRIS") + port[4];
-  Report_Error(ctx, Error_Code::Text, "Unknown PORT");
+  Report_Error(ctx, Message::Unknown_Port);
   return "TRISB";
 }
 

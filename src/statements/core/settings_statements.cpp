@@ -1,4 +1,4 @@
-#include "statements/core/settings.h"
+#include "statements/core/settings_statements.h"
 
 #include <algorithm>
 #include <array>
@@ -161,11 +161,11 @@ bool Check_Port_Name(CompileContext& ctx, const std::string& name) {
   else if (name == "PORTD") refused = ports < 4;
   else if (name == "PORTE") refused = ports < 5;
   else {
-    Report_Error(ctx, Error_Code::Text, "Unknown port Definition");
+    Report_Error(ctx, Message::Unknown_Port_Definition);
     return false;
   }
   if (refused) {
-    Report_Error(ctx, Error_Code::Text, "Invalid Port for this device");
+    Report_Error(ctx, Message::Invalid_Port_Device);
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +45,7 @@ uint32_t parse_decimal(CompileContext& ctx, const std::string& text) {
   uint32_t value = 0;
   for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
   if (!digits_end_the_number(text, i, first)) {
-    Report_Error(ctx, Error_Code::Text, "Not a Valid decimal number");
+    Report_Error(ctx, Message::Not_Valid_Decimal_Number);
     return 0;
   }
   return negative ? 0u - value : value;
@@ -56,7 +57,7 @@ uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
   const size_t first = i;
   while (i < text.size() && hex_value(text[i]) >= 0) ++i;
   if (!digits_end_the_number(text, i, first)) {
-    Report_Error(ctx, Error_Code::Text, "Not a Valid hexadecimal number");
+    Report_Error(ctx, Message::Not_Valid_Hexadecimal_Number);
     return 0;
   }
   return Parse_Hex_Digits(text);
@@ -206,7 +207,7 @@ uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text) {
       const size_t position = length - 1 - i;
       if (position < 32) value += uint32_t(1) << position;
     } else if (c != '0' && c != ' ') {
-      Report_Error(ctx, Error_Code::Text, "Not a Valid binary number");
+      Report_Error(ctx, Message::Not_Valid_Binary_Number);
       return 0;
     }
   }
@@ -244,11 +245,22 @@ int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
   ctx.num.Float_Const_Texts = {std::to_string(f.E), std::to_string(f.H), std::to_string(f.HH),
                                std::to_string(f.HHH)};
   if (out_of_range)
-    Report_Error(ctx, Error_Code::Text, "Floating point value " + text + " is out of range");
+    Report_Error(ctx, Message::Floating_Point_Value_Out_Range, {text});
   const double cut = std::trunc(d);
   if (!(cut > double(INT32_MIN))) return INT32_MIN;
   if (cut >= double(INT32_MAX)) return INT32_MAX;
   return int32_t(cut);
+}
+
+uint32_t Decimal_Text_Value(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint32_t v = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    v = v * 10 + uint32_t(text[i] - '0');
+  return negative ? 0u - v : v;
 }
 
 }  // namespace kestra

@@ -1,10 +1,10 @@
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
-#include "emit/number_literals.h"
+#include "front_end/number_literals.h"
 
 namespace kestra {
 
@@ -46,7 +46,7 @@ bool continue_on_next_line(CompileContext& ctx) {
   }
   ctx.Current_Line_Number = line_number;
   ctx.Current_File_Name = file_name;
-  Report_Error(ctx, Error_Code::Text, "Command continuation error");
+  Report_Error(ctx, Message::Command_Continuation_Error);
   return false;
 }
 
@@ -59,7 +59,7 @@ bool after_comma(CompileContext& ctx) {
 
 bool count_item(CompileContext& ctx) {
   if (++ctx.scan.List_Item_Count > kMaxListItems) {
-    Report_Error(ctx, Error_Code::Text, "Command terminated incorrectly");
+    Report_Error(ctx, Message::Command_Terminated_Incorrectly);
     return false;
   }
   return true;
@@ -284,7 +284,7 @@ bool Next_Bracket_Item(CompileContext& ctx) {
   } else if (c == ',') {
     Step_Over(ctx);
     if (Peek_Nonblank_Char(ctx) == ']') {
-      Report_Error(ctx, Error_Code::Text, "Extra Comma found");
+      Report_Error(ctx, Message::Extra_Comma_Found);
       ok = false;
     } else {
       ok = after_comma(ctx);

@@ -1,4 +1,4 @@
-#include "emit/emitter_state.h"
+#include "emit/emitter_reset.h"
 
 #include "state/context.h"
 #include "state/device.h"

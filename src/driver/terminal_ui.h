@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/ui.h"
+#include "state/ui_state.h"
 
 namespace kestra {
 

@@ -1,4 +1,4 @@
-#include "emit/instruction_table.h"
+#include "target/instruction_table.h"
 
 #include <cctype>
 

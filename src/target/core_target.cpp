@@ -1,4 +1,4 @@
-#include "emit/core_target.h"
+#include "target/core_target.h"
 
 #include "state/context.h"
 #include "state/device.h"

@@ -11,8 +11,8 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 #include "expression/operator_dispatch.h"
 
 namespace kestra {
@@ -55,7 +55,7 @@ class OperandLookupTest : public ::testing::Test {
     r.Var_Name = name;
     r.Var_Target = target;
     r.Var_Address = address;
-    r.Var_Type = uint8_t(type);
+    r.Var_Type = Kind(type);
     r.Var_Size = uint16_t(size);
     r.Var_Kind = var_kind::USER;
     ctx.sym.Var_Records.push_back(r);

@@ -30,6 +30,9 @@ Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range = nullptr);
 // Letters or digits that belong to no notation (12XYZ, 1E3, $1G) are
 // reported and give 0.
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text);
+// Value of a decimal text modulo 2^32: optional sign, digits up to the first
+// other character (none gives 0).
+uint32_t Decimal_Text_Value(const std::string& text);
 // Warns, once per line, when an integer literal holds more than 32 bits.
 void Warn_If_Literal_Cut(CompileContext& ctx, const std::string& text);
 bool Literal_Wider_Than_32_Bits(const std::string& text);

@@ -12,9 +12,9 @@
 #include "state/operand.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
-#include "emit/number_literals.h"
-#include "emit/operand_lookup.h"
-#include "emit/scanner.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
 
 namespace kestra {
 namespace {

@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "state/context.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"

@@ -5,7 +5,7 @@
 
 #include "state/context.h"
 #include "driver/line_reader.h"
-#include "emit/scanner.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
 #include "driver/include_expansion.h"

@@ -1,4 +1,4 @@
-#include "driver/ui.h"
+#include "driver/terminal_ui.h"
 
 #include <csignal>
 #include <chrono>

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "emit/instruction_table.h"
+#include "target/instruction_table.h"
 
 namespace kestra {
 

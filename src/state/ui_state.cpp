@@ -1,4 +1,4 @@
-#include "state/ui.h"
+#include "state/ui_state.h"
 
 #include <iostream>
 

@@ -1,0 +1,209 @@
+// The texts of error 1, each written once: a report names its entry and
+// gives the parts that fill its "{}" in order.
+#pragma once
+
+#include <cstdint>
+
+namespace kestra {
+
+// clang-format off
+#define KESTRA_MESSAGES(X) \
+  X(Array_Address_Cannot_Reached_Variable_Index, "ARRAY '{}' AT address {} cannot be reached by a variable index. Place it within one RAM bank{}") \
+  X(Array_Variables_Not_Supported_Rep, "ARRAY variables not supported by REP") \
+  X(Array_Variables_Not_Supported_Within_Array, "ARRAY variables not supported within ARRAY variables") \
+  X(Arrays_Not_Allowed_System_Variables, "ARRAYS not allowed as SYSTEM variables") \
+  X(Arrays_Not_Supported_Wait_Modifier, "Arrays not supported with the WAIT modifier") \
+  X(Assignment_Byte_Array_Fit_Into_Single, "Assignment BYTE Array must fit into a single RAM bank for CHR$. Relocation of the array is required") \
+  X(Assignment_Operator_Missing, "Assignment operator '=' missing") \
+  X(Assignment_Variable_Byte_Array, "Assignment Variable must be a BYTE array") \
+  X(Assignment_Variable_Cannot_Label, "Assignment variable cannot be a LABEL") \
+  X(Basic_Interrupts_Cannot_Implemented_Usb, "BASIC interrupts cannot be implemented with USB") \
+  X(Bit_Arrays_Are_Not_Supported, "BIT arrays are not supported in this version of the compiler") \
+  X(Bit_Arrays_Not_Supported_Version_Compiler, "BIT arrays not supported in this version of the compiler") \
+  X(Bit_Not_Valid_In_For, "BIT type variables are not valid in FOR-NEXT") \
+  X(Bit_Number_Out_Range_0_31, "Bit number out of range! Only (0 to 31) allowed") \
+  X(Bit_Number_Out_Range_0_7, "Bit number out of range! Only (0 to 7) allowed") \
+  X(Bit_Out_Range_0_31_Allowed, "Bit out of range. Only 0 to 31 allowed") \
+  X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
+  X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
+  X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Byte_Array_Fit_Into_Single_Ram, "BYTE Array must fit into a single RAM bank for VAL. Relocation of the array is required") \
+  X(Byte_Array_Val_Command, "Must be a BYTE array for VAL command") \
+  X(Cannot_Add_Preceding_Sign_Bit_Type, "Cannot add a preceding sign to a BIT type variable") \
+  X(Cannot_Assign_Bit_Bit_Declaration, "Cannot assign a bit, to a bit declaration") \
+  X(Cannot_Assign_Bit_Bit_Type_Variable, "Cannot Assign a BIT to a BIT type variable") \
+  X(Cannot_Assign_Bit_Constant_Declaration, "Cannot assign a bit to a constant declaration") \
+  X(Cannot_Assign_Bit_Constant_Value, "Cannot assign a bit to a Constant value") \
+  X(Cannot_Assign_Variable_Bit, "Cannot assign a variable as a BIT") \
+  X(Cannot_Assign_Variable_Bit_Type_Variable, "Cannot Assign a VARIABLE to a BIT type variable") \
+  X(Cannot_Assign_Variable_Numeric_Constant, "Cannot assign a Variable to a Numeric constant") \
+  X(Cannot_Cast_From_Type_Variable, "Cannot cast a {} from a {} type Variable") \
+  X(Cannot_Complement_Float_Type_Variable, "Cannot complement a FLOAT type variable") \
+  X(Cannot_Complement_Floating_Point_Value, "Cannot complement a floating point value") \
+  X(Cannot_Complement_Floating_Point_Variable, "Cannot complement a floating point variable") \
+  X(Cannot_Display_Floating_Point, "Cannot display a {} floating point {}") \
+  X(Cannot_Display_More_8_Remainder_Digits, "Cannot display more than 8 remainder digits") \
+  X(Cannot_Extract_Highbyte_From_Byte_Type, "Cannot extract a HIGHBYTE from a BYTE type Variable") \
+  X(Cannot_Extract_Highword_From_Byte_Type, "Cannot extract a HIGHWORD from a BYTE type Variable") \
+  X(Cannot_Extract_Highword_From_Word_Type, "Cannot extract a HIGHWORD from a WORD type Variable") \
+  X(Cannot_Extract_Lowbyte_Highbyte_From_Byte, "Cannot extract a lowbyte/highbyte from a BYTE variable") \
+  X(Cannot_Extract_Lowword_From_Type_Variable, "Cannot extract a LOWWORD from a {} type Variable") \
+  X(Cannot_From_Bit_Type_Variable, "Cannot {} from a BIT type Variable") \
+  X(Cannot_From_Numeric_Constant, "Cannot {} from a Numeric Constant") \
+  X(Cannot_Hide_Array, "Cannot hide an ARRAY") \
+  X(Cannot_Precede_Alias_Sign, "Cannot precede an alias with a sign") \
+  X(Cannot_Use_Array_Position, "Cannot use an array in this position") \
+  X(Cannot_Use_Macro_Position, "Cannot use a MACRO in this position") \
+  X(Character_Cannot_Start_Statement, "Character {} cannot start a statement") \
+  X(Close_Square_Bracket_Missing, "']' missing") \
+  X(Command_Assignment_Required_After_Then_Directive, "Command or Assignment required after THEN directive") \
+  X(Command_Continuation_Error, "Command continuation error") \
+  X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
+  X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Constant_Declaration_Missing, "Constant declaration missing") \
+  X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
+  X(Dec_Hex_Bin_Text_Expected_Val, "DEC, HEX, or BIN text expected in VAL") \
+  X(Default_File, "DEFAULT file '{}': {}") \
+  X(Device_Not_Compatible_Displaying_Cdata_Strings, "Device not compatible with displaying CDATA strings") \
+  X(Dim_Statement_Requires_Directive, "DIM statement requires an AS directive") \
+  X(Division_Zero_Error, "Division by Zero error") \
+  X(Duplicate_Declaration, "Duplicate Declaration '{}' ") \
+  X(Duplicate_Label_Variable_Name_Found, "Duplicate LABEL and VARIABLE name found '{}' ") \
+  X(Duplicate_Macro_Variable_Name_Found, "Duplicate MACRO and VARIABLE name found '{}' ") \
+  X(Duplicate_Variable, "Duplicate Variable '{}' ") \
+  X(Dword_Arrays_Not_Implemented_Yet_Hopefully, "DWORD arrays not implemented yet. Hopefully, in the next release") \
+  X(Dword_Not_Supported_With_Ncd, "DWORD type variables not supported with NCD") \
+  X(Dword_Type_Variables_Not_Supported_Dcd, "DWORD type variables not supported with DCD") \
+  X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
+  X(Equals_Operator_Missing, "equals operator '=' missing") \
+  X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
+  X(Expression_Syntax_Error, "Expression Syntax error") \
+  X(Expression_Too_Complex, "expression too complex") \
+  X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
+  X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
+  X(Extra_Comma_Found, "Extra Comma found") \
+  X(Float_Arrays_Not_Implemented, "FLOAT arrays not implemented.") \
+  X(Float_Arrays_Not_Implemented_Yet, "FLOAT arrays not implemented yet.") \
+  X(Float_Point_Values_Not_Valid_Step, "FLOAT POINT values are not valid for STEP") \
+  X(Float_Type_Variables_Not_Compatible_Asm, "FLOAT type variables are not compatible with ASM mnemonics") \
+  X(Float_Type_Variables_Not_Supported, "FLOAT type variables not supported with {}") \
+  X(Float_Type_Variables_Not_Supported_Dcd, "FLOAT type variables not supported with DCD") \
+  X(Float_Type_Variables_Not_Supported_Multi, "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 operands") \
+  X(Float_Type_Variables_Not_Valid_Step, "FLOAT type variables are not valid for STEP") \
+  X(Float_Variable_Types_Not_Supported_Dig, "FLOAT variable types not supported with DIG") \
+  X(Floating_Constants_Not_Valid_In_For, "flaoting point constants are not valid in FOR-NEXT") \
+  X(Floating_Point_Constant_Values_Not_Supported, "Floating point constant values not supported in macros") \
+  X(Floating_Point_Division_Zero_Error, "Floating Point Division by Zero error") \
+  X(Floating_Point_Out_Of_Range, "Floating point value is out of range") \
+  X(Floating_Point_Value_Out_Range, "Floating point value {} is out of range") \
+  X(Floating_Point_Values_Not_Supported, "Floating point values not supported with {}") \
+  X(Floating_Point_Values_Not_Supported_Dcd, "Floating point values not supported with DCD") \
+  X(Floating_Point_Values_Not_Supported_Dig, "Floating point values not supported with DIG") \
+  X(For_To_Operand_Missing, "FOR statement's 'TO' operand missing") \
+  X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
+  X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
+  X(Integer_Expected, "Integer Expected") \
+  X(Internal_Compiler_Error, "Internal compiler error: {}") \
+  X(Internal_Compiler_Error_No_Member, "Internal compiler error: no member {}") \
+  X(Internal_Compiler_Error_No_Routine, "Internal compiler error: no routine for {}") \
+  X(Internal_Stack_Underflow, "Compiler's internal STACK underflow. Please contact {}") \
+  X(Invalid_Fuse_Setting, "Invalid Fuse setting [ {} ]") \
+  X(Invalid_Lcd_Line_1_4, "Invalid LCD line {}. 1 to 4 only") \
+  X(Invalid_Lcd_Type_Modifier, "Invalid LCD Type for the {} modifier") \
+  X(Invalid_Modifier, "Invalid {} modifier") \
+  X(Invalid_Port_Device, "Invalid Port for this device") \
+  X(Invalid_Rep_Modifier, "Invalid REP modifier") \
+  X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
+  X(Label_Name_Missing_From_Call, "LABEL name missing from CALL") \
+  X(Label_Name_Missing_Incorrect_Gosub_Command, "Label Name missing or incorrect with GOSUB command") \
+  X(Label_Name_Too_Long_Labels_Up, "Label name '{}' is too long. Labels can have up to {} characters") \
+  X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
+  X(Label_Not_Found, "Label '{}' not found") \
+  X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
+  X(Labels_Cannot_Contain_Character, "Labels cannot contain the character '{}'") \
+  X(Labels_Cannot_Start_Numeric_Value, "Labels cannot start with a numeric value") \
+  X(Labels_Not_Allowed_Symbol_Statement, "Labels not allowed with SYMBOL statement") \
+  X(Lfsr_Mnemonic_Not_Supported_Device, "LFSR mnemonic not supported on this device") \
+  X(Loop_Variable_Required, "BYTE, WORD,or DWORD type variable Required") \
+  X(Low_Priority_Interrupts_Not_Supported_14, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices") \
+  X(Macro_Name_Too_Long_Macro_Names, "Macro name '{}' is too long. Macro names can have up to {} characters") \
+  X(Macro_Not_Found, "Macro '{}' not found") \
+  X(Macro_Parameter_Limit, "Macro parameter limit of 15 exceeded") \
+  X(Missing_Alias_Name, "Missing Alias name") \
+  X(Missing_Constant_Value, "Missing Constant value") \
+  X(Missing_Quote, "Missing Quote") \
+  X(Missing_Quotes, "Missing quotes") \
+  X(Missing_Variable_Name, "Missing Variable name") \
+  X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
+  X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
+  X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
+  X(Not_Array_Variable, "'{}' is not an ARRAY variable") \
+  X(Not_Enough_Pins_Keypad_Device, "Not Enough pins for a KEYPAD on this device") \
+  X(Not_Enough_Pins_Lcd_Device, "Not Enough Pins for an LCD on this Device") \
+  X(Not_Supported_Floating_Point_Values, "{} not supported with Floating Point values") \
+  X(Not_Supported_Yet, "{} is not supported yet") \
+  X(Not_Valid_Binary_Number, "Not a Valid binary number") \
+  X(Not_Valid_Decimal_Number, "Not a Valid decimal number") \
+  X(Not_Valid_Hexadecimal_Number, "Not a Valid hexadecimal number") \
+  X(Nul_Character_Line, "NUL character in the line") \
+  X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
+  X(Operator_Missing, "Operator missing") \
+  X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
+  X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
+  X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
+  X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
+  X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
+  X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \
+  X(Str_Length_Range, "STR length must be from 1 to {}") \
+  X(Str_Length_Zero, "STR length cannot be 0") \
+  X(Symbol_Declaration_Missing_Incorrect, "Symbol declaration missing or incorrect") \
+  X(Timeout_Used_Conjunction_Flow_Control_Pin, "TIMEOUT must be used in conjunction with a FLOW control pin") \
+  X(Toggle_Does_Not_Support_Dword_Type, "TOGGLE does not support DWORD type variables") \
+  X(Toggle_Does_Not_Support_Float_Type, "TOGGLE does not support FLOAT type variables") \
+  X(Toggle_Does_Not_Support_Floating_Point, "TOGGLE does not support floating point constants") \
+  X(Toggle_Needs_Pin_Not_Whole_Port, "TOGGLE needs a PIN, not a whole PORT") \
+  X(Too_Few_Elements_Array_Declaration_Minimum, "Too few elements in ARRAY '{}' Declaration. Minimum value is 1") \
+  X(Too_Few_Elements_Of_Type, "Too few elements in {} array '{}' declaration. Minimum value is 1") \
+  X(Too_Many_Elements_Array_Declaration_Maximum, "Too many elements in ARRAY '{}' Declaration. Maximum value is {}") \
+  X(Too_Many_Elements_Byte_Array_Declaration, "Too many elements in BYTE array '{}' declaration. Maximum value is 256") \
+  X(Too_Many_Elements_Of_Type, "Too many elements in {} array '{}' declaration. Maximum value is {}") \
+  X(Too_Many_Elements_Word_Array_Declaration, "Too many elements in WORD array '{}' declaration. Maximum value is 128") \
+  X(Too_Many_Labels, "Too many labels. The compiler's table holds {}") \
+  X(Too_Many_Macros, "Too many macros. The compiler's table holds {}") \
+  X(Too_Many_Values_For_Array, "Too many values for the length of the assignment ARRAY") \
+  X(Unknown_Constant_Declaration, "Unknown CONSTANT Declaration") \
+  X(Unknown_Conversion_Type_Chr, "Unknown Conversion type in CHR$") \
+  X(Unknown_Conversion_Type_Val, "Unknown Conversion type in VAL") \
+  X(Unknown_Enable_Request, "Unknown {} request") \
+  X(Unknown_Illegal_Assignment_Variable_Type, "Unknown or Illegal Assignment variable type") \
+  X(Unknown_Port, "Unknown PORT") \
+  X(Unknown_Port_Definition, "Unknown port Definition") \
+  X(Unnecessary_Dig_Expression_Two_Constant_Values, "Unnecessary DIG expression of two constant values") \
+  X(Unnecessary_Rev_Expression_Two_Constant_Values, "Unnecessary REV expression of two constant values") \
+  X(Unrecognised_Library_Subroutine_Name, "Unrecognised library subroutine name") \
+  X(Unrecognised_Unsupported_Expression_Type, "Unrecognised, or Unsupported Expression type") \
+  X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
+  X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
+  X(Value_Too_Large_65535_Maximum, "Value too large for {}. 65535 is the maximum") \
+  X(Values_Above_65535_With_Ncd, "Values larger than 65535 not supported with NCD") \
+  X(Variable_16_Bits, "Variable '{}' Only has 16-bits") \
+  X(Variable_8_Bits, "Variable '{}' Only has 8-bits") \
+  X(Variable_Address_Does_Not_Fit_32, "Variable '{}' AT address {} does not fit 32 bits") \
+  X(Variable_Address_Does_Not_Fit_Ram, "Variable '{}' AT address {} does not fit the RAM of the PICmicro. Highest address is {}") \
+  X(Variable_Already_Bit_Type, "Variable {} is already a BIT type") \
+  X(Variable_Declared_Earlier_Different_Type, "Variable '{}' Declared earlier as a different type") \
+  X(Variable_Lies_Ram_Bank_Which_Device, "Variable '{}' lies in RAM bank {}, which this device cannot select") \
+  X(Variable_Names_Cannot_Contain_Character, "Variable names cannot contain the character '{}'") \
+  X(Variable_Names_Cannot_Start_Numeric_Value, "Variable names cannot start with a numeric value") \
+  X(Variable_Not_Defined, " Variable ' {} ' not defined") \
+  X(Variable_Type_Declaration_Missing_Incorrect, "Variable type declaration missing or incorrect") \
+  X(Word_Requires, "{} requires {}{}")
+// clang-format on
+
+enum class Message : uint16_t {
+#define KESTRA_MESSAGE_NAME(name, text) name,
+  KESTRA_MESSAGES(KESTRA_MESSAGE_NAME)
+#undef KESTRA_MESSAGE_NAME
+};
+
+}  // namespace kestra

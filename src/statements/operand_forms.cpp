@@ -1,0 +1,297 @@
+// The operand forms of statements: values into registers, pins, STR
+// lists, and a statement compiled from its row.
+#include "statements/operand_forms.h"
+
+#include <optional>
+#include <string>
+
+#include "emit/calls_jumps_labels.h"
+#include "emit/instructions.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "expression/value_functions.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/expression_state.h"
+#include "state/request_flags.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+
+namespace kestra {
+
+namespace {
+
+// The descriptor of a port bit: the port's address, its high byte on the
+// 16-bit core, the bit mask.
+void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::string& reg) {
+  const bool upper = pin.bit >= 8;
+  const std::string address = upper ? pin.name + " + 1" : pin.name;
+  Emit_Movlw(ctx, address);
+  Emit_Movwf(ctx, reg);
+  if (ctx.dev.Device_Core == 18) {
+    Emit_Movlw(ctx, "high (" + address + ")");
+    Emit_Movwf(ctx, reg + "L");
+  }
+  Emit_Movlw(ctx, std::to_string(1u << (pin.bit % 8)));
+  Emit_Movwf(ctx, reg + "H");
+}
+
+// A pin's byte into reg (its address's high byte into regL on the 16-bit
+// core) and its mask into regH.
+void load_pin_address(CompileContext& ctx, const std::string& address, const std::string& name,
+                      int bit, const std::string& reg) {
+  Emit_Movlw(ctx, address);
+  Emit_Movwf(ctx, reg);
+  if (ctx.dev.Device_Core == 18) {
+    Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
+    Emit_Movwf(ctx, reg + "L");
+  }
+  Emit_Bit_Mask(ctx, bit);
+  Emit_Movwf(ctx, reg + "H");
+}
+
+}  // namespace
+
+// ---- a value ---------------------------------------------------------------------
+
+Value_Operand Read_Value_Operand(CompileContext& ctx, Bracket bracket) {
+  Value_Operand a;
+  if (Count_Expression_Operands(ctx) > 1 ||
+      (bracket == Bracket::Expression && Peek_Nonblank_Char(ctx) == '(')) {
+    a.form = Value_Operand::Form::Expression;
+    a.has_dword = ctx.expr.Expr_Has_Dword;
+    return a;
+  }
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return a;
+  a.word = word;
+  a.form = Value_Operand::Form::Single;
+  a.operand = *o;
+  return a;
+}
+
+std::optional<Operand> Read_Statement_Operand(CompileContext& ctx, std::string& word) {
+  Read_Operand_Word(ctx);
+  word = ctx.scan.Current_Word;
+  if (word.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return std::nullopt;
+  }
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  auto o = Lookup_Operand(ctx, true, word);
+  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
+  return o;
+}
+
+bool Load_Value(CompileContext& ctx, const Operand& dest) {
+  auto& s = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  if (Count_Expression_Operands(ctx) > 1) {
+    Compile_Expression(ctx, dest);
+    return true;
+  }
+  Read_Operand_Word(ctx);
+  const std::string text = s.Current_Word;
+  if (text.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return false;
+  }
+  const auto o = Lookup_Operand(ctx, true, text);
+  if (!o) return true;
+  const bool word = dest.kind == Kind::WORD, w = dest.kind == Kind::WREG;
+  switch (o->kind) {
+    case Kind::BYTE_ARRAY:
+    case Kind::WORD_ARRAY:
+      s.Current_Word = text;  // the element reader refuses a missing "["
+      if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);
+      else Read_Word_Array_Element(ctx, dest);
+      return true;
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT: {
+      if (word) return Load_Const_To_Word(ctx, o->name, dest.name), true;
+      const std::string low = std::to_string(uint32_t(std::stoll(o->name)) & 255);
+      if (w) Load_Const_To_W(ctx, low);
+      else Load_Const_To_Byte(ctx, low, dest.name);
+      return true;
+    }
+    case Kind::FLOAT_CONSTANT:
+      if (word) Load_Truncated_Const_To_Word(ctx, o->name, dest.name);
+      else if (w) Load_Truncated_Const_To_W(ctx, o->name);
+      else Load_Truncated_Const_To_Byte(ctx, o->name, dest.name);
+      return true;
+    case Kind::WORD:
+    case Kind::DWORD:
+      // Into a byte: the low byte, as of a BYTE.
+      Typed_Move(ctx, word ? *o : Operand{Kind::BYTE, o->name}, dest);
+      return true;
+    case Kind::BYTE:
+    case Kind::FLOAT:
+    case Kind::BIT: Typed_Move(ctx, *o, dest); return true;
+    default:  // a label or a name without a value
+      Report_Error(ctx, Error_Code::Unsupported_Type, text);
+      return false;
+  }
+}
+
+// ---- a pin -----------------------------------------------------------------------
+
+bool Is_Whole_Port(const Operand& o) {
+  if (o.kind != kind::BYTE) return false;
+  if (o.name == "GPIO") return true;
+  return o.name.size() == 5 && o.name.starts_with("PORT") && o.name[4] >= 'A' && o.name[4] <= 'G';
+}
+
+void Emit_Bit_Mask(CompileContext& ctx, int bit) {
+  Emit_Movlw(ctx, std::to_string(1 << (bit & 7)));
+}
+
+void Load_Fsr_Address(CompileContext& ctx, const std::string& name, int bit) {
+  std::string n = name;
+  const auto found = Find_Variable(ctx, false, n);
+  Emit_Movlw(ctx, bit >= 8 ? "low (" + name + " + 1)" : std::to_string(found ? found->address : 0));
+  Emit_Movwf(ctx, "FSR");
+  Emit_Bit_Mask(ctx, bit);
+}
+
+void Load_Gen_Address(CompileContext& ctx, const std::string& name, int bit) {
+  load_pin_address(ctx, bit >= 8 ? name + " + 1" : name, name, bit, "GEN");
+}
+
+void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
+  const std::string address = bit >= 8 ? name + "+ 1" : name;
+  if (ctx.dev.Device_Core != 12) return load_pin_address(ctx, address, name, bit, "GEN2");
+  Declare_System_Variable(ctx, "PP2");
+  Declare_System_Variable(ctx, "PP2H");
+  load_pin_address(ctx, address, name, bit, "PP2");
+}
+
+// A data or flow pin: a port bit at compile time, any other operand a pin
+// number that p@gen or p@gen2 turns into the descriptor at run time.
+bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
+  Peek_Nonblank_Char(ctx);
+  if (Count_Expression_Operands(ctx) > 1) {
+    Report_Error_Code(ctx, Error_Code::Pin_Expression);
+    return false;
+  }
+  Read_Operand_Word(ctx);
+  const std::string text = ctx.scan.Current_Word;
+  if (text.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return false;
+  }
+  if (Current_Char(ctx) == '[') {
+    Report_Error_Code(ctx, Error_Code::Pin_Array);
+    return false;
+  }
+  const auto o = Lookup_Operand(ctx, true, text);
+  if (!o) return true;
+  if (o->kind == Kind::BYTE_ARRAY || o->kind == Kind::WORD_ARRAY) {
+    Report_Error_Code(ctx, Error_Code::Pin_Array);
+    return false;
+  }
+  if (o->kind == Kind::BIT) {
+    load_pin_descriptor(ctx, *o, flow ? "GEN2" : "GEN");
+    return true;
+  }
+  (flow ? ctx.requests.Need_p_gen2 : ctx.requests.Need_p_gen) = 1;
+  switch (o->kind) {
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT: Load_Const_To_W(ctx, o->name); break;
+    case Kind::FLOAT_CONSTANT: Load_Truncated_Const_To_W(ctx, o->name); break;
+    case Kind::BYTE:
+    case Kind::WORD:
+    case Kind::DWORD:
+    case Kind::FLOAT: Typed_Move(ctx, *o, Operand{Kind::WREG, "WREG"}); break;
+    default: break;
+  }
+  Emit_Call(ctx, flow ? "p@gen2" : "p@gen");
+  return true;
+}
+
+std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx) {
+  if (!Load_Serial_Pin(ctx, false)) return std::nullopt;
+  bool flow = false;
+  if (Peek_Nonblank_Char(ctx) == '\\') {
+    Step_Over(ctx);
+    if (!Load_Serial_Pin(ctx, true)) return std::nullopt;
+    flow = true;
+  }
+  if (!Expect_Comma(ctx) || !Load_Value(ctx, Operand{Kind::WORD, "PP5"}) ||
+      !Expect_Comma(ctx))
+    return std::nullopt;
+  return flow;
+}
+
+// ---- a STR list ------------------------------------------------------------------
+
+std::optional<Str_List> Read_Str_List(CompileContext& ctx) {
+  Str_List list;
+  Read_Word(ctx);
+  Read_Operand_Word(ctx);
+  list.name = ctx.scan.Current_Word;
+  if (list.name.empty()) {
+    Report_Error_Code(ctx, Error_Code::Array_Name_Missing);
+    return std::nullopt;
+  }
+  const auto o = Lookup_Operand(ctx, true, list.name);
+  if (!o || o->kind != Kind::BYTE_ARRAY) {
+    Report_Error_Code(ctx, Error_Code::Str_Needs_Byte_Array);
+    return std::nullopt;
+  }
+  list.count = uint32_t(o->bit);
+  if (Peek_Nonblank_Char(ctx) == '\\') {
+    Step_Over(ctx);
+    Read_Word(ctx);
+    if (ctx.scan.Current_Word.empty()) {
+      Report_Error_Code(ctx, Error_Code::Value_Missing);
+      return std::nullopt;
+    }
+    const auto n = Lookup_Operand(ctx, false, ctx.scan.Current_Word);
+    if (!n || n->kind != Kind::CONSTANT) {
+      Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
+      return std::nullopt;
+    }
+    list.count = uint32_t(std::stoll(n->name));
+    list.count_given = true;
+  }
+  list.array = *o;
+  return list;
+}
+
+// ---- a statement as a row --------------------------------------------------------
+
+void Compile_Statement_Row(CompileContext& ctx, const Statement_Row& row) {
+  Emit_Line_Marker(ctx);
+  const Own_Part own = row.own ? row.own(ctx) : Own_Part::Forms;
+  if (own == Own_Part::Done) return;
+  const std::string_view registers[] = {row.call.left, row.call.right};
+  size_t values = 0;
+  for (size_t i = 0; own == Own_Part::Forms && i < row.forms.size(); ++i) {
+    const Operand_Form form = row.forms[i];
+    if (form == Operand_Form::None) break;
+    if (i > 0 && !Expect_Comma(ctx)) return;
+    bool loaded = false;
+    switch (form) {
+      case Operand_Form::Value:
+        if (values == std::size(registers))
+          return Report_Error(ctx, Message::Internal_Compiler_Error, {"a row with three values"});
+        loaded = Load_Value(ctx, Operand{row.call.width, std::string(registers[values++])});
+        break;
+      case Operand_Form::Pin:
+      case Operand_Form::Flow_Pin: loaded = Load_Serial_Pin(ctx, form == Operand_Form::Flow_Pin); break;
+      case Operand_Form::None: break;
+    }
+    if (!loaded) return;
+  }
+  Request_Routine(ctx, row.call);
+  Emit_Call(ctx, std::string(row.call.name));
+  Check_Statement_End(ctx);
+}
+
+}  // namespace kestra
