@@ -74,10 +74,13 @@ if [ "$mode" != libfuzzer ]; then
   cmake --build build -j"$jobs" --target kestra
   gram_jobs=$((jobs / 2))
   [ "$gram_jobs" -ge 1 ] || gram_jobs=1
+  # The sanitized compiler of the fuzz build, when there, tells crashes apart.
+  explain=()
+  [ ! -x build-fuzz/kestra ] || explain=(--sanitized build-fuzz/kestra)
   gram_status=0
   line=$(python3 tests/fuzz/grammar_fuzz.py --kestra build/kestra --seconds "$gram_seconds" \
-    --seed "$seed" --jobs "$gram_jobs" --findings build-fuzz/findings | tee /dev/stderr |
-    tail -n 1) || gram_status=$?
+    --seed "$seed" --jobs "$gram_jobs" --findings build-fuzz/findings "${explain[@]}" |
+    tee /dev/stderr | tail -n 1) || gram_status=$?
   [ "$gram_status" -eq 0 ] || status=1
   summary+=("$line")
 fi

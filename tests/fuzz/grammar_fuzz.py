@@ -42,6 +42,8 @@ class Program:
         self.depth = 0
         self.labels = 0
         self.vars = {}  # name -> type
+        self.arrays = {}  # name -> (element type, length)
+        self.constants = []
 
     def line(self, text):
         self.lines.append("  " * self.depth + text)
@@ -59,10 +61,29 @@ class Program:
             return str(r.choice([0, 1, 2, 7, 100, 127, 128, 255, 256, 1000]))
         return str(r.choice([65535, 65536, 70000, 2147483647, 4294967295]))
 
+    def element(self, types=("BYTE", "WORD")):
+        """An array element, its index a constant in range or a BYTE."""
+        r = self.rng
+        arrays = [a for a, (t, _) in self.arrays.items() if t in types]
+        if not arrays:
+            return None
+        a = r.choice(arrays)
+        bytes_ = self.names("BYTE")
+        if bytes_ and r.random() < 0.4:
+            return a + "[" + r.choice(bytes_) + "]"
+        return a + "[" + str(r.randrange(self.arrays[a][1])) + "]"
+
     def operand(self, types, wide=False, named=0.7):
+        r = self.rng
+        if "BYTE" in types and r.random() < 0.12:
+            e = self.element()
+            if e:
+                return e
+        if self.constants and r.random() < 0.05:
+            return r.choice(self.constants)
         names = self.names(*types)
-        if names and self.rng.random() < named:
-            return self.rng.choice(names)
+        if names and r.random() < named:
+            return r.choice(names)
         return self.constant(wide)
 
     def narrow_expr(self, depth=0):
@@ -125,6 +146,11 @@ class Program:
         if not targets:
             return
         t = r.choice(targets)
+        if r.random() < 0.15:
+            e = self.element()
+            if e:
+                self.line(e + " = " + self.narrow_expr())
+                return
         if self.vars[t] == "FLOAT" and r.random() < 0.7:
             self.line(t + " = " + self.float_expr())
         else:
@@ -230,6 +256,15 @@ class Program:
             name = {"BIT": "T", "BYTE": "B", "WORD": "W", "DWORD": "D", "FLOAT": "F"}[t] + str(i)
             self.vars[name] = t
             self.line("DIM " + name + " AS " + t)
+        for i in range(r.choice([0, 0, 1, 2])):
+            t = r.choice(["BYTE", "WORD"])
+            length = r.choice([2, 5, 16, 40])
+            name = "A" + str(i)
+            self.arrays[name] = (t, length)
+            self.line("DIM %s[%d] AS %s" % (name, length, t))
+        if r.random() < 0.3:
+            self.constants.append("K0")
+            self.line("SYMBOL K0 = " + self.constant(wide=False))
         self.labels = r.randint(0, 1)
         for _ in range(r.randint(3, 14)):
             self.statement()
@@ -251,7 +286,26 @@ def generate(seed, index):
 
 # --- running the compiler ------------------------------------------------
 
-def run(kestra, text, folder, name="P"):
+def explain(sanitized, source, folder):
+    """A crash's kind and the compiler function most on its stack, from a
+    build with AddressSanitizer; None without one."""
+    if not sanitized:
+        return None
+    try:
+        p = subprocess.run([sanitized, source, "-q"], cwd=folder, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+    except subprocess.TimeoutExpired:
+        return None
+    err = p.stderr.decode(errors="replace")
+    kind = re.search(r"ERROR: \w+Sanitizer: ([\w-]+)|runtime error: (.*)", err)
+    frames = re.findall(r"^\s+#\d+ 0x[0-9a-f]+ in (kestra::[\w:]+)", err, re.M)
+    if not kind:
+        return None
+    top = max(set(frames), key=frames.count) if frames else "?"
+    return "%s in %s" % (kind.group(1) or kind.group(2), top)
+
+
+def run(kestra, text, folder, name="P", sanitized=None):
     """Outcome of one compile: ('clean'|'error'|'assembler'|'crash', detail)."""
     source = os.path.join(folder, name + ".bas")
     with open(source, "w") as f:
@@ -267,7 +321,7 @@ def run(kestra, text, folder, name="P"):
     except subprocess.TimeoutExpired:
         return "crash", "hang"
     if p.returncode < 0 or p.returncode > 2:
-        return "crash", "exit %d" % p.returncode
+        return "crash", explain(sanitized, source, folder) or "exit %d" % p.returncode
     try:
         with open(os.path.join(folder, name + ".KVR"), errors="replace") as f:
             report = f.read().splitlines()
@@ -287,14 +341,14 @@ def signature(error_line):
     return re.sub(r"\s+", " ", text).strip()
 
 
-def reduce(kestra, text, outcome, folder):
+def reduce(kestra, text, outcome, folder, sanitized):
     """Drops lines one at a time while the program fails the same way."""
     lines = text.splitlines()
     for _ in range(3):
         before = len(lines)
         for i in range(len(lines) - 1, -1, -1):
             trial = lines[:i] + lines[i + 1:]
-            if run(kestra, "\n".join(trial) + "\n", folder, "R") == outcome:
+            if run(kestra, "\n".join(trial) + "\n", folder, "R", sanitized) == outcome:
                 lines = trial
         if len(lines) == before:
             break
@@ -302,9 +356,9 @@ def reduce(kestra, text, outcome, folder):
 
 
 def compile_one(args):
-    kestra, seed, index, folder = args
+    kestra, seed, index, folder, sanitized = args
     text = generate(seed, index)
-    return index, text, run(kestra, text, folder)
+    return index, text, run(kestra, text, folder, sanitized=sanitized)
 
 
 def main():
@@ -314,6 +368,8 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--findings", default="build-fuzz/findings")
+    ap.add_argument("--sanitized", help="the compiler built with AddressSanitizer, to tell "
+                    "crashes apart by their stack")
     ap.add_argument("--print", dest="show", type=int, metavar="INDEX",
                     help="print program INDEX of the seed and stop")
     a = ap.parse_args()
@@ -321,6 +377,7 @@ def main():
         sys.stdout.write(generate(a.seed, a.show))
         return 0
     kestra = os.path.abspath(a.kestra)
+    sanitized = os.path.abspath(a.sanitized) if a.sanitized else None
     os.makedirs(a.findings, exist_ok=True)
     work = tempfile.mkdtemp(prefix="kestra-grammar-")
     folders = [os.path.join(work, str(j)) for j in range(a.jobs)]
@@ -338,7 +395,7 @@ def main():
                 # One folder per job at a time: each job owns one.
                 busy = {f for f, _ in pending}
                 folder = next(f for f in folders if f not in busy)
-                pending.add((folder, pool.submit(compile_one, (kestra, a.seed, index, folder))))
+                pending.add((folder, pool.submit(compile_one, (kestra, a.seed, index, folder, sanitized))))
                 index += 1
             if not pending:
                 break
@@ -351,9 +408,9 @@ def main():
                 if outcome[0] in ("assembler", "crash"):
                     key = outcome
                     seen[key] = seen.get(key, 0) + 1
-                    # A crash says little about its cause: a few of each.
-                    if seen[key] <= (3 if outcome[0] == "crash" else 1):
-                        small = reduce(kestra, text, outcome, item[0])
+                    # A crash without its stack says little: a few of each.
+                    if seen[key] <= (3 if outcome[1].startswith("exit") else 1):
+                        small = reduce(kestra, text, outcome, item[0], sanitized)
                         base = os.path.join(a.findings, "grammar-%d-%d" % (a.seed, n))
                         with open(base + ".bas", "w") as f:
                             f.write(small)
