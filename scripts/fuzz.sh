@@ -59,7 +59,7 @@ if [ "$mode" != grammar ]; then
     -max_total_time="$lib_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -dict=tests/fuzz/kestra.dict -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 \
     build-fuzz/corpus tests/programs tests/fuzz/reproducers 2>&1 | tee "$log" |
-    grep -E "^#[0-9]+ +(pulse|DONE)|ERROR|SUMMARY|Test unit written"
+    grep -E "^#[0-9]+[[:space:]]+(pulse|DONE)|ERROR|SUMMARY|Test unit written"
   lib_status=${PIPESTATUS[0]}
   set -e -o pipefail
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
