@@ -10,7 +10,8 @@
 #   assembled by the release binary build/kestra; one that compiles but
 #   fails in the assembler, or crashes the compiler, is a finding.
 # both (the default) gives each mode half the time.
-# Findings go to build-fuzz/findings.
+# Findings go to build-fuzz/findings. KESTRA_FUZZ_FLAGS adds options to
+# libFuzzer's command line (e.g. -entropic=0, -jobs=4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -55,7 +56,8 @@ if [ "$mode" != grammar ]; then
   cmake --build build-fuzz -j"$jobs" --target kestra_fuzz
   log=build-fuzz/libfuzzer.log
   set +e +o pipefail
-  build-fuzz/tests/fuzz/kestra_fuzz -seed="$seed" \
+  # shellcheck disable=SC2086
+  build-fuzz/tests/fuzz/kestra_fuzz -seed="$seed" ${KESTRA_FUZZ_FLAGS:-} \
     -max_total_time="$lib_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -dict=tests/fuzz/kestra.dict -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 \
     build-fuzz/corpus tests/programs tests/fuzz/reproducers 2>&1 | tee "$log" |
