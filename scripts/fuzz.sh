@@ -11,7 +11,7 @@
 #   fails in the assembler, or crashes the compiler, is a finding.
 # both (the default) gives each mode half the time.
 # Findings go to build-fuzz/findings. KESTRA_FUZZ_FLAGS adds options to
-# libFuzzer's command line (e.g. -entropic=0, -jobs=4).
+# libFuzzer's command line (e.g. -entropic=0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
