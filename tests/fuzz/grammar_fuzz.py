@@ -32,6 +32,12 @@ ITEM_FORMS = ["DEC", "HEX", "BIN", "SDEC", "DEC2", "HEX4", "BIN8"]
 # equates and macros even a loop of BYTE assignments fails in the assembler.
 DEVICES = [("16F84", False), ("16F877A", True)]
 
+# Free RAM for variables placed with AT, four bytes apart, in every bank of
+# the 16F877A (the 16F84's 68 bytes leave little room to arrange the rest).
+AT_ADDRESSES = {
+    "16F877A": [a for base in (0x20, 0xA0, 0x110, 0x190) for a in range(base, base + 0x40, 4)],
+}
+
 
 class Program:
     def __init__(self, rng, device, usart):
@@ -228,6 +234,20 @@ class Program:
         r = self.rng
         self.line(r.choice(["HIGH", "LOW", "TOGGLE"]) + " PORTB." + str(r.randint(0, 7)))
 
+    def small_statement(self):
+        r = self.rng
+        names = self.names("BYTE", "WORD", "DWORD", "BIT")
+        kind = r.choice(["SWAP", "SET", "CLEAR", "DELAYUS", "INPUT", "OUTPUT"])
+        if kind == "SWAP" and len(names) >= 2:
+            a, b = r.sample(names, 2)
+            self.line("SWAP " + a + ", " + b)
+        elif kind in ("SET", "CLEAR") and names:
+            self.line(kind + " " + r.choice(names))
+        elif kind == "DELAYUS":
+            self.line("DELAYUS " + self.operand(("BYTE", "WORD")))
+        elif kind in ("INPUT", "OUTPUT"):
+            self.line(kind + " PORTB." + str(r.randint(0, 7)))
+
     def statement(self):
         r = self.rng
         choice = r.random()
@@ -241,8 +261,10 @@ class Program:
             self.output()
         elif choice < 0.9:
             self.line("DELAYMS " + self.operand(("BYTE", "WORD")))
-        elif choice < 0.95:
+        elif choice < 0.93:
             self.pins()
+        elif choice < 0.96:
+            self.small_statement()
         else:
             self.line("GOSUB sub" + str(r.randint(0, self.labels)))
 
@@ -255,7 +277,10 @@ class Program:
             t = r.choice(types)
             name = {"BIT": "T", "BYTE": "B", "WORD": "W", "DWORD": "D", "FLOAT": "F"}[t] + str(i)
             self.vars[name] = t
-            self.line("DIM " + name + " AS " + t)
+            at = ""
+            if t != "BIT" and self.device in AT_ADDRESSES and r.random() < 0.2:
+                at = " AT $%X" % r.choice(AT_ADDRESSES[self.device])
+            self.line("DIM " + name + " AS " + t + at)
         for i in range(r.choice([0, 0, 1, 2])):
             t = r.choice(["BYTE", "WORD"])
             length = r.choice([2, 5, 16, 40])
