@@ -316,18 +316,22 @@ def explain(sanitized, source, folder):
     build with AddressSanitizer; None without one."""
     if not sanitized:
         return None
-    try:
-        p = subprocess.run([sanitized, source, "-q"], cwd=folder, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
-    except subprocess.TimeoutExpired:
-        return None
-    err = p.stderr.decode(errors="replace")
-    kind = re.search(r"ERROR: \w+Sanitizer: ([\w-]+)|runtime error: (.*)", err)
-    frames = re.findall(r"^\s+#\d+ 0x[0-9a-f]+ in (kestra::[\w:]+)", err, re.M)
-    if not kind:
-        return None
-    top = max(set(frames), key=frames.count) if frames else "?"
-    return "%s in %s" % (kind.group(1) or kind.group(2), top)
+    # A busy machine sometimes leaves the stack unsymbolized: one more try.
+    for _ in range(2):
+        try:
+            p = subprocess.run([sanitized, source, "-q"], cwd=folder, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        except subprocess.TimeoutExpired:
+            return None
+        err = p.stderr.decode(errors="replace")
+        kind = re.search(r"ERROR: \w+Sanitizer: ([\w-]+)|runtime error: (.*)", err)
+        if not kind:
+            return None
+        frames = re.findall(r"^\s+#\d+ 0x[0-9a-f]+ in (kestra::[\w:]+)", err, re.M)
+        if frames:
+            top = max(set(frames), key=frames.count)
+            return "%s in %s" % (kind.group(1) or kind.group(2), top)
+    return kind.group(1) or kind.group(2)
 
 
 def run(kestra, text, folder, name="P", sanitized=None):
