@@ -29,8 +29,18 @@ const char* default_device(int core) {
 }
 
 void delete_listing(CompileContext& ctx) {
+  if (ctx.switches.In_Memory) return;
   std::error_code ec;
   std::filesystem::remove(ctx.files.Listing_File_Name, ec);
+}
+
+// Writes an output file, or keeps its lines in the in-memory compile.
+void save_output(CompileContext& ctx, const std::string& path,
+                 const std::vector<std::string>& lines) {
+  if (ctx.switches.In_Memory)
+    ctx.buf.Kept_Output[path] = lines;
+  else
+    Save_Lines(path, lines);
 }
 
 // A failure that ends the compile before the passes are done.
@@ -145,15 +155,20 @@ void checks_after_passes(CompileContext& ctx) {
   if (drv.Error_Count == 0 && drv.Device_Declared && !drv.Compile_Cancelled) {
     ctx.ui->set_device(ctx.dev.Device_Name);
     Fill_Empty_Macro_Bodies(ctx.buf.asmlist);
-    Save_Lines(ctx.files.Asm_File_Name, ctx.buf.asmlist);
+    save_output(ctx, ctx.files.Asm_File_Name, ctx.buf.asmlist);
     ctx.buf.asmlist.clear();
     if (write_library(ctx)) {
       if (drv.Error_Count != 0) {
         drv.Assembler_Result = false;
       } else {
         Process_Messages(ctx);
-        drv.Assembler_Result = !drv.Compile_Cancelled && Run_Assembler(ctx) == 1;
-        if (drv.Compile_Cancelled) {
+        if (ctx.switches.In_Memory) {
+          // No assembler: the compile counts as assembled.
+          drv.Assembler_Result = !drv.Compile_Cancelled;
+        } else {
+          drv.Assembler_Result = !drv.Compile_Cancelled && Run_Assembler(ctx) == 1;
+        }
+        if (drv.Compile_Cancelled || ctx.switches.In_Memory) {
           // Cancel just before the assembler: nothing more runs.
         } else if (!drv.Assembler_Result) {
           assembler_failed(ctx);
@@ -163,7 +178,8 @@ void checks_after_passes(CompileContext& ctx) {
         }
       }
     }
-    if (drv.Assembler_Result && drv.Error_Count == 0) Read_Code_Used(ctx);
+    if (drv.Assembler_Result && drv.Error_Count == 0 && !ctx.switches.In_Memory)
+      Read_Code_Used(ctx);
   }
 
   // Unsigned on purpose: a program memory size of 0 never fails.
@@ -225,11 +241,11 @@ int finish(CompileContext& ctx) {
     delete_listing(ctx);
     ctx.ui->set_gauge_colour(GaugeColour::Red);
     ctx.ui->set_gauge_progress(drv.Line_Index_Limit);
-    Save_Lines(ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+    save_output(ctx, ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
     ctx.buf.ErrorMemo.clear();
     return 0;
   }
-  Save_Lines(ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+  save_output(ctx, ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
   ctx.buf.ErrorMemo.clear();
   return 1;
 }
@@ -258,6 +274,13 @@ void Reset_Pass_State(CompileContext& ctx) {
   }
 }
 
+int Compile_Text(CompileContext& ctx, std::string text) {
+  ctx.switches.In_Memory = true;
+  ctx.files.Source_Text = std::move(text);
+  ctx.buf.Kept_Output.clear();
+  return Compile_Program(ctx);
+}
+
 int Compile_Program(CompileContext& ctx) {
   auto& drv = ctx.drv;
   auto& dev = ctx.dev;
@@ -276,7 +299,7 @@ int Compile_Program(CompileContext& ctx) {
   drv.Low_Interrupt_Label.clear();
   drv.High_Interrupt_Used = drv.Low_Interrupt_Used = false;
   // No HEX of an earlier compile may outlive one that fails.
-  Remove_Assembler_Outputs(ctx);
+  if (!ctx.switches.In_Memory) Remove_Assembler_Outputs(ctx);
 
   if (!Expand_Includes(ctx)) {
     fail_early(ctx);
@@ -361,7 +384,7 @@ checks:
     ctx.buf.ErrorMemo.clear();
     ctx.buf.ErrorMemo.push_back("ERROR");
     ctx.buf.ErrorMemo.push_back("\tCompilation Cancelled!");
-    Save_Lines(ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+    save_output(ctx, ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
     delete_listing(ctx);
     return 0;
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -13,6 +15,33 @@ namespace kestra {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Descriptions read in this process, by file: one is used again while its
+// file keeps its size and time of writing (passes 1 and 2 load the same
+// files; the fuzz target compiles thousands of programs).
+struct CachedDescription {
+  uintmax_t size = 0;
+  fs::file_time_type written;
+  DeviceDescription description;
+};
+std::mutex cache_lock;
+std::map<std::string, CachedDescription> description_cache;
+
+bool cached_description(const std::string& file, uintmax_t size, fs::file_time_type written,
+                        DeviceDescription& out) {
+  std::lock_guard<std::mutex> hold(cache_lock);
+  auto it = description_cache.find(file);
+  if (it == description_cache.end() || it->second.size != size || it->second.written != written)
+    return false;
+  out = it->second.description;
+  return true;
+}
+
+void keep_description(const std::string& file, uintmax_t size, fs::file_time_type written,
+                      const DeviceDescription& d) {
+  std::lock_guard<std::mutex> hold(cache_lock);
+  description_cache[file] = CachedDescription{size, written, d};
+}
 
 // A description file is a few hundred short lines; anything far larger is
 // not one.
@@ -293,6 +322,11 @@ DeviceLoadResult Load_Device_Description(const fs::path& inc_folder, std::string
     r.message = ec ? "cannot read " + r.file.string() : r.file.string() + " is too large";
     return r;
   }
+  const fs::file_time_type written = fs::last_write_time(r.file, ec);
+  if (!ec && cached_description(found, size, written, r.description)) {
+    r.status = DeviceLoadStatus::Ok;
+    return r;
+  }
   std::ifstream in(r.file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -307,6 +341,7 @@ DeviceLoadResult Load_Device_Description(const fs::path& inc_folder, std::string
     r.message = r.file.string() + ": " + error;
     return r;
   }
+  if (!ec) keep_description(found, size, written, r.description);
   r.status = DeviceLoadStatus::Ok;
   return r;
 }

@@ -184,8 +184,11 @@ bool Expand_Includes(CompileContext& ctx) {
   ctx.sources.Including_File.push_back(0);
   // The main file's lines, its start marker and the empty line after it are
   // compiled.
-  const SourceLoad read = Load_Source_Lines(ctx.files.Source_File_Name, load, kMaxSourceFileBytes,
-                                            size_t(kLineIndexLimit) - 1);
+  const size_t max_lines = size_t(kLineIndexLimit) - 1;
+  const SourceLoad read =
+      ctx.switches.In_Memory
+          ? Split_Source_Lines(ctx.files.Source_Text, load, kMaxSourceFileBytes, max_lines)
+          : Load_Source_Lines(ctx.files.Source_File_Name, load, kMaxSourceFileBytes, max_lines);
   if (read != SourceLoad::Ok) {
     load.clear();
     return load_failed(ctx, read, "Source file " + ctx.files.Source_File_Name,

@@ -16,6 +16,11 @@ struct CompileContext;
 // Whole compile of one source file: 1 on success, 0 after errors or Cancel.
 int Compile_Program(CompileContext& ctx);
 void Reset_Pass_State(CompileContext& ctx);
+// The same compile of `text` held in memory, as the file ctx.files names
+// (INCLUDE files are still read from disk): the outputs stay in
+// Buffers::Kept_Output and the assembler is not run, so a clean compile
+// reports 0 words used.
+int Compile_Text(CompileContext& ctx, std::string text);
 
 // Merged source (include_expansion.cpp): false with Include_Error_Text set.
 bool Expand_Includes(CompileContext& ctx);

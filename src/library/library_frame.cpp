@@ -47,6 +47,10 @@ bool is_system_kind(int k) {
 
 bool LibraryFile::open(CompileContext& ctx) {
   const std::string& name = ctx.files.Library_File_Name;
+  if (ctx.switches.In_Memory) {
+    kept_in_ = &ctx;
+    return true;
+  }
   out_.open(name, std::ios::binary | std::ios::trunc);
   Core = ctx.dev.Device_Core;
   if (out_) return true;
@@ -54,6 +58,16 @@ bool LibraryFile::open(CompileContext& ctx) {
   ctx.buf.ErrorMemo.push_back("Unable to Create Library file " + name);
   ctx.drv.Error_Count++;
   return false;
+}
+
+void LibraryFile::close() {
+  if (kept_in_) {
+    kept_in_->buf.Kept_Output[kept_in_->files.Library_File_Name] = std::move(lines_);
+    lines_.clear();
+    kept_in_ = nullptr;
+  } else {
+    out_.close();
+  }
 }
 
 std::string Support_File_Path(const CompileContext& ctx, const std::string& name) {

@@ -14,14 +14,25 @@ struct DeviceDescription;
 
 class LibraryFile {
  public:
+  LibraryFile() = default;
+  LibraryFile(const LibraryFile&) = delete;
+  LibraryFile& operator=(const LibraryFile&) = delete;
+  ~LibraryFile() { close(); }
+
   // Creates the library file; on failure reports it (message box, error
-  // line, error count) and returns false.
+  // line, error count) and returns false. The in-memory compile writes it
+  // into a string, kept at close.
   bool open(CompileContext& ctx);
-  void close() { out_.close(); }
+  void close();
 
   // A line as it stands; routine text goes through RoutineText, which
   // counts its words.
-  void line(const std::string& text) { out_ << text << "\r\n"; }
+  void line(const std::string& text) {
+    if (kept_in_)
+      lines_.push_back(text);
+    else
+      out_ << text << "\r\n";
+  }
 
   // Program words written since "org 0"; from the interrupt vector on it is
   // the address of the next word.
@@ -31,6 +42,8 @@ class LibraryFile {
 
  private:
   std::ofstream out_;
+  std::vector<std::string> lines_;
+  CompileContext* kept_in_ = nullptr;  // the in-memory compile
 };
 
 // Path of a support file in the INC folder (letter case of the folder and

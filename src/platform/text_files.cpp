@@ -23,6 +23,22 @@ bool Load_Lines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
+namespace {
+
+// Takes one line read up to its LF, within the limits of a source file.
+SourceLoad take_source_line(std::string& l, std::vector<std::string>& lines, uintmax_t& bytes,
+                            uintmax_t max_bytes, size_t max_lines) {
+  bytes += l.size() + 1;
+  if (bytes > max_bytes + 1) return SourceLoad::Too_Large;
+  if (lines.size() == max_lines) return SourceLoad::Too_Many_Lines;
+  if (!l.empty() && l.back() == '\r') l.pop_back();
+  if (lines.empty() && l.rfind("\xEF\xBB\xBF", 0) == 0) l.erase(0, 3);
+  lines.push_back(std::move(l));
+  return SourceLoad::Ok;
+}
+
+}  // namespace
+
 SourceLoad Load_Source_Lines(const std::string& path, std::vector<std::string>& lines,
                              uintmax_t max_bytes, size_t max_lines) {
   namespace fs = std::filesystem;
@@ -37,14 +53,23 @@ SourceLoad Load_Source_Lines(const std::string& path, std::vector<std::string>& 
   if (!in) return SourceLoad::Cannot_Open;
   // The file may grow while it is read: the limits hold for what is read.
   uintmax_t bytes = 0;
-  std::string l;
-  while (std::getline(in, l)) {
-    bytes += l.size() + 1;
-    if (bytes > max_bytes + 1) return SourceLoad::Too_Large;
-    if (lines.size() == max_lines) return SourceLoad::Too_Many_Lines;
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (lines.empty() && l.rfind("\xEF\xBB\xBF", 0) == 0) l.erase(0, 3);
-    lines.push_back(l);
+  for (std::string l; std::getline(in, l);)
+    if (SourceLoad r = take_source_line(l, lines, bytes, max_bytes, max_lines); r != SourceLoad::Ok)
+      return r;
+  return SourceLoad::Ok;
+}
+
+SourceLoad Split_Source_Lines(std::string_view text, std::vector<std::string>& lines,
+                              uintmax_t max_bytes, size_t max_lines) {
+  uintmax_t bytes = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string l(text.substr(start, end - start));
+    start = end + 1;
+    if (SourceLoad r = take_source_line(l, lines, bytes, max_bytes, max_lines); r != SourceLoad::Ok)
+      return r;
   }
   return SourceLoad::Ok;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
@@ -19,5 +20,8 @@ bool Load_Lines(const std::string& path, std::vector<std::string>& lines);
 enum class SourceLoad { Ok, Cannot_Open, Not_Regular_File, Too_Large, Too_Many_Lines };
 SourceLoad Load_Source_Lines(const std::string& path, std::vector<std::string>& lines,
                              uintmax_t max_bytes, size_t max_lines);
+// The same lines and limits from text already in memory.
+SourceLoad Split_Source_Lines(std::string_view text, std::vector<std::string>& lines,
+                              uintmax_t max_bytes, size_t max_lines);
 
 }  // namespace kestra

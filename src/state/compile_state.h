@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Files {
   std::string Hex_File_Name;      // <source>.HEX
   std::string Library_File_Name;  // <source>.KVL
   std::string Listing_File_Name;  // <source>.LST
+  // The in-memory compile (Compile_Text) reads the main source from here.
+  std::string Source_Text;
 };
 
 // Command-line switches and the once-only guard.
@@ -26,6 +29,9 @@ struct Switches {
   bool Quit_When_Done = false;      // -q
   bool Hide_Report_Switch = false;  // -m
   bool Compiled_Once = false;
+  // Compile_Text: the main source from Files::Source_Text, the outputs kept
+  // in Buffers::Kept_Output, no assembler run.
+  bool In_Memory = false;
 };
 
 // Line buffers: the merged source, the generated program and the report.
@@ -34,6 +40,9 @@ struct Buffers {
   std::vector<std::string> workfile;
   std::vector<std::string> asmlist;
   std::vector<std::string> ErrorMemo;
+  // The in-memory compile's outputs by the path they would have been saved
+  // to (.ASM, .KVL, .KVR), one string a line.
+  std::map<std::string, std::vector<std::string>> Kept_Output;
 };
 
 // State of the compile driver.

@@ -1,6 +1,6 @@
-// libFuzzer target: every input is a program, compiled in-process as the
-// tests compile theirs. Built with ASan and UBSan by scripts/fuzz.sh; a
-// finding is a crash, a sanitizer report, a leak or a hang.
+// libFuzzer target: every input is a program, compiled in-process and in
+// memory (no files, no assembler). Built with ASan and UBSan by
+// scripts/fuzz.sh; a finding is a crash, a sanitizer report, a leak or a hang.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,9 +15,7 @@ std::filesystem::path g_dir;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The assembler is another program: with no PATH to find it, a program
-  // that compiles ends at the assembler error, and the fuzzer forks nothing.
-  setenv("PATH", "", 1);
+  // The program's folder, where an INCLUDE looks first: empty, ours alone.
   char name[] = "/tmp/kestra-fuzz-XXXXXX";
   if (!mkdtemp(name)) std::abort();
   g_dir = name;

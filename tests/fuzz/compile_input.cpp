@@ -1,10 +1,11 @@
 #include "fuzz/compile_input.h"
 
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <memory>
 
 #include "driver/passes.h"
 #include "driver/status_form.h"
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/ui_state.h"
 
@@ -12,31 +13,33 @@ namespace fuzzing {
 
 namespace {
 
-// Message boxes (a missing assembler among them) go nowhere.
+// Message boxes go nowhere.
 class Silent_Ui : public kestra::Ui {
  public:
   void message_box(const std::string&) override {}
 };
 
+// The file names of <dir>/FUZZ.bas, worked out once per folder.
+const kestra::Files& files_for(const std::filesystem::path& dir) {
+  static std::map<std::filesystem::path, kestra::Files> made;
+  auto it = made.find(dir);
+  if (it == made.end()) {
+    kestra::CompileContext ctx;
+    kestra::Form_Create(ctx, {(dir / "FUZZ.bas").string()}, KESTRA_EXE);
+    it = made.emplace(dir, ctx.files).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 std::vector<std::string> Compile_Input(std::string_view text, const std::filesystem::path& dir) {
-  const std::filesystem::path source = dir / "FUZZ.bas";
-  std::ofstream(source, std::ios::binary | std::ios::trunc)
-      .write(text.data(), std::streamsize(text.size()));
   Silent_Ui ui;
-  kestra::CompileContext ctx;
-  ctx.ui = &ui;
-  kestra::Form_Create(ctx, {source.string()}, KESTRA_EXE);
-  kestra::Compile_Program(ctx);
-
-  std::vector<std::string> report;
-  std::ifstream in(dir / "FUZZ.KVR", std::ios::binary);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    report.push_back(l);
-  }
-  return report;
+  auto ctx = std::make_unique<kestra::CompileContext>();
+  ctx->ui = &ui;
+  ctx->files = files_for(dir);
+  kestra::Compile_Text(*ctx, std::string(text));
+  return ctx->buf.Kept_Output[ctx->files.Error_File_Name];
 }
 
 }  // namespace fuzzing

@@ -1,6 +1,5 @@
-// One compile of a program text, in-process, through the entry the tests
-// use: the fuzz target runs it on every input, and a normal test replays the
-// reproducers with it.
+// One compile of a program text, in-process and in memory: the fuzz target
+// runs it on every input, and a normal test replays the reproducers with it.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +10,8 @@
 namespace fuzzing {
 
 // Compiles the text as <dir>/FUZZ.bas with the compiler at KESTRA_EXE (its
-// INC folder) and a UI that shows nothing; returns the report's lines.
+// INC folder) and a UI that shows nothing, without writing a file or running
+// the assembler; returns the report's lines.
 std::vector<std::string> Compile_Input(std::string_view text, const std::filesystem::path& dir);
 
 }  // namespace fuzzing

@@ -2,6 +2,7 @@
 // both kinds of core, damaged files and device names that are refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -224,6 +225,35 @@ TEST(DeviceDescriptionLoad, FindsFilesWhateverTheirCase) {
   r = kestra::Load_Device_Description(root / "inc", "16F88");
   EXPECT_EQ(r.status, DeviceLoadStatus::Damaged);
   EXPECT_NE(r.message.find("P16F88.INF"), std::string::npos) << r.message;
+  fs::remove_all(root);
+}
+
+// Descriptions are kept for the process, but never past a change of their file.
+TEST(DeviceDescriptionLoad, AChangedFileIsReadAgain) {
+  fs::path root = testing_support::Make_Temp_Dir("devcache");
+  const fs::path file = root / "INC" / "P16F84.INF";
+  fs::create_directories(root / "INC");
+  auto write = [&](const std::string& registers) {
+    testing_support::Write_File(file, core14_header() + "** HARDWARE REGISTERS **\n" + registers);
+  };
+  auto portb = [&] {
+    kestra::DeviceLoadResult r = kestra::Load_Device_Description(root / "INC", "16F84");
+    EXPECT_EQ(r.status, DeviceLoadStatus::Ok) << r.message;
+    for (const auto& reg : r.description.Hardware_Registers)
+      if (reg.name == "PORTB") return reg.address;
+    return -1;
+  };
+  write("PORTB = $06\n");
+  EXPECT_EQ(portb(), 6);
+  EXPECT_EQ(portb(), 6);
+  write("PORTB = $07\nPORTC = $08\n");  // another size
+  EXPECT_EQ(portb(), 7);
+  write("PORTB = $09\nPORTC = $08\n");  // the same size, written later
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+  EXPECT_EQ(portb(), 9);
+  testing_support::Write_File(file, "CORE = 14\n");
+  EXPECT_EQ(kestra::Load_Device_Description(root / "INC", "16F84").status,
+            DeviceLoadStatus::Damaged);
   fs::remove_all(root);
 }
 

@@ -1,0 +1,44 @@
+DEVICE 16F84
+XTAL 4
+DIM W1 AS WORD
+DIM F2 AS FLOAT
+DIM F3 AS FLOAT
+DIM F4 AS FLOAT
+DIM W5 AS WORD
+DIM W6 AS WORD
+DIM A0[40] AS BYTE
+F2 = 5 - W6
+W5 = W5
+F2 = -2.5
+W6 = W5 */ 8
+GOSUB sub0
+F3 = (W6 MIN A0[26] << 5)
+F0 = 7 * A0[27]
+WHILE F4 < F2
+  REPEAT
+    PRINT DEC F3
+      F4 = A0[29]
+      F3 = W1
+      W6 = W1 MIN W5
+    WEND
+    A0[24] = W1 ^ SIN 4 / (A0[8] & A0[22])
+  UNTIL A0[26] >= W6
+  W1 = W6 - A0[33] / 2
+  W1 = 70000 / W6
+WEND
+FOR W6 = 7 TO (W6 / W5)
+  PRINT DEC F4, DEC F4
+  F2 = W1 << 2
+  GOSUB sub0
+NEXT
+RSOUT BIN8 W5
+W1 = W1 / 128
+A0[14] = W1 REV 6
+F2 = 3.25
+STOP
+sub0:
+  WHILE NOT F2 >= F4
+    F2 = W1
+    F4 = W5 - W6 * W5
+  WEND
+  RETURN
