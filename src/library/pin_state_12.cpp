@@ -17,8 +17,9 @@ const ShadowPort* shadow(const Writer12& w, const char* letter) {
   return nullptr;
 }
 
-// The pin descriptor of a pin number: `port` := the port, its H byte (or
-// `mask`) := the mask.
+// The pin descriptor of a pin number: `port` := the port, `mask` := the
+// mask. "retlw 0" is the core's only return (gpasm has no "return" for
+// every 12-bit part).
 void pin_descriptor(Writer12& w, const std::string& label, const std::string& port,
                     const std::string& mask) {
   w.entry(label, "call c@pin");
