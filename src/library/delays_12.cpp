@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "library/writer_12.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
-#include "library/writer_12.h"
 
 namespace kestra {
 
@@ -24,23 +24,29 @@ struct MicrosecondBody {
 };
 
 const MicrosecondBody kBodies[] = {
-    {4, {"movlw 231", "addwf L,f", "comf H,f", "movlw 252", "btfss C", "goto $ + 5", "addwf L,f",
-         "btfsc C", "goto $ - 2", "addwf L,f", "nop", "incfsz H,f", "goto $ - 6", "btfsc L,0",
-         "goto $ + 1", "btfss L,1", "goto $ + 3", "nop", "goto $ + 1", "retlw 0"}},
-    {8, {"movlw 244", "addwf L,f", "comf H,f", "movlw 254", "btfss C", "goto $ + 5", "addwf L,f",
-         "btfsc C", "goto $ - 2", "addwf L,f", "nop", "incfsz H,f", "goto $ - 6", "btfsc L,0",
-         "goto $ + 1", "btfsc L,0", "goto $ + 1", "retlw 0"}},
-    {10, {"movlw 246", "addwf L,f", "comf H,f", "btfss C", "goto $ + 7", "movlw 254", "nop",
-          "addwf L,f", "btfsc C", "goto $ - 3", "addwf L,f", "nop", "incfsz H,f", "goto $ - 8",
-          "btfsc L,0", "goto $ + 1", "btfsc L,0", "goto $ + 1", "retlw 0"}},
-    {12, {"movlw 247", "addwf L,f", "comf H,f", "btfss C", "goto $ + 7", "movlw 254", "goto $ + 1",
-          "addwf L,f", "btfsc C", "goto $ - 3", "addwf L,f", "nop", "incfsz H,f", "goto $ - 8",
-          "goto $ + 1", "btfss L,0", "goto $ + 3", "goto $ + 1", "goto $ + 1", "retlw 0"}},
-    {16, {"movlw 251", "addwf L,f", "comf H,f", "movlw 255", "btfss C", "goto $ + 5", "addwf L,f",
-          "btfsc C", "goto $ - 2", "addwf L,f", "nop", "incfsz H,f", "goto $ - 6", "retlw 0"}},
-    {20, {"movlw 252", "addwf L,f", "comf H,f", "btfss C", "goto $ + 7", "movlw 255", "nop",
-          "addwf L,f", "btfsc C", "goto $ - 3", "addwf L,f", "nop", "incfsz H,f", "goto $ - 8",
-          "retlw 0"}},
+    {4, {"movlw 231",  "addwf L,f",  "comf H,f",   "movlw 252",  "btfss C",
+         "goto $ + 5", "addwf L,f",  "btfsc C",    "goto $ - 2", "addwf L,f",
+         "nop",        "incfsz H,f", "goto $ - 6", "btfsc L,0",  "goto $ + 1",
+         "btfss L,1",  "goto $ + 3", "nop",        "goto $ + 1", "retlw 0"}},
+    {8,
+     {"movlw 244", "addwf L,f", "comf H,f", "movlw 254", "btfss C", "goto $ + 5", "addwf L,f",
+      "btfsc C", "goto $ - 2", "addwf L,f", "nop", "incfsz H,f", "goto $ - 6", "btfsc L,0",
+      "goto $ + 1", "btfsc L,0", "goto $ + 1", "retlw 0"}},
+    {10,
+     {"movlw 246", "addwf L,f", "comf H,f", "btfss C", "goto $ + 7", "movlw 254", "nop",
+      "addwf L,f", "btfsc C", "goto $ - 3", "addwf L,f", "nop", "incfsz H,f", "goto $ - 8",
+      "btfsc L,0", "goto $ + 1", "btfsc L,0", "goto $ + 1", "retlw 0"}},
+    {12, {"movlw 247", "addwf L,f",  "comf H,f",   "btfss C",    "goto $ + 7",
+          "movlw 254", "goto $ + 1", "addwf L,f",  "btfsc C",    "goto $ - 3",
+          "addwf L,f", "nop",        "incfsz H,f", "goto $ - 8", "goto $ + 1",
+          "btfss L,0", "goto $ + 3", "goto $ + 1", "goto $ + 1", "retlw 0"}},
+    {16,
+     {"movlw 251", "addwf L,f", "comf H,f", "movlw 255", "btfss C", "goto $ + 5", "addwf L,f",
+      "btfsc C", "goto $ - 2", "addwf L,f", "nop", "incfsz H,f", "goto $ - 6", "retlw 0"}},
+    {20,
+     {"movlw 252", "addwf L,f", "comf H,f", "btfss C", "goto $ + 7", "movlw 255", "nop",
+      "addwf L,f", "btfsc C", "goto $ - 3", "addwf L,f", "nop", "incfsz H,f", "goto $ - 8",
+      "retlw 0"}},
 };
 
 const MicrosecondBody* body_for(uint32_t xtal) {

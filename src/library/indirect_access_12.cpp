@@ -1,8 +1,8 @@
 // The LOOKUPL entry reader of the 12-bit library: an entry's value is its
 // two bytes, or the BYTE, WORD or BIT at the RAM address it holds.
+#include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
-#include "library/writer_12.h"
 
 namespace kestra {
 

@@ -2,15 +2,15 @@
 // routine blocks in their fixed order, the common exit and the start-up
 // code. The result is the number of words from address 0 to Start@, which
 // the driver holds against the 256 words a CALL can reach.
-#include "emit/operand_lookup.h"
 #include "emit/emitter_state.h"
+#include "emit/operand_lookup.h"
+#include "library/library_writer.h"
+#include "library/writer_12.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/library_inputs.h"
 #include "state/settings.h"
-#include "library/library_writer.h"
-#include "library/writer_12.h"
 
 namespace kestra {
 
@@ -32,8 +32,9 @@ uint32_t core_register(const std::string& name) {
 void write_reset_vector(Writer12& w) {
   const auto& lib = w.ctx.lib;
   if (lib.Osccal_Used) {
-    for (auto [wanted, top] : {std::pair{lib.Osccal_At_511, 511}, std::pair{lib.Osccal_At_1023, 1023},
-                               std::pair{lib.Osccal_At_2047, 2047}}) {
+    for (auto [wanted, top] :
+         {std::pair{lib.Osccal_At_511, 511}, std::pair{lib.Osccal_At_1023, 1023},
+          std::pair{lib.Osccal_At_2047, 2047}}) {
       if (!wanted) continue;
       w.text("\torg\t" + dec(uint32_t(top)));
       w.text("\tmovlw " + dec(lib.Osccal_Value));
@@ -81,8 +82,8 @@ void write_start_code(Writer12& w) {
 Writer12::Writer12(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
   for (const char* name : {"INDF", "PCL", "STATUS", "FSR"}) {
     std::string n = name;
-    name_register(name, Find_Variable(ctx, false, n) ? Variable_Address(ctx, name)
-                                                     : core_register(name));
+    name_register(name,
+                  Find_Variable(ctx, false, n) ? Variable_Address(ctx, name) : core_register(name));
   }
   Memory = uint32_t(ctx.dev.Program_Memory_Size);
   const uint32_t xtal = ctx.dev.Xtal_Mhz ? ctx.dev.Xtal_Mhz : 1;
@@ -90,10 +91,9 @@ Writer12::Writer12(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
 }
 
 void Writer12::look_up_system_addresses() {
-  static const char* const kNames[] = {"TRISA", "TRISB", "TRISC", "OPTION_REG", "BPF",
-                                       "GPR",   "GEN",   "GENH",  "PP0",        "PP0H",
-                                       "PP1",   "PP1H",  "PP2",   "PP2H",       "PP3",
-                                       "PP3H",  "PP4",   "S@ST",  "S@STP"};
+  static const char* const kNames[] = {
+      "TRISA", "TRISB", "TRISC", "OPTION_REG", "BPF", "GPR",  "GEN", "GENH", "PP0",  "PP0H",
+      "PP1",   "PP1H",  "PP2",   "PP2H",       "PP3", "PP3H", "PP4", "S@ST", "S@STP"};
   for (const char* name : kNames) {
     std::string n = name;
     if (Find_Variable(ctx, false, n)) name_register(name, Variable_Address(ctx, name));

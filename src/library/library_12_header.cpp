@@ -1,11 +1,11 @@
 // The 12-bit library file from "LIST" to the TRISIO define: debugger
 // blocks, defines, processor line, device equates, the assembler variables
 // of the macros, CONFIG, the system-variable equates.
+#include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/library_inputs.h"
 #include "state/settings.h"
-#include "library/writer_12.h"
 
 namespace kestra {
 

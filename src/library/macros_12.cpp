@@ -3,10 +3,10 @@
 // first bank is reached through FSR bits 5 and 6, code above 512 words
 // through the STATUS page bits; GOSUB keeps its returns on a RAM stack.
 // Macro definitions place no words.
+#include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
-#include "library/writer_12.h"
 
 namespace kestra {
 

@@ -3,9 +3,9 @@
 // HIGH, LOW, INPUT and OUTPUT with a pin number and the routines that
 // change a pin's direction through the TRIS shadows, and the common exit.
 // Port addresses tell the shadows apart: PORTA 5, PORTB (GPIO) 6, PORTC 7.
+#include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
-#include "library/writer_12.h"
 
 namespace kestra {
 

@@ -26,7 +26,7 @@ class Writer12 : public RoutineWriter {
   // program memory size.
   Writer12(CompileContext& ctx, LibraryFile& file);
 
-  uint32_t Memory = 0;  // program words (M)
+  uint32_t Memory = 0;    // program words (M)
   uint32_t Ms_Delay = 0;  // 1000 - 36 / XTAL
   // The shadowed ports in the order A, B, C; filled with the system
   // variables' addresses.

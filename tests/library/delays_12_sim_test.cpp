@@ -29,12 +29,18 @@ constexpr Crystal kCrystals[] = {
 uint64_t byte_entry(const Crystal& x, uint32_t n) {
   const bool odd = n & 1;
   switch (x.mhz) {
-    case 4: return n >= 25 ? n : 22 + ((n + 3) & 3);
-    case 8: return n >= 12 ? 2 * n : odd ? 23 : 21;
-    case 10: return n >= 8 ? (5 * n - (odd ? 1 : 0)) / 2 : odd ? 22 : 20;
-    case 12: return n >= 7 ? 3 * n : odd ? 21 : 24;
-    case 16: return n >= 5 ? 4 * n : 17;
-    default: return n >= 4 ? 5 * n + 1 : 16;
+    case 4:
+      return n >= 25 ? n : 22 + ((n + 3) & 3);
+    case 8:
+      return n >= 12 ? 2 * n : odd ? 23 : 21;
+    case 10:
+      return n >= 8 ? (5 * n - (odd ? 1 : 0)) / 2 : odd ? 22 : 20;
+    case 12:
+      return n >= 7 ? 3 * n : odd ? 21 : 24;
+    case 16:
+      return n >= 5 ? 4 * n : 17;
+    default:
+      return n >= 4 ? 5 * n + 1 : 16;
   }
 }
 
@@ -42,12 +48,18 @@ uint64_t byte_entry(const Crystal& x, uint32_t n) {
 // n + 0.5 at 8, n + 0.25 at 16, n + 0.4 at 20, n + 0.4 at 10 for this n.
 uint64_t word_entry_1000(const Crystal& x) {
   switch (x.mhz) {
-    case 4: return 1001;
-    case 8: return 2001;
-    case 10: return 2501;
-    case 16: return 4001;
-    case 20: return 5002;
-    default: return 0;  // 12 MHz: each high-byte step a cycle short
+    case 4:
+      return 1001;
+    case 8:
+      return 2001;
+    case 10:
+      return 2501;
+    case 16:
+      return 4001;
+    case 20:
+      return 5002;
+    default:
+      return 0;  // 12 MHz: each high-byte step a cycle short
   }
 }
 

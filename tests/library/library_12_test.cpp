@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/library_14_fixture.h"
+#include "library/library_12_fixture.h"
 #include "library/library_writer.h"
 #include "library/writer_12.h"
 #include "sim/sim.h"
@@ -26,43 +26,8 @@
 namespace {
 
 using namespace kestra;
+using library_test::Library12Test;
 using library_test::Lines;
-
-class Library12Test : public library_test::Library14Test {
- protected:
-  // The device with its shadows and the system variables the routines use,
-  // as passes 2 and 3 lay them out.
-  void device12(const std::string& name) {
-    device(name);
-    bool porta = false;
-    for (const auto& r : ctx.sym.Var_Records) porta = porta || r.Var_Name == "PORTA";
-    auto& e = ctx.emit;
-    e.Tris_Shadow_B = true;
-    e.Tris_Shadow_A = porta && ctx.dev.Device_Port_Count >= 2;
-    e.Tris_Shadow_C = ctx.dev.Device_Port_Count >= 3;
-    ctx.dev.Pin_Port_Low = ctx.dev.Device_Port_Count == 1 ? "GPIO" : "PORTB";
-    ctx.dev.Pin_Port_High = ctx.dev.Device_Port_Count == 1   ? "GPIO"
-                            : ctx.dev.Device_Port_Count == 2 ? "PORTA"
-                                                             : "PORTC";
-    uint32_t a = uint32_t(ctx.dev.Bank_Start[0]);
-    std::vector<std::string> names{"TRISB", "PP4"};
-    if (e.Tris_Shadow_A) names.push_back("TRISA");
-    if (e.Tris_Shadow_C) names.push_back("TRISC");
-    for (const char* n : {"OPTION_REG", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN", "GENH",
-                          "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"})
-      names.push_back(n);
-    for (const auto& n : names) sys(n, a++);
-  }
-
-  uint32_t write12() { return kestra::Write_Library_12(ctx); }
-
-  // The library assembled with `body` after Start@; its symbols.
-  sim::Symbols assemble(const std::string& body = "") {
-    sim::AsmResult r = sim::assemble(harness(body), "");
-    EXPECT_TRUE(r.ok) << r.errors;
-    return sim::read_symbols(r.lst);
-  }
-};
 
 // ---- every block, and its words --------------------------------------------------
 
@@ -114,7 +79,8 @@ TEST_P(Block12Words, CountedAsGpasmPlacesThem) {
 
 std::string block_name(const testing::TestParamInfo<BlockCase>& info) {
   std::string name;
-  for (char c : Routine_Order_12()[info.param.row].label) name += c == '@' ? std::string("_at_") : std::string(1, c);
+  for (char c : Routine_Order_12()[info.param.row].label)
+    name += c == '@' ? std::string("_at_") : std::string(1, c);
   return name + "_" + info.param.device;
 }
 
@@ -134,11 +100,10 @@ TEST_F(Library12Test, BlockWordsOnThe12C508) {
   std::vector<std::pair<std::string, uint32_t>> words;
   for (const auto& b : w.written) words.emplace_back(std::string(b.label), b.words);
   EXPECT_EQ(words, (std::vector<std::pair<std::string, uint32_t>>{
-                       {"go@sub", 11}, {"cl@r", 6},   {"rn@dm", 15},  {"dl@ms", 13},
-                       {"dl@us", 22},  {"l@kl", 29},  {"p@gen", 5},   {"p@gen2", 5},
-                       {"t@gl", 3},    {"c@pin", 5},  {"c@bt", 12},   {"high@n", 1},
-                       {"b@hi", 2},    {"low@n", 1},  {"b@lo", 3},    {"input", 1},
-                       {"i@bi", 4},    {"output", 1}, {"out@t", 1},   {"o@bi", 3},
+                       {"go@sub", 11}, {"cl@r", 6},   {"rn@dm", 15}, {"dl@ms", 13}, {"dl@us", 22},
+                       {"l@kl", 29},   {"p@gen", 5},  {"p@gen2", 5}, {"t@gl", 3},   {"c@pin", 5},
+                       {"c@bt", 12},   {"high@n", 1}, {"b@hi", 2},   {"low@n", 1},  {"b@lo", 3},
+                       {"input", 1},   {"i@bi", 4},   {"output", 1}, {"out@t", 1},  {"o@bi", 3},
                        {"i@nt", 4}}));
   EXPECT_EQ(size, 1u + 147u);
   EXPECT_EQ(assemble()["Start@"], size);
@@ -156,9 +121,8 @@ TEST_F(Library12Test, NoRoutineOn512WordsIsOneWordAndLeavesTheTopWord) {
   device12("12C508");
   EXPECT_EQ(write12(), 1u);
   const Lines all = lines();
-  EXPECT_EQ(from(all, "\torg\t0", 8),
-            (Lines{"\torg\t0", "\tgoto Start@", "Start@ equ $", "\tclrf 4", "\tmovlw 255",
-                   "\tmovwf 7", "\tmovwf 9"}));
+  EXPECT_EQ(from(all, "\torg\t0", 8), (Lines{"\torg\t0", "\tgoto Start@", "Start@ equ $",
+                                             "\tclrf 4", "\tmovlw 255", "\tmovwf 7", "\tmovwf 9"}));
   // The calibration word at the top of memory is the device's own.
   EXPECT_EQ(std::count(all.begin(), all.end(), "\torg\t511"), 0);
   EXPECT_EQ(std::count(all.begin(), all.end(), "\tnop"), 0);
@@ -181,10 +145,11 @@ TEST_F(Library12Test, HeaderLines) {
   ctx.lib.Config_Text = "\t__CONFIG WDT_OFF";
   write12();
   const Lines all = lines();
-  for (const char* l : {" #define CONFIG_REQ 1",
-                        "\tLIST  P = 16F505, f = INHX8M, w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255",
-                        "_MAXMEM = 1024", "BANK3_START = 112", "G@C = 0",
-                        "\t__CONFIG WDT_OFF", "TRISB = 8", "\t#Define TRISIO TRISB"})
+  for (const char* l :
+       {" #define CONFIG_REQ 1",
+        "\tLIST  P = 16F505, f = INHX8M, w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255",
+        "_MAXMEM = 1024", "BANK3_START = 112", "G@C = 0", "\t__CONFIG WDT_OFF", "TRISB = 8",
+        "\t#Define TRISIO TRISB"})
     EXPECT_EQ(std::count(all.begin(), all.end(), l), 1) << l;
 }
 
@@ -214,7 +179,8 @@ TEST_P(Macros12, EveryMacroAssembles) {
   const std::string port = ctx.dev.Device_Port_Count == 1 ? "GPIO" : "PORTB";
   const std::string body =
       "\ttris_wreg_byte " + port + "\r\n\ttris_byte_wreg " + port + "\r\n\ttris_num_byte 0," +
-      port + "\r\n\ttris_num_bit 1," + port + ",2\r\n\tset@page there\r\n\tf@call there\r\n"
+      port + "\r\n\ttris_num_bit 1," + port +
+      ",2\r\n\tset@page there\r\n\tf@call there\r\n"
       "\tf@jump there\r\n\tgosub there\r\n\ts@b PP0\r\n\tr@b\r\n\twreg_byte PP0\r\n"
       "\twreg_bit PP0,1\r\n\twreg_word PP0\r\n\tbyte_wreg PP0\r\n\tbyte_byte PP0,TRISB\r\n"
       "\tbyte_bit PP0,PP1,3\r\n\tbyte_word PP0,PP2\r\n\tnum_wreg 300\r\n"
@@ -238,9 +204,9 @@ TEST_F(Library12Test, OnePortMacrosHaveOneBranch) {
                                       "\tmovwf 7", "\ttris 6", "\tendif", "\tendm"}));
   it = std::find(all.begin(), all.end(), "f@call macro dest");
   ASSERT_NE(it, all.end());
-  EXPECT_EQ(Lines(it, it + 9), (Lines{"f@call macro dest", "\tif (dest < 1)", "\telse",
-                                      "\tif (dest > $)", "\telse", "\tendif", "\tendif",
-                                      "\tcall dest", "\tendm"}));
+  EXPECT_EQ(Lines(it, it + 9),
+            (Lines{"f@call macro dest", "\tif (dest < 1)", "\telse", "\tif (dest > $)", "\telse",
+                   "\tendif", "\tendif", "\tcall dest", "\tendm"}));
 }
 
 // GOSUB return stubs fill memory down from under the reset vector: one
@@ -253,7 +219,8 @@ TEST_F(Library12Test, GosubStubsNeverReachTheProgram) {
   // The stub at 508 lies under a call site at 509.
   sim::AsmResult r = sim::assemble(harness("\torg 509\r\n\tgosub there\r\nthere\r\n"), "");
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.errors.find("GOSUB return stubs reach the program code"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("GOSUB return stubs reach the program code"), std::string::npos)
+      << r.errors;
   // A call site at 506 would run into it: gpasm refuses the overlap.
   r = sim::assemble(harness("\torg 506\r\n\tgosub there\r\nthere\r\n"), "");
   EXPECT_FALSE(r.ok);

@@ -53,13 +53,11 @@ std::vector<Case> cases() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ProgramsOn12Bit, ::testing::ValuesIn(cases()),
-                         [](const auto& info) {
-                           std::string n = fs::path(info.param.program).stem().string() + "_" +
-                                           info.param.device;
-                           for (char& ch : n)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, ProgramsOn12Bit, ::testing::ValuesIn(cases()), [](const auto& info) {
+  std::string n = fs::path(info.param.program).stem().string() + "_" + info.param.device;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
 
 }  // namespace
