@@ -153,6 +153,25 @@ TEST_F(Library12Test, HeaderLines) {
     EXPECT_EQ(std::count(all.begin(), all.end(), l), 1) << l;
 }
 
+// One RAM bank, no CONFIG, no WATCHDOG: the frame from the processor line
+// to the first macro, line by line.
+TEST_F(Library12Test, HeaderOfOneBankDevice) {
+  device12("12C508");
+  write12();
+  const Lines all = lines();
+  auto it = std::find_if(all.begin(), all.end(),
+                         [](const std::string& l) { return l.rfind("\tLIST  P", 0) == 0; });
+  ASSERT_NE(it, all.end());
+  ASSERT_EQ(it[-1], ";[End Listing]");
+  EXPECT_EQ(Lines(it, it + 17),
+            (Lines{"\tLIST  P = 12C508, f = INHX8M, w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255",
+                   "\t#include \"" + std::string(KESTRA_INC_DIR) + "/P12C508.kxd\"", "XTAL = 4",
+                   "_CORE = 12", "_MAXMEM = 512", "_EEPROM = 0", "_PAGES = 1", "_BANKS = 0",
+                   "_USART = 0", "_USB = 0", "_FLASH = 0", "RAM_BANKS = 1", "BANK0_START = 7",
+                   "BANK0_END = 31", "ram_bank = 0", "G@C = 0", "TRISB = 7"}));
+  EXPECT_EQ(std::count(all.begin(), all.end(), "\t#Define TRISIO TRISB"), 1);
+}
+
 // ---- the macros -------------------------------------------------------------------------
 
 Lines macro_headers(const Lines& all) {
