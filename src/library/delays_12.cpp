@@ -62,8 +62,6 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
 
 }  // namespace
 
-bool Has_Microsecond_Body_12(uint32_t xtal) { return body_for(xtal) != nullptr; }
-
 void Write_dl_ms_12(Writer12& w) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), status = w.reg("STATUS");
   const uint32_t k = w.Ms_Delay;

@@ -67,8 +67,6 @@ void Write_rn_dm_12(Writer12& w);
 void Write_dl_ms_12(Writer12& w);
 // Reports a crystal without a microsecond body and stops the writer.
 void Write_dl_us_12(Writer12& w);
-// The crystals that have a microsecond body.
-bool Has_Microsecond_Body_12(uint32_t xtal);
 
 // ---- pin_state_12.cpp ------------------------------------------------------------------
 void Write_l_kl_12(Writer12& w);
