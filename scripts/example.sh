@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds, and compiles the bundled example to a HEX file.
+# Sets up, builds the compiler alone, and compiles the bundled example to a
+# HEX file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh compiler
 mkdir -p build/example
 cp examples/sum.bas build/example/
 status=0

@@ -13,7 +13,7 @@ void bt_bt(Cmp& m) {
     m.Movfw(m.L.name).Cpfseq(m.R.name).far_jump(m.T);
     return;
   }
-  m.Movfw(m.L.name).Subwf(m.R.name).jump_if_z(m.eq());
+  m.Movfw(m.L.name).Subwf_W(m.R.name).jump_if_z(m.eq());
 }
 
 // A BYTE never equals a constant above 255.
@@ -27,8 +27,8 @@ void bt_nm(Cmp& m) {
   }
   if (m.eq()) {
     if (k == 0) m.Movfw(b);
-    else if (k == 255) m.Incf(b);
-    else m.load_w(m.R.name).Subwf(b);
+    else if (k == 255) m.Incf_W(b);
+    else m.load_w(m.R.name).Subwf_W(b);
     m.on_z(m.T);
     return;
   }
@@ -36,13 +36,13 @@ void bt_nm(Cmp& m) {
     m.Movlw(m.R.name).Cpfseq(b).far_jump(m.T);
   } else if (m.fast()) {
     if (k == 0) m.Tstfsz(b);
-    if (k == 1) m.Decfsz(b);
-    if (k == 255) m.Incfsz(b);
+    if (k == 1) m.Decfsz_W(b);
+    if (k == 255) m.Incfsz_W(b);
     m.far_jump(m.T);
   } else {
     if (k == 0) m.Movfw(b);
-    else if (k == 255) m.Incf(b);
-    else m.Movlw(m.R.name).Subwf(b);
+    else if (k == 255) m.Incf_W(b);
+    else m.Movlw(m.R.name).Subwf_W(b);
     m.on_nz(m.T);
   }
 }
@@ -50,7 +50,7 @@ void bt_nm(Cmp& m) {
 // With the bit set W becomes 1 - b (Z: b = 1); clear, Z comes from b.
 void bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Sublw(1);
   m.jump_if_z(m.eq());
 }
@@ -61,14 +61,14 @@ void bt_wd(Cmp& m) {
   if (m.eq()) {
     const std::string s = m.label();
     m.Clrwdt();
-    if (m.core() == 18) m.Movfw(w).Cpfseq(b).Bra(s).Movfw(wh).on_z(m.T);
-    else m.Movfw(wh).on_nz(s).Movfw(w).Subwf(b).on_z(m.T);
+    if (m.has(Op::Cpfseq)) m.Movfw(w).Cpfseq(b).Bra(s).Movfw(wh).on_z(m.T);
+    else m.Movfw(wh).on_nz(s).Movfw(w).Subwf_W(b).on_z(m.T);
     m.place(s);
     return;
   }
   m.Clrwdt();
   if (m.fast()) m.Movfw(w).Cpfseq(b).far_jump(m.T).Tstfsz(wh).far_jump(m.T);
-  else m.Movfw(wh).on_nz(m.T).Movfw(w).Subwf(b).on_nz(m.T);
+  else m.Movfw(wh).on_nz(m.T).Movfw(w).Subwf_W(b).on_nz(m.T);
 }
 
 void to_dword(Cmp& m) { Narrow_Dword_Equality(m); }
@@ -108,25 +108,25 @@ void nm_wd(Cmp& m) {
       return;
     }
     m.nz_skip(s);
-    if (std::string(mnemonic) == "Incf") m.Incf(reg);
-    else m.Xorwf(reg);
+    if (std::string(mnemonic) == "Incf") m.Incf_W(reg);
+    else m.Xorwf_W(reg);
     m.place(s);
   };
-  if (k == 0) m.Movfw(wh).Iorwf(w);
-  else if (k == 1) m.Decf(w).Iorwf(wh);
-  else if (k < 255) m.Movfw(w).Xorlw(k).Iorwf(wh);
-  else if (k == 255) m.Incf(w).Iorwf(wh);
-  else if (k == 256) m.Decf(wh).Iorwf(w);
+  if (k == 0) m.Movfw(wh).Iorwf_W(w);
+  else if (k == 1) m.Decf_W(w).Iorwf_W(wh);
+  else if (k < 255) m.Movfw(w).Xorlw(k).Iorwf_W(wh);
+  else if (k == 255) m.Incf_W(w).Iorwf_W(wh);
+  else if (k == 256) m.Decf_W(wh).Iorwf_W(w);
   else if (k == 65535) {
-    m.Incf(w);
+    m.Incf_W(w);
     under_z("Incf", wh, m.eq() && m.same_bank(w, wh));
   } else if (lo == 1 || lo == 255) {
-    if (lo == 1) m.Decf(w);
-    else m.Incf(w);
+    if (lo == 1) m.Decf_W(w);
+    else m.Incf_W(w);
     m.Movlw(hi);
     under_z("Xorwf", wh, m.same_bank(wh, w));
   } else if (lo == 0) {
-    m.Movfw(wh).Xorlw(hi).Iorwf(w);
+    m.Movfw(wh).Xorlw(hi).Iorwf_W(w);
   } else {
     m.Movfw(wh).Xorlw(hi).Movlw(lo);
     under_z("Xorwf", w, m.same_bank(wh, w));
@@ -142,19 +142,19 @@ void nm_d(Cmp& m) {
   const auto part = [&](int i) { return m.R.byte(i); };
   m.Clrwdt();
   if (k == 0) {
-    m.Movfw(part(3)).Iorwf(part(2)).Iorwf(part(1)).Iorwf(d);
+    m.Movfw(part(3)).Iorwf_W(part(2)).Iorwf_W(part(1)).Iorwf_W(d);
   } else if (k < 256) {
-    m.Movfw(d).Xorlw(k).Iorwf(part(1)).Iorwf(part(2)).Iorwf(part(3));
+    m.Movfw(d).Xorlw(k).Iorwf_W(part(1)).Iorwf_W(part(2)).Iorwf_W(part(3));
   } else if (k < 65536) {
     const std::string s = m.label();
-    m.Movfw(part(1)).Xorlw((k >> 8) & 255).Movlw(k & 255).nz_skip(s).Xorwf(d);
-    m.Iorwf(part(2)).Iorwf(part(3)).place(s);
+    m.Movfw(part(1)).Xorlw((k >> 8) & 255).Movlw(k & 255).nz_skip(s).Xorwf_W(d);
+    m.Iorwf_W(part(2)).Iorwf_W(part(3)).place(s);
   } else {
     const std::string s1 = m.label(), s2 = m.label(), s3 = m.label();
     if (m.eq()) m.label();
-    m.Movfw(part(3)).Xorlw(k >> 24).Movlw(k & 255).nz_skip(s1).Xorwf(d);
-    m.place_with(s1, " Movlw " + Cmp::dec((k >> 8) & 255)).nz_skip(s2).Xorwf(part(1));
-    m.place_with(s2, " Movlw " + Cmp::dec((k >> 16) & 255)).nz_skip(s3).Xorwf(part(2));
+    m.Movfw(part(3)).Xorlw(k >> 24).Movlw(k & 255).nz_skip(s1).Xorwf_W(d);
+    m.place_with(s1, " Movlw " + Cmp::dec((k >> 8) & 255)).nz_skip(s2).Xorwf_W(part(1));
+    m.place_with(s2, " Movlw " + Cmp::dec((k >> 16) & 255)).nz_skip(s3).Xorwf_W(part(2));
     m.place(s3);
   }
   m.jump_if_z(m.eq());
@@ -164,8 +164,8 @@ void bi_bi(Cmp& m) {
   const Operand &x = m.L, &y = m.R;
   const std::string s = m.label();
   m.Clrwdt();
-  if (x.bit == y.bit) m.Movfw(x.name).Xorwf(y.name).Andlw(1 << x.bit);
-  else if (m.core() == 12) Pp4_Bit_Difference(m, s);
+  if (x.bit == y.bit) m.Movfw(x.name).Xorwf_W(y.name).Andlw(1 << x.bit);
+  else if (!m.has(Op::Addlw)) Pp4_Bit_Difference(m, s);
   else Bit_Parity(m);
   m.jump_if_z(m.eq());
 }
@@ -174,10 +174,10 @@ void bi_wd(Cmp& m) {
   const std::string &w = m.R.name, wh = m.R.byte(1);
   if (m.eq()) {
     const std::string s = m.label();
-    m.Clrwdt().bit_to_w(m.L).Movf_F(wh).nz_skip(s).Subwf(w).on_z(m.T).place(s);
+    m.Clrwdt().bit_to_w(m.L).Movf_F(wh).nz_skip(s).Subwf_W(w).on_z(m.T).place(s);
     return;
   }
-  m.Clrwdt().bit_to_w(m.L).Movf_F(wh).on_nz(m.T).Subwf(w).on_nz(m.T);
+  m.Clrwdt().bit_to_w(m.L).Movf_F(wh).on_nz(m.T).Subwf_W(w).on_nz(m.T);
 }
 
 void wd_wd(Cmp& m) {
@@ -185,14 +185,14 @@ void wd_wd(Cmp& m) {
   if (m.eq()) {
     const std::string s = m.label();
     m.Clrwdt();
-    if (m.core() == 18) m.Movfw(w1).Cpfseq(w2).Bra(s).Movfw(w1h).Xorwf(w2h).on_z(m.T);
-    else m.Movfw(w2h).Subwf(w1h).on_nz(s).Movfw(w2).Subwf(w1).on_z(m.T);
+    if (m.has(Op::Cpfseq)) m.Movfw(w1).Cpfseq(w2).Bra(s).Movfw(w1h).Xorwf_W(w2h).on_z(m.T);
+    else m.Movfw(w2h).Subwf_W(w1h).on_nz(s).Movfw(w2).Subwf_W(w1).on_z(m.T);
     m.place(s);
     return;
   }
   m.Clrwdt();
   if (m.fast()) m.Movfw(w1).Cpfseq(w2).far_jump(m.T).Movfw(w1h).Cpfseq(w2h).far_jump(m.T);
-  else m.Movfw(w2h).Subwf(w1h).on_nz(m.T).Movfw(w2).Subwf(w1).on_nz(m.T);
+  else m.Movfw(w2h).Subwf_W(w1h).on_nz(m.T).Movfw(w2).Subwf_W(w1).on_nz(m.T);
 }
 
 void d_d(Cmp& m) {

@@ -11,8 +11,8 @@ namespace {
 // ---- = ----
 
 void eq_bt_bt(Cmp& m) {
-  if (m.core() == 18) m.library_test("e", Compare_Tag::BT, Compare_Tag::BT);
-  else m.Clrwdt().Movfw(m.L.name).Subwf(m.R.name).z_to_w();
+  if (m.has(Op::Addwfc)) m.library_test("e", Compare_Tag::BT, Compare_Tag::BT);
+  else m.Clrwdt().Movfw(m.L.name).Subwf_W(m.R.name).z_to_w();
 }
 
 void eq_bt_nm(Cmp& m) {
@@ -20,24 +20,24 @@ void eq_bt_nm(Cmp& m) {
   const uint32_t k = Cmp::value(m.R);
   if (k > 255) {
     m.Clrw();
-  } else if (m.core() == 18) {
+  } else if (m.has(Op::Addwfc)) {
     m.library_test("e", Compare_Tag::BT, Compare_Tag::NM);
   } else {
     m.Clrwdt();
     if (k == 0) m.Movfw(b);
-    else if (k == 255) m.Incf(b);
-    else m.load_w(m.R.name).Subwf(b);
+    else if (k == 255) m.Incf_W(b);
+    else m.load_w(m.R.name).Subwf_W(b);
     m.z_to_w();
   }
 }
 
 void eq_bt_bi(Cmp& m) {
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     m.library_test("e", Compare_Tag::BT, Compare_Tag::BI);
     return;
   }
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Sublw(1);
   m.z_to_w();
 }
@@ -45,13 +45,13 @@ void eq_bt_bi(Cmp& m) {
 // The fall-through reaches F with Z clear: Clrw sets it and skips Movlw 1.
 void eq_bt_wd(Cmp& m) {
   const std::string f = m.label(), t = m.label();
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     const Compare_Call swapped{m.R, m.L, m.T, {m.key.family, Compare_Tag::WD, Compare_Tag::BT}};
     Cmp w(m.ctx, swapped);
     w.library_test("e", Compare_Tag::WD, Compare_Tag::BT);
     return;
   }
-  m.Clrwdt().Movfw(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf(m.L.name).on_z(t);
+  m.Clrwdt().Movfw(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf_W(m.L.name).on_z(t);
   m.place_with(f, "\tClrw").Btfss_Z().place_with(t, "\tMovlw 1");
 }
 
@@ -67,31 +67,31 @@ void eq_nm_bi(Cmp& m) {
 void eq_bi_bi(Cmp& m) {
   const std::string x = m.label();
   m.Clrwdt();
-  if (m.core() != 12) Bit_Parity(m);
-  else if (m.L.bit == m.R.bit) m.Movfw(m.L.name).Xorwf(m.R.name).Andlw(1 << m.L.bit);
+  if (m.has(Op::Addlw)) Bit_Parity(m);
+  else if (m.L.bit == m.R.bit) m.Movfw(m.L.name).Xorwf_W(m.R.name).Andlw(1 << m.L.bit);
   else Pp4_Bit_Difference(m, x);
   m.z_to_w();
 }
 
 void eq_bi_wd(Cmp& m) {
   const std::string t = m.label(), f = m.label();
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     Call_Member(m, {{Member_Form::Jump, Relation::Equal}, Compare_Tag::BI, Compare_Tag::WD}, m.L, m.R, t);
     Emit_Truth_Tail(m.ctx, t);
     return;
   }
-  m.Clrwdt().bit_to_w(m.L).Movf_F(m.R.byte(1)).on_nz(f).Subwf(m.R.name).on_z(t);
+  m.Clrwdt().bit_to_w(m.L).Movf_F(m.R.byte(1)).on_nz(f).Subwf_W(m.R.name).on_z(t);
   m.place_with(f, "\tClrw").Btfss_Z().place_with(t, "\tMovlw 1");
 }
 
 // Equal words reach Movlw 1 with Z set and skip the Clrw.
 void eq_wd_wd(Cmp& m) {
-  if (m.core() == 18) {
+  if (m.has(Op::Addwfc)) {
     m.library_test("e", Compare_Tag::WD, Compare_Tag::WD);
     return;
   }
   const std::string f = m.label();
-  m.Movfw(m.L.name).Xorwf(m.R.name).on_nz(f).Movfw(m.L.byte(1)).Xorwf(m.R.byte(1)).on_nz(f);
+  m.Movfw(m.L.name).Xorwf_W(m.R.name).on_nz(f).Movfw(m.L.byte(1)).Xorwf_W(m.R.byte(1)).on_nz(f);
   m.Movlw("1").Skpz().place_with(f, "\tClrw");
 }
 
@@ -99,7 +99,7 @@ void eq_fl(Cmp& m) { m.float_call(Relation::Equal, Fill_Float_Operands); }
 
 // ---- <> (W is 0 at the tail exactly when the operands are equal) ----
 
-void ne_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf(m.R.name).not_equal_tail(); }
+void ne_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf_W(m.R.name).not_equal_tail(); }
 
 void ne_bt_nm(Cmp& m) {
   const std::string& b = m.L.name;
@@ -110,21 +110,21 @@ void ne_bt_nm(Cmp& m) {
     return;
   }
   if (k == 0) m.Movfw(b);
-  else if (k == 255) m.Incf(b);
-  else m.Movlw(m.R.name).Subwf(b);
+  else if (k == 255) m.Incf_W(b);
+  else m.Movlw(m.R.name).Subwf_W(b);
   m.not_equal_tail();
 }
 
 void ne_bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Sublw(1);
   m.not_equal_tail();
 }
 
 void ne_bt_wd(Cmp& m) {
   const std::string f = m.label();
-  m.Clrwdt().Movfw(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf(m.L.name).place(f);
+  m.Clrwdt().Movfw(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf_W(m.L.name).place(f);
   m.not_equal_tail();
 }
 
@@ -148,20 +148,20 @@ void ne_nm_wd(Cmp& m) {
     m.Movlw("1");
     return;
   }
-  if (k == 0) m.Movfw(wh).Iorwf(w);
-  else if (k == 1) m.Decf(w).Iorwf(wh);
-  else if (k < 255) m.Movfw(w).Xorlw(k).Iorwf(wh);
-  else if (k == 255) m.Incf(w).Iorwf(wh);
-  else if (k == 256) m.Decf(wh).Iorwf(w);
-  else if (k == 65534) m.Incf(wh).Movlw(254).nz_skip(x).Xorwf(w).place(x);
-  else if (k == 65535) m.Incf(w).nz_skip(x).Incf(wh).place(x);
-  else if (lo == 0) m.Movfw(wh).Xorlw(hi).Iorwf(w);
+  if (k == 0) m.Movfw(wh).Iorwf_W(w);
+  else if (k == 1) m.Decf_W(w).Iorwf_W(wh);
+  else if (k < 255) m.Movfw(w).Xorlw(k).Iorwf_W(wh);
+  else if (k == 255) m.Incf_W(w).Iorwf_W(wh);
+  else if (k == 256) m.Decf_W(wh).Iorwf_W(w);
+  else if (k == 65534) m.Incf_W(wh).Movlw(254).nz_skip(x).Xorwf_W(w).place(x);
+  else if (k == 65535) m.Incf_W(w).nz_skip(x).Incf_W(wh).place(x);
+  else if (lo == 0) m.Movfw(wh).Xorlw(hi).Iorwf_W(w);
   else if (lo == 1 || lo == 255) {
-    if (lo == 1) m.Decf(w);
-    else m.Incf(w);
-    m.Movlw(hi).nz_skip(x).Xorwf(wh).place(x);
+    if (lo == 1) m.Decf_W(w);
+    else m.Incf_W(w);
+    m.Movlw(hi).nz_skip(x).Xorwf_W(wh).place(x);
   } else {
-    m.Movfw(wh).Xorlw(hi).Movlw(lo).nz_skip(x).Xorwf(w).place(x);
+    m.Movfw(wh).Xorlw(hi).Movlw(lo).nz_skip(x).Xorwf_W(w).place(x);
   }
   m.not_equal_tail();
 }
@@ -169,21 +169,21 @@ void ne_nm_wd(Cmp& m) {
 void ne_bi_bi(Cmp& m) {
   const std::string x = m.label();
   m.Clrwdt();
-  if (m.L.bit == m.R.bit) m.Movfw(m.L.name).Xorwf(m.R.name).Andlw(1 << m.L.bit);
-  else if (m.core() == 12) Pp4_Bit_Difference(m, x);
+  if (m.L.bit == m.R.bit) m.Movfw(m.L.name).Xorwf_W(m.R.name).Andlw(1 << m.L.bit);
+  else if (!m.has(Op::Addlw)) Pp4_Bit_Difference(m, x);
   else Bit_Parity(m);
   m.not_equal_tail();
 }
 
 void ne_bi_wd(Cmp& m) {
   const std::string f = m.label();
-  m.Clrwdt().bit_to_w(m.L).Movf_F(m.R.byte(1)).on_nz(f).Subwf(m.R.name).place(f);
+  m.Clrwdt().bit_to_w(m.L).Movf_F(m.R.byte(1)).on_nz(f).Subwf_W(m.R.name).place(f);
   m.not_equal_tail();
 }
 
 void ne_wd_wd(Cmp& m) {
   const std::string f = m.label();
-  m.Clrwdt().Movfw(m.R.byte(1)).Subwf(m.L.byte(1)).on_nz(f).Movfw(m.R.name).Subwf(m.L.name);
+  m.Clrwdt().Movfw(m.R.byte(1)).Subwf_W(m.L.byte(1)).on_nz(f).Movfw(m.R.name).Subwf_W(m.L.name);
   m.place(f).not_equal_tail();
 }
 

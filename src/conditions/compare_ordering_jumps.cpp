@@ -11,7 +11,7 @@ namespace kestra {
 namespace {
 
 // The 12-bit core keeps the BIT of a BIT-WORD ordering in PP4.
-std::string bit_byte(Cmp& m) { return m.core() == 12 ? "PP4" : "PP0"; }
+std::string bit_byte(Cmp& m) { return m.has(Op::Addlw) ? "PP0" : "PP4"; }
 
 void nm_nm(Cmp& m) {
   if (Constants_Hold(m.key.family.relation, m.L, m.R)) m.jump(m.T);
@@ -22,7 +22,7 @@ void nm_nm(Cmp& m) {
 void ge_bt_bt(Cmp& m) {
   m.Clrwdt();
   if (m.fast()) m.Movfw(m.R.name).Cpfslt(m.L.name).far_jump(m.T);
-  else m.Movfw(m.R.name).Subwf(m.L.name).on_c(m.T);
+  else m.Movfw(m.R.name).Subwf_W(m.L.name).on_c(m.T);
 }
 
 void ge_bt_nm(Cmp& m) {
@@ -31,15 +31,15 @@ void ge_bt_nm(Cmp& m) {
   m.Clrwdt();
   if (k == 0) m.jump(m.T);
   else if (k > 255) return;
-  else if (m.fast() && k == 255) m.Infsnz(b).far_jump(m.T);
+  else if (m.fast() && k == 255) m.Infsnz_W(b).far_jump(m.T);
   else if (m.fast()) m.Movlw(m.R.name).Cpfslt(b).far_jump(m.T);
-  else m.load_w(m.R.name).Subwf(b).on_c(m.T);
+  else m.load_w(m.R.name).Subwf_W(b).on_c(m.T);
 }
 
 // With the bit set C ends set exactly when b >= 1; clear, C stays set.
 void ge_bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Setc().Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Addlw(255);
   m.on_c(m.T);
 }
@@ -48,7 +48,7 @@ void ge_bt_wd(Cmp& m) {
   const std::string s = m.label();
   m.Clrwdt().Movfw(m.R.byte(1));
   if (m.fast()) m.nz_skip(s).Movfw(m.R.name).Cpfslt(m.L.name).far_jump(m.T);
-  else m.on_nz(s).Movfw(m.R.name).Subwf(m.L.name).on_c(m.T);
+  else m.on_nz(s).Movfw(m.R.name).Subwf_W(m.L.name).on_c(m.T);
   m.place(s);
 }
 
@@ -67,7 +67,7 @@ void ge_nm_bt(Cmp& m) {
   m.Clrwdt();
   if (k == 0) m.Movfw(b).on_z(m.T);
   else if (m.fast()) m.Movlw(m.L.name).Cpfsgt(b).far_jump(m.T);
-  else m.Movlw(k + 1).Subwf(b).on_nc(m.T);
+  else m.Movlw(k + 1).Subwf_W(b).on_nc(m.T);
 }
 
 void ge_nm_bi(Cmp& m) {
@@ -84,28 +84,28 @@ void ge_nm_wd(Cmp& m) {
   const std::string s = m.label();
   m.Clrwdt();
   if (k == 0) {
-    m.Movfw(w).Iorwf(wh).on_z(m.T);
+    m.Movfw(w).Iorwf_W(wh).on_z(m.T);
   } else if (k >= 65535) {
     m.jump(m.T);
   } else if (m.fast()) {
     if (k <= 253) m.Movfw(wh).nz_skip(s).Movlw(m.L.name).Cpfsgt(w).far_jump(m.T).place(s);
-    else if (k == 254) m.Movfw(wh).nz_skip(s).Incfsz(w).far_jump(m.T).place(s);
+    else if (k == 254) m.Movfw(wh).nz_skip(s).Incfsz_W(w).far_jump(m.T).place(s);
     else if (k == 255) m.Movfw(wh).on_z(m.T);
     else if (lo == 255) m.Movlw(hi).Cpfsgt(wh).far_jump(m.T);
-    else m.Movlw(lo + 1).Subwf(w).Movlw(hi).Subwfb(wh).on_nc(m.T);
+    else m.Movlw(lo + 1).Subwf_W(w).Movlw(hi).Subwfb_W(wh).on_nc(m.T);
   } else if (k <= 254) {
-    m.Movfw(wh).on_nz(s).Movlw(k + 1).Subwf(w).on_nc(m.T).place(s);
+    m.Movfw(wh).on_nz(s).Movlw(k + 1).Subwf_W(w).on_nc(m.T).place(s);
   } else if (lo == 255) {
-    m.Movlw(hi + 1).Subwf(wh).on_nc(m.T);
+    m.Movlw(hi + 1).Subwf_W(wh).on_nc(m.T);
   } else if (hi == 255) {
-    m.Incf(wh).on_nz(m.T).Movlw(lo + 1).Subwf(w).on_nc(m.T);
+    m.Incf_W(wh).on_nz(m.T).Movlw(lo + 1).Subwf_W(w).on_nc(m.T);
   } else {
-    m.Movlw(hi).Subwf(wh).on_nc(m.T).on_nz(s).Movlw(lo + 1).Subwf(w).on_nc(m.T).place(s);
+    m.Movlw(hi).Subwf_W(wh).on_nc(m.T).on_nz(s).Movlw(lo + 1).Subwf_W(w).on_nc(m.T).place(s);
   }
 }
 
 void ge_bi_bt(Cmp& m) {
-  m.Clrwdt().bit_to_w(m.L).Subwf(m.R.name).on_z(m.T).on_nc(m.T);
+  m.Clrwdt().bit_to_w(m.L).Subwf_W(m.R.name).on_z(m.T).on_nc(m.T);
 }
 
 // A BIT is at least 0, and at least 1 only when set.
@@ -122,14 +122,14 @@ void ge_bi_wd(Cmp& m) {
   m.declare(p);
   const std::string s = m.label();
   m.Clrwdt().bit_to_w(m.L).Movwf(p).Movfw(m.R.byte(1)).nz_skip(s);
-  m.Movfw(m.R.name).Subwf(p).on_c(m.T).place(s);
+  m.Movfw(m.R.name).Subwf_W(p).on_c(m.T).place(s);
 }
 
 void ge_wd_bt(Cmp& m) {
   m.label();
   m.Clrwdt().Movfw(m.L.byte(1)).on_nz(m.T).Movfw(m.R.name);
   if (m.fast()) m.Cpfslt(m.L.name).far_jump(m.T);
-  else m.Subwf(m.L.name).on_c(m.T);
+  else m.Subwf_W(m.L.name).on_c(m.T);
 }
 
 void ge_wd_nm(Cmp& m) {
@@ -143,24 +143,24 @@ void ge_wd_nm(Cmp& m) {
   if (k > 65535) return;
   m.Clrwdt();
   if (k == 1) {
-    m.Movfw(w).Iorwf(wh).on_nz(m.T);
+    m.Movfw(w).Iorwf_W(wh).on_nz(m.T);
   } else if (k <= 254) {
     m.Movfw(wh).on_nz(m.T).Movlw(m.R.name);
     if (m.fast()) m.Cpfslt(w).far_jump(m.T);
-    else m.Subwf(w).on_c(m.T);
+    else m.Subwf_W(w).on_c(m.T);
   } else if (k == 255) {
     m.Movfw(wh).on_nz(m.T);
-    if (m.fast()) m.Infsnz(w).far_jump(m.T);
-    else m.Incf(w).on_z(m.T);
+    if (m.fast()) m.Infsnz_W(w).far_jump(m.T);
+    else m.Incf_W(w).on_z(m.T);
   } else if (k == 256) {
     if (m.fast()) m.Tstfsz(wh).far_jump(m.T);
     else m.Movfw(wh).on_nz(m.T);
   } else if (m.fast()) {
-    m.Movlw(lo).Subwf(w).Movlw(hi).Subwfb(wh).on_c(m.T);
+    m.Movlw(lo).Subwf_W(w).Movlw(hi).Subwfb_W(wh).on_c(m.T);
   } else {
-    m.Movlw(hi).Subwf(wh).Movlw(lo);
+    m.Movlw(hi).Subwf_W(wh).Movlw(lo);
     if (m.same_bank(wh, w)) m.z_then_raw("Subwf", w);
-    else m.on_nz(s).Subwf(w).place(s);
+    else m.on_nz(s).Subwf_W(w).place(s);
     m.on_c(m.T);
   }
 }
@@ -168,18 +168,18 @@ void ge_wd_nm(Cmp& m) {
 void ge_wd_bi(Cmp& m) {
   m.declare("PP0");
   m.Clrwdt().bit_to_w(m.R).Movwf("PP0").Movfw(m.L.byte(1)).on_nz(m.T);
-  m.Movfw("PP0").Subwf(m.L.name).on_c(m.T);
+  m.Movfw("PP0").Subwf_W(m.L.name).on_c(m.T);
 }
 
 void ge_wd_wd(Cmp& m) {
   const std::string &w1 = m.L.name, w1h = m.L.byte(1), &w2 = m.R.name, w2h = m.R.byte(1);
   const std::string s = m.label();
   m.Clrwdt();
-  if (m.core() == 18) {
-    m.Movfw(w2).Subwf(w1).Movfw(w2h).Subwfb(w1h).on_c(m.T);
+  if (m.has(Op::Addwfc)) {
+    m.Movfw(w2).Subwf_W(w1).Movfw(w2h).Subwfb_W(w1h).on_c(m.T);
     return;
   }
-  m.Movfw(w2h).Subwf(w1h).on_nc(s).on_nz(m.T).Movfw(w2).Subwf(w1).on_c(m.T).place(s);
+  m.Movfw(w2h).Subwf_W(w1h).on_nc(s).on_nz(m.T).Movfw(w2).Subwf_W(w1).on_c(m.T).place(s);
 }
 
 // ---- left <= right, where not an exchanged >= ----
@@ -212,7 +212,7 @@ void le_bi_bi(Cmp& m) { m.Clrwdt().on_clear(m.L, m.T).on_set(m.R, m.T); }
 
 // ---- left > right ----
 
-void gt_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf(m.R.name).on_nc(m.T); }
+void gt_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf_W(m.R.name).on_nc(m.T); }
 
 void gt_bt_nm(Cmp& m) {
   const uint32_t k = Cmp::value(m.R);
@@ -224,17 +224,17 @@ void gt_bt_nm(Cmp& m) {
   }
   m.Movlw(k + 1);
   if (m.fast()) m.Cpfslt(m.L.name).far_jump(m.T);
-  else m.Subwf(m.L.name).on_c(m.T);
+  else m.Subwf_W(m.L.name).on_c(m.T);
 }
 
 void gt_bt_bi(Cmp& m) {
   const std::string s = m.label();
-  m.Clrwdt().bit_to_w(m.R).Subwf(m.L.name).z_skip(s).on_c(m.T).place(s);
+  m.Clrwdt().bit_to_w(m.R).Subwf_W(m.L.name).z_skip(s).on_c(m.T).place(s);
 }
 
 void gt_bt_wd(Cmp& m) {
   const std::string s = m.label();
-  m.Clrwdt().Movfw(m.R.byte(1)).nz_skip(s).Movfw(m.L.name).Subwf(m.R.name).on_nc(m.T).place(s);
+  m.Clrwdt().Movfw(m.R.byte(1)).nz_skip(s).Movfw(m.L.name).Subwf_W(m.R.name).on_nc(m.T).place(s);
 }
 
 void gt_dword(Cmp& m) { Dword_Ordering(m, false, false); }
@@ -251,9 +251,9 @@ void gt_nm_bt(Cmp& m) {
   }
   m.Clrwdt();
   if (k == 1) m.Movfw(b).on_z(m.T);
-  else if (m.fast() && k == 255) m.Incfsz(b).far_jump(m.T);
+  else if (m.fast() && k == 255) m.Incfsz_W(b).far_jump(m.T);
   else if (m.fast()) m.Movlw(k - 1).Cpfsgt(b).far_jump(m.T);
-  else m.Movlw(m.L.name).Subwf(b).on_nc(m.T);
+  else m.Movlw(m.L.name).Subwf_W(b).on_nc(m.T);
 }
 
 // k > BIT: never for 0, when clear for 1, always above.
@@ -274,24 +274,24 @@ void gt_nm_wd(Cmp& m) {
   }
   m.Clrwdt();
   if (k == 1) {
-    m.Movfw(w).Iorwf(wh).on_z(m.T);
+    m.Movfw(w).Iorwf_W(wh).on_z(m.T);
   } else if (k == 256) {
     m.Movfw(wh).on_z(m.T);
   } else if (m.fast()) {
     if (k <= 254) m.Movfw(wh).on_nz(s).Movlw(k - 1).Cpfsgt(w).far_jump(m.T).place(s);
-    else if (k == 255) m.Movfw(wh).nz_skip(s).Incfsz(w).far_jump(m.T).place(s);
+    else if (k == 255) m.Movfw(wh).nz_skip(s).Incfsz_W(w).far_jump(m.T).place(s);
     else if (lo == 0) m.Movlw(hi - 1).Cpfsgt(wh).far_jump(m.T);
-    else m.Movlw(lo).Subwf(w).Movlw(hi).Subwfb(wh).on_nc(m.T);
+    else m.Movlw(lo).Subwf_W(w).Movlw(hi).Subwfb_W(wh).on_nc(m.T);
   } else if (k <= 255) {
-    m.Movfw(wh).on_nz(s).Movlw(m.L.name).Subwf(w).on_nc(m.T).place(s);
+    m.Movfw(wh).on_nz(s).Movlw(m.L.name).Subwf_W(w).on_nc(m.T).place(s);
   } else if (lo == 0) {
-    m.Movlw(hi).Subwf(wh).on_nc(m.T);
+    m.Movlw(hi).Subwf_W(wh).on_nc(m.T);
   } else {
-    m.Movlw(hi).Subwf(wh).on_nc(m.T).on_nz(s).Movlw(lo).Subwf(w).on_nc(m.T).place(s);
+    m.Movlw(hi).Subwf_W(wh).on_nc(m.T).on_nz(s).Movlw(lo).Subwf_W(w).on_nc(m.T).place(s);
   }
 }
 
-void gt_bi_bt(Cmp& m) { m.Clrwdt().bit_to_w(m.L).Subwf(m.R.name).on_nc(m.T); }
+void gt_bi_bt(Cmp& m) { m.Clrwdt().bit_to_w(m.L).Subwf_W(m.R.name).on_nc(m.T); }
 
 void gt_bi_nm(Cmp& m) {
   if (Cmp::value(m.R) == 0) m.Clrwdt().on_set(m.L, m.T);
@@ -307,12 +307,12 @@ void gt_bi_wd(Cmp& m) {
   m.declare(p);
   const std::string s = m.label();
   m.Clrwdt().bit_to_w(m.L).Movwf(p).Movf_F(m.R.byte(1)).nz_skip(s);
-  m.Movfw(m.R.name).Subwf(p).on_z(s).on_c(m.T).place(s);
+  m.Movfw(m.R.name).Subwf_W(p).on_z(s).on_c(m.T).place(s);
 }
 
 void gt_wd_bt(Cmp& m) {
   m.label();
-  m.Clrwdt().Movfw(m.L.byte(1)).on_nz(m.T).Movfw(m.L.name).Subwf(m.R.name).on_nc(m.T);
+  m.Clrwdt().Movfw(m.L.byte(1)).on_nz(m.T).Movfw(m.L.name).Subwf_W(m.R.name).on_nc(m.T);
 }
 
 void gt_wd_nm(Cmp& m) {
@@ -322,24 +322,24 @@ void gt_wd_nm(Cmp& m) {
   if (k >= 65535) return;
   m.Clrwdt();
   if (k == 0) {
-    m.Movfw(w).Iorwf(wh).on_nz(m.T);
+    m.Movfw(w).Iorwf_W(wh).on_nz(m.T);
   } else if (k <= 254) {
     m.Movfw(wh).on_nz(m.T);
-    if (k == 254 && m.fast()) m.Infsnz(w).far_jump(m.T);
-    else if (k == 254) m.Incf(w).on_z(m.T);
+    if (k == 254 && m.fast()) m.Infsnz_W(w).far_jump(m.T);
+    else if (k == 254) m.Incf_W(w).on_z(m.T);
     else if (m.fast()) m.Movlw(k + 1).Cpfslt(w).far_jump(m.T);
-    else m.Movlw(k + 1).Subwf(w).on_c(m.T);
+    else m.Movlw(k + 1).Subwf_W(w).on_c(m.T);
   } else if (k == 255) {
     if (m.fast()) m.Tstfsz(wh).far_jump(m.T);
     else m.Movfw(wh).on_nz(m.T);
   } else if (lo == 255) {
-    m.Movlw(hi + 1).Subwf(wh).on_c(m.T);
+    m.Movlw(hi + 1).Subwf_W(wh).on_c(m.T);
   } else if (m.fast()) {
-    m.Movlw(lo + 1).Subwf(w).Movlw(hi).Subwfb(wh).on_c(m.T);
+    m.Movlw(lo + 1).Subwf_W(w).Movlw(hi).Subwfb_W(wh).on_c(m.T);
   } else if (lo == 0) {
-    m.Movlw(hi).Subwf(wh).on_nc(s).on_nz(m.T).Movfw(w).on_nz(m.T).place(s);
+    m.Movlw(hi).Subwf_W(wh).on_nc(s).on_nz(m.T).Movfw(w).on_nz(m.T).place(s);
   } else {
-    m.Movlw(hi).Subwf(wh).on_nc(s).on_nz(m.T).Movlw(lo + 1).Subwf(w).on_c(m.T).place(s);
+    m.Movlw(hi).Subwf_W(wh).on_nc(s).on_nz(m.T).Movlw(lo + 1).Subwf_W(w).on_c(m.T).place(s);
   }
 }
 
@@ -348,18 +348,18 @@ void gt_wd_bi(Cmp& m) {
   m.declare(p);
   const std::string s = m.label();
   m.Clrwdt().bit_to_w(m.R).Movwf(p).Movf_F(m.L.byte(1)).on_nz(m.T);
-  m.Movfw(p).Subwf(m.L.name).z_skip(s).on_c(m.T).place(s);
+  m.Movfw(p).Subwf_W(m.L.name).z_skip(s).on_c(m.T).place(s);
 }
 
 void gt_wd_wd(Cmp& m) {
   const std::string &w1 = m.L.name, w1h = m.L.byte(1), &w2 = m.R.name, w2h = m.R.byte(1);
   const std::string s = m.label();
   m.Clrwdt();
-  if (m.core() == 18) {
-    m.Movfw(w1).Subwf(w2).Movfw(w1h).Subwfb(w2h).on_nc(m.T);
+  if (m.has(Op::Addwfc)) {
+    m.Movfw(w1).Subwf_W(w2).Movfw(w1h).Subwfb_W(w2h).on_nc(m.T);
     return;
   }
-  m.Movfw(w1h).Subwf(w2h).on_nc(m.T).on_nz(s).Movfw(w1).Subwf(w2).on_nc(m.T).place(s);
+  m.Movfw(w1h).Subwf_W(w2h).on_nc(m.T).on_nz(s).Movfw(w1).Subwf_W(w2).on_nc(m.T).place(s);
 }
 
 // ---- left < right, where not an exchanged > ----
@@ -377,7 +377,7 @@ void lt_nm_bt(Cmp& m) {
     return;
   }
   m.Movfw(m.R.name);
-  if (m.core() == 12) m.on_nz(m.T);
+  if (!m.has(Op::Addlw)) m.on_nz(m.T);
   else m.Sublw(0).on_nc(m.T);
 }
 
@@ -387,7 +387,7 @@ void lt_nm_wd(Cmp& m) {
     return;
   }
   m.Movf_F(m.R.byte(1)).on_nz(m.T).Movfw(m.R.name);
-  if (m.core() == 12) m.on_nz(m.T);
+  if (!m.has(Op::Addlw)) m.on_nz(m.T);
   else m.Sublw(0).on_nc(m.T);
 }
 

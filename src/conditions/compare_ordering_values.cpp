@@ -23,18 +23,18 @@ void tail_for_zero(Cmp& m) {
 
 // ---- >= ----
 
-void ge_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.R.name).Subwf(m.L.name).c_to_w(); }
+void ge_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.R.name).Subwf_W(m.L.name).c_to_w(); }
 
 void ge_bt_nm(Cmp& m) {
   if (Cmp::value(m.R) > 255) m.Clrw();
-  else m.Clrwdt().load_w(m.R.name).Subwf(m.L.name).c_to_w();
+  else m.Clrwdt().load_w(m.R.name).Subwf_W(m.L.name).c_to_w();
 }
 
 // With the bit clear the carry stays set; set, adding 255 carries exactly
 // when the byte is at least 1.
 void ge_bt_bi(Cmp& m) {
   m.Clrwdt();
-  if (m.core() == 12) m.bit_to_w(m.R).Subwf(m.L.name);
+  if (!m.has(Op::Addlw)) m.bit_to_w(m.R).Subwf_W(m.L.name);
   else m.Setc().Movfw(m.L.name).Btfsc(m.R.name, m.R.bit).Addlw(255);
   m.c_to_w();
 }
@@ -42,14 +42,14 @@ void ge_bt_bi(Cmp& m) {
 // A word above 255 jumps over the test and keeps the first Clrw.
 void ge_bt_wd(Cmp& m) {
   const std::string f = m.label();
-  m.Clrwdt().Clrw().Movf_F(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf(m.L.name).c_to_w();
+  m.Clrwdt().Clrw().Movf_F(m.R.byte(1)).on_nz(f).Movfw(m.R.name).Subwf_W(m.L.name).c_to_w();
   m.place(f);
 }
 
 void ge_nm_bt(Cmp& m) {
   const uint32_t k = Cmp::value(m.L);
   if (k >= 255) m.Movlw("1");
-  else m.Clrwdt().Movlw(k + 1).Subwf(m.R.name).no_carry_tail();
+  else m.Clrwdt().Movlw(k + 1).Subwf_W(m.R.name).no_carry_tail();
 }
 
 void ge_nm_bi(Cmp& m) {
@@ -63,12 +63,12 @@ void ge_fl(Cmp& m) { m.float_call(Relation::Greater_Or_Equal, Fill_Float_Operand
 
 // ---- > ----
 
-void gt_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf(m.R.name).no_carry_tail(); }
+void gt_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.L.name).Subwf_W(m.R.name).no_carry_tail(); }
 
 void gt_bt_nm(Cmp& m) {
   const uint32_t k = Cmp::value(m.R);
   if (k >= 255) m.Clrw();
-  else m.Clrwdt().Movlw(k + 1).Subwf(m.L.name).c_to_w();
+  else m.Clrwdt().Movlw(k + 1).Subwf_W(m.L.name).c_to_w();
 }
 
 
@@ -76,11 +76,11 @@ void gt_fl(Cmp& m) { m.float_call(Relation::Greater, Fill_Float_Operands); }
 
 // ---- < ----
 
-void lt_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.R.name).Subwf(m.L.name).no_carry_tail(); }
+void lt_bt_bt(Cmp& m) { m.Clrwdt().Movfw(m.R.name).Subwf_W(m.L.name).no_carry_tail(); }
 
 void lt_bt_nm(Cmp& m) {
   if (Cmp::value(m.R) > 255) m.Movlw("1");
-  else m.Clrwdt().load_w(m.R.name).Subwf(m.L.name).no_carry_tail();
+  else m.Clrwdt().load_w(m.R.name).Subwf_W(m.L.name).no_carry_tail();
 }
 
 

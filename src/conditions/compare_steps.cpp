@@ -19,53 +19,14 @@
 namespace kestra {
 
 Cmp::Cmp(CompileContext& c, const Compare_Call& call)
-    : ctx(c), L(call.Left), R(call.Right), T(call.Label), key(call.Key) {}
+    : InstructionSteps(c), L(call.Left), R(call.Right), T(call.Label), key(call.Key) {}
 
 uint32_t Cmp::value(const Operand& o) { return Decimal_Text_Value(o.name); }
 
-int Cmp::core() const { return ctx.dev.Device_Core; }
-bool Cmp::fast() const { return core() == 18 && ctx.ram.All_Vars_One_Bank; }
+bool Cmp::fast() const { return has(Op::Cpfseq) && ctx.ram.All_Vars_One_Bank; }
 bool Cmp::same_bank(const std::string& a, const std::string& b) {
   return Same_Ram_Bank(ctx, a, b);
 }
-
-// ---- instructions ----------------------------------------------------------------
-
-Cmp& Cmp::Clrwdt() { Emit_Clrwdt(ctx); return *this; }
-Cmp& Cmp::Clrw() { Emit_Clrw(ctx); return *this; }
-Cmp& Cmp::Movfw(const std::string& r) { Emit_Movfw(ctx, r); return *this; }
-Cmp& Cmp::Movf_F(const std::string& r) { Emit_Test_Register(ctx, r); return *this; }
-Cmp& Cmp::Movwf(const std::string& r) { Emit_Movwf(ctx, r); return *this; }
-Cmp& Cmp::Clrf(const std::string& r) { Emit_Clrf(ctx, r); return *this; }
-Cmp& Cmp::Bsf(const std::string& r, int bit) { Emit_Bsf(ctx, r, bit); return *this; }
-Cmp& Cmp::Btfsc(const std::string& r, int bit) { Emit_Btfsc(ctx, r, bit); return *this; }
-Cmp& Cmp::Subwf(const std::string& r) { Emit_Subwf_W(ctx, r); return *this; }
-Cmp& Cmp::Xorwf(const std::string& r) { Emit_Xorwf_W(ctx, r); return *this; }
-Cmp& Cmp::Iorwf(const std::string& r) { Emit_Iorwf_W(ctx, r); return *this; }
-Cmp& Cmp::Incf(const std::string& r) { Emit_Incf_W(ctx, r); return *this; }
-Cmp& Cmp::Decf(const std::string& r) { Emit_Decf_W(ctx, r); return *this; }
-Cmp& Cmp::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *this; }
-Cmp& Cmp::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
-Cmp& Cmp::Andlw(int64_t v) { Emit_Andlw(ctx, dec(v)); return *this; }
-Cmp& Cmp::Addlw(int64_t v) { Emit_Addlw(ctx, dec(v)); return *this; }
-Cmp& Cmp::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
-Cmp& Cmp::Setc() { Emit_Setc(ctx); return *this; }
-Cmp& Cmp::Skpz() { Emit_Skpz(ctx); return *this; }
-Cmp& Cmp::Skpnz() { Emit_Skpnz(ctx); return *this; }
-Cmp& Cmp::Btfss_Z() { Emit_Btfss_Nobank(ctx, "STATUS", 2); return *this; }
-Cmp& Cmp::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
-Cmp& Cmp::Cpfseq(const std::string& r) { Emit_Cpfseq(ctx, r); return *this; }
-Cmp& Cmp::Cpfslt(const std::string& r) { Emit_Cpfslt(ctx, r); return *this; }
-Cmp& Cmp::Cpfsgt(const std::string& r) { Emit_Cpfsgt(ctx, r); return *this; }
-Cmp& Cmp::Tstfsz(const std::string& r) { Emit_Tstfsz(ctx, r); return *this; }
-Cmp& Cmp::Incfsz(const std::string& r) { Emit_Incfsz_W(ctx, r); return *this; }
-Cmp& Cmp::Decfsz(const std::string& r) { Emit_Decfsz_W(ctx, r); return *this; }
-Cmp& Cmp::Infsnz(const std::string& r) { Emit_Infsnz_W(ctx, r); return *this; }
-Cmp& Cmp::Subwfb(const std::string& r) { Emit_Subwfb_W(ctx, r); return *this; }
-Cmp& Cmp::Bnz(const std::string& s) { Emit_Bnz(ctx, s); return *this; }
-Cmp& Cmp::Bz(const std::string& s) { Emit_Bz(ctx, s); return *this; }
-Cmp& Cmp::Bra(const std::string& s) { Emit_Bra(ctx, s); return *this; }
-Cmp& Cmp::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
 
 Cmp& Cmp::z_then_raw(const std::string& mnemonic, const std::string& r) {
   Emit_Btfsc_Nobank(ctx, "STATUS", 2);
@@ -89,12 +50,12 @@ Cmp& Cmp::on_clear(const std::string& r, int bit, const std::string& l) {
 
 // The branch keeps the bank, and the label is reached in bank 0.
 Cmp& Cmp::nz_skip(const std::string& s) {
-  if (core() != 18) return on_nz(s);
+  if (!target().branches()) return on_nz(s);
   Reset_Ram_Bank(ctx);
   return Bnz(s);
 }
 Cmp& Cmp::z_skip(const std::string& s) {
-  if (core() != 18) return on_z(s);
+  if (!target().branches()) return on_z(s);
   Reset_Ram_Bank(ctx);
   return Bz(s);
 }
@@ -107,7 +68,7 @@ Cmp& Cmp::place(const std::string& s) { return place_with(s, ""); }
 Cmp& Cmp::place_with(const std::string& s, const std::string& rest) {
   Reset_Ram_Bank(ctx);
   Emit_Asm_Line(ctx, s + rest);
-  if (core() == 18 && !ctx.ram.All_Vars_One_Bank) Emit_Movlb(ctx, "0");
+  if (target().bank_select == BankSelect::Movlb && !ctx.ram.All_Vars_One_Bank) Emit_Movlb(ctx, "0");
   return *this;
 }
 
@@ -164,8 +125,8 @@ Cmp& Cmp::truth(bool holds) { return holds ? Movlw("1") : Clrw(); }
 // ---- shapes ------------------------------------------------------------------------
 
 Cmp& Cmp::dword_equality(const std::string& d, const std::string& p, const std::string& s) {
-  for (int i = 3; i > 0; --i) Movfw(Byte_Part(d, i)).Xorwf(Byte_Part(p, i)).nz_skip(s);
-  Movfw(d).Xorwf(p).place(s);
+  for (int i = 3; i > 0; --i) Movfw(Byte_Part(d, i)).Xorwf_W(Byte_Part(p, i)).nz_skip(s);
+  Movfw(d).Xorwf_W(p).place(s);
   return jump_if_z(eq());
 }
 
@@ -175,9 +136,9 @@ Cmp& Cmp::dword_equality(const std::string& d, const std::string& p, const std::
 Cmp& Cmp::dword_ordering(const std::string& m, const std::string& s, const std::string& skip,
                          bool on_carry) {
   Movfw(Byte_Part(m, 3)).Xorlw(128).Movwf("PP4");
-  Movfw(Byte_Part(s, 3)).Xorlw(128).Subwf("PP4").nz_skip(skip);
-  for (int i = 2; i > 0; --i) Movfw(Byte_Part(s, i)).Subwf(Byte_Part(m, i)).nz_skip(skip);
-  Movfw(s).Subwf(m).place(skip);
+  Movfw(Byte_Part(s, 3)).Xorlw(128).Subwf_W("PP4").nz_skip(skip);
+  for (int i = 2; i > 0; --i) Movfw(Byte_Part(s, i)).Subwf_W(Byte_Part(m, i)).nz_skip(skip);
+  Movfw(s).Subwf_W(m).place(skip);
   return jump_if_c(on_carry);
 }
 
@@ -201,7 +162,7 @@ Cmp& Cmp::float_call(Relation routine, void (*fill)(Cmp&)) {
 
 // The 12-bit core has no Sublw.
 Cmp& Cmp::jump_if_w_one(bool want) {
-  if (core() == 12) Xorlw(1);
+  if (!has(Op::Addlw)) Xorlw(1);
   else Sublw(1);
   return jump_if_z(want);
 }
@@ -278,7 +239,7 @@ Cmp& Cmp::library_test(const std::string& relation, Compare_Tag lt, Compare_Tag 
   Emit_Call(ctx, "t@" + entry);
   // The 12-bit library returns through "retlw 0": the outcome is in Z
   // alone (clear when the relation holds).
-  if (core() == 12) Movlw("1").Skpnz().Clrw();
+  if (!has(Op::Addlw)) Movlw("1").Skpnz().Clrw();
   return *this;
 }
 
@@ -398,7 +359,7 @@ void Dword_Ordering(Cmp& m, bool left_minuend, bool on_carry) {
 void Pp4_Bit_Difference(Cmp& m, const std::string& skip) {
   const Operand &x = m.L, &y = m.R;
   m.declare("PP4").Clrf("PP4").on_clear(y, skip).Bsf("PP4", x.bit).place(skip);
-  m.Movfw(x.name).Xorwf("PP4").Andlw(1 << x.bit);
+  m.Movfw(x.name).Xorwf_W("PP4").Andlw(1 << x.bit);
 }
 
 void Bit_Parity(Cmp& m) {

@@ -20,71 +20,32 @@
 #include <string>
 
 #include "conditions/compare_members.h"
+#include "emit/instruction_steps.h"
 
 namespace kestra {
 
 struct CompileContext;
 
-class Cmp {
+class Cmp : public InstructionSteps<Cmp> {
  public:
   Cmp(CompileContext& ctx, const Compare_Call& call);
 
-  CompileContext& ctx;
   const Operand& L;
   const Operand& R;
   const std::string& T;  // the jump member's target
   const Compare_Key key;
 
-  static std::string dec(int64_t v) { return std::to_string(v); }
   // A constant operand's value as an unsigned 32-bit number.
   static uint32_t value(const Operand& o);
 
-  int core() const;
   // The 16-bit core's skip forms: all variables in one bank.
   bool fast() const;
   bool same_bank(const std::string& a, const std::string& b);
   // The relation is = (not <>) / the jump-when-equal flag of the family.
   bool eq() const { return key.family.relation == Relation::Equal; }
 
-  // ---- one instruction each ----
-  Cmp& Clrwdt();
-  Cmp& Clrw();
-  Cmp& Movfw(const std::string& r);
-  Cmp& Movf_F(const std::string& r);  // sets Z from r
-  Cmp& Movwf(const std::string& r);
-  Cmp& Clrf(const std::string& r);
-  Cmp& Bsf(const std::string& r, int bit);
-  Cmp& Btfsc(const std::string& r, int bit);
-  Cmp& Subwf(const std::string& r);  // ,W
-  Cmp& Xorwf(const std::string& r);
-  Cmp& Iorwf(const std::string& r);
-  Cmp& Incf(const std::string& r);
-  Cmp& Decf(const std::string& r);
-  Cmp& Movlw(const std::string& text);
-  Cmp& Movlw(int64_t v) { return Movlw(dec(v)); }
-  Cmp& Xorlw(int64_t v);
-  Cmp& Andlw(int64_t v);
-  Cmp& Addlw(int64_t v);  // 14- and 16-bit cores
-  Cmp& Sublw(int64_t v);  // 14- and 16-bit cores
-  Cmp& Setc();
-  Cmp& Skpz();
-  Cmp& Skpnz();
-  Cmp& Btfss_Z();
-  Cmp& Btfsc_C();
-  // 16-bit core.
-  Cmp& Cpfseq(const std::string& r);
-  Cmp& Cpfslt(const std::string& r);
-  Cmp& Cpfsgt(const std::string& r);
-  Cmp& Tstfsz(const std::string& r);
-  Cmp& Incfsz(const std::string& r);
-  Cmp& Decfsz(const std::string& r);
-  Cmp& Infsnz(const std::string& r);
-  Cmp& Subwfb(const std::string& r);
-  Cmp& Bnz(const std::string& s);
-  Cmp& Bz(const std::string& s);
-  Cmp& Bra(const std::string& s);
-  // A line as it stands, without bank selection.
-  Cmp& line(const std::string& text);
+  // The instruction steps (Movfw, Subwf_W, Cpfseq ...) come from
+  // InstructionSteps.
   // Btfsc STATUS,2 then "\t<mnemonic> <r>,W", neither selecting a bank: for
   // two bytes known to share one.
   Cmp& z_then_raw(const std::string& mnemonic, const std::string& r);

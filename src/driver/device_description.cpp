@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/paths.h"
@@ -110,9 +111,47 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
+constexpr std::pair<std::string_view, ConfigRole> kConfigRoles[] = {
+    {"CRYSTAL", ConfigRole::Crystal},
+    {"HIGH_SPEED", ConfigRole::High_Speed},
+    {"WATCHDOG_ON", ConfigRole::Watchdog_On},
+    {"WATCHDOG_OFF", ConfigRole::Watchdog_Off},
+    {"POWER_UP_TIMER", ConfigRole::Power_Up_Timer},
+    {"LVP_OFF", ConfigRole::Lvp_Off},
+    {"CODE_PROTECT_OFF", ConfigRole::Code_Protect_Off},
+};
+
+bool is_config_name(const std::string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+// "CRYSTAL $2007 FOSC XT _FOSC_XT". The names keep their letter case (the
+// 16-bit CONFIG directive takes them as written); a line with an unknown
+// role or a malformed word is skipped, so it can never reach the library
+// file.
+std::optional<ConfigFuse> read_config_fuse(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::string role, word;
+  ConfigFuse f;
+  if (!(in >> role >> word >> f.directive >> f.option)) return std::nullopt;
+  in >> f.symbol;
+  const auto* known = std::find_if(std::begin(kConfigRoles), std::end(kConfigRoles),
+                                   [&](const auto& r) { return r.first == role; });
+  if (known == std::end(kConfigRoles)) return std::nullopt;
+  f.role = known->second;
+  if (word.size() < 2 || word[0] != '$') return std::nullopt;
+  int32_t address = convert_value(word);
+  if (address <= 0) return std::nullopt;
+  f.word = uint32_t(address);
+  for (const std::string* name : {&f.directive, &f.option})
+    if (!is_config_name(*name)) return std::nullopt;
+  if (!f.symbol.empty() && !is_config_name(f.symbol)) return std::nullopt;
+  return f;
+}
+
 }  // namespace
-
-
 
 InfoLine Read_Info_Line(std::string_view line) {
   std::string text = upper_trimmed(line);
@@ -215,10 +254,12 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key.empty()) continue;  // a blank line would make a nameless record
     d.Hardware_Registers.push_back({l.key, l.value});
   }
-  for (++i; i < lines.size(); ++i) {
+  for (++i; i < lines.size() && lines[i] != Default_Config_Marker; ++i) {
     std::string name = upper_trimmed(lines[i]);
     if (!name.empty()) d.Assembler_Names.push_back(std::move(name));
   }
+  for (++i; i < lines.size(); ++i)
+    if (auto fuse = read_config_fuse(lines[i])) d.Default_Config.push_back(std::move(*fuse));
   std::sort(d.Assembler_Names.begin(), d.Assembler_Names.end());
   out = std::move(d);
   return true;

@@ -52,5 +52,8 @@ inline constexpr std::string_view Hardware_Registers_Marker = "** HARDWARE REGIS
 // The marker line that ends the register list, before the other names the
 // device definition gives the assembler, one a line.
 inline constexpr std::string_view Assembler_Names_Marker = "** ASSEMBLER NAMES **";
+// The marker line that ends the assembler names, before the settings of the
+// default configuration: "ROLE $word DIRECTIVE OPTION [SYMBOL]" a line.
+inline constexpr std::string_view Default_Config_Marker = "** DEFAULT CONFIGURATION **";
 
 }  // namespace kestra

@@ -19,10 +19,36 @@ namespace kestra {
 
 namespace fs = std::filesystem;
 
-void Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
+const char* const Usage_Text =
+    "usage: kestra SOURCE.bas [-q] [-m]\n"
+    "  -q  leave nothing on the screen after a compile without errors or warnings\n"
+    "  -m  after a failed compile, show the report only when there were warnings\n";
+
+CommandLine Read_Command_Line(const std::vector<std::string>& args) {
+  CommandLine c;
+  bool options_end = false;
+  for (const std::string& a : args) {
+    if (!options_end && a.size() > 1 && a[0] == '-') {
+      if (a == "-q") c.quit_when_done = true;
+      else if (a == "-m") c.hide_report = true;
+      else if (a == "--") options_end = true;
+      else c.error = "unknown option " + a;
+    } else if (c.source.empty()) {
+      c.source = a;
+    } else {
+      c.error = "more than one source file: " + c.source + " and " + a;
+    }
+    if (!c.error.empty()) break;
+  }
+  return c;
+}
+
+bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
                  const std::string& exe_path) {
+  const CommandLine command = Read_Command_Line(args);
+  if (!command.error.empty()) return false;
   auto& f = ctx.files;
-  f.Source_File_Name = args.empty() ? std::string() : args[0];
+  f.Source_File_Name = command.source;
   fs::path exe(exe_path);
   f.Exe_Folder = exe.parent_path().string();
   if (!f.Exe_Folder.empty() && f.Exe_Folder.back() != '/') f.Exe_Folder += '/';
@@ -41,10 +67,9 @@ void Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
   f.Hex_File_Name = Change_File_Ext(full, ".HEX");
   f.Library_File_Name = Change_File_Ext(full, ".KVL");
   f.Listing_File_Name = Change_File_Ext(full, ".LST");
-  for (size_t i = 1; i < args.size() && i <= 2; ++i) {
-    if (args[i] == "-q") ctx.switches.Quit_When_Done = true;
-    if (args[i] == "-m") ctx.switches.Hide_Report_Switch = true;
-  }
+  ctx.switches.Quit_When_Done = command.quit_when_done;
+  ctx.switches.Hide_Report_Switch = command.hide_report;
+  return true;
 }
 
 void Cancel_Click(CompileContext& ctx) {
@@ -100,7 +125,10 @@ int Run_Kestra(int argc, char** argv) {
   ctx->ui = ui.get();
   ctx->ui->set_message("");
   try {
-    Form_Create(*ctx, args, exe.string());
+    if (!Form_Create(*ctx, args, exe.string())) {
+      std::cerr << "kestra: " << Read_Command_Line(args).error << "\n" << Usage_Text;
+      return 2;
+    }
     return Form_Activate(*ctx);
   } catch (const std::exception& e) {
     ctx->ui->message_box(std::string("Internal error: ") + e.what());

@@ -8,14 +8,30 @@ namespace kestra {
 
 struct CompileContext;
 
+// The arguments after the program name: the source file and the switches
+// "-q" and "-m", before or after it. Anything else that starts with "-"
+// ("-x", "-Q"), or a second file, makes `error` say what was wrong.
+struct CommandLine {
+  std::string source;
+  bool quit_when_done = false;  // -q
+  bool hide_report = false;     // -m
+  std::string error;
+};
+CommandLine Read_Command_Line(const std::vector<std::string>& args);
+
+// What an unusable command line prints before the exit status 2.
+extern const char* const Usage_Text;
+
 // File names and switches from the command line (arguments after the
-// program name) and the executable's own path.
-void Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
+// program name) and the executable's own path. False, with nothing set,
+// when the command line is not usable (Read_Command_Line's error).
+bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
                  const std::string& exe_path);
 
 // Runs the compile once; returns the process exit status: 0 after a clean
 // compile (warnings allowed), 1 after errors, assembler errors or Cancel,
-// 2 when there was nothing to compile.
+// 2 when there was nothing to compile (Run_Kestra also gives 2 for an
+// unusable command line).
 int Form_Activate(CompileContext& ctx);
 
 // The whole program, as main() runs it.

@@ -1,5 +1,6 @@
 #include "emit/bank_select.h"
 
+#include "emit/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "emit/emitter_state.h"
@@ -21,7 +22,7 @@ bool is_core_register_14(const std::string& name) {
 
 // 12-bit core: FSR bits 5 and 6 hold the bank; 14-bit core: STATUS bits 5 and 6.
 std::string bank_bit_register(const CompileContext& ctx) {
-  return ctx.dev.Device_Core == 12 ? "FSR" : "STATUS";
+  return Core_Target(ctx).bank_select == BankSelect::FsrBits ? "FSR" : "STATUS";
 }
 
 void write_bank_line(CompileContext& ctx, int32_t bank) {
@@ -45,8 +46,9 @@ bool Ram_Range_In_One_Bank(const DeviceState& dev, uint32_t start, uint32_t end)
 // 2), each gap is added to PP6 (with its carry into PP6H where the routine
 // keeps it), FSR gets PP6 and IRP the half.
 uint32_t Library_Array_Byte_Address(const DeviceState& dev, uint32_t start, uint32_t offset) {
-  if (dev.Device_Core == 18) return start + offset;
-  if (dev.Device_Core == 12) {
+  const BankSelect select = Core_Target(dev).bank_select;
+  if (select == BankSelect::Movlb) return start + offset;
+  if (select == BankSelect::FsrBits) {
     uint32_t a = Past_Reserved_Ram(dev, start);
     for (uint32_t j = 0; j < offset; ++j) a = Past_Reserved_Ram(dev, a + 1);
     return a;
@@ -81,24 +83,26 @@ uint32_t Library_Array_Byte_Address(const DeviceState& dev, uint32_t start, uint
 }
 
 int32_t Ram_Bank_Of_Address(int core, uint32_t address) {
-  switch (core) {
-    case 12: return int32_t((address >> 5) & 3);
-    case 18: return int32_t(address >> 8);
-    default: return int32_t((address >> 7) & 3);
+  switch (Core_Target_Of(core).bank_select) {
+    case BankSelect::FsrBits: return int32_t((address >> 5) & 3);
+    case BankSelect::Movlb: return int32_t(address >> 8);
+    case BankSelect::StatusBits: break;
   }
+  return int32_t((address >> 7) & 3);
 }
 
 bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name) {
   uint32_t a = Variable_Address(ctx, name);
-  switch (ctx.dev.Device_Core) {
-    case 18:
+  switch (Core_Target(ctx).bank_select) {
+    case BankSelect::Movlb:
       return a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80;
-    case 12:
+    case BankSelect::FsrBits:
       return a <= 15;
-    default:
+    case BankSelect::StatusBits:
       if (ctx.settings.Bank_Select_Switch == 1 && (a & 0x7F) >= 0x70 && a <= 0x1FF) return true;
-      return is_core_register_14(name);
+      break;
   }
+  return is_core_register_14(name);
 }
 
 void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
@@ -107,9 +111,10 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
 }
 
 void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t a) {
-  const bool unbanked = ctx.dev.Device_Core == 18
+  const BankSelect banks = Core_Target(ctx).bank_select;
+  const bool unbanked = banks == BankSelect::Movlb
                             ? a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80
-                            : ctx.dev.Device_Core == 12 && a <= 15;
+                            : banks == BankSelect::FsrBits && a <= 15;
   if (!unbanked) select_bank(ctx, a, std::to_string(a));
 }
 
@@ -119,7 +124,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   const int32_t old = bank;
 
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
     if (a > uint32_t(ctx.dev.Access_Ram_End) && a < 0xF80 && (a & 0xF00) != uint32_t(bank) * 256) {
       const int32_t n = int32_t(a >> 8);
       Emit_Movlb(ctx, std::to_string(n));
@@ -158,7 +163,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
 void Reset_Ram_Bank(CompileContext& ctx) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   const int32_t old = bank;
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
     if (old != 0) Emit_Movlb(ctx, "0");
   } else {
     const std::string reg = bank_bit_register(ctx);

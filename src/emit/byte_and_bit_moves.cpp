@@ -1,5 +1,6 @@
 // The byte and bit steps of the typed moves: the byte copy, bits into and
 // out of W, bit copies between registers, stores from W and the wide-W moves.
+#include "emit/core_target.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "emit/bank_select.h"
@@ -16,7 +17,9 @@ namespace {
 using Ctx = CompileContext;
 using Text = const std::string&;
 
-int core(const Ctx& ctx) { return ctx.dev.Device_Core; }
+const CoreTarget& target(const Ctx& ctx) { return Core_Target(ctx); }
+// The 16-bit core's access bank: registers every bank reaches.
+bool access_bank(const Ctx& ctx) { return target(ctx).bank_select == BankSelect::Movlb; }
 
 std::string part(Text name, int n) { return Byte_Part_Name(name, n); }
 
@@ -29,7 +32,7 @@ bool is_port_register(const Ctx& ctx, Text name) {
                                          "LATE", "LATF", "LATG", "LATH"};
   for (const char* p : kPorts)
     if (name == p) return true;
-  if (core(ctx) == 18)
+  if (target(ctx).latches)
     for (const char* p : kLatches)
       if (name == p) return true;
   return false;
@@ -96,11 +99,12 @@ void carry_copy(Ctx& ctx, Text from, Text to, int d) {
 
 // Whether two addresses share the bank that one selection reaches.
 bool same_bank(const Ctx& ctx, uint32_t a, uint32_t b) {
-  switch (core(ctx)) {
-    case 12: return (a & 0xFFE0) == (b & 0xFFE0);
-    case 18: return (a & 0xF00) == (b & 0xF00);
-    default: return (a & 0xFF80) == (b & 0xFF80);
+  switch (target(ctx).bank_select) {
+    case BankSelect::FsrBits: return (a & 0xFFE0) == (b & 0xFFE0);
+    case BankSelect::Movlb: return (a & 0xF00) == (b & 0xF00);
+    case BankSelect::StatusBits: break;
   }
+  return (a & 0xFF80) == (b & 0xFF80);
 }
 
 }  // namespace
@@ -108,7 +112,7 @@ bool same_bank(const Ctx& ctx, uint32_t a, uint32_t b) {
 // ---- shadows of the 12-bit core ------------------------------------------------
 
 bool Is_Shadow_Register(const Ctx& ctx, Text name) {
-  return core(ctx) == 12 && (name == "TRISA" || name == "TRISB" || name == "TRISIO" ||
+  return target(ctx).direction_shadows && (name == "TRISA" || name == "TRISB" || name == "TRISIO" ||
                              name == "TRISC" || name == "OPTION_REG");
 }
 
@@ -130,7 +134,7 @@ void Emit_Shadow_Reload_Follow_Up(Ctx& ctx, Text name) {
 
 void Move_Byte_To_Byte(Ctx& ctx, Text from, Text to) {
   if (Variable_Address(ctx, from) == Variable_Address(ctx, to)) return Emit_Movf_F(ctx, from);
-  if (core(ctx) == 18) return Emit_Movff(ctx, from, to);
+  if (target(ctx).has(Op::Movff)) return Emit_Movff(ctx, from, to);
   Emit_Movfw(ctx, from);
   Emit_Movwf(ctx, to);
   Emit_Shadow_Follow_Up(ctx, to);
@@ -162,7 +166,7 @@ void Move_Bit_To_Bit(Ctx& ctx, Text from, int s, Text to, int d) {
   } else if (from_unbanked) {
     Select_Ram_Bank(ctx, to);
     direct_bit_copy(ctx, from, s, to, d, test_first);
-  } else if (core(ctx) != 18) {
+  } else if (!access_bank(ctx)) {
     digit_carry_copy(ctx, from, s, to, d);
   } else if (!Is_Unbanked_Register(ctx, to)) {
     status_bit_copy_18(ctx, from, s, to, d);
@@ -180,10 +184,10 @@ void Move_Byte_To_Bit(Ctx& ctx, Text from, Text to, int d) {
   if (same_bank(ctx, a, b)) {
     select_shared_bank(ctx, from, to);
     direct_bit_copy(ctx, from, 0, to, d, test_first);
-  } else if (core(ctx) == 18 && from_unbanked) {
+  } else if (access_bank(ctx) && from_unbanked) {
     Select_Ram_Bank(ctx, to);
     direct_bit_copy(ctx, from, 0, to, d, test_first);
-  } else if (core(ctx) == 18 && Is_Unbanked_Register(ctx, to)) {
+  } else if (access_bank(ctx) && Is_Unbanked_Register(ctx, to)) {
     Select_Ram_Bank(ctx, from);
     direct_bit_copy(ctx, from, 0, to, d, test_first);
   } else {
@@ -201,7 +205,7 @@ void Store_W_To_Byte(Ctx& ctx, Text var) {
 
 void Store_W_To_Bit(Ctx& ctx, Text var, int bit) {
   Select_Ram_Bank(ctx, var);
-  if (core(ctx) == 18) {
+  if (target(ctx).w_register) {
     // W stays as it was.
     Emit_Btfsc_Nobank(ctx, "WREG", 0);
     Emit_Bsf_Nobank(ctx, var, bit);

@@ -1,5 +1,6 @@
 #include "emit/calls_jumps_labels.h"
 
+#include "emit/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "emit/emitter_state.h"
@@ -76,8 +77,8 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
     return;
   }
   const bool optimise = ctx.settings.Optimise_Bit_Test != 0;  // DECLARE OPTIMISE_BIT_TEST
-  switch (ctx.dev.Device_Core) {
-    case 12:
+  switch (Core_Target(ctx).page_select) {
+    case PageSelect::SetPage:
       // set@page leaves W, the flags and the register alone, so it may stand
       // before the test.
       Emit_Asm_Line(ctx, "\tset@page " + label);
@@ -96,7 +97,7 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
       }
       Emit_Goto(ctx, label);
       return;
-    case 18:
+    case PageSelect::Long:
       if (ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tchk@slf " + label);
       // Optimised, the test runs after the reset to bank 0, so only a
       // register that bank 0 reaches may take that form.
@@ -113,7 +114,7 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
         Emit_Asm_Line(ctx, "\tG@oto " + label);
       }
       return;
-    default:
+    case PageSelect::Pclath:
       if (several_pages(ctx)) Emit_Asm_Line(ctx, "\tset@page " + label);
       // Optimised, the test runs after the reset to bank 0: right for bank 0
       // and for registers every bank reaches, wrong for any other.
@@ -195,7 +196,7 @@ void past_end_check(CompileContext& ctx, const std::string& end) {
 
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
   const std::string label = "so@lb" + std::to_string(ctx.counters.Label_Counter++);
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).byte_addressed) {
     // Entries are two bytes, measured from the address after the jump; the
     // Org puts the jump two bytes before the boundary, the table on it.
     Emit_Asm_Line(ctx, "\tif (($ + 2) >> 8) != (($ + (" + count + " * 2)) >> 8)");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "emit/core_target.h"
 #include "state/context.h"
 #include "state/symbol_tables.h"
 #include "state/device.h"
@@ -20,7 +21,7 @@ namespace {
 using Ctx = CompileContext;
 using Text = const std::string&;
 
-bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
+bool has_setf(const Ctx& ctx) { return Core_Target(ctx).has(Op::Setf); }
 
 std::string part(Text name, int n) { return Byte_Part_Name(name, n); }
 
@@ -43,7 +44,7 @@ void load_bytes_reusing_w(Ctx& ctx, const std::array<ConstByte, N>& bytes) {
   for (size_t i = 0; i < N; ++i) {
     const auto& [b, reg] = bytes[i];
     if (b == 0) Emit_Clrf(ctx, reg);
-    else if (b == 255 && (i == 0 || core18(ctx))) Emit_Setf(ctx, reg);
+    else if (b == 255 && (i == 0 || has_setf(ctx))) Emit_Setf(ctx, reg);
     else if (i > 0 && b == bytes[i - 1].value) Emit_Movwf(ctx, reg);
     else load_byte(ctx, b, reg);
   }
@@ -54,7 +55,7 @@ template <size_t N>
 void load_bytes(Ctx& ctx, const std::array<ConstByte, N>& bytes) {
   for (const auto& [b, reg] : bytes) {
     if (b == 0) Emit_Clrf(ctx, reg);
-    else if (b == 255 && core18(ctx)) Emit_Setf(ctx, reg);
+    else if (b == 255 && has_setf(ctx)) Emit_Setf(ctx, reg);
     else load_byte(ctx, b, reg);
   }
 }
@@ -105,7 +106,7 @@ void Load_Const_To_W(Ctx& ctx, Text value) {
 void Load_Const_To_Byte(Ctx& ctx, Text value, Text var) {
   // The text itself goes into Movlw: the assembler keeps its low eight bits.
   const uint32_t v = Decimal_Text_Value(value) & 255;
-  if (ctx.dev.Device_Core == 12) {
+  if (Core_Target(ctx).direction_shadows) {
     if (v == 0) {
       Emit_Clrf(ctx, var);
       if (Is_Shadow_Register(ctx, var)) Emit_Clrw(ctx);  // W carries the 0 to Tris/Option

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "emit/core_target.h"
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
@@ -148,7 +149,7 @@ uint32_t apply_constant_sign(char sign, uint32_t v) {
 }
 
 int bank_of(const DeviceState& dev, uint32_t address) {
-  const int banks = dev.Device_Core == 18 ? 16 : 4;
+  const int banks = Core_Target(dev).bank_limit;
   for (int n = 0; n < banks; ++n)
     if (uint32_t(dev.Bank_Start[n]) <= address && address <= uint32_t(dev.Bank_End[n])) return n;
   return -1;

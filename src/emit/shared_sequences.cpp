@@ -1,5 +1,6 @@
 #include "emit/shared_sequences.h"
 
+#include "emit/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "emit/emitter_state.h"
@@ -42,7 +43,7 @@ void Declare_PP2_Dword(CompileContext& ctx) {
 }
 
 void Declare_Test_Registers(CompileContext& ctx) {
-  Declare_System_Variable(ctx, ctx.dev.Device_Core == 12 ? "PP4" : "GPR");
+  Declare_System_Variable(ctx, Core_Target(ctx).scratch);
   declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
 }
 
@@ -77,7 +78,7 @@ void Declare_Float_Greater(CompileContext& ctx) {
 void Emit_Truth_Tail(CompileContext& ctx, const std::string& true_label) {
   Emit_Clrw(ctx);
   if (ctx.dev.Code_Page_Count <= 1) {
-    if (ctx.dev.Device_Core == 18) Emit_Bra(ctx, "$ + 4");
+    if (Core_Target(ctx).branches()) Emit_Bra(ctx, "$ + 4");
     else Emit_Goto(ctx, "$ + 2");
     Emit_Asm_Line(ctx, true_label);
     Emit_Movlw(ctx, "1");

@@ -4,6 +4,7 @@
 // below mirrors its row of the family's table; the table at the end maps
 // the keys to them. Core differences stay in the few steps that have them:
 // the 12-bit core has no Addlw and goes through the scratch byte PP4.
+#include "emit/core_target.h"
 #include "expression/unary_operators.h"
 
 #include <array>
@@ -28,8 +29,8 @@ namespace {
 using Ctx = CompileContext;
 using Member = void (*)(Ctx&, const Operand& src, const Operand& dst);
 
-bool core12(const Ctx& ctx) { return ctx.dev.Device_Core == 12; }
-bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
+// The 14- and 16-bit cores add and subtract literals in W (Addlw, Sublw).
+bool literal_arithmetic(const Ctx& ctx) { return Core_Target(ctx).has(Op::Addlw); }
 
 std::string part(const Operand& o, int i) { return Byte_Part_Name(o.name, i); }
 
@@ -53,14 +54,14 @@ const std::string& scratch(Ctx& ctx) {
 
 // W := W + 1, the carry set when it wraps. The 12-bit core has no Addlw.
 void increment_w(Ctx& ctx) {
-  if (!core12(ctx)) return Emit_Addlw(ctx, "1");
+  if (literal_arithmetic(ctx)) return Emit_Addlw(ctx, "1");
   Emit_Movwf(ctx, scratch(ctx));
   Emit_Incf_W(ctx, scratch(ctx));
 }
 
 // Bytes `from` to 3 of a DWORD := 255.
 void ones_above(Ctx& ctx, const Operand& dst, int from) {
-  if (core18(ctx)) {
+  if (Core_Target(ctx).has(Op::Setf)) {
     for (int i = from; i < 4; ++i) Emit_Setf(ctx, part(dst, i));
     return;
   }
@@ -96,7 +97,7 @@ void bit_value(Ctx& ctx, bool set, const Operand& dst) {
 // ---- complement ("~") ----------------------------------------------------------
 
 void not_wr(Ctx& ctx, const Operand&, const Operand&) {
-  if (!core12(ctx)) return Emit_Xorlw(ctx, "255");
+  if (literal_arithmetic(ctx)) return Emit_Xorlw(ctx, "255");
   Emit_Movwf(ctx, scratch(ctx));
   Emit_Comf_W(ctx, scratch(ctx));
 }
@@ -173,7 +174,7 @@ void not_bi_to_dw(Ctx& ctx, const Operand& s, const Operand& d) {
 void not_bi_to_bi(Ctx& ctx, const Operand& s, const Operand& d) {
   Emit_Clrw(ctx);
   Emit_Btfss(ctx, s.name, s.bit);
-  if (core12(ctx)) Emit_Xorlw(ctx, "1");
+  if (!literal_arithmetic(ctx)) Emit_Xorlw(ctx, "1");
   else Emit_Addlw(ctx, "1");
   Select_Ram_Bank(ctx, d.name);
   Emit_Btfsc_Nobank(ctx, "STATUS", 2);
@@ -201,7 +202,7 @@ void not_nm_to_bi(Ctx& ctx, const Operand& s, const Operand& d) {
 // ---- negation ("-") -----------------------------------------------------------
 
 void negate_wr(Ctx& ctx, const Operand&, const Operand&) {
-  if (!core12(ctx)) return Emit_Sublw(ctx, "0");
+  if (literal_arithmetic(ctx)) return Emit_Sublw(ctx, "0");
   Emit_Movwf(ctx, scratch(ctx));
   Emit_Comf_F(ctx, scratch(ctx));
   Emit_Incf_W(ctx, scratch(ctx));
@@ -218,7 +219,7 @@ void negate_to_bt(Ctx& ctx, const Operand& s, const Operand& d) {
     return Emit_Incf_F(ctx, d.name);
   }
   Emit_Comf_W(ctx, s.name);
-  if (core12(ctx)) {
+  if (!literal_arithmetic(ctx)) {
     Store_W_To_Byte(ctx, d.name);
     return Emit_Incf_F(ctx, d.name);
   }
@@ -234,7 +235,7 @@ void negate_to_bi(Ctx& ctx, const Operand& s, const Operand& d) {
 // The high byte is 255 unless the byte was 0.
 void negate_bt_to_wd(Ctx& ctx, const Operand& s, const Operand& d) {
   Emit_Comf_W(ctx, s.name);
-  if (core12(ctx)) {
+  if (!literal_arithmetic(ctx)) {
     Store_W_To_Word(ctx, d.name);
     Select_Ram_Bank(ctx, part(d, 1));
     Emit_Incfsz_F(ctx, d.name);
@@ -293,7 +294,7 @@ void negate_by_carry(Ctx& ctx, const Operand& s, const Operand& d, int bytes) {
 
 void negate_bytes(Ctx& ctx, const Operand& s, const Operand& d, int bytes) {
   if (same_address(ctx, s, d)) return negate_in_place(ctx, d, bytes);
-  if (core12(ctx)) return negate_by_increment(ctx, s, d, bytes);
+  if (!literal_arithmetic(ctx)) return negate_by_increment(ctx, s, d, bytes);
   negate_by_carry(ctx, s, d, bytes);
 }
 

@@ -103,13 +103,14 @@ void Writer12::look_up_system_addresses() {
   Stack_Start = reg("S@ST");
   Stack_Pointer = reg("S@STP");
 
-  // GPIO is port B to the library: its shadow is TRISB.
+  // GPIO is port B to the library: its shadow is TRISB. Every 12-bit
+  // device has port B (or GPIO), so its shadow is always there.
   const auto& emit = ctx.emit;
   const std::pair<bool, const char*> shadowed[] = {
       {emit.Tris_Shadow_A, "A"}, {emit.Tris_Shadow_B, "B"}, {emit.Tris_Shadow_C, "C"}};
   for (auto [on, letter] : shadowed) {
-    if (!on) continue;
     const std::string l = letter;
+    if (!on && l != "B") continue;
     std::string port = "PORT" + l;
     if (l == "B" && !Find_Variable(ctx, false, port)) port = "GPIO";
     ports.push_back({l, address_of(port), reg("TRIS" + l)});

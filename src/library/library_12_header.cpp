@@ -46,8 +46,8 @@ void Write_Header_12(Writer12& w) {
   }
   w.text("ram_bank = 0");
   w.text("G@C = 0");
-  // The program's CONFIG line; the shared default configuration goes here.
   if (ctx.lib.Config_Used) w.text(ctx.lib.Config_Text);
+  Write_Default_Configuration(ctx, w.file);
   Write_System_Variable_Equates(ctx, w.file);
   w.text("\t#Define TRISIO TRISB");
   w.look_up_system_addresses();

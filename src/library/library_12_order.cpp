@@ -12,7 +12,8 @@ namespace {
 
 using Row = RoutineBlock<Writer12>;
 
-// label, selected by, writer, requests, falls into, requested along with it
+// label, selected by, writer, requests, falls into, requested along with it,
+// the system variables its text names
 constexpr Row kOrder[] = {
     // Trig, compares, bit arrays, array addresses.
     {"cos", "COS", nullptr, {"SIN"}, "SIN"},
@@ -26,7 +27,7 @@ constexpr Row kOrder[] = {
     {"inkey", "KEYPAD", nullptr, {"FIN"}},
     {"c@ntn", "COUNTER", nullptr, {"c_nt", "c_pin"}, "c_nt"},
     {"c@nt", "c_nt", nullptr, {"FIN", "MULTIPLY", "i_bi"}},
-    {"go@sub", "go_sub", Write_go_sub_12, {"FIN"}},
+    {"go@sub", "go_sub", Write_go_sub_12, {"FIN"}, {}, {}, "PP4 S@ST S@STP"},
     {"but@n", "BUTTON", nullptr, {"FIN", "DELAYMS", "i_bi"}},
     // Software I2C.
     {"businb", "BUSINB", nullptr, {"BUSIN"}},
@@ -87,15 +88,15 @@ constexpr Row kOrder[] = {
     {"noise", "SOUND", nullptr, {"FIN", "o_bi", "RANDOM", "DELAYUS"}},
     // Clear, random, delays, LOOKUPL, pins.
     {"cl@r", "cl_rh", Write_cl_r_12, {"FIN"}},
-    {"rn@dm", "RANDOM", Write_rn_dm_12, {"FIN"}},
-    {"dl@ms", "DELAYMS", Write_dl_ms_12, {"FIN", "DELAYUS"}},
-    {"dl@us", "DELAYUS", Write_dl_us_12},
-    {"l@kl", "LOOKUPL", Write_l_kl_12, {"CONV_BIT", "FIN"}},
-    {"p@gen", "p_gen", Write_p_gen_12, {"c_pin"}},
-    {"p@gen2", "p_gen2", Write_p_gen2_12, {"c_pin"}},
+    {"rn@dm", "RANDOM", Write_rn_dm_12, {"FIN"}, {}, {}, "PP0 PP0H"},
+    {"dl@ms", "DELAYMS", Write_dl_ms_12, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP1 PP1H"},
+    {"dl@us", "DELAYUS", Write_dl_us_12, {}, {}, {}, "PP0 PP0H"},
+    {"l@kl", "LOOKUPL", Write_l_kl_12, {"CONV_BIT", "FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP4"},
+    {"p@gen", "p_gen", Write_p_gen_12, {"c_pin"}, {}, {}, "GEN GENH"},
+    {"p@gen2", "p_gen2", Write_p_gen2_12, {"c_pin"}, {}, {}, "PP2 PP2H"},
     {"t@gl", "TOGGLE", Write_t_gl_12, {"c_pin", "out_t"}},
-    {"c@pin", "c_pin", Write_c_pin_12, {"CONV_BIT"}, "CONV_BIT"},
-    {"c@bt", "CONV_BIT", Write_c_bt_12},
+    {"c@pin", "c_pin", Write_c_pin_12, {"CONV_BIT"}, "CONV_BIT", {}, "PP4"},
+    {"c@bt", "CONV_BIT", Write_c_bt_12, {}, {}, {}, "PP4"},
     // Digits, division, multiplication, reversal, shifts, negation, the
     // lookup jump.
     {"dig", "DIG", nullptr, {"DIVIDE", "FIN"}},

@@ -234,6 +234,10 @@ void Write_Float_Requests_14(Writer14& w) {
   w.Float_Library_Size = uint16_t(size);
 }
 
+void Setting_Requests_14(const CompileContext& ctx, LibraryRequestFlags& need) {
+  if (ctx.settings.Hserial_Parity_Declared()) need.Need_hs_par = 1;
+}
+
 std::optional<uint32_t> Write_Header_14(Writer14& w) {
   auto& ctx = w.ctx;
   auto& dev = ctx.dev;
@@ -274,6 +278,7 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
 
   Write_Float_Requests_14(w);
   if (ctx.lib.Config_Used) w.text(ctx.lib.Config_Text);
+  else Write_Default_Configuration(ctx, w.file);
   Write_Macros_14(w);
 
   if (!Include_Support_File(ctx, w.file, "REG_LD14.INC")) {
@@ -289,10 +294,8 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
     const uint32_t ratio = xtal * 1000000u / s.Hserial_Baud;
     s.Hserial_Spbrg = (s.Hserial_Txsta & 4) ? ((ratio + 8) >> 4) - 1 : ((ratio + 32) >> 6) - 1;
   }
-  if (s.Hserial_Parity_Declared()) {
-    w.need.Need_hs_par = 1;
-    w.text("HSERIAL_PARITY = 1");
-  }
+  Setting_Requests_14(ctx, w.need);
+  if (s.Hserial_Parity_Declared()) w.text("HSERIAL_PARITY = 1");
   if (w.need.Need_HRSOUT == 1 || w.need.Need_HRSIN == 1) {
     w.text("HSERIAL_SPBRG = " + dec(s.Hserial_Spbrg));
     w.text("HSERIAL_TXSTA = " + dec(s.Hserial_Txsta));

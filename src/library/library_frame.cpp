@@ -1,11 +1,13 @@
 #include "library/library_frame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "state/context.h"
 #include "emit/operand_lookup.h"
 #include "state/compile_state.h"
+#include "state/library_inputs.h"
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/source_state.h"
@@ -69,11 +71,52 @@ std::string Device_Definition_Include(const CompileContext& ctx) {
   return "\t#include <" + lower + ".inc>";
 }
 
+std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
+                                                     uint32_t xtal_mhz, bool watchdog) {
+  auto applies = [&](ConfigRole role) {
+    switch (role) {
+      case ConfigRole::Crystal: return xtal_mhz <= 4;
+      case ConfigRole::High_Speed: return xtal_mhz > 4;
+      case ConfigRole::Watchdog_On: return watchdog;
+      case ConfigRole::Watchdog_Off: return !watchdog;
+      default: return true;
+    }
+  };
+  std::vector<std::string> lines;
+  if (dev.Device_Core == 18) {
+    for (const ConfigFuse& f : dev.Default_Config)
+      if (applies(f.role)) lines.push_back("\tCONFIG " + f.directive + " = " + f.option);
+    return lines;
+  }
+  // One __CONFIG per word, in the order the words first appear.
+  std::vector<std::pair<uint32_t, std::string>> words;
+  for (const ConfigFuse& f : dev.Default_Config) {
+    if (!applies(f.role) || f.symbol.empty()) continue;
+    auto it = std::find_if(words.begin(), words.end(),
+                           [&](const auto& w) { return w.first == f.word; });
+    if (it == words.end())
+      words.emplace_back(f.word, f.symbol);
+    else
+      it->second += " & " + f.symbol;
+  }
+  for (const auto& [word, names] : words)
+    lines.push_back("\t__CONFIG 0x" + hex(word, 4) + ", " + names);
+  return lines;
+}
+
+void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib) {
+  if (ctx.lib.Config_Used) return;
+  for (const std::string& line :
+       Default_Configuration_Lines(ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0))
+    lib.line(line);
+}
+
 uint32_t Write_Minimal_Library(CompileContext& ctx) {
   LibraryFile lib;
   if (!lib.open(ctx)) return 0;
   lib.line("\tLIST P=" + ctx.dev.Device_Name + ", R=DEC");
   lib.line(Device_Definition_Include(ctx));
+  Write_Default_Configuration(ctx, lib);
   lib.line("\torg 0");
   return lib.Library_Word_Count;
 }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kestra {
 
 struct CompileContext;
+struct DeviceDescription;
 
 class LibraryFile {
  public:
@@ -36,6 +38,19 @@ std::string Support_File_Path(const CompileContext& ctx, const std::string& name
 // The line that includes the device's register names: P<device>.kxd from the
 // INC folder, or gputils' own header when the folder has none.
 std::string Device_Definition_Include(const CompileContext& ctx);
+
+// The configuration a program without CONFIG gets, in its core's form: the
+// oscillator's crystal mode (XTAL of 4 MHz and below) or high-speed mode,
+// the watchdog on only with DECLARE WATCHDOG, the power-up timer on,
+// low-voltage programming and code protection off; each only where the
+// device has that setting. "\t__CONFIG <word>, <names joined by &>" per
+// configuration word on the 12- and 14-bit cores, "\tCONFIG <setting> =
+// <option>" per setting on the 16-bit core.
+std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
+                                                     uint32_t xtal_mhz, bool watchdog);
+
+// Writes those lines when no CONFIG statement was compiled.
+void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib);
 
 // Until a core has its own writer: processor, radix, register names, org 0.
 uint32_t Write_Minimal_Library(CompileContext& ctx);

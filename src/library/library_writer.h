@@ -20,4 +20,9 @@ uint32_t Write_Library_18(CompileContext& ctx);
 // page 0); nothing when it fits or the core has no limit.
 std::optional<std::string> Library_Size_Error(int core, uint32_t words);
 
+// Declares the system variables that the routine blocks the library will
+// write name, as the requests stand: after the statements of the pass
+// before the last, so that the last pass arranges RAM with them.
+void Declare_Library_Variables(CompileContext& ctx);
+
 }  // namespace kestra

@@ -8,20 +8,20 @@
 namespace kestra {
 
 RoutineWriter::RoutineWriter(CompileContext& c, LibraryFile& f)
-    : RoutineText(f), ctx(c), need(c.requests) {}
+    : RoutineText(f, Core_Target(c)), RoutineSelection(c, c.requests) {}
 
-bool RoutineWriter::requested(Routine r) const {
+bool RoutineSelection::requested(Routine r) const {
   return r.is_mark() ? marks_[size_t(r.mark())] : need.*r.flag() != 0;
 }
 
-void RoutineWriter::request(Routine r) {
+void RoutineSelection::request(Routine r) {
   if (r.is_mark())
     marks_[size_t(r.mark())] = true;
   else
     need.*r.flag() = 1;
 }
 
-bool RoutineWriter::selected(const BlockSelector& s) const {
+bool RoutineSelection::selected(const BlockSelector& s) const {
   if (!s.routine.empty() && !requested(s.routine)) return false;
   const auto& settings = ctx.settings;
   switch (s.variant) {

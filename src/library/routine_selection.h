@@ -6,9 +6,12 @@
 // a one-line setter or the generators themselves request it in time; a
 // routine that runs into another without a return stands right before it.
 // The rows say all this as data: what a block requests, what it falls
-// into, and what the generators request together with it.
+// into, what the generators request together with it, and the system
+// variables its text names, which the compile declares before it arranges
+// RAM for the last pass.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -126,29 +129,49 @@ struct RoutineBlock {
   Routines requests{};        // requested whenever the block is written
   Routine falls_into{};       // the block it runs into without a return
   Routines requested_with{};  // requested by the generators along with it
+  std::string_view uses{};    // the system variables its text names: "PP0 PP0H"
 };
+
+// Calls f with each name of a blank-separated list.
+template <class F>
+constexpr void For_Each_Name(std::string_view names, F f) {
+  size_t at = 0;
+  while (at < names.size()) {
+    const size_t end = std::min(names.find(' ', at), names.size());
+    if (end > at) f(names.substr(at, end - at));
+    at = end + 1;
+  }
+}
 
 // The compare entries of one relation r (e, ge, gt, le, lt, ne), as every
 // core has them: "t@rb" runs into "t@rw", that into "t@r", which goes to
 // t@st or, with `test` "t_st", runs into it.
 #define KESTRA_COMPARE_ENTRIES(r, test) KESTRA_COMPARE_ENTRIES_BY(r, test, KESTRA_NO_WRITER)
 #define KESTRA_NO_WRITER(entry) nullptr
+#define KESTRA_NO_USES(entry) ""
 
 // The same, each block written by writer(entry): entry is rb, rw or r.
-#define KESTRA_COMPARE_ENTRIES_BY(r, test, writer)                                     \
-  {"t@" #r "b", "t_" #r "b", writer(r##b), {"t_" #r "w"}, "t_" #r "w"},               \
-      {"t@" #r "w", "t_" #r "w", writer(r##w), {"t_" #r}, "t_" #r},                    \
-      {"t@" #r, "t_" #r, writer(r), {"t_st"}, test}
+#define KESTRA_COMPARE_ENTRIES_BY(r, test, writer) \
+  KESTRA_COMPARE_ENTRIES_USING(r, test, writer, KESTRA_NO_USES)
+
+// The same, each block's system variables given by uses(entry): entry is
+// b, w or none, the same for every relation.
+#define KESTRA_COMPARE_ENTRIES_USING(r, test, writer, uses)                            \
+  {"t@" #r "b", "t_" #r "b", writer(r##b), {"t_" #r "w"}, "t_" #r "w", {}, uses(b)}, \
+      {"t@" #r "w", "t_" #r "w", writer(r##w), {"t_" #r}, "t_" #r, {}, uses(w)},      \
+      {"t@" #r, "t_" #r, writer(r), {"t_st"}, test, {}, uses()}
 
 // The compare entries of the five relations that every core has, with the
 // one-line setters that request t@gt and t@lt for mi@n and ma@x, which
 // stand much later.
 #define KESTRA_COMPARE_FAMILY KESTRA_COMPARE_FAMILY_BY(KESTRA_NO_WRITER)
-#define KESTRA_COMPARE_FAMILY_BY(writer)                                                   \
-  KESTRA_COMPARE_ENTRIES_BY(e, {}, writer), KESTRA_COMPARE_ENTRIES_BY(ge, {}, writer),     \
-      {"", "MIN", nullptr, {"t_gt"}}, KESTRA_COMPARE_ENTRIES_BY(gt, {}, writer),           \
-      KESTRA_COMPARE_ENTRIES_BY(le, {}, writer), {"", "MAX", nullptr, {"t_lt"}},           \
-      KESTRA_COMPARE_ENTRIES_BY(lt, {}, writer)
+#define KESTRA_COMPARE_FAMILY_BY(writer) KESTRA_COMPARE_FAMILY_USING(writer, KESTRA_NO_USES)
+#define KESTRA_COMPARE_FAMILY_USING(writer, uses)                                        \
+  KESTRA_COMPARE_ENTRIES_USING(e, {}, writer, uses),                                    \
+      KESTRA_COMPARE_ENTRIES_USING(ge, {}, writer, uses), {"", "MIN", nullptr, {"t_gt"}}, \
+      KESTRA_COMPARE_ENTRIES_USING(gt, {}, writer, uses),                               \
+      KESTRA_COMPARE_ENTRIES_USING(le, {}, writer, uses), {"", "MAX", nullptr, {"t_lt"}}, \
+      KESTRA_COMPARE_ENTRIES_USING(lt, {}, writer, uses)
 
 // A one-line setter: when `from` is requested, request `to`.
 template <class Writer>
@@ -156,13 +179,13 @@ constexpr RoutineBlock<Writer> Setter(Routine from, Routine to) {
   return {"", from, nullptr, {to}};
 }
 
-// State every core's writer has while it writes its routine blocks, and
-// the routine text helper.
-class RoutineWriter : public RoutineText {
+// Which blocks are selected: the request flags, read and set as blocks are
+// reached, and the writer marks.
+class RoutineSelection {
  public:
-  RoutineWriter(CompileContext& ctx, LibraryFile& file);
+  RoutineSelection(CompileContext& ctx, LibraryRequestFlags& need) : ctx(ctx), need(need) {}
   CompileContext& ctx;
-  LibraryRequestFlags& need;  // the request flags, read and set while writing
+  LibraryRequestFlags& need;
 
   bool requested(Routine r) const;
   void request(Routine r);
@@ -171,6 +194,16 @@ class RoutineWriter : public RoutineText {
       if (!r.empty()) request(r);
   }
   bool selected(const BlockSelector& s) const;
+
+ private:
+  std::array<bool, kWriterMarkCount> marks_{};
+};
+
+// State every core's writer has while it writes its routine blocks, and
+// the routine text helper. Its selection works on the compile's flags.
+class RoutineWriter : public RoutineText, public RoutineSelection {
+ public:
+  RoutineWriter(CompileContext& ctx, LibraryFile& file);
 
   // A device register looked up now, as its decimal address; the name when
   // the variable table does not hold it.
@@ -190,9 +223,6 @@ class RoutineWriter : public RoutineText {
   // Set by a block that cannot be written (a missing support file): the
   // writer stops there.
   bool stopped = false;
-
- private:
-  std::array<bool, kWriterMarkCount> marks_{};
 };
 
 // ---- the order as data ------------------------------------------------------
@@ -251,8 +281,8 @@ std::vector<std::pair<BlockSelector, Routine>> Prepass_Requests(
   return out;
 }
 
-template <class Writer>
-void Run_Prepass(Writer& w, std::span<const RoutineBlock<Writer>> order) {
+template <class Selection, class Writer>
+void Run_Prepass(Selection& w, std::span<const RoutineBlock<Writer>> order) {
   const auto requests = Prepass_Requests(order);
   for (bool more = true; more;) {
     more = false;
@@ -285,6 +315,22 @@ void Write_Routine_Blocks(Writer& w, std::span<const RoutineBlock<Writer>> order
     if (w.stopped) return;
     w.written.push_back({b.label, start, w.words() - start, first_label});
   }
+}
+
+// The rows that write text, as Write_Routine_Blocks will select them after
+// the pre-pass; writes nothing.
+template <class Writer>
+std::vector<const RoutineBlock<Writer>*> Rows_To_Write(RoutineSelection& s,
+                                                       std::span<const RoutineBlock<Writer>> order) {
+  Run_Prepass(s, order);
+  std::vector<const RoutineBlock<Writer>*> rows;
+  for (const auto& b : order) {
+    if (!s.selected(b.when)) continue;
+    if (!b.label.empty() && !b.write) continue;
+    s.request_all(b.requests);
+    if (b.write) rows.push_back(&b);
+  }
+  return rows;
 }
 
 }  // namespace kestra

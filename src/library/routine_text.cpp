@@ -1,5 +1,7 @@
 #include "library/routine_text.h"
 
+#include <stdexcept>
+
 namespace kestra {
 
 void RoutineText::name_register(std::string_view name, uint32_t address) {
@@ -15,12 +17,18 @@ std::string RoutineText::reg(std::string_view name) const {
   return it == registers_.end() ? std::string(name) : std::to_string(it->second);
 }
 
-void RoutineText::ins(const std::string& text, uint32_t words) { counted("\t" + text, words); }
+uint32_t RoutineText::instruction_words(std::string_view text) const {
+  const std::string_view mnemonic = text.substr(0, text.find_first_of(" \t"));
+  const auto op = Find_Instruction(mnemonic);
+  if (!op) throw std::logic_error("routine text: no instruction \"" + std::string(mnemonic) + "\"");
+  return core.words(*op);
+}
 
-void RoutineText::entry(const std::string& label, const std::string& text, uint32_t words,
-                        char separator) {
+void RoutineText::ins(const std::string& text) { counted("\t" + text, instruction_words(text)); }
+
+void RoutineText::entry(const std::string& label, const std::string& text, char separator) {
   labels_.push_back({label, file.Library_Word_Count});
-  counted(label + separator + text, words);
+  counted(label + separator + text, instruction_words(text));
 }
 
 void RoutineText::label(const std::string& name) {

@@ -1,5 +1,6 @@
-// Routine text of the library file, shared by the three writers. Every line
-// of a routine goes through here with the program words it takes, so the
+// Routine text of the library file, shared by the three writers. Every
+// instruction of a routine goes through here, and its program words on the
+// writer's core come from the instruction table by its mnemonic, so the
 // word count the driver checks is the count of the text written. Registers
 // that the routines write as addresses are named once and looked up by name.
 #pragma once
@@ -10,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "emit/core_target.h"
 #include "library/library_frame.h"
 
 namespace kestra {
 
 class RoutineText {
  public:
-  explicit RoutineText(LibraryFile& file) : file(file) {}
+  RoutineText(LibraryFile& file, const CoreTarget& core) : file(file), core(core) {}
   LibraryFile& file;
+  const CoreTarget& core;
 
   // A register the routines write as its decimal address (INDF, STATUS,
   // the system variables ...).
@@ -27,16 +30,21 @@ class RoutineText {
   // device include or an equate to resolve.
   std::string reg(std::string_view name) const;
 
-  // An instruction: "\t" and the text; one program word unless told.
-  void ins(const std::string& text, uint32_t words = 1);
+  // An instruction: "\t" and the text, which starts with the mnemonic.
+  void ins(const std::string& text);
   // An entry label with its first instruction on the same line, after a
   // blank or the separator given.
-  void entry(const std::string& label, const std::string& text, uint32_t words = 1,
-             char separator = ' ');
+  void entry(const std::string& label, const std::string& text, char separator = ' ');
   // A label alone on its line: no word.
   void label(const std::string& name);
   // A directive, equate or blank line: no word.
   void text(const std::string& line);
+  // Program words of an instruction text on the writer's core, by its
+  // mnemonic (the text up to the first blank or tab, any letter case). A
+  // mnemonic the instruction table does not hold is a fault of the writer:
+  // std::logic_error.
+  uint32_t instruction_words(std::string_view text) const;
+
   // A line that places `words` words by other means: a data table, a
   // macro call, a support file counted at a fixed size.
   void counted(const std::string& line, uint32_t words);

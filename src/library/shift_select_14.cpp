@@ -26,7 +26,7 @@ void write_word_shift(Writer14& w, const std::string& label, bool left) {
     w.ins("rrf " + hi + ",f");
     w.ins("rrf " + lo + ",f");
   }
-  w.entry(label, "addlw 255", 1, '\t');
+  w.entry(label, "addlw 255", '\t');
   w.ins("skpnc");
   w.ins("goto $ - 5");
   w.ins("movfw " + lo);

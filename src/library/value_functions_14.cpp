@@ -27,7 +27,7 @@ constexpr struct {
 }  // namespace
 
 // cos(a) = sin(a + 64), the angle wrapping at 256.
-void Write_cos(Writer14& w) { w.entry("cos", "addlw 64", 1, '\t'); }
+void Write_cos(Writer14& w) { w.entry("cos", "addlw 64", '\t'); }
 
 // The table is read by adding W to PCL with PCLATH cleared: the block
 // stands first after the vectors, so the whole table lies below 256.

@@ -32,7 +32,7 @@ const std::string& constant_of(const Operation_Key& key, const Operand& l, const
 
 Member::Member(CompileContext& c, const Unit& u, const Operation_Key& key_, const Operand& left,
                const Operand& right, const Operand& dest)
-    : ctx(c),
+    : InstructionSteps(c),
       unit(u),
       key(key_),
       L(left),
@@ -43,7 +43,6 @@ Member::Member(CompileContext& c, const Unit& u, const Operation_Key& key_, cons
       lo(k & 255),
       hi((k & 65535) >> 8) {}
 
-int Member::core() const { return ctx.dev.Device_Core; }
 bool Member::adds() const { return unit.properties().byte_op == ByteOp::Add; }
 bool Member::one_page() const { return ctx.dev.Code_Page_Count <= 1; }
 
@@ -63,67 +62,6 @@ bool Member::shares_bytes(const Operand& a, const Operand& b) {
   return x < y + uint32_t(b.width()) && y < x + uint32_t(a.width());
 }
 
-// ---- instructions ----------------------------------------------------------------
-
-Member& Member::Movfw(const Reg& r) { Emit_Movfw(ctx, r.name); return *this; }
-Member& Member::Movwf(const Reg& r) { Emit_Movwf(ctx, r.name); return *this; }
-Member& Member::Clrf(const Reg& r) { Emit_Clrf(ctx, r.name); return *this; }
-Member& Member::Clrw() { Emit_Clrw(ctx); return *this; }
-Member& Member::Comf_W(const Reg& r) { Emit_Comf_W(ctx, r.name); return *this; }
-Member& Member::Rlf_W(const Reg& r) { Emit_Rlf_W(ctx, r.name); return *this; }
-Member& Member::Rlf_F(const Reg& r) { Emit_Rlf_F(ctx, r.name); return *this; }
-Member& Member::Rrf_W(const Reg& r) { Emit_Rrf_W(ctx, r.name); return *this; }
-Member& Member::Rrf_F(const Reg& r) { Emit_Rrf_F(ctx, r.name); return *this; }
-Member& Member::Swapf_W(const Reg& r) { Emit_Swapf_W(ctx, r.name); return *this; }
-Member& Member::Andwf_W(const Reg& r) { Emit_Andwf_W(ctx, r.name); return *this; }
-Member& Member::Andwf_F(const Reg& r) { Emit_Andwf_F(ctx, r.name); return *this; }
-Member& Member::Decfsz_F(const Reg& r) { Emit_Decfsz_F(ctx, r.name); return *this; }
-Member& Member::Addwf_W(const Reg& r) { Emit_Addwf_W(ctx, r.name); return *this; }
-Member& Member::Addwf_F(const Reg& r) { Emit_Addwf_F(ctx, r.name); return *this; }
-Member& Member::Subwf_W(const Reg& r) { Emit_Subwf_W(ctx, r.name); return *this; }
-Member& Member::Subwf_F(const Reg& r) { Emit_Subwf_F(ctx, r.name); return *this; }
-Member& Member::Incf_W(const Reg& r) { Emit_Incf_W(ctx, r.name); return *this; }
-Member& Member::Incf_F(const Reg& r) { Emit_Incf_F(ctx, r.name); return *this; }
-Member& Member::Decf_W(const Reg& r) { Emit_Decf_W(ctx, r.name); return *this; }
-Member& Member::Decf_F(const Reg& r) { Emit_Decf_F(ctx, r.name); return *this; }
-Member& Member::Addwfc_W(const Reg& r) { Emit_Addwfc_W(ctx, r.name); return *this; }
-Member& Member::Addwfc_F(const Reg& r) { Emit_Addwfc_F(ctx, r.name); return *this; }
-Member& Member::Mulwf(const Reg& r) { Emit_Mulwf(ctx, r.name); return *this; }
-Member& Member::Mullw(int64_t v) { Emit_Mullw(ctx, dec(v)); return *this; }
-Member& Member::Movlw(const std::string& text) { Emit_Movlw(ctx, text); return *this; }
-Member& Member::Addlw(const std::string& text) { Emit_Addlw(ctx, text); return *this; }
-Member& Member::Sublw(int64_t v) { Emit_Sublw(ctx, dec(v)); return *this; }
-Member& Member::Xorlw(int64_t v) { Emit_Xorlw(ctx, dec(v)); return *this; }
-Member& Member::Andlw(int64_t v) { Emit_Andlw(ctx, dec(v)); return *this; }
-Member& Member::Btfsc(const Reg& r, int bit) { Emit_Btfsc(ctx, r.name, bit); return *this; }
-Member& Member::Btfss(const Reg& r, int bit) { Emit_Btfss(ctx, r.name, bit); return *this; }
-Member& Member::Btfsc_Nobank(const Operand& b) {
-  Emit_Btfsc_Nobank(ctx, b.name, b.bit);
-  return *this;
-}
-Member& Member::Btfss_Nobank(const Reg& r, int bit) {
-  Emit_Btfss_Nobank(ctx, r.name, bit);
-  return *this;
-}
-Member& Member::Bsf_Nobank(const Operand& b) { Emit_Bsf_Nobank(ctx, b.name, b.bit); return *this; }
-Member& Member::Bcf_Nobank(const Operand& b) { Emit_Bcf_Nobank(ctx, b.name, b.bit); return *this; }
-Member& Member::Bsf(const Operand& b) { Emit_Bsf(ctx, b.name, b.bit); return *this; }
-Member& Member::Bcf(const Operand& b) { Emit_Bcf(ctx, b.name, b.bit); return *this; }
-Member& Member::Btfsc_C() { Emit_Btfsc_Nobank(ctx, "STATUS", 0); return *this; }
-Member& Member::Btfss_C() { Emit_Btfss_Nobank(ctx, "STATUS", 0); return *this; }
-Member& Member::Skpc() { Emit_Skpc(ctx); return *this; }
-Member& Member::Skpnc() { Emit_Skpnc(ctx); return *this; }
-Member& Member::Skpz() { Emit_Skpz(ctx); return *this; }
-Member& Member::Skpnz() { Emit_Skpnz(ctx); return *this; }
-Member& Member::Skpdc() { Emit_Skpdc(ctx); return *this; }
-Member& Member::Skpndc() { Emit_Skpndc(ctx); return *this; }
-Member& Member::Clrc() { Emit_Clrc(ctx); return *this; }
-Member& Member::Setc() { Emit_Setc(ctx); return *this; }
-Member& Member::Clrz() { Emit_Clrz(ctx); return *this; }
-Member& Member::Setz() { Emit_Setz(ctx); return *this; }
-Member& Member::Clrdc() { Emit_Clrdc(ctx); return *this; }
-Member& Member::Setdc() { Emit_Setdc(ctx); return *this; }
-Member& Member::line(const std::string& text) { Emit_Asm_Line(ctx, text); return *this; }
 Member& Member::warning(Warning_Kind code, const std::string& text) {
   Report_Warning(ctx, code, text);
   return *this;
@@ -234,12 +172,12 @@ Member& Member::finish(const Operand& work) {
 
 Member& Member::w_form() {
   const Row& row = unit.member({key.left, key.right, Tag::WR});
-  return row.code_on(core())(*this);
+  return row.code_on(target().number)(*this);
 }
 
 // The 12-bit core has no Addlw: the bit goes into W and the register onto it.
 Member& Member::with_bit(const Reg& reg, const Operand& b) {
-  if (core() == 12) {
+  if (!has(Op::Addlw)) {
     Clrw().Btfsc(b).Movlw(1);
     return adds() ? Addwf_W(reg) : Subwf_W(reg);
   }
@@ -249,7 +187,7 @@ Member& Member::with_bit(const Reg& reg, const Operand& b) {
 Member& Member::carry_into_w(const Reg& x, bool tab) {
   if (adds()) Skpnc();
   else Skpc();
-  if (core() == 12) return line((tab ? "\tIncf\t" : "\tIncf ") + x.name + ",W");
+  if (!has(Op::Addlw)) return line((tab ? "\tIncf\t" : "\tIncf ") + x.name + ",W");
   return Addlw(1);
 }
 
@@ -299,7 +237,7 @@ Member& Member::count_into_w(const Operand& count) {
       if (count.kind == kind::DWORD)
         for (int i = 2; i < 4; ++i) Emit_Iorwf_W(ctx, count.byte(i));
       Movlw(255).select_bank(count).Skpnz();
-      Emit_Movf(ctx, count.name, false);
+      Emit_Movfw(ctx, count.name);
       return *this;
     default: return Movfw(count);
   }
@@ -317,14 +255,14 @@ Member& Member::label_line(const std::string& label) {
 
 Member& Member::jump(const std::string& label) {
   Reset_Ram_Bank(ctx);
-  if (core() == 18) Emit_Bra(ctx, label);
+  if (target().branches()) Emit_Bra(ctx, label);
   else Emit_Goto(ctx, label);
   return *this;
 }
 
 bool Member::reached_from_bank_0(const Reg& r) {
   return Is_Unbanked_Register(ctx, r.name) ||
-         Ram_Bank_Of_Address(core(), Variable_Address(ctx, r.name)) == 0;
+         Ram_Bank_Of_Address(target().number, Variable_Address(ctx, r.name)) == 0;
 }
 
 // Decfsz skips the jump, so nothing may stand between them: it serves a
@@ -333,7 +271,7 @@ bool Member::reached_from_bank_0(const Reg& r) {
 Member& Member::dec_jump(const Reg& c, const std::string& label) {
   Reset_Ram_Bank(ctx);
   if (one_page() && reached_from_bank_0(c)) return Decfsz_F(c).jump(label);
-  if (core() == 18) {
+  if (has(Op::Addwfc)) {
     Decf_F(c);
     Reset_Ram_Bank(ctx);  // Movlb keeps the flags
     Emit_Bnz(ctx, label);
@@ -362,29 +300,29 @@ Member& Member::error(Error_Code code, const std::string& text) {
 // ---- core choices --------------------------------------------------------------------
 
 Member& Member::add_to_literal_w(int64_t delta, int64_t sum) {
-  return core() == 12 ? Movlw(sum) : Addlw(delta);
+  return !has(Op::Addlw) ? Movlw(sum) : Addlw(delta);
 }
 
 Member& Member::add_to_literal_w(int64_t delta, const std::string& sum) {
-  return core() == 12 ? Movlw(sum) : Addlw(delta);
+  return !has(Op::Addlw) ? Movlw(sum) : Addlw(delta);
 }
 
 Member& Member::add_literal_to(const Reg& reg, const std::string& c) {
-  return core() == 12 ? Movlw(c).Addwf_W(reg) : Addlw(c);
+  return !has(Op::Addlw) ? Movlw(c).Addwf_W(reg) : Addlw(c);
 }
 
 Member& Member::constant_minus(const Reg& reg, const std::string& c_text, uint32_t c) {
-  if (core() == 12) return declare("PP4").load_byte(c_text, "PP4").Movfw(reg).Subwf_W("PP4");
+  if (!has(Op::Addlw)) return declare("PP4").load_byte(c_text, "PP4").Movfw(reg).Subwf_W("PP4");
   return Movfw(reg).Sublw(c);
 }
 
 Member& Member::constant_minus_into(uint32_t c, const Reg& reg, const Reg& t) {
-  if (core() == 12) return load_byte(c, t).Movfw(reg).Subwf_F(t);
+  if (!has(Op::Addlw)) return load_byte(c, t).Movfw(reg).Subwf_F(t);
   return Movfw(reg).Sublw(c).Movwf(t);
 }
 
 Member& Member::constant_minus_borrow(const Reg& reg, uint32_t c) {
-  if (core() == 12) return load_byte(c, "PP4").Movfw(reg).carry_into_w(reg, true).Subwf_W("PP4");
+  if (!has(Op::Addlw)) return load_byte(c, "PP4").Movfw(reg).carry_into_w(reg, true).Subwf_W("PP4");
   return Movfw(reg).carry_into_w(reg).Sublw(c);
 }
 
@@ -396,28 +334,28 @@ Member& Member::minuend_in_pp4(const Operand& x) {
 
 Member& Member::bit_into_w(const Operand& b) {
   Clrw().Btfsc(b);
-  return core() == 12 ? Movlw(1) : Addlw(1);
+  return !has(Op::Addlw) ? Movlw(1) : Addlw(1);
 }
 
 Member& Member::store_bit_from_z() {
-  if (core() == 12) return store_bit(D);
+  if (!has(Op::Addlw)) return store_bit(D);
   return select_bank(D).Skpnz().Bcf_Nobank(D).Skpz().Bsf_Nobank(D);
 }
 
 Member& Member::load_plus_carry(const Reg& reg) {
-  if (core() == 18) return Clrf("WREG").Addwfc_W(reg);
+  if (has(Op::Addwfc)) return Clrf("WREG").Addwfc_W(reg);
   return Movfw(reg).carry_into_w(reg, true);
 }
 
 Member& Member::store_w_plus_carry(const Reg& dh) {
-  if (core() == 12) return Movwf(dh).Btfsc_C().line("\tIncf\t" + dh.name + ",F");
+  if (!has(Op::Addlw)) return Movwf(dh).Btfsc_C().line("\tIncf\t" + dh.name + ",F");
   return Skpnc().Addlw(1).Movwf(dh);
 }
 
 // The 16-bit core clears DH with the store and adds hi with the carry.
 Member& Member::store_low_carry_high(uint32_t high) {
   const std::string DH = D.byte(1);
-  if (core() == 18) {
+  if (has(Op::Addwfc)) {
     store_word(D);
     return high == 0 ? Rlf_F(DH) : Movlw(high).Addwfc_F(DH);
   }
@@ -427,19 +365,19 @@ Member& Member::store_low_carry_high(uint32_t high) {
 }
 
 Member& Member::add_carry_to(const Reg& t, uint32_t c) {
-  if (core() == 18) return Movlw(c).Addwfc_F(t);
+  if (has(Op::Addwfc)) return Movlw(c).Addwfc_F(t);
   if (c == 0) return pass_carry_to(t);
   return select_bank(t).Movlw(c).Skpnc().add_to_literal_w(1, int64_t(c) + 1).Addwf_F(t);
 }
 
 // Incf sets the zero flag, not the carry, except on the 16-bit core.
 Member& Member::carry_after_incf(const Reg& t) {
-  if (core() == 18) return Clrw().Addwfc_F(t);
+  if (has(Op::Addwfc)) return Clrw().Addwfc_F(t);
   return select_bank(t).Skpnz().line("\tIncf " + t.name + ",F");
 }
 
 Member& Member::high_byte_less_borrow(const Reg& lh, const Reg& dh) {
-  if (core() == 12) return Movfw(lh).Movwf(dh).pass_carry_to(dh);
+  if (!has(Op::Addlw)) return Movfw(lh).Movwf(dh).pass_carry_to(dh);
   return Movfw(lh).Skpc().Addlw(255).Movwf(dh);
 }
 
@@ -447,7 +385,7 @@ Member& Member::high_byte_less_borrow(const Reg& lh, const Reg& dh) {
 // Addlw carries on. The 12-bit core, without Addlw, picks c or c + 1.
 Member& Member::add_byte_with_carry(const Reg& t, const std::string& c_text, uint32_t c,
                                     const std::string& label, bool skip_form) {
-  if (core() == 12) {
+  if (!has(Op::Addlw)) {
     if (c == 255) {  // 255 + carry is 256: T unchanged, carry still set
       select_bank(t).Movlw(255).Btfss_C();
       return line("\tAddwf " + t.name + ",F");
@@ -462,10 +400,10 @@ Member& Member::add_byte_with_carry(const Reg& t, const std::string& c_text, uin
 // The bit is tested in D's bank, so it must be reachable from there (the
 // 12-bit core selects banks by address bits 5 and 6).
 bool Member::step_by_bit_in_place(const Operand& b) {
-  if (core() == 18 || !dest_at(L)) return false;
+  if (has(Op::Addwfc) || !dest_at(L)) return false;
   if (!Is_Unbanked_Register(ctx, b.name) &&
-      Ram_Bank_Of_Address(core(), Variable_Address(ctx, b.name)) !=
-          Ram_Bank_Of_Address(core(), Variable_Address(ctx, D.name)))
+      Ram_Bank_Of_Address(target().number, Variable_Address(ctx, b.name)) !=
+          Ram_Bank_Of_Address(target().number, Variable_Address(ctx, D.name)))
     return false;
   select_bank(D).Btfsc_Nobank(b).line((adds() ? "\tIncf " : "\tDecf ") + D.name + ",F");
   return true;
@@ -483,7 +421,7 @@ Member& Member::place(const std::string& label) { Place_Label(ctx, label); retur
 // On the 16-bit core a branch keeps the bank, so it leaves from bank 0 like
 // the jumps of the other cores: both paths then agree at the label.
 Member& Member::jump_on_status(bool set, int bit, const std::string& l) {
-  if (core() != 18) {
+  if (!has(Op::Addwfc)) {
     Emit_Jump_If_Bit(ctx, set, "STATUS", bit, l);
     return *this;
   }
@@ -504,7 +442,7 @@ Member& Member::incjz(const Reg& s, const std::string& l) { return Incf_W(s).jz(
 // first; S + 1 = 0 leaves T alone with the carry still set.
 Member& Member::carry_add(const Reg& s, const Reg& t, const std::string& la,
                           const std::string& lb) {
-  if (core() == 18) return Addwfc_F(t);
+  if (has(Op::Addwfc)) return Addwfc_F(t);
   if (same_bank(s, t)) {
     select_bank(s).Btfsc_C();
     Emit_Incfsz_W(ctx, s.name);
@@ -518,7 +456,7 @@ Member& Member::carry_add(const Reg& s, const Reg& t, const JumpLabels& l, int i
 }
 
 Member& Member::carry_add(const Reg& s, const Reg& t) {
-  if (core() == 18 || same_bank(s, t)) return carry_add(s, t, "", "");
+  if (has(Op::Addwfc) || same_bank(s, t)) return carry_add(s, t, "", "");
   const JumpLabels l = draw(2);
   return carry_add(s, t, l[0], l[1]);
 }
@@ -539,7 +477,7 @@ Member& Member::carry_link(const Reg& src, const Reg& dst, const JumpLabels& l, 
 
 Member& Member::borrow_link(const Reg& src, const Reg& dst, const JumpLabels& l, int i) {
   Movfw(src);
-  if (core() == 18) {
+  if (has(Op::Addwfc)) {
     select_bank(dst);
     return line("\tSubwfb " + dst.name + ",F");
   }
@@ -590,7 +528,7 @@ Member& Member::fold() {
 }
 
 bool Member::hardware_multiplier() const {
-  return core() == 18 && ctx.requests.Need_DIV32 == 0 && ctx.requests.Need_dv_32w == 0;
+  return has(Op::Mulwf) && ctx.requests.Need_DIV32 == 0 && ctx.requests.Need_dv_32w == 0;
 }
 
 Member& Member::call(const Operation_Key& k_, const Operand& left, const Operand& right,

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <utility>
 
+#include "emit/instruction_steps.h"
 #include "operators/operator_unit.h"
 
 namespace kestra {
@@ -42,21 +43,11 @@ struct CompileContext;
 
 using JumpLabels = std::array<std::string, 6>;
 
-// A register a step names: a name, or an Operand's own (least significant)
-// byte.
-struct Reg {
-  std::string name;
-  Reg(std::string n) : name(std::move(n)) {}
-  Reg(const char* n) : name(n) {}
-  Reg(const Operand& o) : name(o.name) {}
-};
-
-class Member {
+class Member : public InstructionSteps<Member> {
  public:
   Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key, const Operand& left,
          const Operand& right, const Operand& dest);
 
-  CompileContext& ctx;
   const Unit& unit;
   const Operation_Key key;
   const Operand L, R, D;
@@ -65,8 +56,6 @@ class Member {
   const std::string K;
   const uint32_t k, lo, hi;
   uint32_t k_byte(int i) const { return (k >> (8 * i)) & 255; }
-
-  static std::string dec(int64_t v) { return std::to_string(v); }
 
   // Same RAM address (aliases included), same bank of the device.
   bool dest_at(const Operand& operand);
@@ -78,67 +67,8 @@ class Member {
   bool reached_from_bank_0(const Reg& r);
   bool one_page() const;
 
-  // ---- one instruction each (bank-selecting where they name a register) ----
-  Member& Movfw(const Reg& r);
-  Member& Movwf(const Reg& r);
-  Member& Clrf(const Reg& r);
-  Member& Clrw();
-  Member& Comf_W(const Reg& r);
-  Member& Rlf_W(const Reg& r);
-  Member& Rlf_F(const Reg& r);
-  Member& Rrf_W(const Reg& r);
-  Member& Rrf_F(const Reg& r);
-  Member& Swapf_W(const Reg& r);
-  Member& Andwf_W(const Reg& r);
-  Member& Andwf_F(const Reg& r);
-  Member& Decfsz_F(const Reg& r);
-  Member& Addwf_W(const Reg& r);
-  Member& Addwf_F(const Reg& r);
-  Member& Subwf_W(const Reg& r);
-  Member& Subwf_F(const Reg& r);
-  Member& Incf_W(const Reg& r);
-  Member& Incf_F(const Reg& r);
-  Member& Decf_W(const Reg& r);
-  Member& Decf_F(const Reg& r);
-  Member& Addwfc_W(const Reg& r);  // 16-bit core
-  Member& Addwfc_F(const Reg& r);
-  Member& Mulwf(const Reg& r);     // 16-bit core: PRODH:PRODL := W * r
-  Member& Mullw(int64_t v);        // 16-bit core: PRODH:PRODL := W * v
-  Member& Movlw(const std::string& text);
-  Member& Movlw(int64_t v) { return Movlw(dec(v)); }
-  Member& Addlw(const std::string& text);  // not on the 12-bit core
-  Member& Addlw(int64_t v) { return Addlw(dec(v)); }
-  Member& Sublw(int64_t v);                // not on the 12-bit core
-  Member& Xorlw(int64_t v);
-  Member& Andlw(int64_t v);
-  Member& Btfsc(const Reg& r, int bit);
-  Member& Btfss(const Reg& r, int bit);
-  Member& Btfsc(const Operand& b) { return Btfsc(b, b.bit); }
-  Member& Btfss(const Operand& b) { return Btfss(b, b.bit); }
-  Member& Btfsc_Nobank(const Operand& b);
-  Member& Btfss_Nobank(const Reg& r, int bit);
-  Member& Bsf_Nobank(const Operand& b);
-  Member& Bcf_Nobank(const Operand& b);
-  Member& Bsf(const Operand& b);
-  Member& Bcf(const Operand& b);
-  // "Btfsc STATUS,0" / "Btfss STATUS,0" as written on every core.
-  Member& Btfsc_C();
-  Member& Btfss_C();
-  // STATUS macros (bit instructions on STATUS on the 12-bit core).
-  Member& Skpc();
-  Member& Skpnc();
-  Member& Skpz();
-  Member& Skpnz();
-  Member& Skpdc();
-  Member& Skpndc();
-  Member& Clrc();
-  Member& Setc();
-  Member& Clrz();
-  Member& Setz();
-  Member& Clrdc();
-  Member& Setdc();
-  // A line written as it stands, without bank selection.
-  Member& line(const std::string& text);
+  // The instruction steps (Movfw, Addwf_W, Skpnc ...) come from
+  // InstructionSteps; Btfsc_C / Btfss_C test the carry on every core.
   Member& warning(Warning_Kind code, const std::string& text);  // Report_Warning
 
   // ---- declarations, moves and stores ----
@@ -312,7 +242,6 @@ class Member {
                              int shift, int add);
 
  private:
-  int core() const;
   bool adds() const;
   Member& jump_on_status(bool set, int bit, const std::string& l);
 };

@@ -1,6 +1,7 @@
 // The members a unit's properties derive, and running a member: swap,
 // narrowing, BIT widening, folding and the routine form are written once
 // here for every unit.
+#include "emit/core_target.h"
 #include "operators/operator_unit.h"
 
 #include "state/context.h"
@@ -137,7 +138,7 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
         return Move_Dword_To_Dword(ctx, t.name, d.name);
       }
       Member m(ctx, unit, key, l, r, d);
-      row.code_on(ctx.dev.Device_Core)(m);
+      row.code_on(Core_Target(ctx).number)(m);
       return;
     }
     case Shape::W_Form: {
@@ -183,7 +184,7 @@ void Call_Routine(CompileContext& ctx, const Routine& routine, const Operand& l,
 
 void Take_Routine_Result(CompileContext& ctx, const Routine& routine, const Operand& d) {
   const std::string result(routine.result);
-  if (routine.result_in_w && ctx.dev.Device_Core != 12) {
+  if (routine.result_in_w && Core_Target(ctx).results_in_w) {
     switch (d.kind) {
       case kind::BYTE: return Store_W_To_Byte(ctx, d.name);
       case kind::BIT: return Store_W_To_Bit(ctx, d.name, d.bit);

@@ -15,6 +15,26 @@ struct HardwareRegister {
   int32_t address = 0;   // or the value of a CONFIG fuse name
 };
 
+// A setting of the configuration the library file gives when no CONFIG
+// statement was compiled; `role` says when it applies.
+enum class ConfigRole {
+  Crystal,         // XTAL of 4 MHz and below
+  High_Speed,      // XTAL above 4 MHz
+  Watchdog_On,     // DECLARE WATCHDOG
+  Watchdog_Off,    // no DECLARE WATCHDOG
+  Power_Up_Timer,  // always, as the three below
+  Lvp_Off,
+  Code_Protect_Off,
+};
+
+struct ConfigFuse {
+  ConfigRole role = ConfigRole::Crystal;
+  uint32_t word = 0;      // the configuration word's address
+  std::string directive;  // "FOSC"
+  std::string option;     // "XT"
+  std::string symbol;     // the device header's name ("_FOSC_XT"); empty on the 16-bit core
+};
+
 // Every fact the file gives. Facts a core's layout does not hold stay 0
 // (the 16-bit layout has no Has_Internal_Osc; it always means two code
 // pages and two banks for the bank-select code).
@@ -45,6 +65,8 @@ struct DeviceDescription {
   // The other names the device definition gives the assembler (bit names
   // such as RB5, Z, W), sorted: a program may not declare them again.
   std::vector<std::string> Assembler_Names;
+  // The settings of the default configuration the device has, in file order.
+  std::vector<ConfigFuse> Default_Config;
 
   // A bank pair that holds RAM: one of the first Ram_Banks pairs, with a
   // sane range. Unused pairs are 0/0 (a start of 0 marks an absent bank,

@@ -77,6 +77,7 @@ struct Case {
   Lines statements;
   Lines code;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class BlockForms : public BlockStatements, public testing::WithParamInterface<Case> {};
 

@@ -110,9 +110,39 @@ TEST_F(KestraRun, QuietSwitchLeavesNothingAfterACleanCompile) {
   auto r = run({src.string(), "-q"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  // "-Q" is not the switch.
-  r = run({src.string(), "-Q"});
-  EXPECT_NE(r.out.find("COMPILE SUCCESSFUL"), std::string::npos);
+}
+
+// Switches go before or after the file; anything else that looks like one,
+// or a second file, prints the usage and compiles nothing.
+TEST_F(KestraRun, SwitchesBeforeOrAfterTheFileAndUnknownOnesRefused) {
+  const std::string src = source("\r\n").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-q", src}, {src, "-q"}, {"-m", src, "-q"}, {"-q", "--", src}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    auto r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+  }
+  struct Refused {
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const Refused refused[] = {
+      {{src, "-x"}, "unknown option -x"},
+      {{"-x", src}, "unknown option -x"},
+      {{src, "-Q"}, "unknown option -Q"},
+      {{src, "other.bas"}, "more than one source file: " + src + " and other.bas"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    fs::remove(dir_ / "PROG.KVR");
+    auto r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("kestra: " + c.why + "\nusage: kestra SOURCE.bas [-q] [-m]\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "PROG.KVR"));
+  }
 }
 
 // A stand-in assembler in the INC folder, so failures can be injected.

@@ -231,6 +231,11 @@ struct GuardCase {
   uint32_t table_at;   // where the table's first entry must land
 };
 
+std::string guard_name(const GuardCase& c) {
+  return std::string("P") + c.processor + "_from_" + std::to_string(c.origin);
+}
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << guard_name(c); }
+
 class PageGuardAssembles : public emitter_test::EmitterTest,
                            public ::testing::WithParamInterface<GuardCase> {};
 
@@ -259,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GuardCase{14, "16f877a", 0xF8, 0x101},   // crosses: jump at 0x100
                       GuardCase{14, "16f877a", 0xE0, 0xE1},    // fits: stays
                       GuardCase{18, "18f452", 0x1F0, 0x200},   // crosses: jump at 0x1FE
-                      GuardCase{18, "18f452", 0x1E0, 0x1E2}));  // fits: stays
+                      GuardCase{18, "18f452", 0x1E0, 0x1E2}),   // fits: stays
+    [](const auto& info) { return guard_name(info.param); });
 
 }  // namespace
 

@@ -21,11 +21,11 @@ TEST_F(Instructions, RegisterEmitterSelectsTheBankOnce) {
   reg("XV", 0xA0);
   Emit_Addwf(ctx, "XV", true);
   Emit_Addwf(ctx, "XV", true);
+  Emit_Movfw(ctx, "XV");
   Emit_Movf(ctx, "XV", false);
-  Emit_Movf(ctx, "XV", true);
-  Emit_Test_Register(ctx, "XV");
+  Emit_Movf_F(ctx, "XV");
   EXPECT_EQ(take(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tAddwf XV,F", "\tAddwf XV,F",
-                           "\tMovfw XV", "\tMovf XV,F", "\tMovf XV,F"}));
+                           "\tMovfw XV", "\tMovf XV,W", "\tMovf XV,F"}));
 }
 
 TEST_F(Instructions, NobankAndLiteralFormsWriteTheirOperandUnchanged) {
@@ -159,7 +159,7 @@ class EmittedTextAssembles : public EmitterTest {
       fn(ctx, v, false);
       fn(ctx, v, true);
     }
-    Emit_Test_Register(ctx, v);
+    Emit_Movf_F(ctx, v);
     Emit_Clrf(ctx, v);
     Emit_Movwf(ctx, v);
     for (auto fn : {Emit_Btfss, Emit_Btfsc, Emit_Bsf, Emit_Bcf, Emit_Btfss_Nobank,

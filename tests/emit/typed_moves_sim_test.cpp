@@ -324,16 +324,21 @@ std::vector<Param> all_params() {
   return out;
 }
 
-std::string param_name(const ::testing::TestParamInfo<Param>& info) {
+std::string move_name(const Param& p) {
   const char* from = "";
   for (const auto& source : kSources)
-    if (source.first == info.param.from) from = source.second;
-  return std::string("P") + info.param.device->name + "_From" + from;
+    if (source.first == p.from) from = source.second;
+  return std::string("P") + p.device->name + "_From" + from;
 }
+void PrintTo(const Param& p, std::ostream* os) { *os << move_name(p); }
+
+std::string param_name(const ::testing::TestParamInfo<Param>& info) { return move_name(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Gpsim, MoveMatrix, ::testing::ValuesIn(all_params()), param_name);
 
 // ---- ports, TRIS, the float accumulators and wide W --------------------------------
+
+void PrintTo(const Device* d, std::ostream* os) { *os << d->name; }
 
 class MovesInGpsim : public ::testing::TestWithParam<const Device*> {};
 

@@ -32,6 +32,9 @@ struct CrystalBody {
   uint32_t mhz;
   size_t words;
 };
+void PrintTo(const CrystalBody& c, std::ostream* os) {
+  *os << c.mhz << " MHz, " << c.words << " words";
+}
 
 class MicrosecondBody : public Library14Test, public ::testing::WithParamInterface<CrystalBody> {
  protected:

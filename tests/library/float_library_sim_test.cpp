@@ -524,6 +524,7 @@ TEST_P(FloatLibraryEdgesSim, AsWorkedOut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FloatLibraryEdgesSim, ::testing::Values("16F877A", "16F84"));
+INSTANTIATE_TEST_SUITE_P(Devices, FloatLibraryEdgesSim, ::testing::Values("16F877A", "16F84"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

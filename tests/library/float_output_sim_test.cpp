@@ -153,6 +153,7 @@ TEST_P(FloatOutput, PrintsTheDigitsOfItsBits) {
   EXPECT_EQ(printed[10], "4294967295.0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FloatOutput, ::testing::Values("16F877A", "16F84"));
+INSTANTIATE_TEST_SUITE_P(Devices, FloatOutput, ::testing::Values("16F877A", "16F84"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

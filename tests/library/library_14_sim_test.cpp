@@ -146,6 +146,10 @@ TEST_F(Library14Test, SnoozeSleepsOneWatchdogPeriod) {
 struct DivCase {
   uint32_t dividend, divisor;
 };
+std::string div_name(const DivCase& c) {
+  return std::to_string(c.dividend) + "_by_" + std::to_string(c.divisor);
+}
+void PrintTo(const DivCase& c, std::ostream* os) { *os << c.dividend << " / " << c.divisor; }
 
 class Division : public Library14Test, public ::testing::WithParamInterface<DivCase> {};
 
@@ -182,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DivCase{100, 7}, DivCase{7, 100}, DivCase{0xFFFFFFFF, 1},
                       DivCase{0xFFFFFFFF, 0xFFFFFFFF}, DivCase{0x80000000, 3},
                       DivCase{0xFFFFFFFE, 0x80000001}, DivCase{123456789, 1000},
-                      DivCase{0x12345678, 0x10000}, DivCase{70000, 70000}, DivCase{1000, 0}));
+                      DivCase{0x12345678, 0x10000}, DivCase{70000, 70000}, DivCase{1000, 0}),
+    [](const auto& info) { return div_name(info.param); });
 
 }  // namespace

@@ -346,6 +346,8 @@ struct VectorCase {
   uint32_t size;
 };
 
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name << " on " << c.device; }
+
 class Vectors : public Library14Test, public ::testing::WithParamInterface<VectorCase> {};
 
 TEST_P(Vectors, ResetAndInterruptVectors) {
@@ -404,6 +406,8 @@ struct OrderCase {
   void (*request)(kestra::LibraryRequestFlags&);
   Lines labels;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class Order : public Library14Test, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -503,6 +507,8 @@ struct CountCase {
   const char* device;
   void (*setup)(kestra::CompileContext&);
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name << " on " << c.device; }
 
 class WordCount : public Library14Test, public ::testing::WithParamInterface<CountCase> {};
 

@@ -178,6 +178,7 @@ TEST_P(FloatMembers, MatchTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FloatMembers, ::testing::Values("16F877A", "16F84"));
+INSTANTIATE_TEST_SUITE_P(Devices, FloatMembers, ::testing::Values("16F877A", "16F84"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,7 @@ struct TestedUnit {
   // The keys under test; nullptr: the 125 integer keys.
   std::span<const Operation_Key> (*keys)() = nullptr;
 };
+inline void PrintTo(const TestedUnit* u, std::ostream* os) { *os << u->name; }
 
 // The 25 keys of integer operands into a FLOAT.
 std::span<const Operation_Key> Float_Result_Keys();

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -19,9 +21,9 @@ using declaration_test::Lines;
 
 class DeviceStatements : public declaration_test::DeclarationTest {
  protected:
-  // The words of an Intel HEX file (INHX8M), by word address.
-  std::map<uint32_t, uint16_t> hex_words() const {
-    std::map<uint32_t, uint16_t> words;
+  // The bytes of an Intel HEX file, by byte address.
+  std::map<uint32_t, uint8_t> hex_bytes() const {
+    std::map<uint32_t, uint8_t> bytes;
     std::istringstream in(testing_support::Read_File(dir / "PROG.HEX"));
     uint32_t upper = 0;
     for (std::string l; std::getline(in, l);) {
@@ -30,11 +32,16 @@ class DeviceStatements : public declaration_test::DeclarationTest {
       const uint32_t count = byte(0), address = byte(1) << 8 | byte(2), type = byte(3);
       if (type == 4) upper = (byte(4) << 8 | byte(5)) << 16;
       if (type != 0) continue;
-      for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t at = upper + address + k;
-        auto& w = words[at / 2];
-        w = uint16_t(at % 2 ? (w & 0x00FF) | byte(4 + k) << 8 : (w & 0xFF00) | byte(4 + k));
-      }
+      for (uint32_t k = 0; k < count; ++k) bytes[upper + address + k] = uint8_t(byte(4 + k));
+    }
+    return bytes;
+  }
+  // The words of the 12- and 14-bit cores (INHX8M), by word address.
+  std::map<uint32_t, uint16_t> hex_words() const {
+    std::map<uint32_t, uint16_t> words;
+    for (const auto& [at, b] : hex_bytes()) {
+      auto& w = words[at / 2];
+      w = uint16_t(at % 2 ? (w & 0x00FF) | b << 8 : (w & 0xFF00) | b);
     }
     return words;
   }
@@ -65,6 +72,71 @@ TEST_F(DeviceStatements, ConfigWordsLandInTheHexFile) {
   }
   EXPECT_NE(library().find("\t__CONFIG 16377&PWRTE_ON \r\n"), std::string::npos);
   EXPECT_NE(library().find(" #define CONFIG_REQ 1"), std::string::npos);
+  // The CONFIG line replaces the default configuration.
+  EXPECT_EQ(library().find("__CONFIG 0x"), std::string::npos);
+}
+
+// Without CONFIG the library file gives a configuration: the crystal mode
+// at 4 MHz and below, the high-speed mode above, the watchdog only with
+// DECLARE WATCHDOG, the power-up timer on, low-voltage programming and code
+// protection off. Expected words from the data sheets' bit layouts; bits a
+// device does not use read 1.
+TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
+  struct Case {
+    const char* device;
+    int xtal;
+    bool watchdog;
+    // (word address, word) on the 12- and 14-bit cores; (byte address,
+    // byte) on the 16-bit core.
+    std::vector<std::pair<uint32_t, uint32_t>> config;
+  };
+  // 16F84: FOSC 1:0 (XT 01, HS 10), WDTE 2, /PWRTE 3, CP 13:4.
+  // 16F877A: the same low bits, LVP 7, CPD 8, CP 13. 16F505: OSC 2:0
+  // (XT 001, HS 010), WDTE 3, /CP 4, MCLRE 5. 12C508: FOSC 1:0 (XT 01, no
+  // HS mode), WDTE 2, /CP 3. 18F452: CONFIG1H OSC 2:0 (XT 001, HS 010) and
+  // OSCSEN 5; CONFIG2L /PWRTEN 0 with BOR and BORV; CONFIG2H WDTEN 0 with
+  // WDTPS; CONFIG4L LVP 2 with STVREN and DEBUG; CONFIG5L/H CP0-3, CPB, CPD.
+  const Case cases[] = {
+      {"16F84", 4, false, {{0x2007, 0x3FF1}}},
+      {"16F84", 4, true, {{0x2007, 0x3FF5}}},
+      {"16F84", 20, false, {{0x2007, 0x3FF2}}},
+      {"16F84", 20, true, {{0x2007, 0x3FF6}}},
+      {"16F877A", 4, false, {{0x2007, 0x3F71}}},
+      {"16F877A", 20, true, {{0x2007, 0x3F76}}},
+      {"16F505", 4, false, {{0xFFF, 0xFF1}}},
+      {"16F505", 4, true, {{0xFFF, 0xFF9}}},
+      {"16F505", 20, false, {{0xFFF, 0xFF2}}},
+      {"16F505", 20, true, {{0xFFF, 0xFFA}}},
+      {"12C508", 20, false, {{0xFFF, 0xFF9}}},
+      {"18F452", 4, false,
+       {{0x300001, 0x21}, {0x300002, 0x0E}, {0x300003, 0x0E}, {0x300006, 0x81},
+        {0x300008, 0x0F}, {0x300009, 0xC0}}},
+      {"18F452", 4, true, {{0x300001, 0x21}, {0x300003, 0x0F}}},
+      {"18F452", 20, false, {{0x300001, 0x22}, {0x300003, 0x0E}}},
+      {"18F452", 20, true, {{0x300001, 0x22}, {0x300002, 0x0E}, {0x300003, 0x0F}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(c.xtal) + " MHz" +
+                 (c.watchdog ? " with WATCHDOG" : ""));
+    Lines program = {std::string("DEVICE ") + c.device, "XTAL " + std::to_string(c.xtal)};
+    if (c.watchdog) program.push_back("DECLARE WATCHDOG ON");
+    // Nothing that needs a library routine: the 12-bit core has none yet.
+    program.insert(program.end(), {"DIM A AS BYTE", "A = 5"});
+    ASSERT_TRUE(compile(program)) << testing::PrintToString(report());
+    const bool bytes = std::string(c.device).starts_with("18");
+    const auto words = hex_words();
+    const auto octets = hex_bytes();
+    for (const auto& [address, value] : c.config) {
+      SCOPED_TRACE(address);
+      if (bytes) {
+        ASSERT_TRUE(octets.contains(address));
+        EXPECT_EQ(octets.at(address), value);
+      } else {
+        ASSERT_TRUE(words.contains(address));
+        EXPECT_EQ(words.at(address), value);
+      }
+    }
+  }
 }
 
 TEST_F(DeviceStatements, ConfigTextAndTheWatchdog) {

@@ -43,6 +43,7 @@ struct Device {
   const char* name;
   const char* high;  // where the variable above 255 lies, or empty
 };
+void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
 
 class LoadbitMembers : public ::testing::TestWithParam<Device> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "state/request_flags.h"
 #include "statements/statement_text_fixture.h"
@@ -132,6 +133,7 @@ struct Refusal {
   const char* statement;
   const char* message;
 };
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.device << ": " << r.statement; }
 
 class InputRefusals : public StatementText, public ::testing::WithParamInterface<Refusal> {};
 
@@ -180,8 +182,16 @@ const Refusal kRefusals[] = {
     {"12C508", "Y = 0 + INKEY", "Not Enough pins for a KEYPAD on this device"},
 };
 
+// "7_16F84_RSIN_HEX9_X": the index keeps two alike statements apart.
 std::string refusal_name(const ::testing::TestParamInfo<Refusal>& info) {
-  return "Case" + std::to_string(info.index);
+  std::string name = std::to_string(info.index) + "_" + info.param.device + "_";
+  for (const char* c = info.param.statement; *c; ++c) {
+    const bool word = std::isalnum(static_cast<unsigned char>(*c));
+    if (word) name += *c;
+    else if (name.back() != '_') name += '_';
+  }
+  while (name.back() == '_') name.pop_back();
+  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, InputRefusals, ::testing::ValuesIn(kRefusals), refusal_name);

@@ -95,6 +95,36 @@ TEST(DeviceDescriptionParse, AssemblerNamesFollowTheRegisters) {
   EXPECT_FALSE(d.Defines_Assembler_Name("STATUS"));
 }
 
+// The default configuration follows the assembler names: role, word,
+// setting, option and header name, in their own letter case. Lines that
+// could put something else into the library file are skipped.
+TEST(DeviceDescriptionParse, DefaultConfigurationFollowsTheAssemblerNames) {
+  const std::string text = core14_header() +
+                           "** HARDWARE REGISTERS **\nSTATUS = $03\n"
+                           "** ASSEMBLER NAMES **\nZ\n"
+                           "** DEFAULT CONFIGURATION **\n"
+                           "CRYSTAL $2007 FOSC XT _FOSC_XT\r\n"
+                           "WATCHDOG_OFF $300003 WDT OFF\n"
+                           "SOMETHING_ELSE $2007 FOSC HS _FOSC_HS\n"
+                           "LVP_OFF 2007 LVP OFF _LVP_OFF\n"
+                           "CODE_PROTECT_OFF $2007 CP OFF _CP_OFF&_X\n"
+                           "POWER_UP_TIMER $2007 PWRTE\n"
+                           "\n";
+  kestra::DeviceState d;
+  std::string error;
+  ASSERT_TRUE(kestra::Parse_Device_Description(text, d, error)) << error;
+  EXPECT_EQ(d.Assembler_Names, (std::vector<std::string>{"Z"}));
+  ASSERT_EQ(d.Default_Config.size(), 2u);
+  const kestra::ConfigFuse& xt = d.Default_Config[0];
+  EXPECT_EQ(xt.role, kestra::ConfigRole::Crystal);
+  EXPECT_EQ(xt.word, 0x2007u);
+  EXPECT_EQ(xt.directive + " " + xt.option + " " + xt.symbol, "FOSC XT _FOSC_XT");
+  const kestra::ConfigFuse& wdt = d.Default_Config[1];
+  EXPECT_EQ(wdt.role, kestra::ConfigRole::Watchdog_Off);
+  EXPECT_EQ(wdt.word, 0x300003u);
+  EXPECT_EQ(wdt.symbol, "");
+}
+
 TEST(DeviceDescriptionParse, SixteenBitLayoutFollowsTheBankCount) {
   std::string text =
       "CORE = 18\nRAM = 512\nPROG = 16384\nPORTS = 3\nADC = 1\nRES = 10\nEE = 256\nBANKS = 2\n"

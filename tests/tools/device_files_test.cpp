@@ -4,6 +4,7 @@
 // the library write (and run, for the 16-bit core's extra mnemonics).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "driver/device_description.h"
+#include "library/library_frame.h"
 #include "sim/sim.h"
 #include "support/process.h"
 
@@ -294,6 +296,38 @@ TEST(DeviceKxd, FourteenBitFileGivesTheLibrarysNames) {
                                "\tif (PORTB) != 7\n\terror \"PORTB differs\"\n\tendif\n\tend\n");
   EXPECT_FALSE(bad.result.ok);
   EXPECT_NE(bad.result.errors.find("PORTB differs"), std::string::npos) << bad.result.errors;
+}
+
+// Every device's default configuration assembles with its device file
+// (the crystal form without the watchdog; on the 12- and 14-bit cores every
+// header name the description gives must be defined too, which covers the
+// high-speed form with the watchdog) and names the watchdog's off setting.
+TEST(DeviceKxd, EveryDefaultConfigurationAssembles) {
+  sim::TempDir dir;
+  int devices = 0;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    const std::string stem = e.path().stem().string();
+    const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
+    SCOPED_TRACE(device);
+    const kestra::DeviceDescription d = load(device);
+    ++devices;
+    const auto lines = kestra::Default_Configuration_Lines(d, 4, false);
+    ASSERT_FALSE(lines.empty());
+    std::string text = "\tLIST P = " + device + ", r = DEC\n\t#include \"" +
+                       (kInc / (stem + ".kxd")).string() + "\"\n";
+    for (const std::string& l : lines) text += l + "\n";
+    for (const auto& f : d.Default_Config)
+      if (!f.symbol.empty())
+        text += "\tifndef " + f.symbol + "\n\terror \"" + f.symbol + " undefined\"\n\tendif\n";
+    text += "\torg 0\n\tnop\n\tend\n";
+    Assembled a = assemble(dir, "config.asm", text);
+    EXPECT_TRUE(a.result.ok) << text << a.result.errors;
+    EXPECT_TRUE(std::any_of(d.Default_Config.begin(), d.Default_Config.end(), [](const auto& f) {
+      return f.role == kestra::ConfigRole::Watchdog_Off;
+    }));
+  }
+  EXPECT_GT(devices, 0);
 }
 
 // On the 16-bit core the file adds movfw, rlf, rrf, bdc and bndc; the

@@ -259,6 +259,7 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
     }
   }
   m.pic18_macros = core == 18;
+  m.default_config = Default_Configuration(p, h, core, m.config_missing);
 
   // Facts.
   const bool adc10 = reg("ADRESH").has_value(), adc8 = reg("ADRES").has_value();
@@ -343,6 +344,12 @@ std::string Inf_Text(const DeviceModel& m) {
     for (const Symbol& s : *list) t += s.name + " = $" + hex(s.value, 2) + "\n";
   t += "** ASSEMBLER NAMES **\n";
   for (const std::string& n : m.assembler_names) t += n + "\n";
+  t += "** DEFAULT CONFIGURATION **\n";
+  for (const DefaultFuse& f : m.default_config) {
+    t += f.role + " $" + hex(f.word, 4) + " " + f.directive + " " + f.option;
+    if (!f.symbol.empty()) t += " " + f.symbol;
+    t += "\n";
+  }
   return t;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "default_config.h"
 #include "gputils_data.h"
 
 namespace devfiles {
@@ -31,6 +32,10 @@ struct DeviceModel {
   // assembler already knows, which a program cannot declare again.
   std::vector<std::string> assembler_names;
   bool pic18_macros = false;      // movfw, rlf, rrf, bdc, bndc as macros
+  // The configuration a program without CONFIG gets, and the settings left
+  // out of it for want of a header name.
+  std::vector<DefaultFuse> default_config;
+  std::vector<std::string> config_missing;
 };
 
 // Builds the model, or returns false with the reason the device is left out.

@@ -87,19 +87,50 @@ std::string Run_Capture(const std::vector<std::string>& argv) {
   return out;
 }
 
+uint32_t ConfigDirective::mask() const {
+  uint32_t m = 0;
+  for (const ConfigOption& o : options) m |= o.value;
+  return m;
+}
+
+namespace {
+
+// The indented lines under "Config Word" (key and value already split):
+//   Config Word  : address = 0x2007, mask = 0x3FFF, default = 0xFFFF
+//       Directive: FOSC
+//          Option:   XT    = 0x0001 (default)
+void read_config_line(ProcessorProperties& p, const std::string& key, const std::string& value) {
+  static const std::regex address(R"(address\s*=\s*(0x[0-9A-Fa-f]+))");
+  static const std::regex option(R"(^(\S+)\s*=\s*(0x[0-9A-Fa-f]+))");
+  std::smatch m;
+  if (key == "Config Word" && std::regex_search(value, m, address)) {
+    p.config_words.push_back({parse_number(m[1]), {}});
+  } else if (key == "Directive" && !p.config_words.empty()) {
+    p.config_words.back().directives.push_back({value, {}});
+  } else if (key == "Option" && !p.config_words.empty() &&
+             !p.config_words.back().directives.empty() && std::regex_search(value, m, option)) {
+    p.config_words.back().directives.back().options.push_back({m[1], parse_number(m[2])});
+  }
+}
+
+}  // namespace
+
 std::vector<ProcessorProperties> Parse_Processor_Properties(const std::string& text) {
   std::vector<ProcessorProperties> out;
   std::istringstream in(text);
   ProcessorProperties* cur = nullptr;
   static const std::regex range(R"(0x([0-9A-Fa-f]+)\s*-\s*0x([0-9A-Fa-f]+))");
   for (std::string line; std::getline(in, line);) {
-    // Only top-level "Key : value" lines; the indented ones describe
-    // configuration words.
-    if (line.empty() || std::isspace(static_cast<unsigned char>(line[0]))) continue;
+    if (line.empty()) continue;
     size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     std::string key = trim(line.substr(0, colon));
     std::string value = trim(line.substr(colon + 1));
+    // The indented lines describe configuration words.
+    if (std::isspace(static_cast<unsigned char>(line[0]))) {
+      if (cur) read_config_line(*cur, key, value);
+      continue;
+    }
     if (key == "Names") {
       out.emplace_back();
       cur = &out.back();
@@ -167,7 +198,7 @@ std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr) {
 HeaderData Read_Header(const std::filesystem::path& inc) {
   HeaderData h;
   enum { None, Registers, Config } where = None;
-  bool config_seen = false;
+  bool config_seen = false, first_config = false;
   std::set<std::string> seen_registers, seen_options;
   for (const std::string& line : read_lines(inc)) {
     if (line.rfind(";-----", 0) == 0) {
@@ -178,10 +209,11 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
       title = trim(title);
       if (title == "Register Files" || title.rfind("Bank", 0) == 0) {
         where = Registers;
-      } else if (!config_seen && title.rfind("CONFIG", 0) == 0 &&
-                 title.find("Options") != std::string::npos) {
+      } else if (title.rfind("CONFIG", 0) == 0 && title.find("Options") != std::string::npos) {
         where = Config;
+        first_config = !config_seen;
         config_seen = true;
+        h.config_sections.emplace_back();
       } else {
         where = None;
       }
@@ -201,7 +233,10 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
     h.symbols.insert(e.name);
     if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
-    if (where == Config && seen_options.insert(e.name).second) h.config_options.push_back(e);
+    if (where == Config) {
+      h.config_sections.back().push_back(e);
+      if (first_config && seen_options.insert(e.name).second) h.config_options.push_back(e);
+    }
   }
   return h;
 }

@@ -15,6 +15,22 @@ namespace devfiles {
 // standard output; throws std::runtime_error when it cannot run or fails.
 std::string Run_Capture(const std::vector<std::string>& argv);
 
+// One configuration word as `gpasm -s` describes it: its settings
+// ("Directive: FOSC") and each setting's options ("XT = 0x0001").
+struct ConfigOption {
+  std::string name;  // as gpasm spells it: "XT", "IntRC_RB4EN"
+  uint32_t value = 0;
+};
+struct ConfigDirective {
+  std::string name;  // "FOSC", "WDTE", "CP0"
+  std::vector<ConfigOption> options;
+  uint32_t mask() const;  // the bits its options use
+};
+struct ConfigWord {
+  uint32_t address = 0;
+  std::vector<ConfigDirective> directives;
+};
+
 struct ProcessorProperties {
   std::string name;           // last of gpasm's names, upper case: "16F877A"
   std::string klass;          // PIC12, PIC12E, PIC14, PIC14E, PIC16E
@@ -27,6 +43,7 @@ struct ProcessorProperties {
   uint32_t eeprom_start = 0, eeprom_end = 0;
   std::string header_file;    // "p16f877a.inc"
   std::string linker_script;  // "16f877a_g.lkr"
+  std::vector<ConfigWord> config_words;
 };
 
 // The blocks of `gpasm -s` output, one per processor that has any.
@@ -50,6 +67,9 @@ struct Equate {
 struct HeaderData {
   std::vector<Equate> registers;       // the "Register Files" section, in order
   std::vector<Equate> config_options;  // the first "CONFIG... Options" section
+  // Every "CONFIG... Options" section, in file order (one per configuration
+  // word on the 12- and 14-bit cores).
+  std::vector<std::vector<Equate>> config_sections;
   std::set<std::string> symbols;       // every EQU and #define name, upper case
 };
 

@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
         changed += write_if_changed(out_dir / (stem + ".INF"), Inf_Text(m));
         changed += write_if_changed(out_dir / (stem + ".kxd"), Kxd_Text(m));
         ++written;
+        if (verbose)
+          for (const std::string& setting : m.config_missing)
+            std::cout << "  " << m.name << ": no header name for the default " << setting << "\n";
         continue;
       }
       ++left_out;

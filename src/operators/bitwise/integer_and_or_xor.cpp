@@ -101,8 +101,8 @@ M& bit_w(M& m) {
 // D's bank: the skip then stands right before the instruction it skips.
 bool bit_in_place(M& m) {
   const Operand &x = reg_of(m), &b = bit_of(m);
-  const int core = m.ctx.dev.Device_Core;
-  if (core == 18 || !m.dest_at(x)) return false;
+  const int core = m.target().number;
+  if (m.target().bank_select == BankSelect::Movlb || !m.dest_at(x)) return false;
   return Is_Unbanked_Register(m.ctx, b.name) ||
          Ram_Bank_Of_Address(core, Variable_Address(m.ctx, b.name)) ==
              Ram_Bank_Of_Address(core, Variable_Address(m.ctx, m.D.name));
@@ -171,7 +171,7 @@ M& bits_w(M& m) {
 
 // AND counts the clear bits in W: the destination is set only when none is.
 M& bits_into_bit(M& m) {
-  if (m.ctx.dev.Device_Core == 12) return bits_w(m).store_bit(m.D);
+  if (!m.has(Op::Addlw)) return bits_w(m).store_bit(m.D);
   if (is_and(m)) return m.Clrw().Btfss(m.L).Addlw(1).Btfss(m.R).Addlw(1).zero_into_bit_inverted();
   return bits_w(m).zero_into_bit();
 }

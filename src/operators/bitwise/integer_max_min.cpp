@@ -82,7 +82,7 @@ M& call_entry(M& m, Entry e) {
   const size_t i = size_t(e);
   need.*(is_max(m) ? max_flags : min_flags)[i] = 1;
   m.call_routine(is_max(m) ? kMax[i] : kMin[i]);
-  if (m.ctx.dev.Device_Core == 12) m.Movfw("PP0");
+  if (!m.target().results_in_w) m.Movfw("PP0");
   return m;
 }
 

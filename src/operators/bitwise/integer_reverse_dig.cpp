@@ -22,7 +22,6 @@ namespace {
 using namespace keys;
 using M = Member;
 
-bool core12(const M& m) { return m.ctx.dev.Device_Core == 12; }
 
 // Each routine's registers and request flag.
 void Require_REVERSE(CompileContext& ctx) {
@@ -48,7 +47,7 @@ M& routine_w(M& m, void (*require)(CompileContext&), const char* routine, const 
   require(m.ctx);
   m.move(m.L, Operand_For(Tag::WD, "PP0")).move(m.R, Operand_For(Tag::WR, ""));
   m.call_routine(routine);
-  if (core12(m)) m.Movfw(result);
+  if (!m.target().results_in_w) m.Movfw(result);
   return m;
 }
 
@@ -58,7 +57,7 @@ M& dig_w(M& m) { return routine_w(m, Require_DIG, "dig", "PP2"); }
 // The 32-bit reversal: the value into PP2..PP2HHH, the result in
 // PP0..PP0HHH. The 12-bit library has no such routine.
 M& reverse32(M& m) {
-  if (core12(m)) return m.error(Error_Code::Text, "Unsupported REV operation");
+  if (!m.target().reverse32_routine) return m.error(Error_Code::Text, "Unsupported REV operation");
   Require_REVERSE32(m.ctx);
   m.move(m.L, Operand_For(Tag::DW, "PP2")).move(m.R, Operand_For(Tag::WR, ""));
   m.call_routine("r@bs32");

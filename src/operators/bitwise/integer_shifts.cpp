@@ -28,7 +28,6 @@ using namespace keys;
 using M = Member;
 
 bool is_left(const M& m) { return m.unit.properties().id == OperatorUnit::Integer_shiftleft; }
-bool core12(const M& m) { return m.ctx.dev.Device_Core == 12; }
 
 const std::string kOverflow = "Arithmetic overflow in expression";
 
@@ -51,12 +50,12 @@ Operand as(Tag t, const Operand& o) { return Operand_For(t, o.name, o.bit); }
 // nothing in W.
 M& routine16(M& m) {
   m.declare("PP0").declare("PP0H");
-  if (core12(m)) m.declare("PP2");
+  if (!m.target().results_in_w) m.declare("PP2");
   (is_left(m) ? m.ctx.requests.Need_LEFTSHIFT : m.ctx.requests.Need_RIGHTSHIFT) = 1;
   m.move(m.L, Operand_For(Tag::WD, "PP0")).count_into_w(m.R);
   m.call_routine(is_left(m) ? "l@sh" : "r@sh");
   const Operand pp0 = Operand_For(Tag::WD, "PP0");
-  if (core12(m)) {
+  if (!m.target().results_in_w) {
     if (m.key.result == Tag::WR) return m.Movfw("PP0");
     return m.move(pp0, m.D);
   }

@@ -4,11 +4,13 @@
 // IJC. Each writes one line, or a short sequence where the core lacks the
 // instruction.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/core_target.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
@@ -30,31 +32,31 @@ namespace {
 
 using Ctx = CompileContext;
 
-enum class Cores : uint8_t { All, Not12, Only16 };
-
 enum class Form : uint8_t {
-  FileDest,     // f,d: the line, f, then ",W" or ",F"
-  File,         // f: the line, f and the row's suffix
-  Literal,      // k: the row's emitter, or the line and k
-  Bit,          // b: the line and "reg,bit"
-  Fixed,        // no operand: the row's emitter, or the line
-  Text,         // the rest of the statement: the line and the text
+  FileDest,     // f,d: the instruction, f, then ",W" or ",F"
+  File,         // f: the instruction, f and the row's operand text
+  Literal,      // k: the instruction and k
+  Bit,          // b: the instruction and "reg,bit"
+  Fixed,        // no operand read: the row's emitter, or the instruction and
+                // the row's operand text
+  Text,         // the rest of the statement: the instruction and the text
   Own,          // the row's own generator
 };
 
+// A row names the instruction it writes; the instruction table says which
+// cores have it, and a core without it refuses the row, unless the row
+// names another instruction to write there.
 struct Mnemonic {
   std::string_view word;
-  Cores cores;
   Form form;
-  std::string_view line = {};   // 16-bit core, or every core when `other` is empty
-  std::string_view other = {};  // 12- and 14-bit cores, when they differ
-  std::string_view suffix = {};
-  void (*literal)(Ctx&, const std::string&) = nullptr;
+  std::optional<Op> op = {};
+  std::optional<Op> other = {};  // written where the core lacks op
+  std::string_view operand = {};
   void (*fixed)(Ctx&) = nullptr;
   void (*own)(Ctx&) = nullptr;
 };
 
-bool core16(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
+bool has(const Ctx& ctx, Op op) { return Core_Target(ctx).has(op); }
 
 // A mnemonic the 12- and 14-bit cores lack, written as two instructions.
 void two_part_warning(Ctx& ctx, const std::string& text) { Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, text); }
@@ -73,7 +75,7 @@ std::string word_after(Ctx& ctx) {
 
 void setf(Ctx& ctx) {
   const std::string f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
-  if (core16(ctx)) return Emit_Asm_Line(ctx, "\tSetf " + f);
+  if (has(ctx, Op::Setf)) return Emit_Asm_Line(ctx, "\tSetf " + f);
   two_part_warning(ctx, "SETF");
   Emit_Asm_Line(ctx, "\tClrf " + f);
   Emit_Asm_Line(ctx, "\tDecf " + f + ",F");
@@ -111,7 +113,7 @@ void movff(Ctx& ctx) {
   if (source.empty() || !Expect_Comma(ctx)) return;
   const std::string dest = movff_operand(ctx);
   if (dest.empty()) return;
-  if (core16(ctx)) return Emit_Asm_Line(ctx, "\tMovff " + source + "," + dest);
+  if (has(ctx, Op::Movff)) return Emit_Movff(ctx, source, dest);
   two_part_warning(ctx, "MOVFF will effect WREG, and");
   Emit_Asm_Line(ctx, "\tMovfw " + source);
   Emit_Asm_Line(ctx, "\tMovwf " + dest);
@@ -131,24 +133,26 @@ void table_access(Ctx& ctx) {
 // BC ... BNDC: the 16-bit branch, or a skip over a Goto on the other cores.
 void conditional_branch(Ctx& ctx) {
   struct Branch {
-    std::string_view word, line, skip;
+    std::string_view word;
+    Op op;
+    std::string_view line, skip;
   };
   static constexpr Branch kBranches[] = {
-      {"BC", "\tBc ", "\tBtfsc 3,0"},   {"BNC", "\tBnc ", "\tBtfss 3,0"},
-      {"BZ", "\tBz ", "\tBtfsc 3,2"},   {"BNZ", "\tBnz ", "\tBtfss 3,2"},
-      {"BDC", "\tBdc ", "\tBtfsc 3,1"}, {"BNDC", "\tBndc ", "\tBtfss 3,1"},
+      {"BC", Op::Bc, "\tBc ", "\tBtfsc 3,0"},     {"BNC", Op::Bnc, "\tBnc ", "\tBtfss 3,0"},
+      {"BZ", Op::Bz, "\tBz ", "\tBtfsc 3,2"},     {"BNZ", Op::Bnz, "\tBnz ", "\tBtfss 3,2"},
+      {"BDC", Op::Bdc, "\tBdc ", "\tBtfsc 3,1"},  {"BNDC", Op::Bndc, "\tBndc ", "\tBtfss 3,1"},
   };
   const std::string& m = ctx.Statement_Word;
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
-  if (core16(ctx)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
+  if (has(ctx, b->op)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
   two_part_warning(ctx, m);
   Emit_Asm_Line(ctx, std::string(b->skip));
   Compile_Jump_Mnemonic(ctx);
 }
 
 void skip(Ctx& ctx) {
-  if (core16(ctx)) Emit_Asm_Line(ctx, "\tBra $ + 4");
+  if (Core_Target(ctx).branches()) Emit_Asm_Line(ctx, "\tBra $ + 4");
   else Emit_Goto(ctx, "$ + 2");
 }
 
@@ -160,103 +164,102 @@ void ljump(Ctx& ctx) { Emit_Call(ctx, word_after(ctx)); }
 
 constexpr Form FD = Form::FileDest, F = Form::File, K = Form::Literal, B = Form::Bit,
                X = Form::Fixed, T = Form::Text, O = Form::Own;
-constexpr Cores ALL = Cores::All, N12 = Cores::Not12, C16 = Cores::Only16;
 
 void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
 
 // clang-format off
 const Mnemonic kMnemonics[] = {
-    {"ANDWF",  ALL, FD, "\tAndwf "},
-    {"ANDLW",  ALL, K,  {}, {}, {}, Emit_Andlw},
-    {"ADDWF",  ALL, FD, "\tAddwf "},
-    {"ADDLW",  N12, K,  {}, {}, {}, Emit_Addlw},
-    {"BCF",    ALL, B,  "\tBcf "},
-    {"BSF",    ALL, B,  "\tBsf "},
-    {"BTFSC",  ALL, B,  "\tBtfsc "},
-    {"BTFSS",  ALL, B,  "\tBtfss "},
-    {"CLRF",   ALL, F,  "\tClrf "},
-    {"CLRW",   ALL, X,  {}, {}, {}, nullptr, Emit_Clrw},
-    {"CLRWDT", ALL, X,  {}, {}, {}, nullptr, Emit_Clrwdt},
-    {"COMF",   ALL, FD, "\tComf "},
-    {"DECF",   ALL, FD, "\tDecf "},
-    {"DECFSZ", ALL, FD, "\tDecfsz "},
-    {"INCF",   ALL, FD, "\tIncf "},
-    {"INCFSZ", ALL, FD, "\tIncfsz "},
-    {"IORLW",  ALL, K,  {}, {}, {}, Emit_Iorlw},
-    {"IORWF",  ALL, FD, "\tIorwf "},
-    {"MOVLW",  ALL, K,  {}, {}, {}, Emit_Movlw},
-    {"MOVF",   ALL, FD, "\tMovf "},
-    {"MOVWF",  ALL, K,  "\tMovwf "},
-    {"NOP",    ALL, X,  {}, {}, {}, nullptr, Emit_Nop},
-    {"OPTION", ALL, X,  {}, {}, {}, nullptr, Emit_Option},
-    {"RETFIE", N12, X,  {}, {}, {}, nullptr, Emit_Retfie},
-    {"RET",    ALL, X,  {}, {}, {}, nullptr, ret},
-    {"RETLW",  ALL, K,  {}, {}, {}, Emit_Retlw},
-    {"RLF",    ALL, FD, "\tRlf "},
-    {"RRF",    ALL, FD, "\tRrf "},
-    {"SUBLW",  N12, K,  {}, {}, {}, Emit_Sublw},
-    {"SUBWF",  ALL, FD, "\tSubwf "},
-    {"SWAPF",  ALL, FD, "\tSwapf "},
-    {"TRIS",   ALL, O,  {}, {}, {}, nullptr, nullptr, tris},
-    {"XORLW",  ALL, K,  {}, {}, {}, Emit_Xorlw},
-    {"XORWF",  ALL, FD, "\tXorwf "},
-    {"SETF",   ALL, O,  {}, {}, {}, nullptr, nullptr, setf},
-    {"RCALL",  C16, T,  "\tRcall "},
-    {"BRA",    ALL, T,  "\tBra ", "\tGoto "},
-    {"BN",     C16, T,  "\tBn "},
-    {"BNN",    C16, T,  "\tBnn "},
-    {"BOV",    C16, T,  "\tBov "},
-    {"BNOV",   C16, T,  "\tBnov "},
-    {"BTG",    C16, B,  "\tBtg "},
-    {"TSTFSZ", C16, F,  "\tTstfsz "},
-    {"MULLW",  C16, K,  "\tMullw "},
-    {"LFSR",   C16, O,  {}, {}, {}, nullptr, nullptr, lfsr},
-    {"MULWF",  C16, F,  "\tMulwf "},
-    {"MOVLB",  C16, F,  "\tMovlb "},
-    {"CPFSEQ", C16, F,  "\tCpfseq "},
-    {"CPFSLT", C16, F,  "\tCpfslt "},
-    {"CPFSGT", C16, F,  "\tCpfsgt "},
-    {"INFSNZ", C16, FD, "\tInfsnz "},
-    {"DCFSNZ", C16, FD, "\tDcfsnz "},
-    {"RLNCF",  C16, FD, "\tRlncf "},
-    {"RRNCF",  C16, FD, "\tRrncf "},
-    {"RLCF",   ALL, FD, "\tRlcf ", "\tRlf "},
-    {"RRCF",   ALL, FD, "\tRrcf ", "\tRrf "},
-    {"ADDWFC", C16, FD, "\tAddwfc "},
-    {"SUBFWB", C16, FD, "\tSubfwb "},
-    {"SUBWFB", C16, FD, "\tSubwfb "},
-    {"MOVFF",  ALL, O,  {}, {}, {}, nullptr, nullptr, movff},
-    {"TBLRD",  C16, O,  {}, {}, {}, nullptr, nullptr, table_access},
-    {"TBLWT",  C16, O,  {}, {}, {}, nullptr, nullptr, table_access},
-    {"DAW",    C16, X,  "\tDaw"},
-    {"RESET",  C16, X,  "\tReset"},
-    {"PUSH",   C16, X,  "\tPush"},
-    {"POP",    C16, X,  "\tPop"},
-    {"MOVFW",  ALL, F,  "\tMovf ", {}, ",W"},
-    {"TSTF",   ALL, F,  "\tMovf ", {}, ",F"},
-    {"BC",     ALL, O,  {}, {}, {}, nullptr, nullptr, conditional_branch},
-    {"BNC",    ALL, O,  {}, {}, {}, nullptr, nullptr, conditional_branch},
-    {"BZ",     ALL, O,  {}, {}, {}, nullptr, nullptr, conditional_branch},
-    {"BNZ",    ALL, O,  {}, {}, {}, nullptr, nullptr, conditional_branch},
-    {"BDC",    ALL, O,  {}, {}, {}, nullptr, nullptr, conditional_branch},
-    {"BNDC",   ALL, O,  {}, {}, {}, nullptr, nullptr, conditional_branch},
-    {"CLRC",   ALL, X,  "\tBcf 3,0"},
-    {"CLRDC",  ALL, X,  "\tBcf 3,1"},
-    {"CLRZ",   ALL, X,  "\tBcf 3,2"},
-    {"SETC",   ALL, X,  "\tBsf 3,0"},
-    {"SETDC",  ALL, X,  "\tBsf 3,1"},
-    {"SETZ",   ALL, X,  "\tBsf 3,2"},
-    {"SKIP",   ALL, O,  {}, {}, {}, nullptr, nullptr, skip},
-    {"SKPC",   ALL, X,  "\tBtfss 3,0"},
-    {"SKPDC",  ALL, X,  "\tBtfss 3,1"},
-    {"SKPZ",   ALL, X,  "\tBtfss 3,2"},
-    {"SKPNC",  ALL, X,  "\tBtfsc 3,0"},
-    {"SKPNDC", ALL, X,  "\tBtfsc 3,1"},
-    {"SKPNZ",  ALL, X,  "\tBtfsc 3,2"},
-    {"JUMP",   ALL, O,  {}, {}, {}, nullptr, nullptr, Compile_Jump_Mnemonic},
-    {"SCALL",  ALL, O,  {}, {}, {}, nullptr, nullptr, scall},
-    {"LGOTO",  ALL, O,  {}, {}, {}, nullptr, nullptr, lgoto},
-    {"LJUMP",  ALL, O,  {}, {}, {}, nullptr, nullptr, ljump},
+    {"ANDWF",  FD, Op::Andwf},
+    {"ANDLW",  K,  Op::Andlw},
+    {"ADDWF",  FD, Op::Addwf},
+    {"ADDLW",  K,  Op::Addlw},
+    {"BCF",    B,  Op::Bcf},
+    {"BSF",    B,  Op::Bsf},
+    {"BTFSC",  B,  Op::Btfsc},
+    {"BTFSS",  B,  Op::Btfss},
+    {"CLRF",   F,  Op::Clrf},
+    {"CLRW",   X,  Op::Clrw},
+    {"CLRWDT", X,  {}, {}, {}, Emit_Clrwdt},
+    {"COMF",   FD, Op::Comf},
+    {"DECF",   FD, Op::Decf},
+    {"DECFSZ", FD, Op::Decfsz},
+    {"INCF",   FD, Op::Incf},
+    {"INCFSZ", FD, Op::Incfsz},
+    {"IORLW",  K,  Op::Iorlw},
+    {"IORWF",  FD, Op::Iorwf},
+    {"MOVLW",  K,  Op::Movlw},
+    {"MOVF",   FD, Op::Movf},
+    {"MOVWF",  K,  Op::Movwf},
+    {"NOP",    X,  Op::Nop},
+    {"OPTION", X,  {}, {}, {}, Emit_Option},
+    {"RETFIE", X,  Op::Retfie},
+    {"RET",    X,  {}, {}, {}, ret},
+    {"RETLW",  K,  Op::Retlw},
+    {"RLF",    FD, Op::Rlf},
+    {"RRF",    FD, Op::Rrf},
+    {"SUBLW",  K,  Op::Sublw},
+    {"SUBWF",  FD, Op::Subwf},
+    {"SWAPF",  FD, Op::Swapf},
+    {"TRIS",   O,  {}, {}, {}, nullptr, tris},
+    {"XORLW",  K,  Op::Xorlw},
+    {"XORWF",  FD, Op::Xorwf},
+    {"SETF",   O,  {}, {}, {}, nullptr, setf},
+    {"RCALL",  T,  Op::Rcall},
+    {"BRA",    T,  Op::Bra, Op::Goto},
+    {"BN",     T,  Op::Bn},
+    {"BNN",    T,  Op::Bnn},
+    {"BOV",    T,  Op::Bov},
+    {"BNOV",   T,  Op::Bnov},
+    {"BTG",    B,  Op::Btg},
+    {"TSTFSZ", F,  Op::Tstfsz},
+    {"MULLW",  K,  Op::Mullw},
+    {"LFSR",   O,  Op::Lfsr, {}, {}, nullptr, lfsr},
+    {"MULWF",  F,  Op::Mulwf},
+    {"MOVLB",  F,  Op::Movlb},
+    {"CPFSEQ", F,  Op::Cpfseq},
+    {"CPFSLT", F,  Op::Cpfslt},
+    {"CPFSGT", F,  Op::Cpfsgt},
+    {"INFSNZ", FD, Op::Infsnz},
+    {"DCFSNZ", FD, Op::Dcfsnz},
+    {"RLNCF",  FD, Op::Rlncf},
+    {"RRNCF",  FD, Op::Rrncf},
+    {"RLCF",   FD, Op::Rlcf, Op::Rlf},
+    {"RRCF",   FD, Op::Rrcf, Op::Rrf},
+    {"ADDWFC", FD, Op::Addwfc},
+    {"SUBFWB", FD, Op::Subfwb},
+    {"SUBWFB", FD, Op::Subwfb},
+    {"MOVFF",  O,  {}, {}, {}, nullptr, movff},
+    {"TBLRD",  O,  Op::Tblrd, {}, {}, nullptr, table_access},
+    {"TBLWT",  O,  Op::Tblwt, {}, {}, nullptr, table_access},
+    {"DAW",    X,  Op::Daw},
+    {"RESET",  X,  Op::Reset},
+    {"PUSH",   X,  Op::Push},
+    {"POP",    X,  Op::Pop},
+    {"MOVFW",  F,  Op::Movf, {}, ",W"},
+    {"TSTF",   F,  Op::Movf, {}, ",F"},
+    {"BC",     O,  {}, {}, {}, nullptr, conditional_branch},
+    {"BNC",    O,  {}, {}, {}, nullptr, conditional_branch},
+    {"BZ",     O,  {}, {}, {}, nullptr, conditional_branch},
+    {"BNZ",    O,  {}, {}, {}, nullptr, conditional_branch},
+    {"BDC",    O,  {}, {}, {}, nullptr, conditional_branch},
+    {"BNDC",   O,  {}, {}, {}, nullptr, conditional_branch},
+    {"CLRC",   X,  Op::Bcf, {}, "3,0"},
+    {"CLRDC",  X,  Op::Bcf, {}, "3,1"},
+    {"CLRZ",   X,  Op::Bcf, {}, "3,2"},
+    {"SETC",   X,  Op::Bsf, {}, "3,0"},
+    {"SETDC",  X,  Op::Bsf, {}, "3,1"},
+    {"SETZ",   X,  Op::Bsf, {}, "3,2"},
+    {"SKIP",   O,  {}, {}, {}, nullptr, skip},
+    {"SKPC",   X,  Op::Btfss, {}, "3,0"},
+    {"SKPDC",  X,  Op::Btfss, {}, "3,1"},
+    {"SKPZ",   X,  Op::Btfss, {}, "3,2"},
+    {"SKPNC",  X,  Op::Btfsc, {}, "3,0"},
+    {"SKPNDC", X,  Op::Btfsc, {}, "3,1"},
+    {"SKPNZ",  X,  Op::Btfsc, {}, "3,2"},
+    {"JUMP",   O,  {}, {}, {}, nullptr, Compile_Jump_Mnemonic},
+    {"SCALL",  O,  {}, {}, {}, nullptr, scall},
+    {"LGOTO",  O,  {}, {}, {}, nullptr, lgoto},
+    {"LJUMP",  O,  {}, {}, {}, nullptr, ljump},
 };
 // clang-format on
 
@@ -266,21 +269,21 @@ const Mnemonic* find_mnemonic(std::string_view word) {
   return m == std::end(kMnemonics) ? nullptr : m;
 }
 
+// A row whose instruction the core lacks, with nothing to write instead.
 bool refused_for_core(Ctx& ctx, const Mnemonic& m) {
-  const int core = ctx.dev.Device_Core;
-  if (m.cores == Cores::Only16 && core != 18) {
-    Report_Error(ctx, Error_Code::Only_16_Bit, std::string(m.word));
-    return true;
-  }
-  if (m.cores == Cores::Not12 && core == 12) {
-    Report_Error(ctx, Error_Code::Not_On_12_Bit, std::string(m.word));
-    return true;
-  }
-  return false;
+  if (!m.op || m.other || has(ctx, *m.op)) return false;
+  const uint8_t cores = Instruction_Of(*m.op).cores;
+  Report_Error(ctx, cores == kCore16Only ? Error_Code::Only_16_Bit : Error_Code::Not_On_12_Bit,
+               std::string(m.word));
+  return true;
 }
 
+// "\t", the instruction this core writes for the row, and the blank before
+// its operands.
 std::string line_of(const Ctx& ctx, const Mnemonic& m) {
-  return std::string(!m.other.empty() && !core16(ctx) ? m.other : m.line);
+  const Op op = m.other && !has(ctx, *m.op) ? *m.other : *m.op;
+  const bool operands = m.form != Form::Fixed || !m.operand.empty();
+  return "\t" + std::string(Instruction_Of(op).mnemonic) + (operands ? " " : "");
 }
 
 // The destination after an f operand: "W" or "0" gives ",W", anything else
@@ -315,15 +318,15 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
     case Form::File:
       return Emit_Asm_Line(ctx, line_of(ctx, *m) +
                                     Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text +
-                                    std::string(m->suffix));
-    case Form::Literal: {
-      const std::string k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal).text;
-      return m->literal ? m->literal(ctx, k) : Emit_Asm_Line(ctx, line_of(ctx, *m) + k);
-    }
+                                    std::string(m->operand));
+    case Form::Literal:
+      return Emit_Asm_Line(ctx, line_of(ctx, *m) +
+                                    Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal).text);
     case Form::Bit:
       return Emit_Asm_Line(ctx, line_of(ctx, *m) +
                                     Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit).text);
-    case Form::Fixed: return m->fixed ? m->fixed(ctx) : Emit_Asm_Line(ctx, line_of(ctx, *m));
+    case Form::Fixed:
+      return m->fixed ? m->fixed(ctx) : Emit_Asm_Line(ctx, line_of(ctx, *m) + std::string(m->operand));
     case Form::Text: return Emit_Asm_Line(ctx, line_of(ctx, *m) + rest_of_statement(ctx));
     case Form::Own: return m->own(ctx);
   }
@@ -367,7 +370,7 @@ void count_with_carry(Ctx& ctx, Count count, const std::string& var) {
 // DJNZ and IJNZ with a skip instruction: only where the Goto reaches its
 // label without page bits and arrives in bank 0, as every label expects.
 bool skip_and_goto(Ctx& ctx, const std::string& var) {
-  if (core16(ctx)) return true;
+  if (Core_Target(ctx).page_select == PageSelect::Long) return true;
   return ctx.dev.Code_Page_Count <= 1 &&
          Ram_Bank_Of_Address(ctx.dev.Device_Core, Variable_Address(ctx, var)) == 0;
 }
@@ -412,7 +415,7 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   if (skip_and_goto(ctx, var)) {
     if (loop->count == Count::Down) Emit_Decfsz_F(ctx, var);
     else Emit_Incfsz_F(ctx, var);
-    if (core16(ctx)) Emit_Asm_Line(ctx, "\tF@Jump " + label);
+    if (Core_Target(ctx).page_select == PageSelect::Long) Emit_Asm_Line(ctx, "\tF@Jump " + label);
     else Emit_Goto(ctx, label);
     return;
   }

@@ -1,0 +1,36 @@
+#include "emit/core_target.h"
+
+#include "state/context.h"
+#include "state/device.h"
+
+namespace kestra {
+
+namespace {
+
+// number, instructions, banks, pages, bank limit, software return stack,
+// byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
+// latches, W a register
+constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
+                                   4,     true,    false,               "PP4",
+                                   false, false, true, false, false};
+constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
+                                   4,    false,   false,                  "GPR",
+                                   true, true,    false,                  false, false};
+constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
+                                   16,   false,   true,              "GPR",
+                                   true, true,    false,             true,  true};
+
+}  // namespace
+
+const CoreTarget& Core_Target_Of(int core) {
+  switch (core) {
+    case 12: return kCore12Target;
+    case 18: return kCore16Target;
+    default: return kCore14Target;
+  }
+}
+
+const CoreTarget& Core_Target(const DeviceState& dev) { return Core_Target_Of(dev.Device_Core); }
+const CoreTarget& Core_Target(const CompileContext& ctx) { return Core_Target(ctx.dev); }
+
+}  // namespace kestra

@@ -1,0 +1,69 @@
+// What a core varies, in one place: its instruction set, how it selects
+// RAM banks and code pages, its call, jump and branch forms, its table
+// reads. The device's core number picks the target once (every compile
+// loads one device); generators ask the target and never test the number.
+// The library half of a core (its writer and its routines) sits above the
+// emitters, in library/library_target.h, found from this target.
+#pragma once
+
+#include <cstdint>
+
+#include "emit/instruction_table.h"
+
+namespace kestra {
+
+struct CompileContext;
+struct DeviceState;
+
+// How a RAM bank is selected: FSR bits 5 and 6 (12-bit core), STATUS bits
+// 5 and 6 (14-bit core), Movlb (16-bit core).
+enum class BankSelect : uint8_t { FsrBits, StatusBits, Movlb };
+
+// How a jump or call reaches another code page: the set@page macro before a
+// Goto (12-bit core), PCLATH bits (14-bit core), or the long forms, which
+// reach everywhere (16-bit core).
+enum class PageSelect : uint8_t { SetPage, Pclath, Long };
+
+struct CoreTarget {
+  int number;                // 12, 14 or 18: the core as device files and reports name it
+  uint8_t instruction_set;   // CoreBit of the instruction table
+  BankSelect bank_select;
+  PageSelect page_select;
+  int bank_limit;            // banks a device of the core may have
+  // GOSUB keeps its return addresses on a software stack in RAM (the
+  // 12-bit core's hardware stack is two deep).
+  bool software_return_stack;
+  // Program memory counts bytes (two a word), and table entries are two
+  // bytes apart.
+  bool byte_addressed;
+  // A scratch byte free for short sequences: "PP4" on the 12-bit core,
+  // which keeps GPR for the library; "GPR" elsewhere.
+  const char* scratch;
+  // Library routines leave a byte result in W (the 12-bit library's leave
+  // it in their registers only: its routines end in a jump to the return
+  // dispatch, which needs W).
+  bool results_in_w;
+  // The library has the 32-bit reversal (r@bs32).
+  bool reverse32_routine;
+  // TRIS and OPTION_REG are RAM shadows, written to the port by Tris and
+  // Option (the 12-bit core has no such registers to write).
+  bool direction_shadows;
+  // Output latches (LATA ...) beside the ports.
+  bool latches;
+  // W is a register of the data memory (WREG), which bit instructions reach.
+  bool w_register;
+
+  bool has(Op op) const { return Core_Has(instruction_set, op); }
+  // Words of an instruction on this core.
+  uint32_t words(Op op) const { return Instruction_Words(op, instruction_set); }
+  // Relative branches (Bra, Bz, Bnz ...): the 16-bit core.
+  bool branches() const { return has(Op::Bra); }
+  bool is12() const { return instruction_set == kCore12; }
+};
+
+// The target of a core number (12, 14 or 18; anything else: the 14-bit core).
+const CoreTarget& Core_Target_Of(int core);
+const CoreTarget& Core_Target(const DeviceState& dev);
+const CoreTarget& Core_Target(const CompileContext& ctx);
+
+}  // namespace kestra

@@ -1,0 +1,43 @@
+#include <span>
+#include <string>
+
+#include "library/library_writer.h"
+#include "library/writer_12.h"
+#include "library/writer_14.h"
+#include "library/writer_18.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
+#include "state/symbol_tables.h"
+
+namespace kestra {
+
+namespace {
+
+template <class Writer>
+void declare_uses(CompileContext& ctx, RoutineSelection& s,
+                  std::span<const RoutineBlock<Writer>> order) {
+  for (const auto* row : Rows_To_Write(s, order))
+    For_Each_Name(row->uses,
+                  [&](std::string_view name) { Declare_System_Variable(ctx, std::string(name)); });
+}
+
+}  // namespace
+
+void Declare_Library_Variables(CompileContext& ctx) {
+  if (ctx.settings.Library_Option == 0) return;
+  // The selection runs on a copy: the flags stay as the generators set them.
+  LibraryRequestFlags flags = ctx.requests;
+  RoutineSelection s(ctx, flags);
+  switch (ctx.dev.Device_Core) {
+    case 12: declare_uses(ctx, s, Routine_Order_12()); break;
+    case 14:
+      Setting_Requests_14(ctx, flags);
+      declare_uses(ctx, s, Routine_Order_14());
+      break;
+    default: declare_uses(ctx, s, Routine_Order_18()); break;
+  }
+}
+
+}  // namespace kestra

@@ -1,0 +1,173 @@
+// Every routine block a core's library writes, requested alone by a compile
+// that declared nothing else: the system variables come from the rows that
+// the library will write, declared before the RAM arrangement, and gpasm
+// assembles the library without an undefined symbol or any other error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "driver/passes.h"
+#include "library/library_writer.h"
+#include "library/writer_12.h"
+#include "library/writer_14.h"
+#include "library/writer_18.h"
+#include "sim/sim.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
+#include "support/process.h"
+
+namespace {
+
+using namespace kestra;
+namespace fs = std::filesystem;
+
+// What the test needs of one row, whatever its core.
+struct RowView {
+  std::string_view label;
+  Variant variant;
+  bool written;  // the row has a writer in this build
+};
+
+// A core's library: its device, its rows, how a routine is requested alone
+// and the writer.
+struct CoreLibrary {
+  const char* core;
+  const char* device;
+  std::vector<RowView> (*rows)();
+  void (*request_alone)(CompileContext& ctx, size_t row);
+  uint32_t (*write)(CompileContext& ctx);
+};
+
+template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
+std::vector<RowView> rows_of() {
+  std::vector<RowView> out;
+  for (const auto& b : Order()) out.push_back({b.label, b.when.variant, b.write != nullptr});
+  return out;
+}
+
+// The row's routine, what the generators request along with it, and the
+// setting that selects its form. A block that only other blocks select is
+// asked for through the first block that requests it.
+template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
+void request_alone(CompileContext& ctx, size_t row) {
+  const auto order = Order();
+  const auto& wanted = order[row];
+  std::vector<Routine> asked{wanted.when.routine};
+  while (!asked.empty()) {
+    const Routine r = asked.back();
+    asked.pop_back();
+    if (r.is_mark()) {
+      for (const auto& other : order)
+        if (!other.label.empty() && !other.when.routine.is_mark() &&
+            Contains(other.requests, r)) {
+          asked.push_back(other.when.routine);
+          break;
+        }
+      continue;
+    }
+    if (ctx.requests.*r.flag()) continue;
+    ctx.requests.*r.flag() = 1;
+    const size_t at = Order_Position(order, r);
+    if (at == kNotInOrder) continue;
+    for (Routine with : order[at].requested_with)
+      if (!with.empty()) asked.push_back(with);
+  }
+  if (wanted.when.variant == Variant::Graphic_Lcd) ctx.settings.Lcd_Type = 1;
+  if (wanted.when.variant == Variant::Signed_Dword_Terms) ctx.settings.Signed_Dword_Terms = 1;
+}
+
+template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
+constexpr CoreLibrary core_library(const char* core, const char* device,
+                                   uint32_t (*write)(CompileContext&)) {
+  return {core, device, rows_of<Writer, Order>, request_alone<Writer, Order>, write};
+}
+
+const CoreLibrary kCores[] = {
+    core_library<Writer12, Routine_Order_12>("12", "12C508", Write_Library_12),
+    core_library<Writer14, Routine_Order_14>("14", "16F877A", Write_Library_14),
+    core_library<Writer18, Routine_Order_18>("18", "18F452", Write_Library_18),
+};
+
+struct RowCase {
+  const CoreLibrary* library;
+  size_t row;
+};
+
+std::string case_name(const RowCase& c) {
+  const RowView row = c.library->rows()[c.row];
+  std::string name = std::string("core") + c.library->core + "_";
+  for (char ch : row.label) name += ch == '@' ? std::string("_at_") : std::string(1, ch);
+  switch (row.variant) {
+    case Variant::Any: break;
+    case Variant::Alphanumeric_Lcd: name += "_alphanumeric"; break;
+    case Variant::Graphic_Lcd: name += "_graphic"; break;
+    case Variant::Unsigned_Dword_Terms: name += "_unsigned"; break;
+    case Variant::Signed_Dword_Terms: name += "_signed"; break;
+  }
+  return name;
+}
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << case_name(c); }
+
+// Every routine block with a writer, of every core.
+std::vector<RowCase> Written_Rows() {
+  std::vector<RowCase> cases;
+  for (const auto& library : kCores) {
+    const auto rows = library.rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].label.empty() && rows[i].written) cases.push_back({&library, i});
+  }
+  return cases;
+}
+
+class RoutineAlone : public ::testing::TestWithParam<RowCase> {
+ protected:
+  void SetUp() override { dir = testing_support::Make_Temp_Dir("routine_alone"); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  CompileContext ctx;
+  fs::path dir;
+};
+
+TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
+  const CoreLibrary& library = *GetParam().library;
+  ctx.files.Source_File_Name = (dir / "prog.bas").string();
+  ctx.files.Library_File_Name = (dir / "PROG.KVL").string();
+  ctx.files.Inc_Folder = std::string(KESTRA_INC_DIR) + "/";
+  ctx.dev.Device_Name = library.device;
+  ctx.dev.Xtal_Mhz = 4;
+  ASSERT_TRUE(Load_Device_Info(ctx)) << ctx.dev.Load_Problem;
+
+  // Pass 3 of a program whose statements declare nothing.
+  ctx.drv.Compile_Pass = 3;
+  Clear_Variable_Table(ctx);
+  Load_Hardware_Registers(ctx);
+  Declare_System_Variables_Pass3(ctx);
+  library.request_alone(ctx, GetParam().row);
+  Declare_Library_Variables(ctx);
+
+  ctx.drv.Compile_Pass = 4;
+  ASSERT_TRUE(Arrange_Variables(ctx));
+  library.write(ctx);
+  ASSERT_EQ(ctx.drv.Error_Count, 0) << testing::PrintToString(ctx.buf.ErrorMemo);
+
+  const fs::path program = dir / "prog.asm";
+  testing_support::Write_File(program, "NOLIST\r\n\t#include \"" + ctx.files.Library_File_Name +
+                                           "\"\r\nLIST\r\n\tEND\r\n");
+  const sim::AsmResult assembled = sim::assemble(program, "");
+  EXPECT_TRUE(assembled.ok) << assembled.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RoutineAlone, ::testing::ValuesIn(Written_Rows()),
+                         [](const auto& info) { return case_name(info.param); });
+
+}  // namespace

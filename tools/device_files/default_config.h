@@ -1,0 +1,31 @@
+// The configuration the library file gives a program that has no CONFIG
+// statement, chosen from the device's own configuration settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gputils_data.h"
+
+namespace devfiles {
+
+// One setting of the default configuration. `role` says when the compiler
+// uses it: CRYSTAL (XTAL of 4 MHz and below) or HIGH_SPEED (above),
+// WATCHDOG_ON or WATCHDOG_OFF (by DECLARE WATCHDOG), and always
+// POWER_UP_TIMER, LVP_OFF and CODE_PROTECT_OFF. On the 12- and 14-bit
+// cores `symbol` is the header's name of the setting ("_XT_OSC"); the
+// 16-bit core names it by directive and option.
+struct DefaultFuse {
+  std::string role;
+  uint32_t word = 0;       // the configuration word's address
+  std::string directive;   // "FOSC"
+  std::string option;      // "XT"
+  std::string symbol;      // "_XT_OSC"; empty on the 16-bit core
+};
+
+// The settings the device has. A setting whose header name cannot be found
+// is left out and named in `missing`.
+std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, const HeaderData& h,
+                                               int core, std::vector<std::string>& missing);
+
+}  // namespace devfiles
