@@ -7,6 +7,7 @@
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/core_target.h"
 #include "emit/instructions.h"
 #include "emit/operand_lookup.h"
 #include "emit/scanner.h"
@@ -189,7 +190,7 @@ void Gosub_Statement(CompileContext& ctx) {
   if (label.empty()) return Report_Error(ctx, Error_Code::Text, "Label Name missing or incorrect with GOSUB command");
   Find_Label(ctx, true, label);
   Record_Flow_Event(ctx, FlowMark::Gosub, label);
-  if (ctx.dev.Device_Core == 12) {
+  if (Core_Target(ctx).software_return_stack) {
     if (ctx.drv.Compile_Pass >= 3 && gosub_depth(ctx, label) > kGosubStackEntries)
       return Report_Error(ctx, Error_Code::Text,
                           "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack");
