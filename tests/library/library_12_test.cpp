@@ -259,6 +259,25 @@ TEST(LibrarySizeLimit, TwelveBitAbove256Words) {
   EXPECT_EQ(Library_Size_Error(18, 100000), std::nullopt);
 }
 
+// With WATCHDOG the timing fillers and the common exit clear the watchdog:
+// the same words, no "nop" left.
+TEST_F(Library12Test, WatchdogClearsInPlaceOfNop) {
+  for (bool watchdog : {false, true}) {
+    device12("12C508");
+    ctx.settings.Watchdog_Enabled = watchdog ? 1 : 0;
+    ctx.requests.Need_DELAYMS = 1;
+    const uint32_t size = write12();
+    EXPECT_EQ(size, 1u + 13u + 22u + 4u) << watchdog;
+    // The routines: from the reset vector on (the macros test for a jump
+    // to itself with their own clrwdt).
+    const Lines all = lines();
+    const auto code = std::find(all.begin(), all.end(), "\torg\t0");
+    EXPECT_EQ(std::count(code, all.end(), "\tnop"), watchdog ? 0 : 3) << watchdog;
+    EXPECT_EQ(std::count(code, all.end(), "\tclrwdt"), watchdog ? 3 : 0) << watchdog;
+    ctx.sym.Var_Records.clear();
+  }
+}
+
 // A crystal without a microsecond routine (24 MHz on this core).
 TEST_F(Library12Test, CrystalWithoutMicrosecondBodyIsAnError) {
   device12("12C508");
