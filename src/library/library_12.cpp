@@ -139,8 +139,8 @@ uint32_t Write_Library_12(Writer12& w) {
   }
   // A routine the program calls that this build does not write yet.
   for (std::string_view label : w.pending) {
-    w.ctx.buf.ErrorMemo.push_back("Library routine " + std::string(label) +
-                                  " is not supported yet on 12-bit core devices");
+    w.ctx.buf.ErrorMemo.push_back("The 12-bit library routine " + std::string(label) +
+                                  " is not available yet");
     w.ctx.drv.Error_Count++;
   }
   const uint32_t size = file.Library_Word_Count;

@@ -48,6 +48,7 @@ bool is_system_kind(int k) {
 bool LibraryFile::open(CompileContext& ctx) {
   const std::string& name = ctx.files.Library_File_Name;
   out_.open(name, std::ios::binary | std::ios::trunc);
+  Core = ctx.dev.Device_Core;
   if (out_) return true;
   ctx.ui->message_box("Unable to Create " + name + "\r\nMake sure it's not Write Protected");
   ctx.buf.ErrorMemo.push_back("Unable to Create Library file " + name);

@@ -26,6 +26,8 @@ class LibraryFile {
   // Program words written since "org 0"; from the interrupt vector on it is
   // the address of the next word.
   uint32_t Library_Word_Count = 0;
+  // The device's core, set by open(): it gives the words of an instruction.
+  int Core = 14;
 
  private:
   std::ofstream out_;

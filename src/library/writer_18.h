@@ -1,19 +1,79 @@
-// The 16-bit library writer. It writes the minimal frame still; its order
-// holds the rows whose relations the order itself depends on, which the
-// routine blocks join as they are written.
+// The 16-bit library writer: its state while one library file is written
+// and its routine blocks, grouped by file. Only the library writer (and its
+// tests) include this header.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 
 #include "library/routine_selection.h"
 
 namespace kestra {
 
-class Writer18 : public RoutineWriter {
- public:
-  using RoutineWriter::RoutineWriter;
+// Crystal- and baud-derived constants of the routines, unsigned 32-bit as
+// the routines use them; the crystal code 3 stands for 3.58 MHz.
+struct Timing18 {
+  uint32_t Timeout_Unit = 0;      // 45 at code 3, else XTAL * 50 / 4
+  uint32_t Serin_Adjust = 0;      // 244 at code 3, else 20 - (XTAL / 2 + 116) / XTAL
+  uint32_t Serial_Bit_Time = 0;   // 1000000 / baud - 15 at code 3, else - (XTAL / 2 + 52) / XTAL
+  uint32_t Sound_Delay = 0;       // 50 - 224 / XTAL
+  uint32_t Ms_Pass = 0;           // 990 at code 3, else 1000 - (XTAL / 2 + 36) / XTAL
 };
 
+class Writer18 : public RoutineWriter {
+ public:
+  // Computes the timing constants and names the core registers the
+  // routines write as addresses (FSR0L, PREINC0, PCL ...).
+  Writer18(CompileContext& ctx, LibraryFile& file);
+
+  Timing18 timing;
+  bool Float_Include_Needed = false;
+  bool Clear_Bpf_At_Start = false;
+  bool Clear_Bpfh_At_Start = false;
+
+  // Names those of GPR, BPF .. PP7H that the variable table holds.
+  void look_up_system_addresses();
+  // "clrwdt" with WATCHDOG, else "nop": the filler of the timed routines.
+  std::string fill() const;
+};
+
+// The library's order, from the first routine block to the common exit.
 std::span<const RoutineBlock<Writer18>> Routine_Order_18();
+
+// ---- header and frame (library_18.cpp) ----------------------------------------
+// Write_Library_18 into a file the caller opened, through its writer, which
+// keeps what was written (the blocks and their words, the labels).
+uint32_t Write_Library_18(Writer18& w);
+// Everything from "LIST" to the EEPROM data; false when a support file is
+// missing (the error is reported, the file ends there).
+bool Write_Header_18(Writer18& w);
+
+// ---- delays_18.cpp -------------------------------------------------------------
+void Write_sn_ze_18(Writer18& w);
+void Write_dl_s_18(Writer18& w);
+void Write_dl_ms_18(Writer18& w);
+// Reports a crystal without a microsecond form and stops the writer.
+void Write_dl_us_18(Writer18& w);
+// Whether dl@us has a form for the crystal (MHz, 3 standing for 3.58).
+bool Has_Microsecond_Form_18(uint32_t xtal);
+
+// ---- pins_18.cpp ------------------------------------------------------------------
+void Write_l_kl_18(Writer18& w);
+void Write_p_gen_18(Writer18& w);
+void Write_p_gen2_18(Writer18& w);
+void Write_t_gl_18(Writer18& w);
+void Write_c_pin_18(Writer18& w);
+void Write_c_bt_18(Writer18& w);
+void Write_high_n_18(Writer18& w);
+void Write_b_hi_18(Writer18& w);
+void Write_low_n_18(Writer18& w);
+void Write_b_lo_18(Writer18& w);
+void Write_input_18(Writer18& w);
+void Write_i_bi_18(Writer18& w);
+void Write_output_18(Writer18& w);
+void Write_out_t_18(Writer18& w);
+void Write_o_bi_18(Writer18& w);
+void Write_i_nt_18(Writer18& w);
 
 }  // namespace kestra

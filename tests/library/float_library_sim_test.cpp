@@ -1,4 +1,5 @@
-// FL14SC.INC in gpsim against the reference model of the float format:
+// FL14SC.INC (and FLM_SRC.INC, the same routines on the 16-bit core) in
+// gpsim against the reference model of the float format:
 // thousands of operands per routine, made on the chip by a shift-register
 // generator (shaped so that exponents meet, magnitudes cancel and results
 // leave the range), each batch one program per routine and device; and the
@@ -61,12 +62,18 @@ class Harness {
  public:
   Harness(const std::string& device, const std::string& request) {
     const int base = device == "16F84" ? 0x0C : 0x20;
-    text_ = "\tLIST P=" + device + ", r = DEC\n_CORE = 14\n" + request + "_REQ = 1\n";
+    // The 16-bit core takes the same routines through FLM_SRC.INC, and its
+    // 14-bit mnemonics from the device definition file.
+    const bool core18 = device.rfind("18", 0) == 0;
+    text_ = "\tLIST P=" + device + ", r = DEC\n";
+    if (core18) text_ += "\t#include \"" KESTRA_INC_DIR "/P" + device + ".kxd\"\n";
+    text_ += std::string("_CORE = ") + (core18 ? "18" : "14") + "\n" + request + "_REQ = 1\n";
     if (request == "FPS@32") text_ += "FPA@32_REQ = 1\n";
     if (request == "FLO@0832U" || request == "FLO@1632U") text_ += "FLO@3232S_REQ = 1\n";
     int a = base;
     for (const char* r : kRegisters) text_ += std::string(r) + " = " + dec(a++) + "\n";
-    text_ += "\torg 0\n\tgoto main\n\t#include \"" KESTRA_INC_DIR "/FL14SC.INC\"\n";
+    text_ += std::string("\torg 0\n\tgoto main\n\t#include \"" KESTRA_INC_DIR "/") +
+             (core18 ? "FLM_SRC.INC" : "FL14SC.INC") + "\"\n";
     // One random byte in W: eight steps of a 32-bit Galois shift register.
     text_ +=
         "rnd8\n\tmovlw 8\n\tmovwf RCNT\nrnd8l\n\tclrc\n\trrf RX3,f\n\trrf RX2,f\n\trrf RX1,f\n"
@@ -323,7 +330,7 @@ TEST_P(FloatLibraryRandom, AgreesWithTheModel) {
 std::vector<RandomCase> Random_Cases() {
   std::vector<RandomCase> cases;
   for (size_t r = 0; r < Routines().size(); ++r)
-    for (const char* device : {"16F877A", "16F84"}) cases.push_back({r, device});
+    for (const char* device : {"16F877A", "16F84", "18F452"}) cases.push_back({r, device});
   return cases;
 }
 
@@ -524,7 +531,8 @@ TEST_P(FloatLibraryEdgesSim, AsWorkedOut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FloatLibraryEdgesSim, ::testing::Values("16F877A", "16F84"),
+INSTANTIATE_TEST_SUITE_P(Devices, FloatLibraryEdgesSim,
+                         ::testing::Values("16F877A", "16F84", "18F452"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

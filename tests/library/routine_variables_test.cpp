@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 struct RowView {
   std::string_view label;
   Variant variant;
-  bool written;  // the row has a writer in this build
+  bool written;  // the row and every row it requests have a writer in this build
 };
 
 // A core's library: its device, its rows, how a routine is requested alone
@@ -47,8 +47,18 @@ struct CoreLibrary {
 
 template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
 std::vector<RowView> rows_of() {
+  const auto order = Order();
+  auto has_writer = [&](Routine r) {
+    const size_t at = Order_Position(order, r);
+    return r.is_mark() || at == kNotInOrder || order[at].write != nullptr;
+  };
   std::vector<RowView> out;
-  for (const auto& b : Order()) out.push_back({b.label, b.when.variant, b.write != nullptr});
+  for (const auto& b : order) {
+    bool written = b.write != nullptr;
+    for (Routine r : b.requests)
+      if (!r.empty() && !has_writer(r)) written = false;
+    out.push_back({b.label, b.when.variant, written});
+  }
   return out;
 }
 
@@ -116,7 +126,8 @@ std::string case_name(const RowCase& c) {
 
 void PrintTo(const RowCase& c, std::ostream* os) { *os << case_name(c); }
 
-// Every routine block with a writer, of every core.
+// Every routine block with a writer, of every core, whose callees have
+// theirs.
 std::vector<RowCase> Written_Rows() {
   std::vector<RowCase> cases;
   for (const auto& library : kCores) {

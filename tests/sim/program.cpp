@@ -3,6 +3,9 @@
 //
 // Directives are comment lines (';' or '\'') whose text starts with "sim:":
 //   sim: device 16F877A            device (default: the one the listing was made for)
+//   sim: device 16F877A 18F452     a .bas runs on each, its DEVICE line replaced
+//   sim: waits 18F452              ... and on these, where a build that fails
+//                                  only for a missing library routine passes
 //   sim: mhz 4                     oscillator in MHz (default 4)
 //   sim: cycles 200000             cycle budget (default 1000000)
 //   sim: stop done_label           stop there (default: test_done if defined)
@@ -208,8 +211,19 @@ class LineReader {
 void parse_directive(Plan& plan, LineReader& in) {
   std::string key = in.word();
   if (key == "device") {
-    plan.device = upper(in.word());
-    if (plan.device.rfind("PIC", 0) == 0) plan.device.erase(0, 3);
+    plan.devices.clear();
+    do {
+      std::string d = upper(in.word());
+      if (d.rfind("PIC", 0) == 0) d.erase(0, 3);
+      plan.devices.push_back(d);
+    } while (!in.done());
+    plan.device = plan.devices.front();
+  } else if (key == "waits") {
+    do {
+      std::string d = upper(in.word());
+      if (d.rfind("PIC", 0) == 0) d.erase(0, 3);
+      plan.waits.push_back(d);
+    } while (!in.done());
   } else if (key == "mhz") {
     std::string w = in.word();
     try {
@@ -380,11 +394,25 @@ Compiled run_compiler(const fs::path& copy) {
   return {p.exit_code, (p.timed_out ? "(timed out)\n" : "") + p.output};
 }
 
+// The program's DEVICE lines name `device` instead.
+void replace_device_line(const fs::path& file, const std::string& device) {
+  std::istringstream in(Read_File(file));
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    const std::string t = trim(line);
+    if (upper(t.substr(0, 7)) == "DEVICE " || upper(t.substr(0, 7)) == "DEVICE\t")
+      line = "DEVICE " + device;
+    out += line + "\n";
+  }
+  std::ofstream(file, std::ios::binary) << out;
+}
+
 Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir,
                 const Basic_Compiler& compiler) {
   Build b;
   copy_folder_files(source.parent_path(), dir);
   fs::path copy = dir / source.filename();
+  if (plan.devices.size() + plan.waits.size() > 1) replace_device_line(copy, plan.device);
   Compiled p = compiler(copy);
   std::string stem = copy.stem().string();
   b.log = "kestra exit " + std::to_string(p.exit_code) + "\n" + p.output;
@@ -547,8 +575,45 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
 
 }  // namespace
 
+// A BASIC program that names several devices runs on each: it passes when
+// it passes on all; the outcome kept is the first failing one, else the last.
+// A build that stopped only because the core's library lacks a routine.
+static bool waits_for_library(const Outcome& o) {
+  if (o.passed || o.build.ok) return false;
+  return o.build.log.find("is not available yet") != std::string::npos ||
+         o.build.log.find("Symbol not previously defined") != std::string::npos;
+}
+
+static Outcome run_on_devices(const fs::path& source, const Plan& plan, const Basic_Compiler& compiler) {
+  if (plan.devices.size() + plan.waits.size() <= 1 || upper(source.extension().string()) != ".BAS")
+    return run_built(source, plan, compiler);
+  Outcome kept;
+  std::string report;
+  bool passed = true;
+  std::vector<std::pair<std::string, bool>> runs;
+  for (const auto& device : plan.devices) runs.push_back({device, false});
+  for (const auto& device : plan.waits) runs.push_back({device, true});
+  for (const auto& [device, waiting] : runs) {
+    Plan one = plan;
+    one.device = device;
+    Outcome o = run_built(source, one, compiler);
+    if (waiting && waits_for_library(o)) {
+      o.passed = true;
+      o.report.clear();
+      std::error_code ec;
+      fs::remove_all(o.work_dir, ec);
+    }
+    if (!o.passed) report += "[" + device + "] " + o.report;
+    if (passed) kept = std::move(o);
+    passed = passed && kept.passed;
+  }
+  kept.passed = passed;
+  kept.report = report;
+  return kept;
+}
+
 Outcome run_file(const fs::path& source_in, const Plan& plan) {
-  return run_built(source_in, plan, run_compiler);
+  return run_on_devices(source_in, plan, run_compiler);
 }
 
 Outcome run_file(const fs::path& source, const Basic_Compiler& compiler) {
@@ -560,7 +625,7 @@ Outcome run_file(const fs::path& source, const Basic_Compiler& compiler) {
     o.report = source.string() + ": bad sim: line, " + e.what() + "\n";
     return o;
   }
-  return run_built(source, plan, compiler);
+  return run_on_devices(source, plan, compiler);
 }
 
 Outcome run_file(const fs::path& source) { return run_file(source, run_compiler); }

@@ -192,6 +192,13 @@ struct ExpectWrites {
 // program.cpp), or what a test builds by hand.
 struct Plan {
   std::string device;                    // empty: taken from the listing
+  // "sim: device 16F877A 18F452": a BASIC program runs once on each, its
+  // DEVICE line replaced; `device` is the first.
+  std::vector<std::string> devices;
+  // "sim: waits 18F452": devices the program fits whose library lacks a
+  // routine it needs. It runs there too; a build that fails only for a
+  // missing library routine is accepted, any other outcome must pass.
+  std::vector<std::string> waits;
   double mhz = 4;
   uint64_t cycles = 1000000;
   std::string stop;                      // stop label; empty: "test_done" if defined

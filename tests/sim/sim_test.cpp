@@ -20,6 +20,41 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
+// A program that names several devices runs on each, its DEVICE line
+// replaced (the listing's device must match the one stated); a failure
+// names the device it happened on.
+TEST(SimPlan, RunsOnEveryDeviceNamed) {
+  const std::string program =
+      "' sim: device 16F84 PIC18F452\n' sim: expect TOTAL = 5\nDEVICE 16F84\n"
+      "DIM TOTAL AS BYTE\nTOTAL = 5\ntest_done:\nSTOP\n";
+  const sim::Plan plan = sim::parse_plan(program);
+  EXPECT_EQ(plan.devices, (std::vector<std::string>{"16F84", "18F452"}));
+  EXPECT_EQ(plan.device, "16F84");
+  const sim::Outcome ok = sim::run_text(program, "two.bas");
+  EXPECT_TRUE(ok.passed) << ok.report;
+  std::string wrong = program;
+  wrong.replace(wrong.find("TOTAL = 5\nDEVICE"), 9, "TOTAL = 6");
+  const sim::Outcome bad = sim::run_text(wrong, "two.bas");
+  EXPECT_FALSE(bad.passed);
+  EXPECT_NE(bad.report.find("[16F84]"), std::string::npos) << bad.report;
+  EXPECT_NE(bad.report.find("[18F452]"), std::string::npos) << bad.report;
+}
+
+// A device the program waits on passes while only a library routine is
+// missing there, and fails for anything else.
+TEST(SimPlan, WaitingDeviceAcceptsOnlyAMissingRoutine) {
+  const std::string program =
+      "' sim: device 16F84\n' sim: waits 18F452\n' sim: expect TOTAL = 6\nDEVICE 16F84\n"
+      "DIM TOTAL AS BYTE\nDIM F AS WORD\nF = 2\nTOTAL = 3\nTOTAL = TOTAL * F\ntest_done:\nSTOP\n";
+  EXPECT_EQ(sim::parse_plan(program).waits, std::vector<std::string>{"18F452"});
+  const sim::Outcome waiting = sim::run_text(program, "wait.bas");
+  EXPECT_TRUE(waiting.passed) << waiting.report;
+  std::string broken = program;
+  broken.replace(broken.find("TOTAL = 3"), 9, "TOTAL = ?");
+  const sim::Outcome bad = sim::run_text(broken, "wait.bas");
+  EXPECT_NE(bad.report.find("[18F452]"), std::string::npos) << bad.report;
+}
+
 TEST(SimPlan, ReadsEveryDirective) {
   sim::Plan s = sim::parse_plan(
       "' sim: device 16F877A\n"

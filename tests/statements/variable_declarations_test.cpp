@@ -233,12 +233,13 @@ TEST_F(Declarations, The18F452PlacesFromTheAccessBankAndWarnsAtItsEnd) {
                    "\t#Define LIMITHHH 0"}));
   // 257 bytes from 0, and the nine bytes of the AT variables. CNT at 0 is
   // never tested; DV4's "HH" part (typed WORD) sits on the end of bank 0 too.
+  // The code is the library's reset jump: four bytes.
   EXPECT_EQ(report(),
-            (Lines{"18F452,0,266,",
+            (Lines{"18F452,4,266,",
                    warning("WORD Variable 'ACC' Crossing ACCESS Bank boundary"),
                    warning("DWORD Variable 'DV4' Crossing Bank boundary 0-1"),
                    warning("WORD Variable 'DV4HH' Crossing Bank boundary 0-1"),
-                   "\tPROGRAM COMPILED WITH WARNINGS. 0 Bytes used",
+                   "\tPROGRAM COMPILED WITH WARNINGS. 4 Bytes used",
                    "\t266 Variables used in the 18F452 from a possible 1536",
                    "\tTHERE ARE WARNINGS!"}));
 }

@@ -75,6 +75,8 @@ void whole_port(Ctx& ctx, const PinCommand& c, const std::string& port) {
 }
 
 void call_with_pin_number(Ctx& ctx, const PinCommand& c) {
+  // c@pin keeps the pin number in PP4.
+  Declare_System_Variable(ctx, "PP4");
   ctx.requests.Need_c_pin = 1;
   ctx.requests.*c.flag = 1;
   Emit_Call(ctx, c.routine);

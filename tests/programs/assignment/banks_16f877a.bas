@@ -1,6 +1,6 @@
 ' Assignment between variables in all four RAM banks of the 16F877A, with
 ' bits and parts, and a variable that straddles from bank 0 into bank 1.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect B0 = 77
 ' sim: expect B1 = 77

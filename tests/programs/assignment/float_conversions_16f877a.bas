@@ -1,6 +1,6 @@
 ' Moves between FLOAT and the integer kinds, through the conversions of the
 ' floating-point library. A FLOAT reads as E + H * 2^8 + HH * 2^16 + HHH * 2^24.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 50000
 ' sim: expect32 F1 = 16512
 ' sim: expect32 F2 = 16744334

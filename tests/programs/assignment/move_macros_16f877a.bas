@@ -1,5 +1,5 @@
 ' The register-load macros of the 14-bit library, between banks.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect B0 = 200
 ' sim: expect16 W1 = 200

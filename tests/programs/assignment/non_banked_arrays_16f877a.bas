@@ -1,7 +1,7 @@
 ' Arrays AT an address, NON_BANKED, that run on over the SFRs into the next
 ' bank: an element written with a variable index is read back with a
 ' constant one and the other way round, on both sides of each gap.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect16 R1 = 1111
 ' sim: expect16 R2 = 2222

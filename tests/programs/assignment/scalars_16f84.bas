@@ -1,6 +1,6 @@
 ' Assignment of constants and variables of every scalar kind, their parts
 ' and bits, on the 16F84 (one RAM bank).
-' sim: device 16F84
+' sim: device 16F84 18F452
 ' sim: cycles 20000
 ' sim: expect B1 = 200
 ' sim: expect B2 = 200
@@ -20,7 +20,7 @@
 ' sim: expect FLAGS = 10
 ' sim: expect PB = 171
 ' sim: expect16 PW = 13330
-' sim: expect32 PD = 2882343544
+' sim: expect32 PQ = 2882343544
 ' sim: expect B6 = 22
 DEVICE 16F84
 DIM B1 AS BYTE
@@ -44,7 +44,7 @@ DIM T1 AS BIT
 DIM T2 AS BIT
 DIM PB AS BYTE
 DIM PW AS WORD
-DIM PD AS DWORD
+DIM PQ AS DWORD
 ' Constants, at and beyond the width of the destination.
 B1 = 200
 W1 = 1000
@@ -71,10 +71,10 @@ FLAGS.1 = 1
 FLAGS.3 = T1
 PW.LOWBYTE = $12
 PW.HIGHBYTE = $34
-PD.WORD0 = $5678
-PD.WORD1 = $ABCD
-PD.BYTE1 = $12
-PB = PD.BYTE3
+PQ.WORD0 = $5678
+PQ.WORD1 = $ABCD
+PQ.BYTE1 = $12
+PB = PQ.BYTE3
 ' A constant expression folds into one load.
 B6 = 3 * 7 + 1
 test_done:

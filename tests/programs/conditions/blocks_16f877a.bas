@@ -2,7 +2,7 @@
 ' banks: nested IF/ELSE/ENDIF, one-line IF with and without ELSE, WHILE and
 ' REPEAT in block and one-line forms, and a one-line IF that a WEND ends.
 ' Each branch records that it ran.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 200000
 ' sim: expect P1 = 1
 ' sim: expect P2 = 4

@@ -3,6 +3,7 @@
 ' named constants, character constants, expressions and BIT operands, in
 ' IF, WHILE and UNTIL. Each result records which way its condition went.
 ' sim: device 16F84
+' sim: waits 18F452
 ' sim: cycles 200000
 ' sim: expect R1 = 1
 ' sim: expect R2 = 0

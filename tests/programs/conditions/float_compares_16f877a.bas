@@ -1,6 +1,6 @@
 ' FLOAT relations through the floating-point include: ordering, equality,
 ' a constant partner and a product.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 200000
 ' sim: expect R1 = 1
 ' sim: expect R2 = 0

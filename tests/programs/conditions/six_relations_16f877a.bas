@@ -2,6 +2,7 @@
 ' BIT and constant operands in banks 0 to 3, with AND, OR, XOR and NOT:
 ' each relation leaves exactly 0 or 1 for the next to combine.
 ' sim: device 16F877A
+' sim: waits 18F452
 ' sim: cycles 200000
 ' sim: expect R1 = 1
 ' sim: expect R2 = 0

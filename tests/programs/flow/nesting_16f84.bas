@@ -1,7 +1,7 @@
 ' GOSUB within GOSUB within GOSUB, each RETURN back to its own caller;
 ' GOTO over code, CALL of a subroutine by label and by bracketed text;
 ' POKE into numbered addresses in the one bank. TRAIL keeps the order.
-' sim: device 16F84
+' sim: device 16F84 18F452
 ' sim: expect TRAIL#0 = 1
 ' sim: expect TRAIL#1 = 2
 ' sim: expect TRAIL#2 = 3

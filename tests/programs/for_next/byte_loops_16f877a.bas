@@ -2,7 +2,7 @@
 ' across 255 and 0, ending through the carry or borrow of the step where
 ' the limit is the end of the range. Each loop's count and the variable's
 ' value after it are kept; the variables lie in banks 1 to 3.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 500000
 ' sim: expect R1 = 10
 ' sim: expect S1 = 55

@@ -1,7 +1,7 @@
 ' FOR loops on WORD variables: counting up and down with constant steps of
 ' one, of one byte and of two bytes, and with BYTE and WORD steps, across
 ' 65535 and 0; the count of each loop and the variable's value after it.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 500000
 ' sim: expect R1 = 6
 ' sim: expect16 E1 = 0

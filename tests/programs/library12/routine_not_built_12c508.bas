@@ -1,5 +1,5 @@
 ' sim: expect_fail
-' sim: expect_error "Library routine m@py is not supported yet on 12-bit core devices"
+' sim: expect_error "The 12-bit library routine m@py is not available yet"
 ' A routine the 12-bit library does not write yet is an error of the
 ' compile, not a symbol the assembler misses.
 DEVICE 12C508

@@ -1,7 +1,7 @@
 ' "+" and "-" in assignments on the 16F84 (one RAM bank): BYTE, WORD,
 ' DWORD and BIT operands with constants at the byte boundaries, chains of
 ' operations through temporaries, and steps of a variable in place.
-' sim: device 16F84
+' sim: device 16F84 18F452
 ' sim: cycles 20000
 ' sim: expect32 QD1 = 65536
 ' sim: expect32 QD2 = 4294967294

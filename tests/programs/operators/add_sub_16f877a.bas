@@ -1,7 +1,7 @@
 ' "+" and "-" in assignments, with operands in all four RAM banks of the
 ' 16F877A: sums and differences into every kind of destination, DWORD
 ' results that keep every bit, and steps of a variable in place.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect32 QD1 = 65536
 ' sim: expect32 QD2 = 80000

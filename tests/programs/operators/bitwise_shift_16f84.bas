@@ -2,6 +2,7 @@
 ' keep their upper bytes in a DWORD, a DWORD narrowed to a WORD, shifts by
 ' constant and variable counts that keep every bit the destination holds.
 ' sim: device 16F84
+' sim: waits 18F452
 ' sim: cycles 30000
 ' sim: expect32 QD1 = 65665
 ' sim: expect32 QD2 = 16777345

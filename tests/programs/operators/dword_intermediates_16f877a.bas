@@ -1,7 +1,7 @@
 ' Three- and four-operand sums and differences of BYTE and WORD operands
 ' into DWORD targets: the intermediate results keep every bit the target
 ' can hold, so sums above 65535 are not cut to 16 bits.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' 200 + 65500 = 65700, + 4464 = 70164 (16-bit intermediate: 164 + 4464 = 4628)
 ' sim: expect32 R1 = 70164

@@ -1,7 +1,7 @@
 ' FLOAT expressions of two operations: FLOAT temporaries between them,
 ' integers converted on the way, constants with fractions, and results cut
 ' into integer destinations. A FLOAT reads as E + H * 2^8 + HH * 2^16 + HHH * 2^24.
-' sim: device 16F84
+' sim: device 16F84 18F452
 ' sim: cycles 60000
 ' sim: expect32 F3 = 19585
 ' sim: expect32 F4 = 14465

@@ -1,7 +1,7 @@
 ' A DWORD given the sum or difference of its own parts and another
 ' operand: every part is read before the DWORD's bytes are written. The
 ' DWORD lies in bank 3, the other operands in banks 0 to 2.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect32 R1 = 83981
 ' sim: expect32 R2 = 4294963315

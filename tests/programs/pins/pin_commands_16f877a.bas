@@ -3,7 +3,7 @@
 ' in variables of banks 2 and 3, expressions included. After each command
 ' the port and its direction register are copied into bank 1 (pins that
 ' never drove read 0).
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect P1 = 0x08
 ' sim: expect T1 = 0xF7

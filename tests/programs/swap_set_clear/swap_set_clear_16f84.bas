@@ -1,5 +1,5 @@
 ' SWAP, SET and CLEAR on the 16F84, FLOAT operands among them.
-' sim: device 16F84
+' sim: device 16F84 18F452
 ' sim: cycles 20000
 ' sim: expect32 F1 = 0x00002080
 ' sim: expect32 F2 = 0x0000407F

@@ -1,7 +1,7 @@
 ' SWAP between every pair of kinds with the operands in different banks,
 ' bits in one 128-byte block and in two, and SET and CLEAR of every kind,
 ' a RAM location named by its address among them.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect _A = 200
 ' sim: expect BB = 10

@@ -3,6 +3,7 @@
 ' "Ok" and a single byte; a time-out label that is not reached. RSOUT
 ' echoes what was read.
 ' sim: device 16F84
+' sim: waits 18F452
 ' sim: mhz 4
 ' sim: cycles 400000
 ' sim: usart tx=portb0 baud=9600 invert
@@ -14,10 +15,10 @@ DIM NUM AS WORD
 DIM TEXT[4] AS BYTE
 DIM LAST AS BYTE
 LOW PORTB.0
-RSIN {late}, DEC NUM, STR TEXT\4, SKIP 2, WAIT("Ok"), LAST
+RSIN {overdue}, DEC NUM, STR TEXT\4, SKIP 2, WAIT("Ok"), LAST
 RSOUT SDEC NUM, "|", STR TEXT\4, "|", LAST
 GOTO test_done
-late:
-RSOUT "late"
+overdue:
+RSOUT "overdue"
 test_done:
 STOP

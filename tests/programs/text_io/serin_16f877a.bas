@@ -6,6 +6,7 @@
 ' 8276): "a" has an odd number of ones and goes to the parity label, "c" is
 ' read.
 ' sim: device 16F877A
+' sim: waits 18F452
 ' sim: mhz 4
 ' sim: cycles 600000
 ' sim: usart tx=portb0 baud=9600
@@ -19,14 +20,14 @@ DIM TEXT[3] AS BYTE AT $120
 DIM LAST AS BYTE AT $1A0
 DIM PIN AS BYTE
 HIGH PORTB.0
-SERIN PORTB.1\PORTB.2, 84, 100, late, [DEC NUM, STR TEXT, WAIT("!"), LAST]
+SERIN PORTB.1\PORTB.2, 84, 100, overdue, [DEC NUM, STR TEXT, WAIT("!"), LAST]
 SEROUT PORTB.0, 84, [DEC NUM, "|", STR TEXT\3, "|", LAST, "|"]
 PIN = 9
 SERIN PIN, 16468, 5, none, [LAST]
 SEROUT PORTB.0, 84, ["got"]
 GOTO test_done
-late:
-SEROUT PORTB.0, 84, ["late"]
+overdue:
+SEROUT PORTB.0, 84, ["overdue"]
 GOTO test_done
 none:
 SEROUT PORTB.0, 84, ["none|"]

@@ -4,6 +4,7 @@
 ' its 0 byte although digits follow in RAM. One array lies in bank 2: IRP
 ' is clear again afterwards for an array in bank 0.
 ' sim: device 16F877A
+' sim: waits 18F452
 ' sim: mhz 4
 ' sim: cycles 100000
 ' sim: expect32 D1 = -123

@@ -3,6 +3,7 @@
 ' sign before the operand, constants of each width, an expression, BIT
 ' destinations, and a byte or word result widened.
 ' sim: device 16F877A
+' sim: waits 18F452
 ' sim: expect A1 = 56
 ' sim: expect A2 = 5
 ' sim: expect16 A3 = 1

@@ -2,6 +2,7 @@
 ' of every kind; DIG of bytes, words, constants and expressions (255 makes
 ' 256 divisions: 0).
 ' sim: device 16F877A
+' sim: waits 18F452
 ' sim: expect16 Q1 = 777
 ' sim: expect16 Q2 = 30000
 ' sim: expect16 Q3 = 2431

@@ -2,7 +2,7 @@
 ' character loaded once, an apostrophe), single values of each kind (their
 ' low byte), a floating constant cut to its integer part, in consecutive
 ' elements; a second STR starts again at element 0.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: expect TXT#0 = 'H'
 ' sim: expect TXT#1 = 'e'
 ' sim: expect TXT#2 = 'l'

@@ -4,6 +4,7 @@
 ' writing there although its divisions clear IRP, and leaves IRP clear:
 ' an element read through FSR below 256 afterwards finds its own byte.
 ' sim: device 16F877A
+' sim: waits 18F452
 ' sim: expect DST#0 = 'k'
 ' sim: expect DST#1 = 'e'
 ' sim: expect DST#2 = 's'
