@@ -12,6 +12,8 @@
 #include "emit/instructions.h"
 #include "library/enable_directive.h"
 #include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/settings.h"
 #include "statements/core/statements.h"
@@ -49,10 +51,24 @@ void statement_form(Ctx& ctx) {
   Command(ctx, false, destination);
 }
 
+// A block statement compiles its body inside itself: one level more of
+// the line loop's recursion, refused at the statement's line past the limit.
+template <void (*Block)(Ctx&)>
+void nested_block(Ctx& ctx) {
+  const Nesting_Level level(ctx, ctx.line.Block_Depth, kMaxBlockNesting,
+                            Error_Code::Blocks_Nested_Too_Deep);
+  if (level.entered()) Block(ctx);
+}
+
 // IF, WHILE and REPEAT name the statement's line and file in their errors.
 template <void (*Block)(Ctx&, uint32_t, const std::string&)>
-void block_statement(Ctx& ctx) {
+void at_its_line(Ctx& ctx) {
   Block(ctx, ctx.Current_Line_Number + 1, ctx.Current_File_Name);
+}
+
+template <void (*Block)(Ctx&, uint32_t, const std::string&)>
+void block_statement(Ctx& ctx) {
+  nested_block<at_its_line<Block>>(ctx);
 }
 
 // clang-format off
@@ -137,7 +153,7 @@ const Row kStatementRows[] = {
     {name("WRITE"),             Hooks::None, {}, unsupported("WRITE command not supported. Use EWRITE instead")},
     {token(Ewrite),             Hooks::Both, Ewrite_Statement, on12("EWRITE")},
     {token(End),                Hooks::None, End_Statement},                // hooks inside
-    {token(For),                Hooks::Both, For_Statement},
+    {token(For),                Hooks::Both, nested_block<For_Statement>},
     {token(Goto),               Hooks::Both, Goto_Statement},
     {token(Gosub),              Hooks::Both, Gosub_Statement},
     {token(High),               Hooks::Both, High_Statement},

@@ -3,6 +3,8 @@
 // floating constant folds in single precision, and anything else is parsed
 // into one operator-generator call per binary operation.
 #include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/expression_state.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -31,6 +33,9 @@ void load_folded_float(CompileContext& ctx, float x) {
 
 void Compile_Expression(CompileContext& ctx, const Operand& dest) {
   auto& ex = ctx.expr;
+  const Nesting_Level level(ctx, ex.Expression_Depth, kMaxExpressionNesting,
+                            Error_Code::Expression_Nested_Too_Deep);
+  if (!level.entered()) return;
   const int32_t saved_temp_depth = ctx.sym.Temp_Variable_Depth;
   // A nested expression (a function's argument) starts above every
   // temporary its enclosing expression still holds.

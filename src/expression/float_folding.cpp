@@ -73,6 +73,9 @@ float Float_Eval_Operand(CompileContext& ctx) {
 
 float Float_Eval_Factor(CompileContext& ctx) {
   if (ctx.expr.Parse_Char != '(') return Float_Eval_Operand(ctx);
+  const Nesting_Level level(ctx, ctx.expr.Expression_Depth, kMaxExpressionNesting,
+                            Error_Code::Expression_Nested_Too_Deep);
+  if (!level.entered()) return 0;
   Expect_Char(ctx, '(');
   const float v = Float_Eval_Shift(ctx);
   Expect_Char(ctx, ')');

@@ -43,6 +43,9 @@ uint32_t Const_Operand(CompileContext& ctx) {
 
 uint32_t Const_Factor(CompileContext& ctx) {
   if (ctx.expr.Parse_Char != '(') return Const_Operand(ctx);
+  const Nesting_Level level(ctx, ctx.expr.Expression_Depth, kMaxExpressionNesting,
+                            Error_Code::Expression_Nested_Too_Deep);
+  if (!level.entered()) return 0;
   Expect_Char(ctx, '(');
   const uint32_t v = Const_Shift(ctx);
   Expect_Char(ctx, ')');

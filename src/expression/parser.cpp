@@ -183,6 +183,9 @@ void Parse_Factor(CompileContext& ctx) {
   // The sign is this factor's own: the factors inside a group reset Sign_Char.
   const char sign = Read_Leading_Sign(ctx);
   if (ex.Parse_Char == '(') {
+    const Nesting_Level level(ctx, ex.Expression_Depth, kMaxExpressionNesting,
+                              Error_Code::Expression_Nested_Too_Deep);
+    if (!level.entered()) return;
     const uint32_t index = ex.Expr_Operand_Index;
     Expect_Char(ctx, '(');
     Parse_Shift(ctx);

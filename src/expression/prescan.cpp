@@ -2,6 +2,7 @@
 // nothing, counts the operands and notes what kinds they are, then puts the
 // scan position back.
 #include "state/context.h"
+#include "state/expression_state.h"
 #include "emit/number_literals.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
@@ -20,6 +21,26 @@ constexpr int32_t kNotConstant = -1;
 void prescan_shift(CompileContext& ctx);
 
 void record(CompileContext& ctx, int32_t k) { ctx.expr.Prescan_Operand_Kinds.push_back(k); }
+
+// One level deeper, on the parser's count; at the limit the prescan goes no
+// deeper and reports nothing: the parser refuses the same level.
+class Prescan_Level {
+ public:
+  explicit Prescan_Level(CompileContext& ctx)
+      : depth_(ctx.expr.Expression_Depth), entered_(depth_ < kMaxExpressionNesting) {
+    if (entered_) ++depth_;
+  }
+  ~Prescan_Level() {
+    if (entered_) --depth_;
+  }
+  Prescan_Level(const Prescan_Level&) = delete;
+  Prescan_Level& operator=(const Prescan_Level&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  uint32_t& depth_;
+  bool entered_;
+};
 
 // "[index]" after an array name; its operands are not counted.
 void skip_array_index(CompileContext& ctx) {
@@ -94,6 +115,11 @@ void prescan_factor(CompileContext& ctx) {
     Expect_Char(ctx, ex.Sign_Char);
   }
   if (ex.Parse_Char == '(') {
+    const Prescan_Level level(ctx);
+    if (!level.entered()) {
+      skip_group(ctx);
+      return record(ctx, kNotConstant);
+    }
     Expect_Char(ctx, '(');
     prescan_shift(ctx);
     Expect_Char(ctx, ')');
@@ -172,6 +198,8 @@ int Count_Expression_Operands(CompileContext& ctx) {
 
 int Count_Sub_Expression(CompileContext& ctx) {
   auto& ex = ctx.expr;
+  const Prescan_Level level(ctx);
+  if (!level.entered()) return 1;
   const uint32_t index = ex.Expr_Operand_Index;
   const size_t kinds = ex.Prescan_Operand_Kinds.size();
   const bool nested = ex.Prescan_Nested_Call;

@@ -4,9 +4,12 @@
 #include "emit/core_target.h"
 #include "operators/operator_unit.h"
 
+#include <string_view>
+
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/expression_state.h"
 #include "state/symbol_tables.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/operand_lookup.h"
@@ -63,11 +66,41 @@ bool shares_part(CompileContext& ctx, const Operand& d, const Operand& o) {
   return overlap && !(x == y && d.width() == o.width());
 }
 
+constexpr std::string_view kPartTemporary = "KVL@PART";
+
+// A WORD or DWORD result to be built apart. The part temporary itself is
+// never one: no operand is a piece of it, whatever the provisional
+// addresses of the early passes say, so a member running into it (or a
+// member it calls) cannot ask for it again.
+bool builds_apart(CompileContext& ctx, const Operation_Key& key, const Operand& l,
+                  const Operand& r, const Operand& d) {
+  if (key.result != Tag::WD && key.result != Tag::DW) return false;
+  if (d.name == kPartTemporary) return false;
+  return shares_part(ctx, d, l) || shares_part(ctx, d, r);
+}
+
 // Where such a result is built: "KVL@PART" and its parts to the width.
 Operand part_temporary(CompileContext& ctx, const Operation_Key& key) {
-  const Operand t = Operand_For(key.result, "KVL@PART");
+  const Operand t = Operand_For(key.result, std::string(kPartTemporary));
   for (int i = 0; i < t.width(); ++i) Declare_System_Variable(ctx, t.byte(i));
   return t;
+}
+
+void run_own(CompileContext& ctx, const Unit& unit, const Row& row, const Operation_Key& key,
+             const Operand& l, const Operand& r, const Operand& d) {
+  Member m(ctx, unit, key, l, r, d);
+  row.code_on(Core_Target(ctx).number)(m);
+}
+
+// The member into the part temporary, then the temporary into D. The
+// member runs directly, not through Run_Member: this guard never re-enters.
+void run_own_apart(CompileContext& ctx, const Unit& unit, const Row& row,
+                   const Operation_Key& key, const Operand& l, const Operand& r,
+                   const Operand& d) {
+  const Operand t = part_temporary(ctx, key);
+  run_own(ctx, unit, row, key, l, r, t);
+  if (key.result == Tag::WD) return Move_Word_To_Word(ctx, t.name, d.name);
+  Move_Dword_To_Dword(ctx, t.name, d.name);
 }
 
 }  // namespace
@@ -115,6 +148,9 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest) {
   const UnitProperties& p = unit.properties();
   const Row& row = unit.member(key);
+  const Nesting_Level level(ctx, ctx.expr.Member_Depth, kMaxMemberNesting,
+                            Error_Code::Members_Nested_Too_Deep);
+  if (!level.entered()) return;
   const Operand l = Operand_For(key.left, left.name, left.bit);
   const Operand r = Operand_For(key.right, right.name, right.bit);
   const Operand d = Operand_For(key.result, key.result == Tag::WR ? "" : dest.name, dest.bit);
@@ -126,21 +162,12 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
     case Shape::None:
       Report_Error(ctx, Error_Code::Text, "Internal compiler error: no member " + Member_Name(p.id, key));
       return;
-    case Shape::Own: {
+    case Shape::Own:
       // Members order their reads for a destination at an operand's
       // address; one that shares only part of an operand's bytes gets the
       // result built apart, every operand byte read before it is written.
-      if ((key.result == Tag::WD || key.result == Tag::DW) &&
-          (shares_part(ctx, d, l) || shares_part(ctx, d, r))) {
-        const Operand t = part_temporary(ctx, key);
-        Run_Member(ctx, unit, key, l, r, t);
-        if (key.result == Tag::WD) return Move_Word_To_Word(ctx, t.name, d.name);
-        return Move_Dword_To_Dword(ctx, t.name, d.name);
-      }
-      Member m(ctx, unit, key, l, r, d);
-      row.code_on(Core_Target(ctx).number)(m);
-      return;
-    }
+      if (builds_apart(ctx, key, l, r, d)) return run_own_apart(ctx, unit, row, key, l, r, d);
+      return run_own(ctx, unit, row, key, l, r, d);
     case Shape::W_Form: {
       Member m(ctx, unit, key, l, r, d);
       m.w_form().store_result();

@@ -190,7 +190,7 @@ class Unit {
 // constant's value is read from its text; a WR destination has no name. A
 // WORD or DWORD destination that shares only part of an operand's bytes
 // (D = X + D.LOWWORD) has an own-code member's result built in "KVL@PART"
-// and copied over.
+// and copied over; "KVL@PART" itself is never such a destination.
 void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest);
 

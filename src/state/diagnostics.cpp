@@ -61,6 +61,15 @@ std::string Error_Message(Error_Code code, const std::string& text) {
     case Array_Too_Small:
       return "BYTE array too small for possible conversion. At least " + text +
              " elements required";
+    case Blocks_Nested_Too_Deep:
+      return "Blocks nested too deeply. At most " + text +
+             " IF, WHILE, REPEAT and FOR blocks can be open at once";
+    case Expression_Nested_Too_Deep:
+      return "Expression nested too deeply. At most " + text +
+             " levels of parentheses, functions and array indexes";
+    case Members_Nested_Too_Deep:
+      return "Internal compiler error: operator members calling each other more than " + text +
+             " deep";
     case Bare:
     case Own_Line: return {};
   }
@@ -87,6 +96,17 @@ void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {
 
 void Report_Statement_Not_Supported_Yet(CompileContext& ctx) {
   Report_Not_Supported_Yet(ctx, ctx.Statement_Word);
+}
+
+Nesting_Level::Nesting_Level(CompileContext& ctx, uint32_t& depth, uint32_t limit,
+                             Error_Code code)
+    : depth_(depth), entered_(depth < limit) {
+  if (entered_) ++depth_;
+  else Report_Error(ctx, code, std::to_string(limit));
+}
+
+Nesting_Level::~Nesting_Level() {
+  if (entered_) --depth_;
 }
 
 void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text) {

@@ -58,6 +58,10 @@ enum class Error_Code : uint8_t {
   Str_Length_Constant = 27,
   End_Quote_Missing = 32,
   Array_Too_Small = 33,
+  // The text of these three is the limit.
+  Blocks_Nested_Too_Deep = 34,
+  Expression_Nested_Too_Deep = 35,
+  Members_Nested_Too_Deep = 36,
 };
 
 // How a warning is worded.
@@ -80,6 +84,24 @@ void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name);
 void Report_Statement_Not_Supported_Yet(CompileContext& ctx);
 // The standard wording of an error code.
 std::string Error_Message(Error_Code code, const std::string& text);
+
+// One level of a recursion the compiler bounds: a block statement with its
+// body, a parenthesised group or nested expression, an operator member
+// running another. Past the limit the level is refused with the code's
+// error (the limit as its text) at the current line, and the caller
+// compiles nothing of it.
+class Nesting_Level {
+ public:
+  Nesting_Level(CompileContext& ctx, uint32_t& depth, uint32_t limit, Error_Code code);
+  ~Nesting_Level();
+  Nesting_Level(const Nesting_Level&) = delete;
+  Nesting_Level& operator=(const Nesting_Level&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  uint32_t& depth_;
+  bool entered_;
+};
 
 // Sets Warnings_Flag in every pass, records in pass 4 only.
 void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text);

@@ -101,6 +101,11 @@ struct ExpressionState {
   OperationRecords Ops;
   std::vector<Operand> Operand_Stack;
   std::vector<ExpressionContext> Saved_Contexts;
+  // Recursion depths (Nesting_Level): expressions, their parenthesised
+  // groups and nested expressions (function arguments, array indexes);
+  // operator members running other members.
+  uint32_t Expression_Depth = 0;
+  uint32_t Member_Depth = 0;
 
   // Test seams: when set, service calls go to the hook first, and members
   // come from this registry instead of the default one.
@@ -112,6 +117,14 @@ struct ExpressionState {
 inline constexpr uint32_t kFirstExpressionTemp = 7;
 inline constexpr uint32_t kLastExpressionTemp = 12;
 inline constexpr uint32_t kOperandStackSize = 20;
+// Expression levels open at once: the expression itself, each "(" group and
+// each expression compiled inside another. A line of 250 characters could
+// open some 120 of them.
+inline constexpr uint32_t kMaxExpressionNesting = 32;
+// Members running members: swaps, narrowings, widenings, a FLOAT unit's
+// integer member, a member built apart. Each chain is a few levels.
+inline constexpr uint32_t kMaxMemberNesting = 16;
+
 // Texts of operands are variable-name sized.
 inline constexpr size_t kMaxOperandTextLength = 34;
 

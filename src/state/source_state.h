@@ -36,7 +36,14 @@ struct LineState {
   // statements compile their bodies. The loops set them when they run.
   int (*Compile_Lines)(CompileContext&) = nullptr;
   StatementHandler Compile_Statements = nullptr;
+  // Block statements open around this one (Nesting_Level).
+  uint32_t Block_Depth = 0;
 };
+
+// Blocks open at once, each a recursion of the line loop; a block begun on
+// the line of an earlier block's end compiles inside that block's statement
+// and counts as one more.
+inline constexpr uint32_t kMaxBlockNesting = 64;
 
 // The scanner's cursor over the current statement line.
 struct ScannerState {

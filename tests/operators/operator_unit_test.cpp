@@ -190,4 +190,55 @@ TEST_F(PropertiesOnly, RoutineFormAndRefusal) {
             std::string::npos);
 }
 
+// A destination over part of an operand gets the member's result in
+// "KVL@PART", copied over after. Here the temporary itself lies across the
+// operands too, as the provisional addresses of the early passes can put
+// it: it is still where the result is built, once.
+class PartTemporary : public emitter_test::EmitterTest {
+ protected:
+  void SetUp() override {
+    core(14);
+    ctx.dev.Ram_Capacity = 4096;
+    reg("STATUS", 3);
+    uint32_t a = 0x20;
+    for (const char* n : {"BY", "DA", "DAH", "DAHH", "DAHHH"}) reg(n, a++);
+    // DB over DA's high word, KVL@PART over both; WB over WA's high byte.
+    a = 0x23;
+    for (const char* n : {"DB", "DBH", "DBHH", "DBHHH"}) reg(n, a++);
+    a = 0x22;
+    for (const char* n : {"KVL@PART", "KVL@PARTH", "KVL@PARTHH", "KVL@PARTHHH"}) reg(n, a++);
+    a = 0x30;
+    for (const char* n : {"WA", "WAH"}) reg(n, a++);
+    a = 0x31;
+    for (const char* n : {"WB", "WBH"}) reg(n, a++);
+  }
+};
+
+TEST_F(PartTemporary, ResultBuiltApartOnce) {
+  struct Case {
+    const Unit& (*unit)();
+    Operation_Key key;
+    const char *left, *right, *dest;
+    Lines copy;
+  };
+  const Case cases[] = {
+      {Integer_addition, BTDWDW, "BY", "DA", "DB",
+       {"\tMovfw KVL@PARTHHH", "\tMovwf DBHHH", "\tMovfw KVL@PARTHH", "\tMovwf DBHH",
+        "\tMovfw KVL@PARTH", "\tMovwf DBH", "\tMovfw KVL@PART", "\tMovwf DB"}},
+      {Integer_or, WDBTWD, "WA", "BY", "WB",
+       {"\tMovfw KVL@PARTH", "\tMovwf WBH", "\tMovfw KVL@PART", "\tMovwf WB"}},
+  };
+  for (const Case& c : cases) {
+    Run_Member(ctx, c.unit(), c.key, Operand_For(c.key.left, c.left),
+               Operand_For(c.key.right, c.right), Operand_For(c.key.result, c.dest));
+    const Lines lines = take();
+    ASSERT_GT(lines.size(), c.copy.size()) << c.dest;
+    const size_t member = lines.size() - c.copy.size();
+    EXPECT_EQ(Lines(lines.begin() + member, lines.end()), c.copy) << c.dest;
+    for (size_t i = 0; i < member; ++i)
+      EXPECT_EQ(lines[i].find(c.dest), std::string::npos) << c.dest << ": " << lines[i];
+    EXPECT_NE(lines[member - 1].find("KVL@PART"), std::string::npos) << c.dest;
+  }
+}
+
 }  // namespace
