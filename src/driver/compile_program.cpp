@@ -90,19 +90,12 @@ bool write_library(CompileContext& ctx) {
   };
   switch (ctx.dev.Device_Core) {
     case 12: {
-      uint32_t n = Write_Library_12(ctx);
-      if (n > 256)
-        return over_limit("The Library has exceeded the first 256 bytes of memory by " +
-                          std::to_string(n - 256) +
-                          " Words. Reduce the amount of commands, or switch to a 14-bit device.");
+      if (auto error = Library_Size_Error(12, Write_Library_12(ctx))) return over_limit(*error);
       break;
     }
     case 14: {
       ctx.drv.Float_Library_High = false;
-      uint32_t n = Write_Library_14(ctx);
-      if (n > 2048)
-        return over_limit("The Library has exceeded PAGE 0 by " + std::to_string(n - 2048) +
-                          " Words. Reduce the amount of commands, or switch to a 16-bit device.");
+      if (auto error = Library_Size_Error(14, Write_Library_14(ctx))) return over_limit(*error);
       if (ctx.drv.Float_Library_High)
         Report_Warning(ctx, Warning_Kind::Bare, "Floating point library located in high memory");
       break;

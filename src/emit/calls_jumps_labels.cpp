@@ -180,6 +180,20 @@ void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
   Emit_Asm_Line(ctx, label);
 }
 
+namespace {
+
+// After an Org that moves code up: an assembly error when `end` lies past
+// program memory, where gpasm would only warn.
+void past_end_check(CompileContext& ctx, const std::string& end) {
+  const int32_t words = ctx.dev.Program_Memory_Size;
+  if (words <= 0) return;
+  Emit_Asm_Line(ctx, "\tif (" + end + " > " + std::to_string(words) + ")");
+  Emit_Asm_Line(ctx, "\terror \"Table moved past the end of program memory\"");
+  Emit_Asm_Line(ctx, "\tendif");
+}
+
+}  // namespace
+
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
   const std::string label = "so@lb" + std::to_string(ctx.counters.Label_Counter++);
   if (Core_Target(ctx).byte_addressed) {
@@ -192,6 +206,7 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
     Emit_Asm_Line(ctx, "\tif($ >> 8) != (($ + " + count + ") >> 8)");
     Emit_Goto(ctx, label);
     Emit_Asm_Line(ctx, "\tOrg (($ + 255) & 65280)");
+    past_end_check(ctx, "($ + " + count + ")");
   }
   Emit_Asm_Line(ctx, label);
   Emit_Asm_Line(ctx, "\tendif");
@@ -200,6 +215,7 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
 void Emit_Align_512(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tif(($ & 256) != 0)");
   Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
+  past_end_check(ctx, "($ + 1)");
   Emit_Asm_Line(ctx, "\tendif");
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kestra {
 
@@ -12,6 +14,11 @@ struct CompileContext;
 uint32_t Write_Library_12(CompileContext& ctx);
 uint32_t Write_Library_14(CompileContext& ctx);
 uint32_t Write_Library_18(CompileContext& ctx);
+
+// The error line for a library of `words` words that does not fit where
+// the core needs it (the 12-bit core's first 256 words, the 14-bit core's
+// page 0); nothing when it fits or the core has no limit.
+std::optional<std::string> Library_Size_Error(int core, uint32_t words);
 
 // Declares the system variables that the routine blocks the library will
 // write name, as the requests stand: after the statements of the pass

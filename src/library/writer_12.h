@@ -1,19 +1,92 @@
-// The 12-bit library writer. It writes the minimal frame still; its order
-// holds the rows whose relations the order itself depends on, which the
-// routine blocks join as they are written.
+// The 12-bit library writer: its state while one library file is written
+// and its routine blocks, grouped by file. Only the library writer (and its
+// tests) include this header.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "library/routine_selection.h"
 
 namespace kestra {
 
-class Writer12 : public RoutineWriter {
- public:
-  using RoutineWriter::RoutineWriter;
+// A port whose direction register the library keeps a RAM copy of: "A",
+// "B" or "C", with the decimal addresses of the port and the shadow.
+struct ShadowPort {
+  std::string letter;
+  std::string port;    // PORTx's address (GPIO counts as port B)
+  std::string shadow;  // TRISx's address
 };
 
+class Writer12 : public RoutineWriter {
+ public:
+  // Names INDF, PCL, STATUS and FSR as registers and takes the device's
+  // program memory size.
+  Writer12(CompileContext& ctx, LibraryFile& file);
+
+  uint32_t Memory = 0;    // program words (M)
+  uint32_t Ms_Delay = 0;  // 1000 - 36 / XTAL
+  // The shadowed ports in the order A, B, C; filled with the system
+  // variables' addresses.
+  std::vector<ShadowPort> ports;
+  std::string Option_Shadow;  // OPTION_REG's address
+  bool Clear_Bpf_At_Start = false;
+  bool Sleep_Code_Written = false;
+  // The GOSUB stack's first entry and pointer, from the equates.
+  std::string Stack_Start, Stack_Pointer;
+
+  // Names the system variables the routines use that the table holds, and
+  // the shadowed ports.
+  void look_up_system_addresses();
+  // "clrwdt" with WATCHDOG, else "nop".
+  std::string fill() const;
+};
+
+// The library's order, from the first routine block to the common exit.
 std::span<const RoutineBlock<Writer12>> Routine_Order_12();
+
+// Write_Library_12 into a file the caller opened; the writer keeps what
+// was written (the blocks and their words, the labels).
+uint32_t Write_Library_12(Writer12& w);
+
+// ---- library_12_header.cpp -------------------------------------------------------
+// Everything from "LIST" to the TRISIO define.
+void Write_Header_12(Writer12& w);
+
+// ---- macros_12.cpp ------------------------------------------------------------------
+// The 29 macros, in their fixed order.
+void Write_Macros_12(Writer12& w);
+
+// ---- ram_clear_12.cpp ---------------------------------------------------------------
+void Write_cl_r_12(Writer12& w);
+void Write_rn_dm_12(Writer12& w);
+
+// ---- delays_12.cpp --------------------------------------------------------------------
+void Write_dl_ms_12(Writer12& w);
+// Reports a crystal without a microsecond body and stops the writer.
+void Write_dl_us_12(Writer12& w);
+
+// ---- pin_state_12.cpp ------------------------------------------------------------------
+void Write_l_kl_12(Writer12& w);
+void Write_p_gen_12(Writer12& w);
+void Write_p_gen2_12(Writer12& w);
+void Write_t_gl_12(Writer12& w);
+void Write_c_pin_12(Writer12& w);
+void Write_c_bt_12(Writer12& w);
+void Write_high_n_12(Writer12& w);
+void Write_b_hi_12(Writer12& w);
+void Write_low_n_12(Writer12& w);
+void Write_b_lo_12(Writer12& w);
+void Write_input_12(Writer12& w);
+void Write_i_bi_12(Writer12& w);
+void Write_output_12(Writer12& w);
+void Write_out_t_12(Writer12& w);
+void Write_o_bi_12(Writer12& w);
+void Write_i_nt_12(Writer12& w);
+
+// ---- gosub_12.cpp ---------------------------------------------------------------------------
+void Write_go_sub_12(Writer12& w);
 
 }  // namespace kestra

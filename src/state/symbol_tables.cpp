@@ -90,6 +90,11 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Macro_Table.clear();
+  ctx.sym.Flow_Events.clear();
+}
+
+void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label) {
+  if (ctx.drv.Compile_Pass == 2) ctx.sym.Flow_Events.push_back({mark, label});
 }
 
 void Reset_Symbol_Pass_State(CompileContext& ctx) { ctx.sym.Temp_Variable_Depth = 0; }

@@ -77,6 +77,14 @@ struct MacroEntry {
   Kind Macro_Return_Type = kind::NONE;  // BYTE, WORD, DWORD, FLOAT or none
 };
 
+// Labels, RETURNs and GOSUBs in source order, gathered in pass 2: how deep
+// GOSUBs nest, as far as the program text shows it.
+enum class FlowMark : uint8_t { Label, Return, Gosub };
+struct FlowEvent {
+  FlowMark mark;
+  std::string label;  // the label placed, or the GOSUB's target
+};
+
 struct SymbolTables {
   // Variable table, rebuilt in passes 1 to 3 and kept into pass 4.
   std::vector<Var_Record> Var_Records;
@@ -92,6 +100,7 @@ struct SymbolTables {
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
+  std::vector<FlowEvent> Flow_Events;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;
@@ -133,6 +142,8 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name);
 // 1 when the label table holds name, -1 otherwise (always in pass 1).
 int Find_Label(CompileContext& ctx, bool report, const std::string& name);
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
+// Notes a label, RETURN or GOSUB in pass 2.
+void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label = "");
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
 // True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);

@@ -268,3 +268,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return guard_name(info.param); });
 
 }  // namespace
+
+// A table or jump target that the guard would move past the end of program
+// memory is an assembly error, not code gpasm only warns about.
+namespace {
+
+class PastTheEnd : public emitter_test::EmitterTest {
+ protected:
+  sim::AsmResult assemble(const std::string& processor, uint32_t origin) {
+    std::string text = "\tlist p=" + processor + ", r=dec\n\torg " + std::to_string(origin) + "\n";
+    for (const auto& l : take()) text += l + "\n";
+    text += "\tretlw 0\n\tend\n";
+    testing_support::Write_File(dir.path() / "guard.asm", text);
+    return sim::assemble(dir.path() / "guard.asm", "");
+  }
+  sim::TempDir dir;
+};
+
+TEST_F(PastTheEnd, TableGuardOn12BitCore) {
+  core(12, 0, 1);
+  ctx.dev.Program_Memory_Size = 512;
+  kestra::Emit_Table_Page_Guard(ctx, "10");
+  EXPECT_TRUE(assemble("12c508", 0xF8).ok);  // moved to 0x100: fits
+  kestra::Emit_Table_Page_Guard(ctx, "10");
+  sim::AsmResult r = assemble("12c508", 0x1F8);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.errors.find("Table moved past the end of program memory"), std::string::npos)
+      << r.errors;
+}
+
+TEST_F(PastTheEnd, AlignmentOn14BitCore) {
+  core(14);
+  ctx.dev.Program_Memory_Size = 1024;
+  kestra::Emit_Align_512(ctx);
+  EXPECT_TRUE(assemble("16f84a", 0x100).ok);  // moved to 0x200: fits
+  kestra::Emit_Align_512(ctx);
+  EXPECT_FALSE(assemble("16f84a", 0x300).ok);
+}
+
+}  // namespace

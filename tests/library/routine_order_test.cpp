@@ -32,7 +32,7 @@ TEST(RoutineOrder, FourteenBitKeepsTheRules) {
 }
 
 TEST(RoutineOrder, TwelveBitKeepsTheRules) {
-  const auto faults = Order_Faults(Routine_Order_12(), Rows::Some);
+  const auto faults = Order_Faults(Routine_Order_12(), Rows::Complete);
   EXPECT_TRUE(faults.empty()) << join(faults);
 }
 

@@ -179,6 +179,8 @@ TEST_F(DeviceStatements, RefusalsByCore) {
   EXPECT_EQ(report(),
             (Lines{"ERROR", error(2, "INTERRUPTS not supported with 12-bit core devices"),
                    error(3, "LOW PRIORITY INTERRUPTS not supported with 12-bit core devices")}));
+  ASSERT_FALSE(compile({"DEVICE 12C508", "SET_OSCCAL"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Calibration value Missing")}));
 }
 
 TEST_F(DeviceStatements, OrgAndContextRestore) {

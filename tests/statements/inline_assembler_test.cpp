@@ -88,11 +88,11 @@ TEST_F(InlineAssembler, TwelveBitCore) {
                            "\tDecf XV,F", "\tDecfsz XV,F", "\tGoto HERE", "\tMovlw 1",
                            "\tSubwf XV,F", "\tBtfsc STATUS,0", "\tGoto HERE", "\tBtfss 3,2",
                            "HERE", "Pb@lb2", "\tGoto Pb@lb2"}));
-  EXPECT_EQ(report(), (Lines{"12C508,14,4,", warning(5, "BZ is a two part mnemonic"),
+  EXPECT_EQ(report(), (Lines{"12C508,19,4,", warning(5, "BZ is a two part mnemonic"),
                              warning(6, "SETF is a two part mnemonic"),
                              warning(7, "DJNZ is a multi instruction macro"),
                              warning(8, "DJC is a multi instruction macro"),
-                             "\tPROGRAM COMPILED WITH WARNINGS. 14 Words used",
+                             "\tPROGRAM COMPILED WITH WARNINGS. 19 Words used",
                              "\t4 Variables used in the 12C508 from a possible 25",
                              "\tTHERE ARE WARNINGS!"}));
 }

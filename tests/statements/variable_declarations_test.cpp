@@ -186,7 +186,7 @@ TEST_F(Declarations, The12C508KeepsItsShadowRegistersFirstAndTakesDwordsByVar) {
                                    "_YH Equ 22", "_YHH Equ 23", "_YHHH Equ 24",
                                    "\t#Define FLAG _B#VR1,0", "\t#Define LED GPIO,1",
                                    "\t#Define LIMIT 10"}));
-  EXPECT_EQ(report(), (Lines{"12C508,0,18,", "\tPROGRAM COMPILED OK. 0 Words used",
+  EXPECT_EQ(report(), (Lines{"12C508,5,18,", "\tPROGRAM COMPILED OK. 5 Words used",
                              "\t18 Variables used in the 12C508 from a possible 25"}));
 }
 

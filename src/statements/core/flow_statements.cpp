@@ -1,7 +1,13 @@
 // GOTO, CALL and SCALL, GOSUB and POKE.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
+#include "target/core_target.h"
 #include "emit/instructions.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -38,6 +44,50 @@ std::string text_to_close(Ctx& ctx) {
 bool declared(Ctx& ctx, const char* name) {
   std::string n = name;
   return Find_Variable(ctx, false, n).has_value();
+}
+
+// Entries of the 12-bit core's GOSUB stack in RAM (S@ST to S@ST3).
+constexpr int kGosubStackEntries = 4;
+
+// How many stack entries a GOSUB to `target` takes, as far as the program
+// text shows it: a subroutine runs from its label to its first RETURN and
+// on through the labels that are no GOSUB target; a GOSUB in it nests one
+// deeper. Recursion is not counted; what the text hides is left to the run
+// time, where a push onto a full stack is dropped.
+int gosub_depth(const Ctx& ctx, const std::string& target) {
+  const auto& events = ctx.sym.Flow_Events;
+  std::set<std::string> targets;
+  for (const auto& e : events)
+    if (e.mark == FlowMark::Gosub) targets.insert(e.label);
+  std::map<std::string, std::vector<std::string>> calls;
+  std::string current;
+  bool returned = false;
+  for (const auto& e : events) {
+    switch (e.mark) {
+      case FlowMark::Label:
+        if (targets.contains(e.label)) {
+          current = e.label;
+          returned = false;
+        } else if (returned) {
+          current.clear();
+        }
+        break;
+      case FlowMark::Return: returned = true; break;
+      case FlowMark::Gosub:
+        if (!current.empty() && !returned) calls[current].push_back(e.label);
+        break;
+    }
+  }
+  std::set<std::string> open;
+  auto depth = [&](auto& self, const std::string& t) -> int {
+    if (open.contains(t)) return 0;
+    open.insert(t);
+    int deepest = 0;
+    for (const auto& callee : calls[t]) deepest = std::max(deepest, self(self, callee));
+    open.erase(t);
+    return 1 + deepest;
+  };
+  return depth(depth, target);
 }
 
 // GOSUB with a DEBUG_STACK declared: the return address is kept in the
@@ -139,7 +189,11 @@ void Gosub_Statement(CompileContext& ctx) {
   const std::string label = ctx.scan.Current_Word;
   if (label.empty()) return Report_Error(ctx, Message::Label_Name_Missing_Incorrect_Gosub_Command);
   Find_Label(ctx, true, label);
-  if (ctx.dev.Device_Core == 12) {
+  Record_Flow_Event(ctx, FlowMark::Gosub, label);
+  if (Core_Target(ctx).software_return_stack) {
+    if (ctx.drv.Compile_Pass >= 3 && gosub_depth(ctx, label) > kGosubStackEntries)
+      return Report_Error(ctx, Error_Code::Text,
+                          "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack");
     // Two hardware stack levels only: the library's GOSUB macro keeps the
     // return on a stack in RAM.
     for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})

@@ -85,8 +85,9 @@ void Set_Osccal_Statement(CompileContext& ctx) {
     lib.Osccal_At_2047 = size >= 2048;
     return;
   }
+  // Without the value the start-up code would store whatever W holds.
   Peek_Word(ctx);
-  if (ctx.scan.Current_Word.empty()) return;
+  if (ctx.scan.Current_Word.empty()) return Report_Error(ctx, Error_Code::Missing, "Calibration value");
   // Consumed, so that a statement after ":" is compiled.
   Read_Operand_Word(ctx);
   lib.Osccal_Value = Parse_Number(ctx, ctx.scan.Current_Word) & 255;

@@ -1,7 +1,7 @@
 ' Variables placed AT addresses at the start of RAM, where the compiler's
 ' own variables and the program's others are placed too: these go round
 ' the AT bytes, a WORD kept whole.
-' sim: device 16F84 18F452
+' sim: device 16F84 18F452 12C508 16F505
 ' sim: cycles 20000
 ' sim: expect V0 = 1
 ' sim: expect V1 = 4

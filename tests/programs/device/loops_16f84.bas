@@ -1,6 +1,6 @@
 ' Loop mnemonics on a one-page device: DJNZ and IJNZ skip over a Goto;
 ' the others count through W or in place and jump on a STATUS flag.
-' sim: device 16F84
+' sim: device 16F84 12C508 16F505
 ' sim: cycles 20000
 ' sim: expect SUM = 10
 ' sim: expect UPS = 6

@@ -1,6 +1,6 @@
 ' A divisor that is the constant 0 is a compile-time error, for "/" and
 ' for "//", also where the dividend is a constant.
-' sim: device 16F84 18F452
+' sim: device 16F84 18F452 12C508 16F505
 ' sim: expect_fail
 ' sim: expect_error "Line [13]"
 ' sim: expect_error "Line [14]"
