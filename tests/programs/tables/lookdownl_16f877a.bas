@@ -1,6 +1,7 @@
 ' LOOKDOWNL with each relation, without one, with variable, BIT and label
 ' items, and with BYTE, WORD, DWORD, BIT, constant, expression and
 ' value-function search values; no match leaves the destination as it was.
+' An 85-entry table that straddles the 2K-word page boundary.
 ' sim: device 16F877A
 ' sim: waits 18F452
 ' sim: expect P1 = 0
@@ -17,6 +18,10 @@
 ' sim: expect P12 = 1
 ' sim: expect P13 = 9
 ' sim: expect P14 = 2
+' sim: expect Q1 = 0
+' sim: expect Q2 = 40
+' sim: expect Q3 = 84
+' sim: expect Q4 = 255
 DEVICE 16F877A
 DIM X AS WORD
 DIM B AS BYTE
@@ -38,6 +43,12 @@ DIM P11 AS BYTE
 DIM P12 AS BYTE
 DIM P13 AS BYTE
 DIM P14 AS WORD
+DIM WI AS WORD
+DIM R AS BYTE
+DIM Q1 AS BYTE
+DIM Q2 AS BYTE
+DIM Q3 AS BYTE
+DIM Q4 AS BYTE
 X = 250
 LOOKDOWNL X, < [100, 200, 300], P1
 LOOKDOWNL X, >= [100, 200, 300], P2
@@ -63,5 +74,34 @@ P13 = 9
 LOOKDOWNL X + 1, = [1000, 2000], P13
 B = 1
 P14 = LOOKDOWNL LOOKUP B, [10, 20], [5, 10, 20]
+WI = 1000
+R = 255
+GOSUB LDL
+Q1 = R
+WI = 1040
+R = 255
+GOSUB LDL
+Q2 = R
+WI = 1084
+R = 255
+GOSUB LDL
+Q3 = R
+WI = 999
+R = 255
+GOSUB LDL
+Q4 = R
+GOTO test_done
+ASM
+	goto pad_f
+	Org 0x7E0
+pad_f
+ENDASM
+LDL:
+LOOKDOWNL WI, [1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, _
+1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, _
+1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059, _
+1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068, 1069, 1070, 1071, 1072, 1073, 1074, 1075, 1076, 1077, 1078, 1079, _
+1080, 1081, 1082, 1083, 1084], R
+RETURN
 test_done:
 STOP
