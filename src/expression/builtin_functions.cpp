@@ -21,7 +21,7 @@ using W = TempWidth;
 
 // In the parser's order of testing. VAL takes "(array, DEC|HEX|BIN)", which
 // the prescan steps over as one group.
-const std::array<BuiltinFunction, 27> kFunctions = {{
+const std::array<BuiltinFunction, 31> kFunctions = {{
     {"SIN", W::Byte, KESTRA_FUNCTION(Sin_Function), 1},
     {"COS", W::Byte, KESTRA_FUNCTION(Cos_Function), 1},
     {"RANDOM", W::Byte_Math, KESTRA_COMMAND(Random_Command), 0},
@@ -49,6 +49,10 @@ const std::array<BuiltinFunction, 27> kFunctions = {{
     {"HRSIN", W::Byte, KESTRA_FUNCTION(Hrsin_Function), 0},
     {"PULSIN", W::Byte_Math, KESTRA_COMMAND(Pulsin_Command), 2},
     {"PIXEL", W::Byte, KESTRA_FUNCTION(Pixel_Function), 2},
+    {"LOOKUP", W::Byte, KESTRA_COMMAND(Lookup_Command), kKeyAndList},
+    {"LOOKUPL", W::Byte_Math, KESTRA_COMMAND(Lookupl_Command), kKeyAndList},
+    {"LOOKDOWN", W::Byte, KESTRA_COMMAND(Lookdown_Command), kKeyAndList},
+    {"LOOKDOWNL", W::Byte, KESTRA_COMMAND(Lookdownl_Command), kKeyAndList},
 }};
 const BuiltinFunction kLcdread = {"LCDREAD", W::Byte, KESTRA_FUNCTION(Lcdread_Function), 2};
 const BuiltinFunction kEread16 = {"EREAD", W::Byte, KESTRA_FUNCTION(Eread_Function_16), 1};

@@ -1,6 +1,6 @@
 ' LOOKDOWNL with each relation, without one, with variable, BIT and label
 ' items, and with BYTE, WORD, DWORD, BIT, constant, expression and
-' value-function search values; no match leaves the destination as it was.
+' value-function search values, also inside an expression; no match leaves the destination as it was.
 ' An 85-entry table that straddles the 2K-word page boundary.
 ' sim: device 16F877A
 ' sim: waits 18F452
@@ -18,6 +18,7 @@
 ' sim: expect P12 = 1
 ' sim: expect P13 = 9
 ' sim: expect P14 = 2
+' sim: expect E4 = 7
 ' sim: expect Q1 = 0
 ' sim: expect Q2 = 40
 ' sim: expect Q3 = 84
@@ -44,6 +45,7 @@ DIM P12 AS BYTE
 DIM P13 AS BYTE
 DIM P14 AS WORD
 DIM WI AS WORD
+DIM E4 AS BYTE
 DIM R AS BYTE
 DIM Q1 AS BYTE
 DIM Q2 AS BYTE
@@ -90,6 +92,7 @@ WI = 999
 R = 255
 GOSUB LDL
 Q4 = R
+E4 = 5 + LOOKDOWNL 2000, >= [100, "]", 2000]
 GOTO test_done
 ASM
 	goto pad_f

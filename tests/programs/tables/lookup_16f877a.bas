@@ -1,6 +1,6 @@
 ' LOOKUP, LOOKUPL and LOOKDOWN with constant, BYTE, WORD, DWORD, BIT,
 ' expression, value-function and array-element indexes and search values,
-' in statement and function form, into BYTE, WORD, BIT and array-element
+' in statement and function form (also inside expressions), into BYTE, WORD, BIT and array-element
 ' destinations; indexes at the last item, one past it and a WORD of 256
 ' leave the destination as it was.
 ' sim: device 16F877A 18F452
@@ -35,6 +35,9 @@
 ' sim: expect D6 = 2
 ' sim: expect D7 = 2
 ' sim: expect LA = 1
+' sim: expect E1 = 31
+' sim: expect16 E2 = 2003
+' sim: expect E3 = 12
 DEVICE 16F877A
 DIM I AS BYTE
 DIM J AS BYTE AT $A0
@@ -76,6 +79,9 @@ DIM D6 AS BYTE
 DIM D7 AS BYTE
 DIM LB AS BIT
 DIM LA AS BYTE
+DIM E1 AS BYTE
+DIM E2 AS WORD
+DIM E3 AS BYTE
 LOOKUP 2, [10, 20, 30], R1
 R2 = 77
 I = 3
@@ -144,6 +150,10 @@ J = 30
 D6 = LOOKDOWN J, [10, 20, 30]
 I = 29
 LOOKDOWN I + 1, [10, 20, 30], D7
+I = 2
+E1 = 1 + LOOKUP I, [10, 20, 30]
+E2 = 3 + LOOKUPL I - 1, [1000, 2000, 3000]
+E3 = 10 + LOOKDOWN I, ["AB", 2] * 1
 test_done:
 STOP
 TARGET:
