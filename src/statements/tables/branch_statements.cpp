@@ -154,7 +154,7 @@ void jump_into_table(Ctx& ctx, const Branch& b, const std::string& offset, int s
     Emit_Movfw(ctx, offset);
   }
   Reset_Ram_Bank(ctx);
-  Emit_Table_Page_Guard(ctx, std::to_string(scale * count_of(b)));
+  Emit_Computed_Jump_Guard(ctx, scale * count_of(b));
   Emit_Addwf_F(ctx, "PCL");
 }
 

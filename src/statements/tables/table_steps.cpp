@@ -9,6 +9,7 @@
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/keyword_table.h"
@@ -162,9 +163,21 @@ void Emit_Computed_Fetch(CompileContext& ctx, const std::string& fetch, const st
   }
   load_offset(ctx, offset);
   Reset_Ram_Bank(ctx);
-  Emit_Table_Page_Guard(ctx, std::to_string(words));
+  Emit_Computed_Jump_Guard(ctx, words);
   Emit_Addwf_F(ctx, "PCL");
   Emit_Asm_Line(ctx, table);
+}
+
+void Emit_Computed_Jump_Guard(CompileContext& ctx, int words) {
+  if (Core_Target(ctx).table_reach != TableReach::StatusPage)
+    return Emit_Table_Page_Guard(ctx, std::to_string(words));
+  const std::string label = "so@lb" + std::to_string(ctx.counters.Label_Counter++);
+  const std::string end = "($ + " + std::to_string(words) + ")";
+  Emit_Asm_Line(ctx, "\tif (($ >> 8) != (" + end + " >> 8)) || (($ & 256) != 0)");
+  Emit_Goto(ctx, label);
+  Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
+  Emit_Asm_Line(ctx, label);
+  Emit_Asm_Line(ctx, "\tendif");
 }
 
 void Load_Offset_Register(CompileContext& ctx, const std::string& reg) { Emit_Movfw(ctx, reg); }

@@ -56,6 +56,10 @@ void Call_Fetch(CompileContext& ctx, const std::string& fetch);
 void Emit_Computed_Fetch(CompileContext& ctx, const std::string& fetch, const std::string& table,
                          int words, void (*load_offset)(CompileContext&, const std::string&),
                          const std::string& offset);
+// Keeps the computed jump and the `words` words after it in one 256-word
+// block; on the 12-bit core, whose write of PCL clears bit 8 of the program
+// counter, in the lower half of a 512-word page.
+void Emit_Computed_Jump_Guard(CompileContext& ctx, int words);
 // Movfw of a register, for Emit_Computed_Fetch.
 void Load_Offset_Register(CompileContext& ctx, const std::string& reg);
 // Load_Const_To_W of a decimal text, for Emit_Computed_Fetch.
