@@ -38,6 +38,8 @@
 ' sim: expect E1 = 31
 ' sim: expect16 E2 = 2003
 ' sim: expect E3 = 12
+' sim: expect E5 = 7
+' sim: expect E6 = 4
 DEVICE 16F877A
 DIM I AS BYTE
 DIM J AS BYTE AT $A0
@@ -82,6 +84,8 @@ DIM LA AS BYTE
 DIM E1 AS BYTE
 DIM E2 AS WORD
 DIM E3 AS BYTE
+DIM E5 AS BYTE
+DIM E6 AS BYTE
 LOOKUP 2, [10, 20, 30], R1
 R2 = 77
 I = 3
@@ -154,6 +158,11 @@ I = 2
 E1 = 1 + LOOKUP I, [10, 20, 30]
 E2 = 3 + LOOKUPL I - 1, [1000, 2000, 3000]
 E3 = 10 + LOOKDOWN I, ["AB", 2] * 1
+I = 1
+IF LOOKUP I, [1, 2] = 2 THEN E5 = 7
+FOR E6 = 0 TO LOOKUP I, [3, 4]
+NEXT
+E6 = E6 - 1
 test_done:
 STOP
 TARGET:
