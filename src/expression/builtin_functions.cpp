@@ -20,7 +20,7 @@ namespace {
 
 // In the parser's order of testing. VAL takes "(array, DEC|HEX|BIN)", which
 // the prescan steps over as one group.
-const std::array<BuiltinFunction, 27> kFunctions = {{
+const std::array<BuiltinFunction, 31> kFunctions = {{
     {"SIN", kind::BYTE, KESTRA_FUNCTION(Sin_Function), 1},
     {"COS", kind::BYTE, KESTRA_FUNCTION(Cos_Function), 1},
     {"RANDOM", kind::WORD, KESTRA_COMMAND(Random_Command), 0},
@@ -48,6 +48,10 @@ const std::array<BuiltinFunction, 27> kFunctions = {{
     {"HRSIN", kind::BYTE, KESTRA_FUNCTION(Hrsin_Function), 0},
     {"PULSIN", kind::WORD, KESTRA_COMMAND(Pulsin_Command), 2},
     {"PIXEL", kind::BYTE, KESTRA_FUNCTION(Pixel_Function), 2},
+    {"LOOKUP", kind::BYTE, KESTRA_COMMAND(Lookup_Command), kKeyAndList},
+    {"LOOKUPL", kind::WORD, KESTRA_COMMAND(Lookupl_Command), kKeyAndList},
+    {"LOOKDOWN", kind::BYTE, KESTRA_COMMAND(Lookdown_Command), kKeyAndList},
+    {"LOOKDOWNL", kind::BYTE, KESTRA_COMMAND(Lookdownl_Command), kKeyAndList},
 }};
 const BuiltinFunction kLcdread = {"LCDREAD", kind::BYTE, KESTRA_FUNCTION(Lcdread_Function), 2};
 const BuiltinFunction kEread16 = {"EREAD", kind::BYTE, KESTRA_FUNCTION(Eread_Function_16), 1};

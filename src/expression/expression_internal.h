@@ -63,8 +63,10 @@ struct BuiltinFunction {
   Kind Width;
   std::string_view Handler_Name;  // as the service call names it
   ValueFunctionHandler Handler;
-  int Prescan_Arguments;  // argument expressions the prescan counts; -1: a "(...)" group
+  int Prescan_Arguments;  // argument expressions the prescan counts; -1: a "(...)" group;
+                          // kKeyAndList: one, then a "[...]" list
 };
+inline constexpr int kKeyAndList = -2;
 // The parser's function for a word; the 16-bit or 12-bit variant where the
 // core has one.
 const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::string_view word);

@@ -67,9 +67,24 @@ void skip_group(CompileContext& ctx) {
   Skip_Blanks(ctx);
 }
 
+// A lookup's list after its key: up to the "]" that closes it, quoted
+// strings stepped over whole.
+void skip_list(CompileContext& ctx) {
+  auto& ex = ctx.expr;
+  bool quoted = false;
+  while (ex.Parse_Char != '\0' && (quoted || ex.Parse_Char != ']')) {
+    if (ex.Parse_Char == '"') quoted = !quoted;
+    Expr_Next_Char(ctx);
+  }
+  Expect_Char(ctx, ']');
+}
+
 void prescan_function(CompileContext& ctx, const BuiltinFunction& fn) {
   auto& ex = ctx.expr;
-  if (fn.Prescan_Arguments < 0) {
+  if (fn.Prescan_Arguments == kKeyAndList) {
+    Count_Sub_Expression(ctx);
+    skip_list(ctx);
+  } else if (fn.Prescan_Arguments < 0) {
     skip_group(ctx);
   } else {
     for (int a = 0; a < fn.Prescan_Arguments; ++a) {

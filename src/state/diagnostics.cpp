@@ -70,6 +70,9 @@ std::string Error_Message(Error_Code code, const std::string& text) {
     case Members_Nested_Too_Deep:
       return "Internal compiler error: operator members calling each other more than " + text +
              " deep";
+    case Too_Many_Values: return "More than " + text + " values in the list";
+    case Table_Too_Long:
+      return "Table too long for a computed jump on this device. At most " + text + " items";
     case Bare:
     case Own_Line: return {};
   }

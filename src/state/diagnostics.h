@@ -66,6 +66,8 @@ enum class Error_Code : uint8_t {
   Blocks_Nested_Too_Deep = 34,
   Expression_Nested_Too_Deep = 35,
   Members_Nested_Too_Deep = 36,
+  Too_Many_Values = 37,      // the text is the limit
+  Table_Too_Long = 38,       // the text is the limit
 };
 
 // How a warning is worded.

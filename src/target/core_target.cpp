@@ -9,16 +9,19 @@ namespace {
 
 // number, instructions, banks, pages, bank limit, software return stack,
 // byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
-// latches, W a register
+// latches, W a register, table reach
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    false,               "PP4",
-                                   false, false, true, false, false};
+                                   false, false, true, false, false,
+                                   TableReach::StatusPage};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   false,                  "GPR",
-                                   true, true,    false,                  false, false};
+                                   true, true,    false,                  false, false,
+                                   TableReach::Pclath};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   true,              "GPR",
-                                   true, true,    false,             true,  true};
+                                   true, true,    false,             true,  true,
+                                   TableReach::TableRead};
 
 }  // namespace
 

@@ -24,6 +24,13 @@ enum class BankSelect : uint8_t { FsrBits, StatusBits, Movlb };
 // reach everywhere (16-bit core).
 enum class PageSelect : uint8_t { SetPage, Pclath, Long };
 
+// How a table in program memory is read at a run-time offset: a write of
+// PCL after the page bits in STATUS, reached through the library's v@g
+// (12-bit core); a write of PCL after PCLATH (14-bit core); table reads
+// through TBLPTR (16-bit core). The first two reach 256 words from the
+// computed jump.
+enum class TableReach : uint8_t { StatusPage, Pclath, TableRead };
+
 struct CoreTarget {
   int number;                // 12, 14 or 18: the core as device files and reports name it
   uint8_t instruction_set;   // CoreBit of the instruction table
@@ -52,6 +59,7 @@ struct CoreTarget {
   bool latches;
   // W is a register of the data memory (WREG), which bit instructions reach.
   bool w_register;
+  TableReach table_reach;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

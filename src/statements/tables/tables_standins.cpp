@@ -14,20 +14,6 @@ void Cdata_Statement_16(CompileContext& ctx) { Report_Statement_Not_Supported_Ye
 void Edata_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Read_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Restore_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Branch_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Branchl_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Lookup_Command(CompileContext& ctx, bool, Operand&) {
-  Report_Not_Supported_Yet(ctx, "LOOKUP");
-}
-void Lookupl_Command(CompileContext& ctx, bool, Operand&) {
-  Report_Not_Supported_Yet(ctx, "LOOKUPL");
-}
-void Lookdown_Command(CompileContext& ctx, bool, Operand&) {
-  Report_Not_Supported_Yet(ctx, "LOOKDOWN");
-}
-void Lookdownl_Command(CompileContext& ctx, bool, Operand&) {
-  Report_Not_Supported_Yet(ctx, "LOOKDOWNL");
-}
 
 void Read_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "READ"); }
 void Lread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "LREAD"); }

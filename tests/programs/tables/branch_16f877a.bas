@@ -1,0 +1,187 @@
+' BRANCH and BRANCHL by constant, BYTE, WORD, DWORD, BIT, expression and
+' array-element indexes: every label of the list reached, the last one,
+' one past it, a WORD of 256 and a constant past the list going on after
+' the statement; BRANCHL to labels far away in program memory.
+' sim: device 16F877A 18F452
+
+' sim: expect R1 = 10
+' sim: expect R2 = 11
+' sim: expect R3 = 12
+' sim: expect R4 = 99
+' sim: expect R5 = 10
+' sim: expect R6 = 11
+' sim: expect R7 = 12
+' sim: expect R8 = 99
+' sim: expect R9 = 12
+' sim: expect R10 = 99
+' sim: expect R11 = 99
+' sim: expect R12 = 12
+' sim: expect R13 = 99
+' sim: expect R14 = 11
+' sim: expect R15 = 11
+' sim: expect R16 = 11
+' sim: expect R17 = 99
+' sim: expect R18 = 12
+' sim: expect R19 = 12
+' sim: expect R20 = 11
+' sim: expect R21 = 11
+DEVICE 16F877A
+DIM I AS BYTE
+DIM R AS BYTE
+DIM WI AS WORD
+DIM DI AS DWORD
+DIM BV AS BIT
+DIM BA[3] AS BYTE
+DIM R1 AS BYTE
+DIM R2 AS BYTE
+DIM R3 AS BYTE
+DIM R4 AS BYTE
+DIM R5 AS BYTE
+DIM R6 AS BYTE
+DIM R7 AS BYTE
+DIM R8 AS BYTE
+DIM R9 AS BYTE
+DIM R10 AS BYTE
+DIM R11 AS BYTE
+DIM R12 AS BYTE
+DIM R13 AS BYTE
+DIM R14 AS BYTE
+DIM R15 AS BYTE
+DIM R16 AS BYTE
+DIM R17 AS BYTE
+DIM R18 AS BYTE
+DIM R19 AS BYTE
+DIM R20 AS BYTE
+DIM R21 AS BYTE
+I = 0
+R = 99
+GOSUB VIA_BRANCH
+R1 = R
+I = 1
+R = 99
+GOSUB VIA_BRANCH
+R2 = R
+I = 2
+R = 99
+GOSUB VIA_BRANCH
+R3 = R
+I = 3
+R = 99
+GOSUB VIA_BRANCH
+R4 = R
+I = 0
+R = 99
+GOSUB VIA_BRANCHL
+R5 = R
+I = 1
+R = 99
+GOSUB VIA_BRANCHL
+R6 = R
+I = 2
+R = 99
+GOSUB VIA_BRANCHL
+R7 = R
+I = 3
+R = 99
+GOSUB VIA_BRANCHL
+R8 = R
+
+R = 99
+GOSUB CONST2
+R9 = R
+
+R = 99
+GOSUB CONST3
+R10 = R
+WI = 256
+R = 99
+GOSUB VIA_WORD
+R11 = R
+WI = 2
+R = 99
+GOSUB VIA_WORD
+R12 = R
+WI = 256
+R = 99
+GOSUB VIA_WORDL
+R13 = R
+WI = 1
+R = 99
+GOSUB VIA_WORDL
+R14 = R
+DI = 65536 + 1
+R = 99
+GOSUB VIA_DWORD
+R15 = R
+BV = 1
+R = 99
+GOSUB VIA_BIT
+R16 = R
+BV = 1
+R = 99
+GOSUB VIA_BITL1
+R17 = R
+I = 1
+R = 99
+GOSUB VIA_EXPR
+R18 = R
+I = 129
+R = 99
+GOSUB VIA_EXPR
+R19 = R
+BA#2 = 1
+R = 99
+GOSUB VIA_ELEMENT
+R20 = R
+
+R = 99
+GOSUB CONSTL1
+R21 = R
+GOTO test_done
+VIA_BRANCH:
+BRANCH I, [L0, L1, L2]
+RETURN
+VIA_BRANCHL:
+BRANCHL I, [F0, F1, F2]
+RETURN
+CONST2:
+BRANCH 2, [L0, L1, L2]
+RETURN
+CONST3:
+BRANCH 3, [L0, L1, L2]
+RETURN
+VIA_WORD:
+BRANCH WI, [L0, L1, L2]
+RETURN
+VIA_WORDL:
+BRANCHL WI, [F0, F1, F2]
+RETURN
+VIA_DWORD:
+BRANCH DI, [L0, L1, L2]
+RETURN
+VIA_BIT:
+BRANCH BV, [L0, L1]
+RETURN
+VIA_BITL1:
+BRANCHL BV, [F0]
+RETURN
+VIA_EXPR:
+BRANCH I * 2, [L0, L1, L2]
+RETURN
+VIA_ELEMENT:
+BRANCH BA[2], [L0, L1, L2]
+RETURN
+CONSTL1:
+BRANCHL 1, [F0, F1, F2]
+RETURN
+L0: R = 10 : RETURN
+L1: R = 11 : RETURN
+L2: R = 12 : RETURN
+test_done:
+STOP
+ASM
+	Org 0x1800
+ENDASM
+F0: R = 10 : RETURN
+F1: R = 11 : RETURN
+F2: R = 12 : RETURN
