@@ -49,6 +49,67 @@ uint32_t Write_Library_18(Writer18& w);
 // missing (the error is reported, the file ends there).
 bool Write_Header_18(Writer18& w);
 
+// ---- number_input_18.cpp ----------------------------------------------------------
+void Write_valdec_32_18(Writer18& w);
+void Write_valhex_32_18(Writer18& w);
+void Write_valbin_32_18(Writer18& w);
+void Write_in_bin_18(Writer18& w);
+void Write_in_hex_18(Writer18& w);
+void Write_in_dec_18(Writer18& w);
+void Write_in_bnf_18(Writer18& w);
+void Write_in_bin32_18(Writer18& w);
+void Write_in_hex32_18(Writer18& w);
+void Write_in_dec32_18(Writer18& w);
+void Write_in_bnf32_18(Writer18& w);
+
+// ---- number_output_18.cpp ---------------------------------------------------------
+void Write_out_sbin32_18(Writer18& w);
+void Write_out_bin32_18(Writer18& w);
+void Write_out_sbinb_18(Writer18& w);
+void Write_out_sbin_18(Writer18& w);
+void Write_out_binb_18(Writer18& w);
+void Write_out_bin_18(Writer18& w);
+void Write_out_shex32_18(Writer18& w);
+void Write_out_hex32_18(Writer18& w);
+void Write_out_shexb_18(Writer18& w);
+void Write_out_shex_18(Writer18& w);
+void Write_out_hexb_18(Writer18& w);
+void Write_out_hex_18(Writer18& w);
+void Write_h_dig_18(Writer18& w);
+void Write_out_sdecb_18(Writer18& w);
+void Write_out_sdec_18(Writer18& w);
+void Write_out_decb_18(Writer18& w);
+void Write_out_dec_18(Writer18& w);
+void Write_send_it_18(Writer18& w);
+void Write_out_sign_18(Writer18& w);
+
+// ---- string_output_18.cpp ---------------------------------------------------------
+void Write_out_float_18(Writer18& w);
+void Write_out_sdec32_18(Writer18& w);
+void Write_out_dec32_18(Writer18& w);
+void Write_out_sign32_18(Writer18& w);
+void Write_sb_strout_18(Writer18& w);
+void Write_rep_18(Writer18& w);
+
+// ---- serial_18.cpp ------------------------------------------------------------------
+// Whether a receive routine with a time-out is in the program: the number
+// readers then test the carry after every character, and every source
+// returns a character with the carry set.
+bool Input_Carry_18(const Writer18& w);
+void Write_rsout_label_18(Writer18& w);
+void Write_rsout_18(Writer18& w);
+void Write_rsin2_18(Writer18& w);
+void Write_rsin_18(Writer18& w);
+void Write_rsin_st_18(Writer18& w);
+void Write_sr_dly_18(Writer18& w);
+void Write_hrsin2_18(Writer18& w);
+void Write_hrsin_18(Writer18& w);
+void Write_h_rsin_18(Writer18& w);
+void Write_hrsout_18(Writer18& w);
+void Write_hs_par_18(Writer18& w);
+void Write_ch_snd_18(Writer18& w);
+void Write_ch_rcv_18(Writer18& w);
+
 // ---- delays_18.cpp -------------------------------------------------------------
 void Write_sn_ze_18(Writer18& w);
 void Write_dl_s_18(Writer18& w);
