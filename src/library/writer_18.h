@@ -15,7 +15,7 @@ namespace kestra {
 // the routines use them; the crystal code 3 stands for 3.58 MHz.
 struct Timing18 {
   uint32_t Timeout_Unit = 0;      // 45 at code 3, else XTAL * 50 / 4
-  uint32_t Serin_Adjust = 0;      // 244 at code 3, else 20 - (XTAL / 2 + 116) / XTAL
+  uint32_t Serin_Adjust = 0;      // 20 - (XTAL / 2 + 116) / XTAL, at 3.58 MHz too
   uint32_t Serial_Bit_Time = 0;   // 1000000 / baud - 15 at code 3, else - (XTAL / 2 + 52) / XTAL
   uint32_t Sound_Delay = 0;       // 50 - 224 / XTAL
   uint32_t Ms_Pass = 0;           // 990 at code 3, else 1000 - (XTAL / 2 + 36) / XTAL
@@ -90,6 +90,19 @@ void Write_out_dec32_18(Writer18& w);
 void Write_out_sign32_18(Writer18& w);
 void Write_sb_strout_18(Writer18& w);
 void Write_rep_18(Writer18& w);
+
+// ---- software_serial_18.cpp ---------------------------------------------------------
+void Write_srin_f_18(Writer18& w);
+void Write_srin_ft_18(Writer18& w);
+void Write_srin_t_18(Writer18& w);
+void Write_serin_18(Writer18& w);
+void Write_srin_s_18(Writer18& w);
+void Write_sro_t_18(Writer18& w);
+void Write_sro_f_18(Writer18& w);
+void Write_serout_18(Writer18& w);
+void Write_sro_x_18(Writer18& w);
+void Write_sro_gf_18(Writer18& w);
+void Write_srin_sd_18(Writer18& w);
 
 // ---- serial_18.cpp ------------------------------------------------------------------
 // Whether a receive routine with a time-out is in the program: the number
