@@ -91,6 +91,9 @@ void Write_out_sign32_18(Writer18& w);
 void Write_sb_strout_18(Writer18& w);
 void Write_rep_18(Writer18& w);
 
+// ---- lcd_print_18.cpp --------------------------------------------------------------
+void Write_print_18(Writer18& w);
+
 // ---- software_serial_18.cpp ---------------------------------------------------------
 void Write_srin_f_18(Writer18& w);
 void Write_srin_ft_18(Writer18& w);
