@@ -42,23 +42,34 @@ void swap(Writer18& w, const std::string& a, const std::string& b) {
 // Exponent byte e: the mantissa with its leading one shifted right 150 - e
 // places splits into the integer part and a 32-bit binary fraction. From
 // e = 150 on (2^23 and above) it is shifted left e - 150 places instead,
-// with no fraction, so every value below 2^32 prints its integer part.
+// with no fraction, so every value below 2^32 prints its integer part; from
+// 2^32 on the integer part stands at 4294967295.
 void Write_out_float_18(Writer18& w) {
   const std::string pp7 = w.reg("PP7"), pp7h = w.reg("PP7H");
   const std::string v[4] = {pp7, pp7h, "PP7HH", "PP7HHH"};
   w.entry("out@float", "movwf _AEXP");
+  // A sign, except on a zero: -0 prints as 0.
   w.ins("btfss " + pp7h + ",7");
-  w.ins("bra $ + 8");
+  w.ins("bra fl@pos");
+  w.ins("movf " + pp7 + ",f");
+  w.ins("bz fl@pos");
   w.ins("movlw '-'");
   w.ins("call ch@snd");
+  w.label("fl@pos");
   for (const char* f : kFraction) w.ins(std::string("clrf ") + f);
   w.ins("clrf _BEXP");
   w.ins("bsf " + pp7h + ",7");
   w.ins("movlw 106");
   w.ins("addwf " + pp7 + ",f");
   w.ins("bnc fl@shr");
+  // e - 150 left shifts; from 2^32 on the largest 32-bit value.
   w.ins("movff " + pp7 + ",_BEXP");
   w.ins("clrf " + pp7);
+  w.ins("movlw 9");
+  w.ins("subwf _BEXP,w");
+  w.ins("bnc fl@swp");
+  for (const auto& r : v) w.ins("setf " + r);
+  w.ins("clrf _BEXP");
   w.ins("bra fl@swp");
   w.entry("fl@shr", "clrc");
   for (const std::string& r : {pp7h, std::string("PP7HH"), std::string("PP7HHH")})
