@@ -15,7 +15,7 @@ namespace kestra {
 // the routines use them; the crystal code 3 stands for 3.58 MHz.
 struct Timing18 {
   uint32_t Timeout_Unit = 0;      // 45 at code 3, else XTAL * 50 / 4
-  uint32_t Serin_Adjust = 0;      // 244 at code 3, else 20 - (XTAL / 2 + 116) / XTAL
+  uint32_t Serin_Adjust = 0;      // 20 - (XTAL / 2 + 116) / XTAL, at 3.58 MHz too
   uint32_t Serial_Bit_Time = 0;   // 1000000 / baud - 15 at code 3, else - (XTAL / 2 + 52) / XTAL
   uint32_t Sound_Delay = 0;       // 50 - 224 / XTAL
   uint32_t Ms_Pass = 0;           // 990 at code 3, else 1000 - (XTAL / 2 + 36) / XTAL
@@ -48,6 +48,83 @@ uint32_t Write_Library_18(Writer18& w);
 // Everything from "LIST" to the EEPROM data; false when a support file is
 // missing (the error is reported, the file ends there).
 bool Write_Header_18(Writer18& w);
+
+// ---- number_input_18.cpp ----------------------------------------------------------
+void Write_valdec_32_18(Writer18& w);
+void Write_valhex_32_18(Writer18& w);
+void Write_valbin_32_18(Writer18& w);
+void Write_in_bin_18(Writer18& w);
+void Write_in_hex_18(Writer18& w);
+void Write_in_dec_18(Writer18& w);
+void Write_in_bnf_18(Writer18& w);
+void Write_in_bin32_18(Writer18& w);
+void Write_in_hex32_18(Writer18& w);
+void Write_in_dec32_18(Writer18& w);
+void Write_in_bnf32_18(Writer18& w);
+
+// ---- number_output_18.cpp ---------------------------------------------------------
+void Write_out_sbin32_18(Writer18& w);
+void Write_out_bin32_18(Writer18& w);
+void Write_out_sbinb_18(Writer18& w);
+void Write_out_sbin_18(Writer18& w);
+void Write_out_binb_18(Writer18& w);
+void Write_out_bin_18(Writer18& w);
+void Write_out_shex32_18(Writer18& w);
+void Write_out_hex32_18(Writer18& w);
+void Write_out_shexb_18(Writer18& w);
+void Write_out_shex_18(Writer18& w);
+void Write_out_hexb_18(Writer18& w);
+void Write_out_hex_18(Writer18& w);
+void Write_h_dig_18(Writer18& w);
+void Write_out_sdecb_18(Writer18& w);
+void Write_out_sdec_18(Writer18& w);
+void Write_out_decb_18(Writer18& w);
+void Write_out_dec_18(Writer18& w);
+void Write_send_it_18(Writer18& w);
+void Write_out_sign_18(Writer18& w);
+
+// ---- string_output_18.cpp ---------------------------------------------------------
+void Write_out_float_18(Writer18& w);
+void Write_out_sdec32_18(Writer18& w);
+void Write_out_dec32_18(Writer18& w);
+void Write_out_sign32_18(Writer18& w);
+void Write_sb_strout_18(Writer18& w);
+void Write_rep_18(Writer18& w);
+
+// ---- lcd_print_18.cpp --------------------------------------------------------------
+void Write_print_18(Writer18& w);
+
+// ---- software_serial_18.cpp ---------------------------------------------------------
+void Write_srin_f_18(Writer18& w);
+void Write_srin_ft_18(Writer18& w);
+void Write_srin_t_18(Writer18& w);
+void Write_serin_18(Writer18& w);
+void Write_srin_s_18(Writer18& w);
+void Write_sro_t_18(Writer18& w);
+void Write_sro_f_18(Writer18& w);
+void Write_serout_18(Writer18& w);
+void Write_sro_x_18(Writer18& w);
+void Write_sro_gf_18(Writer18& w);
+void Write_srin_sd_18(Writer18& w);
+
+// ---- serial_18.cpp ------------------------------------------------------------------
+// Whether a receive routine with a time-out is in the program: the number
+// readers then test the carry after every character, and every source
+// returns a character with the carry set.
+bool Input_Carry_18(const Writer18& w);
+void Write_rsout_label_18(Writer18& w);
+void Write_rsout_18(Writer18& w);
+void Write_rsin2_18(Writer18& w);
+void Write_rsin_18(Writer18& w);
+void Write_rsin_st_18(Writer18& w);
+void Write_sr_dly_18(Writer18& w);
+void Write_hrsin2_18(Writer18& w);
+void Write_hrsin_18(Writer18& w);
+void Write_h_rsin_18(Writer18& w);
+void Write_hrsout_18(Writer18& w);
+void Write_hs_par_18(Writer18& w);
+void Write_ch_snd_18(Writer18& w);
+void Write_ch_rcv_18(Writer18& w);
 
 // ---- delays_18.cpp -------------------------------------------------------------
 void Write_sn_ze_18(Writer18& w);

@@ -11,6 +11,7 @@
 
 #include "library/library_14_fixture.h"
 #include "library/writer_14.h"
+#include "library/writer_18.h"
 #include "support/process.h"
 #include "sim/sim.h"
 #include "state/context.h"
@@ -85,7 +86,10 @@ TEST_P(FloatOutput, PrintsTheDigitsOfItsBits) {
   // The block alone, as the writer writes it.
   LibraryFile file;
   ASSERT_TRUE(file.open(ctx));
-  Writer14 w(ctx, file);
+  const bool core18 = dev == "18F452";
+  Writer14 w14(ctx, file);
+  Writer18 w18(ctx, file);
+  RoutineText& w = core18 ? static_cast<RoutineText&>(w18) : w14;
   const uint32_t base = dev == "16F84" ? 0x0C : 0x20;
   const char* const names[] = {"PP7", "PP7H", "PP7HH", "PP7HHH", "GEN4H", "_AEXP", "_BEXP",
                                "KVL_AARG", "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH", "LOG"};
@@ -94,12 +98,16 @@ TEST_P(FloatOutput, PrintsTheDigitsOfItsBits) {
     w.name_register(names[i], base + uint32_t(i));
     equates += std::string(names[i]) + " = " + std::to_string(base + i) + "\n";
   }
-  Write_out_float(w);
+  if (core18) Write_out_float_18(w18);
+  else Write_out_float(w14);
   file.close();
   const std::string block = testing_support::Read_File(ctx.files.Library_File_Name);
 
   // ch@snd logs the character; out@dec32 logs a 1 and the integer's bytes.
-  std::string text = "\tLIST P=" + dev + ", r = DEC\n" + equates +
+  // The 16-bit core's flag and move mnemonics come with its device file.
+  const std::string macros =
+      core18 ? "\t#include \"" + std::string(KESTRA_INC_DIR) + "/P18F452.kxd\"\n" : "";
+  std::string text = "\tLIST P=" + dev + ", r = DEC\n" + macros + equates +
                      "\torg 0\n\tgoto main\n" + block +
                      "ch@snd\n\tmovwf LOG\n\tsetc\n\treturn\n"
                      "out@dec32\n\tmovlw 1\n\tmovwf LOG\n"
@@ -153,7 +161,7 @@ TEST_P(FloatOutput, PrintsTheDigitsOfItsBits) {
   EXPECT_EQ(printed[10], "4294967295.0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FloatOutput, ::testing::Values("16F877A", "16F84"),
+INSTANTIATE_TEST_SUITE_P(Devices, FloatOutput, ::testing::Values("16F877A", "16F84", "18F452"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

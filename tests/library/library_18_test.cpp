@@ -95,6 +95,7 @@ TEST_F(Library18Test, FrameOfAProgramWithoutRoutinesLineByLine) {
       "\torg 0",
       "\tgoto Start@",
       "\torg 8",
+      "rsout@",
       "Start@ equ $",
   };
   EXPECT_EQ(lines(), expected);
@@ -324,9 +325,23 @@ TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
   working_registers();
   sys("GENL", 0x30);
   sys("GEN2L", 0x31);
-  for (const auto& row : Routine_Order_18())
+  uint32_t at = 0x32;
+  for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "_AEXP", "_BEXP", "KVL_AARG",
+                        "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH"})
+    sys(n, at++);
+  // Rows whose callees are all written in this build.
+  const auto order = Routine_Order_18();
+  auto complete = [&](auto& self, const RoutineBlock<Writer18>& row, int depth) -> bool {
+    if (!row.write || depth > 16) return row.write != nullptr;
+    for (Routine r : row.requests) {
+      const size_t at = r.empty() || r.is_mark() ? kNotInOrder : Order_Position(order, r);
+      if (at != kNotInOrder && !self(self, order[at], depth + 1)) return false;
+    }
+    return true;
+  };
+  for (const auto& row : order)
     if (row.write && !row.when.routine.empty() && !row.when.routine.is_mark() &&
-        row.when.routine != Routine("SLEEP"))
+        row.when.routine != Routine("SLEEP") && complete(complete, row, 0))
       ctx.requests.*row.when.routine.flag() = 1;
   LibraryFile file;
   ASSERT_TRUE(file.open(ctx));

@@ -48,16 +48,30 @@ struct CoreLibrary {
 template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
 std::vector<RowView> rows_of() {
   const auto order = Order();
-  auto has_writer = [&](Routine r) {
-    const size_t at = Order_Position(order, r);
-    return r.is_mark() || at == kNotInOrder || order[at].write != nullptr;
+  // A row is complete when it has a writer and so have, in turn, the rows
+  // it requests, runs into or is requested with.
+  std::vector<int> complete(order.size(), -1);  // -1 unknown, 2 being checked
+  auto row_complete = [&](auto& self, size_t i) -> bool {
+    if (complete[i] == 2) return true;
+    if (complete[i] >= 0) return complete[i] == 1;
+    complete[i] = 2;
+    const auto& b = order[i];
+    bool ok = b.write != nullptr || b.label.empty();
+    auto check = [&](Routine r) {
+      if (r.empty() || r.is_mark()) return;
+      const size_t at = Order_Position(order, r);
+      if (at != kNotInOrder && !self(self, at)) ok = false;
+    };
+    for (Routine r : b.requests) check(r);
+    for (Routine r : b.requested_with) check(r);
+    check(b.falls_into);
+    complete[i] = ok ? 1 : 0;
+    return ok;
   };
   std::vector<RowView> out;
-  for (const auto& b : order) {
-    bool written = b.write != nullptr;
-    for (Routine r : b.requests)
-      if (!r.empty() && !has_writer(r)) written = false;
-    out.push_back({b.label, b.when.variant, written});
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto& b = order[i];
+    out.push_back({b.label, b.when.variant, b.write != nullptr && row_complete(row_complete, i)});
   }
   return out;
 }

@@ -3,8 +3,7 @@
 ' a time-out of 5 ms finds nothing and goes to its label; the value
 ' function HRSIN in an expression; a number in hexadecimal into a DWORD in
 ' bank 3. HRSOUT sends with even parity in bit 7 as well.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 300000
 ' sim: usart tx=portc6 baud=9600

@@ -2,8 +2,7 @@
 ' the one after them consumed; a digit count stops before the next digit;
 ' upper-case hexadecimal letters only; 32-bit parsers for DWORDs and long
 ' counts; destinations in banks 1 to 3.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 200000
 ' sim: send rx=portc7 baud=9600 at=2ms "x7y12345,1F 1f1012 12--70000.DEADBEEF1111000011110000;"

@@ -4,8 +4,7 @@
 ' decimal number into a DWORD, a byte through the RSIN value function. The
 ' HSERIN with a time-out, never run, makes the parsers leave on a clear
 ' carry: the plain RSIN routine sets it with every byte.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 300000
 ' sim: send rx=portb1 baud=9600 at=3ms gap=500us "\x00\x02\x01Z4000000000 !"

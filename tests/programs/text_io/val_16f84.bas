@@ -1,7 +1,6 @@
 ' VAL on the 16F84: a negative decimal after blanks into a DWORD and a
 ' binary text into a WORD.
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: mhz 4
 ' sim: cycles 50000
 ' sim: expect32 D1 = -123

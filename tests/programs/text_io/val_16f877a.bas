@@ -3,8 +3,7 @@
 ' 2, a minus sign after the digits, and a text without digits that ends at
 ' its 0 byte although digits follow in RAM. One array lies in bank 2: IRP
 ' is clear again afterwards for an array in bank 0.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 100000
 ' sim: expect32 D1 = -123
