@@ -7,13 +7,6 @@
 
 namespace kestra {
 
-void Data_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Ldata_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Cdata_Statement_14(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Cdata_Statement_16(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Edata_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Read_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Restore_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Branch_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Branchl_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Lookup_Command(CompileContext& ctx, bool, Operand&) {
@@ -29,7 +22,5 @@ void Lookdownl_Command(CompileContext& ctx, bool, Operand&) {
   Report_Not_Supported_Yet(ctx, "LOOKDOWNL");
 }
 
-void Read_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "READ"); }
-void Lread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "LREAD"); }
 
 }  // namespace kestra
