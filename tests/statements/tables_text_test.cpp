@@ -117,3 +117,21 @@ TEST_F(Tables, DevicesWithoutTheMemoryOrTheCore) {
 }
 
 }  // namespace
+
+namespace {
+
+// gpsim's 18F4620 has no EEADRH: the word-addressed EEPROM access of a
+// device with more than 256 bytes is checked as text.
+TEST_F(Tables, WideEepromAddressesStepTheWholeWord) {
+  compile("18F4620", {"DIM VW AS WORD", "DIM VB AS BYTE"},
+          {"VW = EREAD 300", "VB = EREAD 5", "EWRITE 255, [VW]"});
+  EXPECT_EQ(statement(0), (Lines{"\tMovlw 1", "\tMovwf EEADRH", "\tMovlw 44", "\tMovwf EEADR",
+                                 "\tF@Call Ee_rd@w", "\tMovwf VW", "\tIncf EEADR,F", "\tSkpnz",
+                                 "\tIncf EEADRH,F", "\tF@Call Ee_rd@w", "\tMovwf VWH"}));
+  EXPECT_EQ(statement(1), (Lines{"\tMovlw 5", "\tF@Call Ee_rd", "\tMovwf VB"}));
+  EXPECT_EQ(statement(2), (Lines{"\tClrf EEADRH", "\tSetf EEADR", "\tMovfw VW", "\tF@Call EE_WR@w",
+                                 "\tIncf EEADR,F", "\tSkpnz", "\tIncf EEADRH,F", "\tMovfw VWH",
+                                 "\tF@Call Ee_wr@w"}));
+}
+
+}  // namespace
