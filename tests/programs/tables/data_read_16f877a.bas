@@ -2,7 +2,7 @@
 ' kind; RESTORE to an entry; READ as a value with an index; a second DATA
 ' statement continues the table. On the 16-bit core each statement's bytes
 ' are even: DB pads an odd line.
-' sim: device 16F877A 18F452
+' sim: device 16F877A 16F84 18F452
 ' sim: expect B1 = 1
 ' sim: expect16 W1 = 300
 ' sim: expect32 D1 = 65536
