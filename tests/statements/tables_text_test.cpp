@@ -100,6 +100,12 @@ TEST_F(Tables, Refusals) {
                    error(13, "LDATA LABEL Missing")}));
 }
 
+// A 32-bit constant is two program words of at most 14 bits each.
+TEST_F(Tables, FourteenBitCwriteRefusesAnInseparableConstant) {
+  compile("16F877A", {}, {"CWRITE 0, [81920]"});
+  EXPECT_EQ(report(), (Lines{error(0, "Value cannot be seperated into two 14-bit words")}));
+}
+
 TEST_F(Tables, DevicesWithoutTheMemoryOrTheCore) {
   compile("16F84", {}, {"EDATA DWORD 1, DWORD 2, DWORD 3, DWORD 4, DWORD 5, DWORD 6, DWORD 7, "
                         "DWORD 8, DWORD 9, DWORD 10, DWORD 11, DWORD 12, DWORD 13, DWORD 14, "

@@ -155,6 +155,8 @@ void eread(Ctx& ctx, const Operand& dest, bool core16) {
 struct ItemBytes {
   std::vector<std::function<void()>> bytes;
   bool ok = true;
+  bool wide_constant = false;  // an integer constant of 65536 or more
+  uint32_t constant = 0;
 };
 
 ItemBytes item_bytes(Ctx& ctx, bool& is_string, std::vector<uint8_t>& string_bytes) {
@@ -199,6 +201,8 @@ ItemBytes item_bytes(Ctx& ctx, bool& is_string, std::vector<uint8_t>& string_byt
     case Kind::COMPLEMENTED_CONSTANT: {
       const uint32_t c = constant_value(v);
       const int n = c < 256 ? 1 : c < 65536 ? 2 : 4;
+      out.wide_constant = n == 4;
+      out.constant = c;
       for (int i = 0; i < n; ++i) {
         const uint32_t b = (c >> (8 * i)) & 255;
         out.bytes.push_back([&ctx, b] { Load_Const_To_W(ctx, std::to_string(b)); });
@@ -352,7 +356,12 @@ void Cwrite_Statement(CompileContext& ctx) {
       return true;
     }
     // 14-bit: a word of two bytes, or each byte alone with a zero high part.
+    // A 32-bit constant is two words of at most 14 bits each.
     const size_t n = item.bytes.size();
+    if (item.wide_constant && (item.constant >> 16 > 16383 || (item.constant & 0xFFFFu) > 16383)) {
+      Report_Error(ctx, Error_Code::Text, text::kTwoWords);
+      return false;
+    }
     if (is_string || n == 1) {
       for (const auto& load : item.bytes) {
         Emit_Clrf(ctx, "EEDATH");
