@@ -33,6 +33,9 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"c@read", "CREAD", Write_c_read_18, {"FIN"}},
     {"c@write", "CWRITE", Write_c_write_18, {"FIN"}},
     {"c@erase", "CERASE", Write_c_erase_18, {"FIN"}},
+    // dl@us is requested whatever the acquisition wait, so that its
+    // variables are declared before the library is written.
+    {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
     {"sn@ze", "SNOOZE", Write_sn_ze_18, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s_18, {"FIN", "MULTIPLY"}},
     {"dl@ms", "DELAYMS", Write_dl_ms_18, {"FIN", "DELAYUS"}, {}, {}, "PP0 PP0H PP1 PP1H"},

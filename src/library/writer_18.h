@@ -82,5 +82,6 @@ void Write_ee_wr_18(Writer18& w);
 void Write_c_read_18(Writer18& w);
 void Write_c_write_18(Writer18& w);
 void Write_c_erase_18(Writer18& w);
+void Write_rd_ad_18(Writer18& w);
 
 }  // namespace kestra
