@@ -183,7 +183,7 @@ constexpr Row kOrder[] = {
     {"fl@st", "fl_st", Write_fl_st, {}, {}, {}, "GEN PP0 PP0H PP1"},
     {"ee_rd", "EREAD", Write_ee_rd, {"FIN"}},
     {"ee_wr", "EWRITE", Write_ee_wr, {"FIN"}},
-    {"c@strout", "CSTR", nullptr, {"CREAD", "ch_snd", "FIN"}},
+    {"c@strout", "CSTR", Write_c_strout, {"CREAD", "ch_snd", "FIN"}, {}, {}, "CSTR@CT GEN4 GEN4H"},
     {"c@read", "CREAD", Write_c_read, {"FIN"}},
     {"c@write", "CWRITE", Write_c_write, {"FIN"}},
     {"rd@ad", "ADIN", nullptr, {"FIN"}},

@@ -9,6 +9,7 @@
 #include "library/writer_14.h"
 #include "state/context.h"
 #include "state/device.h"
+#include "state/request_flags.h"
 #include "state/settings.h"
 
 namespace kestra {
@@ -152,6 +153,41 @@ void Write_c_write(Writer14& w) {
   w.ins("incf " + address(w, "EEADR") + ",f");
   w.ins("skpnz");
   w.ins("incf " + address(w, "EEADRH") + ",f");
+  w.ins("goto i@nt");
+}
+
+}  // namespace kestra
+
+namespace kestra {
+
+// W = low byte of a zero-ended string's program address, GEN4H its high
+// byte: each word's low byte through ch@snd, at most 256.
+void Write_c_strout(Writer14& w) {
+  const std::string status = w.reg("STATUS"), gen4 = w.reg("GEN4"), gen4h = w.reg("GEN4H");
+  w.entry("c@strout", "movwf " + gen4);
+  w.ins("clrf CSTR@CT");
+  w.entry("c@stroutlp", "movfw " + gen4);
+  w.ins("bsf " + status + ",6");
+  w.ins("movwf " + address(w, "EEADR"));
+  w.ins("bcf " + status + ",6");
+  w.ins("movfw " + gen4h);
+  w.ins("bsf " + status + ",6");
+  w.ins("movwf " + address(w, "EEADRH"));
+  w.ins("call c@read");
+  w.ins("skpnz");
+  w.ins("goto i@nt");
+  const bool timeouts = w.ctx.requests.Need_sro_t != 0;
+  if (timeouts) w.ins("setc");
+  w.ins("call ch@snd");
+  if (timeouts) {
+    w.ins("skpc");
+    w.ins("goto i@nt");
+  }
+  w.ins("incf " + gen4 + ",f");
+  w.ins("skpnz");
+  w.ins("incf " + gen4h + ",f");
+  w.ins("incfsz CSTR@CT,f");
+  w.ins("goto c@stroutlp");
   w.ins("goto i@nt");
 }
 

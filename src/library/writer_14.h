@@ -130,6 +130,7 @@ void Write_ee_rd(Writer14& w);
 void Write_ee_wr(Writer14& w);
 void Write_c_read(Writer14& w);
 void Write_c_write(Writer14& w);
+void Write_c_strout(Writer14& w);
 
 // ---- number_output_14.cpp --------------------------------------------------------
 void Write_h_dig(Writer14& w);
