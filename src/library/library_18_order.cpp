@@ -120,7 +120,15 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     // The dispatchers jump only to routines their callers requested.
     {"ch@snd", "ch_snd", Write_ch_snd_18, {}, {}, {}, "BPFH"},
     {"ch@rcv", "ch_rcv", Write_ch_rcv_18, {}, {}, {}, "RPFH"},
+    {"ee_rd", "EREAD", Write_ee_rd_18, {"FIN"}},
+    {"ee_wr", "EWRITE", Write_ee_wr_18, {"FIN"}},
     {"c@strout", "CSTR", nullptr, {"CREAD", "FIN", "ch_snd"}},
+    {"c@read", "CREAD", Write_c_read_18, {"FIN"}},
+    {"c@write", "CWRITE", Write_c_write_18, {"FIN"}},
+    {"c@erase", "CERASE", Write_c_erase_18, {"FIN"}},
+    // dl@us is requested whatever the acquisition wait, so that its
+    // variables are declared before the library is written.
+    {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
     {"sn@ze", "SNOOZE", Write_sn_ze_18, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s_18, {"FIN", "MULTIPLY"}},
     {"dl@ms", "DELAYMS", Write_dl_ms_18, {"FIN", "DELAYUS"}, {}, {}, "PP0 PP0H PP1 PP1H"},

@@ -125,6 +125,13 @@ void Write_get_warray(Writer14& w);
 void Write_l_kl(Writer14& w);
 void Write_read_dat(Writer14& w);
 
+// ---- memory_14.cpp -------------------------------------------------------------
+void Write_ee_rd(Writer14& w);
+void Write_ee_wr(Writer14& w);
+void Write_c_read(Writer14& w);
+void Write_c_write(Writer14& w);
+void Write_c_strout(Writer14& w);
+
 // ---- number_output_14.cpp --------------------------------------------------------
 void Write_h_dig(Writer14& w);
 void Write_out_bin(Writer14& w);

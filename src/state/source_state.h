@@ -78,6 +78,10 @@ struct DispatchState {
   bool Data_Table_Present = false;
   bool Data_End_Placed = false;
   std::string Data_End_Label;
+  // The WORD temporary holding the offset of the next byte from "T@Start",
+  // and the reader routine's label ("Dat@rd1").
+  std::string Data_Pointer_Name;
+  std::string Data_Reader_Name;
 
   // The last label made by Place_New_Label.
   std::string New_Label_Name;

@@ -97,7 +97,7 @@ TEST_P(BlockWords, CountedAsGpasmPlacesThem) {
   uint32_t a = ctx.dev.Bank_Start[0] + 30;
   for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
                         "PP8", "PP8H", "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH",
-                        "KVL_AARGHHH", "KVL@RND", "KVL@RNDH"})
+                        "KVL_AARGHHH", "KVL@RND", "KVL@RNDH", "CSTR@CT"})
     sys(n, a++);
   request(row);
 

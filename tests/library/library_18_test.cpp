@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "front_end/operand_lookup.h"
 #include "library/library_14_fixture.h"
 #include "library/library_writer.h"
 #include "library/writer_18.h"
@@ -191,6 +192,28 @@ TEST_F(Library18Test, RoutineNotWrittenYetIsAnError) {
   EXPECT_EQ(ctx.drv.Error_Count, 1u);
   ASSERT_FALSE(ctx.buf.ErrorMemo.empty());
   EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine m@py is not available yet");
+}
+
+// The A/D routine of a device without ADCON2: the channel in bits 3-5 with
+// the clock code, a 16-bit acquisition wait, a result wider than 8 bits.
+TEST_F(Library18Test, AnalogReadWithALongWaitAndAWideResult) {
+  device18();
+  working_registers();
+  ctx.requests.Need_ADIN = 1;
+  ctx.settings.Adin_Stime = 300;
+  ctx.settings.Adin_Tad = 2;
+  ctx.settings.Adin_Res = 10;
+  write18();
+  const Lines all = lines();
+  auto at = std::find(all.begin(), all.end(), "ADIN_STIME=300");
+  ASSERT_NE(at, all.end());
+  const Lines block(at, at + 20);
+  EXPECT_EQ(block, (Lines{"ADIN_STIME=300", "ADIN_TAD=2", "ADIN_RES=10", "rd@ad rlcf\tWREG,f",
+                          "\trlcf\tWREG,f", "\trlcf\tWREG,f", "\tandlw 56", "\tiorlw 129",
+                          "\tmovwf 4034", "\tmovlw 1", "\tmovwf " + std::to_string(kestra::Variable_Address(ctx, "PP0H")), "\tmovlw 44",
+                          "\tcall dlus@w", "\tbsf 4034,GO_DONE", "\tbtfsc 4034,GO_DONE",
+                          "\tbra $ - 2", "\tmovff 4036," + std::to_string(kestra::Variable_Address(ctx, "PP7H")), "\tmovfw 4035",
+                          "\tmovwf " + std::to_string(kestra::Variable_Address(ctx, "PP7")), "\tgoto i@nt"}));
 }
 
 // ---- vectors, from the HEX file ---------------------------------------------------

@@ -11,9 +11,6 @@ void Button_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(
 void Button_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Oread_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Owrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Cerase_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Cwrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Ewrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Freqout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Dtmfout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Sound_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
@@ -51,10 +48,5 @@ void Hbusin_Function(CompileContext& ctx, const Operand&) {
   Report_Not_Supported_Yet(ctx, "HBUSIN");
 }
 void Oread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "OREAD"); }
-void Cread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "CREAD"); }
-void Eread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "EREAD"); }
-void Eread_Function_16(CompileContext& ctx, const Operand&) {
-  Report_Not_Supported_Yet(ctx, "EREAD");
-}
 
 }  // namespace kestra

@@ -1,0 +1,177 @@
+// The 16-bit library's data EEPROM and flash routines: ee_rd, ee_wr,
+// c@read, c@write and c@erase. The unlock sequences run with interrupts
+// held off: GIE is kept in the carry, cleared, and set again after the
+// write has started.
+#include <string>
+
+#include "front_end/operand_lookup.h"
+#include "library/writer_18.h"
+#include "state/context.h"
+#include "state/settings.h"
+
+namespace kestra {
+
+namespace {
+
+std::string address(Writer18& w, const char* name) {
+  return std::to_string(Variable_Address(w.ctx, name));
+}
+
+bool has(Writer18& w, const char* name) {
+  std::string n = name;
+  return Find_Variable(w.ctx, false, n).has_value();
+}
+
+void unlock_and_write(Writer18& w, const std::string& eecon1) {
+  const std::string eecon2 = address(w, "EECON2");
+  w.ins("bcf " + w.reg("STATUS") + ",0");
+  w.ins("btfsc INTCON,7");
+  w.ins("bsf " + w.reg("STATUS") + ",0");
+  w.ins("bcf INTCON,7");
+  w.ins("movlw 85");
+  w.ins("movwf " + eecon2);
+  w.ins("movlw 170");
+  w.ins("movwf " + eecon2);
+  w.ins("bsf " + eecon1 + ",WR");
+  w.ins("btfsc " + w.reg("STATUS") + ",0");
+  w.ins("bsf INTCON,7");
+}
+
+}  // namespace
+
+// ee_rd: W = address (EEADRH cleared); ee_rd@w: EEADRH:EEADR loaded.
+void Write_ee_rd_18(Writer18& w) {
+  const std::string eecon1 = address(w, "EECON1");
+  w.label("ee_rd");
+  if (has(w, "EEADRH")) w.ins("clrf " + address(w, "EEADRH"));
+  w.ins("movwf " + address(w, "EEADR"));
+  w.entry("ee_rd@w", "clrf " + eecon1);
+  w.ins("bsf " + eecon1 + ",RD");
+  w.ins("movfw " + address(w, "EEDAT"));
+  w.ins("goto i@nt");
+}
+
+// W = the byte; ee_wr: EEADR loaded (EEADRH cleared); ee_wr@w: both.
+void Write_ee_wr_18(Writer18& w) {
+  const std::string eecon1 = address(w, "EECON1");
+  w.label("ee_wr");
+  if (has(w, "EEADRH")) w.ins("clrf " + address(w, "EEADRH"));
+  w.entry("ee_wr@w", "movwf " + address(w, "EEDAT"));
+  w.ins("clrf " + eecon1);
+  w.ins("bsf " + eecon1 + ",WREN");
+  unlock_and_write(w, eecon1);
+  if (w.ctx.settings.Watchdog_Enabled != 0) {
+    w.entry("wr@lp", "clrwdt");
+    w.ins("btfsc " + eecon1 + ",WR");
+  } else {
+    w.entry("wr@lp", "btfsc " + eecon1 + ",WR");
+  }
+  w.ins("bra wr@lp");
+  w.ins("bcf " + eecon1 + ",WREN");
+  w.ins("goto i@nt");
+}
+
+// TBLPTRH:TBLPTRL = address; W = the byte, TABLAT the next, TBLPTR on it.
+void Write_c_read_18(Writer18& w) {
+  w.entry("c@read", "clrf " + address(w, "TBLPTRU"));
+  if (has(w, "EECON1")) {
+    w.ins("clrf " + address(w, "EECON1"));
+    w.ins("bsf " + address(w, "EECON1") + ",EEPGD");
+  }
+  w.ins("TBLRD *+");
+  w.ins("movfw " + address(w, "TABLAT"));
+  w.ins("TBLRD *");
+  w.ins("goto i@nt");
+}
+
+// W = the byte, TBLPTRH:TBLPTRL = address, which steps on.
+void Write_c_write_18(Writer18& w) {
+  const std::string eecon1 = address(w, "EECON1");
+  if (w.ctx.settings.Watchdog_Enabled != 0) w.entry("c@write", "clrwdt");
+  else w.label("c@write");
+  w.ins("clrf " + address(w, "TBLPTRU"));
+  w.ins("movwf " + address(w, "TABLAT"));
+  w.ins("tblwt *");
+  w.ins("movlw 132");
+  w.ins("movwf " + eecon1);
+  unlock_and_write(w, eecon1);
+  w.ins("bra $ + 2");
+  w.ins("bcf " + eecon1 + ",WREN");
+  w.entry("cr@exit", "incf " + address(w, "TBLPTRL") + ",f");
+  w.ins("skpnz");
+  w.ins("incf " + address(w, "TBLPTRH") + ",f");
+  w.ins("goto i@nt");
+}
+
+// c@erase: W = low address byte, TBLPTRH loaded; c@erase2: both loaded.
+void Write_c_erase_18(Writer18& w) {
+  const std::string eecon1 = address(w, "EECON1");
+  w.entry("c@erase", "movwf " + address(w, "TBLPTRL"));
+  w.entry("c@erase2", "clrf " + address(w, "TBLPTRU"));
+  w.ins("movlw 148");
+  w.ins("movwf " + eecon1);
+  unlock_and_write(w, eecon1);
+  w.ins("nop");
+  w.ins("bcf " + eecon1 + ",WREN");
+  w.ins("goto i@nt");
+}
+
+}  // namespace kestra
+
+namespace kestra {
+
+// W = channel; PP7 = W = the result's low byte, PP7H its high byte. The
+// settings give the conversion clock, the acquisition wait in µs and the
+// result width.
+void Write_rd_ad_18(Writer18& w) {
+  const auto& s = w.ctx.settings;
+  w.text("ADIN_STIME=" + std::to_string(s.Adin_Stime));
+  w.text("ADIN_TAD=" + std::to_string(s.Adin_Tad));
+  w.text("ADIN_RES=" + std::to_string(s.Adin_Res));
+  const std::string adcon0 = address(w, "ADCON0");
+  if (has(w, "ADCON2")) {
+    const std::string adcon2 = address(w, "ADCON2");
+    w.entry("rd@ad", "rlcf\tWREG,f");
+    w.ins("rlcf\tWREG,f");
+    w.ins("andlw 60");
+    w.ins("iorlw 1");
+    w.ins("movwf " + adcon0);
+    w.ins("movfw " + adcon2);
+    w.ins("andlw 128");
+    w.ins("iorlw " + std::to_string(s.Adin_Tad));
+    w.ins("movwf " + adcon2);
+  } else {
+    w.entry("rd@ad", "rlcf\tWREG,f");
+    w.ins("rlcf\tWREG,f");
+    w.ins("rlcf\tWREG,f");
+    w.ins("andlw 56");
+    w.ins("iorlw " + std::to_string((s.Adin_Tad * 64 + 1) & 255));
+    w.ins("movwf " + adcon0);
+  }
+  if (s.Adin_Stime > 255) {
+    w.ins("movlw " + std::to_string(s.Adin_Stime / 256));
+    w.ins("movwf " + w.reg("PP0H"));
+    w.ins("movlw " + std::to_string(s.Adin_Stime % 256));
+    w.ins("call dlus@w");
+  } else if (s.Adin_Stime > 0) {
+    w.ins("movlw " + std::to_string(s.Adin_Stime));
+    w.ins("call dl@us");
+  }
+  w.ins("bsf " + adcon0 + ",GO_DONE");
+  const bool watchdog = s.Watchdog_Enabled != 0;
+  if (watchdog) w.ins("clrwdt");
+  w.ins("btfsc " + adcon0 + ",GO_DONE");
+  w.ins(watchdog ? "bra $ - 4" : "bra $ - 2");
+  const std::string pp7h = w.reg("PP7H");
+  if (s.Adin_Res > 8) {
+    w.ins("movff " + address(w, "ADRESH") + "," + pp7h);
+    w.ins("movfw " + address(w, "ADRESL"));
+  } else {
+    w.ins("clrf " + pp7h);
+    w.ins("movfw " + address(w, "ADRESH"));
+  }
+  w.ins("movwf " + w.reg("PP7"));
+  w.ins("goto i@nt");
+}
+
+}  // namespace kestra

@@ -1,0 +1,394 @@
+// The device's own memories: EREAD and EWRITE on the data EEPROM, CREAD,
+// CWRITE and CERASE on program memory. Each puts the address into the
+// hardware address registers and calls a library routine per byte (or
+// 14-bit program word).
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emit/calls_jumps_labels.h"
+#include "target/core_target.h"
+#include "emit/instructions.h"
+#include "front_end/number_literals.h"
+#include "front_end/operand_lookup.h"
+#include "front_end/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "expression/value_functions.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/request_flags.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "statements/operand_forms.h"
+#include "statements/hardware_io/hardware_io.h"
+#include "statements/tables/data_items.h"
+#include "statements/tables/table_reads.h"
+
+namespace kestra {
+
+namespace {
+
+using Ctx = CompileContext;
+
+namespace text {
+constexpr const char* kNoEeprom = "No Eeprom Memory on this Device";
+constexpr const char* kNoCread = "Device not compatible with CREAD";
+constexpr const char* kNoCwrite = "Device not compatible with CWRITE";
+constexpr const char* kEreadLabel = "Label names not supported as EREAD address";
+constexpr const char* kEwriteLabel = "Label names not allowed as EWRITE address";
+constexpr const char* kTwoWords = "Value cannot be seperated into two 14-bit words";
+}  // namespace text
+
+bool has_register(Ctx& ctx, const char* name) {
+  std::string n = name;
+  return Find_Variable(ctx, false, n).has_value();
+}
+
+bool program_bytes(const Ctx& ctx) { return Core_Target(ctx).byte_addressed; }
+
+void step_word(Ctx& ctx, const std::string& word) {
+  Emit_Incf_F(ctx, word);
+  Emit_Skpnz(ctx);
+  Emit_Incf_F(ctx, Byte_Part(word, 1));
+}
+
+// ---- the EEPROM address ----------------------------------------------------
+
+// An EEPROM address operand: read, or an expression not yet read.
+struct Address {
+  bool expression = false;
+  Operand operand;
+};
+
+std::optional<Address> read_address(Ctx& ctx) {
+  if (Count_Expression_Operands(ctx) > 1) return Address{true, {}};
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) return std::nullopt;
+  return Address{false, *o};
+}
+
+uint32_t constant_value(const Operand& o) {
+  if (o.kind == Kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(std::trunc(std::stod(o.name)));
+  return uint32_t(std::stoll(o.name));
+}
+
+// The 16-bit core with EEADRH takes a wide address as the word EEADR.
+bool wide_address(Ctx& ctx, const Address& a) {
+  if (!program_bytes(ctx) || !has_register(ctx, "EEADRH")) return false;
+  if (a.expression) return true;
+  switch (a.operand.kind) {
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT:
+    case Kind::FLOAT_CONSTANT: return constant_value(a.operand) >= 255;
+    case Kind::WORD_ARRAY:
+    case Kind::WORD:
+    case Kind::DWORD:
+    case Kind::FLOAT: return true;
+    default: return false;
+  }
+}
+
+// The low byte of the address into W.
+void address_to_w(Ctx& ctx, const Address& a) {
+  if (a.expression) return Compile_Expression(ctx, Operand{Kind::WREG, "NONE"});
+  const Operand& o = a.operand;
+  switch (o.kind) {
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT:
+    case Kind::FLOAT_CONSTANT:
+      return Load_Const_To_W(ctx, std::to_string(constant_value(o) & 255));
+    case Kind::BYTE_ARRAY:
+    case Kind::WORD_ARRAY:
+      ctx.scan.Current_Word = o.name;
+      if (o.kind == Kind::BYTE_ARRAY) return Read_Byte_Array_Element(ctx, {Kind::WREG, "WREG"});
+      return Read_Word_Array_Element(ctx, {Kind::WREG, "WREG"});
+    case Kind::BYTE:
+    case Kind::WORD:
+    case Kind::DWORD: return Move_Byte_To_W(ctx, o.name);
+    case Kind::FLOAT: return Move_Float_To_W(ctx, o.name);
+    case Kind::BIT: return Move_Bit_To_W(ctx, o.name, o.bit);
+    default: return;
+  }
+}
+
+// The address as a word (EEADR, TBLPTRL); a floating constant truncated.
+void address_to_word(Ctx& ctx, const Address& a, const std::string& word = "EEADR") {
+  if (a.expression) return Compile_Expression(ctx, Operand{Kind::WORD, word});
+  if (a.operand.kind == Kind::FLOAT_CONSTANT)
+    return Load_Const_To_Word(ctx, std::to_string(constant_value(a.operand)), word);
+  Load_Table_Address(ctx, a.operand, word);
+}
+
+void eread(Ctx& ctx, const Operand& dest, bool core16) {
+  Emit_Line_Marker(ctx);
+  if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Error_Code::Text, text::kNoEeprom);
+  ctx.requests.Need_EREAD = 1;
+  const auto a = read_address(ctx);
+  if (!a) return;
+  if (!a->expression && a->operand.kind == Kind::LABEL)
+    return Report_Error(ctx, Error_Code::Text, text::kEreadLabel);
+  const bool wide = core16 && wide_address(ctx, *a);
+  if (wide) address_to_word(ctx, *a);
+  else address_to_w(ctx, *a);
+  Read_Bytes_Into(ctx, dest, [&](int i) {
+    if (i == 0) return Emit_Call(ctx, wide ? "Ee_rd@w" : "Ee_rd");
+    if (wide) {
+      step_word(ctx, "EEADR");
+      return Emit_Call(ctx, "Ee_rd@w");
+    }
+    Emit_Incf_W(ctx, "EEADR");
+    Emit_Call(ctx, "EE_RD");
+  });
+}
+
+// ---- the items of EWRITE and CWRITE -----------------------------------------
+
+// The bytes of one item, each loaded into W by a step, lowest first; on the
+// 14-bit program memory the high byte of each word by hi (empty: zero).
+struct ItemBytes {
+  std::vector<std::function<void()>> bytes;
+  bool ok = true;
+  bool wide_constant = false;  // an integer constant of 65536 or more
+  uint32_t constant = 0;
+};
+
+ItemBytes item_bytes(Ctx& ctx, bool& is_string, std::vector<uint8_t>& string_bytes) {
+  ItemBytes out;
+  is_string = false;
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c == '"') {
+    is_string = true;
+    out.ok = Gather_String(ctx, string_bytes, "EWRITE", true);
+    for (uint8_t b : string_bytes)
+      out.bytes.push_back([&ctx, b] { Load_Const_To_W(ctx, std::to_string(b)); });
+    return out;
+  }
+  if (Count_Expression_Operands(ctx) > 1) {
+    const bool dword = ctx.expr.Expr_Has_Dword;
+    const Operand pp7{dword ? Kind::DWORD : Kind::WORD, "PP7"};
+    Declare_System_Variable(ctx, "PP7");
+    Declare_System_Variable(ctx, "PP7H");
+    if (dword) {
+      Declare_System_Variable(ctx, "PP7HH");
+      Declare_System_Variable(ctx, "PP7HHH");
+    }
+    Compile_Expression(ctx, pp7);
+    for (int i = 0; i < pp7.width(); ++i)
+      out.bytes.push_back([&ctx, pp7, i] { Move_Byte_To_W(ctx, pp7.byte(i)); });
+    return out;
+  }
+  std::string word;
+  const auto o = Read_Statement_Operand(ctx, word);
+  if (!o) {
+    out.ok = false;
+    return out;
+  }
+  const Operand v = *o;
+  switch (v.kind) {
+    case Kind::FLOAT_CONSTANT:
+      for (uint8_t b : Float_Bytes(std::stod(v.name)))
+        out.bytes.push_back([&ctx, b] { Load_Const_To_W(ctx, std::to_string(b)); });
+      break;
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT: {
+      const uint32_t c = constant_value(v);
+      const int n = c < 256 ? 1 : c < 65536 ? 2 : 4;
+      out.wide_constant = n == 4;
+      out.constant = c;
+      for (int i = 0; i < n; ++i) {
+        const uint32_t b = (c >> (8 * i)) & 255;
+        out.bytes.push_back([&ctx, b] { Load_Const_To_W(ctx, std::to_string(b)); });
+      }
+      break;
+    }
+    case Kind::LABEL:
+      out.bytes.push_back([&ctx, v] { Emit_Movlw(ctx, "high " + v.name); });
+      out.bytes.push_back([&ctx, v] { Emit_Movlw(ctx, "low " + v.name); });
+      break;
+    case Kind::BIT: out.bytes.push_back([&ctx, v] { Move_Bit_To_W(ctx, v.name, v.bit); }); break;
+    case Kind::BYTE_ARRAY:
+      ctx.scan.Current_Word = v.name;
+      Read_Byte_Array_Element(ctx, {Kind::WREG, "WREG"});
+      out.bytes.push_back([] {});
+      break;
+    case Kind::WORD_ARRAY: {
+      const std::string t = Push_Temp_Variable(ctx, kind::WORD);
+      ctx.scan.Current_Word = v.name;
+      Read_Word_Array_Element(ctx, {Kind::WORD, t});
+      Pop_Temp_Variable(ctx);
+      for (int i = 0; i < 2; ++i)
+        out.bytes.push_back([&ctx, t, i] { Move_Byte_To_W(ctx, Byte_Part(t, i)); });
+      break;
+    }
+    case Kind::BYTE:
+    case Kind::WORD:
+    case Kind::DWORD:
+    case Kind::FLOAT:
+      for (int i = 0; i < v.width(); ++i)
+        out.bytes.push_back([&ctx, v, i] { Move_Byte_To_W(ctx, v.byte(i)); });
+      break;
+    default: out.ok = false; break;
+  }
+  return out;
+}
+
+// "," then "[", the items through `item` until "]", then the statement end.
+template <typename Item>
+void bracket_items(Ctx& ctx, Item item) {
+  if (!Expect_Comma(ctx) || !Expect_Open_Bracket(ctx)) return;
+  ctx.scan.List_Item_Count = 0;
+  while (true) {
+    if (!item()) return;
+    const char c = Peek_Nonblank_Char(ctx);
+    if (c == ']' || At_Line_End(ctx)) break;
+    if (!Next_Bracket_Item(ctx)) return;
+  }
+  const char c = Peek_Nonblank_Char(ctx);
+  if (!Check_Close_Bracket(ctx, c)) return;
+  Step_Over(ctx);
+  Check_Statement_End(ctx);
+}
+
+}  // namespace
+
+void Eread_Function(CompileContext& ctx, const Operand& dest) { eread(ctx, dest, false); }
+void Eread_Function_16(CompileContext& ctx, const Operand& dest) { eread(ctx, dest, true); }
+
+void Ewrite_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Error_Code::Text, text::kNoEeprom);
+  ctx.requests.Need_EWRITE = 1;
+  const auto a = read_address(ctx);
+  if (!a) return;
+  if (!a->expression && a->operand.kind == Kind::LABEL)
+    return Report_Error(ctx, Error_Code::Text, text::kEwriteLabel);
+  const bool wide = wide_address(ctx, *a);
+  if (wide) {
+    address_to_word(ctx, *a);
+  } else {
+    address_to_w(ctx, *a);
+    Emit_Movwf(ctx, "EEADR");
+  }
+  const auto step = [&] {
+    if (wide) return step_word(ctx, "EEADR");
+    Emit_Incf_F(ctx, "EEADR");
+  };
+  bracket_items(ctx, [&] {
+    bool is_string = false;
+    std::vector<uint8_t> chars;
+    const ItemBytes item = item_bytes(ctx, is_string, chars);
+    if (!item.ok) return false;
+    for (size_t i = 0; i < item.bytes.size(); ++i) {
+      item.bytes[i]();
+      const bool last = i + 1 == item.bytes.size() && !is_string;
+      Emit_Call(ctx, wide ? (last ? "Ee_wr@w" : "EE_WR@w") : (last ? "Ee_wr" : "EE_WR"));
+      if (!last) step();
+    }
+    if (!is_string && Peek_Nonblank_Char(ctx) == ',') step();
+    return true;
+  });
+}
+
+void Cread_Function(CompileContext& ctx, const Operand& dest) {
+  Emit_Line_Marker(ctx);
+  const bool bytes = program_bytes(ctx);
+  if (!bytes && ctx.dev.Flash_Capable == 0)
+    return Report_Error(ctx, Error_Code::Text, text::kNoCread);
+  ctx.requests.Need_CREAD = 1;
+  const std::string address = bytes ? "TBLPTRL" : "EEADR";
+  const Operand word{Kind::WORD, address};
+  Peek_Nonblank_Char(ctx);
+  Peek_Word(ctx);
+  const std::string fn = ctx.scan.Current_Word;
+  if (fn.empty() || !Value_Function_Dispatch(ctx, fn, word)) {
+    const auto a = read_address(ctx);
+    if (!a) return;
+    address_to_word(ctx, *a, address);
+  }
+  const std::string data_high = bytes ? "TABLAT" : "EEDATH";
+  Emit_Call(ctx, "c@read");
+  const auto high_into = [&](const std::string& var) { Move_Byte_To_Byte(ctx, data_high, var); };
+  switch (dest.kind) {
+    case Kind::BYTE: return Store_W_To_Byte(ctx, dest.name);
+    case Kind::BIT: return Store_W_To_Bit(ctx, dest.name, dest.bit);
+    case Kind::WORD:
+    case Kind::WORD_ARRAY:
+      Emit_Movwf(ctx, dest.name);
+      return high_into(dest.byte(1));
+    case Kind::DWORD:
+    case Kind::FLOAT:
+      Emit_Movwf(ctx, dest.name);
+      high_into(dest.byte(1));
+      step_word(ctx, address);
+      Emit_Call(ctx, "c@read");
+      Emit_Movwf(ctx, dest.byte(2));
+      return high_into(dest.byte(3));
+    default: return;  // W
+  }
+}
+
+void Cwrite_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Error_Code::Text, text::kNoCwrite);
+  ctx.requests.Need_CWRITE = 1;
+  const bool bytes = program_bytes(ctx);
+  const auto a = read_address(ctx);
+  if (!a) return;
+  address_to_word(ctx, *a, bytes ? "TBLPTRL" : "EEADR");
+  bracket_items(ctx, [&] {
+    bool is_string = false;
+    std::vector<uint8_t> chars;
+    const ItemBytes item = item_bytes(ctx, is_string, chars);
+    if (!item.ok) return false;
+    if (bytes) {
+      for (const auto& load : item.bytes) {
+        load();
+        Emit_Call(ctx, "c@write");
+      }
+      return true;
+    }
+    // 14-bit: a word of two bytes, or each byte alone with a zero high part.
+    // A 32-bit constant is two words of at most 14 bits each.
+    const size_t n = item.bytes.size();
+    if (item.wide_constant && (item.constant >> 16 > 16383 || (item.constant & 0xFFFFu) > 16383)) {
+      Report_Error(ctx, Error_Code::Text, text::kTwoWords);
+      return false;
+    }
+    if (is_string || n == 1) {
+      for (const auto& load : item.bytes) {
+        Emit_Clrf(ctx, "EEDATH");
+        load();
+        Emit_Call(ctx, "c@write");
+      }
+      return true;
+    }
+    for (size_t i = 0; i + 1 < n; i += 2) {
+      item.bytes[i + 1]();
+      Emit_Movwf(ctx, "EEDATH");
+      item.bytes[i]();
+      Emit_Call(ctx, "c@write");
+    }
+    return true;
+  });
+}
+
+void Cerase_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Error_Code::Text, text::kNoCwrite);
+  ctx.requests.Need_CERASE = 1;
+  const auto a = read_address(ctx);
+  if (!a) return;
+  address_to_word(ctx, *a, "TBLPTRL");
+  Emit_Call(ctx, "C@erase2");
+  Check_Statement_End(ctx);
+}
+
+}  // namespace kestra

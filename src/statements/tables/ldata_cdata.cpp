@@ -1,0 +1,244 @@
+// CDATA and LDATA: tables of constants laid where the statement stands,
+// reached by label; LREAD reads an LDATA table (CREAD a CDATA table). On
+// the 14-bit core LDATA bytes are Retlw lines read through read@dat and
+// CDATA values program words; on the 16-bit core both are DB lines read
+// through c@read.
+#include <string>
+#include <vector>
+
+#include "emit/calls_jumps_labels.h"
+#include "target/core_target.h"
+#include "emit/instructions.h"
+#include "front_end/scanner.h"
+#include "emit/typed_moves.h"
+#include "expression/expression.h"
+#include "expression/value_functions.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/diagnostics.h"
+#include "state/request_flags.h"
+#include "state/source_state.h"
+#include "state/symbol_tables.h"
+#include "statements/operand_forms.h"
+#include "statements/tables/data_items.h"
+#include "statements/tables/table_reads.h"
+#include "statements/tables/tables.h"
+
+namespace kestra {
+
+namespace {
+
+using Ctx = CompileContext;
+
+bool table_reads(const Ctx& ctx) { return Core_Target(ctx).byte_addressed; }
+
+void data_line(Ctx& ctx, uint32_t value) { Emit_Asm_Line(ctx, "\tDATA " + std::to_string(value)); }
+
+// One CDATA integer as 14-bit program words: one word, or the high and
+// the low 16 bits as two.
+bool cdata_words_14(Ctx& ctx, uint32_t v) {
+  if (v < 65536) {
+    if (v > 16383) {
+      Report_Error(ctx, Error_Code::Text, table_text::kNotOneWord);
+      return false;
+    }
+    data_line(ctx, v);
+    return true;
+  }
+  const uint32_t high = v >> 16, low = v & 0xFFFFu;
+  if (high > 16383 || low > 16383) {
+    Report_Error(ctx, Error_Code::Text, table_text::kNotSeparable);
+    return false;
+  }
+  data_line(ctx, high);
+  data_line(ctx, low);
+  return true;
+}
+
+bool cdata_item_14(Ctx& ctx) {
+  if (!Read_Forced_Size(ctx, false, "CDATA")) return false;
+  if (Peek_Nonblank_Char(ctx) == '"') {
+    Step_Over(ctx);
+    const uint32_t errors = ctx.diag.Errors_Raised;
+    Emit_String_Data(ctx, false);
+    return ctx.diag.Errors_Raised == errors;
+  }
+  const auto v = Read_Item_Value(ctx, false);
+  if (!v) return false;
+  if (!v->is_float) return cdata_words_14(ctx, v->value);
+  Report_Warning(ctx, Warning_Kind::Text, table_text::kCdataFloat);
+  for (uint8_t b : v->float_bytes) data_line(ctx, b);
+  return true;
+}
+
+bool cdata_item_16(Ctx& ctx, std::vector<uint8_t>& buffer) {
+  if (!Read_Forced_Size(ctx, false, "CDATA")) return false;
+  if (Peek_Nonblank_Char(ctx) == '"') {
+    std::vector<uint8_t> text;
+    return Gather_String(ctx, text, "CDATA") && Append_Table_Bytes(ctx, buffer, text);
+  }
+  const auto v = Read_Item_Value(ctx, false);
+  return v && Append_Table_Bytes(ctx, buffer, Natural_Bytes(*v));
+}
+
+bool ldata_item(Ctx& ctx, std::vector<uint8_t>& buffer) {
+  const auto size = Read_Forced_Size(ctx, true, "LDATA");
+  if (!size) return false;
+  const bool bytes16 = table_reads(ctx);
+  if (Peek_Nonblank_Char(ctx) == '"') {
+    if (*size != ForcedSize::None)
+      Report_Warning(ctx, Warning_Kind::Text, table_text::kStringNotSized);
+    if (!bytes16) {
+      Step_Over(ctx);
+      const uint32_t errors = ctx.diag.Errors_Raised;
+      Emit_String_Data(ctx, true);
+      return ctx.diag.Errors_Raised == errors;
+    }
+    std::vector<uint8_t> text;
+    return Gather_String(ctx, text, "LDATA") && Append_Table_Bytes(ctx, buffer, text);
+  }
+  const auto v = Read_Item_Value(ctx, true);
+  if (!v) return false;
+  const auto bytes = Sized_Bytes(*v, *size);
+  if (bytes16) return Append_Table_Bytes(ctx, buffer, bytes);
+  for (uint8_t b : bytes) Emit_Retlw(ctx, std::to_string(b));
+  return true;
+}
+
+// The address word of LREAD: PP8 on the 14-bit core, TBLPTRL on the
+// 16-bit core.
+std::string lread_address(Ctx& ctx) {
+  if (table_reads(ctx)) return "TBLPTRL";
+  Declare_System_Variable(ctx, "PP8");
+  Declare_System_Variable(ctx, "PP8H");
+  return "PP8";
+}
+
+void step_word(Ctx& ctx, const std::string& word) {
+  Emit_Incf_F(ctx, word);
+  Emit_Skpnz(ctx);
+  Emit_Incf_F(ctx, Byte_Part(word, 1));
+}
+
+}  // namespace
+
+void Cdata_Statement_14(CompileContext& ctx) {
+  ctx.scan.List_Item_Count = 0;
+  while (cdata_item_14(ctx) && Next_Table_Item(ctx)) {
+  }
+}
+
+void Cdata_Statement_16(CompileContext& ctx) {
+  ctx.scan.List_Item_Count = 0;
+  std::vector<uint8_t> buffer;
+  while (true) {
+    if (!cdata_item_16(ctx, buffer)) return;
+    if (!Next_Table_Item(ctx)) break;
+  }
+  Warn_Odd_Table(ctx, buffer, "CDATA");
+  Emit_Db_Lines(ctx, buffer);
+}
+
+void Ldata_Statement(CompileContext& ctx) {
+  Emit_Line_Marker(ctx);
+  ctx.scan.List_Item_Count = 0;
+  std::vector<uint8_t> buffer;
+  while (true) {
+    if (!ldata_item(ctx, buffer)) return;
+    if (!Next_Table_Item(ctx)) break;
+  }
+  if (!table_reads(ctx)) return;
+  Warn_Odd_Table(ctx, buffer, "LDATA");
+  Emit_Db_Lines(ctx, buffer);
+}
+
+void Lread_Function(CompileContext& ctx, const Operand& dest) {
+  if (Core_Target(ctx).is12()) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LREAD");
+  const std::string address = lread_address(ctx);
+  Emit_Line_Marker(ctx);
+  const Operand word{Kind::WORD, address};
+  if (Count_Expression_Operands(ctx) > 1) {
+    Compile_Expression(ctx, word);
+  } else {
+    Peek_Nonblank_Char(ctx);
+    Peek_Word(ctx);
+    if (ctx.scan.Current_Word.empty())
+      return Report_Error(ctx, Error_Code::Missing, "LDATA LABEL");
+    std::string text;
+    const auto o = Read_Statement_Operand(ctx, text);
+    if (!o) return;
+    Load_Table_Address(ctx, *o, address);
+  }
+  if (!table_reads(ctx)) {
+    ctx.requests.Need_READIT = 1;
+    Read_Bytes_Into(ctx, dest, [&](int i) {
+      if (i > 0) step_word(ctx, address);
+      Emit_Call(ctx, "Read@dat");
+    });
+    return;
+  }
+  // c@read leaves the next byte in TABLAT and TBLPTR on it.
+  ctx.requests.Need_CREAD = 1;
+  const auto tablat_into = [&](const std::string& var) { Move_Byte_To_Byte(ctx, "TABLAT", var); };
+  Emit_Call(ctx, "c@read");
+  switch (dest.kind) {
+    case Kind::BYTE: return Emit_Movwf(ctx, dest.name);
+    case Kind::BIT: return Store_W_To_Bit(ctx, dest.name, dest.bit);
+    case Kind::WORD:
+    case Kind::WORD_ARRAY:
+      Emit_Movwf(ctx, dest.name);
+      return tablat_into(dest.byte(1));
+    case Kind::DWORD:
+    case Kind::FLOAT:
+      Emit_Movwf(ctx, dest.name);
+      tablat_into(dest.byte(1));
+      step_word(ctx, address);
+      Emit_Call(ctx, "c@read");
+      Emit_Movwf(ctx, dest.byte(2));
+      return tablat_into(dest.byte(3));
+    default: return;  // W
+  }
+}
+
+void Edata_Statement(CompileContext& ctx) {
+  if (ctx.dev.Eeprom_Size == 0)
+    return Report_Error(ctx, Error_Code::Text, table_text::kNoEepromEdata);
+  auto& lib = ctx.lib;
+  lib.Eeprom_Data_Used = true;
+  ctx.scan.List_Item_Count = 0;
+  const auto append = [&](const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) {
+      if (lib.Eeprom_Data_Values.size() >= kMaxEepromBytes) {
+        Report_Error(ctx, Error_Code::Text, table_text::kEepromListFull);
+        return false;
+      }
+      if (lib.Eeprom_Data_Values.size() >= size_t(ctx.dev.Eeprom_Size)) {
+        Report_Error(ctx, Error_Code::Text, table_text::kEepromTooSmall);
+        return false;
+      }
+      lib.Eeprom_Data_Values.push_back(b);
+    }
+    ctx.Eeprom_Data_Count = int32_t(lib.Eeprom_Data_Values.size());
+    return true;
+  };
+  while (true) {
+    const auto size = Read_Forced_Size(ctx, true, "EDATA");
+    if (!size) return;
+    std::vector<uint8_t> bytes;
+    if (Peek_Nonblank_Char(ctx) == '"') {
+      if (*size != ForcedSize::None)
+        Report_Warning(ctx, Warning_Kind::Text, table_text::kStringNotSized);
+      if (!Gather_String(ctx, bytes, "EDATA", true)) return;
+    } else {
+      const auto v = Read_Item_Value(ctx, true);
+      if (!v) return;
+      bytes = Sized_Bytes(*v, *size);
+    }
+    if (!append(bytes)) return;
+    if (!Next_Table_Item(ctx)) break;
+  }
+  Check_Statement_End(ctx);
+}
+
+}  // namespace kestra
