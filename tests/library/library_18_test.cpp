@@ -185,11 +185,11 @@ TEST_F(Library18Test, WatchdogFillersOfTheMicrosecondRoutine) {
 TEST_F(Library18Test, RoutineNotWrittenYetIsAnError) {
   device18();
   working_registers();
-  ctx.requests.Need_MULTIPLY = 1;
+  ctx.requests.Need_fr_out = 1;
   write18();
   EXPECT_EQ(ctx.drv.Error_Count, 1u);
   ASSERT_FALSE(ctx.buf.ErrorMemo.empty());
-  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine m@py is not available yet");
+  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine fr@out is not available yet");
 }
 
 // ---- vectors, from the HEX file ---------------------------------------------------
@@ -324,8 +324,20 @@ TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
   working_registers();
   sys("GENL", 0x30);
   sys("GEN2L", 0x31);
-  for (const auto& row : Routine_Order_18())
-    if (row.write && !row.when.routine.empty() && !row.when.routine.is_mark() &&
+  uint32_t a = 0x32;
+  for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH"})
+    sys(n, a++);
+  // The rows whose callees are written too.
+  const auto order = Routine_Order_18();
+  auto written = [&](const RoutineBlock<Writer18>& row) {
+    for (Routine r : row.requests) {
+      const size_t at = Order_Position(order, r);
+      if (!r.empty() && at != kNotInOrder && !order[at].write) return false;
+    }
+    return row.write != nullptr;
+  };
+  for (const auto& row : order)
+    if (written(row) && !row.when.routine.empty() && !row.when.routine.is_mark() &&
         row.when.routine != Routine("SLEEP"))
       ctx.requests.*row.when.routine.flag() = 1;
   LibraryFile file;
