@@ -25,8 +25,11 @@ constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dwo
 constexpr RoutineBlock<Writer18> kOrder[] = {
     {"cos", "COS", Write_cos_18, {"SIN"}, "SIN"},
     {"sin", "SIN", Write_sin_18, {}, {}, {}, "PP0"},
-    {"fr@out", "fr_out", nullptr, {"FIN", "SIN", "o_bi"}},
-    {"dtmf@o", "dtmf_o", nullptr, {"fr_out", "DELAYMS"}},
+    {"fr@out", "fr_out", Write_fr_out_18, {"FIN", "SIN", "o_bi", "MULTIPLY"}, {}, {},
+     "GEN GENH GENL GEN2 GEN2H PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 PP6H "
+     "PP7 PP7H"},
+    {"dtmf@o", "dtmf_o", Write_dtmf_o_18, {"fr_out", "DELAYMS"}, {}, {},
+     "GEN4 GEN4H PP0 PP1 PP1H PP2H PP7 PP7H"},
     {"a@bit", "a_bit", Write_a_bit_18, {"CONV_BIT"}, {}, {}, "PP4"},
     {"c2@fb", "c2_fb", Write_c2_fb_18, {"FIN"}, {}, {}, "PP4"},
     {"inkey", "KEYPAD", Write_inkey_18, {"FIN"}, {}, {}, "PP7"},

@@ -52,6 +52,12 @@ bool Write_Header_18(Writer18& w);
 // ---- trig_keypad_18.cpp ---------------------------------------------------------
 void Write_cos_18(Writer18& w);
 void Write_sin_18(Writer18& w);
+void Write_fr_out_18(Writer18& w);
+void Write_dtmf_o_18(Writer18& w);
+// The phase step fr@out adds per pass for a tone of `hz` at the crystal
+// (MHz, 3 standing for 3.58), and its passes to the millisecond.
+uint32_t Tone_Step_18(uint32_t xtal, uint32_t hz);
+uint32_t Tone_Passes_Per_Ms_18(uint32_t xtal);
 void Write_a_bit_18(Writer18& w);
 void Write_c2_fb_18(Writer18& w);
 void Write_inkey_18(Writer18& w);

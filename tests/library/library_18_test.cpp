@@ -185,11 +185,11 @@ TEST_F(Library18Test, WatchdogFillersOfTheMicrosecondRoutine) {
 TEST_F(Library18Test, RoutineNotWrittenYetIsAnError) {
   device18();
   working_registers();
-  ctx.requests.Need_fr_out = 1;
+  ctx.requests.Need_LCD_CHECK_PAGE = 1;
   write18();
   EXPECT_EQ(ctx.drv.Error_Count, 1u);
   ASSERT_FALSE(ctx.buf.ErrorMemo.empty());
-  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine fr@out is not available yet");
+  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine check@page is not available yet");
 }
 
 // ---- vectors, from the HEX file ---------------------------------------------------
