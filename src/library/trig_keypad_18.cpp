@@ -167,10 +167,10 @@ void Write_fr_out_18(Writer18& w) {
   w.ins("btfss " + w.reg("STATUS") + ",C");
   w.ins("xorwf " + genh + ",w");
   w.ins("movwf " + indf0);
-  // 68 cycles so far on both paths.
+  // 66 cycles so far on both paths (a call of sin takes 22).
   w.ins("decfsz " + pp4h + ",f");
   w.ins("bra fr@pas");
-  delay(w, kTonePass - 79);
+  delay(w, kTonePass - 77);
   w.ins("movlw " + std::to_string(k));
   w.ins("movwf " + pp4h);
   w.ins("incf " + pp1 + ",f");
@@ -181,7 +181,7 @@ void Write_fr_out_18(Writer18& w) {
   w.ins("bnz fre@lp");
   w.ins("goto i@nt");
   w.label("fr@pas");
-  delay(w, kTonePass - 73);
+  delay(w, kTonePass - 71);
   w.ins("bra fre@lp");
   // PP0H:PP0 := the phase step of the frequency PP1H:PP1.
   const StepFactor f = step_factor(w.ctx.dev.Xtal_Mhz);
