@@ -75,8 +75,8 @@ RoutineCase d_vd(uint32_t a, uint32_t b) {
           {{"PP0", 2, q}, {"PP2", 2, r}, {"PP1", 2, b}}, uint8_t(q)};
 }
 
-// DIV32: the product of m@py divided by a divisor below 32768 whose
-// quotient fits 16 bits; a byte divisor through dv@32, a wider one through
+// DIV32: the product of m@py divided by a divisor whose quotient fits 16
+// bits; a byte divisor through dv@32, a wider one through
 // dv@32w with its high byte in PP1H.
 RoutineCase div32(uint32_t a, uint32_t b, uint32_t d) {
   const uint64_t p = uint64_t(a) * b;
@@ -112,7 +112,8 @@ TEST_F(MultiplyDivide14, SixteenBitRoutines) {
       d_vd(1000, 7), d_vd(100, 0), d_vd(0, 0), d_vd(65535, 1), d_vd(65535, 65535),
       d_vd(40000, 40001), d_vd(65535, 32768), d_vd(12345, 256),
       div32(100, 70, 9), div32(65535, 2, 3), div32(1000, 1000, 1000), div32(50000, 3, 3),
-      div32(60000, 16383, 32767), div32(300, 200, 1),
+      div32(60000, 16383, 32767), div32(300, 200, 1), div32(65535, 65535, 65535),
+      div32(65534, 65535, 65535), div32(40000, 40000, 32768), div32(65535, 32769, 32769),
       {"mul@8x8", {{"PP6", 1, 255}}, 255, {{"PP6", 2, 255 * 255}}, {}},
       {"mul@8x8", {{"PP6", 1, 0}}, 200, {{"PP6", 2, 0}}, {}},
       {"mul@8x8", {{"PP6", 1, 13}}, 17, {{"PP6", 2, 221}}, {}},
@@ -120,7 +121,7 @@ TEST_F(MultiplyDivide14, SixteenBitRoutines) {
   for (int i = 0; i < 25; ++i) {
     cases.push_back(m_py(any16(), any16()));
     cases.push_back(d_vd(any16(), any16() >> (rng() % 16)));
-    const uint32_t d = 1 + any16() % 32767, q = any16();
+    const uint32_t d = 1 + any16() % 65535, q = any16();
     cases.push_back(div32(q, d, d));  // a product whose quotient fits
   }
   run(cases);

@@ -424,9 +424,9 @@ INSTANTIATE_TEST_SUITE_P(All, MembersInGpsim, ::testing::ValuesIn(params()),
 
 namespace {
 
-// The 12- and 16-bit cores, whose libraries are not built yet: every
-// member of the units that call routines, assembled by gpasm (the members
-// that call none also run in gpsim above).
+// The 12- and 16-bit cores: every member of the units that call routines,
+// assembled by gpasm with each routine a bare return (the 16-bit members
+// also run in gpsim above, with the library's routines).
 const TestedUnit* const kAssembledUnits[] = {
     &kShiftLeft, &kShiftRight, &kMax,      &kMin,      &kReverse,       &kDig,
     &kFloatAnd,  &kFloatOr,    &kFloatXor, &kFloatMax, &kFloatShiftLeft, &kFloatDig};
