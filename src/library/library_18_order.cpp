@@ -8,17 +8,43 @@ namespace kestra {
 
 namespace {
 
+#define KESTRA_WRITER_18(entry) Write_t_##entry##_18
+// The byte entry clears PP0H, the word entry PP1H, the base entry stores
+// the right operand in PP1.
+#define KESTRA_USES_18(width) KESTRA_USES_18_##width
+#define KESTRA_USES_18_b "PP0H"
+#define KESTRA_USES_18_w "PP1H"
+#define KESTRA_USES_18_ "PP1"
+
 constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
 constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
 
+constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
+constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
+constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
+
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr RoutineBlock<Writer18> kOrder[] = {
-    {"cos", "COS", nullptr, {"SIN"}},
-    {"sin", "SIN"},
-    {"fr@out", "fr_out", nullptr, {"FIN", "SIN", "o_bi"}},
-    {"dtmf@o", "dtmf_o", nullptr, {"fr_out", "DELAYMS"}},
-    KESTRA_COMPARE_FAMILY,
-    {"t@st", "t_st", nullptr, {"FIN"}},
+    {"cos", "COS", Write_cos_18, {"SIN"}, "SIN"},
+    {"sin", "SIN", Write_sin_18, {}, {}, {}, "PP0"},
+    {"fr@out", "fr_out", Write_fr_out_18, {"FIN", "SIN", "o_bi", "MULTIPLY"}, {}, {},
+     "GEN GENH GENL GEN2 GEN2H PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 PP6H "
+     "PP7 PP7H"},
+    {"dtmf@o", "dtmf_o", Write_dtmf_o_18, {"fr_out", "DELAYMS"}, {}, {},
+     "GEN4 GEN4H PP0 PP1 PP1H PP2H PP7 PP7H"},
+    {"a@bit", "a_bit", Write_a_bit_18, {"CONV_BIT"}, {}, {}, "PP4"},
+    {"c2@fb", "c2_fb", Write_c2_fb_18, {"FIN"}, {}, {}, "PP4"},
+    {"inkey", "KEYPAD", Write_inkey_18, {"FIN"}, {}, {}, "PP7"},
+    KESTRA_COMPARE_FAMILY_USING(KESTRA_WRITER_18, KESTRA_USES_18),
+    KESTRA_COMPARE_ENTRIES_USING(ne, "t_st", KESTRA_WRITER_18, KESTRA_USES_18),
+    {"t@st", "t_st", Write_t_st_18, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H GPR"},
+    {"c@ntn", "COUNTER", Write_c_ntn_18, {"c_nt"}, "c_nt"},
+    {"c@nt", "c_nt", Write_c_nt_18, {"FIN", "i_bi", "MULTIPLY"}, {}, {},
+     "GEN GENH GENL PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H"},
+    {"lcd@cls", "LCD_CLS", Write_lcd_cls_18, {"ch_snd", "DELAYUS"}, {}, {}, "PP0H BPFH"},
+    {"lcd@cur", "LCD_CURSOR", Write_lcd_cur_18, {"ch_snd"}, {}, {}, "GEN PP5 BPFH"},
+    {"lcd@crs", "lcd_crs", Write_lcd_crs_18, {"ch_snd"}, {}, {}, "PP5 BPFH"},
     {"valdec@32", "valdec_32", Write_valdec_32_18, {"in_dec32"}, {}, {}, "GEN4H RPFH"},
     {"valhex@32", "valhex_32", Write_valhex_32_18, {"in_hex32"}, {}, {}, "GEN4H RPFH"},
     {"valbin@32", "valbin_32", Write_valbin_32_18, {"in_bin32"}, {}, {}, "GEN4H RPFH"},
@@ -140,13 +166,51 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"c@pin", "c_pin", Write_c_pin_18, {"CONV_BIT"}, "CONV_BIT", {}, "PP4"},
     Setter<Writer18>("DCD", "CONV_BIT"),
     {"c@bt", "CONV_BIT", Write_c_bt_18, {}, {}, {}, "PP4"},
-    {"l@div", "LONG_DIVIDE", nullptr, {"FIN"}},
-    {"d@vd", "DIVIDE", nullptr, {"FIN"}},
-    {"m@py", "MULTIPLY"},
-    {"dc@d", "DCD", nullptr, {"CONV_BIT", "FIN"}},
-    {"ma@x", "MAX", nullptr, {"t_lt", "max_min"}},
-    {"mi@n", "MIN", nullptr, {"t_gt", "max_min"}, "max_min"},
-    {"max@min", "max_min"},
+    {"dig", "DIG", Write_dig_18, {"DIVIDE"}, {}, {}, "PP1 PP1H PP2 PP3H"},
+    {"dig@32", "DIG32", Write_dig_32_18, {"LONG_DIVIDE", "FIN"}, {}, {},
+     "GEN3H PP2 PP2H PP2HH PP2HHH"},
+    {"l@div", kSignedDivide, Write_l_div_signed_18, {"FIN"}, {}, {},
+     "PP0 PP0H PP0HH PP0HHH PP2 PP2H PP2HH PP2HHH PP3 PPZ PPZH PPZHH PPZHHH"},
+    {"l@div", kUnsignedDivide, Write_l_div_18, {"NEGATE32", "FIN"}, {}, {},
+     "PP0 PP0H PP0HH PP0HHH PP2 PP2H PP2HH PP2HHH PP3 PPZ PPZH PPZHH PPZHHH"},
+    {"dv@32", "DIV32", Write_dv_32_18, {"dv_32w"}, "dv_32w", {}, "PP1H"},
+    // Its last jump is relative, into d@vd2 past d@vd's first two lines.
+    {"dv@32w", "dv_32w", Write_dv_32w_18, {"DIVIDE"}, "DIVIDE", {}, "PP0 PP0H PP1 PP2 PP2H PP3"},
+    {"d@vd", "DIVIDE", Write_d_vd_18, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP2 PP2H PP3"},
+    {"al@mul", kSignedMultiply, Write_al_mul_signed_18, {"FIN"}, {}, {},
+     "PP0 PP0H PP0HH PP0HHH PP2 PP2H PP2HH PP2HHH PPZ PPZH PPZHH PPZHHH"},
+    {"al@mul", kUnsignedMultiply, Write_al_mul_18, {"FIN"}, {}, {},
+     "PP0 PP0H PP0HH PP0HHH PP2 PP2H PP2HH PP2HHH PP3 PPZ PPZH PPZHH PPZHHH"},
+    {"m@py", "MULTIPLY", Write_m_py_18, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H"},
+    {"r@bs32", "REVERSE32", Write_r_bs32_18, {"FIN"}, {}, {},
+     "PP0 PP0H PP0HH PP0HHH PP2 PP2H PP2HH PP2HHH"},
+    {"r@bs", "REVERSE", Write_r_bs_18, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H"},
+    {"abs@w32", "ABS32", Write_abs_w32_18, {"FIN", "NEGATE32"}, {}, {}, "PP0 PP0HHH"},
+    {"ab@s", "ABS", Write_ab_s_18, {"abs_w"}, "abs_w", {}, "PP0H"},
+    {"abs@w", "abs_w", Write_abs_w_18, {"FIN", "NEGATE"}, {}, {}, "PP0 PP0H"},
+    {"n@gt32", "NEGATE32", Write_n_gt32_18, {}, {}, {}, "PP0 PP0H PP0HH PP0HHH"},
+    {"n@gt", "NEGATE", Write_n_gt_18, {"i_pp0"}, "i_pp0", {}, "PP0 PP0H"},
+    {"i@pp0", "i_pp0", Write_i_pp0_18, {}, {}, {}, "PP0 PP0H"},
+    {"dc@d", "DCD", Write_dc_d_18, {"CONV_BIT", "FIN"}, {}, {}, "PP0 PP0H PP4"},
+    {"nc@d", "NCD", Write_nc_d_18, {"ncd_w"}, "ncd_w", {}, "PP0H"},
+    {"ncd@w", "ncd_w", Write_ncd_w_18, {"FIN"}, {}, {}, "PP0 PP0H"},
+    // The MAX and MIN generators request ma@x or mi@n with every entry, so
+    // that the setters among the compares see them.
+    {"max@b", "max_b", Write_max_b_18, {"max_w"}, "max_w", {"MAX"}, "PP0H"},
+    {"max@w", "max_w", Write_max_w_18, {"MAX"}, "MAX", {"MAX"}, "PP1H"},
+    {"ma@x", "MAX", Write_ma_x_18, {"t_lt", "max_min"}},
+    {"min@b", "min_b", Write_min_b_18, {"min_w"}, "min_w", {"MIN"}, "PP0H"},
+    {"min@w", "min_w", Write_min_w_18, {"MIN"}, "MIN", {"MIN"}, "PP1H"},
+    {"mi@n", "MIN", Write_mi_n_18, {"t_gt", "max_min"}, "max_min"},
+    {"max@min", "max_min", Write_max_min_18, {}, {}, {}, "PP0 PP0H PP1 PP1H"},
+    {"sq@r", "sq_r", Write_sq_r_18, {"SQRL"}, "SQRL", {}, "PP0H"},
+    {"sqr@w", "SQRL", Write_sqr_w_18, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP2 PP2H PP3"},
+    {"sqr@32", "sqr_32", Write_sqr_32_18, {"FIN"}, {}, {},
+     "PP0 PP0H PP0HH PP0HHH PP1 PP1H PP2 PP2H PP3 PP3H PP4H"},
+    {"ll@sll", "LEFTSHIFT32", Write_ll_sll_18, {"FIN"}, {}, {}, "PP2 PP2H PP2HH PP2HHH PP4"},
+    {"ll@slr", "RIGHTSHIFT32", Write_ll_slr_18, {"FIN"}, {}, {}, "PP2 PP2H PP2HH PP2HHH PP4"},
+    {"l@sh", "LEFTSHIFT", Write_l_sh_18, {"FIN"}, {}, {}, "PP0 PP0H"},
+    {"r@sh", "RIGHTSHIFT", Write_r_sh_18, {"FIN"}, {}, {}, "PP0 PP0H"},
     // HIGH, LOW, INPUT and OUTPUT by number request c@pin themselves: it
     // stands before them.
     {"high@n", "high_n", Write_high_n_18, {"c_pin", "b_hi"}, "b_hi", {"c_pin"}, "PP4"},

@@ -135,8 +135,11 @@ void Write_dv_32w(Writer14& w) {
 
 // Restoring division, 16 passes: the dividend's top bit into the partial
 // remainder PP2:PP2H, the divisor subtracted, added back on a borrow; the
-// carry is the quotient bit shifted into PP0:PP0H. A divisor of 0 gives
-// the quotient 65535 and the remainder equal to the dividend.
+// carry is the quotient bit shifted into PP0:PP0H. A bit shifted out of
+// PP2H makes the remainder a 17-bit value above any divisor: it is
+// subtracted without a test, so DIV32 is exact for every 16-bit divisor.
+// A divisor of 0 gives the quotient 65535 and the remainder equal to the
+// dividend.
 void Write_d_vd(Writer14& w) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp2 = w.reg("PP2"),
                     pp2h = w.reg("PP2H"), pp3 = w.reg("PP3");
@@ -144,16 +147,23 @@ void Write_d_vd(Writer14& w) {
   w.ins("clrf " + pp2);
   w.entry("d@vd2", "movlw 16");
   w.ins("movwf " + pp3);
-  w.ins("rlf " + pp0h + ",w");
+  w.entry("dv@lp", "rlf " + pp0h + ",w");
   rotate(w, "rlf", {pp2, pp2h});
+  w.ins("skpnc");
+  w.ins("goto dv@big");
   add_16(w, "subwf", "PP1", "PP2");
   w.ins("skpnc");
-  w.ins("goto $ + 8");
+  w.ins("goto d@k");
   add_16(w, "addwf", "PP1", "PP2");
   w.ins("clrc");
-  rotate(w, "rlf", {pp0, pp0h});
+  w.ins("goto d@k");
+  w.label("dv@big");
+  add_16(w, "subwf", "PP1", "PP2");
+  w.ins("setc");
+  w.entry("d@k", "rlf " + pp0 + ",f");
+  w.ins("rlf " + pp0h + ",f");
   w.ins("decfsz " + pp3 + ",f");
-  w.ins("goto $ - 21");
+  w.ins("goto dv@lp");
   w.ins("movfw " + pp0);
   w.ins("goto i@nt");
 }

@@ -18,7 +18,8 @@ std::string RoutineText::reg(std::string_view name) const {
 }
 
 uint32_t RoutineText::instruction_words(std::string_view text) const {
-  const std::string_view mnemonic = text.substr(0, text.find_first_of(" \t"));
+  // The table reads and writes carry their pointer mode: "tblrd*+".
+  const std::string_view mnemonic = text.substr(0, text.find_first_of(" \t*+-"));
   const auto op = Find_Instruction(mnemonic);
   if (!op) throw std::logic_error("routine text: no instruction \"" + std::string(mnemonic) + "\"");
   return core.words(*op);

@@ -126,6 +126,78 @@ void Write_hs_par_18(Writer18& w);
 void Write_ch_snd_18(Writer18& w);
 void Write_ch_rcv_18(Writer18& w);
 
+// ---- trig_keypad_18.cpp ---------------------------------------------------------
+void Write_cos_18(Writer18& w);
+void Write_sin_18(Writer18& w);
+void Write_fr_out_18(Writer18& w);
+void Write_dtmf_o_18(Writer18& w);
+// The phase step fr@out adds per pass for a tone of `hz` at the crystal
+// (MHz, 3 standing for 3.58), and its passes to the millisecond.
+uint32_t Tone_Step_18(uint32_t xtal, uint32_t hz);
+uint32_t Tone_Passes_Per_Ms_18(uint32_t xtal);
+void Write_a_bit_18(Writer18& w);
+void Write_c2_fb_18(Writer18& w);
+void Write_inkey_18(Writer18& w);
+
+// ---- compare_counter_18.cpp -----------------------------------------------------
+#define KESTRA_COMPARE_DECLARATIONS_18(r) \
+  void Write_t_##r##b_18(Writer18& w);    \
+  void Write_t_##r##w_18(Writer18& w);    \
+  void Write_t_##r##_18(Writer18& w);
+KESTRA_COMPARE_DECLARATIONS_18(e)
+KESTRA_COMPARE_DECLARATIONS_18(ge)
+KESTRA_COMPARE_DECLARATIONS_18(gt)
+KESTRA_COMPARE_DECLARATIONS_18(le)
+KESTRA_COMPARE_DECLARATIONS_18(lt)
+KESTRA_COMPARE_DECLARATIONS_18(ne)
+#undef KESTRA_COMPARE_DECLARATIONS_18
+void Write_t_st_18(Writer18& w);
+void Write_c_ntn_18(Writer18& w);
+void Write_c_nt_18(Writer18& w);
+void Write_lcd_cls_18(Writer18& w);
+void Write_lcd_cur_18(Writer18& w);
+void Write_lcd_crs_18(Writer18& w);
+
+// ---- multiply_divide_18.cpp -----------------------------------------------------
+void Write_dig_18(Writer18& w);
+void Write_dig_32_18(Writer18& w);
+// Reports a missing DIV32_SRC.INC and stops the writer.
+void Write_l_div_18(Writer18& w);
+void Write_l_div_signed_18(Writer18& w);
+void Write_dv_32_18(Writer18& w);
+void Write_dv_32w_18(Writer18& w);
+void Write_d_vd_18(Writer18& w);
+void Write_al_mul_18(Writer18& w);
+void Write_al_mul_signed_18(Writer18& w);
+void Write_m_py_18(Writer18& w);
+
+// ---- value_shift_18.cpp ---------------------------------------------------------
+void Write_r_bs32_18(Writer18& w);
+void Write_r_bs_18(Writer18& w);
+void Write_abs_w32_18(Writer18& w);
+void Write_ab_s_18(Writer18& w);
+void Write_abs_w_18(Writer18& w);
+void Write_n_gt32_18(Writer18& w);
+void Write_n_gt_18(Writer18& w);
+void Write_i_pp0_18(Writer18& w);
+void Write_dc_d_18(Writer18& w);
+void Write_nc_d_18(Writer18& w);
+void Write_ncd_w_18(Writer18& w);
+void Write_max_b_18(Writer18& w);
+void Write_max_w_18(Writer18& w);
+void Write_ma_x_18(Writer18& w);
+void Write_min_b_18(Writer18& w);
+void Write_min_w_18(Writer18& w);
+void Write_mi_n_18(Writer18& w);
+void Write_max_min_18(Writer18& w);
+void Write_sq_r_18(Writer18& w);
+void Write_sqr_w_18(Writer18& w);
+void Write_sqr_32_18(Writer18& w);
+void Write_ll_sll_18(Writer18& w);
+void Write_ll_slr_18(Writer18& w);
+void Write_l_sh_18(Writer18& w);
+void Write_r_sh_18(Writer18& w);
+
 // ---- delays_18.cpp -------------------------------------------------------------
 void Write_sn_ze_18(Writer18& w);
 void Write_dl_s_18(Writer18& w);

@@ -3,11 +3,12 @@
 // BIT, WORD, DWORD) with boundary values, by all six relations, in the
 // three compare modes (IF: jump when false; a compound condition: the value
 // in W; UNTIL: jump when true), and check each outcome against a model
-// written here. On the 16F877A the operands lie in banks 0 to 3, left and
-// right in different banks or the same one, one layout per program.
+// written here. On the 16F877A and the 18F452 the operands lie in banks 0
+// to 3, left and right in different banks or the same one, one layout per
+// program.
 //
 // Each case stores its outcome and compares it with the model's; a
-// mismatch leaves the case number in BAD, and DONE counts the cases run.
+// mismatch leaves the case number in BAD, and RUNS counts the cases run.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -191,6 +192,10 @@ const Device& device_16f877a() {
   static const Device d{"16F877A", {0x50, 0xA0, 0x110, 0x190}, 300, {10, 5, 3}};
   return d;
 }
+const Device& device_18f452() {
+  static const Device d{"18F452", {0x80, 0x120, 0x250, 0x390}, 300, {10, 5, 3}};
+  return d;
+}
 const Device& device_16f84() {
   static const Device d{"16F84", {0x38}, 55, {2, 1, 1}};
   return d;
@@ -238,8 +243,8 @@ std::string program(const Device& dev, const std::vector<Case>& cases, size_t la
   dim("BBB", "BYTE", rbase), dim("BBW", "WORD", rbase + 1), dim("BBD", "DWORD", rbase + 3);
   dim("BBFB", "BYTE", rbase + 7);
   s << "DIM AAF AS AAFB.3\nDIM BBF AS BBFB.5\n";
-  s << "DIM OUTC AS BYTE\nDIM CNT AS BYTE\nDIM ONE AS BYTE\nDIM BAD AS WORD\nDIM DONE AS WORD\n";
-  s << "BAD = 0\nDONE = 0\nONE = 1\nAAFB = 0\nBBFB = 0\n";
+  s << "DIM OUTC AS BYTE\nDIM CNT AS BYTE\nDIM ONE AS BYTE\nDIM BAD AS WORD\nDIM RUNS AS WORD\n";
+  s << "BAD = 0\nRUNS = 0\nONE = 1\nAAFB = 0\nBBFB = 0\n";
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     const std::string n = text(int64_t(i + 1));
@@ -265,7 +270,7 @@ std::string program(const Device& dev, const std::vector<Case>& cases, size_t la
         s << "IF CNT <> " << (c.expected() ? 1 : 2) << " THEN BAD = " << n << "\n";
         break;
     }
-    s << "DONE = DONE + 1\n";
+    s << "RUNS = RUNS + 1\n";
   }
   s << "test_done:\nSTOP\n";
   return s.str();
@@ -297,7 +302,7 @@ std::vector<Case> chunk_cases(const Param& p) { return programs(*p.dev)[p.chunk]
 
 std::vector<Param> params() {
   std::vector<Param> out;
-  for (const Device* d : {&device_16f877a(), &device_16f84()}) {
+  for (const Device* d : {&device_16f877a(), &device_16f84(), &device_18f452()}) {
     const size_t chunks = programs(*d).size();
     for (size_t c = 0; c < chunks; ++c) out.push_back({d, c, chunks});
   }
@@ -316,7 +321,7 @@ TEST_P(CompareMembersInGpsim, MatchTheModel) {
   sim::Plan plan;
   plan.device = p.dev->name;
   plan.cycles = 3000000;
-  plan.expects = {{"BAD", 2, 0}, {"DONE", 2, cases.size()}};
+  plan.expects = {{"BAD", 2, 0}, {"RUNS", 2, cases.size()}};
   const sim::Outcome o = sim::run_text(source, "cmp.bas", plan);
   if (o.passed) return;
   std::string which;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "library/library_14_fixture.h"
+#include "library/routine_cases.h"
 #include "sim/sim.h"
 #include "state/context.h"
 #include "state/request_flags.h"
@@ -19,49 +20,9 @@ using library_test::Library14Test;
 
 namespace {
 
-// A value in a register and its "H", "HH" ... bytes, low byte first.
-struct Reg {
-  std::string name;
-  int bytes;
-  uint64_t value;
-};
-
-struct RoutineCase {
-  std::string label;             // the routine called
-  std::vector<Reg> in;
-  std::optional<uint8_t> w_in;
-  std::vector<Reg> out;          // after the call
-  std::optional<uint8_t> w_out = {};  // W on return
-  std::string before = {};            // another call first ("m@py" for DIV32)
-  std::vector<Reg> then = {};         // loaded after it
-};
-
-std::string byte_name(const std::string& name, int i) { return name + std::string(i, 'H'); }
-
-// CASENO and DONE lie in the RAM every bank reaches.
-std::string program(const std::vector<RoutineCase>& cases) {
-  std::ostringstream s;
-  s << "CASENO equ 0x70\r\nDONE equ 0x71\r\n\tclrf DONE\r\n";
-  for (size_t n = 0; n < cases.size(); ++n) {
-    const RoutineCase& c = cases[n];
-    s << "\tmovlw " << n << "\r\n\tmovwf CASENO\r\n";
-    for (const Reg& r : c.in)
-      for (int i = 0; i < r.bytes; ++i)
-        s << "\tmovlw " << ((r.value >> (8 * i)) & 255) << "\r\n\tmovwf " << byte_name(r.name, i)
-          << "\r\n";
-    if (!c.before.empty()) s << "\tcall " << c.before << "\r\n";
-    for (const Reg& r : c.then) s << "\tmovlw " << r.value << "\r\n\tmovwf " << r.name << "\r\n";
-    if (c.w_in) s << "\tmovlw " << int(*c.w_in) << "\r\n";
-    s << "\tcall " << c.label << "\r\n";
-    if (c.w_out) s << "\txorlw " << int(*c.w_out) << "\r\n\tbtfss STATUS,2\r\n\tgoto fail\r\n";
-    for (const Reg& r : c.out)
-      for (int i = 0; i < r.bytes; ++i)
-        s << "\tmovlw " << ((r.value >> (8 * i)) & 255) << "\r\n\txorwf " << byte_name(r.name, i)
-          << ",w\r\n\tbtfss STATUS,2\r\n\tgoto fail\r\n";
-  }
-  s << "\tmovlw 90\r\n\tmovwf DONE\r\n\tgoto test_done\r\nfail\r\n\tgoto fail\r\n";
-  return s.str();
-}
+using library_test::program;
+using library_test::Reg;
+using library_test::RoutineCase;
 
 class MultiplyDivide14 : public Library14Test {
  protected:
@@ -88,7 +49,7 @@ class MultiplyDivide14 : public Library14Test {
     sim::Plan plan;
     plan.device = "16F877A";
     plan.cycles = 3000000;
-    plan.expects = {{"DONE", 1, 90}};
+    plan.expects = {{"ALLDONE", 1, 90}};
     sim::Outcome o = sim::run_file(harness(program(cases)), plan);
     if (o.passed) return;
     const auto n = o.value("CASENO");
@@ -114,8 +75,8 @@ RoutineCase d_vd(uint32_t a, uint32_t b) {
           {{"PP0", 2, q}, {"PP2", 2, r}, {"PP1", 2, b}}, uint8_t(q)};
 }
 
-// DIV32: the product of m@py divided by a divisor below 32768 whose
-// quotient fits 16 bits; a byte divisor through dv@32, a wider one through
+// DIV32: the product of m@py divided by a divisor whose quotient fits 16
+// bits; a byte divisor through dv@32, a wider one through
 // dv@32w with its high byte in PP1H.
 RoutineCase div32(uint32_t a, uint32_t b, uint32_t d) {
   const uint64_t p = uint64_t(a) * b;
@@ -151,7 +112,8 @@ TEST_F(MultiplyDivide14, SixteenBitRoutines) {
       d_vd(1000, 7), d_vd(100, 0), d_vd(0, 0), d_vd(65535, 1), d_vd(65535, 65535),
       d_vd(40000, 40001), d_vd(65535, 32768), d_vd(12345, 256),
       div32(100, 70, 9), div32(65535, 2, 3), div32(1000, 1000, 1000), div32(50000, 3, 3),
-      div32(60000, 16383, 32767), div32(300, 200, 1),
+      div32(60000, 16383, 32767), div32(300, 200, 1), div32(65535, 65535, 65535),
+      div32(65534, 65535, 65535), div32(40000, 40000, 32768), div32(65535, 32769, 32769),
       {"mul@8x8", {{"PP6", 1, 255}}, 255, {{"PP6", 2, 255 * 255}}, {}},
       {"mul@8x8", {{"PP6", 1, 0}}, 200, {{"PP6", 2, 0}}, {}},
       {"mul@8x8", {{"PP6", 1, 13}}, 17, {{"PP6", 2, 221}}, {}},
@@ -159,7 +121,7 @@ TEST_F(MultiplyDivide14, SixteenBitRoutines) {
   for (int i = 0; i < 25; ++i) {
     cases.push_back(m_py(any16(), any16()));
     cases.push_back(d_vd(any16(), any16() >> (rng() % 16)));
-    const uint32_t d = 1 + any16() % 32767, q = any16();
+    const uint32_t d = 1 + any16() % 65535, q = any16();
     cases.push_back(div32(q, d, d));  // a product whose quotient fits
   }
   run(cases);

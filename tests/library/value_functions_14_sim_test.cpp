@@ -3,6 +3,7 @@
 // of every byte and the word and double-word edges, DCD, DIG, DIG@32 and the
 // random generator's sequence and period. A program checks each result as
 // it goes and stops at the first wrong one, leaving the case in CASENO.
+// Sine and cosine, ABS, DCD and DIG run on the 18F452 too.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,8 +14,12 @@
 #include <vector>
 
 #include "library/library_14_fixture.h"
+#include "library/library_writer.h"
 #include "sim/sim.h"
+#include "support/process.h"
+#include "state/compile_state.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/request_flags.h"
 
 namespace {
@@ -26,30 +31,49 @@ class ValueRoutines : public Library14Test {
   // The library of the requested routines for the 16F877A, with the
   // registers they use.
   void library(void (*request)(kestra::LibraryRequestFlags&)) {
-    device("16F877A");
+    device(device_name);
+    if (device_name == "18F452") ctx.dev.Access_Ram_End = 127;
     working_registers();
     uint32_t a = 0x3E;
     for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
                           "KVL@RND", "KVL@RNDH"})
       sys(n, a++);
     request(ctx.requests);
-    write();
+    if (device_name == "18F452") kestra::Write_Library_18(ctx);
+    else write();
   }
 
   // Runs the checks; PASSED ends 1 when every one held.
   void expect_all_pass(const std::string& checks, uint64_t cycles) {
     // The watchdog off: the long loops take seconds.
     const std::string body =
-        "\t__config 0x3FFB\r\n\tcblock 0x50\r\n\tPASSED, CASENO, CASENOH, NV, NVH, EV, SQ, SQH, SQHH\r\n\tendc\r\n"
+        std::string(device_name == "18F452" ? "" : "\t__config 0x3FFB\r\n") +
+        "\tcblock 0x50\r\n\tPASSED, CASENO, CASENOH, NV, NVH, EV, SQ, SQH, SQHH\r\n\tendc\r\n"
         "\tclrf PASSED\r\n" +
         checks + "\tincf PASSED,f\r\nfailed\r\n";
     sim::Plan plan;
-    plan.device = "16F877A";
+    plan.device = device_name;
     plan.cycles = cycles;
     plan.expects = {{"PASSED", 1, 1}};
     const sim::Outcome o = sim::run_file(harness(body), plan);
     EXPECT_TRUE(o.passed) << o.report << "\nfailing case " << o.value("CASENO", 2).value_or(0)
                           << ", NV = " << o.value("NV", 2).value_or(0);
+  }
+
+  void sine_and_cosine_of_every_angle(bool table_across_a_boundary = false);
+  void absolute_values();
+  void powers_of_two();
+  void decimal_digits();
+
+  std::string device_name = "16F877A";
+};
+
+// The same routines of the 16-bit library on the 18F452.
+class ValueRoutines18 : public ValueRoutines {
+ protected:
+  void SetUp() override {
+    ValueRoutines::SetUp();
+    device_name = "18F452";
   }
 };
 
@@ -76,18 +100,35 @@ int sine_model(int angle) {
   return int(std::lround(127.0 * std::sin(2.0 * M_PI * angle / 256.0)));
 }
 
-TEST_F(ValueRoutines, SineAndCosineOfEveryAngle) {
+void ValueRoutines::sine_and_cosine_of_every_angle(bool table_across_a_boundary) {
   library([](auto& f) { f.Need_COS = 1; });
+  if (table_across_a_boundary) {
+    // Nops before cos until si@g lies 8 bytes below a 256-byte boundary.
+    sim::AsmResult first = sim::assemble(harness(""), device_name);
+    ASSERT_TRUE(first.ok) << first.errors;
+    const uint32_t table = sim::read_symbols(first.lst).at("si@g");
+    const uint32_t nops = ((0xF8 - (table & 0xFF)) & 0xFF) / 2;
+    std::string text = testing_support::Read_File(ctx.files.Library_File_Name);
+    const size_t at = text.find("cos addlw 64");
+    ASSERT_NE(at, std::string::npos);
+    for (uint32_t i = 0; i < nops; ++i) text.insert(at, "\tnop\r\n");
+    testing_support::Write_File(ctx.files.Library_File_Name, text);
+  }
   std::string checks;
   for (int a = 0; a < 256; ++a) {
     checks += case_no(uint32_t(a));
     checks += ins("movlw " + std::to_string(a)) + ins("call sin") + check_w(uint32_t(sine_model(a)));
-    checks += check_reg("PP0", uint32_t(sine_model(a)));
+    // The 16-bit routine keeps the angle in PP0, the 14-bit one the sine.
+    checks += check_reg("PP0", device_name == "18F452" ? uint32_t(a) : uint32_t(sine_model(a)));
     checks += ins("movlw " + std::to_string(a)) + ins("call cos") +
               check_w(uint32_t(sine_model((a + 64) & 255)));
   }
   expect_all_pass(checks, 200000);
 }
+
+TEST_F(ValueRoutines, SineAndCosineOfEveryAngle) { sine_and_cosine_of_every_angle(); }
+TEST_F(ValueRoutines18, SineAndCosineOfEveryAngle) { sine_and_cosine_of_every_angle(); }
+TEST_F(ValueRoutines18, SineTableAcrossA256ByteBoundary) { sine_and_cosine_of_every_angle(true); }
 
 // The table is read through PCL with PCLATH cleared: it must lie below 256.
 TEST_F(ValueRoutines, SineTableLiesInTheFirst256Words) {
@@ -162,7 +203,7 @@ TEST_F(ValueRoutines, PriorityEncodingOfEveryWord) {
   expect_all_pass(checks, 20000000);
 }
 
-TEST_F(ValueRoutines, AbsoluteValues) {
+void ValueRoutines::absolute_values() {
   library([](auto& f) { f.Need_ABS = f.Need_ABS32 = 1; });
   std::string checks;
   uint32_t n = 0;
@@ -190,7 +231,10 @@ TEST_F(ValueRoutines, AbsoluteValues) {
   expect_all_pass(checks, 200000);
 }
 
-TEST_F(ValueRoutines, PowersOfTwo) {
+TEST_F(ValueRoutines, AbsoluteValues) { absolute_values(); }
+TEST_F(ValueRoutines18, AbsoluteValues) { absolute_values(); }
+
+void ValueRoutines::powers_of_two() {
   library([](auto& f) { f.Need_DCD = 1; });
   std::string checks;
   for (uint32_t bit : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 255u}) {
@@ -201,9 +245,12 @@ TEST_F(ValueRoutines, PowersOfTwo) {
   expect_all_pass(checks, 20000);
 }
 
+TEST_F(ValueRoutines, PowersOfTwo) { powers_of_two(); }
+TEST_F(ValueRoutines18, PowersOfTwo) { powers_of_two(); }
+
 // Words through dig, which leaves value / 10^(n + 1) in PP0:PP0H; double
 // words through dig@32.
-TEST_F(ValueRoutines, DecimalDigits) {
+void ValueRoutines::decimal_digits() {
   library([](auto& f) { f.Need_DIG = f.Need_DIG32 = 1; });
   std::string checks;
   uint32_t n = 0;
@@ -230,6 +277,9 @@ TEST_F(ValueRoutines, DecimalDigits) {
   }
   expect_all_pass(checks, 4000000);
 }
+
+TEST_F(ValueRoutines, DecimalDigits) { decimal_digits(); }
+TEST_F(ValueRoutines18, DecimalDigits) { decimal_digits(); }
 
 // x^16 + x^5 + x^3 + x^2 + 1, a zero state taken as 1.
 uint16_t next_random(uint16_t v) {

@@ -17,5 +17,7 @@ namespace member_sim {
 // for the variable table of `ctx`; `pending` gets the labels of the blocks
 // this build does not write yet.
 std::string Library_Routines_14(kestra::CompileContext& ctx, std::vector<std::string>& pending);
+// The same of the 16-bit library.
+std::string Library_Routines_18(kestra::CompileContext& ctx, std::vector<std::string>& pending);
 
 }  // namespace member_sim

@@ -454,6 +454,9 @@ std::string join(const std::vector<std::string>& lines) {
   return t;
 }
 
+// The cores whose library the harness runs the members with.
+bool Has_Library(const Device& dev) { return dev.core == 14 || dev.core == 18; }
+
 // Whether some line of the text names the label (calls or jumps to it).
 bool names_label(const std::string& text, const std::string& label) {
   const auto name_char = [&](size_t i) {
@@ -470,13 +473,14 @@ bool names_label(const std::string& text, const std::string& label) {
 // name, is named in `missing`.
 std::string routine_text(CompileContext& ctx, const Device& dev,
                          const std::vector<std::string>& body, std::string& missing) {
-  if (dev.core != 14) return "";
+  if (!Has_Library(dev)) return "";
   std::vector<std::string> wanted;
   for (auto [flag, label] : {std::pair{&LibraryRequestFlags::Need_WORD_TO_FLOAT, "FLO@1632U"},
                              std::pair{&LibraryRequestFlags::Need_DWORD_TO_FLOAT, "FLO@3232S"}})
     if (std::exchange(ctx.requests.*flag, 0)) wanted.push_back(label);
   std::vector<std::string> pending;
-  std::string text = Library_Routines_14(ctx, pending);
+  std::string text =
+      dev.core == 18 ? Library_Routines_18(ctx, pending) : Library_Routines_14(ctx, pending);
   const std::string program = join(body) + text;
   for (const std::string& p : std::set<std::string>(pending.begin(), pending.end()))
     if (names_label(program, p)) wanted.push_back(p);
@@ -886,11 +890,11 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& a
   for (const Case& c : all_cases)
     if (const std::string m = undeclared_names(dev, c); !m.empty())
       failures.push_back(Describe(c) + ": names not declared:" + m);
-  // Only the 14-bit core has its library: elsewhere the cases that call a
+  // Where the core's library is not written yet the cases that call a
   // routine are assembled, not run.
   std::vector<Case> cases, unrun;
   for (const Case& c : all_cases)
-    (dev.core != 14 && routines(c) && Calls_Routine(dev, c) ? unrun : cases).push_back(c);
+    (!Has_Library(dev) && routines(c) && Calls_Routine(dev, c) ? unrun : cases).push_back(c);
   for (const bool run : {false, true})
     for (std::string& f : build_programs(dev, run ? cases : unrun, run))
       failures.push_back(std::move(f));

@@ -331,19 +331,23 @@ const std::vector<UnitRow>& rows() {
        {.parts = true}},
       {kShiftLeft, kLeftShifts,
        {{Device_16F877A(), true, 8}, {Device_16F84(), false, 2},
-        {Device_16F505(), true, 6, true}, {Device_18F452(), true, 3, true}},
+        {Device_16F505(), true, 6, true}, {Device_18F452(), true, 3}},
        {.parts = true}},
       {kShiftRight, kRightShifts,
        {{Device_16F877A(), true, 8}, {Device_16F84(), false, 2},
-        {Device_16F505(), true, 6, true}, {Device_18F452(), true, 3, true}},
+        {Device_16F505(), true, 6, true}, {Device_18F452(), true, 3}},
        {.parts = true}},
-      {kMax, kMaxima, {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}},
+      {kMax, kMaxima,
+       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
        {.parts = true}},
-      {kMin, kMinima, {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}},
+      {kMin, kMinima,
+       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
        {.parts = true}},
-      {kReverse, kReversals, {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}},
+      {kReverse, kReversals,
+       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
        {.parts = true}},
-      {kDig, {}, {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}},
+      {kDig, {},
+       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
        {.parts = true}},
       {kFloatAnd, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
       {kFloatOr, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
@@ -420,9 +424,9 @@ INSTANTIATE_TEST_SUITE_P(All, MembersInGpsim, ::testing::ValuesIn(params()),
 
 namespace {
 
-// The 12- and 16-bit cores, whose libraries are not built yet: every
-// member of the units that call routines, assembled by gpasm (the members
-// that call none also run in gpsim above).
+// The 12- and 16-bit cores: every member of the units that call routines,
+// assembled by gpasm with each routine a bare return (the 16-bit members
+// also run in gpsim above, with the library's routines).
 const TestedUnit* const kAssembledUnits[] = {
     &kShiftLeft, &kShiftRight, &kMax,      &kMin,      &kReverse,       &kDig,
     &kFloatAnd,  &kFloatOr,    &kFloatXor, &kFloatMax, &kFloatShiftLeft, &kFloatDig};

@@ -53,7 +53,8 @@ Lines Compiled::lines_of(int line) const {
 void Compiled::stand_in_library() const {
   const auto& dev = ctx->dev;
   const int c = dev.Device_Core;
-  if (c == 14) return;
+  // The 14- and 16-bit programs keep the library the compile wrote.
+  if (c == 14 || c == 18) return;
   std::string t = "\tLIST P=" + dev.Device_Name + ", R=DEC\r\n";
   t += "\t#include <p" + lower(dev.Device_Name) + ".inc>\r\n";
   t += c == 18 ? "\t__config _CONFIG2H, _WDT_OFF_2H\r\n" : "\t__config _WDT_OFF\r\n";

@@ -1,4 +1,4 @@
-// INKEY in gpsim: a 4 x 4 keypad on PORTB, a pressed key a wire between its
+// INKEY in gpsim on the 16F877A and the 18F452: a 4 x 4 keypad on PORTB, a pressed key a wire between its
 // row pin (RB0 to RB3) and its column pin (RB4 to RB7); the weak pull-ups
 // hold the other columns high. Key numbers are 4 * row + column, 16 for
 // none; of two keys the one in the lower row, then column, wins.
@@ -25,17 +25,20 @@ TEST(Inkey, ScansRowsThenColumns) {
       {"row 3 column 3", {{"portb3", "portb7"}}, 15},
       {"row 0 column 3 and row 1 column 0", {{"portb1", "portb4"}, {"portb0", "portb7"}}, 3},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sim::Plan plan;
-    plan.device = "16F877A";
-    plan.cycles = 20000;
-    plan.wires = c.wires;
-    plan.expects = {{"KEY", 1, c.key}};
-    const sim::Outcome o = sim::run_text(
-        "DEVICE 16F877A\r\nDIM KEY AS BYTE AT $A0\r\nKEY = 0 + INKEY\r\ntest_done:\r\nSTOP\r\n",
-        "inkey.bas", plan);
-    EXPECT_TRUE(o.passed) << o.report;
+  for (const char* device : {"16F877A", "18F452"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(device) + ": " + c.name);
+      sim::Plan plan;
+      plan.device = device;
+      plan.cycles = 20000;
+      plan.wires = c.wires;
+      plan.expects = {{"KEY", 1, c.key}};
+      const sim::Outcome o = sim::run_text("DEVICE " + std::string(device) +
+                                               "\r\nDIM KEY AS BYTE AT $A0\r\n"
+                                               "KEY = 0 + INKEY\r\ntest_done:\r\nSTOP\r\n",
+                                           "inkey.bas", plan);
+      EXPECT_TRUE(o.passed) << o.report;
+    }
   }
 }
 

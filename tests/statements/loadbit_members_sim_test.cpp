@@ -2,7 +2,8 @@
 // gpsim through a LOADBIT of the test's own, "LOADBIT variable, bit number,
 // value", which hands its operands straight to the members: every value
 // form and bit-number form, variables in bank 0 and above address 255, and
-// an indirect access after each that must find IRP clear again.
+// an indirect access after each that must find IRP clear again; on the
+// 18F452 through the library's a@bit and c2@fb.
 #include <gtest/gtest.h>
 
 #include "driver/dispatcher.h"
@@ -113,11 +114,12 @@ TEST_P(LoadbitMembers, WriteTheNumberedBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LoadbitMembers,
-                         ::testing::Values(Device{"16F877A", "$1A0"}, Device{"16F84", ""}),
+                         ::testing::Values(Device{"16F877A", "$1A0"}, Device{"16F84", ""},
+                                           Device{"18F452", "$1A0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The lines of the members whose sequence is fixed, per core; the 12- and
-// 16-bit ones assemble against their routines' labels.
+// The lines of the members whose sequence is fixed, per core; the 12-bit
+// ones assemble against their routines' labels.
 TEST(LoadbitMemberText, PerCore) {
   struct Case {
     const char* device;

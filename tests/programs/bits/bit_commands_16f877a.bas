@@ -2,8 +2,7 @@
 ' banks 1, 2 and 3 and the bit numbers in bank 0: constant bit numbers,
 ' bit numbers in BYTE and BIT variables and expressions, and the carry
 ' given by SET, CLEAR, constants, variables, BITs and expressions.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect R1 = 0x2C
 ' sim: expect R2 = 0x59

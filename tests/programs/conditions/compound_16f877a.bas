@@ -1,8 +1,7 @@
 ' Compound conditions on the 16F877A with their operands in banks 1 to 3
 ' while the truth stack lies in bank 0: each value is stored and combined
 ' across a bank change, and the final test finds the zero flag it left.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 200000
 ' sim: expect R1 = 1
 ' sim: expect R2 = 0

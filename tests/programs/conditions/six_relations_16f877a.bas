@@ -1,8 +1,7 @@
 ' Compound conditions that join all six relations over BYTE, WORD, DWORD,
 ' BIT and constant operands in banks 0 to 3, with AND, OR, XOR and NOT:
 ' each relation leaves exactly 0 or 1 for the next to combine.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 200000
 ' sim: expect R1 = 1
 ' sim: expect R2 = 0

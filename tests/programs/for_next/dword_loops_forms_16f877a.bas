@@ -3,8 +3,7 @@
 ' the header and the body: limits and start values from expressions and
 ' value functions, nested loops, the body and NEXT on the FOR's line,
 ' statements after NEXT, and NEXT naming another variable.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 500000
 ' sim: expect R1 = 4
 ' sim: expect R2 = 3

@@ -1,8 +1,7 @@
 ' Several statements together, as a user writes them: an array filled in a
 ' FOR loop, IF/ELSE, serial output of numbers, DWORD and FLOAT arithmetic,
 ' a WHILE loop. (gpsim drives TX only from an output pin: TRISC.6 cleared.)
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 20
 ' sim: cycles 3000000
 ' sim: usart tx=portc6 baud=9600

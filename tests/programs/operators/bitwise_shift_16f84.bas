@@ -1,8 +1,7 @@
 ' "|", "^", "<<", ">>" and REV on the 16F84 (one RAM bank): constants that
 ' keep their upper bytes in a DWORD, a DWORD narrowed to a WORD, shifts by
 ' constant and variable counts that keep every bit the destination holds.
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: cycles 30000
 ' sim: expect32 QD1 = 65665
 ' sim: expect32 QD2 = 16777345

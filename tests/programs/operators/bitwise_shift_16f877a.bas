@@ -3,8 +3,7 @@
 ' in variables into every width, logical right shifts of DWORDs with the
 ' top bit set, and bit reversals of 8, 16 and 32 bits, and of more bits
 ' than the value has, where zeros enter.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 50000
 ' sim: expect QB1 = 4
 ' sim: expect QB2 = 58

@@ -1,7 +1,6 @@
 ' Two integers into a FLOAT: the integer member of the operator computes the
 ' value, which is converted once (WORD products and quotients, a modulus).
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 400000
 ' sim: expect16 R1 = 2100
 ' sim: expect16 R2 = 42

@@ -1,8 +1,7 @@
 ' "&", "^", "<<", ">>", MAX, DIG and REV of integers into FLOAT variables
 ' on the 16F877A, through the floating-point conversions of the library;
 ' each FLOAT is read back as a DWORD, which must give the integer result.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 60000
 ' sim: expect32 R1 = 249
 ' sim: expect32 R2 = 4

@@ -1,8 +1,7 @@
 ' "*", "**", "*/", "/" and "//" on the 16F84 (one RAM bank): BYTE, WORD,
 ' DWORD and BIT operands, constant shortcuts and routines, and run-time
 ' division by 0 (a quotient of all ones, the dividend as the remainder).
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: cycles 300000
 ' sim: expect16 QW1 = 6989
 ' sim: expect16 QW2 = 60000

@@ -4,8 +4,7 @@
 ' at run time (a quotient of all ones, the dividend as the remainder), a
 ' DWORD divisor above 65535, and "**" into a DWORD whose upper word holds
 ' an operand.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: cycles 400000
 ' sim: expect16 QW1 = 42855
 ' sim: expect16 QW2 = 44320

@@ -1,7 +1,6 @@
 ' MAX, MIN and DIG on the 16F84: unsigned 16-bit comparisons whose whole
 ' result reaches a WORD or DWORD, and decimal digits of a WORD.
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: cycles 30000
 ' sim: expect16 QW1 = 300
 ' sim: expect32 QD1 = 300

@@ -2,8 +2,7 @@
 ' items, and with BYTE, WORD, DWORD, BIT, constant, expression and
 ' value-function search values, also inside an expression; no match leaves the destination as it was.
 ' An 85-entry table that straddles the 2K-word page boundary.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect P1 = 0
 ' sim: expect P2 = 2
 ' sim: expect P3 = 9

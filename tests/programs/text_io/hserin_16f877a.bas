@@ -1,8 +1,7 @@
 ' HSERIN through the USART at 9600 baud: a number, four bytes into an array
 ' in bank 2, two bytes skipped, then a wait for "Ok" that starts again at a
 ' byte that does not match; what was read is echoed.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 200000
 ' sim: usart tx=portc6 baud=9600

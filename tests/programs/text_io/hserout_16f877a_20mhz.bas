@@ -1,7 +1,6 @@
 ' HSEROUT through the USART at 9600 baud on a 20 MHz crystal: counts,
 ' prefixes, signed values, STR of an array and the cursor command.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 20
 ' sim: cycles 3000000
 ' sim: usart tx=portc6 baud=9600

@@ -1,8 +1,7 @@
 ' HSEROUT at 9600 baud on a 4 MHz crystal with BRGH set: every number item
 ' with 0, 255, 65535, 2^32-1, negative values and digit counts 1 to max,
 ' prefixes, STR of an array written in BASIC, REP, raw values and AT.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 3000000
 ' sim: usart tx=portc6 baud=9600

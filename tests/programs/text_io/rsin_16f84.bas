@@ -2,8 +2,7 @@
 ' back to back: a number, four bytes into an array, two skipped, a wait for
 ' "Ok" and a single byte; a time-out label that is not reached. RSOUT
 ' echoes what was read.
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: mhz 4
 ' sim: cycles 400000
 ' sim: usart tx=portb0 baud=9600 invert

@@ -1,6 +1,5 @@
 ' RSOUT on the 16F84 at 4 MHz, true levels on PORTA.1.
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: mhz 4
 ' sim: cycles 600000
 ' sim: usart tx=porta1 baud=9600

@@ -1,7 +1,6 @@
 ' RSOUT of every item kind on the default pin (PORTB.0, inverted levels)
 ' at 9600 baud, boundary values, operands spread over the banks.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 900000
 ' sim: usart tx=portb0 baud=9600 invert

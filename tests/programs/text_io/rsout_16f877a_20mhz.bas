@@ -1,8 +1,7 @@
 ' RSOUT at 9600 baud on a 20 MHz crystal, default pin PORTB.0 at inverted
 ' levels: every number item with 0, 255, 65535, 2^32-1, negative values and
 ' digit counts 1 to max, prefixes, STR, REP, raw values and AT.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 20
 ' sim: cycles 12000000
 ' sim: usart tx=portb0 baud=9600 invert

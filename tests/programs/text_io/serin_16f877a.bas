@@ -5,8 +5,7 @@
 ' PORTC.1, which stays low: no start bit. Last, SERIN with even parity (mode
 ' 8276): "a" has an odd number of ones and goes to the parity label, "c" is
 ' read.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 600000
 ' sim: usart tx=portb0 baud=9600

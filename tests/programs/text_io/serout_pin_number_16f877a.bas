@@ -1,8 +1,7 @@
 ' SEROUT on a pin given by its number (9 is PORTC.1) at 9600 baud, true
 ' levels, a pace of 1 ms: STR of an array within bank 2 and of one that runs
 ' from bank 0 into bank 1, number items, text and a raw value.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 2000000
 ' sim: usart tx=portc1 baud=9600

@@ -2,8 +2,7 @@
 ' results spread over the banks: signed bytes, words and double words, a
 ' sign before the operand, constants of each width, an expression, BIT
 ' destinations, and a byte or word result widened.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect A1 = 56
 ' sim: expect A2 = 5
 ' sim: expect16 A3 = 1

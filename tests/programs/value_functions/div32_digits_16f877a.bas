@@ -1,8 +1,7 @@
 ' DIV32 of the product that the multiplication before it leaves, by divisors
 ' of every kind; DIG of bytes, words, constants and expressions (255 makes
 ' 256 divisions: 0).
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect16 Q1 = 777
 ' sim: expect16 Q2 = 30000
 ' sim: expect16 Q3 = 2431

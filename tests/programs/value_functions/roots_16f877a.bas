@@ -1,8 +1,7 @@
 ' NCD, SQR and DCD over their edge values, from bytes, words, constants,
 ' bits and expressions, into BYTE, WORD and DWORD destinations spread over
 ' the banks; the one-byte results of NCD and SQR widen with zeros.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect N1 = 0
 ' sim: expect N2 = 8
 ' sim: expect N3 = 16

@@ -1,7 +1,6 @@
 ' STR copies a BYTE array and CHR$ writes a signed decimal and a
 ' hexadecimal with its prefix into BYTE arrays on a part with one RAM bank.
-' sim: device 16F84
-' sim: waits 18F452
+' sim: device 16F84 18F452
 ' sim: expect DST#0 = 'p'
 ' sim: expect DST#1 = 'i'
 ' sim: expect DST#2 = 'c'

@@ -3,8 +3,7 @@
 ' byte, in banks 0 to 3. Above address 255 a decimal conversion keeps
 ' writing there although its divisions clear IRP, and leaves IRP clear:
 ' an element read through FSR below 256 afterwards finds its own byte.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect DST#0 = 'k'
 ' sim: expect DST#1 = 'e'
 ' sim: expect DST#2 = 's'
