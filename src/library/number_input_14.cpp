@@ -10,42 +10,15 @@
 
 #include "state/context.h"
 #include "state/operand.h"
+#include "library/number_reader_names.h"
 #include "library/writer_14.h"
 
 namespace kestra {
 
 namespace {
 
-enum class Base : uint8_t { Bin, Hex, Dec };
-
-struct Parser {
-  Base base;
-  int bytes;  // 2 or 4
-  std::string suffix() const { return bytes == 4 ? "32" : ""; }
-  std::string entry() const {
-    static const char* const names[] = {"in@bin", "in@hex", "in@dec"};
-    return names[int(base)] + suffix();
-  }
-  std::string skip_loop() const {
-    static const char* const names[] = {"in@binb", "in@hexb", "in@decb"};
-    return names[int(base)] + suffix();
-  }
-  std::string digit_loop() const {
-    static const char* const names[] = {"in@bnl", "in@hxl1", "in@dcl1"};
-    return names[int(base)] + suffix();
-  }
-  std::string finish() const { return "in@bnf" + suffix(); }
-};
-
-// The value's bytes, low first; the upper two by name.
-std::vector<std::string> value_bytes(const Writer14& w, const std::string& base, int bytes) {
-  std::vector<std::string> out;
-  for (int i = 0; i < bytes; ++i) {
-    const std::string name = Byte_Part(base, i);
-    out.push_back(i < 2 ? w.reg(name) : name);
-  }
-  return out;
-}
+using Base = Number_Base;
+using Parser = Number_Reader;
 
 // A character from the input; with a time-out input in the program, a
 // clear carry (the time-out) returns at once.
@@ -92,7 +65,7 @@ void digit_test(Writer14& w, Base base, const std::string& digit, const std::str
 
 // The value := value * base + the digit in W (kept in PP1).
 void accumulate(Writer14& w, const Parser& p) {
-  const auto v = value_bytes(w, "PP2", p.bytes);
+  const auto v = Reader_Value_Bytes(w, "PP2", p.bytes);
   const std::string pp1 = w.reg("PP1");
   w.entry(p.digit_loop(), "movwf " + pp1);
   auto shift_left = [&](const std::vector<std::string>& bytes) {
@@ -118,7 +91,7 @@ void accumulate(Writer14& w, const Parser& p) {
     }
     case Base::Dec: {
       // 4 * value in PP0.., added to the value (5 *), doubled (10 *).
-      const auto four = value_bytes(w, "PP0", p.bytes);
+      const auto four = Reader_Value_Bytes(w, "PP0", p.bytes);
       w.ins("clrc");
       for (int i = 0; i < p.bytes; ++i) {
         w.ins("rlf " + v[i] + ",w");
@@ -160,7 +133,7 @@ bool zero_ends_text(const Writer14& w, const Parser& p) {
 }
 
 void write_parser(Writer14& w, const Parser& p) {
-  const auto v = value_bytes(w, "PP2", p.bytes);
+  const auto v = Reader_Value_Bytes(w, "PP2", p.bytes);
   w.entry(p.entry(), "clrf " + v[0]);
   for (int i = 1; i < p.bytes; ++i) w.ins("clrf " + v[i]);
   const std::string gpr = w.reg("GPR"), pp1 = w.reg("PP1");
@@ -202,7 +175,7 @@ void write_parser(Writer14& w, const Parser& p) {
 
 // A minus sign seen: the value negated. W = the low byte.
 void write_finish(Writer14& w, int bytes) {
-  const auto v = value_bytes(w, "PP2", bytes);
+  const auto v = Reader_Value_Bytes(w, "PP2", bytes);
   w.entry(bytes == 4 ? "in@bnf32" : "in@bnf", "btfss " + w.reg("GPR") + ",5");
   w.ins("goto $ + " + std::to_string(bytes + 1 + 2 * (bytes - 1) + 1));
   for (const auto& b : v) w.ins("comf " + b + ",f");

@@ -11,42 +11,15 @@
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/operand.h"
+#include "library/number_reader_names.h"
 #include "state/request_flags.h"
 
 namespace kestra {
 
 namespace {
 
-enum class Base : uint8_t { Bin, Hex, Dec };
-
-struct Reader {
-  Base base;
-  int bytes;  // 2 or 4
-  std::string suffix() const { return bytes == 4 ? "32" : ""; }
-  std::string entry() const {
-    static const char* const names[] = {"in@bin", "in@hex", "in@dec"};
-    return names[int(base)] + suffix();
-  }
-  std::string skip_loop() const {
-    static const char* const names[] = {"in@binb", "in@hexb", "in@decb"};
-    return names[int(base)] + suffix();
-  }
-  std::string digit_loop() const {
-    static const char* const names[] = {"in@bnl", "in@hxl1", "in@dcl1"};
-    return names[int(base)] + suffix();
-  }
-  std::string finish() const { return "in@bnf" + suffix(); }
-};
-
-// The value's bytes, low first; the upper two by name.
-std::vector<std::string> value_bytes(const Writer18& w, const std::string& base, int bytes) {
-  std::vector<std::string> out;
-  for (int i = 0; i < bytes; ++i) {
-    const std::string name = Byte_Part(base, i);
-    out.push_back(i < 2 ? w.reg(name) : name);
-  }
-  return out;
-}
+using Base = Number_Base;
+using Reader = Number_Reader;
 
 // A character from the source; with a time-out source in the program, a
 // clear carry (the time-out) returns at once.
@@ -99,7 +72,7 @@ void digit_test(Writer18& w, const Reader& r, const std::string& other, int n) {
 
 // The value := value * base + the digit in W (kept in PP1).
 void accumulate(Writer18& w, const Reader& r) {
-  const auto v = value_bytes(w, "PP2", r.bytes);
+  const auto v = Reader_Value_Bytes(w, "PP2", r.bytes);
   const std::string pp1 = w.reg("PP1");
   w.entry(r.digit_loop(), "movwf " + pp1);
   auto shift_left = [&](const std::vector<std::string>& bytes) {
@@ -127,7 +100,7 @@ void accumulate(Writer18& w, const Reader& r) {
       // 4 * value in PP0.., added to the value (5 *), doubled (10 *): no
       // multiplication call, quick enough between two characters of a
       // software serial line.
-      const auto four = value_bytes(w, "PP0", r.bytes);
+      const auto four = Reader_Value_Bytes(w, "PP0", r.bytes);
       w.ins("clrc");
       for (int i = 0; i < r.bytes; ++i) {
         w.ins("rlcf " + v[i] + ",w");
@@ -156,7 +129,7 @@ bool zero_ends_text(const Writer18& w, const Reader& r) {
 }
 
 void write_reader(Writer18& w, const Reader& r) {
-  const auto v = value_bytes(w, "PP2", r.bytes);
+  const auto v = Reader_Value_Bytes(w, "PP2", r.bytes);
   w.entry(r.entry(), "clrf " + v[0]);
   for (int i = 1; i < r.bytes; ++i) w.ins("clrf " + v[i]);
   const std::string gpr = w.reg("GPR");
@@ -186,7 +159,7 @@ void write_reader(Writer18& w, const Reader& r) {
 
 // A minus sign seen: the value negated. W = the low byte.
 void write_finish(Writer18& w, int bytes) {
-  const auto v = value_bytes(w, "PP2", bytes);
+  const auto v = Reader_Value_Bytes(w, "PP2", bytes);
   const std::string done = bytes == 4 ? "in@bnw32" : "in@bnw";
   w.entry(bytes == 4 ? "in@bnf32" : "in@bnf", "btfss " + w.reg("GPR") + ",5");
   w.ins("bra " + done);

@@ -1,6 +1,6 @@
 ' Three nested GOSUBs return in order through the RAM stack, and the
 ' stack pointer is back at its first entry after the outermost RETURN.
-' sim: device 12C508
+' sim: device 12C508 16F505
 ' sim: cycles 20000
 ' sim: expect TRACE = 11
 ' sim: expect STEPS = 5

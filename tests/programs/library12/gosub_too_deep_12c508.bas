@@ -2,7 +2,7 @@
 ' recursion, which the compile cannot count) never writes past the stack:
 ' the pushes beyond the fourth are dropped, every RETURN still finds a call
 ' site and the pointer ends back at the first entry.
-' sim: device 12C508
+' sim: device 12C508 16F505
 ' sim: cycles 20000
 ' sim: expect LEVELS = 6
 ' sim: expect SP_BACK = 1

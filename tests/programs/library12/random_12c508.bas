@@ -1,7 +1,7 @@
 ' RANDOM on the 12-bit core steps a 16-bit shift register kept in PP0H:PP0:
 ' the old value shifted up with bit 15 ^ bit 4 ^ bit 2 ^ bit 1 entering
 ' bit 0; a zero value becomes 1 first.
-' sim: device 12C508
+' sim: device 12C508 16F505
 ' sim: expect16 R1 = 2
 ' sim: expect16 R2 = 5
 ' sim: expect16 R3 = 1
