@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "library/request_alone.h"
 #include "library/library_14_fixture.h"
 #include "library/writer_14.h"
 #include "sim/sim.h"
@@ -60,33 +61,8 @@ void PrintTo(const BlockCase& c, std::ostream* os) { *os << case_name(c); }
 
 class BlockWords : public Library14Test, public ::testing::WithParamInterface<BlockCase> {
  protected:
-  // The block's routine, what the generators request along with it, and
-  // the setting that selects its form.
   void request(const RoutineBlock<Writer14>& row) {
-    const auto order = Routine_Order_14();
-    std::vector<Routine> asked{row.when.routine};
-    while (!asked.empty()) {
-      Routine r = asked.back();
-      asked.pop_back();
-      if (r.is_mark()) {
-        // A block that only other blocks select: ask for one that does.
-        for (const auto& other : order)
-          if (!other.label.empty() && !other.when.routine.is_mark() &&
-              Contains(other.requests, r)) {
-            asked.push_back(other.when.routine);
-            break;
-          }
-        continue;
-      }
-      if (ctx.requests.*r.flag()) continue;
-      ctx.requests.*r.flag() = 1;
-      const size_t at = Order_Position(order, r);
-      if (at == kNotInOrder) continue;
-      for (Routine with : order[at].requested_with)
-        if (!with.empty()) asked.push_back(with);
-    }
-    if (row.when.variant == Variant::Graphic_Lcd) ctx.settings.Lcd_Type = 1;
-    if (row.when.variant == Variant::Signed_Dword_Terms) ctx.settings.Signed_Dword_Terms = 1;
+    testing_support::Request_Alone(ctx, Routine_Order_14(), row);
   }
 };
 

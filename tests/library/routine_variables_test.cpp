@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "library/request_alone.h"
 #include "driver/passes.h"
 #include "library/library_writer.h"
 #include "library/writer_12.h"
@@ -76,35 +77,9 @@ std::vector<RowView> rows_of() {
   return out;
 }
 
-// The row's routine, what the generators request along with it, and the
-// setting that selects its form. A block that only other blocks select is
-// asked for through the first block that requests it.
 template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
 void request_alone(CompileContext& ctx, size_t row) {
-  const auto order = Order();
-  const auto& wanted = order[row];
-  std::vector<Routine> asked{wanted.when.routine};
-  while (!asked.empty()) {
-    const Routine r = asked.back();
-    asked.pop_back();
-    if (r.is_mark()) {
-      for (const auto& other : order)
-        if (!other.label.empty() && !other.when.routine.is_mark() &&
-            Contains(other.requests, r)) {
-          asked.push_back(other.when.routine);
-          break;
-        }
-      continue;
-    }
-    if (ctx.requests.*r.flag()) continue;
-    ctx.requests.*r.flag() = 1;
-    const size_t at = Order_Position(order, r);
-    if (at == kNotInOrder) continue;
-    for (Routine with : order[at].requested_with)
-      if (!with.empty()) asked.push_back(with);
-  }
-  if (wanted.when.variant == Variant::Graphic_Lcd) ctx.settings.Lcd_Type = 1;
-  if (wanted.when.variant == Variant::Signed_Dword_Terms) ctx.settings.Signed_Dword_Terms = 1;
+  testing_support::Request_Alone(ctx, Order(), Order()[row]);
 }
 
 template <class Writer, std::span<const RoutineBlock<Writer>> (*Order)()>
