@@ -155,6 +155,7 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     // dl@us is requested whatever the acquisition wait, so that its
     // variables are declared before the library is written.
     {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
+    {"rn@dm", "RANDOM", Write_rn_dm_18, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
     {"sn@ze", "SNOOZE", Write_sn_ze_18, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s_18, {"FIN", "MULTIPLY"}},
     {"dl@ms", "DELAYMS", Write_dl_ms_18, {"FIN", "DELAYUS"}, {}, {}, "PP0 PP0H PP1 PP1H"},

@@ -350,7 +350,8 @@ TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
   sys("GEN2L", 0x31);
   uint32_t a = 0x32;
   for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
-                        "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH"})
+                        "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH",
+                        "KVL@RND", "KVL@RNDH"})
     sys(n, a++);
   // Rows whose callees are all written in this build.
   const auto order = Routine_Order_18();

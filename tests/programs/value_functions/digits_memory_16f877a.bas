@@ -1,7 +1,6 @@
 ' DIG of double words and of a constant above 65535, PEEK of variables,
 ' VARPTR of a variable at a fixed address, SEED from an expression.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect H1 = 5
 ' sim: expect H2 = 4
 ' sim: expect H3 = 0

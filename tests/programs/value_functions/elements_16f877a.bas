@@ -3,8 +3,7 @@
 ' an element and SEED from one; arrays in one bank and across banks 0 to 1
 ' (through the library's array routines). A function's argument runs to
 ' the end of the expression: SQR BB[69] + 2 is the root of 51.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect S1 = 12
 ' sim: expect16 S2 = 1000
 ' sim: expect S3 = 4

@@ -3,8 +3,7 @@
 ' sign before the angle, angles from every operand kind; the random
 ' generator from a zero seed and from a seed of its own, in the function
 ' and the statement form and inside an expression.
-' sim: device 16F877A
-' sim: waits 18F452
+' sim: device 16F877A 18F452
 ' sim: expect G1 = 0
 ' sim: expect G2 = 127
 ' sim: expect G3 = 0
