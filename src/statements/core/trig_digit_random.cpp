@@ -99,7 +99,7 @@ void store_signed_byte(Ctx& ctx, const Trig& t, const Operand& dest) {
   if (dest.kind == kind::FLOAT) return Report_Error(ctx, t.float_destination);
   Store_Byte_Result(ctx, "PP0", dest);
   if (dest.kind == kind::WORD) sign_extend(ctx, dest, 2);
-  if (dest.kind == kind::DWORD && !On_Core_12(ctx)) sign_extend(ctx, dest, 4);
+  if (dest.kind == kind::DWORD && Core_Target(ctx).dword_and_float) sign_extend(ctx, dest, 4);
 }
 
 void trig_function(Ctx& ctx, const Trig& t, const Operand& dest) {
