@@ -19,6 +19,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -31,7 +32,7 @@ void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::str
   const std::string address = upper ? pin.name + " + 1" : pin.name;
   Emit_Movlw(ctx, address);
   Emit_Movwf(ctx, reg);
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).pointer_reaches_all_ram) {
     Emit_Movlw(ctx, "high (" + address + ")");
     Emit_Movwf(ctx, reg + "L");
   }
@@ -45,7 +46,7 @@ void load_pin_address(CompileContext& ctx, const std::string& address, const std
                       int bit, const std::string& reg) {
   Emit_Movlw(ctx, address);
   Emit_Movwf(ctx, reg);
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).pointer_reaches_all_ram) {
     Emit_Movlw(ctx, std::to_string(Variable_Address(ctx, name) >> 8));
     Emit_Movwf(ctx, reg + "L");
   }

@@ -9,19 +9,24 @@ namespace {
 
 // number, instructions, banks, pages, bank limit, software return stack,
 // byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
-// latches, W a register, table reach
+// latches, W a register, table reach, indirect register, IRP bit,
+// pointer reaches all RAM, DWORD and FLOAT, interrupts, priorities,
+// configuration word bits
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    false,               "PP4",
                                    false, false, true, false, false,
-                                   TableReach::StatusPage};
+                                   TableReach::StatusPage, "INDF", false,
+                                   false, false, false, false, 12};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   false,                  "GPR",
                                    true, true,    false,                  false, false,
-                                   TableReach::Pclath};
+                                   TableReach::Pclath, "INDF", true,
+                                   false, true, true, false, 14};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   true,              "GPR",
                                    true, true,    false,             true,  true,
-                                   TableReach::TableRead};
+                                   TableReach::TableRead, "INDF0", false,
+                                   true, true, true, true, 0};
 
 }  // namespace
 

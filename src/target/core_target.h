@@ -60,6 +60,22 @@ struct CoreTarget {
   // W is a register of the data memory (WREG), which bit instructions reach.
   bool w_register;
   TableReach table_reach;
+  // The register that reads and writes through the data pointer.
+  const char* indirect;
+  // Indirect addresses past 255 need the IRP bit (STATUS bit 7) set.
+  bool indirect_bank_bit;
+  // The data pointer is two bytes (FSR0L, FSR0H) and reaches all of RAM
+  // without bank bits: arrays need not lie in one bank, and an address
+  // loaded for the pointer takes a high byte.
+  bool pointer_reaches_all_ram;
+  // DWORD and FLOAT variables, and the library routines that work on them.
+  bool dword_and_float;
+  // Interrupts, and high and low priorities for them.
+  bool interrupts;
+  bool interrupt_priorities;
+  // Bits of the one configuration word that CONFIG writes (0: the core's
+  // configuration is not one word).
+  int config_word_bits;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

@@ -20,6 +20,7 @@
 #include "state/diagnostics.h"
 #include "state/request_flags.h"
 #include "statements/core/value_function_steps.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -511,7 +512,7 @@ void Div32_Function(CompileContext& ctx, const Operand& dest) {
     }
   }
   Peek_Nonblank_Char(ctx);
-  if (dest.kind == kind::DWORD && !On_Core_12(ctx)) return Move_Word_To_Dword(ctx, "PP0", dest.name);
+  if (dest.kind == kind::DWORD && Core_Target(ctx).dword_and_float) return Move_Word_To_Dword(ctx, "PP0", dest.name);
   if (dest.kind == kind::BYTE_ARRAY && !On_Core_12(ctx)) return Move_Byte_To_W(ctx, "PP0");
   Store_Word_Result(ctx, "PP0", dest);
 }

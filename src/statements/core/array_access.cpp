@@ -13,6 +13,7 @@
 #include "state/request_flags.h"
 #include "state/symbol_tables.h"
 #include "statements/core/array_elements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -78,7 +79,7 @@ void Request_Array_Pointer_Vars(Ctx& ctx) {
 // ---- the bank test ---------------------------------------------------------------------
 
 bool Array_Fits_One_Bank(Ctx& ctx, const std::string& array) {
-  if (ctx.dev.Device_Core == 18) return true;
+  if (Core_Target(ctx).pointer_reaches_all_ram) return true;
   const auto o = Lookup_Operand(ctx, true, array);
   if (!o) return false;
   const uint32_t count = uint32_t(o->bit) * (o->kind == kind::WORD_ARRAY ? 2u : 1u);

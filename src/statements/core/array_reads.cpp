@@ -15,6 +15,7 @@
 #include "state/symbol_tables.h"
 #include "statements/core/array_access.h"
 #include "statements/core/array_elements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -47,7 +48,7 @@ void get_by_routine_14(Ctx& ctx, const Element& e) {
 Path address(Ctx& ctx, Element& e) {
   if (e.words()) Declare_Get_Warray_Vars(ctx);
   else Declare_Get_Array_Vars(ctx);
-  if (e.form == Index_Form::Word && ctx.dev.Device_Core != 18) e.form = Index_Form::Byte;
+  if (e.form == Index_Form::Word && !Core_Target(ctx).pointer_reaches_all_ram) e.form = Index_Form::Byte;
   const Path path = Path_To(ctx, e);
   switch (path) {
     case Path::Library_14: get_by_routine_14(ctx, e); break;

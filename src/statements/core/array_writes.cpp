@@ -16,6 +16,7 @@
 #include "state/source_state.h"
 #include "statements/core/array_access.h"
 #include "statements/core/array_elements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -168,7 +169,7 @@ void put(Ctx& ctx, Put p) {
   else Declare_Put_Array_Vars(ctx);
   // A WORD index is used through its low byte but on the 16-bit core; a
   // WORD value in a BYTE element through its low byte.
-  if (e.form == Index_Form::Word && ctx.dev.Device_Core != 18) e.form = Index_Form::Byte;
+  if (e.form == Index_Form::Word && !Core_Target(ctx).pointer_reaches_all_ram) e.form = Index_Form::Byte;
   if (!e.words() && p.form == Value_Form::Word) p.form = Value_Form::Byte;
   const int bytes = e.words() ? 2 : 1;
   const Path path = Path_To(ctx, e);

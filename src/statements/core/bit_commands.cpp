@@ -23,6 +23,7 @@
 #include "statements/operand_forms.h"
 #include "statements/core/array_elements.h"
 #include "statements/core/statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -30,7 +31,8 @@ namespace {
 
 using Ctx = CompileContext;
 
-bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
+// The loops count in W where W is a file register (WREG), else in GEN.
+bool counts_in_w(const Ctx& ctx) { return Core_Target(ctx).w_register; }
 
 // ---- the variable ------------------------------------------------------------------
 
@@ -66,14 +68,14 @@ std::optional<Operand> constant_bit(Ctx& ctx, const Operand& var, uint32_t n) {
 // ---- bit number at run time ------------------------------------------------------------
 
 // The count register of the loops.
-std::string counter(const Ctx& ctx) { return core18(ctx) ? "WREG" : "GEN"; }
+std::string counter(const Ctx& ctx) { return counts_in_w(ctx) ? "WREG" : "GEN"; }
 
 // A bit number that is not a plain constant into the count register.
 // False when refused.
 bool load_bit_number(Ctx& ctx, const std::string& statement, const std::string& word,
                      const Operand& o) {
   const Operand gen{Kind::BYTE, "GEN"};
-  const bool w = core18(ctx);
+  const bool w = counts_in_w(ctx);
   switch (o.kind) {
     case kind::BYTE_ARRAY: Read_Byte_Array_Element(ctx, w ? Operand{Kind::WREG, "WREG"} : gen); break;
     case kind::WORD_ARRAY: Read_Word_Array_Element(ctx, w ? Operand{Kind::WREG, "WREG"} : gen); break;
@@ -95,14 +97,14 @@ bool load_bit_number(Ctx& ctx, const std::string& statement, const std::string& 
 // An expression bit number into GEN; on the 16-bit core the loop counts W.
 void compile_bit_number(Ctx& ctx) {
   Compile_Expression(ctx, Operand{Kind::BYTE, "GEN"});
-  if (core18(ctx)) Move_Byte_To_W(ctx, "GEN");
+  if (counts_in_w(ctx)) Move_Byte_To_W(ctx, "GEN");
 }
 
 // A loop over the bytes of PP0 at the variable's width: `body` writes one
 // pass, the count register counts the passes down to 0.
 template <class Body>
 void counted_loop(Ctx& ctx, const char* label_prefix, int width, Body body) {
-  if (core18(ctx)) {
+  if (counts_in_w(ctx)) {
     body();
     Emit_Decfsz_F(ctx, "WREG");
     Emit_Bra(ctx, "$ - " + std::to_string(2 * width + 2));
@@ -316,7 +318,7 @@ void Getbit_Function(CompileContext& ctx, const Operand& dest) {
   if (constant) {
     // Counted from the bit number plus one, with no increment in the loop.
     Emit_Movlw(ctx, std::to_string((*constant & 255) + 1));
-    if (!core18(ctx)) Emit_Movwf(ctx, "GEN");
+    if (!counts_in_w(ctx)) Emit_Movwf(ctx, "GEN");
   } else {
     if (number) {
       if (!load_bit_number(ctx, "GETBIT", word, *number)) return;

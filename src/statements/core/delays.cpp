@@ -23,6 +23,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -36,14 +37,14 @@ using Ctx = CompileContext;
 // two-cycle jumps, Lk a counted loop of 3k + 1 cycles.
 void delay_jumps(Ctx& ctx, int n) {
   for (int i = 0; i < n; ++i)
-    Emit_Asm_Line(ctx, ctx.dev.Device_Core == 18 ? "\tBra $ + 2" : "\tGoto $ + 1");
+    Emit_Asm_Line(ctx, Core_Target(ctx).branches() ? "\tBra $ + 2" : "\tGoto $ + 1");
 }
 
 void delay_counted_loop(Ctx& ctx, int k) {
   Declare_System_Variable(ctx, "PP0");
   Load_Const_To_Byte(ctx, std::to_string(k), "PP0");
   Emit_Decfsz_F(ctx, "PP0");
-  Emit_Asm_Line(ctx, ctx.dev.Device_Core == 18 ? "\tBra $ - 2" : "\tGoto $ - 1");
+  Emit_Asm_Line(ctx, Core_Target(ctx).branches() ? "\tBra $ - 2" : "\tGoto $ - 1");
 }
 
 struct InlineDelays {
@@ -178,10 +179,10 @@ void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_
       break;
     case kind::FLOAT:
       prepare();
-      // The conversion's last move leaves the low byte in W, except on the
-      // 16-bit core.
+      // The conversion's last move leaves the low byte in W, except where
+      // it moves by Movff.
       Move_Float_To_Word(ctx, o.name, d.word);
-      if (ctx.dev.Device_Core == 18) Move_Byte_To_W(ctx, d.word);
+      if (Core_Target(ctx).has(Op::Movff)) Move_Byte_To_W(ctx, d.word);
       Emit_Call(ctx, d.word_routine);
       break;
     case kind::BIT:

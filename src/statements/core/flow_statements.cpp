@@ -95,7 +95,8 @@ int gosub_depth(const Ctx& ctx, const std::string& target) {
 // counts the levels (RETURN counts them down).
 void debug_stack_gosub(Ctx& ctx, const std::string& label) {
   const std::string back = Next_Label_Name(ctx, "db@lb");
-  const bool core16 = ctx.dev.Device_Core == 18;
+  const CoreTarget& core = Core_Target(ctx);
+  const bool two_byte_pointer = core.pointer_reaches_all_ram;
   Select_Ram_Bank(ctx, "DEBUG_STACK");
   if (declared(ctx, "DEBUG_STACK_ADDR")) {
     const uint32_t area = Variable_Address(ctx, "DEBUG_STACK_ADDR");
@@ -103,7 +104,7 @@ void debug_stack_gosub(Ctx& ctx, const std::string& label) {
     Emit_Rlf_W(ctx, "DEBUG_STACK");
     Emit_Addlw(ctx, std::to_string(area & 255));
     // An area above address 255 needs the high address bits as well.
-    if (core16) {
+    if (two_byte_pointer) {
       Emit_Movwf(ctx, "FSR0L");
       Emit_Movlw(ctx, std::to_string(area >> 8));
       Emit_Clrf(ctx, "FSR0H");
@@ -113,15 +114,15 @@ void debug_stack_gosub(Ctx& ctx, const std::string& label) {
       if (area > 255) Emit_Bsf_Nobank(ctx, "STATUS", 7);
     }
     Emit_Movlw(ctx, back + " & 255");
-    if (core16) {
+    if (two_byte_pointer) {
       Emit_Movwf(ctx, "POSTINC0");
     } else {
       Emit_Movwf(ctx, "INDF");
       Emit_Incf_F(ctx, "FSR");
     }
     Emit_Movlw(ctx, back + " >> 8");
-    Emit_Movwf(ctx, core16 ? "INDF0" : "INDF");
-    if (!core16 && area > 255) Emit_Bcf_Nobank(ctx, "STATUS", 7);
+    Emit_Movwf(ctx, core.indirect);
+    if (!two_byte_pointer && area > 255) Emit_Bcf_Nobank(ctx, "STATUS", 7);
   }
   Emit_Incf_F(ctx, "DEBUG_STACK");
   Emit_Call(ctx, label);

@@ -33,6 +33,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -41,8 +42,8 @@ namespace {
 using Ctx = CompileContext;
 
 
-bool core12(const Ctx& ctx) { return ctx.dev.Device_Core == 12; }
-bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
+bool branches(const Ctx& ctx) { return Core_Target(ctx).branches(); }
+bool has_addlw(const Ctx& ctx) { return Core_Target(ctx).has(Op::Addlw); }
 bool several_pages(const Ctx& ctx) { return ctx.dev.Code_Page_Count > 1; }
 
 bool is_integer_variable(const Operand& o) {
@@ -76,7 +77,7 @@ void jump_back(Ctx& ctx, const Loop& l) { jump_if_carry(ctx, l.step.down, l.loop
 // A local jump on a flag; the 16-bit core branches, from bank 0 like every
 // other jump, so that the label is reached in bank 0 on each path.
 void branch_if(Ctx& ctx, int flag, bool set, const std::string& label) {
-  if (!core18(ctx)) return Emit_Jump_If_Bit(ctx, set, "STATUS", flag, label);
+  if (!branches(ctx)) return Emit_Jump_If_Bit(ctx, set, "STATUS", flag, label);
   Reset_Ram_Bank(ctx);
   if (flag == 2) set ? Emit_Bz(ctx, label) : Emit_Bnz(ctx, label);
   else set ? Emit_Bc(ctx, label) : Emit_Bnc(ctx, label);
@@ -154,7 +155,7 @@ void high_bytes_by_jumps(Ctx& ctx, const Loop& l, const std::string& high_reg,
   const std::string vh = high(l.var.name);
   const std::string as_is = next_label(ctx), out = next_label(ctx);
   branch_if(ctx, 0, l.step.down, as_is);
-  if (core12(ctx)) {
+  if (!has_addlw(ctx)) {
     // No Addlw: Incf flags its wrap in Z; a constant is loaded one higher.
     if (!high_reg.empty()) {
       Emit_Incf_W(ctx, high_reg);
@@ -178,7 +179,7 @@ void high_bytes_by_jumps(Ctx& ctx, const Loop& l, const std::string& high_reg,
 // Counting up on the 14- and 16-bit cores: the carry added by Addlw, whose
 // own carry leaves the loop.
 void high_bytes_up(Ctx& ctx, const Loop& l, const std::string& high_reg, uint32_t high_value) {
-  if (core12(ctx)) return high_bytes_by_jumps(ctx, l, high_reg, high_value);
+  if (!has_addlw(ctx)) return high_bytes_by_jumps(ctx, l, high_reg, high_value);
   const std::string out = next_label(ctx);
   Emit_Skpnc(ctx);
   Emit_Addlw(ctx, "1");

@@ -10,6 +10,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "statements/core/array_elements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -88,7 +89,7 @@ void Load_Bit_At_Index(CompileContext& ctx, const Operand& value, const std::str
   value_to_carry(ctx, value);
   // a@bit leaves through the common exit, which clears IRP: c2@fb writes
   // through the same FSR and needs it again. Its own exit clears it after.
-  if (ctx.dev.Device_Core == 14 && Variable_Address(ctx, target) > 255)
+  if (Core_Target(ctx).indirect_bank_bit && Variable_Address(ctx, target) > 255)
     Emit_Bsf_Nobank(ctx, "STATUS", 7);
   Emit_Call(ctx, "c2@fb");
 }

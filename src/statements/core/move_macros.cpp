@@ -17,6 +17,7 @@
 #include "statements/core/statements.h"
 #include "state/diagnostics.h"
 #include "front_end/scanner.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -123,7 +124,7 @@ void Compile_Move_Macro(CompileContext& ctx) {
   const std::string& word = ctx.Statement_Word;
   const MoveMacro* m = find_move_macro(word);
   if (!m) return;
-  if (m->needs_dword && ctx.dev.Device_Core == 12) return Report_Error(ctx, Error_Code::Not_On_12_Bit, word);
+  if (m->needs_dword && !Core_Target(ctx).dword_and_float) return Report_Error(ctx, Error_Code::Not_On_12_Bit, word);
 
   const std::vector<Place> places = places_of(m->word);
   if (operands_written(ctx) != places.size())

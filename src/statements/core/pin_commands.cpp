@@ -23,6 +23,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -30,8 +31,8 @@ namespace {
 
 using Ctx = CompileContext;
 
-bool core12(const Ctx& ctx) { return ctx.dev.Device_Core == 12; }
-bool core18(const Ctx& ctx) { return ctx.dev.Device_Core == 18; }
+// Directions kept in RAM shadows, written to the port by Tris.
+bool direction_shadows(const Ctx& ctx) { return Core_Target(ctx).direction_shadows; }
 
 // The byte that holds bit 8-15 of a pin operand is the one after the name.
 std::string byte_of(const std::string& name, int bit) { return bit >= 8 ? name + "H" : name; }
@@ -56,7 +57,7 @@ const char* bit_text(bool one) { return one ? "1" : "0"; }
 // Direction of one pin: 1 input, 0 output. The 12-bit core cannot read its
 // direction registers and keeps RAM shadows of them.
 void set_direction(Ctx& ctx, const std::string& port, int bit, bool input) {
-  if (core12(ctx)) return Set_Pin_Direction_Shadow(ctx, bit_text(input), port, bit);
+  if (direction_shadows(ctx)) return Set_Pin_Direction_Shadow(ctx, bit_text(input), port, bit);
   Load_Const_To_Bit(ctx, bit_text(input), Port_Tris_Name(ctx, port), bit);
 }
 
@@ -69,7 +70,7 @@ void whole_port(Ctx& ctx, const PinCommand& c, const std::string& port) {
   const char* all = c.level ? "255" : "0";
   if (c.drives) Load_Const_To_Byte(ctx, all, port);
   const char* direction = !c.drives && c.level ? "255" : "0";
-  if (core12(ctx)) return Set_Port_Direction_Shadow(ctx, direction, port);
+  if (direction_shadows(ctx)) return Set_Port_Direction_Shadow(ctx, direction, port);
   Load_Const_To_Byte(ctx, direction, Port_Tris_Name(ctx, port));
 }
 
@@ -141,7 +142,7 @@ void compile_pin_command(Ctx& ctx, const PinCommand& c) {
 // After TOGGLE the pin is an output; the direction register is named, not
 // derived, for a pin number.
 void make_output(Ctx& ctx, const std::string& port, const std::string& tris, int bit) {
-  if (core12(ctx)) return Set_Pin_Direction_Shadow(ctx, "0", port, bit);
+  if (direction_shadows(ctx)) return Set_Pin_Direction_Shadow(ctx, "0", port, bit);
   Select_Ram_Bank(ctx, tris);
   Emit_Bcf_Nobank(ctx, tris, bit);
 }
@@ -149,7 +150,7 @@ void make_output(Ctx& ctx, const std::string& port, const std::string& tris, int
 }  // namespace
 
 void Toggle_Bit_Inline(CompileContext& ctx, const std::string& name, int bit) {
-  if (core18(ctx)) return Emit_Btg(ctx, byte_of(name, bit), bit & 7);
+  if (Core_Target(ctx).has(Op::Btg)) return Emit_Btg(ctx, byte_of(name, bit), bit & 7);
   Emit_Bit_Mask(ctx, bit);
   Emit_Xorwf_F(ctx, byte_of(name, bit));
 }
@@ -178,7 +179,7 @@ void Toggle_Statement(CompileContext& ctx) {
       break;
     case kind::BIT:
       Toggle_Bit_Inline(ctx, o.name, o.bit);
-      make_output(ctx, o.name, core12(ctx) ? "" : Port_Tris_Name(ctx, o.name), o.bit);
+      make_output(ctx, o.name, direction_shadows(ctx) ? "" : Port_Tris_Name(ctx, o.name), o.bit);
       break;
     case kind::CONSTANT: {
       const uint32_t n = Decimal_Text_Value(o.name);

@@ -25,6 +25,7 @@
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 #include "statements/text_io/text_io.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -132,7 +133,7 @@ bool array_copy(Ctx& ctx, const Destination& d) {
   Emit_Incf_F(ctx, index);
   Emit_Movfw(ctx, index);
   Emit_Sublw(ctx, std::to_string(length));
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).branches()) {
     Reset_Ram_Bank(ctx);
     Emit_Bnz(ctx, top);
   } else {
@@ -225,7 +226,7 @@ bool fits_one_bank(Ctx& ctx, const Operand& array) {
 // The data pointer at element 0.
 bool point_at_array(Ctx& ctx, const Operand& array) {
   const uint32_t address = Variable_Address(ctx, array.name);
-  if (ctx.dev.Device_Core == 18) {
+  if (Core_Target(ctx).has(Op::Lfsr)) {
     if (ctx.dev.Lfsr_Needed != 0) {
       Emit_Lfsr(ctx, "0", std::to_string(address));
     } else {
@@ -255,7 +256,7 @@ bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
   for (const char* n : {"BPF", "BPFH", "PP0", "PP0H"}) Declare_System_Variable(ctx, n);
   // Channel 2: ch@snd stores each character at the data pointer. Above
   // address 255 bit 0 too: the routines clear IRP between characters.
-  const bool upper = ctx.dev.Device_Core == 14 && Variable_Address(ctx, array.name) >= 256;
+  const bool upper = Core_Target(ctx).indirect_bank_bit && Variable_Address(ctx, array.name) >= 256;
   const uint8_t channel = upper ? 3 : 2;
   Load_Const_To_Byte(ctx, std::to_string(channel), "BPFH");
   ctx.lib.Chr_To_Array_Used = true;
@@ -293,7 +294,7 @@ bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
   if (!Chr_Number_Item(ctx, base, chosen->is_signed, channel)) return false;
   // The text ends with a zero byte; IRP is cleared again after it.
   if (upper) Emit_Bsf_Nobank(ctx, "STATUS", 7);
-  Emit_Clrf(ctx, ctx.dev.Device_Core == 18 ? "INDF0" : "INDF");
+  Emit_Clrf(ctx, Core_Target(ctx).indirect);
   if (upper) Emit_Bcf_Nobank(ctx, "STATUS", 7);
   if (Peek_Nonblank_Char(ctx) != ')') {
     Report_Error_Code(ctx, Error_Code::Close_Paren_Missing);

@@ -22,6 +22,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -145,7 +146,7 @@ void fill_variable(Ctx& ctx, const Fill& f) {
 // CLEAR alone: every bank of general-purpose RAM.
 void clear_ram(Ctx& ctx) {
   const auto& dev = ctx.dev;
-  if (dev.Device_Core == 18) {
+  if (Core_Target(ctx).pointer_reaches_all_ram) {
     // Down from the last address to 0 through POSTDEC0.
     const std::string last = std::to_string(dev.Last_Bank_End);
     if (dev.Lfsr_Needed != 0) {

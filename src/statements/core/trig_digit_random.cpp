@@ -24,6 +24,7 @@
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 #include "statements/core/value_function_steps.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -98,7 +99,7 @@ void store_signed_byte(Ctx& ctx, const Trig& t, const Operand& dest) {
   if (dest.kind == kind::FLOAT) return Report_Error(ctx, t.float_destination);
   Store_Byte_Result(ctx, "PP0", dest);
   if (dest.kind == kind::WORD) sign_extend(ctx, dest, 2);
-  if (dest.kind == kind::DWORD && !On_Core_12(ctx)) sign_extend(ctx, dest, 4);
+  if (dest.kind == kind::DWORD && Core_Target(ctx).dword_and_float) sign_extend(ctx, dest, 4);
 }
 
 void trig_function(Ctx& ctx, const Trig& t, const Operand& dest) {
@@ -293,7 +294,7 @@ void Seed_Statement(CompileContext& ctx) {
     const Operand& o = a.operand;
     switch (o.kind) {
       case kind::FLOAT_CONSTANT:
-        if (On_Core_12(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
+        if (!Core_Target(ctx).dword_and_float) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
         Load_Truncated_Const_To_Word(ctx, o.name, state.name);
         break;
       case kind::BYTE_ARRAY:

@@ -17,6 +17,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/array_elements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -75,7 +76,7 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   // IRP reaches banks 2 and 3; it is cleared again after the call, as the
   // program's other indirect accesses expect it.
   const bool upper = address >= 256;
-  if (dev.Device_Core == 18) {
+  if (Core_Target(ctx).has(Op::Lfsr)) {
     if (dev.Lfsr_Needed) Emit_Lfsr(ctx, "0", std::to_string(address));
     else Load_Const_To_Word(ctx, std::to_string(address), "FSR0L");
   } else {
@@ -97,7 +98,7 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   if (word == "HEX") declare(ctx, {"PP1H"});
   ctx.requests.*conversion->flag = 1;
   Emit_Call(ctx, conversion->routine);
-  if (upper && dev.Device_Core == 14) Emit_Bcf_Nobank(ctx, "STATUS", 7);
+  if (upper && Core_Target(ctx).indirect_bank_bit) Emit_Bcf_Nobank(ctx, "STATUS", 7);
   store_value(ctx, dest);
   if (Peek_Nonblank_Char(ctx) != ')') return Report_Error_Code(ctx, Error_Code::Close_Paren_Missing);
   Step_Over(ctx);

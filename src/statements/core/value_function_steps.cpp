@@ -11,6 +11,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -28,7 +29,7 @@ void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest
 }
 
 void Store_Byte_Result(CompileContext& ctx, const std::string& reg, const Operand& dest) {
-  if (On_Core_12(ctx)) {
+  if (!Core_Target(ctx).results_in_w) {
     switch (dest.kind) {
       case kind::BYTE: return Move_Byte_To_Byte(ctx, reg, dest.name);
       case kind::WORD:
@@ -52,7 +53,7 @@ void Store_Byte_Result(CompileContext& ctx, const std::string& reg, const Operan
 }
 
 void Store_Word_Result(CompileContext& ctx, const std::string& acc, const Operand& dest) {
-  if (On_Core_12(ctx)) {
+  if (!Core_Target(ctx).results_in_w) {
     switch (dest.kind) {
       case kind::BYTE: return Move_Byte_To_Byte(ctx, acc, dest.name);
       case kind::WORD:

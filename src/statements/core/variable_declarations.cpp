@@ -24,6 +24,7 @@
 #include "statements/core/declarations.h"
 #include "statements/core/statements.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -260,7 +261,7 @@ struct ArrayPlacement {
 bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
                         const std::vector<uint32_t>& at, bool non_banked) {
   const auto& dev = ctx.dev;
-  if (dev.Device_Core == 18 || at.empty()) return true;
+  if (Core_Target(ctx).pointer_reaches_all_ram || at.empty()) return true;
   const uint32_t start = at.front();
   const bool one_bank = Ram_Range_In_One_Bank(dev, start, start + uint32_t(at.size()) - 1);
   // An index is one byte: the library reaches the first 256 bytes.
@@ -407,16 +408,16 @@ bool dim_item(Ctx& ctx) {
   const char first = Peek_Nonblank_Char(ctx);
   Read_Word(ctx);
   const std::string type = scan.Current_Word;
-  const bool core12 = ctx.dev.Device_Core == 12;
+  const bool wide = Core_Target(ctx).dword_and_float;
 
   if (type == "FLOAT") {
     if (is_array) Report_Error(ctx, Message::Float_Arrays_Not_Implemented);
-    else if (core12) Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOAT variables");
+    else if (!wide) Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOAT variables");
     else Declare_Float_Variable(ctx, name);
   } else if (type == "DWORD") {
     if (is_array)
       Report_Error(ctx, Message::Dword_Arrays_Not_Implemented_Yet_Hopefully);
-    else if (core12) Report_Error(ctx, Error_Code::Not_On_12_Bit, "DWORD variables");
+    else if (!wide) Report_Error(ctx, Error_Code::Not_On_12_Bit, "DWORD variables");
     else Declare_Dword_Variable(ctx, name);
   } else if (type == "WORD") {
     if (!is_array) Declare_Word_Variable(ctx, name);

@@ -14,6 +14,7 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -27,7 +28,7 @@ bool is_watchdog_off(const std::string& fuse) {
 // A number literal or a named constant as a CONFIG item: its value cut to
 // the configuration word (12 bits on the 12-bit core, 14 on the 14-bit).
 std::optional<uint32_t> config_value(CompileContext& ctx, const std::string& item) {
-  const uint32_t mask = ctx.dev.Device_Core == 12 ? 0xFFF : 0x3FFF;
+  const uint32_t mask = (1u << Core_Target(ctx).config_word_bits) - 1;
   if (!item.empty() && Is_Number_Start(item[0])) return Parse_Number(ctx, item) & mask;
   std::string probe = item;
   const auto found = Find_Variable(ctx, false, probe);
@@ -43,7 +44,7 @@ void Org_Statement(CompileContext& ctx) {
 }
 
 void Config_Statement(CompileContext& ctx) {
-  if (ctx.dev.Device_Core == 18)
+  if (Core_Target(ctx).config_word_bits == 0)
     return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
   lib.Config_Text = "\t__CONFIG ";

@@ -19,6 +19,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -26,7 +27,8 @@ namespace {
 
 enum class Switch : uint8_t { Off, On };
 
-bool is_12bit(const CompileContext& ctx) { return ctx.dev.Device_Core == 12; }
+bool no_interrupts(const CompileContext& ctx) { return !Core_Target(ctx).interrupts; }
+bool priorities(const CompileContext& ctx) { return Core_Target(ctx).interrupt_priorities; }
 
 // [GOTO] label: the handler's name; empty (and reported) when missing.
 std::optional<std::string> handler_label(CompileContext& ctx) {
@@ -53,7 +55,7 @@ void switch_statement(CompileContext& ctx, Switch to) {
   if (!d.Basic_Interrupt_Declared) return;
   if (w.empty() || w == "INTERRUPT" || w == "INTERRUPTS") {
     d.Interrupts_Enabled = on;
-    if (is_12bit(ctx)) {
+    if (no_interrupts(ctx)) {
       Report_Error(ctx, Error_Code::Not_On_12_Bit, "Interrupts");
       d.Interrupts_Enabled = false;
     }
@@ -89,13 +91,13 @@ void On_Statement(CompileContext& ctx) {
 }
 
 void On_Interrupt_Statement(CompileContext& ctx) {
-  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
+  if (no_interrupts(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   const auto label = handler_label(ctx);
   if (!label) return;
   auto& drv = ctx.drv;
   // Not looked up: this runs in pass 1 too, before the label is defined.
   drv.Interrupt_Label = *label;
-  if (ctx.dev.Device_Core == 18) {
+  if (priorities(ctx)) {
     drv.High_Interrupt_Label = *label;
     drv.High_Interrupt_Used = true;
   }
@@ -103,8 +105,8 @@ void On_Interrupt_Statement(CompileContext& ctx) {
 }
 
 void On_Low_Interrupt_Statement(CompileContext& ctx) {
-  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LOW PRIORITY INTERRUPTS");
-  if (ctx.dev.Device_Core == 14)
+  if (no_interrupts(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LOW PRIORITY INTERRUPTS");
+  if (!priorities(ctx))
     return Report_Error(ctx, Message::Low_Priority_Interrupts_Not_Supported_14);
   const auto label = handler_label(ctx);
   if (!label) return;
@@ -157,7 +159,7 @@ void On_Debug_Statement(CompileContext& ctx) {
 // the check jumps to the BASIC handler, whose RESUME returns from the check.
 void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   auto& d = ctx.dispatch;
-  if (is_12bit(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
+  if (no_interrupts(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   if (ctx.dev.Onboard_Usb == 1)
     return Report_Error(ctx, Message::Basic_Interrupts_Cannot_Implemented_Usb);
   if (d.Basic_Interrupt_Declared) return;
@@ -167,7 +169,7 @@ void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   d.Basic_Interrupt_Declared = true;
   d.Interrupts_Enabled = true;
   Emit_Bsf_Nobank(ctx, "INTCON", 7);
-  if (ctx.dev.Device_Core == 18) Emit_Bra(ctx, "INT@LBL2");
+  if (Core_Target(ctx).branches()) Emit_Bra(ctx, "INT@LBL2");
   else Emit_Jump(ctx, "INT@LBL2");
   Emit_Asm_Line(ctx, "INT@LBL1");
   Emit_Btfsc_Nobank(ctx, "INTCON", 7);
@@ -183,7 +185,7 @@ void Disable_Statement(CompileContext& ctx) { switch_statement(ctx, Switch::Off)
 
 void Resume_Statement(CompileContext& ctx) {
   if (!ctx.dispatch.Basic_Interrupt_Declared) return;
-  if (is_12bit(ctx)) {
+  if (no_interrupts(ctx)) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, "Interrupts");
     ctx.dispatch.Interrupts_Enabled = false;
     return;

@@ -21,6 +21,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -29,11 +30,11 @@ namespace {
 using Flag = uint8_t LibraryRequestFlags::*;
 using F = LibraryRequestFlags;
 
-bool core_16(const CompileContext& ctx) { return ctx.dev.Device_Core == 18; }
+bool branches(const CompileContext& ctx) { return Core_Target(ctx).branches(); }
 
 // Back to `label` while the zero flag is clear.
 void jump_back_unless_zero(CompileContext& ctx, const std::string& label) {
-  if (core_16(ctx)) Emit_Bnz(ctx, label);
+  if (branches(ctx)) Emit_Bnz(ctx, label);
   else Emit_Jump_If_Bit(ctx, false, "STATUS", 2, label);
 }
 
@@ -354,7 +355,7 @@ void Str_Receive_Loop(CompileContext& ctx, const std::string& array, const Recei
   Write_Byte_Array_Element(ctx, Operand{Kind::BYTE, "PP1"});
   Emit_Incf_F(ctx, index);
   const std::string n = std::to_string(count);
-  if (ctx.dev.Device_Core == 12) {
+  if (!Core_Target(ctx).has(Op::Sublw)) {
     // No Sublw on the 12-bit core.
     Emit_Movlw(ctx, n);
     Emit_Subwf_W(ctx, index);
@@ -373,11 +374,11 @@ void Skip_Bytes_Loop(CompileContext& ctx, const ReceiveCall& call) {
   Place_Label(ctx, loop);
   Emit_Movfw(ctx, "GEN4H");
   if (call.timeout.on) Emit_Setc(ctx);
-  if (core_16(ctx)) Emit_Bz(ctx, done);
+  if (branches(ctx)) Emit_Bz(ctx, done);
   else Emit_Jump_If_Bit(ctx, true, "STATUS", 2, done);
   Emit_Receive_Call(ctx, call);
   Emit_Decf_F(ctx, "GEN4H");
-  if (core_16(ctx)) Emit_Bra(ctx, loop);
+  if (branches(ctx)) Emit_Bra(ctx, loop);
   else Emit_Jump(ctx, loop);
   Place_Label(ctx, done);
 }

@@ -20,6 +20,7 @@
 #include "statements/text_io/input_items.h"
 #include "statements/operand_forms.h"
 #include "statements/text_io/text_io.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -162,7 +163,7 @@ bool bracket_options(CompileContext& ctx, ReceiveCall& call, const std::string& 
 // function's destination.
 void store_received(CompileContext& ctx, const Operand& dest, const std::string& reg) {
   const std::string& name = dest.name;
-  if (ctx.dev.Device_Core == 12) {
+  if (!Core_Target(ctx).results_in_w) {
     switch (dest.kind) {
       case Kind::BYTE: return Move_Byte_To_Byte(ctx, reg, name);
       case Kind::WORD:
@@ -261,7 +262,7 @@ void Hserin_Statement(CompileContext& ctx) {
 
 void Serin_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Device_Core == 18) declare(ctx, {"GENL", "GEN2L"});
+  if (Core_Target(ctx).pointer_reaches_all_ram) declare(ctx, {"GENL", "GEN2L"});
   declare(ctx, {"GPR", "GEN", "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H", "PP0", "PP0H", "PP1",
                 "PP1H", "PP4", "PP5", "PP5H"});
   ctx.requests.Need_serin = 1;

@@ -20,6 +20,7 @@
 #include "statements/text_io/output_items.h"
 #include "statements/operand_forms.h"
 #include "statements/text_io/text_io.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -49,7 +50,7 @@ int count_options(CompileContext& ctx) {
 
 void Serout_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Device_Core == 18)
+  if (Core_Target(ctx).pointer_reaches_all_ram)
     for (const char* n : {"GENL", "GEN2L"}) Declare_System_Variable(ctx, n);
   for (const char* n : {"GPR", "BPFH", "GEN", "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H", "PP0",
                         "PP0H", "PP1", "PP1H", "PP2", "PP3", "PP3H", "PP4", "PP5", "PP5H", "PP7",

@@ -20,6 +20,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/text_io/output_items.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -37,7 +38,7 @@ constexpr uint32_t kLineAddress[] = {128, 192, 148, 212};
 
 // The whole array within one RAM bank (always so on the 16-bit core).
 bool array_fits_one_bank(CompileContext& ctx, const std::string& array) {
-  if (ctx.dev.Device_Core == 18) return true;
+  if (Core_Target(ctx).pointer_reaches_all_ram) return true;
   const auto o = Lookup_Operand(ctx, false, array);
   if (!o || o->bit <= 0) return true;
   const uint32_t first = o->address, last = o->address + uint32_t(o->bit) - 1;
@@ -54,7 +55,7 @@ void String_Literal_Item(CompileContext& ctx, const std::string& byte_routine) {
   auto& s = ctx.scan;
   Step_Over(ctx);
   // The byte routines return with the character still in W.
-  const bool reload_every = ctx.dev.Device_Core == 12;
+  const bool reload_every = !Core_Target(ctx).results_in_w;
   while (s.Line_Pos < s.Line_Length) {
     const char c = Raw_Char_At(ctx, s.Line_Pos);
     if (c == '"') break;
