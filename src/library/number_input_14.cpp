@@ -10,7 +10,7 @@
 
 #include "state/context.h"
 #include "state/operand.h"
-#include "library/number_reader_names.h"
+#include "library/number_text_steps.h"
 #include "library/writer_14.h"
 
 namespace kestra {

@@ -11,7 +11,7 @@
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/operand.h"
-#include "library/number_reader_names.h"
+#include "library/number_text_steps.h"
 #include "state/request_flags.h"
 
 namespace kestra {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/context.h"
+#include "library/number_text_steps.h"
 #include "state/operand.h"
 #include "library/writer_14.h"
 
@@ -26,23 +27,11 @@ void send_call(Writer14& w, const std::string& routine) {
   }
 }
 
-// BPF bit 3 suppresses leading zeros when no count was given; GEN4 counts
-// the positions still to come.
 void common_start(Writer14& w, const std::string& label, uint32_t positions) {
-  const std::string bpf = w.reg("BPF");
-  w.entry(label, "bcf " + bpf + ",3");
-  w.ins("movf " + w.reg("GEN4H") + ",f");
-  w.ins("skpnz");
-  w.ins("bsf " + bpf + ",3");
-  w.ins("movlw " + dec(positions));
-  w.ins("movwf " + w.reg("GEN4"));
+  Number_Output_Start(w, label, positions);
 }
 
-// The bytes of a 32-bit register, low first; the upper two by name.
-std::string part(const Writer14& w, const std::string& base, int i) {
-  const std::string name = Byte_Part(base, i);
-  return i < 2 ? w.reg(name) : name;
-}
+std::string part(const Writer14& w, const std::string& base, int i) { return Register_Byte(w, base, i); }
 
 // "b" entry (no count) and "c" entry (count in GEN4H): W into PP2.
 void byte_entries(Writer14& w, const std::string& base, bool sign_extend) {

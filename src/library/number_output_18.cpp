@@ -6,6 +6,7 @@
 
 #include "library/writer_18.h"
 #include "state/context.h"
+#include "library/number_text_steps.h"
 #include "state/operand.h"
 #include "state/request_flags.h"
 
@@ -27,23 +28,11 @@ void send_call(Writer18& w, const std::string& routine) {
   }
 }
 
-// BPF bit 3 suppresses leading zeros when no count was given; GEN4 counts
-// the positions still to come.
 void common_start(Writer18& w, const std::string& label, uint32_t positions) {
-  const std::string bpf = w.reg("BPF");
-  w.entry(label, "bcf " + bpf + ",3");
-  w.ins("movf " + w.reg("GEN4H") + ",f");
-  w.ins("skpnz");
-  w.ins("bsf " + bpf + ",3");
-  w.ins("movlw " + dec(positions));
-  w.ins("movwf " + w.reg("GEN4"));
+  Number_Output_Start(w, label, positions);
 }
 
-// The bytes of a 32-bit register, low first; the upper two by name.
-std::string part(const Writer18& w, const std::string& base, int i) {
-  const std::string name = Byte_Part(base, i);
-  return i < 2 ? w.reg(name) : name;
-}
+std::string part(const Writer18& w, const std::string& base, int i) { return Register_Byte(w, base, i); }
 
 // "b" entry (no count) and "c" entry (count in GEN4H): W into PP2, the
 // signed ones sign-extended into PP2H.

@@ -1,5 +1,6 @@
-// Labels of the number readers behind DEC, HEX and BIN input, shared by the
-// cores' writers: one reader per base and width (16 or 32 bits).
+// Labels and steps of the number readers and senders behind DEC, HEX and
+// BIN, shared by the cores' writers: one reader per base and width (16 or
+// 32 bits).
 #pragma once
 
 #include <cstdint>
@@ -32,14 +33,30 @@ struct Number_Reader {
   std::string finish() const { return "in@bnf" + suffix(); }
 };
 
+// Byte i of a 32-bit register, low first: the lower two as addresses, the
+// upper two by name.
+inline std::string Register_Byte(const RoutineText& w, const std::string& base, int i) {
+  const std::string name = Byte_Part(base, i);
+  return i < 2 ? w.reg(name) : name;
+}
+
+// The start of every number sender: BPF bit 3 suppresses leading zeros
+// when no count was given; GEN4 counts the positions still to come.
+inline void Number_Output_Start(RoutineText& w, const std::string& label, uint32_t positions) {
+  const std::string bpf = w.reg("BPF");
+  w.entry(label, "bcf " + bpf + ",3");
+  w.ins("movf " + w.reg("GEN4H") + ",f");
+  w.ins("skpnz");
+  w.ins("bsf " + bpf + ",3");
+  w.ins("movlw " + std::to_string(positions));
+  w.ins("movwf " + w.reg("GEN4"));
+}
+
 // The value's bytes, low first; the upper two by name.
 inline std::vector<std::string> Reader_Value_Bytes(const RoutineText& w, const std::string& base,
                                                    int bytes) {
   std::vector<std::string> out;
-  for (int i = 0; i < bytes; ++i) {
-    const std::string name = Byte_Part(base, i);
-    out.push_back(i < 2 ? w.reg(name) : name);
-  }
+  for (int i = 0; i < bytes; ++i) out.push_back(Register_Byte(w, base, i));
   return out;
 }
 
