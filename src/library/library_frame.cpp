@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "state/context.h"
+#include "target/core_target.h"
 #include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
 #include "state/library_inputs.h"
@@ -98,7 +99,7 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
     }
   };
   std::vector<std::string> lines;
-  if (dev.Device_Core == 18) {
+  if (Core_Target_Of(dev.Device_Core).named_config_settings) {
     for (const ConfigFuse& f : dev.Default_Config)
       if (applies(f.role)) lines.push_back("\tCONFIG " + f.directive + " = " + f.option);
     return lines;

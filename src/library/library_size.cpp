@@ -1,18 +1,17 @@
 #include "library/library_writer.h"
 
+#include "target/core_target.h"
+
 namespace kestra {
 
 std::optional<std::string> Library_Size_Error(int core, uint32_t words) {
-  // A 12-bit CALL reaches only the first 256 words of a page; the 14-bit
-  // library stays in page 0.
-  if (core == 12 && words > 256)
-    return "The Library has exceeded the first 256 bytes of memory by " +
-           std::to_string(words - 256) +
-           " Words. Reduce the amount of commands, or switch to a 14-bit device.";
-  if (core == 14 && words > 2048)
-    return "The Library has exceeded PAGE 0 by " + std::to_string(words - 2048) +
-           " Words. Reduce the amount of commands, or switch to a 16-bit device.";
-  return std::nullopt;
+  const CoreTarget& target = Core_Target_Of(core);
+  const uint32_t limit = target.library_word_limit;
+  if (limit == 0 || words <= limit) return std::nullopt;
+  return std::string("The Library has exceeded ") + target.library_limit_place + " by " +
+         std::to_string(words - limit) +
+         " Words. Reduce the amount of commands, or switch to a " + target.larger_core +
+         " device.";
 }
 
 }  // namespace kestra

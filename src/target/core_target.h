@@ -76,6 +76,15 @@ struct CoreTarget {
   // Bits of the one configuration word that CONFIG writes (0: the core's
   // configuration is not one word).
   int config_word_bits;
+  // The default configuration is written as named settings (CONFIG NAME =
+  // OPTION) rather than as packed words.
+  bool named_config_settings;
+  // The library must stay within this many words (0: no limit): where a
+  // CALL reaches, or page 0. The limit's place and the core to move to
+  // name it in the error.
+  uint32_t library_word_limit;
+  const char* library_limit_place;
+  const char* larger_core;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.
