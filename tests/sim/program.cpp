@@ -20,6 +20,9 @@
 //                                  rx, baud, invert: by default the last
 //                                  send's (the first: portc7, 9600)
 //   sim: wire portb2 portb5        join two pins (a key pressed on a keypad)
+//   sim: gpsim module load pulsegen pg   a gpsim command, written as it stands
+//                                  after the wires (modules, nodes, attributes;
+//                                  `module library libgpsim_modules` is loaded)
 //   sim: expect_cycles 10 .. 20    or a single number
 //   sim: log PORTB                 record the writes to a register
 //   sim: expect_writes PORTB = 1 2 3
@@ -88,6 +91,13 @@ class LineReader {
   }
   void end() {
     if (!done()) fail("unexpected text '" + rest_.substr(pos_) + "'");
+  }
+  // The rest of the line, as it stands.
+  std::string rest() {
+    skip();
+    std::string r = rest_.substr(pos_);
+    pos_ = rest_.size();
+    return r;
   }
   bool accept(const std::string& tok) {
     skip();
@@ -288,6 +298,9 @@ void parse_directive(Plan& plan, LineReader& in) {
   } else if (key == "wire") {
     std::string a = in.word();
     plan.wires.push_back({a, in.word()});
+  } else if (key == "gpsim") {
+    if (in.done()) in.fail("missing a gpsim command");
+    plan.gpsim_lines.push_back(in.rest());
   } else if (key == "expect_usart") {
     plan.expect_usart = in.string();
   } else if (key == "expect_cycles") {
@@ -521,6 +534,7 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   opts.usart = plan.usart;
   opts.inputs = plan.sends;
   opts.wires = plan.wires;
+  opts.gpsim_lines = plan.gpsim_lines;
   // gpsim manages well over a million cycles a second, even with modules.
   opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
   std::string stop = plan.stop.empty() ? "test_done" : plan.stop;

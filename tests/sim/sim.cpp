@@ -442,6 +442,10 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     s << "node n_wire" << i << "\n"
       << "attach n_wire" << i << " " << gpsim_pin(opts.wires[i].first) << " "
       << gpsim_pin(opts.wires[i].second) << "\n";
+  if (!opts.gpsim_lines.empty()) {
+    if (!opts.usart) s << "module library libgpsim_modules\n";
+    for (const auto& line : opts.gpsim_lines) s << line << "\n";
+  }
   if (!opts.log_writes.empty()) {
     s << "log on writes.log\n";
     std::vector<uint32_t> addrs = opts.log_writes;

@@ -129,6 +129,9 @@ struct RunOptions {
   std::vector<SerialInput> inputs;       // bytes sent to the program
   // Pins joined by a wire, as a pressed key joins a keypad's row and column.
   std::vector<std::pair<std::string, std::string>> wires;
+  // gpsim commands written as they stand after the wires: modules, nodes,
+  // attributes.
+  std::vector<std::string> gpsim_lines;
   // Register addresses whose writes are logged. gpsim misses writes made
   // through a bank mirror (PORTB written at 0x106 on a 16F877A).
   std::vector<uint32_t> log_writes;
@@ -205,6 +208,7 @@ struct Plan {
   std::optional<Serial> usart;
   std::vector<SerialInput> sends;
   std::vector<std::pair<std::string, std::string>> wires;
+  std::vector<std::string> gpsim_lines;  // "sim: gpsim ...": commands as they stand
   std::vector<Expect> expects;
   std::vector<ExpectWrites> expect_writes;
   std::vector<std::string> log;          // registers whose writes are logged
