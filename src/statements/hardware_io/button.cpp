@@ -76,7 +76,7 @@ void button(Ctx& ctx, const Button_Form& f) {
   const std::string label = ctx.scan.Current_Word;
   if (label.empty()) return Report_Error(ctx, Error_Code::Missing, "LABEL");
   if (Find_Label(ctx, true, label) < 0) return;
-  if (!Check_Statement_End(ctx)) return;
+  if (Check_Statement_End(ctx)) return;
   Move_Byte_To_W(ctx, workspace->name);
   Emit_Call(ctx, "but@n");
   if (f.workspace_from) Move_Byte_To_Byte(ctx, f.workspace_from, workspace->name);

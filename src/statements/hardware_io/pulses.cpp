@@ -270,7 +270,7 @@ void store_into_statement_destination(Ctx& ctx, Result result) {
     case kind::FLOAT: break;
     default: return Report_Error(ctx, Error_Code::Unsupported_Type, word);
   }
-  if (!Check_Statement_End(ctx)) return;
+  if (Check_Statement_End(ctx)) return;
   store_result(ctx, result, *o);
 }
 

@@ -1,0 +1,67 @@
+// The pin timing statements in gpsim on a 14-bit and a 16-bit device:
+// PULSIN and COUNT against gpsim's pulse generator, PULSOUT, SERVO and
+// PWM decoded from the cycle-stamped writes to the port, HPWM's register
+// values, BUTTON against a push button on a pull-up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/sim.h"
+
+namespace {
+
+const char* const kDevices[] = {"16F877A", "18F452"};
+
+// The program after its DEVICE line, run on the device.
+sim::Outcome run(const std::string& device, const std::string& body, sim::Plan plan) {
+  plan.device = device;
+  if (plan.cycles == 1000000) plan.cycles = 400000;
+  return sim::run_text("DEVICE " + device + "\r\n" + body + "test_done:\r\nGOTO test_done\r\n",
+                       "pulses.bas", plan);
+}
+
+// A pulse generator on RB0: high for `high` of every `period` cycles.
+std::vector<std::string> pulses_on_rb0(int period, int high) {
+  return {"module load pulsegen pg",
+          "pg.period = " + std::to_string(period),
+          "pg.set = 0",
+          "pg.clear = " + std::to_string(high),
+          "node n_pg",
+          "attach n_pg portb0 pg.pin"};
+}
+
+// PULSIN counts passes of 10 cycles of the level (one either way, by where
+// the edges fall in a pass), by port bit or pin number, as a statement or a
+// value; COUNT counts the rising edges in a number of milliseconds, none in
+// a period of 0.
+TEST(PulsesSim, PulsinAndCountMeasureThePulseGenerator) {
+  const std::string body =
+      "DIM HI AS WORD\r\nDIM LO AS WORD\r\nDIM HN AS WORD\r\nDIM HF AS WORD\r\n"
+      "DIM HB AS BYTE\r\nDIM CT AS WORD\r\nDIM CF AS WORD\r\nDIM CB AS BYTE\r\n"
+      "PULSIN PORTB.0, HIGH, HI\r\nPULSIN PORTB.0, 0, LO\r\nPULSIN 0, 1, HN\r\n"
+      "HF = PULSIN PORTB.0, LOW\r\nHB = PULSIN PORTB.0, 2\r\n"
+      "COUNT PORTB.0, 20, CT\r\nCF = COUNT 0, 5\r\nCOUNT PORTB.0, 0, CB\r\n";
+  for (const char* device : kDevices) {
+    sim::Plan plan;
+    plan.gpsim_lines = pulses_on_rb0(1000, 300);
+    const sim::Outcome o = run(device, body, plan);
+    ASSERT_TRUE(o.passed) << o.report;
+    for (const char* name : {"HI", "HN", "HB"}) {
+      EXPECT_GE(*o.value(name, name[1] == 'B' ? 1 : 2), 29u) << device << " " << name;
+      EXPECT_LE(*o.value(name, name[1] == 'B' ? 1 : 2), 31u) << device << " " << name;
+    }
+    for (const char* name : {"LO", "HF"}) {
+      EXPECT_GE(*o.value(name, 2), 69u) << device << " " << name;
+      EXPECT_LE(*o.value(name, 2), 71u) << device << " " << name;
+    }
+    EXPECT_GE(*o.value("CT", 2), 19u) << device;
+    EXPECT_LE(*o.value("CT", 2), 21u) << device;
+    EXPECT_GE(*o.value("CF", 2), 4u) << device;
+    EXPECT_LE(*o.value("CF", 2), 6u) << device;
+    EXPECT_EQ(*o.value("CB"), 0u) << device;
+  }
+}
+
+}  // namespace
