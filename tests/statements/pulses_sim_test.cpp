@@ -64,4 +64,47 @@ TEST(PulsesSim, PulsinAndCountMeasureThePulseGenerator) {
   }
 }
 
+// Cycles at which bit `bit` of the logged register changed, as written.
+std::vector<uint64_t> changes(const std::vector<sim::Write>& writes, int bit) {
+  std::vector<uint64_t> at;
+  int level = 0;
+  for (const auto& w : writes)
+    if (((w.value >> bit) & 1) != level) {
+      level = (w.value >> bit) & 1;
+      at.push_back(w.cycle);
+    }
+  return at;
+}
+
+// PULSOUT inverts the pin for 10 cycles a count (by port bit, by pin
+// number, after HIGH has made it a low output); SERVO holds it high for the
+// microseconds; PWM writes the pin once a pass, high in duty of every 256.
+TEST(PulsesSim, PulsoutServoAndPwmFromThePortLog) {
+  const std::string body =
+      "PORTB = 0\r\nTRISB = 0\r\nPULSOUT PORTB.1, 100\r\nPULSOUT 1, 50\r\n"
+      "TRISB = 255\r\nPULSOUT PORTB.1, 30, HIGH\r\nSERVO PORTB.2, 1500\r\n"
+      "SERVO PORTB.2, 200\r\nPWM PORTB.3, 64, 2\r\nPWM 3, 10, 0\r\n";
+  for (const char* device : kDevices) {
+    sim::Plan plan;
+    plan.log = {"PORTB"};
+    const sim::Outcome o = run(device, body, plan);
+    ASSERT_TRUE(o.passed) << o.report;
+    const auto writes = o.writes("PORTB");
+    const auto pulses = changes(writes, 1);
+    ASSERT_EQ(pulses.size(), 6u) << device;
+    EXPECT_EQ(pulses[1] - pulses[0], 1000u) << device;
+    EXPECT_EQ(pulses[3] - pulses[2], 500u) << device;
+    EXPECT_EQ(pulses[5] - pulses[4], 300u) << device;
+    const auto servo = changes(writes, 2);
+    ASSERT_EQ(servo.size(), 4u) << device;
+    EXPECT_GE(servo[1] - servo[0], 1500u) << device;
+    EXPECT_LE(servo[1] - servo[0], 1515u) << device;
+    EXPECT_GE(servo[3] - servo[2], 200u) << device;
+    EXPECT_LE(servo[3] - servo[2], 215u) << device;
+    size_t high = 0;
+    for (const auto& w : writes) high += (w.value >> 3) & 1;
+    EXPECT_EQ(high, 128u) << device;
+  }
+}
+
 }  // namespace
