@@ -107,4 +107,40 @@ TEST(PulsesSim, PulsoutServoAndPwmFromThePortLog) {
   }
 }
 
+// HPWM's registers for a crystal, duty and frequency: Timer 2 on with the
+// prescaler from XTAL * 10^6 / 1024 / frequency (1, 4 or 16), PR2 one
+// below the period count (held at 255 for frequencies the timer cannot
+// reach, however far below), the ten-bit duty period x duty / 64.
+TEST(PulsesSim, HpwmRegisters) {
+  struct Case {
+    int xtal, channel, duty;
+    uint32_t frequency;
+    uint32_t t2con, pr2, ccprl, ccpcon;
+  };
+  const Case cases[] = {
+      {20, 1, 128, 5000, 5, 249, 125, 12},  {20, 1, 255, 20000, 4, 249, 255, 12},
+      {4, 1, 64, 1000, 5, 249, 62, 44},     {4, 1, 128, 100, 7, 255, 128, 12},
+      {4, 1, 128, 10, 7, 255, 128, 12},     {4, 1, 128, 40000, 4, 24, 12, 44},
+      {4, 1, 0, 65535, 4, 14, 0, 12},       {4, 2, 128, 1000, 5, 249, 125, 12},
+  };
+  for (const char* device : kDevices)
+    for (const Case& c : cases) {
+      sim::Plan plan;
+      plan.mhz = c.xtal;
+      const sim::Outcome o =
+          run(device,
+              "XTAL " + std::to_string(c.xtal) + "\r\nDIM F AS WORD\r\nF = " +
+                  std::to_string(c.frequency) + "\r\nHPWM " + std::to_string(c.channel) +
+                  ", " + std::to_string(c.duty) + ", F\r\n",
+              plan);
+      ASSERT_TRUE(o.passed) << o.report;
+      const std::string n = std::to_string(c.channel);
+      const std::string what = std::string(device) + " " + std::to_string(c.frequency) + " Hz";
+      EXPECT_EQ(*o.value("T2CON"), c.t2con) << what;
+      EXPECT_EQ(*o.value("PR2"), c.pr2) << what;
+      EXPECT_EQ(*o.value("CCPR" + n + "L"), c.ccprl) << what;
+      EXPECT_EQ(*o.value("CCP" + n + "CON"), c.ccpcon) << what;
+    }
+}
+
 }  // namespace
