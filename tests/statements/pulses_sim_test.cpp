@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sim/sim.h"
@@ -62,6 +63,24 @@ TEST(PulsesSim, PulsinAndCountMeasureThePulseGenerator) {
     EXPECT_LE(*o.value("CF", 2), 6u) << device;
     EXPECT_EQ(*o.value("CB"), 0u) << device;
   }
+}
+
+// PULSIN_MAXIMUM bounds every wait: a pulse within it is measured as
+// before, one longer gives 0, and 1 gives up after one pass.
+TEST(PulsesSim, PulsinMaximumBoundsTheWaits) {
+  for (const char* device : kDevices)
+    for (const auto& [maximum, low, high] :
+         {std::tuple{1000, 29u, 31u}, std::tuple{20, 0u, 0u}, std::tuple{1, 0u, 0u}}) {
+      sim::Plan plan;
+      plan.gpsim_lines = pulses_on_rb0(1000, 300);
+      const sim::Outcome o = run(device,
+                                 "DECLARE PULSIN_MAXIMUM " + std::to_string(maximum) +
+                                     "\r\nDIM HI AS WORD\r\nPULSIN PORTB.0, 1, HI\r\n",
+                                 plan);
+      ASSERT_TRUE(o.passed) << o.report;
+      EXPECT_GE(*o.value("HI", 2), low) << device << " " << maximum;
+      EXPECT_LE(*o.value("HI", 2), high) << device << " " << maximum;
+    }
 }
 
 // Cycles at which bit `bit` of the logged register changed, as written.
