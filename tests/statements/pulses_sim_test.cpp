@@ -43,7 +43,9 @@ TEST(PulsesSim, PulsinAndCountMeasureThePulseGenerator) {
       "DIM HB AS BYTE\r\nDIM CT AS WORD\r\nDIM CF AS WORD\r\nDIM CB AS BYTE\r\n"
       "PULSIN PORTB.0, HIGH, HI\r\nPULSIN PORTB.0, 0, LO\r\nPULSIN 0, 1, HN\r\n"
       "HF = PULSIN PORTB.0, LOW\r\nHB = PULSIN PORTB.0, 2\r\n"
-      "COUNT PORTB.0, 20, CT\r\nCF = COUNT 0, 5\r\nCOUNT PORTB.0, 0, CB\r\n";
+      "COUNT PORTB.0, 20, CT\r\nCF = COUNT 0, 5\r\nCOUNT PORTB.0, 0, CB\r\n"
+      "DIM WA[3] AS WORD\r\nDIM BA[3] AS BYTE\r\nDIM IX AS BYTE\r\nIX = 1\r\n"
+      "PULSIN PORTB.0, 1, WA[IX]\r\nCOUNT PORTB.0, 20, BA[IX + 1]\r\n";
   for (const char* device : kDevices) {
     sim::Plan plan;
     plan.gpsim_lines = pulses_on_rb0(1000, 300);
@@ -62,6 +64,11 @@ TEST(PulsesSim, PulsinAndCountMeasureThePulseGenerator) {
     EXPECT_GE(*o.value("CF", 2), 4u) << device;
     EXPECT_LE(*o.value("CF", 2), 6u) << device;
     EXPECT_EQ(*o.value("CB"), 0u) << device;
+    // Into an element, stored once through the element's write.
+    EXPECT_GE(*o.value("WA#1", 2), 29u) << device;
+    EXPECT_LE(*o.value("WA#1", 2), 31u) << device;
+    EXPECT_GE(*o.value("BA#2"), 19u) << device;
+    EXPECT_LE(*o.value("BA#2"), 21u) << device;
   }
 }
 
@@ -142,8 +149,10 @@ TEST(PulsesSim, HpwmRegisters) {
       {4, 1, 128, 10, 7, 255, 128, 12},     {4, 1, 128, 40000, 4, 24, 12, 44},
       {4, 1, 0, 65535, 4, 14, 0, 12},       {4, 2, 128, 1000, 5, 249, 125, 12},
   };
-  for (const char* device : kDevices)
+  // The 16F628A has a CCP module and no MSSP.
+  for (const char* device : {"16F877A", "18F452", "16F628A"})
     for (const Case& c : cases) {
+      if (c.channel == 2 && std::string(device) == "16F628A") continue;
       sim::Plan plan;
       plan.mhz = c.xtal;
       const sim::Outcome o =
