@@ -229,6 +229,19 @@ class RoutineWriter : public RoutineText, public RoutineSelection {
 
 inline constexpr size_t kNotInOrder = size_t(-1);
 
+// The pulse timers' edge wait (fl@st) by PULSIN_MAXIMUM M: below 1 it runs
+// to its 65535th pass; else it gives up after T = M - 1 passes, one at
+// least, counting up from 65536 - T and adding T + 1 back on success.
+struct Pulse_Limit {
+  bool limited = false;
+  uint32_t start = 0, add_back = 0;
+};
+inline Pulse_Limit Pulse_Limit_Of(uint32_t maximum) {
+  if (maximum < 1) return {};
+  const uint32_t t = maximum > 1 ? maximum - 1 : 1;
+  return {true, 65536 - t, t + 1};
+}
+
 // Index of the block that `r` selects (the first, for a block in two
 // variants); kNotInOrder when no block does.
 template <class Writer>

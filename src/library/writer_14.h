@@ -64,6 +64,22 @@ void Write_Macros_14(Writer14& w);
 // Float_Library_Size.
 void Write_Float_Requests_14(Writer14& w);
 
+// ---- pulses_14.cpp ----------------------------------------------------------
+void Write_c_ntn(Writer14& w);
+void Write_c_nt(Writer14& w);
+void Write_but_n(Writer14& w);
+void Write_h_pwm(Writer14& w);
+void Write_pwm_n(Writer14& w);
+void Write_pwm(Writer14& w);
+void Write_p_outn(Writer14& w);
+void Write_p_out(Writer14& w);
+void Write_p_inn(Writer14& w);
+void Write_p_in(Writer14& w);
+void Write_potn(Writer14& w);
+void Write_pot(Writer14& w);
+void Write_rc_inn(Writer14& w);
+void Write_rc_in(Writer14& w);
+
 // ---- pin_state_14.cpp -------------------------------------------------------
 void Write_c_pin(Writer14& w);
 void Write_t_gl(Writer14& w);

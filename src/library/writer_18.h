@@ -49,6 +49,21 @@ uint32_t Write_Library_18(Writer18& w);
 // missing (the error is reported, the file ends there).
 bool Write_Header_18(Writer18& w);
 
+// ---- pulses_18.cpp -------------------------------------------------------------
+void Write_h_pwm_18(Writer18& w);
+void Write_but_n_18(Writer18& w);
+void Write_pwm_n_18(Writer18& w);
+void Write_pwm_18(Writer18& w);
+void Write_potn_18(Writer18& w);
+void Write_pot_18(Writer18& w);
+void Write_p_inn_18(Writer18& w);
+void Write_p_in_18(Writer18& w);
+void Write_p_outn_18(Writer18& w);
+void Write_p_out_18(Writer18& w);
+void Write_rc_inn_18(Writer18& w);
+void Write_rc_in_18(Writer18& w);
+void Write_fl_st_18(Writer18& w);
+
 // ---- number_input_18.cpp ----------------------------------------------------------
 void Write_valdec_32_18(Writer18& w);
 void Write_valhex_32_18(Writer18& w);

@@ -41,6 +41,7 @@ namespace kestra {
   X(Cannot_Complement_Float_Type_Variable, "Cannot complement a FLOAT type variable") \
   X(Cannot_Complement_Floating_Point_Value, "Cannot complement a floating point value") \
   X(Cannot_Complement_Floating_Point_Variable, "Cannot complement a floating point variable") \
+  X(Cannot_Decrement_Numeric_Constant, "Cannot decrement a numeric constant") \
   X(Cannot_Display_Floating_Point, "Cannot display a {} floating point {}") \
   X(Cannot_Display_More_8_Remainder_Digits, "Cannot display more than 8 remainder digits") \
   X(Cannot_Extract_Byte_Other_Than_Dword, "Cannot extract {} from a variable type other than DWORD, or FLOAT") \
@@ -50,6 +51,7 @@ namespace kestra {
   X(Cannot_From_Bit_Type_Variable, "Cannot {} from a BIT type Variable") \
   X(Cannot_From_Numeric_Constant, "Cannot {} from a Numeric Constant") \
   X(Cannot_Hide_Array, "Cannot hide an ARRAY") \
+  X(Cannot_Increment_Numeric_Constant, "Cannot increment a numeric constant") \
   X(Cannot_Precede_Alias_Sign, "Cannot precede an alias with a sign") \
   X(Cannot_Use_Array_Position, "Cannot use an array in this position") \
   X(Cannot_Use_Macro_Position, "Cannot use a MACRO in this position") \
@@ -83,7 +85,9 @@ namespace kestra {
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
   X(Expression_Too_Complex, "expression too complex") \
+  X(Expressions_Cannot_Used_State, "Expressions cannot be used for STATE value") \
   X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
+  X(Expressions_Not_Supported_Hpwm_Channel, "Expressions not supported for the HPWM channel") \
   X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
   X(Extra_Comma_Found, "Extra Comma found") \
   X(Float_Arrays_Not_Implemented, "FLOAT arrays not implemented.") \
@@ -109,18 +113,21 @@ namespace kestra {
   X(Gosub_Nests_Deeper_12_Bit, "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
+  X(Initial_State_Condition_Missing, "Initial state condition missing") \
   X(Integer_Expected, "Integer Expected") \
   X(Internal_Compiler_Error, "Internal compiler error: {}") \
   X(Internal_Compiler_Error_No_Member, "Internal compiler error: no member {}") \
   X(Internal_Compiler_Error_No_Routine, "Internal compiler error: no routine for {}") \
   X(Internal_Stack_Underflow, "Compiler's internal STACK underflow. Please contact {}") \
   X(Invalid_Fuse_Setting, "Invalid Fuse setting [ {} ]") \
+  X(Invalid_Initial_State_High_Low, "Invalid 'initial state' condition. HIGH or LOW only") \
   X(Invalid_Lcd_Line_1_4, "Invalid LCD line {}. 1 to 4 only") \
   X(Invalid_Lcd_Type_Modifier, "Invalid LCD Type for the {} modifier") \
   X(Invalid_Modifier, "Invalid {} modifier") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
+  X(Label_In_Button_Cannot_Expression, "LABEL in BUTTON cannot be an expression") \
   X(Label_Name_Missing, "LABEL name missing") \
   X(Label_Name_Missing_From_Call, "LABEL name missing from CALL") \
   X(Label_Name_Missing_Incorrect_Gosub_Command, "Label Name missing or incorrect with GOSUB command") \
@@ -147,8 +154,11 @@ namespace kestra {
   X(Missing_Quotes, "Missing quotes") \
   X(Missing_Variable_Name, "Missing Variable name") \
   X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
+  X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \
+  X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
+  X(No_Ccp_Module, "PICmicro device does not contain a CCP module") \
   X(No_Data_To, "There is NO data to {}") \
   X(No_Eeprom_Memory_Device, "No Eeprom Memory on this Device") \
   X(No_Eeprom_Memory_Edata, "No EEPROM memory on this device") \
@@ -164,6 +174,7 @@ namespace kestra {
   X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
+  X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
   X(Read_Needs_Variable, "READ needs a variable to read into") \
@@ -207,6 +218,9 @@ namespace kestra {
   X(Unrecognised_Unsupported_Expression_Type, "Unrecognised, or Unsupported Expression type") \
   X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
   X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
+  X(User_Label_Cannot_Expression, "User LABEL cannot be an expression") \
+  X(User_Variable_Button_Cannot_Expression, "User variable in BUTTON cannot be an expression") \
+  X(User_Variable_Button_Suitable_Type, "User variable in BUTTON must be of a suitable type") \
   X(Value_Cannot_Separated_Fit_14_Bit, "Value cannot be seperated to fit a 14-bit word") \
   X(Value_Cannot_Separated_Two_14_Bit, "Value cannot be seperated into two 14-bit words") \
   X(Value_Does_Not_Fit_14_Bit, "Value does not fit a 14-bit word") \
