@@ -27,11 +27,6 @@ void Hbusout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet
 void Inc_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Dec_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Servo_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Usbin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Usbout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Xin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Xout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Compile_Usbinit(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "USBINIT"); }
 void Adin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "ADIN"); }
 void Pulsin_Command(CompileContext& ctx, bool, Operand&) {
   Report_Not_Supported_Yet(ctx, "PULSIN");
