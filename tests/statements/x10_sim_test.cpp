@@ -140,6 +140,9 @@ TEST(X10Sim, XinReceivesFramesPlayedIn) {
        {{"XCODE", 2, 5 * 256 + 9}, {"KEY2", 1, 22}, {"RESULT", 1, 1}}},
       {"XIN PORTB.2, PORTB.0, 100, quiet, [XCODE]\r\n", {{10, 3}},
        {{"XCODE", 2, 10 * 256 + 3}, {"RESULT", 1, 1}}},
+      // A count of 0 gives up at the first hunt, frame or not.
+      {"XIN PORTB.2, PORTB.0, 0, quiet, [XCODE]\r\n", {{10, 3}},
+       {{"XCODE", 2, 0}, {"RESULT", 1, 2}}},
       // A quiet line: three hunts, then the label.
       {"XIN PORTB.2, PORTB.0, 3, quiet, [XCODE]\r\n", {}, {{"XCODE", 2, 0}, {"RESULT", 1, 2}}},
       // Codes into numbers: house code 5 is 3, key code 12 is 10.
@@ -158,8 +161,8 @@ TEST(X10Sim, XinReceivesFramesPlayedIn) {
       const sim::Outcome o =
           sim::run_text(source(device, std::string(decl) + c.body + tail), "xin.bas", plan);
       EXPECT_TRUE(o.passed) << o.report;
-      if (c.frames.empty()) {
-        EXPECT_LT(o.run.cycles, 6 * kHalf) << "three hunts of a quiet line";
+      if (o.value("RESULT") == 2u) {
+        EXPECT_LT(o.run.cycles, 6 * kHalf) << "at most three hunts";
       }
     }
   }
