@@ -2,6 +2,8 @@
 // library include brings in. The buffer is handed over in FSR with IRP
 // for its bank, which only the core with the IRP bit has: the others are
 // refused.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "emit/calls_jumps_labels.h"

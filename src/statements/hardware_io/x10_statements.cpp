@@ -1,6 +1,8 @@
 // XIN and XOUT: X-10 power-line codes through a data pin and a
 // zero-crossing pin. The generators load the pins and values into the
 // registers of x@in/x@in2 and x@out/x@out2 and call them.
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "emit/calls_jumps_labels.h"
