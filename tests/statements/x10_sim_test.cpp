@@ -105,10 +105,11 @@ TEST(X10Sim, XoutSendsItsFramesBurstByBurst) {
     }
 }
 
-// The stimulus lines of frames played into RB2 from half-cycle `start` on:
-// the line low from 30 to 1030 cycles after each crossing with carrier.
-std::vector<std::string> played(const std::vector<std::pair<int, int>>& frames, uint64_t start) {
-  std::vector<int> halves;
+// The stimulus lines of frames played into RB2 from half-cycle `start` on,
+// after the half-cycles `halves`: the line low from 30 to 1030 cycles
+// after each crossing with carrier.
+std::vector<std::string> played(const std::vector<std::pair<int, int>>& frames, uint64_t start,
+                                std::vector<int> halves = {}) {
   for (const auto& [house, key] : frames)
     for (int h : frame(house, key)) halves.push_back(h);
   std::string edges;
@@ -127,6 +128,7 @@ struct XinCase {
   const char* body;
   std::vector<std::pair<int, int>> frames;
   std::vector<sim::Expect> expects;
+  std::vector<int> before = {};  // half-cycles played before the frames
 };
 
 TEST(X10Sim, XinReceivesFramesPlayedIn) {
@@ -140,6 +142,10 @@ TEST(X10Sim, XinReceivesFramesPlayedIn) {
        {{"XCODE", 2, 5 * 256 + 9}, {"KEY2", 1, 22}, {"RESULT", 1, 1}}},
       {"XIN PORTB.2, PORTB.0, 100, quiet, [XCODE]\r\n", {{10, 3}},
        {{"XCODE", 2, 10 * 256 + 3}, {"RESULT", 1, 1}}},
+      // Four half-cycles with carrier restart the hunt: the frame after
+      // them still comes in.
+      {"XIN PORTB.2, PORTB.0, [XCODE]\r\n", {{7, 30}},
+       {{"XCODE", 2, 7 * 256 + 30}, {"RESULT", 1, 1}}, {1, 1, 1, 1}},
       // A count of 0 gives up at the first hunt, frame or not.
       {"XIN PORTB.2, PORTB.0, 0, quiet, [XCODE]\r\n", {{10, 3}},
        {{"XCODE", 2, 0}, {"RESULT", 1, 2}}},
@@ -156,7 +162,7 @@ TEST(X10Sim, XinReceivesFramesPlayedIn) {
       plan.device = device;
       plan.cycles = 600000;
       plan.gpsim_lines = mains();
-      for (const auto& l : played(c.frames, 3)) plan.gpsim_lines.push_back(l);
+      for (const auto& l : played(c.frames, 3, c.before)) plan.gpsim_lines.push_back(l);
       plan.expects = c.expects;
       const sim::Outcome o =
           sim::run_text(source(device, std::string(decl) + c.body + tail), "xin.bas", plan);
