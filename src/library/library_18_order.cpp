@@ -22,8 +22,8 @@ constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
 constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
 constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
 constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
-constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr RoutineBlock<Writer18> kOrder[] = {
