@@ -28,6 +28,7 @@ constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms
 constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
 constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
 constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // label, selected by, writer, requests, falls into, requested along with
 // it, system variables its text names
@@ -197,11 +198,15 @@ constexpr Row kOrder[] = {
     {"sh@in", "SHIN", nullptr, {"FIN", "REVERSE", "b_sht"}},
     {"sh@ot", "SHOUT", nullptr, {"FIN", "b_hi", "b_lo", "REVERSE", "b_sht"}},
     {"b@sht", "b_sht"},
-    {"x@in", "x_in2", nullptr, {"x_insl"}, "x_insl"},
-    {"x@insl", "x_insl", nullptr, {"FIN", "DELAYUS", "x_zn"}},
-    {"x@out", "x_out2", nullptr, {"FIN", "DELAYUS", "b_lo", "x_otlt", "x_zn"}},
-    {"x@otlt", "x_otlt"},
-    {"x@zn", "x_zn"},
+    // x@in2 runs into x@in; x@otlt is written only when XOUT translates.
+    {"x@in2", "x_in2", Write_x_in2, {"x_in"}, "x_in", {}, "GPR"},
+    {"x@in", "x_in", Write_x_in, {"x_insl"}, "x_insl", {}, "GPR"},
+    {"x@insl", "x_insl", Write_x_insl, {"FIN", "DELAYUS", "x_zn"}, {}, {},
+     "GEN GENH PP0 PP1 PP1H PP2 PP2H PP6 PP6H GPR"},
+    {"x@out2", "x_out2", Write_x_out2, {"FIN", "DELAYUS", "b_lo", "x_otlt", "x_zn"}, {}, {},
+     "GEN GENH PP0H PP2 PP2H PP3 PP3H PP5 PP5H"},
+    {"x@otlt", kTranslatedCodes, Write_x_otlt, {}, {}, {}, "PP0"},
+    {"x@zn", "x_zn", Write_x_zn, {}, {}, {}, "GEN2 GEN2H PP0"},
     {"sn@ze", "SNOOZE", Write_sn_ze, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s, {"MULTIPLY", "FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP3 PP3H"},
     {"dl@ms", "DELAYMS", Write_dl_ms, {"DELAYUS", "FIN"}, {}, {}, "PP0H PP1 PP1H"},

@@ -23,6 +23,7 @@ constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms
 constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
 constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
 constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr RoutineBlock<Writer18> kOrder[] = {
@@ -174,6 +175,15 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     // variables are declared before the library is written.
     {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
     {"rn@dm", "RANDOM", Write_rn_dm_18, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
+    // x@in2 runs into x@in; x@otlt is written only when XOUT translates.
+    {"x@in2", "x_in2", Write_x_in2_18, {"x_in"}, "x_in", {}, "GPR"},
+    {"x@in", "x_in", Write_x_in_18, {"x_insl"}, "x_insl", {}, "GPR"},
+    {"x@insl", "x_insl", Write_x_insl_18, {"FIN", "DELAYUS", "i_bi", "x_zn"}, {}, {},
+     "GEN GENH GENL PP0 PP1 PP1H PP2 PP2H PP6 PP6H GPR"},
+    {"x@out2", "x_out2", Write_x_out2_18, {"FIN", "b_lo", "DELAYUS", "x_otlt", "x_zn"}, {}, {},
+     "GEN GENH GENL PP0H PP2 PP2H PP3 PP3H PP5 PP5H"},
+    {"x@otlt", kTranslatedCodes, Write_x_otlt_18, {}, {}, {}, "PP0"},
+    {"x@zn", "x_zn", Write_x_zn_18, {}, {}, {}, "GEN2 GEN2H GEN2L PP0"},
     {"sn@ze", "SNOOZE", Write_sn_ze_18, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s_18, {"FIN", "MULTIPLY"}},
     {"dl@ms", "DELAYMS", Write_dl_ms_18, {"FIN", "DELAYUS"}, {}, {}, "PP0 PP0H PP1 PP1H"},

@@ -30,6 +30,7 @@ bool RoutineSelection::selected(const BlockSelector& s) const {
     case Variant::Graphic_Lcd: return settings.Lcd_Type == 1;
     case Variant::Unsigned_Dword_Terms: return settings.Signed_Dword_Terms == 0;
     case Variant::Signed_Dword_Terms: return settings.Signed_Dword_Terms != 0;
+    case Variant::Xout_Translate: return settings.Xout_Translate != 0;
   }
   return false;
 }

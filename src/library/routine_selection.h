@@ -105,6 +105,7 @@ enum class Variant : uint8_t {
   Graphic_Lcd,           // LCD_TYPE 1
   Unsigned_Dword_Terms,  // SIGNED_DWORD_TERMS off
   Signed_Dword_Terms,    // SIGNED_DWORD_TERMS on
+  Xout_Translate,        // XOUT_TRANSLATE on (no form otherwise)
 };
 
 // What selects a row: its routine's flag or mark (none: always), in one

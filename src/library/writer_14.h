@@ -283,4 +283,12 @@ void Write_max_min(Writer14& w);
 // Four words; the table label must follow at once or be given by the caller.
 void Write_Table_Jump(Writer14& w, const std::string& table);
 
+// ---- x10_14.cpp -------------------------------------------------------------------
+void Write_x_in2(Writer14& w);
+void Write_x_in(Writer14& w);
+void Write_x_insl(Writer14& w);
+void Write_x_out2(Writer14& w);
+void Write_x_otlt(Writer14& w);
+void Write_x_zn(Writer14& w);
+
 }  // namespace kestra

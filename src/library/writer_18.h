@@ -251,4 +251,12 @@ void Write_rd_ad_18(Writer18& w);
 // ---- sound_random_18.cpp ----------------------------------------------------------
 void Write_rn_dm_18(Writer18& w);
 
+// ---- x10_18.cpp -------------------------------------------------------------------
+void Write_x_in2_18(Writer18& w);
+void Write_x_in_18(Writer18& w);
+void Write_x_insl_18(Writer18& w);
+void Write_x_out2_18(Writer18& w);
+void Write_x_otlt_18(Writer18& w);
+void Write_x_zn_18(Writer18& w);
+
 }  // namespace kestra

@@ -27,6 +27,10 @@ namespace kestra {
   X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Buffer_Count_Single_Variable_Type, "BUFFER COUNT must be a single variable type") \
+  X(Buffer_Count_Variable_Suitable_Type, "BUFFER COUNT variable must be of a suitable type") \
+  X(Buffer_Length_Single_Constant, "BUFFER Length must be a single constant") \
+  X(Buffer_Variable_Array_Type, "BUFFER variable must be an ARRAY type") \
   X(Byte_Array_Fit_Into_Single_Ram, "BYTE Array must fit into a single RAM bank for VAL. Relocation of the array is required") \
   X(Byte_Array_Val_Command, "Must be a BYTE array for VAL command") \
   X(Cannot_Add_Preceding_Sign_Bit_Type, "Cannot add a preceding sign to a BIT type variable") \
@@ -61,6 +65,7 @@ namespace kestra {
   X(Command_Continuation_Error, "Command continuation error") \
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Constant_Amount_Of_Repeats, "Must be a CONSTANT declaration for the amount of REPEATS") \
   X(Constant_Declaration_Missing, "Constant declaration missing") \
   X(Constant_Too_Large_Use_L, "Constant value too large for {} command. Use {}L instead") \
   X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
@@ -81,6 +86,7 @@ namespace kestra {
   X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
   X(Edata_Holds_More_260_Bytes, "EDATA holds more than 260 bytes") \
   X(Edata_Holds_More_Bytes_Than_Eeprom, "EDATA holds more bytes than the device's EEPROM") \
+  X(Endpoint_Value_Single_Constant, "ENDPOINT value must be a single constant") \
   X(Equals_Operator_Missing, "equals operator '=' missing") \
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
@@ -139,6 +145,7 @@ namespace kestra {
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
   X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
+  X(Label_Valid_Basic_Label_Name, "LABEL must be a valid BASIC label name") \
   X(Labels_Cannot_Contain_Character, "Labels cannot contain the character '{}'") \
   X(Labels_Cannot_Start_Numeric_Value, "Labels cannot start with a numeric value") \
   X(Labels_Not_Allowed_Symbol_Statement, "Labels not allowed with SYMBOL statement") \
@@ -186,6 +193,7 @@ namespace kestra {
   X(Str_Length_Zero, "STR length cannot be 0") \
   X(Symbol_Declaration_Missing_Incorrect, "Symbol declaration missing or incorrect") \
   X(Table_Holds_More_32768_Bytes, "Table holds more than 32768 bytes") \
+  X(Timeout_Label_Valid_Basic_Label_Name, "TIMEOUT LABEL must be a valid BASIC label name") \
   X(Timeout_Used_Conjunction_Flow_Control_Pin, "TIMEOUT must be used in conjunction with a FLOW control pin") \
   X(Toggle_Does_Not_Support_Dword_Type, "TOGGLE does not support DWORD type variables") \
   X(Toggle_Does_Not_Support_Float_Type, "TOGGLE does not support FLOAT type variables") \
@@ -218,6 +226,7 @@ namespace kestra {
   X(Unrecognised_Unsupported_Expression_Type, "Unrecognised, or Unsupported Expression type") \
   X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
   X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
+  X(Usb_Needs_Indirect_Bank_Bit, "USB commands are only supported on 14-bit core devices") \
   X(User_Label_Cannot_Expression, "User LABEL cannot be an expression") \
   X(User_Variable_Button_Cannot_Expression, "User variable in BUTTON cannot be an expression") \
   X(User_Variable_Button_Suitable_Type, "User variable in BUTTON must be of a suitable type") \
@@ -239,6 +248,7 @@ namespace kestra {
   X(Variable_Names_Cannot_Contain_Character, "Variable names cannot contain the character '{}'") \
   X(Variable_Names_Cannot_Start_Numeric_Value, "Variable names cannot start with a numeric value") \
   X(Variable_Not_Defined, " Variable ' {} ' not defined") \
+  X(Variable_Seperator_Missing, "Variable seperator '\\' missing") \
   X(Variable_Type_Declaration_Missing_Incorrect, "Variable type declaration missing or incorrect") \
   X(Word_Requires, "{} requires {}{}")
 // clang-format on

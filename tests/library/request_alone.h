@@ -41,6 +41,7 @@ void Request_Alone(kestra::CompileContext& ctx,
   }
   if (wanted.when.variant == Variant::Graphic_Lcd) ctx.settings.Lcd_Type = 1;
   if (wanted.when.variant == Variant::Signed_Dword_Terms) ctx.settings.Signed_Dword_Terms = 1;
+  if (wanted.when.variant == Variant::Xout_Translate) ctx.settings.Xout_Translate = 1;
 }
 
 }  // namespace testing_support

@@ -109,6 +109,7 @@ std::string case_name(const RowCase& c) {
     case Variant::Graphic_Lcd: name += "_graphic"; break;
     case Variant::Unsigned_Dword_Terms: name += "_unsigned"; break;
     case Variant::Signed_Dword_Terms: name += "_signed"; break;
+    case Variant::Xout_Translate: break;
   }
   return name;
 }

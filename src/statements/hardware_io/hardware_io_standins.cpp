@@ -19,11 +19,6 @@ void Busin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(c
 void Busout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hbusin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hbusout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Usbin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Usbout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Xin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Xout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Compile_Usbinit(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "USBINIT"); }
 void Adin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "ADIN"); }
 
 void Shin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SHIN"); }
