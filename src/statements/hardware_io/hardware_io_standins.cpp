@@ -11,10 +11,6 @@ void Button_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(
 void Button_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Oread_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Owrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Freqout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Dtmfout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Sound_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Sound2_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Pulsout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hpwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Pwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
@@ -32,7 +28,6 @@ void Usbout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(
 void Xin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Xout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Compile_Usbinit(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "USBINIT"); }
-void Adin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "ADIN"); }
 void Pulsin_Command(CompileContext& ctx, bool, Operand&) {
   Report_Not_Supported_Yet(ctx, "PULSIN");
 }
