@@ -8,6 +8,7 @@
 #include <string>
 
 #include "front_end/operand_lookup.h"
+#include "library/sound_timing.h"
 #include "library/writer_14.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -19,8 +20,7 @@ namespace kestra {
 
 namespace {
 
-double oscillator_hz(uint32_t xtal) { return xtal == 3 ? 3579545.0 : (xtal ? xtal : 4) * 1e6; }
-double cycles_per_second(uint32_t xtal) { return oscillator_hz(xtal) / 4; }
+double cycles_per_second(uint32_t xtal) { return Instruction_Rate(xtal); }
 
 // Exactly `cycles` instruction cycles, counting `counter` down in a loop of
 // three cycles a count where that is shorter.
@@ -85,27 +85,9 @@ uint32_t tone_passes_per_ms(uint32_t xtal) {
   return uint32_t(std::lround(cycles_per_second(xtal) / 1000.0 / kTonePass));
 }
 
-// Cycles of one SOUND pass without its padding, and the pass it is padded
-// to: 50 us.
+// Cycles of one SOUND pass and of one SOUND2 sample without padding.
 constexpr uint32_t kSoundPass = 49;
-uint32_t sound_pass(uint32_t xtal) {
-  return std::max<uint32_t>(kSoundPass, uint32_t(std::lround(cycles_per_second(xtal) * 50e-6)));
-}
-
-// SOUND2 samples at 65,536 a second (32,768 below 8 MHz, steps doubled):
-// the pass in cycles, never below its own 26.
 constexpr uint32_t kSound2Pass = 26;
-bool sound2_slow(uint32_t xtal) { return xtal < 8; }
-uint32_t sound2_pass(uint32_t xtal) {
-  const double rate = sound2_slow(xtal) ? 32768.0 : 65536.0;
-  return std::max<uint32_t>(kSound2Pass, uint32_t(std::lround(cycles_per_second(xtal) / rate)));
-}
-
-// Rounds of the duration count: samples in a unit of 1 ms, 2 ms below 8 MHz.
-uint32_t sound2_rounds(uint32_t xtal) {
-  const double rate = cycles_per_second(xtal) / sound2_pass(xtal);
-  return uint32_t(std::lround(rate * (sound2_slow(xtal) ? 2e-3 : 1e-3)));
-}
 
 }  // namespace
 
@@ -361,7 +343,7 @@ void Write_noise(Writer14& w) {
   w.entry("n@pad", "goto $ + 1");
   w.ins("nop");
   w.label("n@run");
-  delay_cycles(w, sound_pass(w.ctx.dev.Xtal_Mhz) - kSoundPass, w.reg("PP0"));
+  delay_cycles(w, Sound_Pass(w.ctx.dev.Xtal_Mhz, kSoundPass) - kSoundPass, w.reg("PP0"));
   w.ins("call rn@dm");
   w.ins("movlw 0");
   w.ins("btfsc KVL@RND,0");
@@ -390,13 +372,13 @@ void Write_snd_2(Writer14& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
   const std::string status = w.reg("STATUS"), fsr = w.reg("FSR"), indf = w.reg("INDF"),
                     pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
-  w.entry("snd@2", "movlw " + std::to_string(sound2_rounds(xtal)));
+  w.entry("snd@2", "movlw " + std::to_string(Sound2_Unit(xtal, kSound2Pass)));
   w.ins("movwf " + pp4);
   w.ins("incf " + pp0h + ",f");
   move(w, "PP0", "PP3");
   move(w, "PP0H", "PP3H");
   w.ins("clrf " + w.reg("GPR"));
-  for (int i = 0; i < (sound2_slow(xtal) ? 2 : 1); ++i) {
+  for (int i = 0; i < (Sound2_Slow(xtal) ? 2 : 1); ++i) {
     for (const char* r : {"PP1", "PP2"}) {
       w.ins("bcf " + status + ",0");
       w.ins("rlf " + w.reg(r) + ",f");
@@ -421,7 +403,7 @@ void Write_snd_2(Writer14& w) {
   // the high byte, skipped, carries all the same).
   voice("PP1", "PP5", "GEN", "GENH");
   voice("PP2", "PP6", "GEN2", "GEN2H");
-  delay_cycles(w, sound2_pass(xtal) - kSound2Pass, w.reg("PP7"));
+  delay_cycles(w, Sound2_Pass(xtal, kSound2Pass) - kSound2Pass, w.reg("PP7"));
   w.ins("decfsz " + pp0 + ",f");
   w.ins("goto snd2@lp");
   w.ins("decfsz " + pp0h + ",f");
