@@ -27,7 +27,8 @@ struct BlockCase {
   const char* device;
 };
 
-// The USART blocks name its registers: devices without one never get them.
+// The USART blocks name its registers, rd@ad the A/D converter's: devices
+// without them never get these blocks.
 bool Needs_Usart(std::string_view label) {
   return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout";
 }
@@ -38,7 +39,8 @@ std::vector<BlockCase> Written_Blocks() {
   for (size_t i = 0; i < order.size(); ++i)
     if (!order[i].label.empty() && order[i].write && !order[i].when.routine.empty())
       for (const char* device : {"16F84", "16F877A"})
-        if (!(Needs_Usart(order[i].label) && std::string_view(device) == "16F84"))
+        if (!((Needs_Usart(order[i].label) || order[i].label == "rd@ad") &&
+              std::string_view(device) == "16F84"))
           cases.push_back({i, device});
   return cases;
 }
