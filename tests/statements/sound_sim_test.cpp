@@ -58,15 +58,17 @@ std::vector<sim::Write> between(const std::vector<sim::Write>& writes, uint64_t 
 }
 
 // The frequency, in cycles per sample, of the level of `bit` in samples
-// taken once a write: the slope of the phase of consecutive blocks against
-// a nominal frequency.
-double stream_frequency(const std::vector<sim::Write>& writes, int bit, double nominal) {
+// taken once a write: the slope of the phase of consecutive blocks of
+// `periods` periods against a nominal frequency, which must lie within
+// 1 / (2 periods) of the true one.
+double phase_slope(const std::vector<sim::Write>& writes, int bit, double nominal,
+                   double periods) {
   std::vector<double> x;
   for (const auto& w : writes) x.push_back((w.value >> bit) & 1);
   double mean = 0;
   for (double v : x) mean += v;
   mean /= double(x.size());
-  const size_t block = size_t(20 / nominal);
+  const size_t block = size_t(periods / nominal);
   std::vector<double> centre, phase;
   for (size_t start = 0; start + block <= x.size(); start += block) {
     double re = 0, im = 0;
@@ -93,6 +95,12 @@ double stream_frequency(const std::vector<sim::Write>& writes, int bit, double n
   }
   const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
   return nominal + slope / (2 * std::numbers::pi);
+}
+
+// Short blocks first, which tell frequencies 10 % apart, then long ones
+// around that estimate.
+double stream_frequency(const std::vector<sim::Write>& writes, int bit, double nominal) {
+  return phase_slope(writes, bit, phase_slope(writes, bit, nominal, 4), 20);
 }
 
 class Tones : public testing::TestWithParam<Case> {};
@@ -123,6 +131,35 @@ TEST_P(Tones, FreqoutHasItsPitchAndLength) {
                       cycles_per_second(c) * 1000;
     EXPECT_NEAR(ms, 100, 2) << "tone " << tone;
   }
+}
+
+// The key 5 for 100 ms, then 20 ms of silence: its row tone 770 Hz and its
+// column tone 1336 Hz, each within 1 %, and the length of tone and pause.
+TEST_P(Tones, DtmfoutPlaysTheKeysPair) {
+  const Case c = GetParam();
+  const sim::Outcome o =
+      run(c, "MARK = 1\r\nDTMFOUT PORTB.0, 100, 20, [5]\r\nMARK = 2\r\n", c.mhz * 150000);
+  ASSERT_TRUE(o.passed) << o.report;
+  const auto marks = o.writes("MARK");
+  ASSERT_EQ(marks.size(), 2u);
+  const auto stream = between(o.writes("PORTB"), marks[0].cycle, marks[1].cycle);
+  ASSERT_GT(stream.size(), 100u);
+  // Passes follow each other closely until the pause.
+  size_t end = 1;
+  while (end < stream.size() && stream[end].cycle - stream[end - 1].cycle < 1000) ++end;
+  const std::vector<sim::Write> tone(stream.begin(), stream.begin() + long(end));
+  const double logged =
+      double(tone.back().cycle - tone.front().cycle) / double(tone.size() - 1);
+  const double pass = logged + (sixteen_bit(c) ? 2 : 0);
+  for (const double hz : {770.0, 1336.0}) {
+    const double per_sample = stream_frequency(tone, 0, hz * pass / cycles_per_second(c));
+    EXPECT_NEAR(per_sample * cycles_per_second(c) / pass, hz, hz / 100);
+  }
+  const double tone_ms = double(tone.size()) * pass / cycles_per_second(c) * 1000;
+  EXPECT_NEAR(tone_ms, 100, 2);
+  const double total_ms = double(marks[1].cycle - marks[0].cycle) / cycles_per_second(c) * 1000;
+  EXPECT_NEAR(total_ms - double(tone.back().cycle - marks[0].cycle) / cycles_per_second(c) * 1000,
+              20, 0.5);
 }
 
 // The half period of the note n is (128 - n) passes of 50 us, a unit 240
