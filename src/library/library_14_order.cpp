@@ -194,8 +194,9 @@ constexpr Row kOrder[] = {
     {"rd@ad", "ADIN", Write_rd_ad, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP3 PP7 PP7H"},
     {"noise", "SOUND", Write_noise, {"FIN"}, {}, {"RANDOM"},
      "GEN GENH PP0 PP1 PP1H PP2 PP2H KVL@RND"},
-    {"snd@2", "SOUND2", Write_snd_2, {"FIN"}, {}, {},
-     "GPR GEN GENH GEN2 GEN2H PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP5 PP5H PP6 PP6H PP7"},
+    {"snd@2", "SOUND2", Write_snd_2, {"FIN", "MULTIPLY"}, {}, {},
+     "GPR GEN GENH GEN2 GEN2H PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 PP6H PP7 "
+     "PP7H"},
     {"cl@rh", "cl_rh", Write_cl_r, {"FIN"}},
     {"rn@dm", "RANDOM", Write_rn_dm, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
     {"sh@in", "SHIN", nullptr, {"FIN", "REVERSE", "b_sht"}},

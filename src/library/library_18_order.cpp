@@ -157,9 +157,9 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
     {"noise", "SOUND", Write_noise_18, {"FIN", "o_bi"}, {}, {"RANDOM"},
      "GEN GENH GENL PP0 PP1 PP1H PP2 PP2H KVL@RND"},
-    {"snd@2", "SOUND2", Write_snd_2_18, {"FIN"}, {}, {},
-     "GEN GENH GENL GEN2 GEN2H GEN2L PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP5 PP5H PP6 PP6H "
-     "PP7"},
+    {"snd@2", "SOUND2", Write_snd_2_18, {"FIN", "MULTIPLY"}, {}, {},
+     "GEN GENH GENL GEN2 GEN2H GEN2L PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 "
+     "PP6H PP7 PP7H"},
     {"rn@dm", "RANDOM", Write_rn_dm_18, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
     {"sn@ze", "SNOOZE", Write_sn_ze_18, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s_18, {"FIN", "MULTIPLY"}},

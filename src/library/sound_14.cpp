@@ -68,17 +68,24 @@ void add_16(Writer14& w, const std::string& step, const std::string& acc) {
 // Cycles of one pass of fr@lp on every path; a call of sin takes 18.
 constexpr uint32_t kTonePass = 72;
 
-// A phase step of f is f * 65536 * 4 * kTonePass / Fosc: f times M taken
-// `shift` bits down, M the largest 16-bit multiplier the shift allows.
-struct StepFactor {
-  uint32_t m;
-  int shift;
-};
-StepFactor step_factor(uint32_t xtal) {
-  const double c = 65536.0 * kTonePass / cycles_per_second(xtal);
-  int shift = 0;
-  while (shift < 24 && c * double(1u << (shift + 1)) < 65535.5) ++shift;
-  return {uint32_t(std::lround(c * double(1u << shift))), shift};
+// PP0H:PP0 := PP1H:PP1 times the factor f (m@py, then the shift).
+void write_step(Writer14& w, const std::string& label, const Step_Factor& f) {
+  const std::string status = w.reg("STATUS");
+  w.entry(label, "movlw " + std::to_string(f.m & 255));
+  w.ins("movwf " + w.reg("PP3"));
+  w.ins("movlw " + std::to_string(f.m >> 8));
+  w.ins("movwf " + w.reg("PP3H"));
+  w.ins("call m@py");
+  for (int i = f.shift; i < 16; ++i) {
+    w.ins("bcf " + status + ",0");
+    for (const char* r : {"PP2H", "PP0", "PP0H"}) w.ins("rlf " + w.reg(r) + ",f");
+  }
+  for (int i = 16; i < f.shift; ++i) {
+    w.ins("bcf " + status + ",0");
+    w.ins("rrf " + w.reg("PP0H") + ",f");
+    w.ins("rrf " + w.reg("PP0") + ",f");
+  }
+  w.ins("return");
 }
 
 uint32_t tone_passes_per_ms(uint32_t xtal) {
@@ -88,6 +95,8 @@ uint32_t tone_passes_per_ms(uint32_t xtal) {
 // Cycles of one SOUND pass and of one SOUND2 sample without padding.
 constexpr uint32_t kSoundPass = 49;
 constexpr uint32_t kSound2Pass = 26;
+// Cycles the end of a SOUND2 unit adds to its last sample.
+constexpr uint32_t kUnitExtra = 10;
 
 }  // namespace
 
@@ -163,23 +172,9 @@ void Write_fr_out(Writer14& w) {
   w.ins("goto $ + 1");
   w.ins("nop");
   w.ins("goto fr@lp");
-  // PP0H:PP0 := the phase step of the frequency PP1H:PP1.
-  const StepFactor f = step_factor(xtal);
-  w.entry("fr@stp", "movlw " + std::to_string(f.m & 255));
-  w.ins("movwf " + w.reg("PP3"));
-  w.ins("movlw " + std::to_string(f.m >> 8));
-  w.ins("movwf " + w.reg("PP3H"));
-  w.ins("call m@py");
-  for (int i = f.shift; i < 16; ++i) {
-    w.ins("bcf " + status + ",0");
-    for (const char* r : {"PP2H", "PP0", "PP0H"}) w.ins("rlf " + w.reg(r) + ",f");
-  }
-  for (int i = 16; i < f.shift; ++i) {
-    w.ins("bcf " + status + ",0");
-    w.ins("rrf " + pp0h + ",f");
-    w.ins("rrf " + w.reg("PP0") + ",f");
-  }
-  w.ins("return");
+  // A phase step of f is f * 65536 * kTonePass / the instruction rate.
+  write_step(w, "fr@stp",
+             Step_Factor_Of(65536.0 * kTonePass / cycles_per_second(w.ctx.dev.Xtal_Mhz)));
 }
 
 // The two tones of a key (W, its low four bits) for GEN2H:GEN2 ms, then
@@ -363,32 +358,43 @@ void Write_noise(Writer14& w) {
 }
 
 // SOUND2: square waves of PP1H:PP1 and PP2H:PP2 Hz on the pins GEN and
-// GEN2 for PP0H:PP0 ms (2 ms units below 8 MHz): the count runs once for
-// each sample of a unit.
-// Each pin toggles when its phase accumulator carries out of bit 15, at a
-// sample rate of 65,536 a second with steps of twice the frequency (32,768
-// and four times below 8 MHz).
+// GEN2 for PP0H:PP0 units of 1 ms (2 ms below 8 MHz; 0 returns at once).
+// Each pin toggles when its phase accumulator carries out of bit 15; the
+// steps come from the frequencies through m@py at the rate the loop runs.
 void Write_snd_2(Writer14& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  const Sound2_Unit unit = Sound2_Unit_Of(xtal, kSound2Pass, kUnitExtra);
   const std::string status = w.reg("STATUS"), fsr = w.reg("FSR"), indf = w.reg("INDF"),
                     pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
-  w.entry("snd@2", "movlw " + std::to_string(Sound2_Unit(xtal, kSound2Pass)));
+  // The steps of both frequencies first: m@py takes PP0, PP2 and PP3.
+  w.entry("snd@2", "movf " + pp0 + ",w");
+  w.ins("movwf " + w.reg("PP7"));
+  move(w, "PP0H", "PP7H");
+  move(w, "PP2", "PP4");
+  move(w, "PP2H", "PP4H");
+  w.ins("call s2@stp");
+  move(w, "PP0", "PP5");
+  move(w, "PP0H", "PP5H");
+  move(w, "PP4", "PP1");
+  move(w, "PP4H", "PP1H");
+  w.ins("call s2@stp");
+  move(w, "PP0", "PP2");
+  move(w, "PP0H", "PP2H");
+  move(w, "PP5", "PP1");
+  move(w, "PP5H", "PP1H");
+  move(w, "PP7", "PP0");
+  move(w, "PP7H", "PP0H");
+  w.ins("movlw " + std::to_string(unit.samples));
   w.ins("movwf " + pp4);
-  w.ins("incf " + pp0h + ",f");
-  move(w, "PP0", "PP3");
-  move(w, "PP0H", "PP3H");
   w.ins("clrf " + w.reg("GPR"));
-  for (int i = 0; i < (Sound2_Slow(xtal) ? 2 : 1); ++i) {
-    for (const char* r : {"PP1", "PP2"}) {
-      w.ins("bcf " + status + ",0");
-      w.ins("rlf " + w.reg(r) + ",f");
-      w.ins("rlf " + w.reg(std::string(r) + "H") + ",f");
-    }
-  }
   pin_output(w, "GEN", "GENH");
   pin_output(w, "GEN2", "GEN2H");
   w.ins("bsf " + w.reg("GPR") + ",0");
   for (const char* r : {"PP5", "PP5H", "PP6", "PP6H"}) w.ins("clrf " + w.reg(r));
+  w.ins("movf " + pp0 + ",w");
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpnz");
+  w.ins("goto i@nt");
   // 26 cycles and the padding a sample, on every path.
   w.entry("snd2@lp", Fill_14(w));
   auto voice = [&](const char* step, const char* acc, const char* gen, const char* mask) {
@@ -403,16 +409,23 @@ void Write_snd_2(Writer14& w) {
   // the high byte, skipped, carries all the same).
   voice("PP1", "PP5", "GEN", "GENH");
   voice("PP2", "PP6", "GEN2", "GEN2H");
-  delay_cycles(w, Sound2_Pass(xtal, kSound2Pass) - kSound2Pass, w.reg("PP7"));
-  w.ins("decfsz " + pp0 + ",f");
-  w.ins("goto snd2@lp");
-  w.ins("decfsz " + pp0h + ",f");
-  w.ins("goto snd2@lp");
-  move(w, "PP3", "PP0");
-  move(w, "PP3H", "PP0H");
+  delay_cycles(w, unit.pass - kSound2Pass, w.reg("PP7"));
+  // The unit's end: the reload and the count of units, kUnitExtra cycles
+  // more than a sample on the way back.
   w.ins("decfsz " + pp4 + ",f");
   w.ins("goto snd2@lp");
+  w.ins("movlw " + std::to_string(unit.samples));
+  w.ins("movwf " + pp4);
+  w.ins("movf " + pp0 + ",w");
+  w.ins("skpnz");
+  w.ins("decf " + pp0h + ",f");
+  w.ins("decf " + pp0 + ",f");
+  w.ins("movf " + pp0 + ",w");
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpz");
+  w.ins("goto snd2@lp");
   w.ins("goto i@nt");
+  write_step(w, "s2@stp", Step_Factor_Of(unit.step));
 }
 
 }  // namespace kestra

@@ -17,6 +17,8 @@ namespace {
 // Cycles of one SOUND pass and of one SOUND2 sample without padding.
 constexpr uint32_t kSoundPass = 47;
 constexpr uint32_t kSound2Pass = 26;
+// Cycles the end of a SOUND2 unit adds to its last sample.
+constexpr uint32_t kUnitExtra = 10;
 
 // Exactly `cycles` instruction cycles, counting `counter` down in a loop of
 // three cycles a count where that is shorter.
@@ -91,28 +93,36 @@ void Write_noise_18(Writer18& w) {
 }
 
 // SOUND2: square waves of PP1H:PP1 and PP2H:PP2 Hz on the pins GEN and
-// GEN2 for PP0H:PP0 ms (2 ms units below 8 MHz): the count runs once for
-// each sample of a unit. Each pin toggles when its phase accumulator
-// carries out of bit 15.
+// GEN2 for PP0H:PP0 units of 1 ms (2 ms below 8 MHz; 0 returns at once).
+// Each pin toggles when its phase accumulator carries out of bit 15; the
+// steps come from the frequencies through m@py at the rate the loop runs.
 void Write_snd_2_18(Writer18& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  const Sound2_Unit unit = Sound2_Unit_Of(xtal, kSound2Pass, kUnitExtra);
   const std::string status = w.reg("STATUS"), fsr0l = w.reg("FSR0L"), fsr0h = w.reg("FSR0H"),
                     pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
   auto move = [&](const char* from, const char* to) {
     w.ins("movff " + w.reg(from) + "," + w.reg(to));
   };
-  w.entry("snd@2", "movlw " + std::to_string(Sound2_Unit(xtal, kSound2Pass)));
+  // The steps of both frequencies first: m@py takes PP0, PP2 and PP3.
+  w.entry("snd@2", "movff " + pp0 + "," + w.reg("PP7"));
+  move("PP0H", "PP7H");
+  move("PP2", "PP4");
+  move("PP2H", "PP4H");
+  w.ins("rcall s2@stp");
+  move("PP0", "PP5");
+  move("PP0H", "PP5H");
+  move("PP4", "PP1");
+  move("PP4H", "PP1H");
+  w.ins("rcall s2@stp");
+  move("PP0", "PP2");
+  move("PP0H", "PP2H");
+  move("PP5", "PP1");
+  move("PP5H", "PP1H");
+  move("PP7", "PP0");
+  move("PP7H", "PP0H");
+  w.ins("movlw " + std::to_string(unit.samples));
   w.ins("movwf " + pp4);
-  w.ins("incf " + pp0h + ",f");
-  move("PP0", "PP3");
-  move("PP0H", "PP3H");
-  for (int i = 0; i < (Sound2_Slow(xtal) ? 2 : 1); ++i) {
-    for (const char* r : {"PP1", "PP2"}) {
-      w.ins("bcf " + status + ",C");
-      w.ins("rlcf " + w.reg(r) + ",f");
-      w.ins("rlcf " + w.reg(std::string(r) + "H") + ",f");
-    }
-  }
   for (const auto& [high, gen, mask] : {std::array<std::string, 3>{"GENL", "GEN", "GENH"},
                                         std::array<std::string, 3>{"GEN2L", "GEN2", "GEN2H"}}) {
     w.ins("movff " + high + "," + fsr0h);
@@ -123,6 +133,10 @@ void Write_snd_2_18(Writer18& w) {
     w.ins("andwf " + w.reg("PREINC0") + ",f");
   }
   for (const char* r : {"PP5", "PP5H", "PP6", "PP6H"}) w.ins("clrf " + w.reg(r));
+  w.ins("movf " + pp0 + ",w");
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpnz");
+  w.ins("goto i@nt");
   // 26 cycles and the padding a sample, on every path.
   w.entry("snd2@lp", w.fill());
   auto voice = [&](const char* step, const char* acc, const char* high, const char* gen,
@@ -139,16 +153,39 @@ void Write_snd_2_18(Writer18& w) {
   };
   voice("PP1", "PP5", "GENL", "GEN", "GENH");
   voice("PP2", "PP6", "GEN2L", "GEN2", "GEN2H");
-  delay_cycles(w, Sound2_Pass(xtal, kSound2Pass) - kSound2Pass, w.reg("PP7"));
-  w.ins("decfsz " + pp0 + ",f");
-  w.ins("bra snd2@lp");
-  w.ins("decfsz " + pp0h + ",f");
-  w.ins("bra snd2@lp");
-  move("PP3", "PP0");
-  move("PP3H", "PP0H");
+  delay_cycles(w, unit.pass - kSound2Pass, w.reg("PP7"));
+  // The unit's end: the reload and the count of units, kUnitExtra cycles
+  // more than a sample on the way back.
   w.ins("decfsz " + pp4 + ",f");
   w.ins("bra snd2@lp");
+  w.ins("movlw " + std::to_string(unit.samples));
+  w.ins("movwf " + pp4);
+  w.ins("movf " + pp0 + ",w");
+  w.ins("skpnz");
+  w.ins("decf " + pp0h + ",f");
+  w.ins("decf " + pp0 + ",f");
+  w.ins("movf " + pp0 + ",w");
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpz");
+  w.ins("bra snd2@lp");
   w.ins("goto i@nt");
+  // PP0H:PP0 := PP1H:PP1 times the step factor.
+  const Step_Factor f = Step_Factor_Of(unit.step);
+  w.entry("s2@stp", "movlw " + std::to_string(f.m & 255));
+  w.ins("movwf " + w.reg("PP3"));
+  w.ins("movlw " + std::to_string(f.m >> 8));
+  w.ins("movwf " + w.reg("PP3H"));
+  w.ins("call m@py");
+  for (int i = f.shift; i < 16; ++i) {
+    w.ins("bcf " + status + ",C");
+    for (const char* r : {"PP2H", "PP0", "PP0H"}) w.ins("rlcf " + w.reg(r) + ",f");
+  }
+  for (int i = 16; i < f.shift; ++i) {
+    w.ins("bcf " + status + ",C");
+    w.ins("rrcf " + w.reg("PP0H") + ",f");
+    w.ins("rrcf " + w.reg("PP0") + ",f");
+  }
+  w.ins("return");
 }
 
 // One step of a 16-bit linear-feedback shift register (x^16 + x^5 + x^3 +

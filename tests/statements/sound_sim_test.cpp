@@ -193,18 +193,19 @@ TEST_P(Tones, SoundNotesHaveTheirPitchAndLength) {
 }
 
 // Two square waves, 1000 Hz on RB1 and 250 Hz on RB2, for 40 units: 40 ms,
-// or 80 ms below 8 MHz. The pitch from the toggles of each pin over the
-// sound, within 3 %: a sample is a whole number of cycles (31 at 4 MHz for
-// 30.5), and the count's reload at the end of each round adds a few.
+// or 80 ms below 8 MHz, then a duration of 0, which returns at once. The
+// pitch from the toggles of each pin over the sound, within 1 %.
 TEST_P(Tones, Sound2PlaysTwoSquareWaves) {
   const Case c = GetParam();
   const sim::Outcome o = run(c,
                              "MARK = 1\r\nSOUND2 PORTB.1, PORTB.2, [1000 \\ 250 \\ 40]\r\n"
-                             "MARK = 2\r\n",
+                             "MARK = 2\r\nSOUND2 PORTB.1, PORTB.2, [1000 \\ 250 \\ 0]\r\n"
+                             "MARK = 3\r\n",
                              c.mhz * 250000);
   ASSERT_TRUE(o.passed) << o.report;
   const auto marks = o.writes("MARK");
-  ASSERT_EQ(marks.size(), 2u);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_LT(marks[2].cycle - marks[1].cycle, uint64_t(c.mhz) * 250);
   const double unit_ms = c.mhz < 8 ? 2 : 1;
   const double ms = double(marks[1].cycle - marks[0].cycle) / cycles_per_second(c) * 1000;
   EXPECT_NEAR(ms, 40 * unit_ms, 0.02 * 40 * unit_ms);
@@ -216,7 +217,7 @@ TEST_P(Tones, Sound2PlaysTwoSquareWaves) {
     ASSERT_GT(toggles.size(), 10u) << "RB" << bit;
     const double half_periods = double(toggles.size() - 1);
     const double seconds = double(toggles.back() - toggles.front()) / cycles_per_second(c);
-    EXPECT_NEAR(half_periods / seconds / 2, hz, hz * 0.03) << "RB" << bit;
+    EXPECT_NEAR(half_periods / seconds / 2, hz, hz * 0.01) << "RB" << bit;
   }
 }
 
