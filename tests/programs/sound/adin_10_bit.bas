@@ -1,6 +1,7 @@
 ' ADIN in 10-bit mode reads the voltages of pull-up modules on AN0 (2.5 V
 ' of 5) and AN1 (1 V): as a statement into a WORD and a WORD array
-' element, and as a value.
+' element, a FLOAT and a BIT, and as a value, in an assignment and in a
+' condition.
 ' sim: device 16F877A 18F452
 ' sim: cycles 200000
 ' sim: gpsim module load pullup a0
@@ -17,6 +18,9 @@
 ' sim: expect16 LOW_IN = 205
 ' sim: expect16 SUM = 205
 ' sim: expect16 AVAL = 511
+' sim: expect16 FROM_FLOAT = 511
+' sim: expect ABOVE = 1
+' sim: expect LOW_BIT = 1
 DEVICE 16F877A
 DECLARE ADIN_RES 10
 DIM VOLTS AS WORD
@@ -25,6 +29,11 @@ DIM SUM AS WORD
 DIM AVAL AS WORD
 DIM A[3] AS WORD
 DIM CH AS BYTE
+DIM F AS FLOAT
+DIM FROM_FLOAT AS WORD
+DIM ABOVE AS BYTE
+DIM LOW_BIT AS BYTE
+DIM BT AS BIT
 ADCON1 = %10000100
 TRISA = 255
 ADIN 0, VOLTS
@@ -33,5 +42,11 @@ ADIN CH, LOW_IN
 SUM = ADIN CH
 ADIN 0, A[2]
 AVAL = A[2]
+ADIN 0, F
+FROM_FLOAT = F
+ABOVE = 0
+IF ADIN 0 > 500 THEN ABOVE = 1
+ADIN 0, BT
+LOW_BIT = BT
 test_done:
 GOTO test_done
