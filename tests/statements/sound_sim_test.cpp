@@ -190,6 +190,15 @@ TEST_P(Tones, SoundNotesHaveTheirPitchAndLength) {
     EXPECT_EQ(w.value & 1, note.back().value & 1) << "a rest moves the pin";
   EXPECT_NEAR(ms(marks[1].cycle, marks[2].cycle), 60, 0.6);
   EXPECT_NEAR(ms(marks[2].cycle, marks[3].cycle), 36, 0.4);
+  // Noise: at each of the 12 wraps (every 56 passes) the pin turns on a
+  // random bit, so some wraps turn it and some do not.
+  int turns = 0, level = note.back().value & 1;
+  for (const auto& w : between(pin, marks[2].cycle, marks[3].cycle)) {
+    turns += (w.value & 1) != level;
+    level = w.value & 1;
+  }
+  EXPECT_GT(turns, 0);
+  EXPECT_LT(turns, 13);
 }
 
 // Two square waves, 1000 Hz on RB1 and 250 Hz on RB2, for 40 units: 40 ms,
