@@ -35,8 +35,11 @@ constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 constexpr Row kOrder[] = {
     {"cos", "COS", Write_cos, {"SIN"}, "SIN"},
     {"sin", "SIN", Write_sin, {}, {}, {}, "PP0"},
-    {"fr@out", "fr_out", nullptr, {"FIN", "SIN"}},
-    {"dtmf@o", "dtmf_o", nullptr, {"fr_out", "DELAYMS"}},
+    {"fr@out", "fr_out", Write_fr_out, {"FIN", "SIN", "MULTIPLY"}, {}, {},
+     "GEN GENH GEN2 GEN2H PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 PP6H PP7 "
+     "PP7H"},
+    {"dtmf@o", "dtmf_o", Write_dtmf_o, {"fr_out", "DELAYMS"}, {}, {},
+     "GEN4 GEN4H PP0 PP1H PP2H PP7 PP7H"},
     {"a@bit", "a_bit", Write_a_bit, {"CONV_BIT", "FIN"}, {}, {}, "PP0 PP4"},
     {"c2@fb", "c2_fb", Write_c2_fb, {"FIN"}, {}, {}, "PP4"},
     {"find@address", "find_address", Write_find_address, {"FIN"}, {}, {}, "PP3H PP6 PP6H"},
@@ -190,9 +193,14 @@ constexpr Row kOrder[] = {
     {"c@strout", "CSTR", Write_c_strout, {"CREAD", "ch_snd", "FIN"}, {}, {}, "CSTR@CT GEN4 GEN4H"},
     {"c@read", "CREAD", Write_c_read, {"FIN"}},
     {"c@write", "CWRITE", Write_c_write, {"FIN"}},
-    {"rd@ad", "ADIN", nullptr, {"FIN"}},
-    {"noise", "SOUND", nullptr, {"FIN"}, {}, {"RANDOM"}},
-    {"snd@2", "SOUND2", nullptr, {"FIN"}},
+    // dl@us is requested whatever the sample time, so that its variables
+    // are declared before the library is written.
+    {"rd@ad", "ADIN", Write_rd_ad, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP3 PP7 PP7H"},
+    {"noise", "SOUND", Write_noise, {"FIN"}, {}, {"RANDOM"},
+     "GEN GENH PP0 PP1 PP1H PP2 PP2H KVL@RND"},
+    {"snd@2", "SOUND2", Write_snd_2, {"FIN", "MULTIPLY"}, {}, {},
+     "GPR GEN GENH GEN2 GEN2H PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 PP6H PP7 "
+     "PP7H"},
     {"cl@rh", "cl_rh", Write_cl_r, {"FIN"}},
     {"rn@dm", "RANDOM", Write_rn_dm, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
     {"sh@in", "SHIN", nullptr, {"FIN", "REVERSE", "b_sht"}},

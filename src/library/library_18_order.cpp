@@ -174,6 +174,11 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     // dl@us is requested whatever the acquisition wait, so that its
     // variables are declared before the library is written.
     {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
+    {"noise", "SOUND", Write_noise_18, {"FIN", "o_bi"}, {}, {"RANDOM"},
+     "GEN GENH GENL PP0 PP1 PP1H PP2 PP2H KVL@RND"},
+    {"snd@2", "SOUND2", Write_snd_2_18, {"FIN", "MULTIPLY"}, {}, {},
+     "GEN GENH GENL GEN2 GEN2H GEN2L PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 "
+     "PP6H PP7 PP7H"},
     {"rn@dm", "RANDOM", Write_rn_dm_18, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
     // x@in2 runs into x@in; x@otlt is written only when XOUT translates.
     {"x@in2", "x_in2", Write_x_in2_18, {"x_in"}, "x_in", {}, "GPR"},

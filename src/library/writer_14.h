@@ -278,6 +278,13 @@ void Write_min_w(Writer14& w);
 void Write_mi_n(Writer14& w);
 void Write_max_min(Writer14& w);
 
+// ---- sound_14.cpp ---------------------------------------------------------------
+void Write_fr_out(Writer14& w);
+void Write_dtmf_o(Writer14& w);
+void Write_rd_ad(Writer14& w);
+void Write_noise(Writer14& w);
+void Write_snd_2(Writer14& w);
+
 // A computed jump into `table` by the value in W that stays right when the
 // table crosses a 256-word boundary: PCLATH takes the carry of the add.
 // Four words; the table label must follow at once or be given by the caller.

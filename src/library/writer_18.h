@@ -249,6 +249,8 @@ void Write_c_erase_18(Writer18& w);
 void Write_rd_ad_18(Writer18& w);
 
 // ---- sound_random_18.cpp ----------------------------------------------------------
+void Write_noise_18(Writer18& w);
+void Write_snd_2_18(Writer18& w);
 void Write_rn_dm_18(Writer18& w);
 
 // ---- x10_18.cpp -------------------------------------------------------------------

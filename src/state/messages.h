@@ -164,6 +164,7 @@ namespace kestra {
   X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \
   X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
+  X(No_Adc_On_Device, "No A/D Converter on this Device") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
   X(No_Ccp_Module, "PICmicro device does not contain a CCP module") \
   X(No_Data_To, "There is NO data to {}") \
@@ -185,7 +186,9 @@ namespace kestra {
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
   X(Read_Needs_Variable, "READ needs a variable to read into") \
+  X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
+  X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
   X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
   X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \

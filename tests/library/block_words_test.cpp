@@ -27,11 +27,11 @@ struct BlockCase {
   const char* device;
 };
 
-// The USART and CCP blocks name their registers: devices without them
-// (the 16F84) never get them.
-bool Needs_Usart(std::string_view label) {
+// The USART and CCP blocks name their registers, rd@ad the A/D
+// converter's: devices without them (the 16F84) never get these blocks.
+bool Needs_Peripheral(std::string_view label) {
   return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout" ||
-         label == "h@pwm";
+         label == "h@pwm" || label == "rd@ad";
 }
 
 std::vector<BlockCase> Written_Blocks() {
@@ -40,7 +40,7 @@ std::vector<BlockCase> Written_Blocks() {
   for (size_t i = 0; i < order.size(); ++i)
     if (!order[i].label.empty() && order[i].write && !order[i].when.routine.empty())
       for (const char* device : {"16F84", "16F877A"})
-        if (!(Needs_Usart(order[i].label) && std::string_view(device) == "16F84"))
+        if (!(Needs_Peripheral(order[i].label) && std::string_view(device) == "16F84"))
           cases.push_back({i, device});
   return cases;
 }

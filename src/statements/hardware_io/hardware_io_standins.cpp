@@ -9,17 +9,12 @@ namespace kestra {
 
 void Oread_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Owrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Freqout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Dtmfout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Sound_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Sound2_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Shin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Shout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Busin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Busout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hbusin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hbusout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Adin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "ADIN"); }
 
 void Shin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SHIN"); }
 void Busin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "BUSIN"); }
