@@ -100,7 +100,8 @@ namespace kestra {
   X(Floating_Point_Values_Not_Supported_Dcd, "Floating point values not supported with DCD") \
   X(Floating_Point_Values_Not_Supported_Dig, "Floating point values not supported with DIG") \
   X(For_To_Operand_Missing, "FOR statement's 'TO' operand missing") \
-  X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
+  X(Glcd_Font_Table_Not_Defined, "Graphic LCD's internal font table not defined with the name 'FONT' ") \
+  X(Graphic_Lcd_Not_Declared, "Graphic LCD not Declared") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
   X(Integer_Expected, "Integer Expected") \
   X(Internal_Compiler_Error, "Internal compiler error: {}") \

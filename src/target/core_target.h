@@ -85,6 +85,9 @@ struct CoreTarget {
   uint32_t library_word_limit;
   const char* library_limit_place;
   const char* larger_core;
+  // The library drives a graphic LCD: PIXEL and LCDREAD are refused on a
+  // core without it, as the graphic statements are by the dispatcher.
+  bool graphic_lcd;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.
