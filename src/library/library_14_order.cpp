@@ -107,6 +107,8 @@ constexpr Row kOrder[] = {
     {"somb@st", "somb_st", Write_somb_st, {"get_array", "FIN", "ch_snd"}, {},
     {"get_array"}, "GEN3H GEN4 GEN4H PP2 PP2H PP4H"},
     {"rep", "rep", Write_rep, {"FIN", "ch_snd"}, {}, {}, "GEN4 GEN4H"},
+    // Its font reader, chosen by the settings, is requested with it
+    // (Graphic_Print_Requests).
     {"print", kGraphic, Write_glcd_print,
      {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "mul_8x8", "read_status"}, {}, {},
      "PP0 PP2 PP2H PP3H PP6 PP6H GEN3 GEN3H GLCD_XPOS"},

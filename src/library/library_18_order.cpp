@@ -96,6 +96,8 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"out@sign32", "out_sign32", Write_out_sign32_18, {"ch_snd"}, {}, {}, "PP7 PP7H PP7HH PP7HHH"},
     {"sb@strout", "sb_strout", Write_sb_strout_18, {"FIN", "ch_snd"}, {}, {}, "GEN4 PP2 PP2H"},
     {"rep", "rep", Write_rep_18, {"FIN", "ch_snd"}, {}, {}, "GEN4 GEN4H"},
+    // Its font reader, chosen by the settings, is requested with it
+    // (Graphic_Print_Requests).
     {"print", kGraphic, Write_glcd_print_18,
      {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "read_status"}, {}, {},
      "PP0 PP2 PP2H PP3H PP6 GEN3 GEN3H GLCD_XPOS"},

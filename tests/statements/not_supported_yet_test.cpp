@@ -13,7 +13,6 @@ struct NotYet {
 const NotYet kNotYet[] = {
     {"B = ADIN 0 + 1", "ADIN"},
     {"SOUND PORTB.0, [100, 10]", "SOUND"},
-    {"PLOT 1, 2", "PLOT"},
 };
 
 class NotSupportedYet : public DeclarationTest {};
