@@ -75,10 +75,17 @@ struct Decoded {
   sim::Outcome outcome;
 };
 
+// The FONT table: character 1 of font 0 is 11, 22 .. 66; of font 1 (768
+// bytes on) 101 .. 106.
+std::string font_table() {
+  std::string t = "FONT:\nCDATA 0, 0, 0, 0, 0, 0, 11, 22, 33, 44, 55, 66";
+  for (int i = 12; i < 768 + 6; ++i) t += (i % 32 ? ", 0" : "\nCDATA 0");
+  return t + ", 101, 102, 103, 104, 105, 106\n";
+}
+
 Decoded run(const std::string& device, const std::string& header, const std::string& body) {
-  const std::string source =
-      header + "DEVICE " + device + "\n" + kDisplay + body + "test_done:\nGOTO test_done\n" +
-      "FONT:\nCDATA 0, 0, 0, 0, 0, 0, 11, 22, 33, 44, 55, 66\n";
+  const std::string source = header + "DEVICE " + device + "\n" + kDisplay + body +
+                             "test_done:\nGOTO test_done\n" + font_table();
   sim::Plan plan = sim::parse_plan(source);
   plan.device = device;
   plan.cycles = 2000000;
@@ -173,6 +180,20 @@ TEST_P(GraphicLcd, GivesUpOnABusyController) {
                     "PLOT 10, 20\n");
   ASSERT_FALSE(r.latched.empty());
   EXPECT_EQ(r.latched.back(), "data L 132");  // 128 read back, with bit 2 set
+}
+
+// FONT 1 draws from the table's second 768 bytes; INVERSE and XOR
+// complement each glyph byte and XOR it with the byte on the display (3).
+TEST_P(GraphicLcd, FontsAndEffects) {
+  const Decoded r = run(GetParam(), kPulledBus,
+                        "PRINT AT 0, 0, FONT 1, 1, FONT 0, INVERSE 1, XOR 1, 1\n");
+  std::vector<std::string> data;
+  for (const auto& l : r.latched)
+    if (l.rfind("data", 0) == 0) data.push_back(l);
+  std::vector<std::string> want;
+  for (int b : {101, 102, 103, 104, 105, 106}) want.push_back("data L " + std::to_string(b));
+  for (int b : {11, 22, 33, 44, 55, 66}) want.push_back("data L " + std::to_string((~b & 255) ^ 3));
+  EXPECT_EQ(data, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GraphicLcd, ::testing::Values("16F877A", "18F452"));
