@@ -443,10 +443,12 @@ void Write_read_byte(Writer14& w) {
 }
 
 // On the first call the pins and the display are set up; W is kept and
-// RS left low.
+// RS left low. BPF bit 1 tells the first call, so the start-up code clears
+// BPF whichever routine brought set-up in (PIXEL, LCDREAD and LCDWRITE too).
 void Write_setup_lcd(Writer14& w) {
   const std::string bpf = w.reg("BPF"), pp5h = w.reg("PP5H");
   const Pins p = pins(w);
+  w.Bpf_Used = true;
   if (w.ctx.settings.Watchdog_Enabled != 0) {
     w.entry("setup@lcd", "clrwdt");
     w.ins("movwf " + pp5h);

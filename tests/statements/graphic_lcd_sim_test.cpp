@@ -22,7 +22,7 @@ struct PortWrite {
 
 // "cmd L 185": a command to the left half; "data LR 0": data to both;
 // "read R": a data read of the right half. Status reads are left out.
-std::vector<std::string> decode(std::vector<PortWrite> writes) {
+std::vector<std::string> decode(std::vector<PortWrite> writes, bool cs_inverted = false) {
   std::stable_sort(writes.begin(), writes.end(),
                    [](const auto& a, const auto& b) { return a.cycle < b.cycle; });
   uint8_t portc = 0, portd = 0, porte = 0;
@@ -34,8 +34,8 @@ std::vector<std::string> decode(std::vector<PortWrite> writes) {
     const bool rs = portc & 1, read = porte & 1;
     if (read && !rs) continue;
     std::string halves;
-    if (!(porte & 2)) halves += "L";
-    if (!(porte & 4)) halves += "R";
+    if (bool(porte & 2) == cs_inverted) halves += "L";
+    if (bool(porte & 4) == cs_inverted) halves += "R";
     if (halves.empty()) halves = "-";
     if (read) out.push_back("read " + halves);
     else out.push_back((rs ? "data " : "cmd ") + halves + " " + std::to_string(portd));
@@ -83,7 +83,8 @@ std::string font_table() {
   return t + ", 101, 102, 103, 104, 105, 106\n";
 }
 
-Decoded run(const std::string& device, const std::string& header, const std::string& body) {
+Decoded run(const std::string& device, const std::string& header, const std::string& body,
+            bool cs_inverted = false) {
   const std::string source = header + "DEVICE " + device + "\n" + kDisplay + body +
                              "test_done:\nGOTO test_done\n" + font_table();
   sim::Plan plan = sim::parse_plan(source);
@@ -96,7 +97,7 @@ Decoded run(const std::string& device, const std::string& header, const std::str
   for (const char port : {'C', 'D', 'E'})
     for (const auto& w : r.outcome.writes(std::string("PORT") + port))
       writes.push_back({w.cycle, port, w.value});
-  r.latched = decode(writes);
+  r.latched = decode(writes, cs_inverted);
   return r;
 }
 
@@ -130,6 +131,7 @@ TEST_P(GraphicLcd, StatementsDriveTheControllers) {
                     "CLS\n");
   EXPECT_EQ(r.outcome.value("PIXVAL"), 1u);
   EXPECT_EQ(r.outcome.value("BYTEVAL"), 3u);
+  EXPECT_EQ(r.outcome.value("GENH"), 65u);  // LCDWRITE's column after its two bytes
 
   // The first routine sets the display up with both halves selected (the
   // chip-select latches start low).
@@ -180,6 +182,17 @@ TEST_P(GraphicLcd, GivesUpOnABusyController) {
                     "PLOT 10, 20\n");
   ASSERT_FALSE(r.latched.empty());
   EXPECT_EQ(r.latched.back(), "data L 132");  // 128 read back, with bit 2 set
+}
+
+// GLCD_CS_INVERT: a half is selected by a high chip select (none is at
+// reset, when the latches are low).
+TEST_P(GraphicLcd, InvertedChipSelects) {
+  const Decoded r =
+      run(GetParam(), kPulledBus, "DECLARE GLCD_CS_INVERT ON\nPLOT 10, 20\n", true);
+  std::vector<std::string> want = setup("-");
+  append(want, read_at("L", 1, 20));
+  want.push_back("data L 7");
+  EXPECT_EQ(r.latched, want);
 }
 
 // FONT 1 draws from the table's second 768 bytes; INVERSE and XOR
