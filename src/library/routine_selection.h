@@ -180,6 +180,13 @@ constexpr RoutineBlock<Writer> Setter(Routine from, Routine to) {
   return {"", from, nullptr, {to}};
 }
 
+// The graphic character writer's routines that settings choose: the font's
+// reader (c@read for the FONT table, else the routines of the I2C bus the
+// font EEPROM is on) and, for the effects, the display read. Requested
+// with the graphic "print", before the variables are declared.
+bool Glcd_Font_On_Hardware_Bus(const CompileContext& ctx);
+void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need);
+
 // Which blocks are selected: the request flags, read and set as blocks are
 // reached, and the writer marks.
 class RoutineSelection {

@@ -202,6 +202,21 @@ void Write_valbin_32(Writer14& w);
 // ---- keypad_14.cpp ---------------------------------------------------------------
 void Write_inkey(Writer14& w);
 
+// ---- graphic_lcd_14.cpp ------------------------------------------------------------
+void Write_glcd_cls(Writer14& w);
+void Write_glcd_cur(Writer14& w);
+void Write_glcd_print(Writer14& w);
+void Write_lcd_plot(Writer14& w);
+void Write_p_xl(Writer14& w);
+void Write_getbit_pos(Writer14& w);
+void Write_glcd_g(Writer14& w);
+void Write_glcd_p(Writer14& w);
+void Write_read_byte(Writer14& w);
+void Write_setup_lcd(Writer14& w);
+void Write_check_page(Writer14& w);
+void Write_tg_l(Writer14& w);
+void Write_read_status(Writer14& w);
+
 // ---- lcd_14.cpp ------------------------------------------------------------------
 void Write_lcd_cls(Writer14& w);
 void Write_lcd_cur(Writer14& w);

@@ -106,6 +106,21 @@ void Write_out_sign32_18(Writer18& w);
 void Write_sb_strout_18(Writer18& w);
 void Write_rep_18(Writer18& w);
 
+// ---- graphic_lcd_18.cpp ------------------------------------------------------------
+void Write_glcd_print_18(Writer18& w);
+void Write_lcd_plot_18(Writer18& w);
+void Write_p_xl_18(Writer18& w);
+void Write_getbit_pos_18(Writer18& w);
+void Write_glcd_g_18(Writer18& w);
+void Write_glcd_p_18(Writer18& w);
+void Write_read_byte_18(Writer18& w);
+void Write_setup_lcd_18(Writer18& w);
+void Write_check_page_18(Writer18& w);
+void Write_tg_l_18(Writer18& w);
+void Write_read_status_18(Writer18& w);
+void Write_glcd_cur_18(Writer18& w);
+void Write_glcd_cls_18(Writer18& w);
+
 // ---- lcd_print_18.cpp --------------------------------------------------------------
 void Write_print_18(Writer18& w);
 

@@ -116,7 +116,9 @@ namespace kestra {
   X(Floating_Point_Values_Not_Supported_Dig, "Floating point values not supported with DIG") \
   X(For_To_Operand_Missing, "FOR statement's 'TO' operand missing") \
   X(Forcing_Not_Supported_Use_Ldata, "Forcing a {} is not supported with {}. Use LDATA instead") \
+  X(Glcd_Font_Table_Not_Defined, "Graphic LCD's internal font table not defined with the name 'FONT' ") \
   X(Gosub_Nests_Deeper_12_Bit, "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack") \
+  X(Graphic_Lcd_Not_Declared, "Graphic LCD not Declared") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
   X(Initial_State_Condition_Missing, "Initial state condition missing") \

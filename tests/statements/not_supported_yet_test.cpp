@@ -11,7 +11,7 @@ struct NotYet {
 };
 
 const NotYet kNotYet[] = {
-    {"PLOT 1, 2", "PLOT"},
+    {"OREAD PORTB.0, 1, [B]", "OREAD"},
 };
 
 class NotSupportedYet : public DeclarationTest {};
