@@ -22,6 +22,7 @@
 #include "state/device.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
+#include "statements/core/settings_statements.h"
 #include "support/process.h"
 
 namespace {
@@ -146,6 +147,7 @@ TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
   ctx.dev.Device_Name = library.device;
   ctx.dev.Xtal_Mhz = 4;
   ASSERT_TRUE(Load_Device_Info(ctx)) << ctx.dev.Load_Problem;
+  Reset_Settings(ctx);
 
   // Pass 3 of a program whose statements declare nothing.
   ctx.drv.Compile_Pass = 3;
