@@ -100,6 +100,7 @@ namespace kestra {
   X(Floating_Point_Values_Not_Supported_Dcd, "Floating point values not supported with DCD") \
   X(Floating_Point_Values_Not_Supported_Dig, "Floating point values not supported with DIG") \
   X(For_To_Operand_Missing, "FOR statement's 'TO' operand missing") \
+  X(Graphic_Lcd_Not_Supported_12_Bit, "Graphic LCD not supported with 12-bit CORE devices") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
   X(Integer_Expected, "Integer Expected") \
@@ -146,6 +147,7 @@ namespace kestra {
   X(Not_Valid_Decimal_Number, "Not a Valid decimal number") \
   X(Not_Valid_Hexadecimal_Number, "Not a Valid hexadecimal number") \
   X(Nul_Character_Line, "NUL character in the line") \
+  X(Only_Dec_Dec3_Modifier_12_Bit, "Only DEC or DEC3 modifier supported with 12-bit devices") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
