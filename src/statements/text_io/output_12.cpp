@@ -134,7 +134,7 @@ bool decimal_item(CompileContext& ctx, const Device12& d, bool dec3) {
     case Kind::COMPLEMENTED_CONSTANT: {
       const uint32_t v = uint32_t(std::stoll(o.name.empty() ? "0" : o.name));
       const bool word = v > 255 && !dec3;
-      const std::string value = v > 255 ? std::to_string(v) : std::to_string(v & 255);
+      const std::string value = std::to_string(word ? v : v & 255);
       move_signed(ctx, sign, Operand{Kind::CONSTANT, value}, word ? pp2_word : pp2_byte);
       call_decimal(ctx, d, word);
       return true;
