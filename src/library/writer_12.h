@@ -34,6 +34,7 @@ class Writer12 : public RoutineWriter {
   std::string Option_Shadow;  // OPTION_REG's address
   bool Clear_Bpf_At_Start = false;
   bool Sleep_Code_Written = false;
+  bool Shift_Clock_Needed = false;
   // The GOSUB stack's first entry and pointer, from the equates.
   std::string Stack_Start, Stack_Pointer;
 
