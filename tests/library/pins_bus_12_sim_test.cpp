@@ -11,6 +11,7 @@
 #include "library/library_12_fixture.h"
 #include "sim/sim.h"
 #include "state/context.h"
+#include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
 
@@ -186,6 +187,56 @@ TEST_F(Pins12, I2cWriteThenReadBack) {
   const sim::Outcome o = run(body, plan);
   EXPECT_TRUE(o.passed) << o.report;
   EXPECT_EQ(o.value("PP4").value_or(0) & 1, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A DS18B20 on GP0 with its pull-up: the reset finds it (C set), skip-ROM,
+// convert, and after a reset skip-ROM and read-scratchpad give the
+// temperature in half degrees, lowest byte first. With nothing on the bus
+// the reset returns C clear.
+TEST_F(Pins12, OneWireThermometer) {
+  device12("12C508");
+  ctx.lib.Ow_Presence_Check = true;
+  ctx.requests.Need_OWRESET2 = ctx.requests.Need_OWRITE = ctx.requests.Need_OREAD = 1;
+  ctx.requests.Need_DELAYMS = 1;
+  write12();
+  auto send = [](uint32_t v) { return "\tmovlw " + std::to_string(v) + "\r\n\tcall ow@out\r\n"; };
+  const std::string carry_to = "\tmovlw 0\r\n\tbtfsc STATUS,0\r\n\tmovlw 1\r\n\tmovwf ";
+  std::string body = "\tclrf GPIO\r\n" + load("GEN", 6) + load("GENH", 1);
+  body += "\tmovlw 1\r\n\tcall ow@rst2\r\n" + carry_to + "PP3\r\n";
+  body += send(0xCC) + send(0x44) + "\tmovlw 255\r\n\tcall dl@ms\r\n";
+  body += "\tmovlw 1\r\n\tcall ow@rst2\r\n" + send(0xCC) + send(0xBE);
+  body += "\tcall ow@in\r\n\tmovf PP1,w\r\n\tmovwf PP2\r\n\tcall ow@in\r\n\tmovf PP1,w\r\n\tmovwf PP2H\r\n";
+  sim::Plan plan;
+  plan.cycles = 600000;
+  plan.gpsim_lines = {"module library libgpsim_extras", "module load ds18b20 ds", "ds.temperature = 25",
+                      "module load pullup pu0", "pu0.voltage = 5", "pu0.resistance = 4700",
+                      "node n_ow", "attach n_ow gpio0 ds.pin pu0.pin"};
+  plan.expects = {{"PP3", 1, 1}, {"PP2", 1, 50}, {"PP2H", 1, 0}};
+  const sim::Outcome o = run(body, plan);
+  EXPECT_TRUE(o.passed) << o.report;
+}
+
+TEST_F(Pins12, OneWireResetWithNoDevice) {
+  device12("12C508");
+  ctx.lib.Ow_Presence_Check = true;
+  ctx.requests.Need_OWRESET2 = 1;
+  write12();
+  const std::string body = "\tclrf GPIO\r\n" + load("GEN", 6) + load("GENH", 1) +
+                           "\tmovlw 1\r\n\tcall ow@rst2\r\n\tmovlw 0\r\n\tbtfsc STATUS,0\r\n"
+                           "\tmovlw 1\r\n\tmovwf PP3\r\n\tmovlw 0\r\n\tcall ow@rst2\r\n"
+                           "\tmovlw 0\r\n\tbtfsc STATUS,0\r\n\tmovlw 1\r\n\tmovwf PP3H\r\n";
+  sim::Plan plan;
+  plan.cycles = 20000;
+  plan.gpsim_lines = {"module load pullup pu0", "pu0.voltage = 5", "pu0.resistance = 4700",
+                      "node n_ow", "attach n_ow gpio0 pu0.pin"};
+  // No answer: C clear; a reset the mode does not ask for: C set.
+  plan.expects = {{"PP3", 1, 0}, {"PP3H", 1, 1}};
+  const sim::Outcome o = run(body, plan);
+  EXPECT_TRUE(o.passed) << o.report;
 }
 
 }  // namespace
