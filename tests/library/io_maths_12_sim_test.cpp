@@ -147,3 +147,54 @@ TEST_F(Library12Test, DecimalDigitsGoOutThroughRsout) {
 }
 
 }  // namespace
+
+namespace {
+
+// pr@dec and pr@dec2b through PRINT on the 16F505 (data on PORTC bits 0-3,
+// RS PORTB.1, EN PORTB.2): the characters the display receives, two
+// nibbles each with RS high, read when EN falls; the program's own printb
+// call after the last number comes back to the program.
+TEST_F(Library12Test, DecimalDigitsGoOutThroughPrint) {
+  device12("16F505");
+  ctx.settings.Lcd_Dt_Port = "PORTC";
+  ctx.settings.Lcd_Dt_Bit = 0;
+  ctx.settings.Lcd_Rs_Bit = 1;
+  ctx.requests.Need_pr_dec = ctx.requests.Need_pr_dec2b = 1;
+  write12();
+  std::string body;
+  for (uint32_t v : {0u, 65535u, 100u}) {
+    body += loads({{"PP2", v & 255}, {"PP2H", v >> 8}}) + "\tcall pr@dec\r\n";
+    body += "\tmovlw ' '\r\n\tcall print\r\n";
+  }
+  body += "\tmovlw 7\r\n\tmovwf PP2\r\n\tcall pr@dec2b\r\n";
+  body += "\tmovlw 'X'\r\n\tmovwf PP3H\r\n\tcall printb\r\n\tgoto test_done\r\n";
+  body += kDivide;
+  sim::Plan plan;
+  plan.device = "16F505";
+  plan.cycles = 300000;
+  plan.log = {"PORTB", "PORTC"};
+  sim::Outcome o = sim::run_file(harness(body), plan);
+  ASSERT_TRUE(o.passed) << o.report;
+  const auto control = o.writes("PORTB");
+  const auto data = o.writes("PORTC");
+  std::string text;
+  int en = 0, high = -1;
+  for (const auto& c : control) {
+    const int now = (c.value >> 2) & 1;
+    if (en && !now && (c.value & 2)) {
+      int nibble = 0;
+      for (const auto& d : data)
+        if (d.cycle < c.cycle) nibble = d.value & 15;
+      if (high < 0) {
+        high = nibble;
+      } else {
+        text += char(high * 16 + nibble);
+        high = -1;
+      }
+    }
+    en = now;
+  }
+  EXPECT_EQ(text, "0 65535 100 7X");
+}
+
+}  // namespace
