@@ -240,3 +240,53 @@ TEST_F(Pins12, OneWireResetWithNoDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// PWM for two cycles of 256 passes: the pin is 1 on `duty` passes of each
+// 256, and left an input at the end.
+TEST_F(Pins12, PwmDutyOfEveryCycle) {
+  for (uint32_t duty : {0u, 64u, 255u}) {
+    device12("12C508");
+    ctx.requests.Need_PWM = 1;
+    write12();
+    const std::string body = "\tclrf GPIO\r\n" + load("PP1", duty) + load("PP0", 2) +
+                             load("PP0H", 0) + pin(1) + "\tcall pwm\r\n";
+    sim::Plan plan;
+    plan.cycles = 50000;
+    plan.log = {"GPIO"};
+    const sim::Outcome o = run(body, plan);
+    ASSERT_TRUE(o.passed) << o.report;
+    size_t high = 0, passes = 0;
+    for (const auto& w : o.writes("GPIO")) {
+      if (w.cycle == o.writes("GPIO").front().cycle) continue;  // the clrf
+      ++passes;
+      high += w.value & 1;
+    }
+    EXPECT_EQ(passes, 512u) << duty;
+    EXPECT_EQ(high, 2 * duty) << duty;
+    EXPECT_EQ(o.value("TRISB").value_or(0) & 1, 1u) << duty;
+  }
+}
+
+// POT saturates at 255 on a pin a pull-up holds high, and reads 0 on one a
+// pull-down takes low at once.
+TEST_F(Pins12, PotSaturatesAndReadsADischargedPin) {
+  for (const char* module : {"pullup", "pulldown"}) {
+    device12("12C508");
+    ctx.requests.Need_pot_core = 1;
+    write12();
+    const std::string body = load("PP2", 255) + pin(2) + "\tcall pot\r\n";
+    sim::Plan plan;
+    plan.cycles = 200000;
+    plan.gpsim_lines = {std::string("module load ") + module + " r1", "r1.resistance = 10000",
+                        "node n_r", "attach n_r gpio1 r1.pin"};
+    if (std::string(module) == "pullup") plan.gpsim_lines.push_back("r1.voltage = 5");
+    plan.expects = {{"PP0H", 1, std::string(module) == "pullup" ? 255u : 0u}};
+    const sim::Outcome o = run(body, plan);
+    EXPECT_TRUE(o.passed) << module << ": " << o.report;
+  }
+}
+
+}  // namespace
+
