@@ -98,7 +98,6 @@ void Writer12::look_up_system_addresses() {
     std::string n = name;
     if (Find_Variable(ctx, false, n)) name_register(name, Variable_Address(ctx, name));
   }
-  if (has_register("BPF")) Clear_Bpf_At_Start = true;
   Option_Shadow = reg("OPTION_REG");
   Stack_Start = reg("S@ST");
   Stack_Pointer = reg("S@STP");
@@ -116,6 +115,20 @@ void Writer12::look_up_system_addresses() {
     ports.push_back({l, address_of(port), reg("TRIS" + l)});
   }
 }
+
+void Writer12::tris_num_bit(const std::string& label, int value, const std::string& port,
+                            uint32_t bit) {
+  if (!label.empty()) this->label(label);
+  counted("\ttris_num_bit " + std::to_string(value) + "," + port + "," + std::to_string(bit), 3);
+}
+
+void Writer12::tris_num_byte(int value, const std::string& port) {
+  counted("\ttris_num_byte " + std::to_string(value) + "," + port, 3);
+}
+
+void Writer12::tris_byte_wreg(const std::string& port) { counted("\ttris_byte_wreg " + port, 1); }
+
+void Writer12::tris_wreg_byte(const std::string& port) { counted("\ttris_wreg_byte " + port, 2); }
 
 std::string Writer12::fill() const { return ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : "nop"; }
 

@@ -30,8 +30,10 @@ struct CompileContext;
 using RequestFlag = uint8_t LibraryRequestFlags::*;
 
 // Blocks that only other blocks select, through the writer itself.
-enum class WriterMark : uint8_t { in_bnf, in_bnf32, h_dig, read_status, x_insl, x_otlt, x_zn };
-inline constexpr size_t kWriterMarkCount = 7;
+enum class WriterMark : uint8_t {
+  in_bnf, in_bnf32, h_dig, read_status, x_insl, x_otlt, x_zn, e_sleep, s_tg
+};
+inline constexpr size_t kWriterMarkCount = 9;
 
 namespace routine_names {
 
@@ -46,7 +48,7 @@ inline constexpr RequestFlag kFlagMembers[] = {
 #undef KESTRA_ROUTINE_FLAG_MEMBER
 };
 inline constexpr std::string_view kMarks[kWriterMarkCount] = {
-    "in_bnf", "in_bnf32", "h_dig", "read_status", "x_insl", "x_otlt", "x_zn"};
+    "in_bnf", "in_bnf32", "h_dig", "read_status", "x_insl", "x_otlt", "x_zn", "e_sleep", "s_tg"};
 
 }  // namespace routine_names
 

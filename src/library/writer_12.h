@@ -34,6 +34,7 @@ class Writer12 : public RoutineWriter {
   std::string Option_Shadow;  // OPTION_REG's address
   bool Clear_Bpf_At_Start = false;
   bool Sleep_Code_Written = false;
+  bool Shift_Clock_Needed = false;
   // The GOSUB stack's first entry and pointer, from the equates.
   std::string Stack_Start, Stack_Pointer;
 
@@ -42,6 +43,21 @@ class Writer12 : public RoutineWriter {
   void look_up_system_addresses();
   // "clrwdt" with WATCHDOG, else "nop".
   std::string fill() const;
+
+  // The TRIS macro lines (macros_12.cpp), counted as the words each
+  // expands to for a shadowed port; `label` ("" for none) on its own line
+  // before it.
+  void tris_num_bit(const std::string& label, int value, const std::string& port, uint32_t bit);
+  void tris_num_byte(int value, const std::string& port);
+  void tris_byte_wreg(const std::string& port);
+  void tris_wreg_byte(const std::string& port);
+  // The port.bit operand "PORTB,3" of a bit instruction.
+  static std::string pin(const std::string& port, uint32_t bit) {
+    return port + "," + std::to_string(bit);
+  }
+  // STATUS bits: carry, zero.
+  std::string carry() const { return reg("STATUS") + ",0"; }
+  std::string zero() const { return reg("STATUS") + ",2"; }
 };
 
 // The library's order, from the first routine block to the common exit.
@@ -85,6 +101,70 @@ void Write_output_12(Writer12& w);
 void Write_out_t_12(Writer12& w);
 void Write_o_bi_12(Writer12& w);
 void Write_i_nt_12(Writer12& w);
+
+// ---- i2c_12.cpp ----------------------------------------------------------------------------
+void Write_businb_12(Writer12& w);
+void Write_busin_12(Writer12& w);
+void Write_busoutb_12(Writer12& w);
+void Write_bus_strt_12(Writer12& w);
+void Write_busout_12(Writer12& w);
+
+// ---- serial_12.cpp --------------------------------------------------------------------------
+void Write_r_dec2b_12(Writer12& w);
+void Write_r_dec_12(Writer12& w);
+void Write_rsout_12(Writer12& w);
+void Write_rsin2_12(Writer12& w);
+void Write_rsin_12(Writer12& w);
+void Write_rsin_st_12(Writer12& w);
+void Write_sr_dly_12(Writer12& w);
+void Write_ow_out_12(Writer12& w);
+void Write_ow_in_12(Writer12& w);
+void Write_ow_rst1_12(Writer12& w);
+void Write_ow_rst2_12(Writer12& w);
+void Write_ow_rst_12(Writer12& w);
+void Write_pr_dec2b_12(Writer12& w);
+void Write_pr_dec_12(Writer12& w);
+
+// ---- lcd_12.cpp -----------------------------------------------------------------------------
+void Write_print_12(Writer12& w);
+
+// ---- pulses_12.cpp --------------------------------------------------------------------------
+void Write_potn_12(Writer12& w);
+void Write_pot_12(Writer12& w);
+void Write_p_inn_12(Writer12& w);
+void Write_p_in_12(Writer12& w);
+void Write_p_outn_12(Writer12& w);
+void Write_p_out_12(Writer12& w);
+void Write_rc_inn_12(Writer12& w);
+void Write_rc_in_12(Writer12& w);
+void Write_fl_st_12(Writer12& w);
+void Write_pwm_n_12(Writer12& w);
+void Write_pwm_12(Writer12& w);
+
+// ---- sleep_shift_sound_12.cpp ---------------------------------------------------------------
+void Write_sn_ze_12(Writer12& w);
+void Write_dl_s_12(Writer12& w);
+void Write_e_sleep_12(Writer12& w);
+void Write_sh_in_12(Writer12& w);
+void Write_sh_ot_12(Writer12& w);
+void Write_s_tg_12(Writer12& w);
+void Write_noise_12(Writer12& w);
+
+// ---- maths_12.cpp ---------------------------------------------------------------------------
+void Write_ab_s_12(Writer12& w);
+void Write_abs_w_12(Writer12& w);
+void Write_dc_d_12(Writer12& w);
+void Write_nc_d_12(Writer12& w);
+void Write_ncd_w_12(Writer12& w);
+void Write_max_b_12(Writer12& w);
+void Write_max_w_12(Writer12& w);
+void Write_ma_x_12(Writer12& w);
+void Write_min_b_12(Writer12& w);
+void Write_min_w_12(Writer12& w);
+void Write_mi_n_12(Writer12& w);
+void Write_max_min_12(Writer12& w);
+void Write_sq_r_12(Writer12& w);
+void Write_sqr_w_12(Writer12& w);
 
 // ---- gosub_12.cpp ---------------------------------------------------------------------------
 void Write_go_sub_12(Writer12& w);

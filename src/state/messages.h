@@ -119,6 +119,7 @@ namespace kestra {
   X(Glcd_Font_Table_Not_Defined, "Graphic LCD's internal font table not defined with the name 'FONT' ") \
   X(Gosub_Nests_Deeper_12_Bit, "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack") \
   X(Graphic_Lcd_Not_Declared, "Graphic LCD not Declared") \
+  X(Graphic_Lcd_Not_Supported_12_Bit, "Graphic LCD not supported with 12-bit CORE devices") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
   X(Initial_State_Condition_Missing, "Initial state condition missing") \
@@ -182,6 +183,7 @@ namespace kestra {
   X(Not_Valid_Hexadecimal_Number, "Not a Valid hexadecimal number") \
   X(Nul_Character_Line, "NUL character in the line") \
   X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
+  X(Only_Dec_Dec3_Modifier_12_Bit, "Only DEC or DEC3 modifier supported with 12-bit devices") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \

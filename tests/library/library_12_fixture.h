@@ -9,6 +9,7 @@
 #include "library/library_14_fixture.h"
 #include "library/library_writer.h"
 #include "sim/sim.h"
+#include "statements/core/settings_statements.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/emitter_state.h"
@@ -22,6 +23,7 @@ class Library12Test : public library_test::Library14Test {
   // as passes 2 and 3 lay them out.
   void device12(const std::string& name) {
     device(name);
+    kestra::Reset_Settings(ctx);
     bool porta = false;
     for (const auto& r : ctx.sym.Var_Records) porta = porta || r.Var_Name == "PORTA";
     auto& e = ctx.emit;
@@ -36,7 +38,7 @@ class Library12Test : public library_test::Library14Test {
     std::vector<std::string> names{"TRISB", "PP4"};
     if (e.Tris_Shadow_A) names.push_back("TRISA");
     if (e.Tris_Shadow_C) names.push_back("TRISC");
-    for (const char* n : {"OPTION_REG", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN", "GENH",
+    for (const char* n : {"OPTION_REG", "BPF", "GPR", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN", "GENH",
                           "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"})
       names.push_back(n);
     for (const auto& n : names) sys(n, a++);

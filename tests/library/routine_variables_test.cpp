@@ -22,6 +22,7 @@
 #include "state/device.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
+#include "statements/core/settings_statements.h"
 #include "support/process.h"
 
 namespace {
@@ -66,6 +67,15 @@ std::vector<RowView> rows_of() {
     for (Routine r : b.requests) check(r);
     for (Routine r : b.requested_with) check(r);
     check(b.falls_into);
+    // A block that only other blocks select is asked for through the first
+    // block that requests it (Request_Alone): that block must be complete.
+    if (b.when.routine.is_mark())
+      for (size_t j = 0; j < order.size(); ++j)
+        if (!order[j].label.empty() && !order[j].when.routine.is_mark() &&
+            Contains(order[j].requests, b.when.routine)) {
+          if (!self(self, j)) ok = false;
+          break;
+        }
     complete[i] = ok ? 1 : 0;
     return ok;
   };
@@ -147,6 +157,7 @@ TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
   ctx.dev.Device_Name = library.device;
   ctx.dev.Xtal_Mhz = 4;
   ASSERT_TRUE(Load_Device_Info(ctx)) << ctx.dev.Load_Problem;
+  Reset_Settings(ctx);
 
   // Pass 3 of a program whose statements declare nothing.
   ctx.drv.Compile_Pass = 3;

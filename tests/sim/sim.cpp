@@ -385,6 +385,15 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
 
   // A line gpsim cannot parse swallows the next one: only numbers and fixed
   // names go into the script, and the cycle break comes straight after load.
+  // A program that runs on several devices names PORTB's pins: on a part
+  // whose only port is GPIO they are its pins.
+  const bool gpio_only = !opts.device.empty() && !device_registers(opts.device).contains("PORTB") &&
+                         device_registers(opts.device).contains("GPIO");
+  auto pin = [&](const std::string& name) {
+    std::string p = gpsim_pin(name);
+    if (gpio_only && p.rfind("portb", 0) == 0) p = "gpio" + p.substr(5);
+    return p;
+  };
   const double instr_hz = opts.mhz * 1e6 / 4;
   std::ostringstream s;
   if (!cod) s << "processor p" << lower(opts.device) << "\n";
@@ -406,23 +415,23 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     if (u.inverted) {
       s << "module load not N1\n"
         << "node n_pin\n"
-        << "attach n_pin " << gpsim_pin(u.pin) << " N1.in0\n"
+        << "attach n_pin " << pin(u.pin) << " N1.in0\n"
         << "node n_rx\n"
         << "attach n_rx N1.out U1.RXPIN\n";
     } else {
       s << "node n_rx\n"
-        << "attach n_rx " << gpsim_pin(u.pin) << " U1.RXPIN\n";
+        << "attach n_rx " << pin(u.pin) << " U1.RXPIN\n";
     }
   }
   // Bytes sent to the program: one stimulus per pin, its edges in cycles.
   std::vector<std::string> pins;
   for (const auto& in : opts.inputs)
-    if (std::find(pins.begin(), pins.end(), gpsim_pin(in.pin)) == pins.end())
-      pins.push_back(gpsim_pin(in.pin));
+    if (std::find(pins.begin(), pins.end(), pin(in.pin)) == pins.end())
+      pins.push_back(pin(in.pin));
   for (size_t p = 0; p < pins.size(); ++p) {
     std::vector<SerialInput> on_pin;
     for (const auto& in : opts.inputs)
-      if (gpsim_pin(in.pin) == pins[p]) on_pin.push_back(in);
+      if (pin(in.pin) == pins[p]) on_pin.push_back(in);
     const auto edges = serial_edges(on_pin, opts.mhz);
     if (edges.empty()) continue;
     const std::string name = "s_in" + std::to_string(p);
@@ -440,8 +449,8 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
   }
   for (size_t i = 0; i < opts.wires.size(); ++i)
     s << "node n_wire" << i << "\n"
-      << "attach n_wire" << i << " " << gpsim_pin(opts.wires[i].first) << " "
-      << gpsim_pin(opts.wires[i].second) << "\n";
+      << "attach n_wire" << i << " " << pin(opts.wires[i].first) << " "
+      << pin(opts.wires[i].second) << "\n";
   if (!opts.gpsim_lines.empty()) {
     if (!opts.usart) s << "module library libgpsim_modules\n";
     for (const auto& line : opts.gpsim_lines) s << line << "\n";

@@ -30,7 +30,8 @@ constexpr BusControl kBusControls[] = {
     {Token::Bstart,    false, true,  {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},
     {Token::Brestart,  false, false, {&Flags::Need_BSTART, &Flags::Need_BUSOUT}, "bus@strt"},
     {Token::Bstop,     false, false, {&Flags::Need_BUSOUT}, "bus@stp"},
-    {Token::Busack,    false, false, {&Flags::Need_BUSOUT}, "bus@ack"},
+    // bus@ack stands in the read block.
+    {Token::Busack,    false, false, {&Flags::Need_BUSOUT, &Flags::Need_BUSIN}, "bus@ack"},
     {Token::Hbstart,   true,  true,  {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@strt"},
     {Token::Hbrestart, true,  false,
      {&Flags::Need_HBRESTART, &Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@restrt"},
