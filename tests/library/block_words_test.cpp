@@ -27,9 +27,11 @@ struct BlockCase {
   const char* device;
 };
 
-// The USART blocks name its registers: devices without one never get them.
+// The USART blocks name its registers, the MSSP blocks the module's:
+// devices without one never get them.
 bool Needs_Usart(std::string_view label) {
-  return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout";
+  return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout" ||
+         label.starts_with("hbus");
 }
 
 std::vector<BlockCase> Written_Blocks() {
