@@ -9,8 +9,6 @@ namespace kestra {
 
 void Button_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Button_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Oread_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Owrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Freqout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Dtmfout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Sound_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
@@ -18,12 +16,6 @@ void Sound2_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(
 void Pulsout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hpwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Pwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Shin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Shout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Busin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Busout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Hbusin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Hbusout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Inc_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Dec_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Servo_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
@@ -42,11 +34,5 @@ void Counter_Command(CompileContext& ctx, bool, Operand&) {
   Report_Not_Supported_Yet(ctx, "COUNTER");
 }
 
-void Shin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SHIN"); }
-void Busin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "BUSIN"); }
-void Hbusin_Function(CompileContext& ctx, const Operand&) {
-  Report_Not_Supported_Yet(ctx, "HBUSIN");
-}
-void Oread_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "OREAD"); }
 
 }  // namespace kestra
