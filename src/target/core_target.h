@@ -85,6 +85,9 @@ struct CoreTarget {
   uint32_t library_word_limit;
   const char* library_limit_place;
   const char* larger_core;
+  // The register of a library routine's second pin (its "H" byte the mask):
+  // "GEN2", or "PP2" on the 12-bit core.
+  const char* second_pin;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

@@ -84,5 +84,27 @@ TEST_F(BusStatements, MoreThanSixteenShiftsWarns) {
       << testing::PrintToString(r);
 }
 
+// The module's pins come from the device description: RC3 and RC4 on most
+// devices, RB1 and RB0 on the 18F4550.
+TEST_F(BusStatements, MsspPinsFromTheDeviceDescription) {
+  const struct {
+    const char* device;
+    const char* scl;
+    const char* sda;
+  } cases[] = {{"16F877A", "bsf PORTC,3", "bsf PORTC,4"},
+               {"18F452", "bsf TRISC,3", "bsf TRISC,4"},
+               {"18F4550", "bsf TRISB,1", "bsf TRISB,0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    ASSERT_TRUE(compile(with("HBUSOUT $A0, 0, [B]", c.device)));
+    const std::string kvl = library();
+    const size_t start = kvl.find("\nhbus@strt");
+    ASSERT_NE(start, std::string::npos);
+    const std::string block = kvl.substr(start, 80);
+    EXPECT_NE(block.find(c.scl), std::string::npos) << block;
+    EXPECT_NE(block.find(c.sda), std::string::npos) << block;
+  }
+}
+
 }  // namespace
 }  // namespace declaration_test
