@@ -167,7 +167,7 @@ void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
   const std::string reg = Core_Target(ctx).second_pin;
   Declare_System_Variable(ctx, reg);
   Declare_System_Variable(ctx, reg + "H");
-  load_pin_address(ctx, bit >= 8 ? name + " + 1" : name, name, bit, reg);
+  load_pin_address(ctx, bit >= 8 ? name + "+ 1" : name, name, bit, reg);
 }
 
 // A data or flow pin: a port bit at compile time, any other operand a pin

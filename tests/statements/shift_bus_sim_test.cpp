@@ -62,14 +62,19 @@ TEST(ShiftOut, IntoTwoChainedShiftRegisters) {
         wire(plan, "n_hi" + std::to_string(q), "sr2.Q" + std::to_string(q) + " portc" + std::to_string(q));
       }
       std::string program = "DEVICE " + std::string(device) +
-                            "\r\nDIM VALUE AS WORD\r\nTRISD = 255\r\nTRISC = 255\r\nLOW PORTB.2\r\n";
+                            "\r\nDIM VALUE AS WORD\r\nDIM PARTS[3] AS WORD\r\nTRISD = 255\r\nTRISC = 255\r\nLOW PORTB.2\r\n";
       for (int n = 1; n <= 16; ++n) {
         const std::string lo = "LO" + std::to_string(n), hi = "HI" + std::to_string(n);
         program += "DIM " + lo + " AS BYTE\r\nDIM " + hi + " AS BYTE\r\n";
         program += "SHOUT PORTB.0, PORTB.1, " + std::string(m.word) + ", [0\\16]\r\n";
         program += "VALUE = " + std::to_string(value_for(n)) + "\r\n";
-        program += "SHOUT PORTB.0, PORTB.1, " + std::string(m.word) + ", [VALUE\\" +
-                   std::to_string(n) + "]\r\n";
+        // Every third count from an expression, every fourth from an array
+        // element.
+        std::string item = "VALUE";
+        if (n % 3 == 0) item = "VALUE + 0";
+        else if (n % 4 == 0) item = "PARTS[2]";
+        program += "PARTS[2] = VALUE\r\nSHOUT PORTB.0, PORTB.1, " + std::string(m.word) +
+                   ", [" + item + "\\" + std::to_string(n) + "]\r\n";
         program += "HIGH PORTB.2\r\nLOW PORTB.2\r\n" + lo + " = PORTD\r\n" + hi + " = PORTC\r\n";
         const uint32_t chain = chain_after_shout(value_for(n), n, m.code & 1);
         plan.expects.push_back({lo, 1, chain & 255});
@@ -118,7 +123,7 @@ TEST(ShiftIn, FromAParallelInShiftRegister) {
         wire(plan, "n_d" + std::to_string(d), "portd" + std::to_string(d) + " si.D" + std::to_string(d));
       const std::string idle = (m.code & 4) ? "HIGH" : "LOW";
       std::string program = "DEVICE " + std::string(device) +
-                            "\r\nTRISD = 0\r\nTRISC.0 = 0\r\nHIGH PORTB.5\r\n";
+                            "\r\nDIM ELEMENTS[3] AS WORD\r\nTRISD = 0\r\nTRISC.0 = 0\r\nHIGH PORTB.5\r\n";
       for (int n = 1; n <= 16; ++n) {
         const uint32_t parallel = (0x5Cu + uint32_t(n) * 37u) & 255;
         const int serial = n & 1;
@@ -127,8 +132,18 @@ TEST(ShiftIn, FromAParallelInShiftRegister) {
         program += "PORTD = " + std::to_string(parallel) + "\r\nPORTC.0 = " +
                    std::to_string(serial) + "\r\n";
         program += idle + " PORTB.4\r\nLOW PORTB.5\r\nHIGH PORTB.5\r\n";
-        program += "SHIN PORTB.3, PORTB.4, " + std::string(m.word) + ", [" + r + "\\" +
-                   std::to_string(n) + "]\r\n";
+        // Every fourth count through the value function, every fifth into
+        // an array element.
+        if (n % 4 == 0) {
+          program += r + " = SHIN PORTB.3, PORTB.4, " + std::string(m.word) + ", " +
+                     std::to_string(n) + "\r\n";
+        } else if (n % 5 == 0) {
+          program += "SHIN PORTB.3, PORTB.4, " + std::string(m.word) + ", [ELEMENTS[1]\\" +
+                     std::to_string(n) + "]\r\n" + r + " = ELEMENTS[1]\r\n";
+        } else {
+          program += "SHIN PORTB.3, PORTB.4, " + std::string(m.word) + ", [" + r + "\\" +
+                     std::to_string(n) + "]\r\n";
+        }
         plan.expects.push_back({r, 2, shin_model(parallel, serial, n, m.code)});
       }
       program += "test_done:\r\nGOTO test_done\r\n";

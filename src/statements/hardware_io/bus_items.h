@@ -48,8 +48,7 @@ void Store_Received_Byte(CompileContext& ctx, const std::string& name, const std
 // is one.
 bool Refuse_Text_Modifier(CompileContext& ctx, char c, const std::string& statement);
 
-// A constant as a label's operand position: the word is a label the
-// program defines.
+// The word names a label the program defines (asked without a report).
 bool Is_Program_Label(CompileContext& ctx, const std::string& word);
 
 }  // namespace kestra

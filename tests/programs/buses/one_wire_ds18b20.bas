@@ -1,6 +1,7 @@
 ' OWRITE and OREAD against a DS18B20 model: reset with the presence test,
 ' skip ROM, convert, read the scratchpad (25 degrees in half degrees); a
-' pin without a device takes the presence jump.
+' pin without a device takes the presence jump. OREAD as a value reads
+' the first byte again, with its presence tests.
 ' sim: device 16F877A 18F452
 ' sim: cycles 2000000
 ' sim: gpsim module library libgpsim_extras
@@ -20,6 +21,7 @@
 ' sim: expect TEMP_HI = 0
 ' sim: expect CONFIG_IN = 0x7F
 ' sim: expect PRESENT = 1
+' sim: expect16 TEMP_WORD = 50
 ' sim: expect ABSENT = 1
 DEVICE 16F877A
 DIM TEMP_LO AS BYTE
@@ -28,12 +30,15 @@ DIM CONFIG_IN AS BYTE
 DIM PRESENT AS BYTE
 DIM ABSENT AS BYTE
 DIM SKIPPED AS BYTE
+DIM TEMP_WORD AS WORD
 PRESENT = 0
 ABSENT = 0
 OWRITE PORTB.0, 1, NO_DEVICE, [$CC, $44]
 DELAYMS 800
 OWRITE PORTB.0, 1, [$CC, $BE]
 OREAD PORTB.0, 2, [TEMP_LO, TEMP_HI, SKIP 2, CONFIG_IN]
+OWRITE PORTB.0, 1, [$CC, $BE]
+TEMP_WORD = OREAD PORTB.0, 2, NO_DEVICE
 PRESENT = 1
 OREAD PORTB.1, 1, NOTHING_THERE, [SKIPPED]
 GOTO test_done
