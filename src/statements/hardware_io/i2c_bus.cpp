@@ -268,7 +268,7 @@ bool write_item(Ctx& ctx, const I2cBus& bus, char c, bool& last) {
   if (operands > 1) {
     const Steps steps = expression_bytes(ctx);
     if (Peek_Nonblank_Char(ctx) == ']') last = true;
-    // The low word: PP7H, then PP7.
+    // Most significant byte first: PP7H, then PP7 (a DWORD's two above first).
     send_bytes(ctx, bus, steps, last);
     return true;
   }
@@ -342,19 +342,11 @@ bool read_item(Ctx& ctx, const I2cBus& bus, bool& last) {
     if (looped > 0)
       Str_Receive_Loop(ctx, str->array, Bus_Receive_Call(bus.in, bus.need_in), looped);
     if (last) {
+      // The receive routines leave the byte in PP1 on every core.
       receive(ctx, bus, true);
       ctx.scan.Current_Word = str->array;
       ctx.operand.Array_Index = Operand{Kind::CONSTANT, std::to_string(looped)};
-      if (Core_Target(ctx).results_in_w) {
-        const std::string byte = Push_Temp_Variable(ctx, Kind::BYTE);
-        Store_W_To_Byte(ctx, byte);
-        ctx.scan.Current_Word = str->array;
-        ctx.operand.Array_Index = Operand{Kind::CONSTANT, std::to_string(looped)};
-        Write_Byte_Array_Element(ctx, Operand{Kind::BYTE, byte});
-        Pop_Temp_Variable(ctx);
-      } else {
-        Write_Byte_Array_Element(ctx, Operand{Kind::BYTE, "PP1"});
-      }
+      Write_Byte_Array_Element(ctx, Operand{Kind::BYTE, "PP1"});
     }
     return true;
   }

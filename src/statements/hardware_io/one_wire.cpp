@@ -55,11 +55,10 @@ struct Head {
 };
 
 std::optional<Head> read_head(Ctx& ctx, const OneWireForm& f) {
-  if (Core_Target(ctx).pointer_reaches_all_ram) {
-    Declare_System_Variable(ctx, "GEN");
-    Declare_System_Variable(ctx, "GENL");
-  }
-  for (const char* n : {"GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "GPR"})
+  // GENL, on the cores whose pointer takes it, right after GEN.
+  Declare_System_Variable(ctx, "GEN");
+  if (Core_Target(ctx).pointer_reaches_all_ram) Declare_System_Variable(ctx, "GENL");
+  for (const char* n : {"GENH", "PP0", "PP0H", "PP1", "PP1H", "GPR"})
     Declare_System_Variable(ctx, n);
   Emit_Line_Marker(ctx);
   if (!Load_Serial_Pin(ctx, false) || !Expect_Comma(ctx)) return std::nullopt;

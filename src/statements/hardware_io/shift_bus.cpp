@@ -1,6 +1,7 @@
 // SHIN (SHIFTIN) and SHOUT (SHIFTOUT), and SHIN as a value: the data pin,
 // the clock pin, the mode into GPR, then per item the value in PP0 (PP0H
 // above 8 bits) and one call of the shift routine with the bit count.
+#include <algorithm>
 #include <optional>
 #include <string>
 
