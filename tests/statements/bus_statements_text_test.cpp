@@ -84,6 +84,32 @@ TEST_F(BusStatements, MoreThanSixteenShiftsWarns) {
       << testing::PrintToString(r);
 }
 
+// The routine each byte of a frame goes through: the control byte and the
+// address bytes (most significant first) through Busout, the last byte of
+// the statement through the routine that stops.
+TEST_F(BusStatements, FrameBytesThroughTheirRoutines) {
+  const struct {
+    const char* line;
+    Lines calls;
+  } cases[] = {
+      {"BUSOUT $A0, 10, [5]", {"Busout", "Busout", "Busout2"}},
+      {"BUSOUT $A0, 300, [B, B]", {"Busout", "Busout", "Busout", "Busout", "Busout2"}},
+      {"BUSOUT $A0, [W]", {"Busout", "Busout", "Busout2"}},
+      {"BUSOUT B", {"Busoutb"}},
+      {"BUSIN $A1, 0, [B, W]", {"Busout", "Busout", "Busin", "Busin", "Busin2"}},
+      {"BUSIN $A1, 0, [R[2], B]", {"Busout", "Busout", "Busin", "Busin2"}},
+      {"W = BUSIN", {"businb", "bus@ack", "businb"}},
+      {"HBUSIN $A1, W, [B]", {"HBusout", "HBusout", "HBusout", "HBusin2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(compile(with(c.line)));
+    Lines got;
+    for (const auto& l : calls(code())) got.push_back(l.substr(l.find(' ') + 1));
+    EXPECT_EQ(got, c.calls);
+  }
+}
+
 // The module's pins come from the device description: RC3 and RC4 on most
 // devices, RB1 and RB0 on the 18F4550.
 TEST_F(BusStatements, MsspPinsFromTheDeviceDescription) {
