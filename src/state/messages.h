@@ -8,7 +8,6 @@ namespace kestra {
 
 // clang-format off
 #define KESTRA_MESSAGES(X) \
-  X(Address_Out_Of_Range, "Address out of range") \
   X(Array_Address_Cannot_Reached_Variable_Index, "ARRAY '{}' AT address {} cannot be reached by a variable index. Place it within one RAM bank{}") \
   X(Array_Variables_Not_Supported_Rep, "ARRAY variables not supported by REP") \
   X(Array_Variables_Not_Supported_Within_Array, "ARRAY variables not supported within ARRAY variables") \
