@@ -277,6 +277,12 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     error = "the line \"" + std::string(Hardware_Registers_Marker) + "\" is missing";
     return false;
   }
+  // Facts read by name between the positional ones and the registers.
+  for (size_t k = 0; k < marker; ++k) {
+    const InfoLine l = Read_Info_Line(lines[k]);
+    if (l.key == "MSSP_SCL_PIN") d.Mssp_Scl_Pin = l.value;
+    if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
+  }
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {
     InfoLine l = Read_Info_Line(lines[i]);

@@ -95,6 +95,26 @@ void Write_out_t(Writer14& w);
 void Write_o_bi(Writer14& w);
 void Write_i_nt(Writer14& w);
 
+// ---- buses_14.cpp -------------------------------------------------------------
+void Write_hbusinb(Writer14& w);
+void Write_hbusin(Writer14& w);
+void Write_hbusoutb(Writer14& w);
+void Write_hbusout(Writer14& w);
+void Write_hbus_strt(Writer14& w);
+void Write_hbus_restrt(Writer14& w);
+void Write_businb(Writer14& w);
+void Write_busin(Writer14& w);
+void Write_busoutb(Writer14& w);
+void Write_busout(Writer14& w);
+void Write_ow_out(Writer14& w);
+void Write_ow_in(Writer14& w);
+void Write_ow_rst1(Writer14& w);
+void Write_ow_rst2(Writer14& w);
+void Write_ow_rst(Writer14& w);
+void Write_sh_in(Writer14& w);
+void Write_sh_ot(Writer14& w);
+void Write_b_sht(Writer14& w);
+
 // ---- delays_14.cpp -----------------------------------------------------------
 void Write_sn_ze(Writer14& w);
 void Write_dl_s(Writer14& w);

@@ -64,6 +64,26 @@ void Write_rc_inn_18(Writer18& w);
 void Write_rc_in_18(Writer18& w);
 void Write_fl_st_18(Writer18& w);
 
+// ---- buses_18.cpp -------------------------------------------------------------
+void Write_ow_in_18(Writer18& w);
+void Write_ow_out_18(Writer18& w);
+void Write_ow_rst1_18(Writer18& w);
+void Write_ow_rst2_18(Writer18& w);
+void Write_ow_rst_18(Writer18& w);
+void Write_hbusinb_18(Writer18& w);
+void Write_hbusin_18(Writer18& w);
+void Write_hbusoutb_18(Writer18& w);
+void Write_hbusout_18(Writer18& w);
+void Write_hbus_strt_18(Writer18& w);
+void Write_hbus_restrt_18(Writer18& w);
+void Write_businb_18(Writer18& w);
+void Write_busin_18(Writer18& w);
+void Write_busoutb_18(Writer18& w);
+void Write_busout_18(Writer18& w);
+void Write_sh_in_18(Writer18& w);
+void Write_sh_ot_18(Writer18& w);
+void Write_b_sht_18(Writer18& w);
+
 // ---- number_input_18.cpp ----------------------------------------------------------
 void Write_valdec_32_18(Writer18& w);
 void Write_valhex_32_18(Writer18& w);

@@ -60,6 +60,10 @@ struct DeviceDescription {
   int32_t Onboard_Usb = 0;
   int32_t Flash_Capable = 0;
   int32_t Mssp_Type = 0;
+  // The MSSP's I2C pins, each as port index * 8 + bit (PORTC is 2): RC3
+  // and RC4 unless the description names others.
+  int32_t Mssp_Scl_Pin = 19;
+  int32_t Mssp_Sda_Pin = 20;
   int32_t Has_Internal_Osc = 0;
   std::vector<HardwareRegister> Hardware_Registers;
   // The other names the device definition gives the assembler (bit names

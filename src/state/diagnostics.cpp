@@ -122,10 +122,6 @@ void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {
   Report_Error(ctx, Message::Not_Supported_Yet, {name});
 }
 
-void Report_Statement_Not_Supported_Yet(CompileContext& ctx) {
-  Report_Not_Supported_Yet(ctx, ctx.Statement_Word);
-}
-
 Nesting_Level::Nesting_Level(CompileContext& ctx, uint32_t& depth, uint32_t limit,
                              Error_Code code)
     : depth_(depth), entered_(depth < limit) {

@@ -87,11 +87,9 @@ void Report_Error_Code(CompileContext& ctx, Error_Code code);
 void Report_Error(CompileContext& ctx, Message message,
                   std::initializer_list<std::string_view> parts = {});
 std::string Message_Text(Message message, std::initializer_list<std::string_view> parts = {});
-// A statement, operator or function whose generator is not built yet: an
+// An operator member or function whose generator is not built yet: an
 // error naming it ("FOR is not supported yet"), never silence.
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name);
-// The same for the statement word being compiled.
-void Report_Statement_Not_Supported_Yet(CompileContext& ctx);
 // The standard wording of an error code.
 std::string Error_Message(Error_Code code, const std::string& text);
 

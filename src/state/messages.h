@@ -13,6 +13,7 @@ namespace kestra {
   X(Array_Variables_Not_Supported_Within_Array, "ARRAY variables not supported within ARRAY variables") \
   X(Arrays_Not_Allowed_System_Variables, "ARRAYS not allowed as SYSTEM variables") \
   X(Arrays_Not_Supported_Wait_Modifier, "Arrays not supported with the WAIT modifier") \
+  X(Ascii_Modifier_Not_Supported_With, "ASCII modifier not supported with {}") \
   X(Assignment_Byte_Array_Fit_Into_Single, "Assignment BYTE Array must fit into a single RAM bank for CHR$. Relocation of the array is required") \
   X(Assignment_Operator_Missing, "Assignment operator '=' missing") \
   X(Assignment_Variable_Byte_Array, "Assignment Variable must be a BYTE array") \
@@ -91,7 +92,10 @@ namespace kestra {
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
   X(Expression_Too_Complex, "expression too complex") \
+  X(Expressions_Cannot_Be_Used_In_This_Position, "Expressions cannot be used in this position") \
   X(Expressions_Cannot_Used_State, "Expressions cannot be used for STATE value") \
+  X(Expressions_Not_Supported_For_Oread_Mode, "Expressions not supported for OREAD mode") \
+  X(Expressions_Not_Supported_For_Owrite_Mode, "expressions not supported for OWRITE mode") \
   X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
   X(Expressions_Not_Supported_Hpwm_Channel, "Expressions not supported for the HPWM channel") \
   X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
@@ -130,6 +134,7 @@ namespace kestra {
   X(Internal_Stack_Underflow, "Compiler's internal STACK underflow. Please contact {}") \
   X(Invalid_Fuse_Setting, "Invalid Fuse setting [ {} ]") \
   X(Invalid_Initial_State_High_Low, "Invalid 'initial state' condition. HIGH or LOW only") \
+  X(Invalid_Label_Name, "Invalid LABEL name") \
   X(Invalid_Lcd_Line_1_4, "Invalid LCD line {}. 1 to 4 only") \
   X(Invalid_Lcd_Type_Modifier, "Invalid LCD Type for the {} modifier") \
   X(Invalid_Modifier, "Invalid {} modifier") \
@@ -147,6 +152,7 @@ namespace kestra {
   X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
+  X(Label_Not_Found_Bare, "LABEL not found") \
   X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
   X(Label_Valid_Basic_Label_Name, "LABEL must be a valid BASIC label name") \
   X(Labels_Cannot_Contain_Character, "Labels cannot contain the character '{}'") \
@@ -158,13 +164,18 @@ namespace kestra {
   X(Macro_Name_Too_Long_Macro_Names, "Macro name '{}' is too long. Macro names can have up to {} characters") \
   X(Macro_Not_Found, "Macro '{}' not found") \
   X(Macro_Parameter_Limit, "Macro parameter limit of 15 exceeded") \
+  X(Maximum_Amount_Of_Shifts, "Maximum amount of shifts is 16, you may need to split the variable") \
   X(Missing_Alias_Name, "Missing Alias name") \
   X(Missing_Constant_Value, "Missing Constant value") \
   X(Missing_Quote, "Missing Quote") \
   X(Missing_Quotes, "Missing quotes") \
   X(Missing_Variable_Name, "Missing Variable name") \
   X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
+  X(Modifier_Not_Supported_With, "{} modifier not supported with {}") \
+  X(Must_Be_Constant_Amount_Of_Shifts, "Must be a CONSTANT declaration for the amount of shifts") \
+  X(Must_Be_Constant_For_Mode, "Must be a constant declaration for {} mode") \
   X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \
+  X(Must_Be_Constant_For_The_Mode, "Must be a CONSTANT declaration for the MODE") \
   X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
   X(No_Adc_On_Device, "No A/D Converter on this Device") \
@@ -198,6 +209,7 @@ namespace kestra {
   X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \
   X(Str_Length_Range, "STR length must be from 1 to {}") \
   X(Str_Length_Zero, "STR length cannot be 0") \
+  X(Str_Modifier_Not_Supported_12_Bit, "STR modifier not supported with 12-bit core devices") \
   X(Symbol_Declaration_Missing_Incorrect, "Symbol declaration missing or incorrect") \
   X(Table_Holds_More_32768_Bytes, "Table holds more than 32768 bytes") \
   X(Timeout_Label_Valid_Basic_Label_Name, "TIMEOUT LABEL must be a valid BASIC label name") \

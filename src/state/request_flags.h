@@ -50,8 +50,10 @@ struct LibraryRequestFlags {
 #undef KESTRA_REQUEST_FLAG_MEMBER
 
   // Beside the flags, cleared with them: the MSSP is used as I2C master,
-  // the MAX block runs into the MIN block, the USART is used.
+  // the MAX block runs into the MIN block, the USART is used, a one-wire
+  // statement jumps to a label when no device answers its reset.
   uint8_t Hbus_Used = 0;
+  uint8_t Ow_Presence_Check = 0;
   uint8_t Max_Min_Shared = 0;
   uint8_t Usart_Used = 0;
 };

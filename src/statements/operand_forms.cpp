@@ -164,11 +164,10 @@ void Load_Gen_Address(CompileContext& ctx, const std::string& name, int bit) {
 }
 
 void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
-  const std::string address = bit >= 8 ? name + "+ 1" : name;
-  if (ctx.dev.Device_Core != 12) return load_pin_address(ctx, address, name, bit, "GEN2");
-  Declare_System_Variable(ctx, "PP2");
-  Declare_System_Variable(ctx, "PP2H");
-  load_pin_address(ctx, address, name, bit, "PP2");
+  const std::string reg = Core_Target(ctx).second_pin;
+  Declare_System_Variable(ctx, reg);
+  Declare_System_Variable(ctx, reg + "H");
+  load_pin_address(ctx, bit >= 8 ? name + "+ 1" : name, name, bit, reg);
 }
 
 // A data or flow pin: a port bit at compile time, any other operand a pin
@@ -196,7 +195,7 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
     return false;
   }
   if (o->kind == Kind::BIT) {
-    load_pin_descriptor(ctx, *o, flow ? "GEN2" : "GEN");
+    load_pin_descriptor(ctx, *o, flow ? Core_Target(ctx).second_pin : "GEN");
     return true;
   }
   switch (o->kind) {

@@ -94,6 +94,9 @@ struct CoreTarget {
   // The library drives a graphic LCD: PIXEL and LCDREAD are refused on a
   // core without it, as the graphic statements are by the dispatcher.
   bool graphic_lcd;
+  // The register of a library routine's second pin (its "H" byte the mask):
+  // "GEN2", or "PP2" on the 12-bit core.
+  const char* second_pin;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

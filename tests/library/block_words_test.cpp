@@ -27,11 +27,11 @@ struct BlockCase {
   const char* device;
 };
 
-// The USART and CCP blocks name their registers, rd@ad the A/D
+// The USART, CCP and MSSP blocks name their registers, rd@ad the A/D
 // converter's: devices without them (the 16F84) never get these blocks.
 bool Needs_Peripheral(std::string_view label) {
   return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout" ||
-         label == "h@pwm" || label == "rd@ad";
+         label == "h@pwm" || label == "rd@ad" || label.starts_with("hbus");
 }
 
 // The graphic LCD blocks drive the display's default pins on PORTE, which

@@ -23,6 +23,10 @@
 //   sim: gpsim module load pulsegen pg   a gpsim command, written as it stands
 //                                  after the wires (modules, nodes, attributes;
 //                                  `module library libgpsim_modules` is loaded)
+//   sim: expect_gpsim ee.eeData[$10] = 0x41
+//                                  a value gpsim prints after the run (a
+//                                  module's attribute or memory cell), by
+//                                  the name as gpsim writes it back
 //   sim: expect_cycles 10 .. 20    or a single number
 //   sim: log PORTB                 record the writes to a register
 //   sim: expect_writes PORTB = 1 2 3
@@ -301,6 +305,13 @@ void parse_directive(Plan& plan, LineReader& in) {
   } else if (key == "gpsim") {
     if (in.done()) in.fail("missing a gpsim command");
     plan.gpsim_lines.push_back(in.rest());
+  } else if (key == "expect_gpsim") {
+    Expect e;
+    e.name = in.word();
+    in.expect("=");
+    e.value = in.value(8);
+    in.end();
+    plan.expect_gpsim.push_back(e);
   } else if (key == "expect_usart") {
     plan.expect_usart = in.string();
   } else if (key == "expect_cycles") {
@@ -535,6 +546,7 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   opts.inputs = plan.sends;
   opts.wires = plan.wires;
   opts.gpsim_lines = plan.gpsim_lines;
+  for (const auto& e : plan.expect_gpsim) opts.queries.push_back(e.name);
   // gpsim manages well over a million cycles a second, even with modules.
   opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
   std::string stop = plan.stop.empty() ? "test_done" : plan.stop;
@@ -565,6 +577,12 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
     auto got = o.value(e.name, e.bytes);
     if (!got) fail << e.name << ": no value read\n";
     else if (*got != e.value) fail << e.name << ": expected " << show(e.value) << ", got " << show(*got) << "\n";
+  }
+  for (const auto& e : plan.expect_gpsim) {
+    const auto got = o.run.queried.find(e.name);
+    if (got == o.run.queried.end()) fail << e.name << ": gpsim printed no value\n";
+    else if (got->second != e.value)
+      fail << e.name << ": expected " << show(e.value) << ", got " << show(got->second) << "\n";
   }
   if (plan.expect_usart && o.run.usart != *plan.expect_usart)
     fail << "usart: expected " << escaped(*plan.expect_usart) << ", got " << escaped(o.run.usart) << "\n";

@@ -467,6 +467,7 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     << "dump r\n"
     << "W\n"
     << "cycles\n";
+  for (const auto& q : opts.queries) s << q << "\n";
   if (tail) {
     if (opts.stop_at)
       s << "step " << tail << "\n";  // each step is at least one cycle
@@ -549,6 +550,18 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
   }
   for (; i < lines.size(); ++i) event_lines.push_back(&lines[i]);
 
+  // A queried value comes back as "name = $hex"; gpsim may write the
+  // module's name before it ("ee.eeData[$10] = $41").
+  static const std::regex queried_line(R"(^\s*(\S+)\s*=\s*\$([0-9A-Fa-f]+)\s*$)");
+  for (const std::string* l : event_lines) {
+    std::smatch m;
+    if (!std::regex_match(*l, m, queried_line)) continue;
+    const std::string printed = m[1].str();
+    const NoCaseLess less;
+    for (const auto& q : opts.queries)
+      if (!less(q, printed) && !less(printed, q) && !r.queried.contains(q))
+        r.queried[q] = std::stoull(m[2].str(), nullptr, 16);
+  }
   for (const std::string* l : event_lines)
     for (std::sregex_iterator it(l->begin(), l->end(), rx_byte), end; it != end; ++it)
       r.usart += static_cast<char>(std::stoul((*it)[1].str(), nullptr, 16));

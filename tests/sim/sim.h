@@ -132,6 +132,8 @@ struct RunOptions {
   // gpsim commands written as they stand after the wires: modules, nodes,
   // attributes.
   std::vector<std::string> gpsim_lines;
+  // Values gpsim prints after the run ("ee.eeData[$10]"), asked by name.
+  std::vector<std::string> queries;
   // Register addresses whose writes are logged. gpsim misses writes made
   // through a bank mirror (PORTB written at 0x106 on a 16F877A).
   std::vector<uint32_t> log_writes;
@@ -160,6 +162,8 @@ struct RunResult {
   std::map<uint32_t, uint8_t> ram;         // every implemented file register
   std::string usart;                       // bytes received by the usart module
   std::map<uint32_t, std::vector<Write>> writes;  // per logged address
+  // The values of RunOptions::queries, by the names asked (case as asked).
+  std::map<std::string, uint64_t, NoCaseLess> queried;
   std::string script, output;              // for diagnostics
 
   // Clean stop: reached the stop address, or ran the whole budget when no
@@ -209,6 +213,7 @@ struct Plan {
   std::vector<SerialInput> sends;
   std::vector<std::pair<std::string, std::string>> wires;
   std::vector<std::string> gpsim_lines;  // "sim: gpsim ...": commands as they stand
+  std::vector<Expect> expect_gpsim;      // "sim: expect_gpsim NAME = value"
   std::vector<Expect> expects;
   std::vector<ExpectWrites> expect_writes;
   std::vector<std::string> log;          // registers whose writes are logged

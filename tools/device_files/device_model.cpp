@@ -22,6 +22,9 @@
 // - Onboard_Uart: TXSTA. Onboard_Usb: UCON (16-bit) or UCTRL (14-bit).
 // - Mssp_Type: 2 with SSPCON2 (master-capable MSSP), 1 with only SSPCON,
 //   SSPCON1 or SSPSTAT (slave-only SSP), else 0.
+// - MSSP_SCL_PIN / MSSP_SDA_PIN (devices with an MSSP or SSP only): the I2C
+//   pins as port index * 8 + bit (RC3 = 19). gputils has no pin data: RC3
+//   and RC4, except for the families listed in mssp_pins().
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -34,6 +37,7 @@
 #include "device_model.h"
 
 #include <map>
+#include <utility>
 #include <set>
 #include <optional>
 #include <sstream>
@@ -50,6 +54,26 @@ std::string hex(uint32_t v, int width) {
   s.fill('0');
   s << v;
   return s.str();
+}
+
+// The I2C pins of the module where they are not RC3 (SCL) and RC4 (SDA).
+std::pair<int, int> mssp_pins(const std::string& name) {
+  struct Family {
+    const char* names[8];
+    int scl, sda;
+  };
+  constexpr int B = 8;
+  static const Family kFamilies[] = {
+      {{"16F87", "16F88", "16F818", "16F819"}, B + 4, B + 1},
+      {{"16F677", "16F687", "16F689", "16F690"}, B + 6, B + 4},
+      {{"18F2455", "18F2550", "18F4455", "18F4550", "18F2458", "18F2553", "18F4458", "18F4553"},
+       B + 1, B + 0},
+      {{"18F13K50", "18F14K50", "18F13K22", "18F14K22"}, B + 6, B + 4},
+  };
+  for (const Family& f : kFamilies)
+    for (const char* n : f.names)
+      if (n && name == n) return {f.scl, f.sda};
+  return {16 + 3, 16 + 4};
 }
 
 std::string lower(std::string s) {
@@ -314,6 +338,12 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
     hd.push_back({"EEPROM_ADDRESS", ee_addr});
     hd.push_back({"HAS_INTERNAL_OSC", osc});
     hd.push_back({"SPARE", 0});
+  }
+  // Read by name after the positional facts.
+  if (mssp > 0) {
+    const auto [scl, sda] = mssp_pins(m.name);
+    hd.push_back({"MSSP_SCL_PIN", scl});
+    hd.push_back({"MSSP_SDA_PIN", sda});
   }
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.

@@ -45,11 +45,9 @@ bool refuse_destination(CompileContext& ctx, const std::string& text) {
   return false;
 }
 
-// The element named by `array` and the index that follows in the source
-// := `value` (a BYTE, or a WORD for a WORD element). An index compiled
-// into W may use the registers the value is in: the value then waits in a
-// temporary.
-void store_into_element(CompileContext& ctx, const Operand& array, const Operand& value) {
+}  // namespace
+
+void Store_Into_Element(CompileContext& ctx, const Operand& array, const Operand& value) {
   Operand v = value;
   const bool keep = Peek_Array_Index(ctx).kind == Kind::INDEX_IN_W;
   if (keep) {
@@ -62,6 +60,8 @@ void store_into_element(CompileContext& ctx, const Operand& array, const Operand
   else Write_Word_Array_Element(ctx, v);
   if (keep) Pop_Temp_Variable(ctx);
 }
+
+namespace {
 
 // ---- STR ---------------------------------------------------------------------------
 
@@ -214,7 +214,7 @@ bool variable_item(CompileContext& ctx, const InputStatement& s) {
       case Kind::WORD_ARRAY: {
         const Operand byte{Kind::BYTE, Push_Temp_Variable(ctx, Kind::BYTE)};
         Move_Byte_To_Byte(ctx, "PP1", byte.name);
-        store_into_element(ctx, *o, byte);
+        Store_Into_Element(ctx, *o, byte);
         Pop_Temp_Variable(ctx);
         return true;
       }
@@ -232,7 +232,7 @@ bool variable_item(CompileContext& ctx, const InputStatement& s) {
       // The byte waits in a temporary while the index is read.
       const Operand byte{Kind::BYTE, Push_Temp_Variable(ctx, Kind::BYTE)};
       Store_W_To_Byte(ctx, byte.name);
-      store_into_element(ctx, *o, byte);
+      Store_Into_Element(ctx, *o, byte);
       Pop_Temp_Variable(ctx);
       return true;
     }
@@ -279,8 +279,8 @@ bool store_number(CompileContext& ctx, const Operand& o, const std::string& text
                      "Value received into " + text + " will be rounded to the nearest whole number");
       Move_Dword_To_Float(ctx, "PP2", o.name);
       return true;
-    case Kind::BYTE_ARRAY: store_into_element(ctx, o, pp2); return true;
-    case Kind::WORD_ARRAY: store_into_element(ctx, o, {Kind::WORD, "PP2"}); return true;
+    case Kind::BYTE_ARRAY: Store_Into_Element(ctx, o, pp2); return true;
+    case Kind::WORD_ARRAY: Store_Into_Element(ctx, o, {Kind::WORD, "PP2"}); return true;
     default: return refuse_destination(ctx, text);
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "state/operand.h"
 #include "state/request_flags.h"
 #include "statements/text_io/item_list.h"
 
@@ -47,6 +48,11 @@ void Input_Item_Loop(CompileContext& ctx, const InputStatement& s);
 // one first, each through one receive call.
 void Str_Receive_Loop(CompileContext& ctx, const std::string& array, const ReceiveCall& call,
                       uint32_t count);
+// The element named by `array` and the index that follows in the source
+// := `value` (a BYTE, or a WORD for a WORD element). An index compiled
+// into W may use the registers the value is in: the value then waits in a
+// temporary.
+void Store_Into_Element(CompileContext& ctx, const Operand& array, const Operand& value);
 // As many receive calls as GEN4H says (0: none).
 void Skip_Bytes_Loop(CompileContext& ctx, const ReceiveCall& call);
 

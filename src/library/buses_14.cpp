@@ -1,0 +1,639 @@
+// The serial bus blocks of the 14-bit library: I2C through the MSSP module
+// and on two port pins in software, the one-wire bus, and the synchronous
+// shift routines. The I2C routines keep the state of one transfer in bits
+// of BPF: 2 raw read, 4 last byte, 5 read phase begun, 6 control byte held
+// in GPR, 7 start and control byte sent for writing. Open-drain lines are
+// driven by clearing the port latch and the direction bit, and released by
+// setting the direction bit: the pull-up raises them.
+#include <string>
+
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "library/writer_14.h"
+
+namespace kestra {
+
+namespace {
+
+std::string bit(Writer14& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
+
+std::string pin(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
+
+// An MSSP pin of the device (port index * 8 + bit) as its port's operand,
+// which with bank 1 selected reaches its direction bit.
+std::string mssp_pin(int32_t p) { return pin(std::string("PORT") + char('A' + p / 8), p % 8); }
+
+// A wait on a peripheral bit: the test and a jump back to it (with the
+// watchdog cleared in the loop).
+void wait_bit(Writer14& w, const char* test, const std::string& operand) {
+  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
+  if (wdt) w.ins("clrwdt");
+  w.ins(std::string(test) + " " + operand);
+  w.ins(wdt ? "goto $ - 2" : "goto $ - 1");
+}
+
+// The MSSP's registers are reached with bank 1 selected.
+std::string sspcon2(int n) { return "SSPCON2," + std::to_string(n); }
+constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6;
+
+void bank1(Writer14& w) { w.ins("bsf " + bit(w, "STATUS", 5)); }
+void bank0(Writer14& w) { w.ins("bcf " + bit(w, "STATUS", 5)); }
+
+// "x2 bsf BPF,4" skipping the next line into the entry "x" that clears it.
+void last_byte_entries(Writer14& w, const std::string& last, const std::string& plain) {
+  w.entry(last, "bsf " + bit(w, "BPF", 4));
+  w.ins("goto $ + 2");
+  w.entry(plain, "bcf " + bit(w, "BPF", 4));
+}
+
+// Bits 5, 6, 7 (and 2 for a read) set: the raw entries.
+void raw_state(Writer14& w, const std::string& label, bool read) {
+  if (read) w.entry(label, "bcf " + bit(w, "BPF", 4));
+  for (int b : {5, 6, 7}) {
+    const std::string line = "bsf " + bit(w, "BPF", b);
+    if (!read && b == 5) w.entry(label, line);
+    else w.ins(line);
+  }
+  if (read) w.ins("bsf " + bit(w, "BPF", 2));
+}
+
+// The write entries' first call, and the start with the control byte
+// before the first data byte. `start` sends START and the control byte,
+// `write` one byte; both leave carry set when it was not acknowledged.
+void write_entries(Writer14& w, const std::string& prefix, const std::string& start,
+                   const std::string& write, const std::string& stop, const std::string& fin) {
+  last_byte_entries(w, prefix + "busout2", prefix + "busout");
+  const std::string aw = prefix == "h" ? "hbus@arw" : "bso@aw";
+  const std::string aw2 = prefix == "h" ? "hbus@ssc" : "bso@aw2";
+  w.ins("btfsc " + bit(w, "BPF", 6));
+  w.ins("goto " + aw);
+  w.ins("andlw 254");
+  w.ins("movwf " + w.reg("GPR"));
+  w.ins("bsf " + bit(w, "BPF", 6));
+  w.ins("clrc");
+  w.ins("goto " + fin);
+  w.entry(aw, "btfsc " + bit(w, "BPF", 7));
+  w.ins("goto " + aw2);
+  w.ins("movwf " + w.reg("PP3"));
+  w.ins("bsf " + bit(w, "BPF", 7));
+  w.ins("call " + start);
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("goto " + stop);
+  w.ins("movfw " + w.reg("PP3"));
+  w.entry(aw2, "call " + write);
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("goto " + stop);
+  w.ins("btfss " + bit(w, "BPF", 4));
+  w.ins("goto " + fin);
+}
+
+// The state bits of a transfer cleared.
+void stop_tail(Writer14& w) {
+  for (int b : {6, 7, 5, 2}) w.ins("bcf " + bit(w, "BPF", b));
+}
+
+// PP4 bit 0 := carry.
+void fin_lines(Writer14& w, const std::string& fin) {
+  w.entry(fin, "bsf " + bit(w, "PP4", 0));
+  w.ins("btfss " + bit(w, "STATUS", 0));
+  w.ins("bcf " + bit(w, "PP4", 0));
+  w.ins("goto i@nt");
+}
+
+// The first read call of a transfer sends (repeated) START and the control
+// byte with R/W set.
+void read_opening(Writer14& w, const std::string& start, const std::string& stop,
+                  const std::string& read_on) {
+  w.ins("btfsc " + bit(w, "BPF", 5));
+  w.ins("goto " + read_on);
+  w.ins("bsf " + bit(w, "BPF", 5));
+  w.ins("call " + start);
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("goto " + stop);
+  w.entry(read_on, "bcf " + bit(w, "BPF", 2));
+}
+
+// W := GPR, with R/W set in the read phase.
+void control_byte(Writer14& w) {
+  w.ins("movfw " + w.reg("GPR"));
+  w.ins("btfsc " + bit(w, "BPF", 5));
+  w.ins("iorlw 1");
+}
+
+// ---- the software bus's line steps -----------------------------------------
+
+struct BusPins {
+  std::string sda, scl;
+};
+
+BusPins bus_pins(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  return {pin(s.Sda_Port, s.Sda_Bit), pin(s.Scl_Port, s.Scl_Bit)};
+}
+
+void line_steps(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const BusPins p = bus_pins(w);
+  const bool internal = s.Internal_Bus != 0, drive_scl = s.Bus_Scl != 0;
+  if (internal) {
+    w.entry("b@ckl", "goto $ + 1");
+    w.ins("nop");
+    w.ins("bcf " + p.scl);
+    w.ins("return");
+  } else {
+    w.entry("b@ckl", "bcf " + p.scl);
+    bank1(w);
+    w.ins("bcf " + p.scl);
+    w.ins("goto b@rst");
+  }
+  if (drive_scl) {
+    w.entry("b@ckh", "bsf " + p.scl);
+    bank1(w);
+    w.ins("bcf " + p.scl);
+    w.ins("goto b@rst");
+  } else if (internal) {
+    w.entry("b@ckh", "bsf " + p.scl);
+    w.ins("return");
+  } else {
+    w.entry("b@ckh", "bsf " + w.reg("STATUS") + ",5");
+    w.ins("bsf " + p.scl);
+    w.ins("goto b@rst");
+  }
+  if (internal) {
+    w.entry("b@dah", "bsf " + p.sda);
+    w.ins("goto b@rst");
+  } else {
+    w.entry("b@dah", "bsf " + w.reg("STATUS") + ",5");
+    w.ins("bsf " + p.sda);
+    w.ins("goto b@rst");
+  }
+  w.entry("b@dal", "bcf " + p.sda);
+  bank1(w);
+  w.ins("bcf " + p.sda);
+  w.label("b@slw");
+  if (s.Slow_Bus) {
+    w.label("b@rst");
+    const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+    if (xtal > 12) w.ins("goto $ + 1");
+    if (xtal > 16) w.ins("goto $ + 1");
+    w.ins("goto i@nt");
+  } else {
+    w.entry("b@rst", "bcf " + w.reg("STATUS") + ",5");
+    w.ins("return");
+  }
+}
+
+}  // namespace
+
+// ---- I2C through the MSSP ------------------------------------------------------
+
+void Write_hbusinb(Writer14& w) {
+  raw_state(w, "hbusinb", true);
+  w.ins("goto hbus@ina");
+}
+
+void Write_hbusin(Writer14& w) {
+  w.Bpf_Used = true;
+  last_byte_entries(w, "hbusin2", "hbusin");
+  read_opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
+  w.entry("hbus@ina", "bsf " + bit(w, "STATUS", 5));
+  w.ins("bsf " + sspcon2(kRcen));
+  wait_bit(w, "btfsc", sspcon2(kRcen));
+  wait_bit(w, "btfss", "SSPSTAT,0");
+  bank0(w);
+  w.ins("movfw SSPBUF");
+  w.ins("btfsc " + bit(w, "BPF", 2));
+  w.ins("goto hi2c@ex");
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.ins("goto hbus@ska");
+  w.entry("hbus@ack", "bsf " + bit(w, "STATUS", 5));
+  w.ins("bsf " + sspcon2(kAcken));
+  wait_bit(w, "btfsc", sspcon2(kAcken));
+  bank0(w);
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.entry("hbus@ska", "call hbus@stp");
+  w.entry("hi2c@ex", "clrc");
+  w.ins("movwf " + w.reg("PP1"));
+  w.ins("goto hi2c@fin");
+}
+
+void Write_hbusoutb(Writer14& w) {
+  raw_state(w, "hbusoutb", false);
+  w.ins("goto hbusout");
+}
+
+void Write_hbusout(Writer14& w) {
+  w.Bpf_Used = true;
+  write_entries(w, "h", "hbus@st", "hbus@wrc", "hbus@stp", "hi2c@fin");
+  w.entry("hbus@stp", "bsf " + bit(w, "STATUS", 5));
+  w.ins("bsf " + sspcon2(kPen));
+  wait_bit(w, "btfsc", sspcon2(kPen));
+  bank0(w);
+  stop_tail(w);
+  fin_lines(w, "hi2c@fin");
+  w.entry("hbus@rst", "call hbus@restrt");
+  w.ins("goto $ + 2");
+  w.entry("hbus@st", "call hbus@strt");
+  control_byte(w);
+  w.entry("hbus@wrc", "movwf SSPBUF");
+  bank1(w);
+  wait_bit(w, "btfsc", "SSPSTAT,2");
+  bank0(w);
+  w.ins("clrf " + w.reg("PP1"));
+  w.entry("hbus@lp1", "clrc");
+  bank1(w);
+  w.ins("btfss " + sspcon2(kAckstat));
+  w.ins("goto i@nt");
+  bank0(w);
+  if (w.ctx.settings.Watchdog_Enabled) {
+    w.ins("clrwdt");
+    w.ins("nop");
+  } else {
+    w.ins("goto $ + 1");
+  }
+  if (w.ctx.dev.Xtal_Mhz > 4) w.ins("goto $ + 1");
+  w.ins("decfsz " + w.reg("PP1") + ",f");
+  w.ins("goto hbus@lp1");
+  w.ins("setc");
+  w.ins("return");
+}
+
+// Both lines made inputs for the module, then START.
+void Write_hbus_strt(Writer14& w) {
+  const auto& d = w.ctx.dev;
+  w.entry("hbus@strt", "bsf " + bit(w, "STATUS", 5));
+  w.ins("bsf " + mssp_pin(d.Mssp_Scl_Pin));
+  w.ins("bsf " + mssp_pin(d.Mssp_Sda_Pin));
+  w.ins("bsf " + sspcon2(kSen));
+  wait_bit(w, "btfsc", sspcon2(kSen));
+  w.ins("goto i@nt");
+}
+
+void Write_hbus_restrt(Writer14& w) {
+  w.entry("hbus@restrt", "bsf " + bit(w, "STATUS", 5));
+  w.ins("bsf " + sspcon2(kRsen));
+  wait_bit(w, "btfsc", sspcon2(kRsen));
+  w.ins("goto i@nt");
+}
+
+// ---- I2C on two port pins ------------------------------------------------------
+
+void Write_businb(Writer14& w) {
+  raw_state(w, "businb", true);
+  w.ins("goto bus@ina");
+}
+
+void Write_busin(Writer14& w) {
+  w.Bpf_Used = true;
+  last_byte_entries(w, "busin2", "busin");
+  read_opening(w, "i2c@start", "bus@stp", "bsi@aw");
+  w.entry("bus@ina", "movlw 8");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.entry("bsi@lp0", "call b@gb");
+  w.ins("rlf " + w.reg("PP1") + ",f");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto bsi@lp0");
+  w.ins("btfsc " + bit(w, "BPF", 2));
+  w.ins("goto bsi@sk2");
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.ins("goto bsi@ska");
+  w.entry("bus@ack", "call b@dal");
+  w.entry("bsi@ska", "call b@ckh");
+  w.ins("call b@ckl");
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.ins("call bus@stp");
+  w.entry("bsi@sk2", "call b@dah");
+  w.ins("clrc");
+  w.ins("movfw " + w.reg("PP1"));
+  w.ins("goto i2c@fin");
+}
+
+void Write_busoutb(Writer14& w) {
+  raw_state(w, "busoutb", false);
+  w.ins("goto busout");
+}
+
+void Write_busout(Writer14& w) {
+  w.Bpf_Used = true;
+  const auto& s = w.ctx.settings;
+  w.text("SDA_PORT = " + s.Sda_Port);
+  w.text("SDA_PIN = " + std::to_string(s.Sda_Bit));
+  w.text("SCL_PORT = " + s.Scl_Port);
+  w.text("SCL_PIN = " + std::to_string(s.Scl_Bit));
+  write_entries(w, "", "i2c@start", "b@wrtc", "bus@stp", "i2c@fin");
+  w.entry("bus@stp", "call b@dal");
+  w.ins("call b@ckh");
+  stop_tail(w);
+  w.ins("call b@dah");
+  fin_lines(w, "i2c@fin");
+  w.entry("i2c@start", "call bus@strt");
+  control_byte(w);
+  w.entry("b@wrtc", "movwf " + w.reg("PP1"));
+  w.ins("movlw 8");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.entry("bso@gb", "rlf " + w.reg("PP1") + ",f");
+  w.ins("call b@dah");
+  w.ins("btfss " + bit(w, "STATUS", 0));
+  w.ins("call b@dal");
+  w.entry("bso@ch", "call b@ckh");
+  w.ins("call b@ckl");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto bso@gb");
+  w.ins("call b@dah");
+  // The acknowledge (or a read) bit into the carry: set when SDA is high.
+  w.entry("b@gb", "call b@ckh");
+  w.ins("goto $ + 1");
+  w.ins(Fill_14(w));
+  w.ins("clrc");
+  w.ins("btfsc " + bus_pins(w).sda);
+  w.ins("setc");
+  w.ins("call b@ckl");
+  if (s.Internal_Bus) w.ins("call b@dah");
+  w.ins("return");
+  w.entry("bus@strt", "call b@dah");
+  w.ins("call b@ckh");
+  w.ins("call b@dal");
+  line_steps(w);
+}
+
+// ---- one-wire --------------------------------------------------------------------
+
+namespace {
+
+// PP1H := 8 bits, or 1 in bit mode (GPR bit 2).
+void bit_count(Writer14& w) {
+  w.ins("movlw 8");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1H"));
+}
+
+void fsr_to_port(Writer14& w) {
+  w.ins("movfw " + w.reg("GEN"));
+  w.ins("movwf " + w.reg("FSR"));
+}
+
+// A reset routine that makes no reset returns; with the presence check
+// through ow@fin, which sets the carry.
+std::string no_reset_exit(Writer14& w) {
+  return w.need.Ow_Presence_Check ? "goto ow@fin" : "goto i@nt";
+}
+
+void load_pp0h_w(Writer14& w, int high, int low) {
+  w.ins("movlw " + std::to_string(high));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + std::to_string(low));
+}
+
+}  // namespace
+
+void Write_ow_out(Writer14& w) {
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
+  w.entry("ow@out", "movwf " + w.reg("PP1"));
+  bit_count(w);
+  w.entry("ow@otlp", "rrf " + w.reg("PP1") + ",f");
+  fsr_to_port(w);
+  w.ins("movfw " + w.reg("GENH"));
+  if (w.ctx.dev.Xtal_Mhz > 4) {
+    w.ins("goto $ + 1");
+    w.ins("goto $ + 1");
+  }
+  w.ins("xorlw 255");
+  w.ins("andwf " + indf + ",f");
+  w.ins("bsf " + fsr + ",7");
+  w.ins("andwf " + indf + ",f");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("iorwf " + indf + ",f");
+  w.ins("movlw 60");
+  w.ins("call dl@us");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("iorwf " + indf + ",f");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto ow@otlp");
+  w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+void Write_ow_in(Writer14& w) {
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), pp1 = w.reg("PP1");
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  w.entry("ow@in", "movlw 8");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("clrf " + pp1);
+  fsr_to_port(w);
+  w.entry("ow@inlp", "movfw " + w.reg("GENH"));
+  w.ins("xorlw 255");
+  w.ins("andwf " + indf + ",f");
+  w.ins("bsf " + fsr + ",7");
+  w.ins("andwf " + indf + ",f");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("iorwf " + indf + ",f");
+  if (xtal == 8) {
+    w.ins("call i@nt");
+    w.ins("goto $ + 1");
+  } else if (xtal > 8) {
+    w.ins("movlw " + std::to_string(12 - 52 / xtal));
+    w.ins("call dl@us");
+    w.ins("movfw " + w.reg("GENH"));
+  }
+  w.ins("bcf " + fsr + ",7");
+  w.ins("andwf " + indf + ",w");
+  w.ins("addlw 255");
+  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("rrf " + pp1 + ",f");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("rlf " + pp1 + ",f");
+  w.ins("movlw 50");
+  w.ins("call dl@us");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto ow@inlp");
+  w.ins("movfw " + pp1);
+  w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+void Write_ow_rst1(Writer14& w) {
+  w.entry("ow@rst1", "btfss " + bit(w, "GPR", 1));
+  w.ins(no_reset_exit(w));
+  w.ins("goto ow@rst");
+}
+
+void Write_ow_rst2(Writer14& w) {
+  w.entry("ow@rst2", "movwf " + w.reg("GPR"));
+  w.ins("btfss " + bit(w, "GPR", 0));
+  w.ins(no_reset_exit(w));
+}
+
+// 500 us low, released; then 500 us more, or with the presence check the
+// line read 100 us after the release: carry clear when nothing pulled it
+// low.
+void Write_ow_rst(Writer14& w) {
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
+  w.entry("ow@rst", "movfw " + w.reg("GEN"));
+  w.ins("movwf " + fsr);
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("xorlw 255");
+  w.ins("andwf " + indf + ",f");
+  w.ins("bsf " + fsr + ",7");
+  w.ins("andwf " + indf + ",f");
+  load_pp0h_w(w, 1, 244);
+  w.ins("call dlus@w");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("iorwf " + indf + ",f");
+  if (!w.need.Ow_Presence_Check) {
+    load_pp0h_w(w, 1, 244);
+    w.ins("goto dlus@w");
+    return;
+  }
+  w.ins("movlw 100");
+  w.ins("call dl@us");
+  w.ins("bcf " + fsr + ",7");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("andwf " + indf + ",w");
+  w.ins("clrc");
+  w.ins("btfss " + bit(w, "STATUS", 2));
+  w.ins("goto i@nt");
+  load_pp0h_w(w, 1, 144);
+  w.ins("call dlus@w");
+  w.entry("ow@fin", "setc");
+  w.ins("goto i@nt");
+}
+
+// ---- shift in and out ------------------------------------------------------------
+
+namespace {
+
+// FSR := the clock's port, W := its mask.
+void clock_port(Writer14& w) {
+  w.ins("movfw " + w.reg("GEN2"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movfw " + w.reg("GEN2H"));
+}
+
+void data_port(Writer14& w) {
+  w.ins("movfw " + w.reg("GEN"));
+  w.ins("movwf " + w.reg("FSR"));
+}
+
+// A count of 0 shifts nothing.
+void zero_count_exit(Writer14& w) {
+  w.ins("movf " + w.reg("PP3") + ",f");
+  w.ins("btfsc " + bit(w, "STATUS", 2));
+  w.ins("goto i@nt");
+}
+
+}  // namespace
+
+void Write_sh_in(Writer14& w) {
+  const std::string indf = w.reg("INDF"), fsr = w.reg("FSR");
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
+  w.entry("sh@in8", "movlw 8");
+  w.entry("sh@in", "movwf " + w.reg("PP3"));
+  w.ins("movwf " + w.reg("PP3H"));
+  // The clock an output at its idle level.
+  clock_port(w);
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("iorwf " + indf + ",f");
+  w.ins("xorlw 255");
+  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("andwf " + indf + ",f");
+  w.ins("bsf " + fsr + ",7");
+  w.ins("andwf " + indf + ",f");
+  // The data pin an input.
+  data_port(w);
+  w.ins("bsf " + fsr + ",7");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("iorwf " + indf + ",f");
+  w.ins("clrf " + pp0);
+  w.ins("clrf " + pp0h);
+  zero_count_exit(w);
+  w.entry("sh@inlp", "btfsc " + bit(w, "GPR", 1));
+  w.ins("call b@sht");
+  data_port(w);
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("andwf " + indf + ",w");
+  w.ins("addlw 255");
+  w.ins("rlf " + pp0 + ",f");
+  w.ins("rlf " + pp0h + ",f");
+  w.ins("btfss " + bit(w, "GPR", 1));
+  w.ins("call b@sht");
+  w.ins("decfsz " + w.reg("PP3") + ",f");
+  w.ins("goto sh@inlp");
+  w.ins("movfw " + w.reg("PP3H"));
+  w.ins("btfsc " + bit(w, "GPR", 0));
+  w.ins("goto r@bs");
+  w.ins("movfw " + pp0);
+  w.ins("goto i@nt");
+}
+
+void Write_sh_ot(Writer14& w) {
+  const std::string indf = w.reg("INDF"), fsr = w.reg("FSR");
+  w.entry("sh@ot8", "movlw 8");
+  w.entry("sh@ot", "movwf " + w.reg("PP3"));
+  // Most significant bit first: the value's low W bits reversed.
+  w.ins("btfsc " + bit(w, "GPR", 0));
+  w.ins("call r@bs");
+  clock_port(w);
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("call b@hi");
+  clock_port(w);
+  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("call b@lo");
+  data_port(w);
+  w.ins("bsf " + fsr + ",7");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("xorlw 255");
+  w.ins("andwf " + indf + ",f");
+  zero_count_exit(w);
+  w.entry("sh@otlp", "movfw " + w.reg("GEN"));
+  w.ins("movwf " + fsr);
+  w.ins("rrf " + w.reg("PP0H") + ",f");
+  w.ins("rrf " + w.reg("PP0") + ",f");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("iorwf " + indf + ",f");
+  w.ins("xorlw 255");
+  w.ins("btfss " + bit(w, "STATUS", 0));
+  w.ins("andwf " + indf + ",f");
+  w.ins("call b@sht");
+  w.ins("decfsz " + w.reg("PP3") + ",f");
+  w.ins("goto sh@otlp");
+  w.ins("goto i@nt");
+}
+
+// One clock pulse: the clock toggled to its active level and back.
+void Write_b_sht(Writer14& w) {
+  const std::string indf = w.reg("INDF");
+  const uint32_t delay = w.ctx.settings.Shift_Delayus;
+  w.entry("b@sht", "movfw " + w.reg("GEN2"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movfw " + w.reg("GEN2H"));
+  w.ins("xorwf " + indf + ",f");
+  if (delay > 0) {
+    w.request("DELAYUS");
+    w.ins("movfw " + w.reg("PP0"));
+    w.ins("movwf " + w.reg("PP1"));
+    w.ins("movfw " + w.reg("PP0H"));
+    w.ins("movwf " + w.reg("PP1H"));
+    load_pp0h_w(w, int(delay >> 8 & 255), int(delay & 255));
+    w.ins("call dlus@w");
+    w.ins("movfw " + w.reg("PP1"));
+    w.ins("movwf " + w.reg("PP0"));
+    w.ins("movfw " + w.reg("PP1H"));
+    w.ins("movwf " + w.reg("PP0H"));
+    w.ins("movfw " + w.reg("GEN2H"));
+  } else {
+    w.ins(Fill_14(w));
+    const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+    for (uint32_t step : {4u, 8u, 12u, 16u})
+      if (xtal > step) w.ins("goto $ + 1");
+  }
+  w.ins("xorwf " + indf + ",f");
+  w.ins("return");
+}
+
+}  // namespace kestra

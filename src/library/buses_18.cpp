@@ -1,0 +1,535 @@
+// The serial bus blocks of the 16-bit library: the one-wire bus, I2C
+// through the MSSP module and on two port pins in software, and the
+// synchronous shift routines. The I2C state bits in BPF are those of the
+// 14-bit library: 2 raw read, 4 last byte, 5 read phase begun, 6 control
+// byte held in GPR, 7 start and control byte sent for writing. A port's
+// direction register lies 18 above it.
+#include <string>
+
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "library/writer_18.h"
+
+namespace kestra {
+
+namespace {
+
+std::string bit(Writer18& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
+
+std::string ssp(Writer18& w, const char* reg, int n) {
+  return w.address_of(reg) + "," + std::to_string(n);
+}
+constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6;
+
+void wait_bit(Writer18& w, const char* test, const std::string& operand) {
+  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
+  if (wdt) w.ins("clrwdt");
+  w.ins(std::string(test) + " " + operand);
+  w.ins(wdt ? "bra $ - 4" : "bra $ - 2");
+}
+
+void movff(Writer18& w, const std::string& from, const std::string& to) {
+  w.ins("movff " + from + "," + to);
+}
+
+void last_byte_entries(Writer18& w, const std::string& last, const std::string& plain) {
+  w.entry(last, "bsf " + bit(w, "BPF", 4));
+  w.ins("bra $ + 4");
+  w.entry(plain, "bcf " + bit(w, "BPF", 4));
+}
+
+void raw_state(Writer18& w, const std::string& label, bool read) {
+  if (read) w.entry(label, "bcf " + bit(w, "BPF", 4));
+  for (int b : {5, 6, 7}) {
+    const std::string line = "bsf " + bit(w, "BPF", b);
+    if (!read && b == 5) w.entry(label, line);
+    else w.ins(line);
+  }
+  if (read) w.ins("bsf " + bit(w, "BPF", 2));
+}
+
+void write_entries(Writer18& w, const std::string& plain, const std::string& aw,
+                   const std::string& aw2, const std::string& start, const std::string& write,
+                   const std::string& stop, const std::string& fin) {
+  last_byte_entries(w, plain + "2", plain);
+  w.ins("btfsc " + bit(w, "BPF", 6));
+  w.ins("bra " + aw);
+  w.ins("andlw 254");
+  w.ins("movwf " + w.reg("GPR"));
+  w.ins("bsf " + bit(w, "BPF", 6));
+  w.ins("bcf " + bit(w, "STATUS", 0));
+  w.ins("bra " + fin);
+  w.entry(aw, "btfsc " + bit(w, "BPF", 7));
+  w.ins("bra " + aw2);
+  w.ins("movwf " + w.reg("PP3"));
+  w.ins("bsf " + bit(w, "BPF", 7));
+  w.ins("rcall " + start);
+  w.ins("bc " + stop);
+  w.ins("movf " + w.reg("PP3") + ",w");
+  w.entry(aw2, "rcall " + write);
+  w.ins("bc " + stop);
+  w.ins("btfss " + bit(w, "BPF", 4));
+  w.ins("bra " + fin);
+}
+
+void stop_state(Writer18& w) {
+  for (int b : {6, 7, 5, 2}) w.ins("bcf " + bit(w, "BPF", b));
+}
+
+void fin_lines(Writer18& w, const std::string& fin) {
+  w.entry(fin, "bcf " + bit(w, "PP4", 0));
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("bsf " + bit(w, "PP4", 0));
+  w.ins("goto i@nt");
+}
+
+void read_opening(Writer18& w, const std::string& start, const std::string& stop,
+                  const std::string& read_on) {
+  w.ins("btfsc " + bit(w, "BPF", 5));
+  w.ins("bra " + read_on);
+  w.ins("bsf " + bit(w, "BPF", 5));
+  w.ins("rcall " + start);
+  w.ins("bc " + stop);
+  w.entry(read_on, "bcf " + bit(w, "BPF", 2));
+}
+
+void control_byte(Writer18& w) {
+  w.ins("movf " + w.reg("GPR") + ",w");
+  w.ins("btfsc " + bit(w, "BPF", 5));
+  w.ins("iorlw 1");
+}
+
+std::string latch(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
+std::string tris(const std::string& port, uint32_t b) {
+  return port + " + 18," + std::to_string(b);
+}
+
+// An MSSP pin of the device (port index * 8 + bit) as its direction bit.
+std::string mssp_tris(int32_t p) {
+  return std::string("TRIS") + char('A' + p / 8) + "," + std::to_string(p % 8);
+}
+
+void load_pp0h_w(Writer18& w, uint32_t high, uint32_t low) {
+  w.ins("movlw " + std::to_string(high));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + std::to_string(low));
+}
+
+}  // namespace
+
+// ---- one-wire --------------------------------------------------------------------
+
+namespace {
+
+void bit_count(Writer18& w) {
+  w.ins("movlw 8");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1H"));
+}
+
+std::string no_reset_exit(Writer18& w) {
+  return w.need.Ow_Presence_Check ? "bra ow@fin" : "goto i@nt";
+}
+
+}  // namespace
+
+void Write_ow_in_18(Writer18& w) {
+  const std::string pp1 = w.reg("PP1"), genh = w.reg("GENH"), indf = w.reg("INDF0");
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  w.entry("ow@in", "movlw 8");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("clrf " + pp1);
+  movff(w, "GENL", w.reg("FSR0H"));
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.entry("or@lp", "movf " + genh + ",w");
+  w.ins("call b@lo");
+  w.ins("movf " + genh + ",w");
+  w.ins("iorwf " + indf + ",f");
+  if (xtal == 8) {
+    w.ins("call i@nt");
+    w.ins("call i@nt");
+  } else if (xtal > 8) {
+    w.ins("movlw " + std::to_string(12 - 48 / xtal));
+    w.ins("call dl@us");
+    w.ins("movf " + genh + ",w");
+  }
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.ins("andwf " + indf + ",w");
+  w.ins("addlw 255");
+  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("rrcf " + pp1 + ",f");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("rlcf " + pp1 + ",f");
+  w.ins("movlw 60");
+  w.ins("call dl@us");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("bra or@lp");
+  w.ins("movf " + pp1 + ",w");
+  w.ins("bsf " + bit(w, "STATUS", 0));
+  w.ins("goto i@nt");
+}
+
+void Write_ow_out_18(Writer18& w) {
+  const std::string pp1 = w.reg("PP1"), genh = w.reg("GENH"), indf = w.reg("INDF0");
+  w.entry("ow@out", "movwf " + pp1);
+  bit_count(w);
+  movff(w, "GENL", w.reg("FSR0H"));
+  w.entry("ow@lp", "movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
+  w.ins("movf " + genh + ",w");
+  w.ins("call b@lo");
+  if (w.ctx.dev.Xtal_Mhz > 33) w.ins("nop");
+  w.ins("movf " + genh + ",w");
+  // A 1 is released at once: the line rises long before the slave samples.
+  w.ins("rrcf " + pp1 + ",f");
+  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("iorwf " + indf + ",f");
+  w.ins("movlw 60");
+  w.ins("call dl@us");
+  w.ins("movf " + genh + ",w");
+  w.ins("iorwf " + indf + ",f");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("bra ow@lp");
+  w.ins("bsf " + bit(w, "STATUS", 0));
+  w.ins("goto i@nt");
+}
+
+void Write_ow_rst1_18(Writer18& w) {
+  w.entry("ow@rst1", "btfss " + bit(w, "GPR", 1));
+  w.ins(no_reset_exit(w));
+  w.ins("bra ow@rst");
+}
+
+void Write_ow_rst2_18(Writer18& w) {
+  w.entry("ow@rst2", "movwf " + w.reg("GPR"));
+  w.ins("btfss " + bit(w, "GPR", 0));
+  w.ins(no_reset_exit(w));
+}
+
+void Write_ow_rst_18(Writer18& w) {
+  const std::string genh = w.reg("GENH"), indf = w.reg("INDF0");
+  w.entry("ow@rst", "movff GENL," + w.reg("FSR0H"));
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.ins("movf " + genh + ",w");
+  w.ins("call b@lo");
+  load_pp0h_w(w, 1, 244);
+  w.ins("call dlus@w");
+  w.ins("movf " + genh + ",w");
+  w.ins("iorwf " + indf + ",f");
+  if (!w.need.Ow_Presence_Check) {
+    load_pp0h_w(w, 1, 244);
+    w.ins("goto dlus@w");
+    return;
+  }
+  w.ins("movlw 100");
+  w.ins("call dl@us");
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.ins("movf " + genh + ",w");
+  w.ins("andwf " + indf + ",w");
+  w.ins("bcf " + bit(w, "STATUS", 0));
+  w.ins("btfss " + bit(w, "STATUS", 2));
+  w.ins("goto i@nt");
+  load_pp0h_w(w, 1, 144);
+  w.ins("call dlus@w");
+  w.entry("ow@fin", "bsf " + bit(w, "STATUS", 0));
+  w.ins("goto i@nt");
+}
+
+// ---- I2C through the MSSP ------------------------------------------------------
+
+void Write_hbusinb_18(Writer18& w) {
+  raw_state(w, "hbusinb", true);
+  w.ins("bra hbus@ina");
+}
+
+void Write_hbusin_18(Writer18& w) {
+  last_byte_entries(w, "hbusin2", "hbusin");
+  read_opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
+  w.entry("hbus@ina", "bsf " + ssp(w, "SSPCON2", kRcen));
+  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kRcen));
+  wait_bit(w, "btfss", ssp(w, "SSPSTAT", 0));
+  w.ins("movf " + w.address_of("SSPBUF") + ",w");
+  w.ins("btfsc " + bit(w, "BPF", 2));
+  w.ins("bra hi2c@ex");
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.ins("bra hbus@ska");
+  w.entry("hbus@ack", "bsf " + ssp(w, "SSPCON2", kAcken));
+  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kAcken));
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.entry("hbus@ska", "rcall hbus@stp");
+  w.entry("hi2c@ex", "bcf " + bit(w, "STATUS", 0));
+  w.ins("movwf " + w.reg("PP1"));
+  w.ins("bra hi2c@fin");
+}
+
+void Write_hbusoutb_18(Writer18& w) {
+  raw_state(w, "hbusoutb", false);
+  w.ins("bra hbusout");
+}
+
+void Write_hbusout_18(Writer18& w) {
+  write_entries(w, "hbusout", "hbus@arw", "hbus@ssc", "hbus@st", "hbus@wrc", "hbus@stp",
+                "hi2c@fin");
+  w.entry("hbus@stp", "bsf " + ssp(w, "SSPCON2", kPen));
+  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kPen));
+  stop_state(w);
+  fin_lines(w, "hi2c@fin");
+  w.entry("hbus@rst", "rcall hbus@restrt");
+  w.ins("bra $ + 4");
+  w.entry("hbus@st", "rcall hbus@strt");
+  control_byte(w);
+  w.entry("hbus@wrc", "movwf " + w.address_of("SSPBUF"));
+  wait_bit(w, "btfsc", ssp(w, "SSPSTAT", 2));
+  w.ins("setf " + w.reg("PP1"));
+  w.entry("hbus@lp1", "bcf " + bit(w, "STATUS", 0));
+  w.ins("btfss " + ssp(w, "SSPCON2", kAckstat));
+  w.ins("goto i@nt");
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  if (xtal >= 4) {
+    if (w.ctx.settings.Watchdog_Enabled) {
+      w.ins("clrwdt");
+      w.ins("nop");
+    } else {
+      w.ins("bra $ + 2");
+    }
+  }
+  if (xtal > 4) w.ins("bra $ + 2");
+  w.ins("decfsz " + w.reg("PP1") + ",f");
+  w.ins("bra hbus@lp1");
+  w.ins("bsf " + bit(w, "STATUS", 0));
+  w.ins("return");
+}
+
+void Write_hbus_strt_18(Writer18& w) {
+  const auto& d = w.ctx.dev;
+  w.entry("hbus@strt", "bsf " + mssp_tris(d.Mssp_Scl_Pin));
+  w.ins("bsf " + mssp_tris(d.Mssp_Sda_Pin));
+  w.ins("bsf " + ssp(w, "SSPCON2", kSen));
+  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kSen));
+  w.ins("goto i@nt");
+}
+
+void Write_hbus_restrt_18(Writer18& w) {
+  w.entry("hbus@restrt", "bsf " + ssp(w, "SSPCON2", kRsen));
+  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kRsen));
+  w.ins("goto i@nt");
+}
+
+// ---- I2C on two port pins ------------------------------------------------------
+
+void Write_businb_18(Writer18& w) {
+  raw_state(w, "businb", true);
+  w.ins("bra bus@ina");
+}
+
+void Write_busin_18(Writer18& w) {
+  last_byte_entries(w, "busin2", "busin");
+  read_opening(w, "i2c@start", "bus@stp", "bsi@aw");
+  w.entry("bus@ina", "movlw 8");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.entry("bsi@lp0", "rcall b@gb");
+  w.ins("rlcf " + w.reg("PP1") + ",f");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("bra bsi@lp0");
+  w.ins("btfsc " + bit(w, "BPF", 2));
+  w.ins("bra bsi@sk2");
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.ins("bra bsi@ska");
+  w.entry("bus@ack", "rcall b@dal");
+  w.entry("bsi@ska", "rcall b@ckh");
+  w.ins("rcall b@ckl");
+  w.ins("btfsc " + bit(w, "BPF", 4));
+  w.ins("rcall bus@stp");
+  w.entry("bsi@sk2", "rcall b@dah");
+  w.ins("bcf " + bit(w, "STATUS", 0));
+  w.ins("movf " + w.reg("PP1") + ",w");
+  w.ins("bra i2c@fin");
+}
+
+void Write_busoutb_18(Writer18& w) {
+  raw_state(w, "busoutb", false);
+  w.ins("bra busout");
+}
+
+void Write_busout_18(Writer18& w) {
+  const auto& s = w.ctx.settings;
+  const std::string sda = latch(s.Sda_Port, s.Sda_Bit), scl = latch(s.Scl_Port, s.Scl_Bit);
+  const std::string sda_tris = tris(s.Sda_Port, s.Sda_Bit), scl_tris = tris(s.Scl_Port, s.Scl_Bit);
+  w.text("SDA_PORT = " + s.Sda_Port);
+  w.text("SDA_PIN = " + std::to_string(s.Sda_Bit));
+  w.text("SCL_PORT = " + s.Scl_Port);
+  w.text("SCL_PIN = " + std::to_string(s.Scl_Bit));
+  write_entries(w, "busout", "bso@aw", "bso@aw2", "i2c@start", "b@wrtc", "bus@stp", "i2c@fin");
+  w.entry("bus@stp", "rcall b@dal");
+  w.ins("rcall b@ckh");
+  stop_state(w);
+  w.ins("rcall b@dah");
+  fin_lines(w, "i2c@fin");
+  w.entry("i2c@start", "rcall bus@strt");
+  control_byte(w);
+  w.entry("b@wrtc", "movwf " + w.reg("PP1"));
+  w.ins("movlw 8");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.entry("bso@gb", "rlcf " + w.reg("PP1") + ",f");
+  w.ins("rcall b@dah");
+  w.ins("btfss " + bit(w, "STATUS", 0));
+  w.ins("rcall b@dal");
+  w.entry("bso@ch", "rcall b@ckh");
+  w.ins("rcall b@ckl");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("bra bso@gb");
+  w.ins("rcall b@dah");
+  w.entry("b@gb", "rcall b@ckh");
+  w.ins("bra $ + 2");
+  w.ins(w.fill());
+  w.ins("bcf " + bit(w, "STATUS", 0));
+  w.ins("btfsc " + sda);
+  w.ins("bsf " + bit(w, "STATUS", 0));
+  w.ins("rcall b@ckl");
+  w.ins("return");
+  w.entry("bus@strt", "rcall b@dah");
+  w.ins("rcall b@ckh");
+  w.ins("rcall b@dal");
+  w.entry("b@ckl", "bcf " + scl);
+  w.ins("bcf " + scl_tris);
+  w.ins("bra b@rst");
+  if (s.Bus_Scl) {
+    w.entry("b@ckh", "bsf " + scl);
+    w.ins("bcf " + scl_tris);
+    w.ins("return");
+  } else {
+    w.entry("b@ckh", "bsf " + scl_tris);
+    w.ins("bra b@rst");
+  }
+  w.entry("b@dah", "bsf " + sda_tris);
+  w.ins("bra b@rst");
+  w.entry("b@dal", "bcf " + sda);
+  w.ins("bcf " + sda_tris);
+  w.label("b@slw");
+  if (s.Slow_Bus) {
+    w.label("b@rst");
+    const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+    for (uint32_t step : {12u, 16u, 20u, 30u})
+      if (xtal > step) w.ins("bra $ + 2");
+    w.ins("goto i@nt");
+  } else {
+    w.entry("b@rst", "goto i@nt");
+  }
+}
+
+// ---- shift in and out ------------------------------------------------------------
+
+namespace {
+
+// The clock an output at its idle level (high with GPR bit 2), FSR1 at its
+// port for b@sht.
+void clock_idle(Writer18& w) {
+  movff(w, "GEN2L", w.reg("FSR0H"));
+  movff(w, w.reg("GEN2"), w.reg("FSR0L"));
+  w.ins("movf " + w.reg("GEN2H") + ",w");
+  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("call b@hi");
+  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("call b@lo");
+  movff(w, "GEN2L", w.reg("FSR1H"));
+  movff(w, w.reg("GEN2"), w.reg("FSR1L"));
+}
+
+void zero_count_exit(Writer18& w) {
+  w.ins("movf " + w.reg("PP3") + ",f");
+  w.ins("btfsc " + bit(w, "STATUS", 2));
+  w.ins("goto i@nt");
+}
+
+}  // namespace
+
+void Write_sh_in_18(Writer18& w) {
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
+  w.entry("sh@in8", "movlw 8");
+  w.entry("sh@in", "movwf " + w.reg("PP3"));
+  w.ins("movwf " + w.reg("PP3H"));
+  clock_idle(w);
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.ins("movf " + w.reg("GENH") + ",w");
+  w.ins("call i@bi");
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.ins("clrf " + pp0);
+  w.ins("clrf " + pp0h);
+  zero_count_exit(w);
+  w.entry("shi@lp", "btfsc " + bit(w, "GPR", 1));
+  w.ins("rcall b@sht");
+  w.ins("movf " + w.reg("GENH") + ",w");
+  w.ins("andwf " + w.reg("INDF0") + ",w");
+  w.ins("addlw 255");
+  w.ins("rlcf " + pp0 + ",f");
+  w.ins("rlcf " + pp0h + ",f");
+  w.ins("btfss " + bit(w, "GPR", 1));
+  w.ins("rcall b@sht");
+  w.ins("decfsz " + w.reg("PP3") + ",f");
+  w.ins("bra shi@lp");
+  w.ins("movf " + w.reg("PP3H") + ",w");
+  w.ins("btfsc " + bit(w, "GPR", 0));
+  w.ins("goto r@bs");
+  w.ins("movf " + pp0 + ",w");
+  w.ins("goto i@nt");
+}
+
+void Write_sh_ot_18(Writer18& w) {
+  const std::string genh = w.reg("GENH"), indf = w.reg("INDF0");
+  w.entry("sh@ot8", "movlw 8");
+  w.entry("sh@ot", "movwf " + w.reg("PP3"));
+  clock_idle(w);
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.ins("comf " + genh + ",w");
+  w.ins("call o@bi");
+  zero_count_exit(w);
+  w.ins("movf " + w.reg("PP3") + ",w");
+  w.ins("btfsc " + bit(w, "GPR", 0));
+  w.ins("call r@bs");
+  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  w.entry("sho@lp", "rrcf " + w.reg("PP0H") + ",f");
+  w.ins("rrcf " + w.reg("PP0") + ",f");
+  w.ins("movf " + indf + ",w");
+  w.ins("iorwf " + genh + ",w");
+  w.ins("btfss " + bit(w, "STATUS", 0));
+  w.ins("xorwf " + genh + ",w");
+  w.ins("movwf " + indf);
+  w.ins("rcall b@sht");
+  w.ins("decfsz " + w.reg("PP3") + ",f");
+  w.ins("bra sho@lp");
+  w.ins("goto i@nt");
+}
+
+void Write_b_sht_18(Writer18& w) {
+  const std::string indf1 = w.reg("INDF1");
+  const uint32_t delay = w.ctx.settings.Shift_Delayus;
+  w.entry("b@sht", "movf " + w.reg("GEN2H") + ",w");
+  w.ins("xorwf " + indf1 + ",f");
+  if (delay > 0) {
+    w.request("DELAYUS");
+    movff(w, w.reg("PP0"), w.reg("PP1"));
+    movff(w, w.reg("PP0H"), w.reg("PP1H"));
+    load_pp0h_w(w, delay >> 8 & 255, delay & 255);
+    w.ins("call dlus@w");
+    movff(w, w.reg("PP1"), w.reg("PP0"));
+    movff(w, w.reg("PP1H"), w.reg("PP0H"));
+    w.ins("movf " + w.reg("GEN2H") + ",w");
+  } else {
+    w.ins(w.fill());
+    const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+    for (uint32_t step : {4u, 8u, 12u, 16u, 20u})
+      if (xtal > step) w.ins("bra $ + 2");
+    for (uint32_t step : {25u, 33u})
+      if (xtal > step) {
+        w.ins("bra $ + 2");
+        w.ins("bra $ + 2");
+      }
+  }
+  w.ins("xorwf " + indf1 + ",f");
+  w.ins("return");
+}
+
+}  // namespace kestra
