@@ -105,7 +105,9 @@ void Write_m_py_12(Writer12& w) {
   w.ins("goto i@nt");
 }
 
-// The low W bits of PP0H:PP0 in reverse order, the others 0.
+// The low W bits of PP0H:PP0 in reverse order, the others 0: past the
+// value's 16 bits zeros enter (the carry cleared each step), whatever the
+// result's top bit was.
 void Write_r_bs_12(Writer12& w) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1"),
                     pp1h = w.reg("PP1H"), pp4 = w.reg("PP4");
@@ -113,13 +115,14 @@ void Write_r_bs_12(Writer12& w) {
   w.ins("incf " + pp4 + ",f");
   w.ins("clrf " + pp1);
   w.ins("clrf " + pp1h);
-  w.ins("goto $ + 5");
+  w.ins("goto $ + 6");
+  w.ins("clrc");
   w.ins("rrf " + pp0h + ",f");
   w.ins("rrf " + pp0 + ",f");
   w.ins("rlf " + pp1 + ",f");
   w.ins("rlf " + pp1h + ",f");
   w.ins("decfsz " + pp4 + ",f");
-  w.ins("goto $ - 5");
+  w.ins("goto $ - 6");
   w.ins("movfw " + pp1h);
   w.ins("movwf " + pp0h);
   w.ins("movfw " + pp1);
