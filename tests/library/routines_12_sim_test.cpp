@@ -155,3 +155,144 @@ INSTANTIATE_TEST_SUITE_P(All, Routines12, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using library_test::Library12Test;
+
+// A pull-up holds RB0 of the 16F505 high.
+std::vector<std::string> pulled_up_rb0() {
+  return {"module load pullup up1", "up1.voltage = 5", "up1.resistance = 10000", "node n_up",
+          "attach n_up portb0 up1.pin"};
+}
+
+// One call of but@n for RB0 with the workspace in WS, pressed when the pin
+// is at `pressed`; the jump flag C into bit `call` of EVENTS, and bit
+// `call` of OKW set when the new workspace is `expected`.
+std::string button_call(int pressed, int delay, int rate, int call, int expected) {
+  const std::string bit = std::to_string(call);
+  return byte("GEN", 6) + byte("GENH", 1) + byte("PP3", uint32_t(pressed)) +
+         byte("PP2", uint32_t(delay)) + byte("PP2H", uint32_t(rate)) + byte("PP3H", 1) +
+         "\tmovfw WS\r\n\tcall but@n\r\n\tbtfsc STATUS,0\r\n\tbsf EVENTS," + bit +
+         "\r\n\tmovfw PP0\r\n\tmovwf WS\r\n\txorlw " + std::to_string(expected) +
+         "\r\n\tbtfsc STATUS,2\r\n\tbsf OKW," + bit + "\r\n";
+}
+
+const char* const kButtonEquates = "WS equ 27\r\nEVENTS equ 28\r\nOKW equ 29\r\n";
+
+class Button12 : public Library12Test {
+ protected:
+  sim::Outcome run(const std::string& body) {
+    device12("16F505");
+    ctx.settings.Button_Delay = 2;
+    ctx.requests.Need_BUTTON = 1;
+    write12();
+    EXPECT_EQ(ctx.drv.Error_Count, 0) << testing::PrintToString(ctx.buf.ErrorMemo);
+    sim::Plan plan;
+    plan.device = "16F505";
+    plan.gpsim_lines = pulled_up_rb0();
+    return sim::run_file(harness(std::string(kButtonEquates) +
+                                 "\tclrf WS\r\n\tclrf EVENTS\r\n\tclrf OKW\r\n" + body),
+                         plan);
+  }
+};
+
+// Delay 3, rate 2, held over eight calls: events at calls 1, 4, 6 and 8,
+// the workspace 3, 2, 1, 2, 1, 2, 1, 2.
+TEST_F(Button12, HeldDownRepeatsAtTheRate) {
+  std::string body;
+  const int workspace[] = {3, 2, 1, 2, 1, 2, 1, 2};
+  for (int call = 0; call < 8; ++call) body += button_call(1, 3, 2, call, workspace[call]);
+  const sim::Outcome o = run(body);
+  ASSERT_TRUE(o.build.ok) << o.report;
+  EXPECT_EQ(o.value("EVENTS"), 0xA9u);
+  EXPECT_EQ(o.value("OKW"), 0xFFu);
+}
+
+// Delay 0: one event and workspace 255 at the press, none while held; a
+// release (the pin no longer at the pressed level) resets the workspace.
+TEST_F(Button12, DelayZeroGivesOneEventAPress) {
+  const sim::Outcome o = run(button_call(1, 0, 2, 0, 255) + button_call(1, 0, 2, 1, 255) +
+                             button_call(1, 0, 2, 2, 255) + button_call(0, 0, 2, 3, 0) +
+                             button_call(1, 0, 2, 4, 255));
+  ASSERT_TRUE(o.build.ok) << o.report;
+  EXPECT_EQ(o.value("EVENTS"), 0x11u);
+  EXPECT_EQ(o.value("OKW"), 0x1Fu);
+}
+
+// The debounce pause of a new press calls the microsecond delay from
+// but@n's own level: the return lands back in the program.
+TEST_F(Button12, DebouncePauseKeepsToTwoStackLevels) {
+  const sim::Outcome o = run(button_call(1, 5, 1, 0, 5) + "\tmovlw 0x5A\r\n\tmovwf 30\r\n");
+  ASSERT_TRUE(o.build.ok) << o.report;
+  EXPECT_EQ(o.value("EVENTS"), 1u);
+  EXPECT_EQ(o.value("OKW"), 1u);
+  EXPECT_EQ(o.run.byte(30), 0x5Au);
+  // Two milliseconds of pause.
+  EXPECT_GT(o.run.cycles, 2000u);
+}
+
+class Counter12 : public Library12Test {
+ protected:
+  // c@nt on RB0 for `ms` milliseconds at 4 MHz.
+  sim::Outcome count(uint32_t ms, std::vector<std::string> wiring) {
+    device12("16F505");
+    ctx.dev.Xtal_Mhz = 4;
+    ctx.requests.Need_c_nt = 1;
+    write12();
+    EXPECT_EQ(ctx.drv.Error_Count, 0) << testing::PrintToString(ctx.buf.ErrorMemo);
+    sim::Plan plan;
+    plan.device = "16F505";
+    plan.cycles = 400000;
+    plan.gpsim_lines = std::move(wiring);
+    return sim::run_file(
+        harness(word("PP1", ms) + "\tmovlw PORTB\r\n\tmovwf FSR\r\n\tmovlw 1\r\n\tcall c@nt\r\n"),
+        plan);
+  }
+};
+
+// A 1 kHz square wave on the pin: about one rising edge a millisecond.
+TEST_F(Counter12, CountsRisingEdges) {
+  const sim::Outcome o = count(20, {"module load pulsegen pg", "pg.period = 1000", "pg.set = 0",
+                                    "pg.clear = 500", "node n1", "attach n1 portb0 pg.pin"});
+  ASSERT_TRUE(o.passed) << o.report;
+  const auto edges = o.value("PP1", 2);
+  ASSERT_TRUE(edges);
+  EXPECT_GE(*edges, 19u);
+  EXPECT_LE(*edges, 21u);
+}
+
+// A pin that stays high counts nothing.
+TEST_F(Counter12, SteadyPinCountsNothing) {
+  const sim::Outcome o = count(5, pulled_up_rb0());
+  ASSERT_TRUE(o.passed) << o.report;
+  EXPECT_EQ(o.value("PP1", 2), 0u);
+}
+
+// The countdown runs exactly period x 50 passes of 20 cycles, also when
+// that product's low byte is 0 (128 ms: 6400 passes, not 6656), and none
+// for 0 ms; the two runs differ by those passes and the few cycles of the
+// path into and out of the loop.
+TEST_F(Counter12, RunsExactlyThePassesOfThePeriod) {
+  const sim::Outcome full = count(128, pulled_up_rb0());
+  ASSERT_TRUE(full.passed) << full.report;
+  const sim::Outcome none = count(0, pulled_up_rb0());
+  ASSERT_TRUE(none.passed) << none.report;
+  EXPECT_LT(none.run.cycles, 1000u);
+  EXPECT_GE(full.run.cycles - none.run.cycles, 6400u * 20u);
+  EXPECT_LE(full.run.cycles - none.run.cycles, 6400u * 20u + 8u);
+}
+
+// The counting loop's 20 cycles make a millisecond in a byte of passes up
+// to 20 MHz; at 24 MHz it would need 300.
+TEST_F(Library12Test, CounterRefusesACrystalPastAByteOfPasses) {
+  device12("16F505");
+  ctx.dev.Xtal_Mhz = 24;
+  ctx.requests.Need_c_nt = 1;
+  write12();
+  EXPECT_EQ(ctx.drv.Error_Count, 1);
+  EXPECT_EQ(ctx.buf.ErrorMemo,
+            (std::vector<std::string>{"Crystal Frequency of 24MHz not supported by the COUNT routine"}));
+}
+
+}  // namespace
