@@ -35,6 +35,13 @@ std::string keep_flag(int bit) {
          "\r\n\tmovlw 1\r\n\tmovwf CAPZ\r\n";
 }
 
+// FSR's implemented bits into CAP1, with bank 0 selected again (its
+// unused top bits may read as 1).
+std::string fsr_capture(int mask = 127) {
+  return "\tmovfw FSR\r\n\tbcf FSR,5\r\n\tbcf FSR,6\r\n\tandlw " + std::to_string(mask) +
+         "\r\n\tmovwf CAP1\r\n";
+}
+
 struct RoutineCase {
   const char* name;
   const char* device;
@@ -128,6 +135,22 @@ const std::vector<RoutineCase>& Cases() {
        byte("CAP2", 0xFF) + "\tmovlw CAP1\r\n\tmovwf PP0\r\n" + call("a@bit", 9) +
            keep_flag(2) + "\tbcf STATUS,0\r\n\tcall c2@fb\r\n",
        {{"CAPZ", 1, 0}, {"CAP2", 1, 0xFD}}},
+      // Array addresses: past the top of a bank's window the next bank's
+      // window, counted from the array's own bank; with one bank FSR is
+      // loaded all the same.
+      {"AddressIntoTheNextBank", "16F505", {&F::Need_find_address},
+       byte("PP4", 0x0A) + call("find@address", 0x18) + fsr_capture(), {{"CAP1", 1, 0x32}}},
+      {"AddressInTheFirstBank", "16F505", {&F::Need_find_address},
+       byte("PP4", 0x05) + call("find@address", 0x18) + fsr_capture(), {{"CAP1", 1, 0x1D}}},
+      {"AddressAcrossThreeGaps", "16F505", {&F::Need_find_address},
+       byte("PP4", 0x30) + call("find@address", 0x10) + fsr_capture(), {{"CAP1", 1, 0x70}}},
+      {"AddressFromTheSecondBank", "16F505", {&F::Need_find_address},
+       byte("PP4", 0x05) + call("find@address", 0x3C) + fsr_capture(), {{"CAP1", 1, 0x51}}},
+      {"WordAddressFromTheThirdBank", "16F505", {&F::Need_find_address, &F::Need_find_addressw},
+       "\tbsf STATUS,0\r\n" + byte("PP4", 0x03) + call("find@addressw", 0x5C) + fsr_capture(),
+       {{"CAP1", 1, 0x72}}},
+      {"AddressOnOneBank", "12C508", {&F::Need_find_address},
+       byte("PP4", 0x03) + call("find@address", 0x10) + fsr_capture(31), {{"CAP1", 1, 0x13}}},
   };
   return cases;
 }
