@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "state/context.h"
+#include "target/core_target.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/ui_state.h"
@@ -218,7 +219,8 @@ int Read_Listing_Memory(CompileContext& ctx) {
     ctx.drv.Code_Words_Used = 0;
     return 0;
   }
-  const char* key = ctx.dev.Device_Core == 18 ? "MEMORY BYTES USED" : "MEMORY WORDS USED";
+  const char* key =
+      Core_Target(ctx).byte_addressed ? "MEMORY BYTES USED" : "MEMORY WORDS USED";
   std::string line;
   while (std::getline(in, line)) {
     std::string up = line;

@@ -19,6 +19,7 @@
 #include "state/ui_state.h"
 #include "driver/passes.h"
 #include "library/library_writer.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -88,22 +89,11 @@ bool write_library(CompileContext& ctx) {
     ctx.drv.Assembler_Result = false;
     return false;
   };
-  switch (ctx.dev.Device_Core) {
-    case 12: {
-      if (auto error = Library_Size_Error(12, Write_Library_12(ctx))) return over_limit(*error);
-      break;
-    }
-    case 14: {
-      ctx.drv.Float_Library_High = false;
-      if (auto error = Library_Size_Error(14, Write_Library_14(ctx))) return over_limit(*error);
-      if (ctx.drv.Float_Library_High)
-        Report_Warning(ctx, Warning_Kind::Bare, "Floating point library located in high memory");
-      break;
-    }
-    default:
-      Write_Library_18(ctx);
-      break;
-  }
+  ctx.drv.Float_Library_High = false;
+  if (auto error = Library_Size_Error(Core_Target(ctx).number, Write_Library(ctx)))
+    return over_limit(*error);
+  if (ctx.drv.Float_Library_High)
+    Report_Warning(ctx, Warning_Kind::Bare, "Floating point library located in high memory");
   return true;
 }
 
@@ -197,7 +187,7 @@ void success_summary(CompileContext& ctx) {
   ctx.buf.ErrorMemo.push_back(std::string(ctx.diag.Warnings_Flag
                                               ? "\tPROGRAM COMPILED WITH WARNINGS. "
                                               : "\tPROGRAM COMPILED OK. ") +
-                              words + (dev.Device_Core == 18 ? " Bytes used" : " Words used"));
+                              words + (Core_Target(ctx).byte_addressed ? " Bytes used" : " Words used"));
   ctx.ui->set_words(words);
   ctx.buf.ErrorMemo.push_back("\t" + std::to_string(v) +
                               (drv.Default_Device_Used ? " Variables used in the DEFAULT "
@@ -205,7 +195,8 @@ void success_summary(CompileContext& ctx) {
                               dev.Device_Name + " from a possible " +
                               std::to_string(dev.Ram_Capacity));
   ctx.ui->set_vars(std::to_string(v));
-  uint32_t room = dev.Device_Core == 18 ? 512u : 256u;
+  // The bootloader's 256 words, in the unit the core counts.
+  uint32_t room = Core_Target(ctx).byte_addressed ? 512u : 256u;
   if (dev.Flash_Capable != 0 && ctx.settings.Bootloader_Req != 0 &&
       drv.Code_Words_Used > dev.Program_Memory_Size - room) {
     ctx.buf.ErrorMemo.push_back(

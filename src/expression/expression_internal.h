@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "expression/expression.h"
+#include "state/messages.h"
 
 namespace kestra {
 
 // A reader's error; the prescan reports nothing (the parser meets the same
 // error when it compiles the expression).
-void Report_Expression_Error(CompileContext& ctx, const std::string& text);
+void Report_Expression_Error(CompileContext& ctx, Message message);
 
 // Character level. After Expr_Next_Char, Parse_Char holds the character and
 // Line_Pos points past it (never further than one past the end of the line).

@@ -28,8 +28,8 @@ bool is_decimal_float_text(const std::string& t) {
 
 }  // namespace
 
-void Report_Expression_Error(CompileContext& ctx, const std::string& text) {
-  if (!ctx.expr.Prescan_Active) Report_Error(ctx, Error_Code::Text, text);
+void Report_Expression_Error(CompileContext& ctx, Message message) {
+  if (!ctx.expr.Prescan_Active) Report_Error(ctx, message);
 }
 
 void Expr_Next_Char(CompileContext& ctx) {
@@ -45,7 +45,7 @@ void Skip_Blanks(CompileContext& ctx) {
 }
 
 void Expect_Char(CompileContext& ctx, char c) {
-  if (ctx.expr.Parse_Char != c) Report_Expression_Error(ctx, "Expression Syntax error");
+  if (ctx.expr.Parse_Char != c) Report_Expression_Error(ctx, Message::Expression_Syntax_Error);
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
 }
@@ -65,7 +65,7 @@ bool Parse_Name(CompileContext& ctx) {
   auto& word = ctx.scan.Current_Word;
   word.clear();
   if (!Is_Name_Start(ex.Parse_Char)) {
-    Report_Expression_Error(ctx, "Variable Expected");
+    Report_Expression_Error(ctx, Message::Variable_Expected);
     return false;
   }
   while (Is_Word_Char(ex.Parse_Char) || ex.Parse_Char == '.' || ex.Parse_Char == '#') {
@@ -105,7 +105,7 @@ std::optional<Operand> Parse_Value(CompileContext& ctx, char sign) {
   auto& num = ctx.num;
   const char c = ex.Parse_Char;
   if (!(is_digit(c) || c == '"' || c == '$' || c == '%' || c == '.')) {
-    Report_Expression_Error(ctx, "Value Expected");
+    Report_Expression_Error(ctx, Message::Value_Expected);
     return std::nullopt;
   }
   Operand value;
@@ -128,7 +128,7 @@ std::optional<Operand> Parse_Value(CompileContext& ctx, char sign) {
     value.kind = kind::FLOAT_CONSTANT;
     if (sign == '-') num.Number_Text.insert(num.Number_Text.begin(), '-');
     if (sign == '~') {
-      Report_Expression_Error(ctx, "Cannot complement a FLOAT type variable");
+      Report_Expression_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
       num.Number_Text.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict)
     }
   } else {

@@ -60,44 +60,44 @@ Operand apply_part_suffix(CompileContext& ctx, const std::string& name, const st
     o.bit = 0;
     return o;
   };
-  auto refuse = [&](const std::string& text) {
-    Report_Error(ctx, Error_Code::Text, text);
+  auto refuse = [&](Message message, std::initializer_list<std::string_view> parts = {}) {
+    Report_Error(ctx, message, parts);
     return found;
   };
 
   if (part == "WORD") return give(kind::WORD, name);
   if (part == "LOWWORD" || part == "WORD0") {
-    if (is_bit) return refuse("Cannot extract a LOWWORD from a BIT type Variable");
-    if (is_byte) return refuse("Cannot extract a LOWWORD from a BYTE type Variable");
+    if (is_bit) return refuse(Message::Cannot_Extract_From_Type_Variable, {"LOWWORD", "BIT"});
+    if (is_byte) return refuse(Message::Cannot_Extract_From_Type_Variable, {"LOWWORD", "BYTE"});
     return give(kind::WORD, name);
   }
   if (part == "HIGHWORD" || part == "WORD1") {
-    if (is_bit) return refuse("Cannot extract a HIGHWORD from a BIT type Variable");
-    if (is_byte) return refuse("Cannot extract a HIGHWORD from a BYTE type Variable");
-    if (is_word) return refuse("Cannot extract a HIGHWORD from a WORD type Variable");
+    if (is_bit) return refuse(Message::Cannot_Extract_From_Type_Variable, {"HIGHWORD", "BIT"});
+    if (is_byte) return refuse(Message::Cannot_Extract_From_Type_Variable, {"HIGHWORD", "BYTE"});
+    if (is_word) return refuse(Message::Cannot_Extract_From_Type_Variable, {"HIGHWORD", "WORD"});
     return give(kind::WORD, name + "HH");
   }
   if (part == "BYTE0" || part == "LOWBYTE") {
-    if (is_bit) return refuse("Cannot extract a LOWBYTE from a BIT type Variable");
+    if (is_bit) return refuse(Message::Cannot_Extract_From_Type_Variable, {"LOWBYTE", "BIT"});
     return give(kind::BYTE, found.name);
   }
   if (part == "HIGHBYTE") {
-    if (is_bit) return refuse("Cannot extract a HIGHBYTE from a BIT type Variable");
-    if (is_byte) return refuse("Cannot extract a HIGHBYTE from a BYTE type Variable");
+    if (is_bit) return refuse(Message::Cannot_Extract_From_Type_Variable, {"HIGHBYTE", "BIT"});
+    if (is_byte) return refuse(Message::Cannot_Extract_From_Type_Variable, {"HIGHBYTE", "BYTE"});
     return give(kind::BYTE, found.name + (four_bytes ? "HHH" : "H"));
   }
   if (part == "BYTE1") return give(kind::BYTE, name + "H");
   if (part == "BYTE2") {
     if (!four_bytes)
-      return refuse("Cannot extract BYTE2 from a variable type other than DWORD, or FLOAT");
+      return refuse(Message::Cannot_Extract_Byte_Other_Than_Dword, {"BYTE2"});
     return give(kind::BYTE, name + "HH");
   }
   if (part == "BYTE3") {
     if (!four_bytes)
-      return refuse("Cannot extract BYTE3 from a variable type other than DWORD, or FLOAT");
+      return refuse(Message::Cannot_Extract_Byte_Other_Than_Dword, {"BYTE3"});
     return give(kind::BYTE, name + "HHH");
   }
-  return refuse("Unrecognised Extention to variable");
+  return refuse(Message::Unrecognised_Extension_Variable);
 }
 
 // A ".n" bit suffix: the bit moves into the byte part that holds it.

@@ -200,10 +200,9 @@ bool Check_Statement_End(CompileContext& ctx) {
   }
   if (s.Current_Word.empty()) return false;
   const std::string left = s.Current_Word;
-  Report_Error(ctx, Error_Code::Text,
-               std::string(left.size() > 2 ? "Unrecognised characters ' "
-                                           : "Unrecognised character ' ") +
-                   left + " '");
+  Report_Error(ctx, left.size() > 2 ? Message::Unrecognised_Characters
+                                  : Message::Unrecognised_Character,
+               {left});
   return true;
 }
 

@@ -4,6 +4,15 @@
 
 namespace kestra {
 
+uint32_t Write_Library(CompileContext& ctx) {
+  // The one place that maps a core to its writer.
+  switch (Core_Target(ctx).number) {
+    case 12: return Write_Library_12(ctx);
+    case 18: return Write_Library_18(ctx);
+    default: return Write_Library_14(ctx);
+  }
+}
+
 std::optional<std::string> Library_Size_Error(int core, uint32_t words) {
   const CoreTarget& target = Core_Target_Of(core);
   const uint32_t limit = target.library_word_limit;

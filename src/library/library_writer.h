@@ -15,6 +15,9 @@ uint32_t Write_Library_12(CompileContext& ctx);
 uint32_t Write_Library_14(CompileContext& ctx);
 uint32_t Write_Library_18(CompileContext& ctx);
 
+// Writes the library of the device's core; its size in instruction words.
+uint32_t Write_Library(CompileContext& ctx);
+
 // The error line for a library of `words` words that does not fit where
 // the core needs it (the 12-bit core's first 256 words, the 14-bit core's
 // page 0); nothing when it fits or the core has no limit.

@@ -201,7 +201,7 @@ void run_member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
   const Operand r = Operand_For(key.right, right.name, right.bit);
   const Operand d = Operand_For(key.result, key.result == Tag::WR ? "" : dest.name, dest.bit);
   if (p.divides && key.right == Tag::NM && r.value == 0 && row.shape != Shape::Refusal) {
-    Report_Error(ctx, Error_Code::Text, std::string(kDivisionByZero));
+    Report_Error(ctx, Message::Division_Zero_Error);
     return;
   }
   switch (row.shape) {

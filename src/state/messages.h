@@ -43,11 +43,10 @@ namespace kestra {
   X(Cannot_Complement_Floating_Point_Variable, "Cannot complement a floating point variable") \
   X(Cannot_Display_Floating_Point, "Cannot display a {} floating point {}") \
   X(Cannot_Display_More_8_Remainder_Digits, "Cannot display more than 8 remainder digits") \
-  X(Cannot_Extract_Highbyte_From_Byte_Type, "Cannot extract a HIGHBYTE from a BYTE type Variable") \
-  X(Cannot_Extract_Highword_From_Byte_Type, "Cannot extract a HIGHWORD from a BYTE type Variable") \
-  X(Cannot_Extract_Highword_From_Word_Type, "Cannot extract a HIGHWORD from a WORD type Variable") \
+  X(Cannot_Extract_Byte_Other_Than_Dword, "Cannot extract {} from a variable type other than DWORD, or FLOAT") \
+  X(Cannot_Extract_From_Type_Variable, "Cannot extract a {} from a {} type Variable") \
   X(Cannot_Extract_Lowbyte_Highbyte_From_Byte, "Cannot extract a lowbyte/highbyte from a BYTE variable") \
-  X(Cannot_Extract_Lowword_From_Type_Variable, "Cannot extract a LOWWORD from a {} type Variable") \
+  X(Cannot_Force_Bit_Length, "Cannot force a BIT length for a value") \
   X(Cannot_From_Bit_Type_Variable, "Cannot {} from a BIT type Variable") \
   X(Cannot_From_Numeric_Constant, "Cannot {} from a Numeric Constant") \
   X(Cannot_Hide_Array, "Cannot hide an ARRAY") \
@@ -61,10 +60,13 @@ namespace kestra {
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
   X(Constant_Declaration_Missing, "Constant declaration missing") \
+  X(Constant_Too_Large_Use_L, "Constant value too large for {} command. Use {}L instead") \
   X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
+  X(Data_Table_Already_Closed, "DATA table already closed. DATA statements must follow one another") \
   X(Dec_Hex_Bin_Text_Expected_Val, "DEC, HEX, or BIN text expected in VAL") \
   X(Default_File, "DEFAULT file '{}': {}") \
   X(Device_Not_Compatible_Displaying_Cdata_Strings, "Device not compatible with displaying CDATA strings") \
+  X(Device_Not_Compatible_With, "Device not compatible with {}") \
   X(Dim_Statement_Requires_Directive, "DIM statement requires an AS directive") \
   X(Division_Zero_Error, "Division by Zero error") \
   X(Duplicate_Declaration, "Duplicate Declaration '{}' ") \
@@ -75,6 +77,8 @@ namespace kestra {
   X(Dword_Not_Supported_With_Ncd, "DWORD type variables not supported with NCD") \
   X(Dword_Type_Variables_Not_Supported_Dcd, "DWORD type variables not supported with DCD") \
   X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
+  X(Edata_Holds_More_260_Bytes, "EDATA holds more than 260 bytes") \
+  X(Edata_Holds_More_Bytes_Than_Eeprom, "EDATA holds more bytes than the device's EEPROM") \
   X(Equals_Operator_Missing, "equals operator '=' missing") \
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
@@ -94,12 +98,15 @@ namespace kestra {
   X(Floating_Constants_Not_Valid_In_For, "flaoting point constants are not valid in FOR-NEXT") \
   X(Floating_Point_Constant_Values_Not_Supported, "Floating point constant values not supported in macros") \
   X(Floating_Point_Division_Zero_Error, "Floating Point Division by Zero error") \
+  X(Floating_Point_Not_Supported_With, "Floating point not supported with {}") \
   X(Floating_Point_Out_Of_Range, "Floating point value is out of range") \
   X(Floating_Point_Value_Out_Range, "Floating point value {} is out of range") \
   X(Floating_Point_Values_Not_Supported, "Floating point values not supported with {}") \
   X(Floating_Point_Values_Not_Supported_Dcd, "Floating point values not supported with DCD") \
   X(Floating_Point_Values_Not_Supported_Dig, "Floating point values not supported with DIG") \
   X(For_To_Operand_Missing, "FOR statement's 'TO' operand missing") \
+  X(Forcing_Not_Supported_Use_Ldata, "Forcing a {} is not supported with {}. Use LDATA instead") \
+  X(Gosub_Nests_Deeper_12_Bit, "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
   X(Integer_Expected, "Integer Expected") \
@@ -114,9 +121,14 @@ namespace kestra {
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
+  X(Label_Name_Missing, "LABEL name missing") \
   X(Label_Name_Missing_From_Call, "LABEL name missing from CALL") \
   X(Label_Name_Missing_Incorrect_Gosub_Command, "Label Name missing or incorrect with GOSUB command") \
   X(Label_Name_Too_Long_Labels_Up, "Label name '{}' is too long. Labels can have up to {} characters") \
+  X(Label_Names_Expression_Use_Lread, "LABEL names not supported as part of expression in {}. Use LREAD instead") \
+  X(Label_Names_Not_Eread_Address, "Label names not supported as EREAD address") \
+  X(Label_Names_Not_Ewrite_Address, "Label names not allowed as EWRITE address") \
+  X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
   X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
@@ -137,6 +149,9 @@ namespace kestra {
   X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
+  X(No_Data_To, "There is NO data to {}") \
+  X(No_Eeprom_Memory_Device, "No Eeprom Memory on this Device") \
+  X(No_Eeprom_Memory_Edata, "No EEPROM memory on this device") \
   X(Not_Array_Variable, "'{}' is not an ARRAY variable") \
   X(Not_Enough_Pins_Keypad_Device, "Not Enough pins for a KEYPAD on this device") \
   X(Not_Enough_Pins_Lcd_Device, "Not Enough Pins for an LCD on this Device") \
@@ -146,10 +161,12 @@ namespace kestra {
   X(Not_Valid_Decimal_Number, "Not a Valid decimal number") \
   X(Not_Valid_Hexadecimal_Number, "Not a Valid hexadecimal number") \
   X(Nul_Character_Line, "NUL character in the line") \
+  X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
+  X(Read_Needs_Variable, "READ needs a variable to read into") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
   X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
@@ -157,6 +174,7 @@ namespace kestra {
   X(Str_Length_Range, "STR length must be from 1 to {}") \
   X(Str_Length_Zero, "STR length cannot be 0") \
   X(Symbol_Declaration_Missing_Incorrect, "Symbol declaration missing or incorrect") \
+  X(Table_Holds_More_32768_Bytes, "Table holds more than 32768 bytes") \
   X(Timeout_Used_Conjunction_Flow_Control_Pin, "TIMEOUT must be used in conjunction with a FLOW control pin") \
   X(Toggle_Does_Not_Support_Dword_Type, "TOGGLE does not support DWORD type variables") \
   X(Toggle_Does_Not_Support_Float_Type, "TOGGLE does not support FLOAT type variables") \
@@ -171,19 +189,29 @@ namespace kestra {
   X(Too_Many_Labels, "Too many labels. The compiler's table holds {}") \
   X(Too_Many_Macros, "Too many macros. The compiler's table holds {}") \
   X(Too_Many_Values_For_Array, "Too many values for the length of the assignment ARRAY") \
+  X(Type_Variables_Not_Supported_With, "{} type variables not supported with {}") \
   X(Unknown_Constant_Declaration, "Unknown CONSTANT Declaration") \
   X(Unknown_Conversion_Type_Chr, "Unknown Conversion type in CHR$") \
   X(Unknown_Conversion_Type_Val, "Unknown Conversion type in VAL") \
   X(Unknown_Enable_Request, "Unknown {} request") \
   X(Unknown_Illegal_Assignment_Variable_Type, "Unknown or Illegal Assignment variable type") \
+  X(Unknown_Operator, "Unknown operator") \
   X(Unknown_Port, "Unknown PORT") \
   X(Unknown_Port_Definition, "Unknown port Definition") \
   X(Unnecessary_Dig_Expression_Two_Constant_Values, "Unnecessary DIG expression of two constant values") \
   X(Unnecessary_Rev_Expression_Two_Constant_Values, "Unnecessary REV expression of two constant values") \
+  X(Unrecognised_Character, "Unrecognised character ' {} '") \
+  X(Unrecognised_Characters, "Unrecognised characters ' {} '") \
+  X(Unrecognised_Extension_Variable, "Unrecognised Extention to variable") \
   X(Unrecognised_Library_Subroutine_Name, "Unrecognised library subroutine name") \
   X(Unrecognised_Unsupported_Expression_Type, "Unrecognised, or Unsupported Expression type") \
   X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
   X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
+  X(Value_Cannot_Separated_Fit_14_Bit, "Value cannot be seperated to fit a 14-bit word") \
+  X(Value_Cannot_Separated_Two_14_Bit, "Value cannot be seperated into two 14-bit words") \
+  X(Value_Does_Not_Fit_14_Bit, "Value does not fit a 14-bit word") \
+  X(Value_Expected, "Value Expected") \
+  X(Value_Out_Of_Range_For, "Value out of range for {}") \
   X(Value_Too_Large_65535_Maximum, "Value too large for {}. 65535 is the maximum") \
   X(Values_Above_65535_With_Ncd, "Values larger than 65535 not supported with NCD") \
   X(Variable_16_Bits, "Variable '{}' Only has 16-bits") \
@@ -192,6 +220,7 @@ namespace kestra {
   X(Variable_Address_Does_Not_Fit_Ram, "Variable '{}' AT address {} does not fit the RAM of the PICmicro. Highest address is {}") \
   X(Variable_Already_Bit_Type, "Variable {} is already a BIT type") \
   X(Variable_Declared_Earlier_Different_Type, "Variable '{}' Declared earlier as a different type") \
+  X(Variable_Expected, "Variable Expected") \
   X(Variable_Lies_Ram_Bank_Which_Device, "Variable '{}' lies in RAM bank {}, which this device cannot select") \
   X(Variable_Names_Cannot_Contain_Character, "Variable names cannot contain the character '{}'") \
   X(Variable_Names_Cannot_Start_Numeric_Value, "Variable names cannot start with a numeric value") \

@@ -193,8 +193,7 @@ void Gosub_Statement(CompileContext& ctx) {
   Record_Flow_Event(ctx, FlowMark::Gosub, label);
   if (Core_Target(ctx).software_return_stack) {
     if (ctx.drv.Compile_Pass >= 3 && gosub_depth(ctx, label) > kGosubStackEntries)
-      return Report_Error(ctx, Error_Code::Text,
-                          "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack");
+      return Report_Error(ctx, Message::Gosub_Nests_Deeper_12_Bit);
     // Two hardware stack levels only: the library's GOSUB macro keeps the
     // return on a stack in RAM.
     for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})

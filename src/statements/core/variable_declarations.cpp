@@ -700,20 +700,20 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     alias_of(kind::BYTE, 0);
   } else if (part == "HIGHBYTE" || part == "BYTE1") {
     if (type == kind::BYTE)
-      return Report_Error(ctx, Message::Cannot_Extract_Highbyte_From_Byte_Type);
+      return Report_Error(ctx, Message::Cannot_Extract_From_Type_Variable, {"HIGHBYTE", "BYTE"});
     if (refused("extract a HIGHBYTE")) return;
     alias_of(kind::BYTE, part == "HIGHBYTE" && four_bytes(type) ? 3 : 1);
   } else if (part == "LOWWORD" || part == "WORD0") {
     if (refused("extract a LOWWORD")) return;
     if (byte_width(type) < 2)
-      return Report_Error(ctx, Message::Cannot_Extract_Lowword_From_Type_Variable, {type_name(type)});
+      return Report_Error(ctx, Message::Cannot_Extract_From_Type_Variable, {"LOWWORD", type_name(type)});
     if (alias_of(kind::WORD, 0))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
   } else {  // HIGHWORD, WORD1
     if (type == kind::WORD)
-      return Report_Error(ctx, Message::Cannot_Extract_Highword_From_Word_Type);
+      return Report_Error(ctx, Message::Cannot_Extract_From_Type_Variable, {"HIGHWORD", "WORD"});
     if (type == kind::BYTE)
-      return Report_Error(ctx, Message::Cannot_Extract_Highword_From_Byte_Type);
+      return Report_Error(ctx, Message::Cannot_Extract_From_Type_Variable, {"HIGHWORD", "BYTE"});
     if (refused("extract a HIGHWORD")) return;
     if (alias_of(kind::WORD, 2))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "HHH", address + 3);

@@ -34,15 +34,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-namespace text {
-constexpr const char* kNoEeprom = "No Eeprom Memory on this Device";
-constexpr const char* kNoCread = "Device not compatible with CREAD";
-constexpr const char* kNoCwrite = "Device not compatible with CWRITE";
-constexpr const char* kEreadLabel = "Label names not supported as EREAD address";
-constexpr const char* kEwriteLabel = "Label names not allowed as EWRITE address";
-constexpr const char* kTwoWords = "Value cannot be seperated into two 14-bit words";
-}  // namespace text
-
 bool has_register(Ctx& ctx, const char* name) {
   std::string n = name;
   return Find_Variable(ctx, false, n).has_value();
@@ -128,12 +119,12 @@ void address_to_word(Ctx& ctx, const Address& a, const std::string& word = "EEAD
 
 void eread(Ctx& ctx, const Operand& dest, bool core16) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Error_Code::Text, text::kNoEeprom);
+  if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Message::No_Eeprom_Memory_Device);
   ctx.requests.Need_EREAD = 1;
   const auto a = read_address(ctx);
   if (!a) return;
   if (!a->expression && a->operand.kind == Kind::LABEL)
-    return Report_Error(ctx, Error_Code::Text, text::kEreadLabel);
+    return Report_Error(ctx, Message::Label_Names_Not_Eread_Address);
   const bool wide = core16 && wide_address(ctx, *a);
   if (wide) address_to_word(ctx, *a);
   else address_to_w(ctx, *a);
@@ -264,12 +255,12 @@ void Eread_Function_16(CompileContext& ctx, const Operand& dest) { eread(ctx, de
 
 void Ewrite_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Error_Code::Text, text::kNoEeprom);
+  if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Message::No_Eeprom_Memory_Device);
   ctx.requests.Need_EWRITE = 1;
   const auto a = read_address(ctx);
   if (!a) return;
   if (!a->expression && a->operand.kind == Kind::LABEL)
-    return Report_Error(ctx, Error_Code::Text, text::kEwriteLabel);
+    return Report_Error(ctx, Message::Label_Names_Not_Ewrite_Address);
   const bool wide = wide_address(ctx, *a);
   if (wide) {
     address_to_word(ctx, *a);
@@ -301,7 +292,7 @@ void Cread_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   const bool bytes = program_bytes(ctx);
   if (!bytes && ctx.dev.Flash_Capable == 0)
-    return Report_Error(ctx, Error_Code::Text, text::kNoCread);
+    return Report_Error(ctx, Message::Device_Not_Compatible_With, {"CREAD"});
   ctx.requests.Need_CREAD = 1;
   const std::string address = bytes ? "TBLPTRL" : "EEADR";
   const Operand word{Kind::WORD, address};
@@ -337,7 +328,7 @@ void Cread_Function(CompileContext& ctx, const Operand& dest) {
 
 void Cwrite_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Error_Code::Text, text::kNoCwrite);
+  if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Message::Device_Not_Compatible_With, {"CWRITE"});
   ctx.requests.Need_CWRITE = 1;
   const bool bytes = program_bytes(ctx);
   const auto a = read_address(ctx);
@@ -359,7 +350,7 @@ void Cwrite_Statement(CompileContext& ctx) {
     // A 32-bit constant is two words of at most 14 bits each.
     const size_t n = item.bytes.size();
     if (item.wide_constant && (item.constant >> 16 > 16383 || (item.constant & 0xFFFFu) > 16383)) {
-      Report_Error(ctx, Error_Code::Text, text::kTwoWords);
+      Report_Error(ctx, Message::Value_Cannot_Separated_Two_14_Bit);
       return false;
     }
     if (is_string || n == 1) {
@@ -382,7 +373,7 @@ void Cwrite_Statement(CompileContext& ctx) {
 
 void Cerase_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Error_Code::Text, text::kNoCwrite);
+  if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Message::Device_Not_Compatible_With, {"CWRITE"});
   ctx.requests.Need_CERASE = 1;
   const auto a = read_address(ctx);
   if (!a) return;

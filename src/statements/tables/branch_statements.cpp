@@ -62,7 +62,7 @@ bool read_labels(Ctx& ctx, Branch& b) {
     Read_Word(ctx);
     const std::string label = ctx.scan.Current_Word;
     if (label.empty()) {
-      Report_Error(ctx, Error_Code::Text, "LABEL name missing");
+      Report_Error(ctx, Message::Label_Name_Missing);
       return false;
     }
     const uint32_t errors = ctx.diag.Errors_Raised;

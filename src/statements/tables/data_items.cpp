@@ -53,7 +53,7 @@ std::optional<ForcedSize> Read_Forced_Size(CompileContext& ctx, bool sizes_allow
   Peek_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (word == "BIT") {
-    Report_Error(ctx, Error_Code::Text, table_text::kNoBitLength);
+    Report_Error(ctx, Message::Cannot_Force_Bit_Length);
     return std::nullopt;
   }
   static const struct {
@@ -67,9 +67,7 @@ std::optional<ForcedSize> Read_Forced_Size(CompileContext& ctx, bool sizes_allow
     if (word != s.word) continue;
     Read_Operand_Word(ctx);
     if (!sizes_allowed) {
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("Forcing a ") + s.word + " is not supported with " + statement +
-                       ". Use LDATA instead");
+      Report_Error(ctx, Message::Forcing_Not_Supported_Use_Ldata, {s.word, statement});
       return std::nullopt;
     }
     return s.size;
@@ -216,7 +214,7 @@ void Emit_Db_Lines(CompileContext& ctx, const std::vector<uint8_t>& bytes) {
 bool Append_Table_Bytes(CompileContext& ctx, std::vector<uint8_t>& buffer,
                         const std::vector<uint8_t>& bytes) {
   if (buffer.size() + bytes.size() > kMaxTableBytes) {
-    Report_Error(ctx, Error_Code::Text, table_text::kTableFull);
+    Report_Error(ctx, Message::Table_Holds_More_32768_Bytes);
     return false;
   }
   buffer.insert(buffer.end(), bytes.begin(), bytes.end());

@@ -24,23 +24,12 @@ inline constexpr size_t kMaxTableBytes = 32768;
 // The EEPROM list of EDATA holds at most this many bytes.
 inline constexpr size_t kMaxEepromBytes = 260;
 
-// Texts of the errors and warnings of the table statements.
+// Texts of the warnings of the table statements.
 namespace table_text {
-inline constexpr const char* kNoBitLength = "Cannot force a BIT length for a value";
 inline constexpr const char* kStringNotSized =
     "Cannot force a character string into set data lengths. Directive will be ignored";
-inline constexpr const char* kTableFull = "Table holds more than 32768 bytes";
-inline constexpr const char* kDataTableClosed =
-    "DATA table already closed. DATA statements must follow one another";
-inline constexpr const char* kEepromListFull = "EDATA holds more than 260 bytes";
-inline constexpr const char* kEepromTooSmall = "EDATA holds more bytes than the device's EEPROM";
-inline constexpr const char* kNoEepromEdata = "No EEPROM memory on this device";
-inline constexpr const char* kNoData = "There is NO data to ";
-inline constexpr const char* kNotSeparable = "Value cannot be seperated to fit a 14-bit word";
-inline constexpr const char* kNotOneWord = "Value does not fit a 14-bit word";
 inline constexpr const char* kCdataFloat =
     "CDATA tables not suitable for floating point because of the 14-bit limit. Use LDATA instead";
-inline constexpr const char* kReadNeedsVariable = "READ needs a variable to read into";
 }  // namespace table_text
 
 // The forced size word before an item, read. BIT is reported and gives

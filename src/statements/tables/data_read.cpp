@@ -106,7 +106,7 @@ bool data_item(Ctx& ctx, std::vector<uint8_t>& buffer) {
 
 bool have_table(Ctx& ctx, const char* statement) {
   if (ctx.dispatch.Data_Table_Present) return true;
-  Report_Error(ctx, Error_Code::Text, std::string(table_text::kNoData) + statement);
+  Report_Error(ctx, Message::No_Data_To, {statement});
   return false;
 }
 
@@ -117,9 +117,7 @@ void load_pointer(Ctx& ctx, const char* statement) {
   ctx.expr.Expr_Has_Label = false;
   if (Count_Expression_Operands(ctx) > 1) {
     if (ctx.expr.Expr_Has_Label) {
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("LABEL names not supported as part of expression in ") +
-                       statement + ". Use LREAD instead");
+      Report_Error(ctx, Message::Label_Names_Expression_Use_Lread, {statement});
       return;
     }
     Compile_Expression(ctx, dest);
@@ -129,9 +127,7 @@ void load_pointer(Ctx& ctx, const char* statement) {
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return;
   if (o->kind == Kind::LABEL) {
-    Report_Error(ctx, Error_Code::Text,
-                 std::string("LABEL names not supported as variable with ") + statement +
-                     ". Use LREAD instead");
+    Report_Error(ctx, Message::Label_Names_Variable_Use_Lread, {statement});
     return;
   }
   Load_Table_Address(ctx, *o, pointer);
@@ -142,7 +138,7 @@ void load_pointer(Ctx& ctx, const char* statement) {
 void Data_Statement(CompileContext& ctx) {
   auto& d = ctx.dispatch;
   if (d.Data_Table_Present && d.Data_End_Placed) {
-    Report_Error(ctx, Error_Code::Text, table_text::kDataTableClosed);
+    Report_Error(ctx, Message::Data_Table_Already_Closed);
     return;
   }
   Emit_Line_Marker(ctx);
@@ -165,7 +161,7 @@ void Read_Statement(CompileContext& ctx) {
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return;
   if (o->kind == Kind::WREG) {
-    Report_Error(ctx, Error_Code::Text, table_text::kReadNeedsVariable);
+    Report_Error(ctx, Message::Read_Needs_Variable);
     return;
   }
   const std::string reader = ctx.dispatch.Data_Reader_Name;
@@ -176,7 +172,7 @@ void Read_Statement(CompileContext& ctx) {
       break;
     default:
       if (!Read_Bytes_Into(ctx, *o, [&](int) { Emit_Call(ctx, reader); })) {
-        Report_Error(ctx, Error_Code::Text, table_text::kReadNeedsVariable);
+        Report_Error(ctx, Message::Read_Needs_Variable);
         return;
       }
   }

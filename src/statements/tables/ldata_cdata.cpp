@@ -40,7 +40,7 @@ void data_line(Ctx& ctx, uint32_t value) { Emit_Asm_Line(ctx, "\tDATA " + std::t
 bool cdata_words_14(Ctx& ctx, uint32_t v) {
   if (v < 65536) {
     if (v > 16383) {
-      Report_Error(ctx, Error_Code::Text, table_text::kNotOneWord);
+      Report_Error(ctx, Message::Value_Does_Not_Fit_14_Bit);
       return false;
     }
     data_line(ctx, v);
@@ -48,7 +48,7 @@ bool cdata_words_14(Ctx& ctx, uint32_t v) {
   }
   const uint32_t high = v >> 16, low = v & 0xFFFFu;
   if (high > 16383 || low > 16383) {
-    Report_Error(ctx, Error_Code::Text, table_text::kNotSeparable);
+    Report_Error(ctx, Message::Value_Cannot_Separated_Fit_14_Bit);
     return false;
   }
   data_line(ctx, high);
@@ -203,18 +203,18 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
 
 void Edata_Statement(CompileContext& ctx) {
   if (ctx.dev.Eeprom_Size == 0)
-    return Report_Error(ctx, Error_Code::Text, table_text::kNoEepromEdata);
+    return Report_Error(ctx, Message::No_Eeprom_Memory_Edata);
   auto& lib = ctx.lib;
   lib.Eeprom_Data_Used = true;
   ctx.scan.List_Item_Count = 0;
   const auto append = [&](const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes) {
       if (lib.Eeprom_Data_Values.size() >= kMaxEepromBytes) {
-        Report_Error(ctx, Error_Code::Text, table_text::kEepromListFull);
+        Report_Error(ctx, Message::Edata_Holds_More_260_Bytes);
         return false;
       }
       if (lib.Eeprom_Data_Values.size() >= size_t(ctx.dev.Eeprom_Size)) {
-        Report_Error(ctx, Error_Code::Text, table_text::kEepromTooSmall);
+        Report_Error(ctx, Message::Edata_Holds_More_Bytes_Than_Eeprom);
         return false;
       }
       lib.Eeprom_Data_Values.push_back(b);

@@ -115,13 +115,12 @@ bool read_byte_item(Ctx& ctx, Table& t) {
   if (ctx.diag.Errors_Raised != errors) return false;
   const std::string w = t.word.word;
   if (!o || o->kind != kind::CONSTANT) {
-    Report_Error(ctx, Error_Code::Text, "Only Constant values allowed in " + w + " table");
+    Report_Error(ctx, Message::Only_Constant_Values_In_Table, {w});
     return false;
   }
   const uint32_t value = Decimal_Text_Value(o->name);
   if (value > 255) {
-    Report_Error(ctx, Error_Code::Text,
-                 "Constant value too large for " + w + " command. Use " + w + "L instead");
+    Report_Error(ctx, Message::Constant_Too_Large_Use_L, {w, w});
     return false;
   }
   t.items.push_back({std::to_string(value), 0});
@@ -137,7 +136,7 @@ bool read_wide_item(Ctx& ctx, Table& t) {
     case kind::CONSTANT: {
       const uint32_t value = Decimal_Text_Value(o->name);
       if (value > 65535) {
-        Report_Error(ctx, Error_Code::Text, "Value out of range for " + w);
+        Report_Error(ctx, Message::Value_Out_Of_Range_For, {w});
         return false;
       }
       t.items.push_back({std::to_string(value), 0});
@@ -195,7 +194,7 @@ bool read_relation(Ctx& ctx, Table& t) {
     t.relation = r.mask;
     return true;
   }
-  Report_Error(ctx, Error_Code::Text, "Unknown operator");
+  Report_Error(ctx, Message::Unknown_Operator);
   return false;
 }
 

@@ -61,8 +61,7 @@ std::optional<Operand> Read_Table_Key(CompileContext& ctx, const KeyRules& rules
   switch (o->kind) {
     case kind::FLOAT:
     case kind::FLOAT_CONSTANT:
-      Report_Error(ctx, Error_Code::Text,
-                   std::string("Floating point not supported with ") + rules.word);
+      Report_Error(ctx, Message::Floating_Point_Not_Supported_With, {rules.word});
       return std::nullopt;
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: {
@@ -74,9 +73,8 @@ std::optional<Operand> Read_Table_Key(CompileContext& ctx, const KeyRules& rules
     case kind::DWORD:
     case kind::BIT:
       if (rules.refuse_dword_and_bit) {
-        Report_Error(ctx, Error_Code::Text,
-                     std::string(o->kind == kind::BIT ? "BIT" : "DWORD") +
-                         " type variables not supported with " + rules.word);
+        Report_Error(ctx, Message::Type_Variables_Not_Supported_With,
+                     {o->kind == kind::BIT ? "BIT" : "DWORD", rules.word});
         return std::nullopt;
       }
       return o;
