@@ -54,16 +54,14 @@ void Write_inkey_12(Writer12& w) {
 // W = pin number: its port and mask, then on into c@nt.
 void Write_c_ntn_12(Writer12& w) { w.entry("c@ntn", "call c@pin"); }
 
-// The passes of one millisecond of the counting loop: 20 cycles a pass.
-uint32_t Counter_Passes_12(const CompileContext& ctx) { return ctx.dev.Xtal_Mhz * 50 / 4; }
-
 // FSR = the port, W = the pin's mask, PP1H:PP1 = milliseconds: PP1H:PP1 :=
 // the rising edges seen in that time. The countdown P = ms x passes runs
 // in PP0:PP2H:PP2 (PP2 every pass, the next byte when the one below
 // reaches 0); the bytes above the lowest are first raised so that it runs
 // exactly P passes, none for P = 0.
 void Write_c_nt_12(Writer12& w) {
-  const uint32_t k = Counter_Passes_12(w.ctx);
+  // The passes of one millisecond: 20 cycles a pass.
+  const uint32_t k = w.ctx.dev.Xtal_Mhz * 50 / 4;
   if (k > 255) {
     w.ctx.buf.ErrorMemo.push_back("Crystal Frequency of " + std::to_string(w.ctx.dev.Xtal_Mhz) +
                                   "MHz not supported by the COUNT routine");

@@ -109,8 +109,6 @@ void Write_inkey_12(Writer12& w);
 void Write_c_ntn_12(Writer12& w);
 void Write_c_nt_12(Writer12& w);
 void Write_but_n_12(Writer12& w);
-// The counting loop's passes in a millisecond: XTAL x 50 / 4.
-uint32_t Counter_Passes_12(const CompileContext& ctx);
 
 // ---- arithmetic_12.cpp ----------------------------------------------------------------
 void Write_dig_12(Writer12& w);
