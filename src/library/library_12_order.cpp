@@ -97,6 +97,7 @@ constexpr Row kOrder[] = {
     {"sqr@w", "SQRL", nullptr, {"FIN"}},
     {"sh@ot", "SHOUT", nullptr, {"FIN", "b_hi", "b_lo", "REVERSE", "o_bi"}},
     {"noise", "SOUND", nullptr, {"FIN", "o_bi", "RANDOM", "DELAYUS"}},
+    {"rd@ad", "ADIN", nullptr, {"FIN", "DELAYUS"}},
     // Clear, random, delays, LOOKUPL, pins.
     {"cl@r", "cl_rh", Write_cl_r_12, {"FIN"}},
     {"rn@dm", "RANDOM", Write_rn_dm_12, {"FIN"}, {}, {}, "PP0 PP0H"},

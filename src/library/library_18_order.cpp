@@ -23,6 +23,7 @@ constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms
 constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
 constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
 constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
+constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr RoutineBlock<Writer18> kOrder[] = {
@@ -96,20 +97,40 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"out@sign32", "out_sign32", Write_out_sign32_18, {"ch_snd"}, {}, {}, "PP7 PP7H PP7HH PP7HHH"},
     {"sb@strout", "sb_strout", Write_sb_strout_18, {"FIN", "ch_snd"}, {}, {}, "GEN4 PP2 PP2H"},
     {"rep", "rep", Write_rep_18, {"FIN", "ch_snd"}, {}, {}, "GEN4 GEN4H"},
-    {"print", kGraphic, nullptr,
-     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "read_status"}},
+    // Its font reader, chosen by the settings, is requested with it
+    // (Graphic_Print_Requests).
+    {"print", kGraphic, Write_glcd_print_18,
+     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "read_status"}, {}, {},
+     "PP0 PP2 PP2H PP3H PP6 GEN3 GEN3H GLCD_XPOS"},
     {"print", kAlphanumeric, Write_print_18, {"ch_snd", "FIN", "DELAYUS"}, {}, {},
      "PP0H PP3 PP3H BPF"},
-    {"setup@lcd", "LCD_SETUP", nullptr, {"LCD_STROBE", "read_status"}},
-    {"check@page", "LCD_CHECK_PAGE"},
-    {"tg@l", "LCD_STROBE"},
-    {"read@status", "read_status", nullptr, {"DELAYUS"}},
+    {"lcd@plot", "LCD_PLOT", Write_lcd_plot_18, {"FIN", "LCD_GETPOS", "read_status"}, {}, {},
+     "BPF GEN PP4H PP5"},
+    {"p@xl", "LCD_PIXEL_REQ", Write_p_xl_18, {"FIN", "LCD_GETPOS"}, {}, {}, "GEN PP5 PP7"},
+    {"getbit@pos", "LCD_GETPOS", Write_getbit_pos_18,
+     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "LCD_READBYTE"}, {}, {},
+     "GEN PP3H PP4"},
+    {"glcd@g", "LCD_GETBYTE", Write_glcd_g_18,
+     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "LCD_READBYTE", "read_status"}, {}, {},
+     "GEN PP3H PP7"},
+    {"glcd@p", "LCD_PUTBYTE", Write_glcd_p_18,
+     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "read_status"}, {}, {}, "GEN GENH PP4"},
+    // The read delay, when one is declared, waits in dl@us.
+    {"read@Byte", "LCD_READBYTE", Write_read_byte_18, {"FIN", "LCD_STROBE", "read_status"}, {},
+     {}, "PP0H PP5 PP5H GLCD_XPOS"},
+    {"setup@lcd", "LCD_SETUP", Write_setup_lcd_18, {"LCD_STROBE", "read_status"}, {}, {},
+     "BPF PP5H GLCD_XPOS"},
+    {"check@page", "LCD_CHECK_PAGE", Write_check_page_18, {}, {}, {}, "GPR"},
+    {"tg@l", "LCD_STROBE", Write_tg_l_18, {}, {}, {}, "PP0H"},
+    {"read@status", "read_status", Write_read_status_18, {"DELAYUS"}, {}, {}, "PP0"},
     // The cursor and clear blocks stand after the routines they call: the
     // pre-pass requests those; i@nt, which comes last, they request when
     // written.
-    {"glcd_cur", "GLCD_CURSOR", nullptr,
-     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "read_status"}},
-    {"glcd@cls", "glcd_cls", nullptr, {"FIN", "LCD_SETUP", "LCD_STROBE", "read_status"}},
+    {"glcd_cur", "GLCD_CURSOR", Write_glcd_cur_18,
+     {"FIN", "LCD_SETUP", "LCD_CHECK_PAGE", "LCD_STROBE", "read_status"}, {}, {},
+     "GEN BPF GLCD_XPOS"},
+    {"glcd@cls", "glcd_cls", Write_glcd_cls_18, {"FIN", "LCD_SETUP", "LCD_STROBE", "read_status"},
+     {}, {}, "BPF PP6 PP6H"},
     {"srin@f", "srin_f", Write_srin_f_18, {"FIN", "b_hi", "b_lo", "serin"}, {}, {},
      "GEN2 GEN2H GEN2L PP0"},
     {"srin@ft", "srin_ft", Write_srin_ft_18, {"FIN", "b_hi", "b_lo", "srin_t"}, {}, {},
@@ -146,6 +167,24 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     // The dispatchers jump only to routines their callers requested.
     {"ch@snd", "ch_snd", Write_ch_snd_18, {}, {}, {}, "BPFH"},
     {"ch@rcv", "ch_rcv", Write_ch_rcv_18, {}, {}, {}, "RPFH"},
+    {"h@pwm", "HPWM", Write_h_pwm_18, {"DIVIDE", "FIN", "MULTIPLY"}, {}, {},
+     "GEN PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4H"},
+    {"but@n", "BUTTON", Write_but_n_18, {"FIN", "DELAYMS"}, {}, {},
+     "GEN GENH GENL PP1H PP2 PP5 PP5H PP6 PP6H"},
+    {"pwm@n", "pwm_n", Write_pwm_n_18, {"p_gen", "PWM"}, "PWM"},
+    {"pwm", "PWM", Write_pwm_18, {"FIN", "i_bi", "o_bi", "NEGATE"}, {}, {},
+     "GEN GENH GENL PP0 PP0H PP1 PP1H PP2"},
+    {"potn", "POT", Write_potn_18, {"p_gen", "pot_core"}, "pot_core"},
+    {"pot", "pot_core", Write_pot_18, {"FIN", "b_hi", "DELAYMS"}, {}, {},
+     "GEN GENH GENL PP0 PP0H PP2"},
+    {"p@inn", "PULSIN", Write_p_inn_18, {"p_gen", "p_in"}, "p_in"},
+    {"p@in", "p_in", Write_p_in_18, {"FIN", "i_bi", "fl_st"}, {}, {}, "GEN GENH GENL PP0 PP1"},
+    {"p@outn", "PULSOUT", Write_p_outn_18, {"p_gen", "p_out"}, "p_out"},
+    {"p@out", "p_out", Write_p_out_18, {"FIN", "o_bi", "NEGATE"}, {}, {},
+     "GEN GENH GENL PP0 PP0H"},
+    {"rc@inn", "RCIN", Write_rc_inn_18, {"p_gen", "rc_in"}, "rc_in"},
+    {"rc@in", "rc_in", Write_rc_in_18, {"FIN", "i_bi", "fl_st"}, {}, {}, "GEN GENH GENL PP0 PP1"},
+    {"fl@st", "fl_st", Write_fl_st_18, {}, {}, {}, "GENH PP0 PP0H PP1"},
     {"ee_rd", "EREAD", Write_ee_rd_18, {"FIN"}},
     {"ee_wr", "EWRITE", Write_ee_wr_18, {"FIN"}},
     {"c@strout", "CSTR", nullptr, {"CREAD", "FIN", "ch_snd"}},
@@ -155,7 +194,21 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     // dl@us is requested whatever the acquisition wait, so that its
     // variables are declared before the library is written.
     {"rd@ad", "ADIN", Write_rd_ad_18, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP7 PP7H"},
+    {"noise", "SOUND", Write_noise_18, {"FIN", "o_bi"}, {}, {"RANDOM"},
+     "GEN GENH GENL PP0 PP1 PP1H PP2 PP2H KVL@RND"},
+    {"snd@2", "SOUND2", Write_snd_2_18, {"FIN", "MULTIPLY"}, {}, {},
+     "GEN GENH GENL GEN2 GEN2H GEN2L PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4 PP4H PP5 PP5H PP6 "
+     "PP6H PP7 PP7H"},
     {"rn@dm", "RANDOM", Write_rn_dm_18, {"FIN"}, {}, {}, "KVL@RND KVL@RNDH"},
+    // x@in2 runs into x@in; x@otlt is written only when XOUT translates.
+    {"x@in2", "x_in2", Write_x_in2_18, {"x_in"}, "x_in", {}, "GPR"},
+    {"x@in", "x_in", Write_x_in_18, {"x_insl"}, "x_insl", {}, "GPR"},
+    {"x@insl", "x_insl", Write_x_insl_18, {"FIN", "DELAYUS", "i_bi", "x_zn"}, {}, {},
+     "GEN GENH GENL PP0 PP1 PP1H PP2 PP2H PP6 PP6H GPR"},
+    {"x@out2", "x_out2", Write_x_out2_18, {"FIN", "b_lo", "DELAYUS", "x_otlt", "x_zn"}, {}, {},
+     "GEN GENH GENL PP0H PP2 PP2H PP3 PP3H PP5 PP5H"},
+    {"x@otlt", kTranslatedCodes, Write_x_otlt_18, {}, {}, {}, "PP0"},
+    {"x@zn", "x_zn", Write_x_zn_18, {}, {}, {}, "GEN2 GEN2H GEN2L PP0"},
     {"sn@ze", "SNOOZE", Write_sn_ze_18, {"FIN"}},
     {"dl@s", "SLEEP", Write_dl_s_18, {"FIN", "MULTIPLY"}},
     {"dl@ms", "DELAYMS", Write_dl_ms_18, {"FIN", "DELAYUS"}, {}, {}, "PP0 PP0H PP1 PP1H"},

@@ -34,9 +34,13 @@ void Declare_Library_Variables(CompileContext& ctx) {
     case 12: declare_uses(ctx, s, Routine_Order_12()); break;
     case 14:
       Setting_Requests_14(ctx, flags);
+      Graphic_Print_Requests(ctx, flags);
       declare_uses(ctx, s, Routine_Order_14());
       break;
-    default: declare_uses(ctx, s, Routine_Order_18()); break;
+    default:
+      Graphic_Print_Requests(ctx, flags);
+      declare_uses(ctx, s, Routine_Order_18());
+      break;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
+#include "state/device.h"
+#include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
 
@@ -30,8 +32,23 @@ bool RoutineSelection::selected(const BlockSelector& s) const {
     case Variant::Graphic_Lcd: return settings.Lcd_Type == 1;
     case Variant::Unsigned_Dword_Terms: return settings.Signed_Dword_Terms == 0;
     case Variant::Signed_Dword_Terms: return settings.Signed_Dword_Terms != 0;
+    case Variant::Xout_Translate: return settings.Xout_Translate != 0;
   }
   return false;
+}
+
+bool Glcd_Font_On_Hardware_Bus(const CompileContext& ctx) {
+  const auto& s = ctx.settings;
+  return ctx.requests.Hbus_Used == 1 && s.Sda_Port == "PORTC" && s.Scl_Port == "PORTC" &&
+         s.Scl_Bit == 3 && s.Sda_Bit == 4 && ctx.dev.Mssp_Type == 2;
+}
+
+void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need) {
+  if (need.Need_PRINT == 0 || ctx.settings.Lcd_Type != 1) return;
+  if (ctx.settings.Internal_Font == 1) need.Need_CREAD = 1;
+  else if (Glcd_Font_On_Hardware_Bus(ctx)) need.Need_HBUSIN = need.Need_HBUSOUT = 1;
+  else need.Need_BUSIN = need.Need_BUSOUT = 1;
+  if (ctx.lib.Glcd_Effects_Used) need.Need_LCD_READBYTE = 1;
 }
 
 std::string RoutineWriter::address_of(const std::string& name) {

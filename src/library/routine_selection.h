@@ -105,6 +105,7 @@ enum class Variant : uint8_t {
   Graphic_Lcd,           // LCD_TYPE 1
   Unsigned_Dword_Terms,  // SIGNED_DWORD_TERMS off
   Signed_Dword_Terms,    // SIGNED_DWORD_TERMS on
+  Xout_Translate,        // XOUT_TRANSLATE on (no form otherwise)
 };
 
 // What selects a row: its routine's flag or mark (none: always), in one
@@ -179,6 +180,13 @@ constexpr RoutineBlock<Writer> Setter(Routine from, Routine to) {
   return {"", from, nullptr, {to}};
 }
 
+// The graphic character writer's routines that settings choose: the font's
+// reader (c@read for the FONT table, else the routines of the I2C bus the
+// font EEPROM is on) and, for the effects, the display read. Requested
+// with the graphic "print", before the variables are declared.
+bool Glcd_Font_On_Hardware_Bus(const CompileContext& ctx);
+void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need);
+
 // Which blocks are selected: the request flags, read and set as blocks are
 // reached, and the writer marks.
 class RoutineSelection {
@@ -228,6 +236,19 @@ class RoutineWriter : public RoutineText, public RoutineSelection {
 // ---- the order as data ------------------------------------------------------
 
 inline constexpr size_t kNotInOrder = size_t(-1);
+
+// The pulse timers' edge wait (fl@st) by PULSIN_MAXIMUM M: below 1 it runs
+// to its 65535th pass; else it gives up after T = M - 1 passes, one at
+// least, counting up from 65536 - T and adding T + 1 back on success.
+struct Pulse_Limit {
+  bool limited = false;
+  uint32_t start = 0, add_back = 0;
+};
+inline Pulse_Limit Pulse_Limit_Of(uint32_t maximum) {
+  if (maximum < 1) return {};
+  const uint32_t t = maximum > 1 ? maximum - 1 : 1;
+  return {true, 65536 - t, t + 1};
+}
 
 // Index of the block that `r` selects (the first, for a block in two
 // variants); kNotInOrder when no block does.

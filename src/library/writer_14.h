@@ -64,6 +64,22 @@ void Write_Macros_14(Writer14& w);
 // Float_Library_Size.
 void Write_Float_Requests_14(Writer14& w);
 
+// ---- pulses_14.cpp ----------------------------------------------------------
+void Write_c_ntn(Writer14& w);
+void Write_c_nt(Writer14& w);
+void Write_but_n(Writer14& w);
+void Write_h_pwm(Writer14& w);
+void Write_pwm_n(Writer14& w);
+void Write_pwm(Writer14& w);
+void Write_p_outn(Writer14& w);
+void Write_p_out(Writer14& w);
+void Write_p_inn(Writer14& w);
+void Write_p_in(Writer14& w);
+void Write_potn(Writer14& w);
+void Write_pot(Writer14& w);
+void Write_rc_inn(Writer14& w);
+void Write_rc_in(Writer14& w);
+
 // ---- pin_state_14.cpp -------------------------------------------------------
 void Write_c_pin(Writer14& w);
 void Write_t_gl(Writer14& w);
@@ -186,6 +202,21 @@ void Write_valbin_32(Writer14& w);
 // ---- keypad_14.cpp ---------------------------------------------------------------
 void Write_inkey(Writer14& w);
 
+// ---- graphic_lcd_14.cpp ------------------------------------------------------------
+void Write_glcd_cls(Writer14& w);
+void Write_glcd_cur(Writer14& w);
+void Write_glcd_print(Writer14& w);
+void Write_lcd_plot(Writer14& w);
+void Write_p_xl(Writer14& w);
+void Write_getbit_pos(Writer14& w);
+void Write_glcd_g(Writer14& w);
+void Write_glcd_p(Writer14& w);
+void Write_read_byte(Writer14& w);
+void Write_setup_lcd(Writer14& w);
+void Write_check_page(Writer14& w);
+void Write_tg_l(Writer14& w);
+void Write_read_status(Writer14& w);
+
 // ---- lcd_14.cpp ------------------------------------------------------------------
 void Write_lcd_cls(Writer14& w);
 void Write_lcd_cur(Writer14& w);
@@ -262,9 +293,24 @@ void Write_min_w(Writer14& w);
 void Write_mi_n(Writer14& w);
 void Write_max_min(Writer14& w);
 
+// ---- sound_14.cpp ---------------------------------------------------------------
+void Write_fr_out(Writer14& w);
+void Write_dtmf_o(Writer14& w);
+void Write_rd_ad(Writer14& w);
+void Write_noise(Writer14& w);
+void Write_snd_2(Writer14& w);
+
 // A computed jump into `table` by the value in W that stays right when the
 // table crosses a 256-word boundary: PCLATH takes the carry of the add.
 // Four words; the table label must follow at once or be given by the caller.
 void Write_Table_Jump(Writer14& w, const std::string& table);
+
+// ---- x10_14.cpp -------------------------------------------------------------------
+void Write_x_in2(Writer14& w);
+void Write_x_in(Writer14& w);
+void Write_x_insl(Writer14& w);
+void Write_x_out2(Writer14& w);
+void Write_x_otlt(Writer14& w);
+void Write_x_zn(Writer14& w);
 
 }  // namespace kestra

@@ -49,6 +49,21 @@ uint32_t Write_Library_18(Writer18& w);
 // missing (the error is reported, the file ends there).
 bool Write_Header_18(Writer18& w);
 
+// ---- pulses_18.cpp -------------------------------------------------------------
+void Write_h_pwm_18(Writer18& w);
+void Write_but_n_18(Writer18& w);
+void Write_pwm_n_18(Writer18& w);
+void Write_pwm_18(Writer18& w);
+void Write_potn_18(Writer18& w);
+void Write_pot_18(Writer18& w);
+void Write_p_inn_18(Writer18& w);
+void Write_p_in_18(Writer18& w);
+void Write_p_outn_18(Writer18& w);
+void Write_p_out_18(Writer18& w);
+void Write_rc_inn_18(Writer18& w);
+void Write_rc_in_18(Writer18& w);
+void Write_fl_st_18(Writer18& w);
+
 // ---- number_input_18.cpp ----------------------------------------------------------
 void Write_valdec_32_18(Writer18& w);
 void Write_valhex_32_18(Writer18& w);
@@ -90,6 +105,21 @@ void Write_out_dec32_18(Writer18& w);
 void Write_out_sign32_18(Writer18& w);
 void Write_sb_strout_18(Writer18& w);
 void Write_rep_18(Writer18& w);
+
+// ---- graphic_lcd_18.cpp ------------------------------------------------------------
+void Write_glcd_print_18(Writer18& w);
+void Write_lcd_plot_18(Writer18& w);
+void Write_p_xl_18(Writer18& w);
+void Write_getbit_pos_18(Writer18& w);
+void Write_glcd_g_18(Writer18& w);
+void Write_glcd_p_18(Writer18& w);
+void Write_read_byte_18(Writer18& w);
+void Write_setup_lcd_18(Writer18& w);
+void Write_check_page_18(Writer18& w);
+void Write_tg_l_18(Writer18& w);
+void Write_read_status_18(Writer18& w);
+void Write_glcd_cur_18(Writer18& w);
+void Write_glcd_cls_18(Writer18& w);
 
 // ---- lcd_print_18.cpp --------------------------------------------------------------
 void Write_print_18(Writer18& w);
@@ -234,6 +264,16 @@ void Write_c_erase_18(Writer18& w);
 void Write_rd_ad_18(Writer18& w);
 
 // ---- sound_random_18.cpp ----------------------------------------------------------
+void Write_noise_18(Writer18& w);
+void Write_snd_2_18(Writer18& w);
 void Write_rn_dm_18(Writer18& w);
+
+// ---- x10_18.cpp -------------------------------------------------------------------
+void Write_x_in2_18(Writer18& w);
+void Write_x_in_18(Writer18& w);
+void Write_x_insl_18(Writer18& w);
+void Write_x_out2_18(Writer18& w);
+void Write_x_otlt_18(Writer18& w);
+void Write_x_zn_18(Writer18& w);
 
 }  // namespace kestra

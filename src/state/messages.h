@@ -27,6 +27,10 @@ namespace kestra {
   X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Buffer_Count_Single_Variable_Type, "BUFFER COUNT must be a single variable type") \
+  X(Buffer_Count_Variable_Suitable_Type, "BUFFER COUNT variable must be of a suitable type") \
+  X(Buffer_Length_Single_Constant, "BUFFER Length must be a single constant") \
+  X(Buffer_Variable_Array_Type, "BUFFER variable must be an ARRAY type") \
   X(Byte_Array_Fit_Into_Single_Ram, "BYTE Array must fit into a single RAM bank for VAL. Relocation of the array is required") \
   X(Byte_Array_Val_Command, "Must be a BYTE array for VAL command") \
   X(Cannot_Add_Preceding_Sign_Bit_Type, "Cannot add a preceding sign to a BIT type variable") \
@@ -41,6 +45,7 @@ namespace kestra {
   X(Cannot_Complement_Float_Type_Variable, "Cannot complement a FLOAT type variable") \
   X(Cannot_Complement_Floating_Point_Value, "Cannot complement a floating point value") \
   X(Cannot_Complement_Floating_Point_Variable, "Cannot complement a floating point variable") \
+  X(Cannot_Decrement_Numeric_Constant, "Cannot decrement a numeric constant") \
   X(Cannot_Display_Floating_Point, "Cannot display a {} floating point {}") \
   X(Cannot_Display_More_8_Remainder_Digits, "Cannot display more than 8 remainder digits") \
   X(Cannot_Extract_Byte_Other_Than_Dword, "Cannot extract {} from a variable type other than DWORD, or FLOAT") \
@@ -50,6 +55,7 @@ namespace kestra {
   X(Cannot_From_Bit_Type_Variable, "Cannot {} from a BIT type Variable") \
   X(Cannot_From_Numeric_Constant, "Cannot {} from a Numeric Constant") \
   X(Cannot_Hide_Array, "Cannot hide an ARRAY") \
+  X(Cannot_Increment_Numeric_Constant, "Cannot increment a numeric constant") \
   X(Cannot_Precede_Alias_Sign, "Cannot precede an alias with a sign") \
   X(Cannot_Use_Array_Position, "Cannot use an array in this position") \
   X(Cannot_Use_Macro_Position, "Cannot use a MACRO in this position") \
@@ -59,6 +65,7 @@ namespace kestra {
   X(Command_Continuation_Error, "Command continuation error") \
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Constant_Amount_Of_Repeats, "Must be a CONSTANT declaration for the amount of REPEATS") \
   X(Constant_Declaration_Missing, "Constant declaration missing") \
   X(Constant_Too_Large_Use_L, "Constant value too large for {} command. Use {}L instead") \
   X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
@@ -79,11 +86,14 @@ namespace kestra {
   X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
   X(Edata_Holds_More_260_Bytes, "EDATA holds more than 260 bytes") \
   X(Edata_Holds_More_Bytes_Than_Eeprom, "EDATA holds more bytes than the device's EEPROM") \
+  X(Endpoint_Value_Single_Constant, "ENDPOINT value must be a single constant") \
   X(Equals_Operator_Missing, "equals operator '=' missing") \
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
   X(Expression_Too_Complex, "expression too complex") \
+  X(Expressions_Cannot_Used_State, "Expressions cannot be used for STATE value") \
   X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
+  X(Expressions_Not_Supported_Hpwm_Channel, "Expressions not supported for the HPWM channel") \
   X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
   X(Extra_Comma_Found, "Extra Comma found") \
   X(Float_Arrays_Not_Implemented, "FLOAT arrays not implemented.") \
@@ -106,21 +116,26 @@ namespace kestra {
   X(Floating_Point_Values_Not_Supported_Dig, "Floating point values not supported with DIG") \
   X(For_To_Operand_Missing, "FOR statement's 'TO' operand missing") \
   X(Forcing_Not_Supported_Use_Ldata, "Forcing a {} is not supported with {}. Use LDATA instead") \
+  X(Glcd_Font_Table_Not_Defined, "Graphic LCD's internal font table not defined with the name 'FONT' ") \
   X(Gosub_Nests_Deeper_12_Bit, "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack") \
+  X(Graphic_Lcd_Not_Declared, "Graphic LCD not Declared") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
+  X(Initial_State_Condition_Missing, "Initial state condition missing") \
   X(Integer_Expected, "Integer Expected") \
   X(Internal_Compiler_Error, "Internal compiler error: {}") \
   X(Internal_Compiler_Error_No_Member, "Internal compiler error: no member {}") \
   X(Internal_Compiler_Error_No_Routine, "Internal compiler error: no routine for {}") \
   X(Internal_Stack_Underflow, "Compiler's internal STACK underflow. Please contact {}") \
   X(Invalid_Fuse_Setting, "Invalid Fuse setting [ {} ]") \
+  X(Invalid_Initial_State_High_Low, "Invalid 'initial state' condition. HIGH or LOW only") \
   X(Invalid_Lcd_Line_1_4, "Invalid LCD line {}. 1 to 4 only") \
   X(Invalid_Lcd_Type_Modifier, "Invalid LCD Type for the {} modifier") \
   X(Invalid_Modifier, "Invalid {} modifier") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
+  X(Label_In_Button_Cannot_Expression, "LABEL in BUTTON cannot be an expression") \
   X(Label_Name_Missing, "LABEL name missing") \
   X(Label_Name_Missing_From_Call, "LABEL name missing from CALL") \
   X(Label_Name_Missing_Incorrect_Gosub_Command, "Label Name missing or incorrect with GOSUB command") \
@@ -132,6 +147,7 @@ namespace kestra {
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
   X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
+  X(Label_Valid_Basic_Label_Name, "LABEL must be a valid BASIC label name") \
   X(Labels_Cannot_Contain_Character, "Labels cannot contain the character '{}'") \
   X(Labels_Cannot_Start_Numeric_Value, "Labels cannot start with a numeric value") \
   X(Labels_Not_Allowed_Symbol_Statement, "Labels not allowed with SYMBOL statement") \
@@ -147,8 +163,12 @@ namespace kestra {
   X(Missing_Quotes, "Missing quotes") \
   X(Missing_Variable_Name, "Missing Variable name") \
   X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
+  X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \
+  X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
+  X(No_Adc_On_Device, "No A/D Converter on this Device") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
+  X(No_Ccp_Module, "PICmicro device does not contain a CCP module") \
   X(No_Data_To, "There is NO data to {}") \
   X(No_Eeprom_Memory_Device, "No Eeprom Memory on this Device") \
   X(No_Eeprom_Memory_Edata, "No EEPROM memory on this device") \
@@ -164,10 +184,13 @@ namespace kestra {
   X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
+  X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
   X(Read_Needs_Variable, "READ needs a variable to read into") \
+  X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
+  X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
   X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
   X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \
@@ -175,6 +198,7 @@ namespace kestra {
   X(Str_Length_Zero, "STR length cannot be 0") \
   X(Symbol_Declaration_Missing_Incorrect, "Symbol declaration missing or incorrect") \
   X(Table_Holds_More_32768_Bytes, "Table holds more than 32768 bytes") \
+  X(Timeout_Label_Valid_Basic_Label_Name, "TIMEOUT LABEL must be a valid BASIC label name") \
   X(Timeout_Used_Conjunction_Flow_Control_Pin, "TIMEOUT must be used in conjunction with a FLOW control pin") \
   X(Toggle_Does_Not_Support_Dword_Type, "TOGGLE does not support DWORD type variables") \
   X(Toggle_Does_Not_Support_Float_Type, "TOGGLE does not support FLOAT type variables") \
@@ -207,6 +231,10 @@ namespace kestra {
   X(Unrecognised_Unsupported_Expression_Type, "Unrecognised, or Unsupported Expression type") \
   X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
   X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
+  X(Usb_Needs_Indirect_Bank_Bit, "USB commands are only supported on 14-bit core devices") \
+  X(User_Label_Cannot_Expression, "User LABEL cannot be an expression") \
+  X(User_Variable_Button_Cannot_Expression, "User variable in BUTTON cannot be an expression") \
+  X(User_Variable_Button_Suitable_Type, "User variable in BUTTON must be of a suitable type") \
   X(Value_Cannot_Separated_Fit_14_Bit, "Value cannot be seperated to fit a 14-bit word") \
   X(Value_Cannot_Separated_Two_14_Bit, "Value cannot be seperated into two 14-bit words") \
   X(Value_Does_Not_Fit_14_Bit, "Value does not fit a 14-bit word") \
@@ -225,6 +253,7 @@ namespace kestra {
   X(Variable_Names_Cannot_Contain_Character, "Variable names cannot contain the character '{}'") \
   X(Variable_Names_Cannot_Start_Numeric_Value, "Variable names cannot start with a numeric value") \
   X(Variable_Not_Defined, " Variable ' {} ' not defined") \
+  X(Variable_Seperator_Missing, "Variable seperator '\\' missing") \
   X(Variable_Type_Declaration_Missing_Incorrect, "Variable type declaration missing or incorrect") \
   X(Word_Requires, "{} requires {}{}")
 // clang-format on

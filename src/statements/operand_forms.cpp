@@ -199,7 +199,6 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
     load_pin_descriptor(ctx, *o, flow ? "GEN2" : "GEN");
     return true;
   }
-  (flow ? ctx.requests.Need_p_gen2 : ctx.requests.Need_p_gen) = 1;
   switch (o->kind) {
     case Kind::CONSTANT:
     case Kind::NEGATED_CONSTANT:
@@ -209,8 +208,11 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
     case Kind::WORD:
     case Kind::DWORD:
     case Kind::FLOAT: Typed_Move(ctx, *o, Operand{Kind::WREG, "WREG"}); break;
-    default: break;
+    default:  // a label holds no pin number
+      Report_Error(ctx, Error_Code::Unsupported_Type, text);
+      return false;
   }
+  (flow ? ctx.requests.Need_p_gen2 : ctx.requests.Need_p_gen) = 1;
   Emit_Call(ctx, flow ? "p@gen2" : "p@gen");
   return true;
 }

@@ -12,25 +12,29 @@ namespace {
 // latches, W a register, table reach, indirect register, IRP bit,
 // pointer reaches all RAM, DWORD and FLOAT, interrupts, priorities,
 // configuration word bits, named configuration settings, library word
-// limit, its place, the core to move to
+// limit, its place, the core to move to, timing routines' pin as a
+// descriptor, their pin registers, graphic LCD routines
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    false,               "PP4",
                                    false, false, true, false, false,
                                    TableReach::StatusPage, "INDF", false,
                                    false, false, false, false, 12,
-                                   false, 256, "the first 256 bytes of memory", "14-bit"};
+                                   false, 256, "the first 256 bytes of memory", "14-bit",
+                                   false, "GENH", false};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   false,                  "GPR",
                                    true, true,    false,                  false, false,
                                    TableReach::Pclath, "INDF", true,
                                    false, true, true, false, 14,
-                                   false, 2048, "PAGE 0", "16-bit"};
+                                   false, 2048, "PAGE 0", "16-bit",
+                                   false, "GEN", true};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   true,              "GPR",
                                    true, true,    false,             true,  true,
                                    TableReach::TableRead, "INDF0", false,
                                    true, true, true, true, 0,
-                                   true, 0, "", ""};
+                                   true, 0, "", "",
+                                   true, "GEN GENL GENH", true};
 
 }  // namespace
 

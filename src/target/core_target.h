@@ -86,6 +86,14 @@ struct CoreTarget {
   uint32_t library_word_limit;
   const char* library_limit_place;
   const char* larger_core;
+  // The pin timing routines (PULSIN, PULSOUT, PWM, POT, RCIN, COUNT) take a
+  // port bit as its descriptor (GEN, GENL, GENH) rather than FSR and the
+  // mask in W; their own pin registers are declared in this order.
+  bool timing_pin_descriptor;
+  const char* timing_pin_registers;
+  // The library drives a graphic LCD: PIXEL and LCDREAD are refused on a
+  // core without it, as the graphic statements are by the dispatcher.
+  bool graphic_lcd;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

@@ -260,7 +260,7 @@ TEST_F(Conditions, RefusedOperands) {
       {"IF CNT = DWORD THEN", "DWORD is an unsupported variable type/value at this position"},
       {"IF CNT = GOSUB THEN", "GOSUB is an unsupported variable type/value at this position"},
       {"IF REV 0 > 5 THEN", "REV is an unsupported variable type/value at this position"},
-      {"IF ADIN 0 > 5 THEN", "ADIN is not supported yet"},
+      {"IF ADIN 0 > 5 THEN", "No A/D Converter on this Device"},
       {"IF ~FL = 1 THEN", "Cannot complement a FLOAT type variable"},
       {"IF NOPE = 1 THEN", " Variable ' NOPE ' not defined"},
   };

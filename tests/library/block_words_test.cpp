@@ -27,9 +27,22 @@ struct BlockCase {
   const char* device;
 };
 
-// The USART blocks name its registers: devices without one never get them.
-bool Needs_Usart(std::string_view label) {
-  return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout";
+// The USART and CCP blocks name their registers, rd@ad the A/D
+// converter's: devices without them (the 16F84) never get these blocks.
+bool Needs_Peripheral(std::string_view label) {
+  return label == "hrsin2" || label == "hrsin" || label == "h@rsin" || label == "hrsout" ||
+         label == "h@pwm" || label == "rd@ad";
+}
+
+// The graphic LCD blocks drive the display's default pins on PORTE, which
+// the 16F84 lacks.
+bool Graphic_Lcd_Block(const RoutineBlock<Writer14>& row) {
+  if (row.when.variant == Variant::Graphic_Lcd) return true;
+  for (std::string_view label : {"glcd@cls", "glcd_cur", "lcd@plot", "p@xl", "getbit@pos",
+                                 "glcd@g", "glcd@p", "read@Byte", "setup@lcd", "check@page",
+                                 "tg@l", "read@status"})
+    if (row.label == label) return true;
+  return false;
 }
 
 std::vector<BlockCase> Written_Blocks() {
@@ -38,7 +51,8 @@ std::vector<BlockCase> Written_Blocks() {
   for (size_t i = 0; i < order.size(); ++i)
     if (!order[i].label.empty() && order[i].write && !order[i].when.routine.empty())
       for (const char* device : {"16F84", "16F877A"})
-        if (!(Needs_Usart(order[i].label) && std::string_view(device) == "16F84"))
+        if (!((Needs_Peripheral(order[i].label) || Graphic_Lcd_Block(order[i])) &&
+              std::string_view(device) == "16F84"))
           cases.push_back({i, device});
   return cases;
 }
@@ -53,6 +67,7 @@ std::string case_name(const BlockCase& c) {
     case Variant::Graphic_Lcd: name += "_graphic"; break;
     case Variant::Unsigned_Dword_Terms: name += "_unsigned"; break;
     case Variant::Signed_Dword_Terms: name += "_signed"; break;
+    case Variant::Xout_Translate: break;
   }
   return name + "_" + c.device;
 }
@@ -73,7 +88,7 @@ TEST_P(BlockWords, CountedAsGpasmPlacesThem) {
   uint32_t a = ctx.dev.Bank_Start[0] + 30;
   for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
                         "PP8", "PP8H", "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH",
-                        "KVL_AARGHHH", "KVL@RND", "KVL@RNDH", "CSTR@CT"})
+                        "KVL_AARGHHH", "KVL@RND", "KVL@RNDH", "CSTR@CT", "GLCD_XPOS"})
     sys(n, a++);
   request(row);
 
@@ -91,6 +106,7 @@ TEST_P(BlockWords, CountedAsGpasmPlacesThem) {
   std::string stubs;
   for (std::string_view p : std::set<std::string_view>(w.pending.begin(), w.pending.end()))
     stubs += std::string(p) + "\r\n";
+  if (ctx.settings.Internal_Font == 1) stubs += "FONT\r\n";
   sim::AsmResult assembled = sim::assemble(harness(stubs), "");
   ASSERT_TRUE(assembled.ok) << assembled.errors;
   sim::Symbols symbols = sim::read_symbols(assembled.lst);

@@ -238,10 +238,10 @@ TEST_F(Library14Test, PinNumbersTurnIntoPortAndMask) {
 }
 
 // The edge wait on a pin that never changes: it gives up after 65535
-// passes, or after M - 1 with PULSIN_MAXIMUM M, with Z set and a count of 0,
-// ten cycles a pass.
+// passes, or after M - 1 with PULSIN_MAXIMUM M (one pass for M = 1), with Z
+// set and a count of 0, ten cycles a pass.
 TEST_F(Library14Test, EdgeWaitTimesOut) {
-  for (uint32_t maximum : {0u, 100u}) {
+  for (uint32_t maximum : {0u, 1u, 2u, 100u}) {
     device("16F877A");
     working_registers();
     ctx.settings.Pulsin_Maximum = maximum;
@@ -259,7 +259,7 @@ TEST_F(Library14Test, EdgeWaitTimesOut) {
     plan.expects = {{"ZFLAG", 1, 1}, {"PP0", 1, 0}, {"PP0H", 1, 0}};
     sim::Outcome o = sim::run_file(harness(body), plan);
     ASSERT_TRUE(o.passed) << o.report;
-    const uint64_t passes = maximum ? maximum - 1 : 65535;
+    const uint64_t passes = maximum > 1 ? maximum - 1 : maximum == 1 ? 1 : 65535;
     EXPECT_GT(o.run.cycles, passes * 10) << maximum;
     EXPECT_LT(o.run.cycles, passes * 10 + 100) << maximum;
   }

@@ -187,11 +187,11 @@ TEST_F(Library18Test, WatchdogFillersOfTheMicrosecondRoutine) {
 TEST_F(Library18Test, RoutineNotWrittenYetIsAnError) {
   device18();
   working_registers();
-  ctx.requests.Need_LCD_CHECK_PAGE = 1;
+  ctx.requests.Need_CSTR = 1;
   write18();
   EXPECT_EQ(ctx.drv.Error_Count, 1u);
   ASSERT_FALSE(ctx.buf.ErrorMemo.empty());
-  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine check@page is not available yet");
+  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine c@strout is not available yet");
 }
 
 // The A/D routine of a device without ADCON2: the channel in bits 3-5 with
@@ -351,7 +351,7 @@ TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
   uint32_t a = 0x32;
   for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
                         "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH",
-                        "KVL@RND", "KVL@RNDH"})
+                        "KVL@RND", "KVL@RNDH", "GLCD_XPOS"})
     sys(n, a++);
   // Rows whose callees are all written in this build.
   const auto order = Routine_Order_18();

@@ -39,8 +39,14 @@ void Request_Alone(kestra::CompileContext& ctx,
     for (Routine with : order[at].requested_with)
       if (!with.empty()) asked.push_back(with);
   }
-  if (wanted.when.variant == Variant::Graphic_Lcd) ctx.settings.Lcd_Type = 1;
+  // The graphic character writer reads its glyphs from a FONT table, which
+  // the harness labels.
+  if (wanted.when.variant == Variant::Graphic_Lcd) {
+    ctx.settings.Lcd_Type = 1;
+    ctx.settings.Internal_Font = 1;
+  }
   if (wanted.when.variant == Variant::Signed_Dword_Terms) ctx.settings.Signed_Dword_Terms = 1;
+  if (wanted.when.variant == Variant::Xout_Translate) ctx.settings.Xout_Translate = 1;
 }
 
 }  // namespace testing_support

@@ -106,6 +106,7 @@ class OrderCheck {
       case kestra::Variant::Graphic_Lcd: return graphic;
       case kestra::Variant::Unsigned_Dword_Terms: return !signed_terms;
       case kestra::Variant::Signed_Dword_Terms: return signed_terms;
+      case kestra::Variant::Xout_Translate: return true;
     }
     return false;
   }

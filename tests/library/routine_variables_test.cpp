@@ -109,6 +109,7 @@ std::string case_name(const RowCase& c) {
     case Variant::Graphic_Lcd: name += "_graphic"; break;
     case Variant::Unsigned_Dword_Terms: name += "_unsigned"; break;
     case Variant::Signed_Dword_Terms: name += "_signed"; break;
+    case Variant::Xout_Translate: break;
   }
   return name;
 }
@@ -161,8 +162,9 @@ TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
   ASSERT_EQ(ctx.drv.Error_Count, 0) << testing::PrintToString(ctx.buf.ErrorMemo);
 
   const fs::path program = dir / "prog.asm";
+  const std::string font = ctx.settings.Internal_Font == 1 ? "FONT\r\n" : "";
   testing_support::Write_File(program, "NOLIST\r\n\t#include \"" + ctx.files.Library_File_Name +
-                                           "\"\r\nLIST\r\n\tEND\r\n");
+                                           "\"\r\nLIST\r\n" + font + "\tEND\r\n");
   const sim::AsmResult assembled = sim::assemble(program, "");
   EXPECT_TRUE(assembled.ok) << assembled.errors;
 }

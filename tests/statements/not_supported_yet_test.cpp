@@ -11,9 +11,7 @@ struct NotYet {
 };
 
 const NotYet kNotYet[] = {
-    {"B = ADIN 0 + 1", "ADIN"},
-    {"SOUND PORTB.0, [100, 10]", "SOUND"},
-    {"PLOT 1, 2", "PLOT"},
+    {"OREAD PORTB.0, 1, [B]", "OREAD"},
 };
 
 class NotSupportedYet : public DeclarationTest {};

@@ -38,4 +38,10 @@ void Load_Bit_At_Index(CompileContext& ctx, const Operand& value, const std::str
                        int offset, const Operand& bit_number);
 std::string Loadbit_Member_Name(const Operand& value, const Operand& bit_number);
 
+// The element of `array` (a BYTE or WORD array) at an index already read
+// (a constant, a variable; never W) into dest, as the element reads store
+// it: for a statement that reads and writes one element with one index.
+void Read_Element_At(CompileContext& ctx, const Operand& array, const Operand& index,
+                     const Operand& dest);
+
 }  // namespace kestra

@@ -241,6 +241,21 @@ void Read_Byte_Array_Element(CompileContext& ctx, const Operand& dest) {
   }
 }
 
+void Read_Element_At(CompileContext& ctx, const Operand& array, const Operand& index,
+                     const Operand& dest) {
+  std::string name = array.name;
+  Safe_Asm_Name(ctx, name);
+  const auto e = Element_Of(ctx, name, index);
+  if (!e) return;
+  if (e->words()) return get_word_into(ctx, *e, dest);
+  get_byte_element(ctx, *e);
+  switch (dest.kind) {
+    case kind::BYTE: return Store_W_To_Byte(ctx, dest.name);
+    case kind::WORD: return Store_W_To_Word(ctx, dest.name);
+    default: return;
+  }
+}
+
 void Get_Byte_Array_Index_Byte(CompileContext& ctx, const std::string& array,
                                const std::string& index) {
   if (const auto e = Element_Of(ctx, array, Operand{Kind::BYTE, index})) get_byte_element(ctx, *e);

@@ -7,40 +7,14 @@
 
 namespace kestra {
 
-void Button_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Button_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Oread_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Owrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Freqout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Dtmfout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Sound_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Sound2_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Pulsout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Hpwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Pwm_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Shin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Shout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Busin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Busout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hbusin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Hbusout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Inc_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Dec_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Servo_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Usbin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Usbout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Xin_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Xout_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Compile_Usbinit(CompileContext& ctx) { Report_Not_Supported_Yet(ctx, "USBINIT"); }
-void Adin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "ADIN"); }
-void Pulsin_Command(CompileContext& ctx, bool, Operand&) {
-  Report_Not_Supported_Yet(ctx, "PULSIN");
-}
-void Pot_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "POT"); }
-void Rcin_Command(CompileContext& ctx, bool, Operand&) { Report_Not_Supported_Yet(ctx, "RCIN"); }
-void Counter_Command(CompileContext& ctx, bool, Operand&) {
-  Report_Not_Supported_Yet(ctx, "COUNTER");
-}
 
 void Shin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "SHIN"); }
 void Busin_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "BUSIN"); }

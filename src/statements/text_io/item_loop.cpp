@@ -91,6 +91,16 @@ bool cursor_item(CompileContext& ctx, const std::string& cursor_routine) {
   return true;
 }
 
+// The closing quote of a text item; text left open is an error.
+bool Step_Over_End_Quote(CompileContext& ctx, const char* statement) {
+  if (Current_Char(ctx) != '"') {
+    Report_Error(ctx, Error_Code::End_Quote_Missing, statement);
+    return false;
+  }
+  Step_Over(ctx);
+  return true;
+}
+
 }  // namespace
 
 void Output_Item_Loop(CompileContext& ctx, const OutputStatement& s) {
@@ -115,6 +125,8 @@ void Output_Item_Loop(CompileContext& ctx, const OutputStatement& s) {
       shared();
       return Cstr_Modifier(ctx, no_test);
     }
+    if (s.graphic)
+      if (const auto item = Graphic_Lcd_Item(ctx, c, word, alpha)) return *item;
     if (c == 'C' && word == "CLS") {
       shared();
       Read_Word(ctx);
@@ -132,8 +144,7 @@ void Output_Item_Loop(CompileContext& ctx, const OutputStatement& s) {
     }
     if (c == '"') {
       String_Literal_Item(ctx, s.sink.byte_routine);
-      if (Current_Char(ctx) == '"') Step_Over(ctx);
-      return true;
+      return Step_Over_End_Quote(ctx, s.word);
     }
     if (c == 'S' && alpha == "STR") {
       shared();
@@ -181,8 +192,7 @@ void Serout_Item_Loop(CompileContext& ctx, const OutputSink& sink, const Timeout
     }
     if (c == '"') {
       Serout_String_Literal_Item(ctx, test, sink.byte_routine);
-      if (Current_Char(ctx) == '"') Step_Over(ctx);
-      return true;
+      return Step_Over_End_Quote(ctx, "SEROUT");
     }
     if (c == 'S' && alpha == "STR") return Serout_Str_Item(ctx, test);
     if (c == 'S' || c == 'H' || c == 'B' || c == 'D')

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "statements/text_io/item_list.h"
@@ -72,13 +73,21 @@ bool Load_Cursor_Column(CompileContext& ctx);
 // ---- the item loop ----------------------------------------------------------------
 
 struct OutputStatement {
+  const char* word = "PRINT";  // the statement, for its messages
   OutputSink sink;
   std::string cursor_routine = "LCD@crs";
   bool lcd_refusals = true;   // INVERSE, FONT, XOR and OR are refused
   bool pp3_for_dec = false;   // PP3 declared before DEC, "@" and "#"
   bool pp3_for_idec = false;  // and before IDEC and ISDEC
   bool bracketed = false;     // the items stand in "[" and "]"
+  bool graphic = false;       // graphic PRINT: its own CLS, AT, effects and FONT
 };
+
+// Graphic PRINT's own items (CLS, AT, INVERSE, XOR, OR, FONT), the scan on
+// the item's first character c, with the words read there: the item's
+// result, or empty when the word is none of them.
+std::optional<bool> Graphic_Lcd_Item(CompileContext& ctx, char c, const std::string& word,
+                                     const std::string& alpha);
 
 // Runs the items after the statement word (or the "[") to the end of the
 // statement (or the "]").

@@ -26,22 +26,15 @@ void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
   for (const char* n : names) Declare_System_Variable(ctx, n);
 }
 
-// The graphic LCD statements are not built yet: say so rather than drop
-// the statement.
-bool graphic_lcd_refused(CompileContext& ctx, const char* statement) {
-  if (ctx.settings.Lcd_Type != 1) return false;
-  Report_Error(ctx, Message::Graphic_Lcd_Not_Supported_Compiler_Yet, {std::string(statement)});
-  return true;
-}
-
 bool usart_missing(CompileContext& ctx) {
   if (ctx.dev.Onboard_Uart != 0) return false;
   Report_Error_Code(ctx, Error_Code::No_Usart);
   return true;
 }
 
-OutputStatement serial_statement(uint8_t mask, const std::string& byte_routine) {
+OutputStatement serial_statement(const char* word, uint8_t mask, const std::string& byte_routine) {
   OutputStatement s;
+  s.word = word;
   s.sink = {mask, byte_routine};
   s.cursor_routine = "curs@";
   s.lcd_refusals = false;
@@ -57,7 +50,7 @@ void Print_Statement(CompileContext& ctx) {
     Report_Error(ctx, Message::Not_Enough_Pins_Lcd_Device);
     return;
   }
-  if (graphic_lcd_refused(ctx, "PRINT")) return;
+  if (ctx.settings.Lcd_Type == 1) return Print_Graphic_Lcd(ctx);
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H", "PP4"});
   ctx.requests.Need_PRINT = 1;
   Output_Item_Loop(ctx, OutputStatement{});
@@ -65,7 +58,7 @@ void Print_Statement(CompileContext& ctx) {
 
 void Cls_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (graphic_lcd_refused(ctx, "CLS")) return;
+  if (ctx.settings.Lcd_Type == 1) return Glcd_Cls_Statement(ctx);
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H"});
   ctx.requests.Need_PRINT = 1;
   if (ctx.dev.Device_Core == 12) {
@@ -87,7 +80,7 @@ void Cls_Statement(CompileContext& ctx) {
 
 void Cursor_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (graphic_lcd_refused(ctx, "CURSOR")) return;
+  if (ctx.settings.Lcd_Type == 1) return Glcd_Cursor_Statement(ctx);
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "GEN", "PP5", "PP3", "PP3H"});
   if (ctx.settings.Lcd_Lines <= 2) declare(ctx, {"PP1", "PP1H", "PP2", "PP2H", "PP6H"});
   Peek_Nonblank_Char(ctx);
@@ -114,7 +107,7 @@ void Rsout_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   declare(ctx, {"GPR", "BPF", "BPFH", "PP0", "PP0H", "PP1", "PP1H"});
   ctx.requests.Need_RSOUT = 1;
-  OutputStatement s = serial_statement(64, "Rsout");
+  OutputStatement s = serial_statement("RSOUT", 64, "Rsout");
   s.pp3_for_idec = true;
   Output_Item_Loop(ctx, s);
 }
@@ -124,7 +117,7 @@ void Hrsout_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3H", "PP4"});
   ctx.requests.Need_HRSOUT = 1;
-  Output_Item_Loop(ctx, serial_statement(4, "HRsout"));
+  Output_Item_Loop(ctx, serial_statement("HRSOUT", 4, "HRsout"));
 }
 
 void Hserout_Statement(CompileContext& ctx) {
@@ -133,7 +126,7 @@ void Hserout_Statement(CompileContext& ctx) {
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP4"});
   ctx.requests.Need_HRSOUT = 1;
   if (!Expect_Open_Bracket(ctx)) return;
-  OutputStatement s = serial_statement(4, "HRsout");
+  OutputStatement s = serial_statement("HSEROUT", 4, "HRsout");
   s.bracketed = true;
   Output_Item_Loop(ctx, s);
 }

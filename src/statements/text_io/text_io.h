@@ -29,6 +29,11 @@ void Cursor_Statement(CompileContext& ctx);
 enum class PlotMode : uint8_t { Unplot, Plot };  // clear or set the pixel
 void Plot_Statement(CompileContext& ctx, PlotMode mode);
 void Lcdwrite_Statement(CompileContext& ctx);
+// The graphic forms that PRINT, CLS and CURSOR hand over to when the LCD
+// is graphic.
+void Print_Graphic_Lcd(CompileContext& ctx);
+void Glcd_Cls_Statement(CompileContext& ctx);
+void Glcd_Cursor_Statement(CompileContext& ctx);
 // One number conversion of CHR$: DEC, HEX or BIN ('D', 'H', 'B'), signed
 // or not, with its optional digit count and its value, the scan on the
 // word; sent into memory (channel mask 2, with bit 0 for an array above

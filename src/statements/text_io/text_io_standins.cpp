@@ -1,4 +1,4 @@
-// Stand-ins until the graphic LCD and the 12-bit PRINT and RSOUT land: each
+// Stand-ins until the 12-bit PRINT and RSOUT land: each
 // reports that its statement or function is not supported yet. Replace them
 // with the real generators.
 #include "state/diagnostics.h"
@@ -8,12 +8,5 @@ namespace kestra {
 
 void Print_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
 void Rsout_Statement_12(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-void Plot_Statement(CompileContext& ctx, PlotMode) { Report_Statement_Not_Supported_Yet(ctx); }
-void Lcdwrite_Statement(CompileContext& ctx) { Report_Statement_Not_Supported_Yet(ctx); }
-
-void Pixel_Function(CompileContext& ctx, const Operand&) { Report_Not_Supported_Yet(ctx, "PIXEL"); }
-void Lcdread_Function(CompileContext& ctx, const Operand&) {
-  Report_Not_Supported_Yet(ctx, "LCDREAD");
-}
 
 }  // namespace kestra

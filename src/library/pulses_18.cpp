@@ -1,0 +1,373 @@
+// Routines of the 16-bit library that time or drive one pin: HPWM, BUTTON,
+// PWM, POT, PULSIN, PULSOUT, RCIN and their edge wait. The pin comes as
+// its descriptor (GEN, GENL the port's address, GENH the mask); a pin
+// number's entry makes it with p@gen first. The TRIS register lies 18
+// above the port. Every timed loop takes the same cycles on every path.
+#include <string>
+
+#include "front_end/operand_lookup.h"
+#include "library/writer_18.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+
+namespace kestra {
+
+namespace {
+
+void pin_number_entry(Writer18& w, const std::string& label) { w.entry(label, "call p@gen"); }
+
+// FSR0 := the port.
+void point_at_port(Writer18& w) {
+  w.ins("movff GENL," + w.reg("FSR0H"));
+  w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
+}
+
+// The pin made an input, FSR0 back at the port, PP1 := 0 for a high level
+// in PP0 bit 0, else the mask: fl@st flips it to the level it waits on.
+void input_and_level(Writer18& w, const std::string& label) {
+  const std::string pp1 = w.reg("PP1");
+  w.entry(label, "movff GENL," + w.reg("FSR0H"));
+  w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("call i@bi");
+  w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
+  w.ins("clrf " + pp1);
+  w.ins("btfss " + w.reg("PP0") + ",0");
+  w.ins("movwf " + pp1);
+}
+
+}  // namespace
+
+// Channel in W (1: CCP1, any other: CCP2 where the device has it), duty in
+// GEN, frequency in PP1:PP1H. Timer 2's prescaler from A / frequency, the
+// period count from B / prescale / frequency, held within 1 to 256 so that
+// PR2 is what the timer can do; the duty is period x duty / 64 in ten bits.
+void Write_h_pwm_18(Writer18& w) {
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1"),
+                    pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"), pp2h = w.reg("PP2H"),
+                    pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"), pp4h = w.reg("PP4H"),
+                    gen = w.reg("GEN");
+  const std::string t2con = w.address_of("T2CON"), pr2 = w.address_of("PR2");
+  const uint64_t hz = uint64_t(w.ctx.dev.Xtal_Mhz) * 1000000u;
+  const uint32_t a = uint32_t(hz >> 10), b = uint32_t(hz >> 2);
+  std::string ccp2con = "CCP2CON";
+  const bool two = Find_Variable(w.ctx, false, ccp2con).has_value();
+  w.entry("h@pwm", "movwf " + pp4h);
+  w.ins("movlw " + std::to_string(a & 255));
+  w.ins("movwf " + pp0);
+  w.ins("movlw " + std::to_string((a >> 8) & 255));
+  w.ins("movwf " + pp0h);
+  w.ins("call d@vd");
+  // A quotient past 255 divides by 16 too.
+  w.ins("movf " + pp0h + ",f");
+  w.ins("skpz");
+  w.ins("movlw 255");
+  w.ins("bcf " + t2con + ",T2CKPS0");
+  w.ins("iorlw 0");
+  w.ins("skpz");
+  w.ins("bsf " + t2con + ",T2CKPS0");
+  w.ins("bcf " + t2con + ",T2CKPS1");
+  w.ins("addlw 252");
+  w.ins("skpnc");
+  w.ins("bsf " + t2con + ",T2CKPS1");
+  w.ins("movlw " + std::to_string(b & 255));
+  w.ins("movwf " + pp0);
+  w.ins("movlw " + std::to_string((b >> 8) & 255));
+  w.ins("movwf " + pp0h);
+  w.ins("movlw " + std::to_string((b >> 16) & 255));
+  w.ins("movwf " + pp2);
+  w.ins("clrf " + pp2h);
+  w.ins("btfsc " + t2con + ",T2CKPS0");
+  w.ins("call hpw@2s");
+  w.ins("btfsc " + t2con + ",T2CKPS1");
+  w.ins("call hpw@2s");
+  // Period count P: 256 at most (a quotient past 16 bits too), 1 at least.
+  w.ins("movf " + pp1h + ",f");
+  w.ins("bnz hpw@dv");
+  w.ins("movfw " + pp1);
+  w.ins("subwf " + pp2 + ",w");
+  w.ins("bnc hpw@dv");
+  w.entry("hpw@mx", "clrf " + pp0);
+  w.ins("movlw 1");
+  w.ins("movwf " + pp0h);
+  w.ins("bra hpw@pr");
+  w.entry("hpw@dv", "call d@vd2");
+  w.ins("movf " + pp0h + ",f");
+  w.ins("bnz hpw@mx");
+  w.entry("hpw@pr", "movfw " + pp0);
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpnz");
+  w.ins("incf " + pp0 + ",f");
+  w.ins("decf " + pp0 + ",w");
+  w.ins("movwf " + pr2);
+  w.ins("movff " + pp0 + "," + pp1);
+  w.ins("movff " + pp0h + "," + pp1h);
+  // Duty 255 multiplies by 65535: full on.
+  w.ins("movfw " + gen);
+  w.ins("movwf " + pp3);
+  w.ins("movwf " + pp3h);
+  w.ins("infsnz " + gen + ",w");
+  w.ins("bra $ + 4");
+  w.ins("clrf " + pp3h);
+  w.ins("call m@py");
+  w.ins("movfw " + pp2h);
+  if (two) {
+    w.ins("dcfsnz " + pp4h + ",f");
+    w.ins("bra $ + 4");
+    w.ins("bra hpw@sk1");
+  }
+  auto channel = [&](const char* ccprl, const char* ccpcon, const std::string& port, uint32_t bit) {
+    const std::string con = w.address_of(ccpcon);
+    w.ins("movwf " + w.address_of(ccprl));
+    w.ins("movlw 12");
+    w.ins("movwf " + con);
+    w.ins("btfsc " + pp2 + ",7");
+    w.ins("bsf " + con + ",5");
+    w.ins("btfsc PP2,6");
+    w.ins("bsf " + con + ",4");
+    w.ins("bcf " + port + " + 0x12," + std::to_string(bit));
+  };
+  const auto& s = w.ctx.settings;
+  channel("CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit);
+  w.entry("hpw@on", "bsf " + t2con + ",TMR2ON");
+  w.ins("goto i@nt");
+  w.label("hpw@sk1");
+  if (two) {
+    channel("CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
+    w.ins("bra hpw@on");
+  }
+  // PP2:PP0H:PP0 shifted right twice (hpw@2s) or once (hpw@2l).
+  w.entry("hpw@2s", "rcall hpw@2l");
+  w.entry("hpw@2l", "clrc");
+  w.ins("rrcf " + pp2 + ",f");
+  w.ins("rrcf " + pp0h + ",f");
+  w.ins("rrcf " + pp0 + ",f");
+  w.ins("return");
+}
+
+// W = the workspace; the pin's descriptor; PP6 bit 0 the pressed level,
+// PP5 the delay, PP5H the rate, PP6H bit 0 the target. W = the new
+// workspace, carry = target on a reported press, its complement otherwise.
+void Write_but_n_18(Writer18& w) {
+  const std::string gen = w.reg("GEN"), genh = w.reg("GENH"), indf0 = w.reg("INDF0"),
+                    fsr0l = w.reg("FSR0L"), pp2 = w.reg("PP2"), pp5 = w.reg("PP5"),
+                    pp6h = w.reg("PP6H");
+  const uint32_t delay = w.ctx.settings.Button_Delay;
+  w.entry("but@n", "movwf " + pp2);
+  w.ins("movff GENL," + w.reg("FSR0H"));
+  w.ins("movlw 18");
+  w.ins("addwf " + gen + ",w");
+  w.ins("movwf " + fsr0l);
+  w.ins("movfw " + genh);
+  w.ins("iorwf " + indf0 + ",f");
+  w.ins("movff " + gen + "," + fsr0l);
+  w.ins("andwf " + indf0 + ",w");
+  w.ins("btfss " + w.reg("PP6") + ",0");
+  w.ins("xorwf " + genh + ",w");
+  w.ins("bz bt@up");
+  w.ins("movf " + pp2 + ",f");
+  w.ins("bnz bt@rp");
+  // A new press: delay 0 reports at once and never repeats.
+  w.ins("movlw 255");
+  w.ins("addwf " + pp5 + ",w");
+  w.ins("bnc bt@dn");
+  if (delay > 255) {
+    w.ins("movlw " + std::to_string(delay >> 8));
+    w.ins("movwf " + w.reg("PP1H"));
+    w.ins("movlw " + std::to_string(delay & 255));
+    w.ins("call dly@w");
+  } else {
+    w.ins("movlw " + std::to_string(delay));
+    w.ins("call dl@ms");
+  }
+  w.ins("movfw " + pp5);
+  w.ins("bra bt@dn");
+  // Held: 255 never repeats; else count down to the next repeat.
+  w.entry("bt@rp", "movlw 255");
+  w.ins("cpfslt " + pp2);
+  w.ins("bra bt@up");
+  w.ins("decf " + pp2 + ",w");
+  w.ins("bnz bt@up");
+  w.ins("movfw " + w.reg("PP5H"));
+  w.ins("bra bt@dn");
+  w.entry("bt@up", "comf " + pp6h + ",f");
+  w.entry("bt@dn", "rrcf " + pp6h + ",f");
+  w.ins("goto i@nt");
+}
+
+void Write_pwm_n_18(Writer18& w) { pin_number_entry(w, "pwm@n"); }
+
+// PP0:PP0H cycles of 256 passes, the pin high in PP1 of each 256 (a
+// first-order modulator in PP1H); the pin an input afterwards.
+void Write_pwm_18(Writer18& w) {
+  const std::string genh = w.reg("GENH"), indf0 = w.reg("INDF0"), pp0 = w.reg("PP0"),
+                    pp0h = w.reg("PP0H"), pp1h = w.reg("PP1H"), pp2 = w.reg("PP2");
+  w.entry("pwm", "movf " + pp0 + ",w");
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpnz");
+  w.ins("goto i@nt");
+  w.ins("call n@gt");
+  w.ins("clrf " + pp1h);
+  w.ins("clrf " + pp2);
+  point_at_port(w);
+  w.ins("comf " + genh + ",w");
+  w.ins("call o@bi");
+  w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
+  w.entry("pwmloop", "call i@nt3");
+  w.ins("movfw " + w.reg("PP1"));
+  w.ins("addwf " + pp1h + ",f");
+  w.ins("movfw " + indf0);
+  w.ins("iorwf " + genh + ",w");
+  w.ins("skpc");
+  w.ins("xorwf " + genh + ",w");
+  w.ins("movwf " + indf0);
+  w.ins("incf " + pp2 + ",f");
+  w.ins("skpnz");
+  w.ins("incf " + pp0 + ",f");
+  w.ins("skpnz");
+  w.ins("incfsz " + pp0h + ",f");
+  w.ins("bra pwmloop");
+  w.ins("movfw " + genh);
+  w.ins("goto i@bi");
+}
+
+void Write_potn_18(Writer18& w) { pin_number_entry(w, "potn"); }
+
+// The capacitor charged high for 10 ms, then discharged in short low
+// pulses; each pass in which the pin still reads high adds PP2 to PP0:PP0H.
+// W = PP0H, held at 255.
+void Write_pot_18(Writer18& w) {
+  const std::string genh = w.reg("GENH"), indf0 = w.reg("INDF0"), indf1 = w.reg("INDF1"),
+                    pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  w.label("pot");
+  point_at_port(w);
+  w.ins("movfw " + genh);
+  w.ins("call b@hi");
+  w.ins("movlw 10");
+  w.ins("call dl@ms");
+  w.ins("movfw " + genh);
+  w.ins("iorwf " + indf0 + ",f");
+  w.ins("movff GENL," + w.reg("FSR1H"));
+  w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR1L"));
+  w.ins("xorwf " + indf1 + ",f");
+  w.ins("clrf " + pp0);
+  w.ins("clrf " + pp0h);
+  w.entry("pt@lp", "movfw " + genh);
+  w.ins("xorwf " + indf0 + ",f");
+  w.ins(w.fill());
+  if (xtal > 7) w.ins("bra $ + 2");
+  if (xtal == 10) w.ins("nop");
+  if (xtal > 11) w.ins("bra $ + 2");
+  if (xtal > 15) w.ins("bra $ + 2");
+  if (xtal > 19) w.ins("bra $ + 2");
+  if (xtal > 24) w.ins("bra $ + 2");
+  for (int i = 0; i < 2 && xtal > 31; ++i) w.ins("bra $ + 2");
+  for (int i = 0; i < 2 && xtal == 40; ++i) w.ins("bra $ + 2");
+  w.ins("xorwf " + indf0 + ",f");
+  w.ins("andwf " + indf1 + ",w");
+  w.ins("bz pt@ex");
+  w.ins("movfw " + w.reg("PP2"));
+  w.ins("addwf " + pp0 + ",f");
+  w.ins("skpnc");
+  w.ins("incfsz " + pp0h + ",f");
+  w.ins("bra pt@lp");
+  w.ins("decf " + pp0h + ",f");
+  w.entry("pt@ex", "movfw " + pp0h);
+  w.ins("goto i@nt");
+}
+
+void Write_p_inn_18(Writer18& w) { pin_number_entry(w, "p@inn"); }
+
+// Waits out a pulse under way and the idle level, then counts the pulse.
+void Write_p_in_18(Writer18& w) {
+  input_and_level(w, "p@in");
+  for (int i = 0; i < 2; ++i) {
+    w.ins("call fl@st");
+    w.ins("skpnz");
+    w.ins("goto i@nt");
+  }
+  w.ins("call fl@st");
+  w.ins("goto i@nt");
+}
+
+void Write_p_outn_18(Writer18& w) { pin_number_entry(w, "p@outn"); }
+
+// The pin an output, inverted for PP0:PP0H x 10 cycles, then back.
+void Write_p_out_18(Writer18& w) {
+  const std::string genh = w.reg("GENH"), indf0 = w.reg("INDF0"), pp0 = w.reg("PP0"),
+                    pp0h = w.reg("PP0H");
+  w.label("p@out");
+  point_at_port(w);
+  w.ins("comf " + genh + ",w");
+  w.ins("call o@bi");
+  w.ins("movf " + pp0 + ",w");
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpnz");
+  w.ins("goto i@nt");
+  w.ins("call n@gt");
+  w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
+  w.ins("movfw " + genh);
+  w.ins("xorwf " + indf0 + ",f");
+  w.ins(w.fill());
+  w.ins("bra $ + 2");
+  w.ins("bra $ + 2");
+  w.ins("incf " + pp0 + ",f");
+  w.ins("skpnz");
+  w.ins("incf " + pp0h + ",f");
+  w.ins("bnz $ - 12");
+  w.ins("xorwf " + indf0 + ",f");
+  w.ins("goto i@nt");
+}
+
+void Write_rc_inn_18(Writer18& w) { pin_number_entry(w, "rc@inn"); }
+
+// Counts while the pin stays at the level in PP0 bit 0.
+void Write_rc_in_18(Writer18& w) {
+  input_and_level(w, "rc@in");
+  w.ins("call fl@st");
+  w.ins("goto i@nt");
+}
+
+// FSR0 = the port, GENH = the mask, PP1 = the level last waited on.
+// Counts passes of 10 cycles in PP0:PP0H until the pin leaves the other
+// level: Z clear and the passes + 1 then; Z set and 0 on time-out, after
+// 65535 passes, or PULSIN_MAXIMUM - 1 (one at least).
+void Write_fl_st_18(Writer18& w) {
+  const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
+                    pp1 = w.reg("PP1");
+  const Pulse_Limit limit = Pulse_Limit_Of(w.ctx.settings.Pulsin_Maximum);
+  w.entry("fl@st", "movfw " + genh);
+  w.ins("xorwf " + pp1 + ",f");
+  if (!limit.limited) {
+    w.ins("movlw 1");
+    w.ins("movwf " + pp0);
+    w.ins("clrf " + pp0h);
+  } else {
+    w.ins("movlw " + std::to_string(limit.start & 255));
+    w.ins("movwf " + pp0);
+    w.ins("movlw " + std::to_string(limit.start >> 8));
+    w.ins("movwf " + pp0h);
+  }
+  w.ins("movfw " + w.reg("INDF0"));
+  w.ins("andwf " + genh + ",w");
+  w.ins("xorwf " + pp1 + ",w");
+  w.ins("skpz");
+  w.ins(limit.limited ? "bra fl@ex" : "return");
+  w.ins("incf " + pp0 + ",f");
+  w.ins("skpnz");
+  w.ins("incf " + pp0h + ",f");
+  w.ins("bnz $ - 16");
+  w.ins("return");
+  if (!limit.limited) return;
+  // T + 1 added back: the count of passes + 1.
+  w.entry("fl@ex", "movlw " + std::to_string(limit.add_back & 255));
+  w.ins("addwf " + pp0 + ",f");
+  w.ins("movlw " + std::to_string(limit.add_back >> 8));
+  w.ins("addwfc " + pp0h + ",f");
+  w.ins("bcf " + w.reg("STATUS") + ",2");
+  w.ins("return");
+}
+
+}  // namespace kestra
