@@ -12,23 +12,34 @@ namespace {
 
 using Row = RoutineBlock<Writer12>;
 
+#define KESTRA_WRITER_12(entry) Write_t_##entry##_12
+// The byte entry clears PP0H, the word entry PP1H, the base entry stores
+// the right operand in PP1.
+#define KESTRA_USES_12(width) KESTRA_USES_12_##width
+#define KESTRA_USES_12_b "PP0H"
+#define KESTRA_USES_12_w "PP1H"
+#define KESTRA_USES_12_ "PP1"
+
 // label, selected by, writer, requests, falls into, requested along with it,
 // the system variables its text names
 constexpr Row kOrder[] = {
     // Trig, compares, bit arrays, array addresses.
-    {"cos", "COS", nullptr, {"SIN"}, "SIN"},
-    {"sin", "SIN"},
-    KESTRA_COMPARE_FAMILY,
-    {"t@st", "t_st", nullptr, {"FIN"}},
-    {"a@bit", "a_bit", nullptr, {"CONV_BIT", "FIN"}},
-    {"c2@fb", "c2_fb", nullptr, {"FIN"}},
-    {"find@address", "find_address", nullptr, {"FIN"}},
+    {"cos", "COS", Write_cos_12, {"SIN"}, "SIN", {}, "PP0"},
+    {"sin", "SIN", Write_sin_12, {}, {}, {}, "PP0 PP0H"},
+    KESTRA_COMPARE_FAMILY_USING(KESTRA_WRITER_12, KESTRA_USES_12),
+    {"t@st", "t_st", Write_t_st_12, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP4"},
+    {"a@bit", "a_bit", Write_a_bit_12, {"CONV_BIT", "FIN"}, {}, {}, "PP0 PP0H PP4"},
+    {"c2@fb", "c2_fb", Write_c2_fb_12, {"FIN"}, {}, {}, "PP0 PP4"},
+    {"find@address", "find_address", Write_find_address_12, {"FIN"}, {}, {}, "PP4"},
     // Keypad, counter, GOSUB, button.
-    {"inkey", "KEYPAD", nullptr, {"FIN"}},
-    {"c@ntn", "COUNTER", nullptr, {"c_nt", "c_pin"}, "c_nt"},
-    {"c@nt", "c_nt", nullptr, {"FIN", "MULTIPLY", "i_bi"}},
+    {"inkey", "KEYPAD", Write_inkey_12, {"FIN"}, {}, {}, "PP0"},
+    {"c@ntn", "COUNTER", Write_c_ntn_12, {"c_nt", "c_pin"}, "c_nt"},
+    {"c@nt", "c_nt", Write_c_nt_12, {"FIN", "MULTIPLY", "i_bi"}, {}, {},
+     "GENH PP0 PP1 PP1H PP2 PP2H PP3 PP3H"},
     {"go@sub", "go_sub", Write_go_sub_12, {"FIN"}, {}, {}, "PP4 S@ST S@STP"},
-    {"but@n", "BUTTON", nullptr, {"FIN", "DELAYMS", "i_bi"}},
+    // The debounce pause calls dlus@w itself: dl@ms would be a third level.
+    {"but@n", "BUTTON", Write_but_n_12, {"FIN", "DELAYUS", "i_bi"}, {}, {},
+     "GEN GENH PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H"},
     // Software I2C.
     {"businb", "BUSINB", Write_businb_12, {"BUSIN"}, {}, {}, "BPF"},
     {"busin", "BUSIN", Write_busin_12, {"FIN", "BUSOUT"}, {}, {}, "BPF PP1 PP1H"},
@@ -102,17 +113,20 @@ constexpr Row kOrder[] = {
     {"c@bt", "CONV_BIT", Write_c_bt_12, {}, {}, {}, "PP4"},
     // Digits, division, multiplication, reversal, shifts, negation, the
     // lookup jump.
-    {"dig", "DIG", nullptr, {"DIVIDE", "FIN"}},
-    {"dv@32", "DIV32", nullptr, {"dv_32w"}, "dv_32w"},
-    {"dv@32w", "dv_32w", nullptr, {"DIVIDE"}},
-    {"d@vd", "DIVIDE", nullptr, {"FIN"}},
-    {"m@py", "MULTIPLY", nullptr, {"FIN"}},
-    {"r@bs", "REVERSE", nullptr, {"FIN"}},
-    {"l@sh", "LEFTSHIFT", nullptr, {"FIN"}},
-    {"r@sh", "RIGHTSHIFT", nullptr, {"FIN"}},
-    {"n@gt", "NEGATE", nullptr, {"i_pp0"}, "i_pp0"},
-    {"i@pp0", "i_pp0"},
-    {"v@g", "v_g", nullptr, {"FIN"}},
+    {"dig", "DIG", Write_dig_12, {"DIVIDE", "FIN"}, {}, {}, "PP1 PP1H PP3H"},
+    {"dv@32", "DIV32", Write_dv_32_12, {"dv_32w"}, "dv_32w", {}, "PP1H"},
+    // dv@32p jumps into d@vd2, past d@vd's first two lines.
+    {"dv@32w", "dv_32w", Write_dv_32w_12, {"DIVIDE"}, "DIVIDE", {},
+     "PP0 PP0H PP1 PP2 PP2H PP3"},
+    {"d@vd", "DIVIDE", Write_d_vd_12, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP2 PP2H PP3"},
+    {"m@py", "MULTIPLY", Write_m_py_12, {"FIN"}, {}, {},
+     "PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4"},
+    {"r@bs", "REVERSE", Write_r_bs_12, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP4"},
+    {"l@sh", "LEFTSHIFT", Write_l_sh_12, {"FIN"}, {}, {}, "PP0 PP0H PP2"},
+    {"r@sh", "RIGHTSHIFT", Write_r_sh_12, {"FIN"}, {}, {}, "PP0 PP0H PP2"},
+    {"n@gt", "NEGATE", Write_n_gt_12, {"i_pp0"}, "i_pp0", {}, "PP0 PP0H"},
+    {"i@pp0", "i_pp0", Write_i_pp0_12, {}, {}, {}, "PP0 PP0H"},
+    {"v@g", "v_g", Write_v_g_12, {"FIN"}, {}, {}, "PP4"},
     // HIGH, LOW, INPUT, OUTPUT and their bit routines; the generators
     // request c@pin, which stands earlier, along with each entry.
     {"high@n", "high_n", Write_high_n_12, {"c_pin", "b_hi"}, "b_hi", {"c_pin"}},

@@ -166,6 +166,43 @@ void Write_max_min_12(Writer12& w);
 void Write_sq_r_12(Writer12& w);
 void Write_sqr_w_12(Writer12& w);
 
+// ---- trig_compare_12.cpp ------------------------------------------------------------
+void Write_cos_12(Writer12& w);
+void Write_sin_12(Writer12& w);
+#define KESTRA_COMPARE_DECLARATIONS_12(r)  \
+  void Write_t_##r##b_12(Writer12& w);     \
+  void Write_t_##r##w_12(Writer12& w);     \
+  void Write_t_##r##_12(Writer12& w);
+KESTRA_COMPARE_DECLARATIONS_12(e)
+KESTRA_COMPARE_DECLARATIONS_12(ge)
+KESTRA_COMPARE_DECLARATIONS_12(gt)
+KESTRA_COMPARE_DECLARATIONS_12(le)
+KESTRA_COMPARE_DECLARATIONS_12(lt)
+#undef KESTRA_COMPARE_DECLARATIONS_12
+void Write_t_st_12(Writer12& w);
+void Write_a_bit_12(Writer12& w);
+void Write_c2_fb_12(Writer12& w);
+void Write_find_address_12(Writer12& w);
+
+// ---- keypad_counter_12.cpp -----------------------------------------------------------
+void Write_inkey_12(Writer12& w);
+void Write_c_ntn_12(Writer12& w);
+void Write_c_nt_12(Writer12& w);
+void Write_but_n_12(Writer12& w);
+
+// ---- arithmetic_12.cpp ----------------------------------------------------------------
+void Write_dig_12(Writer12& w);
+void Write_dv_32_12(Writer12& w);
+void Write_dv_32w_12(Writer12& w);
+void Write_d_vd_12(Writer12& w);
+void Write_m_py_12(Writer12& w);
+void Write_r_bs_12(Writer12& w);
+void Write_l_sh_12(Writer12& w);
+void Write_r_sh_12(Writer12& w);
+void Write_n_gt_12(Writer12& w);
+void Write_i_pp0_12(Writer12& w);
+void Write_v_g_12(Writer12& w);
+
 // ---- gosub_12.cpp ---------------------------------------------------------------------------
 void Write_go_sub_12(Writer12& w);
 

@@ -144,7 +144,53 @@ Unit::Unit(const UnitProperties& properties) : properties_(properties) {
 
 const Row& Unit::member(const Operation_Key& key) const { return members_[Key_Index(key)]; }
 
+namespace {
+
+using Flag = uint8_t LibraryRequestFlags::*;
+
+// The routines that work on 32-bit and FLOAT values.
+constexpr Flag kWideRoutines[] = {
+    &LibraryRequestFlags::Need_LONG_MULTIPLY, &LibraryRequestFlags::Need_LONG_DIVIDE,
+    &LibraryRequestFlags::Need_LONG_MODULUS,  &LibraryRequestFlags::Need_REVERSE32,
+    &LibraryRequestFlags::Need_LEFTSHIFT32,   &LibraryRequestFlags::Need_RIGHTSHIFT32,
+    &LibraryRequestFlags::Need_NEGATE32,      &LibraryRequestFlags::Need_ABS32,
+    &LibraryRequestFlags::Need_DIG32,         &LibraryRequestFlags::Need_sqr_32,
+    &LibraryRequestFlags::Need_FP_ADD,        &LibraryRequestFlags::Need_FP_SUB,
+    &LibraryRequestFlags::Need_FP_MULTIPLY,   &LibraryRequestFlags::Need_FP_DIVIDE,
+    &LibraryRequestFlags::Need_BYTE_TO_FLOAT, &LibraryRequestFlags::Need_WORD_TO_FLOAT,
+    &LibraryRequestFlags::Need_DWORD_TO_FLOAT, &LibraryRequestFlags::Need_FLOAT_TO_DWORD,
+    &LibraryRequestFlags::Need_TANEB_32,      &LibraryRequestFlags::Need_TAEQB_32,
+    &LibraryRequestFlags::Need_TAGEB_32,      &LibraryRequestFlags::Need_TALEB_32,
+    &LibraryRequestFlags::Need_TAGTB_32,      &LibraryRequestFlags::Need_TALTB_32,
+};
+
+void run_member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
+                const Operand& left, const Operand& right, const Operand& dest);
+
+}  // namespace
+
+// A core without 32-bit values has no library routine for them either: a
+// member (a 32-bit constant among its operands) that would call one is
+// refused, and the request taken back.
 void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
+                const Operand& left, const Operand& right, const Operand& dest) {
+  if (Core_Target(ctx).dword_and_float || ctx.expr.Member_Depth > 0)
+    return run_member(ctx, unit, key, left, right, dest);
+  bool before[std::size(kWideRoutines)];
+  for (size_t i = 0; i < std::size(kWideRoutines); ++i) before[i] = ctx.requests.*kWideRoutines[i];
+  run_member(ctx, unit, key, left, right, dest);
+  bool wide = false;
+  for (size_t i = 0; i < std::size(kWideRoutines); ++i)
+    if (ctx.requests.*kWideRoutines[i] && !before[i]) {
+      ctx.requests.*kWideRoutines[i] = 0;
+      wide = true;
+    }
+  if (wide) Report_Error(ctx, Message::Unrecognised_Unsupported_Expression_Type);
+}
+
+namespace {
+
+void run_member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
                 const Operand& left, const Operand& right, const Operand& dest) {
   const UnitProperties& p = unit.properties();
   const Row& row = unit.member(key);
@@ -192,6 +238,8 @@ void Run_Member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
       return;
   }
 }
+
+}  // namespace
 
 const Routine_Call* Routine_For(const UnitProperties& p, const Operation_Key& key, const Operand& l,
                            const Operand& r) {

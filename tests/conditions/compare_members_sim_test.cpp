@@ -5,7 +5,7 @@
 // in W; UNTIL: jump when true), and check each outcome against a model
 // written here. On the 16F877A and the 18F452 the operands lie in banks 0
 // to 3, left and right in different banks or the same one, one layout per
-// program.
+// program; on the 16F505 (no DWORD) in banks 1 to 3.
 //
 // Each case stores its outcome and compares it with the model's; a
 // mismatch leaves the case number in BAD, and RUNS counts the cases run.
@@ -186,6 +186,8 @@ struct Device {
   std::vector<uint32_t> bank_base;  // where the test's operands may go
   size_t program_weight;  // what one program holds, in case weights
   Budget budget;
+  bool dwords = true;            // the core has DWORD variables
+  uint32_t right_offset = 0x10;  // of the right operands from their bank's base
 };
 
 const Device& device_16f877a() {
@@ -198,6 +200,12 @@ const Device& device_18f452() {
 }
 const Device& device_16f84() {
   static const Device d{"16F84", {0x38}, 55, {2, 1, 1}};
+  return d;
+}
+// 12-bit core: no DWORD; the operands in the 16-byte windows of banks 1
+// to 3, left and right 8 bytes apart.
+const Device& device_16f505() {
+  static const Device d{"16F505", {0x30, 0x50, 0x70}, 36, {2, 1, 1}, false, 8};
   return d;
 }
 
@@ -232,15 +240,17 @@ std::string program(const Device& dev, const std::vector<Case>& cases, size_t la
   static const std::pair<int, int> kLayouts[] = {{1, 2}, {2, 3}, {3, 0}, {0, 1}, {2, 2}, {3, 1}};
   const auto [lb, rb] = kLayouts[layout % 6];
   const uint32_t lbase = dev.bank_base[size_t(lb) % dev.bank_base.size()];
-  uint32_t rbase = dev.bank_base[size_t(rb) % dev.bank_base.size()] + 0x10;
+  uint32_t rbase = dev.bank_base[size_t(rb) % dev.bank_base.size()] + dev.right_offset;
   char buf[64];
   auto dim = [&](const char* name, const char* type, uint32_t at) {
     std::snprintf(buf, sizeof buf, "DIM %s AS %s AT $%X\n", name, type, at);
     s << buf;
   };
-  dim("AAB", "BYTE", lbase), dim("AAW", "WORD", lbase + 1), dim("AAD", "DWORD", lbase + 3);
+  dim("AAB", "BYTE", lbase), dim("AAW", "WORD", lbase + 1);
+  if (dev.dwords) dim("AAD", "DWORD", lbase + 3);
   dim("AAFB", "BYTE", lbase + 7);
-  dim("BBB", "BYTE", rbase), dim("BBW", "WORD", rbase + 1), dim("BBD", "DWORD", rbase + 3);
+  dim("BBB", "BYTE", rbase), dim("BBW", "WORD", rbase + 1);
+  if (dev.dwords) dim("BBD", "DWORD", rbase + 3);
   dim("BBFB", "BYTE", rbase + 7);
   s << "DIM AAF AS AAFB.3\nDIM BBF AS BBFB.5\n";
   s << "DIM OUTC AS BYTE\nDIM CNT AS BYTE\nDIM ONE AS BYTE\nDIM BAD AS WORD\nDIM RUNS AS WORD\n";
@@ -291,6 +301,7 @@ std::vector<std::vector<Case>> programs(const Device& dev) {
   std::vector<std::vector<Case>> out(1);
   size_t used = 0;
   for (const Case& c : all_cases(dev.budget)) {
+    if (!dev.dwords && (c.lk == K::D || c.rk == K::D)) continue;
     if (used + weight(c) > dev.program_weight) out.emplace_back(), used = 0;
     out.back().push_back(c);
     used += weight(c);
@@ -302,7 +313,7 @@ std::vector<Case> chunk_cases(const Param& p) { return programs(*p.dev)[p.chunk]
 
 std::vector<Param> params() {
   std::vector<Param> out;
-  for (const Device* d : {&device_16f877a(), &device_16f84(), &device_18f452()}) {
+  for (const Device* d : {&device_16f877a(), &device_16f84(), &device_18f452(), &device_16f505()}) {
     const size_t chunks = programs(*d).size();
     for (size_t c = 0; c < chunks; ++c) out.push_back({d, c, chunks});
   }

@@ -115,6 +115,45 @@ TEST_F(Library12Test, BlockWordsOnThe12C508) {
   EXPECT_EQ(assemble()["Start@"], size);
 }
 
+// The words of the trig, compare, array, keypad, counter, button and
+// arithmetic blocks on the 16F505 (four RAM banks, PORTB and PORTC), in two
+// libraries that each stay within the 256 words a call reaches.
+using BlockWords = std::vector<std::pair<std::string, uint32_t>>;
+
+class Blocks12Words : public Library12Test {
+ protected:
+  BlockWords words_of(std::initializer_list<const char*> flags) {
+    device12("16F505");
+    for (const char* f : flags) *Find_Request_Flag(ctx.requests, std::string("Need_") + f) = 1;
+    LibraryFile file;
+    EXPECT_TRUE(file.open(ctx));
+    Writer12 w(ctx, file);
+    const uint32_t size = Write_Library_12(w);
+    EXPECT_EQ(assemble()["Start@"], size);
+    BlockWords words;
+    for (const auto& b : w.written) words.emplace_back(std::string(b.label), b.words);
+    return words;
+  }
+};
+
+TEST_F(Blocks12Words, TrigCompareArrayAndKeypadBlocks) {
+  EXPECT_EQ(words_of({"COS", "t_eb", "t_gtw", "a_bit", "c2_fb", "find_address", "find_addressw",
+                      "KEYPAD", "v_g"}),
+            (BlockWords{{"cos", 3},     {"sin", 80},   {"t@eb", 1},          {"t@ew", 1},
+                        {"t@e", 3},     {"t@gtw", 1},  {"t@gt", 3},          {"t@st", 16},
+                        {"a@bit", 13},  {"c2@fb", 9},  {"find@address", 31}, {"inkey", 35},
+                        {"c@bt", 12},   {"v@g", 3},    {"i@nt", 4}}));
+}
+
+TEST_F(Blocks12Words, CounterButtonAndArithmeticBlocks) {
+  EXPECT_EQ(words_of({"COUNTER", "BUTTON", "DIG", "DIV32", "REVERSE", "LEFTSHIFT", "RIGHTSHIFT",
+                      "NEGATE"}),
+            (BlockWords{{"c@ntn", 1},  {"c@nt", 41}, {"but@n", 40}, {"dl@us", 22}, {"c@pin", 5},
+                        {"c@bt", 12},  {"dig", 9},   {"dv@32", 1},  {"dv@32w", 14}, {"d@vd", 27},
+                        {"m@py", 21},  {"r@bs", 17}, {"l@sh", 9},   {"r@sh", 9},   {"n@gt", 2},
+                        {"i@pp0", 4},  {"i@bi", 10}, {"i@nt", 4}}));
+}
+
 // ---- reset vector and start-up ------------------------------------------------------
 
 Lines from(const Lines& all, const std::string& first, size_t count) {

@@ -202,6 +202,10 @@ const Refusal kRefusals[] = {
     {14, Integer_reversebits, BIDWDW, {"FL", 3, "DV", 0, "DX", 0}, "Unsupported REV operation"},
     // The 12-bit library has no 32-bit reversal.
     {12, Integer_reversebits, DWBTWR, {"DV", 0, "BY", 0, "", 0}, "Unsupported REV operation"},
+    // Nor any other 32-bit routine: a 32-bit constant shifted right needs
+    // one, and is refused.
+    {12, Integer_shiftright, NMBTWD, {"70000", 0, "BY", 0, "WV", 0},
+     "Unrecognised, or Unsupported Expression type"},
     {14, Integer_dig, DWNMWR, {"DV", 0, "2", 0, "", 0}, "Unsupported DIG operation"},
     {14, Integer_dig, BTDWBT, {"BY", 0, "DV", 0, "CY", 0}, "Unsupported DIG operation"},
     {14, Integer_maximum, BTDWBT, {"BY", 0, "DV", 0, "CY", 0}, "Unsupported MAX operation"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/writer_12.h"
 #include "library/writer_14.h"
 #include "library/writer_18.h"
 #include "sim/sim.h"
@@ -36,6 +37,10 @@ std::string routines_of(CompileContext& ctx, std::vector<std::string>& pending,
 }
 
 }  // namespace
+
+std::string Library_Routines_12(CompileContext& ctx, std::vector<std::string>& pending) {
+  return routines_of<Writer12>(ctx, pending, Routine_Order_12(), "12");
+}
 
 std::string Library_Routines_14(CompileContext& ctx, std::vector<std::string>& pending) {
   return routines_of<Writer14>(ctx, pending, Routine_Order_14(), "14");

@@ -1,4 +1,4 @@
-// The 14-bit library's routine blocks for a member program (kept apart:
+// The libraries' routine blocks for a member program (kept apart:
 // the library's routine rows and the operator units' routines share a
 // name).
 #pragma once
@@ -17,6 +17,8 @@ namespace member_sim {
 // for the variable table of `ctx`; `pending` gets the labels of the blocks
 // this build does not write yet.
 std::string Library_Routines_14(kestra::CompileContext& ctx, std::vector<std::string>& pending);
+// The same of the 12-bit library.
+std::string Library_Routines_12(kestra::CompileContext& ctx, std::vector<std::string>& pending);
 // The same of the 16-bit library.
 std::string Library_Routines_18(kestra::CompileContext& ctx, std::vector<std::string>& pending);
 

@@ -25,6 +25,7 @@
 #include "operators/member_library.h"
 #include "sim/sim.h"
 #include "state/request_flags.h"
+#include "target/core_target.h"
 #include "support/process.h"
 
 namespace member_sim {
@@ -128,8 +129,12 @@ std::vector<std::string> group_bytes(const std::string& role) {
 
 // The system bytes the members name; units that call routines add their
 // work registers (loop counters first) and the registers of the FLOAT
-// accumulator.
-const std::vector<std::string>& system_bytes(bool routines) {
+// accumulator. The 12-bit core's routines reach their registers in bank
+// 0, where only the 16-bit registers of its library fit.
+const std::vector<std::string>& system_bytes(bool routines, int core) {
+  static const std::vector<std::string> with_routines_12{
+      "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H", "PP4", "PP4H", "GPR"};
+  if (routines && core == 12) return with_routines_12;
   static const std::vector<std::string> names{"PP2", "PP2H", "PP2HH", "PP2HHH",
                                               "PP3", "PP3H", "PP4",  "PP4H"};
   static const std::vector<std::string> with_routines{
@@ -158,10 +163,10 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p, bool
   };
   std::map<std::string, uint32_t> at;
   if (routines)
-    for (const std::string& name : system_bytes(true)) at[name] = take(0);
+    for (const std::string& name : system_bytes(true, dev.core)) at[name] = take(0);
   const std::vector<std::vector<std::string>> groups{
       group_bytes("OPL"), group_bytes("OPR"), group_bytes("DST"),
-      routines ? std::vector<std::string>{} : system_bytes(false)};
+      routines ? std::vector<std::string>{} : system_bytes(false, dev.core)};
   for (size_t g = 0; g < groups.size(); ++g)
     for (size_t i = 0; i < groups[g].size(); ++i) {
       size_t bank = 0;
@@ -209,7 +214,8 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
     add_var(ctx, "FSR", 4, var_kind::HARDWARE);
   }
   const auto at = place_bytes(dev, p, routines);
-  const std::set<std::string> sys(system_bytes(routines).begin(), system_bytes(routines).end());
+  const auto& system = system_bytes(routines, dev.core);
+  const std::set<std::string> sys(system.begin(), system.end());
   for (const auto& [name, address] : at) {
     if (sys.count(name) && !system_vars) continue;
     add_var(ctx, name, address, sys.count(name) ? var_kind::SYSTEM : var_kind::USER);
@@ -454,9 +460,6 @@ std::string join(const std::vector<std::string>& lines) {
   return t;
 }
 
-// The cores whose library the harness runs the members with.
-bool Has_Library(const Device& dev) { return dev.core == 14 || dev.core == 18; }
-
 // Whether some line of the text names the label (calls or jumps to it).
 bool names_label(const std::string& text, const std::string& label) {
   const auto name_char = [&](size_t i) {
@@ -468,19 +471,18 @@ bool names_label(const std::string& text, const std::string& label) {
 }
 
 // The library's blocks for the routines the members asked for, then the
-// stand-ins; empty on the cores whose library this build does not write.
-// A block the library does not write yet, which the members or the blocks
+// stand-ins. A block the library does not write yet, which the members or the blocks
 // name, is named in `missing`.
 std::string routine_text(CompileContext& ctx, const Device& dev,
                          const std::vector<std::string>& body, std::string& missing) {
-  if (!Has_Library(dev)) return "";
   std::vector<std::string> wanted;
   for (auto [flag, label] : {std::pair{&LibraryRequestFlags::Need_WORD_TO_FLOAT, "FLO@1632U"},
                              std::pair{&LibraryRequestFlags::Need_DWORD_TO_FLOAT, "FLO@3232S"}})
     if (std::exchange(ctx.requests.*flag, 0)) wanted.push_back(label);
   std::vector<std::string> pending;
-  std::string text =
-      dev.core == 18 ? Library_Routines_18(ctx, pending) : Library_Routines_14(ctx, pending);
+  std::string text = dev.core == 18   ? Library_Routines_18(ctx, pending)
+                     : dev.core == 12 ? Library_Routines_12(ctx, pending)
+                                      : Library_Routines_14(ctx, pending);
   const std::string program = join(body) + text;
   for (const std::string& p : std::set<std::string>(pending.begin(), pending.end()))
     if (names_label(program, p)) wanted.push_back(p);
@@ -684,8 +686,16 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
   const bool banks = device.banks.size() > 1;
   size_t n = 0;
   const auto keys = unit.keys ? unit.keys() : std::span<const Operation_Key>(Integer_Unit_Keys());
+  // A core without DWORD and FLOAT variables never meets their keys.
+  const bool wide = kestra::Core_Target_Of(device.core).dword_and_float;
+  const auto narrow = [](const Operation_Key& k) {
+    for (Tag t : {k.left, k.right, k.result})
+      if (t == Tag::DW || t == Tag::FL) return false;
+    return true;
+  };
   for (const Operation_Key& k : keys) {
     if (!dispatched(u, k) || u.member(k).shape == kestra::Shape::Refusal) continue;
+    if (!wide && !narrow(k)) continue;
     // Operands sharing the destination's bytes need them contiguous: never
     // scattered.
     auto add = [&](const std::string& l, const std::string& r, InPlace ip, int part = 0,
@@ -740,9 +750,11 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
     }
   }
   for (const NamedCase& x : named)
-    for (int variant = 0; variant < (banks ? 6 : 2); ++variant)
-      out.push_back({&unit, x.key, x.left, x.right, x.in_place, variant % 2 == 1,
-                     Placement(variant / 2), 1});
+    for (int variant = 0; variant < (banks ? 6 : 2) && (wide || narrow(x.key)); ++variant) {
+      const Case c{&unit, x.key, x.left, x.right, x.in_place, variant % 2 == 1,
+                   Placement(variant / 2), 1};
+      if (!refused(device, c)) out.push_back(c);
+    }
   // Programs are made of runs of one placement and page count.
   std::stable_sort(out.begin(), out.end(), [](const Case& a, const Case& b) {
     return std::pair(int(a.placement), a.pages) < std::pair(int(b.placement), b.pages);
@@ -846,9 +858,14 @@ std::vector<std::string> build_programs(const Device& dev, const std::vector<Cas
       failures.push_back("no text for the routines" + missing);
       continue;
     }
-    prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" + join(body) + "case_failed\n" +
-                bank0 + "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n" +
-                routine_blocks + "\tend\n";
+    // A 12-bit call reaches the first 256 words of a page: the routines
+    // come first there.
+    const std::string checks = join(body) + "case_failed\n" + bank0 +
+                               "\tmovlw 1\n\tmovwf FAILMARK\ntest_done\n\tgoto test_done\n";
+    prog.text = header(dev, pages) + equates(ctx) + "\torg 0\n" +
+                (dev.core == 12 ? "\tgoto cases@start\n" + routine_blocks + "cases@start\n" + checks
+                                : checks + routine_blocks) +
+                "\tend\n";
     const std::string from = Describe(cases[prog.cases.front()]);
     if (!run) {
       sim::TempDir dir;
@@ -890,14 +907,7 @@ std::vector<std::string> Run_Cases(const Device& dev, const std::vector<Case>& a
   for (const Case& c : all_cases)
     if (const std::string m = undeclared_names(dev, c); !m.empty())
       failures.push_back(Describe(c) + ": names not declared:" + m);
-  // Where the core's library is not written yet the cases that call a
-  // routine are assembled, not run.
-  std::vector<Case> cases, unrun;
-  for (const Case& c : all_cases)
-    (!Has_Library(dev) && routines(c) && Calls_Routine(dev, c) ? unrun : cases).push_back(c);
-  for (const bool run : {false, true})
-    for (std::string& f : build_programs(dev, run ? cases : unrun, run))
-      failures.push_back(std::move(f));
+  for (std::string& f : build_programs(dev, all_cases, true)) failures.push_back(std::move(f));
   return failures;
 }
 

@@ -17,12 +17,12 @@
 // every byte, with one operand or both: D = X + D.LOWWORD,
 // D = D.HIGHWORD + D.WORD0, D = D + D.BYTE1).
 //
-// Members that call library routines run where the core's library exists
-// (the 14-bit core): the routines the cases requested are written by the
-// library writer and assembled with them, and the system bytes lie in bank
+// Members that call library routines run with their core's library: the
+// routines the cases requested are written by the library writer and
+// assembled with them (ahead of the cases on the 12-bit core, whose calls
+// reach only the first half of a page), and the system bytes lie in bank
 // 0, as the compiler places them; stand-ins take the place of the FLOAT
-// conversions. Elsewhere those cases are only assembled, each routine they
-// call a bare return.
+// conversions.
 #pragma once
 
 #include <cstdint>
@@ -162,9 +162,7 @@ std::vector<Case> Unit_Cases(const TestedUnit& unit, const Device& device, bool 
                              std::span<const NamedCase> named, Extras extras = {});
 
 // Builds and runs the cases on the device (as many programs as their size
-// needs); on a device without its core's library, cases whose member calls
-// a routine are assembled only. Returns a description of every failure,
-// empty when all pass.
+// needs). Returns a description of every failure, empty when all pass.
 std::vector<std::string> Run_Cases(const Device& device, const std::vector<Case>& cases);
 // The same programs without checks, only assembled, each routine they call
 // a bare return: gpasm's errors, empty when it takes them all.

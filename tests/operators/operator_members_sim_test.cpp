@@ -290,14 +290,10 @@ const NamedCase kRemainders[] = {
 
 // A device a unit runs on: the full set of values, or a few per key; the
 // number of tests its cases are split into (the 12-bit programs are small).
-// Where the core's library is not built yet, cases whose member calls a
-// routine are only assembled (Run_Cases); `inline_only` leaves them to
-// MembersAssemble below.
 struct OnDevice {
   const Device& device;
   bool full;
   size_t chunks;
-  bool inline_only = false;
 };
 
 struct UnitRow {
@@ -330,12 +326,12 @@ const std::vector<UnitRow>& rows() {
         {Device_18F452(), true, 3}},
        {.parts = true}},
       {kShiftLeft, kLeftShifts,
-       {{Device_16F877A(), true, 8}, {Device_16F84(), false, 2},
-        {Device_16F505(), true, 6, true}, {Device_18F452(), true, 3}},
+       {{Device_16F877A(), true, 8}, {Device_16F84(), false, 2}, {Device_16F505(), true, 8},
+        {Device_18F452(), true, 3}},
        {.parts = true}},
       {kShiftRight, kRightShifts,
-       {{Device_16F877A(), true, 8}, {Device_16F84(), false, 2},
-        {Device_16F505(), true, 6, true}, {Device_18F452(), true, 3}},
+       {{Device_16F877A(), true, 8}, {Device_16F84(), false, 2}, {Device_16F505(), true, 8},
+        {Device_18F452(), true, 3}},
        {.parts = true}},
       {kMax, kMaxima,
        {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
@@ -344,10 +340,12 @@ const std::vector<UnitRow>& rows() {
        {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
        {.parts = true}},
       {kReverse, kReversals,
-       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
+       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_16F505(), true, 4},
+        {Device_18F452(), true, 3}},
        {.parts = true}},
       {kDig, {},
-       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_18F452(), true, 3}},
+       {{Device_16F877A(), true, 3}, {Device_16F84(), false, 1}, {Device_16F505(), true, 4},
+        {Device_18F452(), true, 3}},
        {.parts = true}},
       {kFloatAnd, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
       {kFloatOr, {}, {{Device_16F877A(), true, 1}, {Device_16F84(), false, 1}}},
@@ -409,8 +407,6 @@ TEST_P(MembersInGpsim, MatchTheModel) {
   const Param& p = GetParam();
   std::vector<Case> all =
       Unit_Cases(p.row->unit, p.on->device, p.on->full, p.row->named, p.row->extras);
-  if (p.on->inline_only)
-    std::erase_if(all, [&](const Case& c) { return Calls_Routine(p.on->device, c); });
   const size_t per = (all.size() + p.on->chunks - 1) / p.on->chunks;
   const size_t from = p.chunk * per, to = std::min(all.size(), from + per);
   const std::vector<Case> mine(all.begin() + long(from), all.begin() + long(to));

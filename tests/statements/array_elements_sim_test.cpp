@@ -6,11 +6,8 @@
 // which the declarations placed, not the code under test); reads start
 // from elements written through their own names.
 //
-// 14-bit devices run with their library; the 16-bit core needs no routine
-// for array elements and runs with a stand-in library; so does the 12-bit
-// core while its array fits one bank. A 12-bit array across banks needs
-// find@address: those programs are only assembled until the 12-bit
-// library lands.
+// Every device runs with the library the compile wrote; a 12-bit array
+// across banks reaches its elements through find@address.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,6 +53,9 @@ struct Layout {
   std::string place;    // " AT $110", or empty: after the padding
   int bytes;            // of the array: element count x element size
   int first_bank, last_bank;
+  // The RAM left beside a WORD array does not let it lie where the
+  // layout says.
+  bool bytes_only = false;
 };
 
 struct Device {
@@ -90,8 +90,9 @@ const std::vector<Device>& Devices() {
        {{0x08, 0x1F}, {0x30, 0x3F}, {0x50, 0x5F}, {0x70, 0x7F}},
        {{"bank2", "", " AT $50", 16, 2, 2},
         {"bank3", "", " AT $70", 16, 3, 3},
-        {"across0to1", "DIM PAD[4] AS BYTE", "", 16, 0, 1}},
-       6, false},
+        {"across0to1", "DIM PAD[8] AS BYTE", "", 16, 0, 1},
+        {"across1to2", "DIM PAD[16] AS BYTE\r\nDIM PAD2[12] AS BYTE", "", 8, 1, 2, true}},
+       6, true},
   };
   return devices;
 }
@@ -121,7 +122,8 @@ std::vector<Param> Params() {
   std::vector<Param> out;
   for (const auto& d : Devices())
     for (const auto& l : d.layouts)
-      for (bool words : {false, true}) out.push_back({&d, &l, words});
+      for (bool words : {false, true})
+        if (!(words && l.bytes_only)) out.push_back({&d, &l, words});
   return out;
 }
 

@@ -50,43 +50,11 @@ Lines Compiled::lines_of(int line) const {
   return out;
 }
 
-void Compiled::stand_in_library() const {
-  const auto& dev = ctx->dev;
-  const int c = dev.Device_Core;
-  // The 14- and 16-bit programs keep the library the compile wrote.
-  if (c == 14 || c == 18) return;
-  std::string t = "\tLIST P=" + dev.Device_Name + ", R=DEC\r\n";
-  t += "\t#include <p" + lower(dev.Device_Name) + ".inc>\r\n";
-  t += c == 18 ? "\t__config _CONFIG2H, _WDT_OFF_2H\r\n" : "\t__config _WDT_OFF\r\n";
-  t += "ram_bank = 0\r\n";
-  for (const auto& r : ctx->sym.Var_Records)
-    if (r.Var_Kind == kestra::var_kind::SYSTEM || r.Var_Kind == kestra::var_kind::NO_LIST)
-      t += r.Var_Name + " = " + std::to_string(r.Var_Address) + "\r\n";
-  // The test programs stay in page 0.
-  t += "F@Call macro lab_\r\n\tcall lab_\r\n\tendm\r\n";
-  t += "F@Jump macro lab_\r\n\tgoto lab_\r\n\tendm\r\n";
-  if (c == 18)
-    t += "Movfw macro reg_\r\n\tmovf reg_,W\r\n\tendm\r\n"
-         "Rlf macro reg_,dst_\r\n\trlcf reg_,dst_\r\n\tendm\r\n"
-         "Rrf macro reg_,dst_\r\n\trrcf reg_,dst_\r\n\tendm\r\n";
-  // The software return stack of GOSUB is the library's: assembled only.
-  if (c == 12) t += "Gosub macro lab_\r\n\tcall lab_\r\n\tendm\r\n";
-  t += "\torg 0\r\n";
-  // Routines of the library that the program calls: labels to assemble
-  // against, never run.
-  for (const char* routine : {"find@address", "find@addressw", "a@bit", "c2@fb"})
-    if (Read_File(asm_file).find(std::string("Call ") + routine + "\r") != std::string::npos)
-      t += std::string(routine) + "\r\n\tretlw 0\r\n";
-  Write_File(ctx->files.Library_File_Name, t);
-}
-
 sim::AsmResult Compiled::assemble() const {
-  stand_in_library();
   return sim::assemble(asm_file, ctx->dev.Device_Name, {dir, KESTRA_INC_DIR});
 }
 
 sim::Outcome Compiled::run(const sim::Plan& plan) const {
-  stand_in_library();
   sim::Plan p = plan;
   if (p.device.empty()) p.device = ctx->dev.Device_Name;
   return sim::run_file(asm_file, p);

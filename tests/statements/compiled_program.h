@@ -35,9 +35,7 @@ struct Compiled {
   // The program lines the statement on source line `line` (from 1) wrote:
   // after its marker, up to the next marker.
   Lines lines_of(int line) const;
-  // 12-bit core: writes the stand-in library over the .KVL.
-  void stand_in_library() const;
-  // Assembled by gpasm (the stand-in library first on the 12-bit core).
+  // Assembled by gpasm, with the library the compile wrote.
   sim::AsmResult assemble() const;
   // Assembled and run in gpsim, checked against the plan.
   sim::Outcome run(const sim::Plan& plan) const;

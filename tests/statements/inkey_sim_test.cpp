@@ -43,3 +43,44 @@ TEST(Inkey, ScansRowsThenColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 12-bit core's keypad scan on the 16C54's PORTB, whose columns hold
+// high through pull-ups (the core has no weak pull-ups on that port).
+TEST(Inkey, ScansRowsThenColumnsOnTheTwelveBitCore) {
+  const KeyCase cases[] = {
+      {"none", {}, 16},
+      {"row 2 column 3", {{"portb2", "portb7"}}, 11},
+      {"row 0 column 1", {{"portb0", "portb5"}}, 1},
+      {"row 1 column 0 and row 3 column 2", {{"portb3", "portb6"}, {"portb1", "portb4"}}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Plan plan;
+    plan.device = "16C54";
+    plan.cycles = 20000;
+    plan.wires = c.wires;
+    for (int column = 4; column < 8; ++column) {
+      const std::string pu = "pu" + std::to_string(column);
+      for (const std::string& line :
+           {"module load pullup " + pu, pu + ".voltage = 5", pu + ".resistance = 10000"})
+        plan.gpsim_lines.push_back(line);
+      // A wired column shares the row's node; the others get their own.
+      bool wired = false;
+      for (const auto& [row, col] : c.wires) wired = wired || col == "portb" + std::to_string(column);
+      if (!wired) {
+        plan.gpsim_lines.push_back("node c" + std::to_string(column));
+        plan.gpsim_lines.push_back("attach c" + std::to_string(column) + " portb" +
+                                   std::to_string(column) + " " + pu + ".pin");
+      }
+    }
+    plan.expects = {{"KEY", 1, c.key}};
+    const sim::Outcome o = sim::run_text(
+        "DEVICE 16C54\r\nDIM KEY AS BYTE\r\nKEY = 0 + INKEY\r\ntest_done:\r\nSTOP\r\n", "inkey.bas",
+        plan);
+    EXPECT_TRUE(o.passed) << o.report;
+  }
+}
+
+}  // namespace

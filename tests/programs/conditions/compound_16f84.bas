@@ -2,7 +2,7 @@
 ' XOR, NOT on its own factor, bare operands tested against 0, negative and
 ' named constants, character constants, expressions and BIT operands, in
 ' IF, WHILE and UNTIL. Each result records which way its condition went.
-' sim: device 16F84 18F452
+' sim: device 16F84 18F452 16F505
 ' sim: cycles 200000
 ' sim: expect R1 = 1
 ' sim: expect R2 = 0

@@ -3,8 +3,7 @@
 ' Delay 255 reports the press once; delay 10 with rate 3 reports it, then
 ' again after 10 polls and every 3 polls after that; target 0 jumps on
 ' every poll without a report; a release clears the workspaces.
-' sim: device 16F877A 18F452
-' sim: waits 12C508
+' sim: device 16F877A 18F452 16F505
 ' sim: cycles 600000
 ' sim: gpsim module load pulsegen pg
 ' sim: gpsim pg.period = 1000000

@@ -1,8 +1,7 @@
 ' The lookups and branches on the 12-bit core, on a device with 25 bytes
 ' of RAM: a BIT index of 1 into a one-item table stays out of range, a WORD
 ' index of 256 too.
-' sim: device 16F84
-' sim: waits 12C508
+' sim: device 16F84 12C508
 ' sim: expect R1 = 30
 ' sim: expect R2 = 9
 ' sim: expect R3 = 1

@@ -1,7 +1,7 @@
 ' The lookups and branches on a one-page device: LOOKUP, LOOKUPL, LOOKDOWN
 ' and LOOKDOWNL by BYTE, WORD and BIT operands, a one-item table with a BIT
 ' index of 1, BRANCH and BRANCHL to every label and past the last.
-' sim: device 16F84
+' sim: device 16F84 16F505
 ' sim: expect R1 = 30
 ' sim: expect R2 = 9
 ' sim: expect R3 = 9
