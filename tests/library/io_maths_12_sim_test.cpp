@@ -1,8 +1,5 @@
 // The 12-bit decimal output, serial and maths routines run in gpsim on the
-// 12C508. The routines they call from the arithmetic and compare blocks
-// (d@vd, n@gt, t@lt, t@gt) are written by another part of the library:
-// here plain stand-ins after the library take their place, so that each
-// routine is checked on its own contract.
+// 12C508, with the arithmetic and compare blocks they call.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -18,27 +15,6 @@
 namespace {
 
 using library_test::Library12Test;
-
-// PP0 := PP0H:PP0 / PP1H:PP1, PP2H:PP2 := the remainder, by subtraction.
-const char* const kDivide =
-    "d@vd\tmovf PP0,w\r\n\tmovwf PP2\r\n\tmovf PP0H,w\r\n\tmovwf PP2H\r\n\tclrf PP0\r\n"
-    "dv@l\tmovf PP1,w\r\n\tsubwf PP2,w\r\n\tmovf PP1H,w\r\n\tbtfss STATUS,0\r\n"
-    "\tincfsz PP1H,w\r\n\tsubwf PP2H,w\r\n\tbtfss STATUS,0\r\n\tretlw 0\r\n"
-    "\tmovf PP1,w\r\n\tsubwf PP2,f\r\n\tmovf PP1H,w\r\n\tbtfss STATUS,0\r\n"
-    "\tincfsz PP1H,w\r\n\tsubwf PP2H,f\r\n\tincf PP0,f\r\n\tgoto dv@l\r\n";
-
-// PP0H:PP0 := its two's complement.
-const char* const kNegate =
-    "n@gt\tcomf PP0,f\r\n\tcomf PP0H,f\r\n\tincf PP0,f\r\n\tbtfsc STATUS,2\r\n"
-    "\tincf PP0H,f\r\n\tretlw 0\r\n";
-
-// PP1 := W; Z clear when PP0H:PP0 < PP1H:PP1 (t@lt) or > (t@gt).
-const char* const kCompares =
-    "t@lt\tmovwf PP1\r\n\tmovf PP1,w\r\n\tsubwf PP0,w\r\n\tmovf PP1H,w\r\n\tbtfss STATUS,0\r\n"
-    "\tincfsz PP1H,w\r\n\tsubwf PP0H,w\r\n\tgoto t@z\r\n"
-    "t@gt\tmovwf PP1\r\n\tmovf PP0,w\r\n\tsubwf PP1,w\r\n\tmovf PP0H,w\r\n\tbtfss STATUS,0\r\n"
-    "\tincfsz PP0H,w\r\n\tsubwf PP1H,w\r\n"
-    "t@z\tmovlw 0\r\n\tbtfss STATUS,0\r\n\tmovlw 1\r\n\tiorlw 0\r\n\tretlw 0\r\n";
 
 struct MathCase {
   const char* flag;   // the routine's request flag, without "Need_"
@@ -59,14 +35,17 @@ class Maths12 : public Library12Test, public ::testing::WithParamInterface<MathC
 TEST_P(Maths12, ResultAsTheEntryPromises) {
   const MathCase& c = GetParam();
   device12("12C508");
-  *Find_Request_Flag(ctx.requests, std::string("Need_") + c.flag) = 1;
+  const std::string flag = c.flag;
+  *Find_Request_Flag(ctx.requests, "Need_" + flag) = 1;
+  // The MAX and MIN generators request ma@x or mi@n with every entry.
+  if (flag.rfind("max", 0) == 0) ctx.requests.Need_MAX = 1;
+  if (flag.rfind("min", 0) == 0) ctx.requests.Need_MIN = 1;
   write12();
   sim::Plan plan;
   plan.device = "12C508";
   plan.expects = {{"PP0", 1, c.pp0}};
   if (c.bytes == 2) plan.expects.push_back({"PP0H", 1, c.pp0h});
-  const std::string body = std::string(c.setup) + "\tcall " + c.entry + "\r\n\tgoto test_done\r\n" +
-                           kDivide + kNegate + kCompares;
+  const std::string body = std::string(c.setup) + "\tcall " + c.entry + "\r\n\tgoto test_done\r\n";
   sim::Outcome o = sim::run_file(harness(body), plan);
   EXPECT_TRUE(o.passed) << o.report;
 }
@@ -109,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(All, Maths12, ::testing::ValuesIn(kMathCases), math_nam
 TEST_F(Library12Test, MaxAndMinShareTheirTail) {
   device12("12C508");
   ctx.requests.Need_max_b = ctx.requests.Need_min_b = 1;
+  ctx.requests.Need_MAX = ctx.requests.Need_MIN = 1;
   write12();
   sim::Plan plan;
   plan.device = "12C508";
@@ -116,8 +96,7 @@ TEST_F(Library12Test, MaxAndMinShareTheirTail) {
   const std::string body = loads({{"PP0", 3}}) + "\tmovlw 9\r\n\tcall max@b\r\n" +
                            "\tmovf PP0,w\r\n\tmovwf GEN\r\n" + loads({{"PP0", 3}}) +
                            "\tmovlw 9\r\n\tcall min@b\r\n\tmovf PP0,w\r\n\tmovwf GENH\r\n"
-                           "\tgoto test_done\r\n" +
-                           kCompares;
+                           "\tgoto test_done\r\n";
   sim::Outcome o = sim::run_file(harness(body), plan);
   EXPECT_TRUE(o.passed) << o.report;
 }
@@ -136,7 +115,7 @@ TEST_F(Library12Test, DecimalDigitsGoOutThroughRsout) {
   body += "\tmovlw 7\r\n\tmovwf PP2\r\n\tcall r@dec2b\r\n";
   body += "\tmovlw 'X'\r\n\tmovwf PP1\r\n\tcall rsoutb\r\n";
   body += "\tmovlw 'Y'\r\n\tmovwf PP1\r\n\tcall rsoutb\r\n\tgoto test_done\r\n";
-  body += kDivide;
+
   sim::Plan plan;
   plan.device = "12C508";
   plan.cycles = 400000;
@@ -168,7 +147,7 @@ TEST_F(Library12Test, DecimalDigitsGoOutThroughPrint) {
   }
   body += "\tmovlw 7\r\n\tmovwf PP2\r\n\tcall pr@dec2b\r\n";
   body += "\tmovlw 'X'\r\n\tmovwf PP3H\r\n\tcall printb\r\n\tgoto test_done\r\n";
-  body += kDivide;
+
   sim::Plan plan;
   plan.device = "16F505";
   plan.cycles = 300000;

@@ -1,8 +1,6 @@
 // The 12-bit pin-timing, shift, sound and bus routines run in gpsim on the
 // 12C508, against gpsim's modules where it has one (pulse generator, I2C
-// EEPROM) and the logged writes to GPIO otherwise. Routines another part
-// of the library writes (n@gt, r@bs) stand after the library as plain
-// stand-ins.
+// EEPROM) and the logged writes to GPIO otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +17,6 @@ namespace {
 
 using library_test::Library12Test;
 
-const char* const kStandIns =
-    "n@gt\tcomf PP0,f\r\n\tcomf PP0H,f\r\n\tincf PP0,f\r\n\tbtfsc STATUS,2\r\n"
-    "\tincf PP0H,f\r\n\tretlw 0\r\n"
-    "r@bs\tretlw 0\r\n";
-
 std::string load(const char* reg, uint32_t v) {
   return "\tmovlw " + std::to_string(v) + "\r\n\tmovwf " + reg + "\r\n";
 }
@@ -35,7 +28,7 @@ class Pins12 : public Library12Test {
  protected:
   sim::Outcome run(const std::string& body, sim::Plan plan) {
     plan.device = "12C508";
-    return sim::run_file(harness(body + "\tgoto test_done\r\n" + kStandIns), plan);
+    return sim::run_file(harness(body + "\tgoto test_done\r\n"), plan);
   }
 };
 

@@ -201,7 +201,7 @@ std::string button_call(int pressed, int delay, int rate, int call, int expected
          "\r\n\tbtfsc STATUS,2\r\n\tbsf OKW," + bit + "\r\n";
 }
 
-const char* const kButtonEquates = "WS equ 27\r\nEVENTS equ 28\r\nOKW equ 29\r\n";
+const char* const kButtonEquates = "WS equ 29\r\nEVENTS equ 30\r\nOKW equ 31\r\n";
 
 class Button12 : public Library12Test {
  protected:
@@ -246,11 +246,11 @@ TEST_F(Button12, DelayZeroGivesOneEventAPress) {
 // The debounce pause of a new press calls the microsecond delay from
 // but@n's own level: the return lands back in the program.
 TEST_F(Button12, DebouncePauseKeepsToTwoStackLevels) {
-  const sim::Outcome o = run(button_call(1, 5, 1, 0, 5) + "\tmovlw 0x5A\r\n\tmovwf 30\r\n");
+  const sim::Outcome o = run(button_call(1, 5, 1, 0, 5) + "\tmovlw 0x5A\r\n\tmovwf WS\r\n");
   ASSERT_TRUE(o.build.ok) << o.report;
   EXPECT_EQ(o.value("EVENTS"), 1u);
   EXPECT_EQ(o.value("OKW"), 1u);
-  EXPECT_EQ(o.run.byte(30), 0x5Au);
+  EXPECT_EQ(o.value("WS"), 0x5Au);
   // Two milliseconds of pause.
   EXPECT_GT(o.run.cycles, 2000u);
 }

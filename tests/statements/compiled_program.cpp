@@ -18,11 +18,6 @@ using testing_support::Write_File;
 
 namespace {
 
-std::string lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool is_marker(const std::string& l) { return l.rfind("F1_", 0) == 0; }
 
 }  // namespace
