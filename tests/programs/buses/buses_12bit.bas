@@ -1,8 +1,7 @@
 ' The bus statements on a device the 12-bit core shares its pins with: they
 ' compile on the 12-bit core too, where their library routines are still
 ' to come.
-' sim: device 16F84
-' sim: waits 16F505
+' sim: device 16F84 16F505
 ' sim: cycles 100000
 ' sim: expect DONE = 1
 DEVICE 16F84

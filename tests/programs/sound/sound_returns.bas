@@ -1,7 +1,6 @@
 ' SOUND with a pin number: a note, a rest, noise and a duration of 0 each
 ' return, and the program goes on after them.
-' sim: device 16F877A 18F452
-' sim: waits 12C508
+' sim: device 16F877A 18F452 12C508
 ' sim: cycles 200000
 ' sim: expect AFTER = 4
 DEVICE 16F877A

@@ -2,8 +2,7 @@
 ' a word, the "@" prefix), then an expression's character after a number:
 ' the converter returns to the program. The 12-bit parts wait for the
 ' division routine.
-' sim: device 16F877A
-' sim: waits 16F505 12C508
+' sim: device 16F877A 16F505 12C508
 ' sim: mhz 4
 ' sim: cycles 300000
 ' sim: usart tx=portb0 baud=9600 invert

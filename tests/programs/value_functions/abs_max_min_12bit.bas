@@ -1,7 +1,6 @@
 ' ABS, MAX and MIN of bytes and words, in the forms the 12-bit core has;
 ' the 12-bit parts wait for the negation and compare routines.
-' sim: device 16F877A
-' sim: waits 16F505 12C508
+' sim: device 16F877A 16F505 12C508
 ' sim: expect A1 = 56
 ' sim: expect16 A2 = 500
 ' sim: expect M1 = 7
