@@ -84,6 +84,38 @@ void Write_c_read_18(Writer18& w) {
   w.ins("goto i@nt");
 }
 
+// W:GEN4H = the string's address: its characters through ch@snd up to
+// the zero byte, at most 256.
+void Write_c_strout_18(Writer18& w) {
+  const std::string gen4 = address(w, "GEN4"), gen4h = address(w, "GEN4H");
+  w.entry("c@strout", "movwf " + gen4);
+  w.ins("clrf CSTR@CT");
+  w.entry("cs@lb1", "movfw " + gen4);
+  w.ins("movwf " + address(w, "TBLPTRL"));
+  w.ins("movfw " + gen4h);
+  w.ins("movwf " + address(w, "TBLPTRH"));
+  w.ins("clrf " + address(w, "TBLPTRU"));
+  w.ins("clrf EECON1");
+  w.ins("bsf EECON1,EEPGD");
+  w.ins("tblrd *");
+  w.ins("movfw " + address(w, "TABLAT"));
+  w.ins("skpnz");
+  w.ins("goto i@nt");
+  const bool timeouts = w.ctx.requests.Need_sro_t != 0;
+  if (timeouts) w.ins("setc");
+  w.ins("call ch@snd");
+  if (timeouts) {
+    w.ins("skpc");
+    w.ins("goto i@nt");
+  }
+  w.ins("incf " + gen4 + ",f");
+  w.ins("skpnz");
+  w.ins("incf " + gen4h + ",f");
+  w.ins("incfsz CSTR@CT,f");
+  w.ins("bra cs@lb1");
+  w.ins("return");
+}
+
 // W = the byte, TBLPTRH:TBLPTRL = address, which steps on.
 void Write_c_write_18(Writer18& w) {
   const std::string eecon1 = address(w, "EECON1");

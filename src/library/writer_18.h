@@ -278,6 +278,7 @@ void Write_i_nt_18(Writer18& w);
 // ---- memory_18.cpp ----------------------------------------------------------------
 void Write_ee_rd_18(Writer18& w);
 void Write_ee_wr_18(Writer18& w);
+void Write_c_strout_18(Writer18& w);
 void Write_c_read_18(Writer18& w);
 void Write_c_write_18(Writer18& w);
 void Write_c_erase_18(Writer18& w);

@@ -182,18 +182,6 @@ TEST_F(Library18Test, WatchdogFillersOfTheMicrosecondRoutine) {
   EXPECT_NE(std::find(all.begin(), all.end(), "i@nt3 clrwdt"), all.end());
 }
 
-// A routine the generators asked for that this build does not write: an
-// error the user sees.
-TEST_F(Library18Test, RoutineNotWrittenYetIsAnError) {
-  device18();
-  working_registers();
-  ctx.requests.Need_CSTR = 1;
-  write18();
-  EXPECT_EQ(ctx.drv.Error_Count, 1u);
-  ASSERT_FALSE(ctx.buf.ErrorMemo.empty());
-  EXPECT_EQ(ctx.buf.ErrorMemo.back(), "The 16-bit library routine c@strout is not available yet");
-}
-
 // The A/D routine of a device without ADCON2: the channel in bits 3-5 with
 // the clock code, a 16-bit acquisition wait, a result wider than 8 bits.
 TEST_F(Library18Test, AnalogReadWithALongWaitAndAWideResult) {
@@ -351,7 +339,7 @@ TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
   uint32_t a = 0x32;
   for (const char* n : {"PP0HH", "PP0HHH", "PP2HH", "PP2HHH", "PPZ", "PPZH", "PPZHH", "PPZHHH",
                         "_AEXP", "_BEXP", "KVL_AARG", "KVL_AARGH", "KVL_AARGHH", "KVL_AARGHHH",
-                        "KVL@RND", "KVL@RNDH", "GLCD_XPOS"})
+                        "KVL@RND", "KVL@RNDH", "GLCD_XPOS", "CSTR@CT"})
     sys(n, a++);
   // Rows whose callees are all written in this build.
   const auto order = Routine_Order_18();

@@ -1,6 +1,6 @@
 ' CSTR sends a zero-ended CDATA string from program memory; an empty one
 ' sends nothing.
-' sim: device 16F877A
+' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 200000
 ' sim: usart tx=portc6 baud=9600
