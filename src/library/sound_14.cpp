@@ -8,6 +8,7 @@
 #include <string>
 
 #include "front_end/operand_lookup.h"
+#include "library/sound_steps.h"
 #include "library/sound_timing.h"
 #include "library/writer_14.h"
 #include "state/context.h"
@@ -21,21 +22,6 @@ namespace kestra {
 namespace {
 
 double cycles_per_second(uint32_t xtal) { return Instruction_Rate(xtal); }
-
-// Exactly `cycles` instruction cycles, counting `counter` down in a loop of
-// three cycles a count where that is shorter.
-void delay_cycles(Writer14& w, uint32_t cycles, const std::string& counter) {
-  while (cycles >= 10) {
-    const uint32_t n = std::min<uint32_t>((cycles - 1) / 3, 255);
-    w.ins("movlw " + std::to_string(n));
-    w.ins("movwf " + counter);
-    w.ins("decfsz " + counter + ",f");
-    w.ins("goto $ - 1");
-    cycles -= 3 * n + 1;
-  }
-  for (; cycles >= 2; cycles -= 2) w.ins("goto $ + 1");
-  if (cycles) w.ins("nop");
-}
 
 // FSR := GEN and the pin (mask GENH) made an output through its TRIS
 // register, which lies 128 above the port.
@@ -67,26 +53,6 @@ void add_16(Writer14& w, const std::string& step, const std::string& acc) {
 
 // Cycles of one pass of fr@lp on every path; a call of sin takes 18.
 constexpr uint32_t kTonePass = 72;
-
-// PP0H:PP0 := PP1H:PP1 times the factor f (m@py, then the shift).
-void write_step(Writer14& w, const std::string& label, const Step_Factor& f) {
-  const std::string status = w.reg("STATUS");
-  w.entry(label, "movlw " + std::to_string(f.m & 255));
-  w.ins("movwf " + w.reg("PP3"));
-  w.ins("movlw " + std::to_string(f.m >> 8));
-  w.ins("movwf " + w.reg("PP3H"));
-  w.ins("call m@py");
-  for (int i = f.shift; i < 16; ++i) {
-    w.ins("bcf " + status + ",0");
-    for (const char* r : {"PP2H", "PP0", "PP0H"}) w.ins("rlf " + w.reg(r) + ",f");
-  }
-  for (int i = 16; i < f.shift; ++i) {
-    w.ins("bcf " + status + ",0");
-    w.ins("rrf " + w.reg("PP0H") + ",f");
-    w.ins("rrf " + w.reg("PP0") + ",f");
-  }
-  w.ins("return");
-}
 
 uint32_t tone_passes_per_ms(uint32_t xtal) {
   return uint32_t(std::lround(cycles_per_second(xtal) / 1000.0 / kTonePass));
@@ -173,8 +139,8 @@ void Write_fr_out(Writer14& w) {
   w.ins("nop");
   w.ins("goto fr@lp");
   // A phase step of f is f * 65536 * kTonePass / the instruction rate.
-  write_step(w, "fr@stp",
-             Step_Factor_Of(65536.0 * kTonePass / cycles_per_second(w.ctx.dev.Xtal_Mhz)));
+  Sound_Step_Routine(w, "fr@stp",
+                     Step_Factor_Of(65536.0 * kTonePass / cycles_per_second(w.ctx.dev.Xtal_Mhz)));
 }
 
 // The two tones of a key (W, its low four bits) for GEN2H:GEN2 ms, then
@@ -315,46 +281,10 @@ void Write_rd_ad(Writer14& w) {
 // passes, 128 to 255 noise toggling on a random bit every 256 - note), W =
 // duration in units of 240 passes of 50 us.
 void Write_noise(Writer14& w) {
-  const std::string status = w.reg("STATUS"), pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"),
-                    pp2 = w.reg("PP2"), pp2h = w.reg("PP2H"), genh = w.reg("GENH");
-  w.entry("noise", "movwf " + pp1h);
+  w.entry("noise", "movwf " + w.reg("PP1H"));
   pin_output(w, "GEN", "GENH");
-  w.ins("movf " + pp1h + ",f");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  w.ins("movlw 240");
-  w.ins("movwf " + pp2h);
-  w.entry("n@lp", "movf " + pp1 + ",w");
-  w.ins("iorlw 128");
-  w.ins("movwf " + pp2);
-  w.entry("n@lp1", Fill_14(w));
-  w.ins("movlw 240");
-  w.ins("decfsz " + pp2h + ",f");
-  w.ins("goto n@pad");
-  w.ins("movwf " + pp2h);
-  w.ins("decfsz " + pp1h + ",f");
-  w.ins("goto n@run");
-  w.ins("goto i@nt");
-  w.entry("n@pad", "goto $ + 1");
-  w.ins("nop");
-  w.label("n@run");
-  delay_cycles(w, Sound_Pass(w.ctx.dev.Xtal_Mhz, kSoundPass) - kSoundPass, w.reg("PP0"));
-  w.ins("call rn@dm");
-  w.ins("movlw 0");
-  w.ins("btfsc KVL@RND,0");
-  w.ins("movf " + genh + ",w");
-  w.ins("btfss " + pp1 + ",7");
-  w.ins("movf " + genh + ",w");
-  w.ins("movf " + pp1 + ",f");
-  w.ins("skpnz");
-  w.ins("movlw 0");
-  w.ins("incfsz " + pp2 + ",f");
-  w.ins("goto n@nt");
-  w.ins("xorwf " + w.reg("INDF") + ",f");
-  w.ins("goto n@lp");
-  w.entry("n@nt", "goto $ + 1");
-  w.ins("nop");
-  w.ins("goto n@lp1");
+  Sound_Noise_Loop(w, {"n@lp", "n@lp1", "n@pad", "n@run", "n@nt"}, Fill_14(w), kSoundPass,
+                   w.reg("INDF"));
 }
 
 // SOUND2: square waves of PP1H:PP1 and PP2H:PP2 Hz on the pins GEN and
@@ -364,39 +294,14 @@ void Write_noise(Writer14& w) {
 void Write_snd_2(Writer14& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
   const Sound2_Unit unit = Sound2_Unit_Of(xtal, kSound2Pass, kUnitExtra);
-  const std::string status = w.reg("STATUS"), fsr = w.reg("FSR"), indf = w.reg("INDF"),
-                    pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
+  const std::string status = w.reg("STATUS"), fsr = w.reg("FSR"), indf = w.reg("INDF");
   // The steps of both frequencies first: m@py takes PP0, PP2 and PP3.
-  w.entry("snd@2", "movf " + pp0 + ",w");
-  w.ins("movwf " + w.reg("PP7"));
-  move(w, "PP0H", "PP7H");
-  move(w, "PP2", "PP4");
-  move(w, "PP2H", "PP4H");
-  w.ins("call s2@stp");
-  move(w, "PP0", "PP5");
-  move(w, "PP0H", "PP5H");
-  move(w, "PP4", "PP1");
-  move(w, "PP4H", "PP1H");
-  w.ins("call s2@stp");
-  move(w, "PP0", "PP2");
-  move(w, "PP0H", "PP2H");
-  move(w, "PP5", "PP1");
-  move(w, "PP5H", "PP1H");
-  move(w, "PP7", "PP0");
-  move(w, "PP7H", "PP0H");
-  w.ins("movlw " + std::to_string(unit.samples));
-  w.ins("movwf " + pp4);
+  Sound2_Steps(w, unit.samples);
   w.ins("clrf " + w.reg("GPR"));
   pin_output(w, "GEN", "GENH");
   pin_output(w, "GEN2", "GEN2H");
   w.ins("bsf " + w.reg("GPR") + ",0");
-  for (const char* r : {"PP5", "PP5H", "PP6", "PP6H"}) w.ins("clrf " + w.reg(r));
-  w.ins("movf " + pp0 + ",w");
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  // 26 cycles and the padding a sample, on every path.
-  w.entry("snd2@lp", Fill_14(w));
+  Sound2_Loop_Start(w, Fill_14(w));
   auto voice = [&](const char* step, const char* acc, const char* gen, const char* mask) {
     add_16(w, step, acc);
     w.ins("movf " + w.reg(gen) + ",w");
@@ -409,23 +314,8 @@ void Write_snd_2(Writer14& w) {
   // the high byte, skipped, carries all the same).
   voice("PP1", "PP5", "GEN", "GENH");
   voice("PP2", "PP6", "GEN2", "GEN2H");
-  delay_cycles(w, unit.pass - kSound2Pass, w.reg("PP7"));
-  // The unit's end: the reload and the count of units, kUnitExtra cycles
-  // more than a sample on the way back.
-  w.ins("decfsz " + pp4 + ",f");
-  w.ins("goto snd2@lp");
-  w.ins("movlw " + std::to_string(unit.samples));
-  w.ins("movwf " + pp4);
-  w.ins("movf " + pp0 + ",w");
-  w.ins("skpnz");
-  w.ins("decf " + pp0h + ",f");
-  w.ins("decf " + pp0 + ",f");
-  w.ins("movf " + pp0 + ",w");
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpz");
-  w.ins("goto snd2@lp");
-  w.ins("goto i@nt");
-  write_step(w, "s2@stp", Step_Factor_Of(unit.step));
+  Sound2_Loop_End(w, unit, kSound2Pass);
+  Sound_Step_Routine(w, "s2@stp", Step_Factor_Of(unit.step));
 }
 
 }  // namespace kestra
