@@ -1,0 +1,87 @@
+// Steps of the graphic LCD routines shared by the 14-bit and 16-bit
+// writers. The cores differ in jumps (goto and skips against bra, bc, bz),
+// in near calls (call against rcall), in the command constants' notation
+// and in how a pin's direction is written; each difference is here once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "library/routine_selection.h"
+
+namespace kestra {
+
+struct Glcd_Pin {
+  std::string port;
+  uint32_t bit;
+  std::string at() const { return port + "," + std::to_string(bit); }
+};
+
+struct Glcd_Pins {
+  Glcd_Pin en, rs, rw, cs1, cs2;
+  std::string dt;
+};
+
+Glcd_Pins Glcd_Pins_Of(const RoutineWriter& w);
+
+// "$ + n" words from the jumping instruction, in the core's address units.
+std::string Glcd_Relative(const RoutineWriter& w, int words);
+// An unconditional jump, a near call.
+std::string Glcd_Jump(const RoutineWriter& w, const std::string& target);
+std::string Glcd_Near_Call(const RoutineWriter& w, const std::string& target);
+// Two cycles that do nothing.
+std::string Glcd_Skip_Next(const RoutineWriter& w);
+// Jumps to `target` when Z or C is set.
+void Glcd_Branch_If_Zero(RoutineWriter& w, const std::string& target);
+void Glcd_Branch_If_Carry(RoutineWriter& w, const std::string& target);
+
+// The command constants in the core's notation.
+enum class Glcd_Command_Code : uint8_t { Display_On, Set_Column, Set_Page, Start_Line };
+std::string Glcd_Code(const RoutineWriter& w, Glcd_Command_Code c);
+
+// CS1 and CS2 driven to the levels that select (true) or not. `pause`: a
+// settling line between two writes of one port.
+enum class Glcd_Pause : uint8_t { None, Between, BetweenAndAfter };
+void Glcd_Chip_Selects(RoutineWriter& w, bool cs1, bool cs2, Glcd_Pause pause,
+                       const std::string& label = "");
+
+// A wait of `us` microseconds.
+void Glcd_Delay(RoutineWriter& w, uint32_t us);
+
+// The command in W after the busy wait; a constant; a constant OR a register.
+void Glcd_Command(RoutineWriter& w);
+void Glcd_Command(RoutineWriter& w, Glcd_Command_Code c);
+void Glcd_Command_Or(RoutineWriter& w, Glcd_Command_Code c, const std::string& reg);
+
+// The data port made an input (all ones) or an output.
+void Glcd_Data_Input(RoutineWriter& w);
+void Glcd_Data_Output(RoutineWriter& w);
+
+// The glyph byte in PP2 changed by the effects the program uses; `far`:
+// the display read is a two-word call.
+void Glcd_Effects(RoutineWriter& w, bool far);
+
+// The pin equates before the print routine.
+void Glcd_Print_Equates(RoutineWriter& w);
+// 768 added to the glyph offset's high byte `high` for each font number.
+void Glcd_Font_Offset(RoutineWriter& w, const std::string& high);
+// The six glyph bytes read from the EEPROM at high:low, each drawn.
+void Glcd_Eeprom_Glyph(RoutineWriter& w, const std::string& high, const std::string& low);
+// The start of lcdwrite: PP2 drawn, the column one on, its half selected,
+// RS low.
+void Glcd_Lcdwrite_Start(RoutineWriter& w);
+
+// Whole routines; `read_byte` is the display read's label.
+void Glcd_Plot(RoutineWriter& w);
+void Glcd_Pixel(RoutineWriter& w);
+void Glcd_Getbit_Pos(RoutineWriter& w, const std::string& read_byte);
+void Glcd_Get(RoutineWriter& w, const std::string& read_byte);
+void Glcd_Put(RoutineWriter& w);
+void Glcd_Read_Byte(RoutineWriter& w, const std::string& effects_entry);
+void Glcd_Setup(RoutineWriter& w);
+void Glcd_Check_Page(RoutineWriter& w);
+void Glcd_Toggle(RoutineWriter& w);
+// `extra_wait`: one more two-cycle line after the enable pulse.
+void Glcd_Read_Status(RoutineWriter& w, bool extra_wait);
+
+}  // namespace kestra
