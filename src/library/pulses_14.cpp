@@ -6,6 +6,7 @@
 #include <string>
 
 #include "front_end/operand_lookup.h"
+#include "library/pulses_steps.h"
 #include "library/writer_14.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -25,15 +26,6 @@ void input_pin(Writer14& w) {
   w.ins("bsf " + fsr + ",7");
   w.ins("iorwf " + indf + ",f");
   w.ins("bcf " + fsr + ",7");
-}
-
-// PP1 := 0 for a high level in PP0 bit 0, else the mask: fl@st flips it to
-// the level it waits on.
-void level_to_wait(Writer14& w) {
-  const std::string pp1 = w.reg("PP1");
-  w.ins("clrf " + pp1);
-  w.ins("btfss " + w.reg("PP0") + ",0");
-  w.ins("movwf " + pp1);
 }
 
 }  // namespace
@@ -106,9 +98,7 @@ void Write_c_nt(Writer14& w) {
 // carry = target on a reported press, its complement otherwise.
 void Write_but_n(Writer14& w) {
   const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), genh = w.reg("GENH"),
-                    pp2 = w.reg("PP2"), pp5 = w.reg("PP5"), pp5h = w.reg("PP5H"),
-                    pp6h = w.reg("PP6H");
-  const uint32_t delay = w.ctx.settings.Button_Delay;
+                    pp2 = w.reg("PP2");
   w.entry("but@n", "movwf " + pp2);
   w.ins("movfw " + w.reg("GEN"));
   w.ins("movwf " + fsr);
@@ -116,29 +106,9 @@ void Write_but_n(Writer14& w) {
   w.ins("movfw " + genh);
   w.ins("iorwf " + indf + ",f");
   w.ins("bcf " + fsr + ",7");
-  w.ins("andwf " + indf + ",w");
-  w.ins("btfss " + w.reg("PP6") + ",0");
-  w.ins("xorwf " + genh + ",w");
-  w.ins("skpnz");
-  w.ins("goto bt@up");
-  w.ins("movf " + pp2 + ",f");
-  w.ins("skpz");
-  w.ins("goto bt@rp");
-  // A new press: delay 0 or 1 reports at once, keeping 254 or 255.
-  w.ins("movlw 254");
-  w.ins("addwf " + pp5 + ",w");
-  w.ins("skpc");
-  w.ins("goto bt@dn");
-  if (delay > 255) {
-    w.ins("movlw " + std::to_string(delay >> 8));
-    w.ins("movwf " + w.reg("PP1H"));
-    w.ins("movlw " + std::to_string(delay & 255));
-    w.ins("call dly@w");
-  } else {
-    w.ins("movlw " + std::to_string(delay));
-    w.ins("call dl@ms");
-  }
-  w.ins("movfw " + pp5);
+  // To a new press: delay 0 or 1 reports at once, keeping 254 or 255.
+  Button_Press(w, indf, 254);
+  Button_Delay(w, w.ctx.settings.Button_Delay);
   w.ins("goto bt@dn");
   // Held: 255 never repeats; else count down to the next repeat.
   w.entry("bt@rp", "incf " + pp2 + ",w");
@@ -146,12 +116,10 @@ void Write_but_n(Writer14& w) {
   w.ins("goto bt@up1");
   w.ins("decfsz " + pp2 + ",w");
   w.ins("goto bt@up");
-  w.ins("movfw " + pp5h);
+  w.ins("movfw " + w.reg("PP5H"));
   w.ins("goto bt@dn");
   w.entry("bt@up1", "movlw 255");
-  w.entry("bt@up", "comf " + pp6h + ",f");
-  w.entry("bt@dn", "rrf " + pp6h + ",f");
-  w.ins("goto i@nt");
+  Button_End(w);
 }
 
 // Channel in W (1: CCP1, any other: CCP2 where the device has it), duty in
@@ -168,56 +136,8 @@ void Write_h_pwm(Writer14& w) {
   const uint32_t a = uint32_t(hz >> 10), b = uint32_t(hz >> 2);
   std::string ccpr2l = "CCPR2L";
   const bool two = Find_Variable(w.ctx, false, ccpr2l).has_value();
-  w.entry("h@pwm", "movwf " + pp4h);
-  w.ins("movlw " + std::to_string(a & 255));
-  w.ins("movwf " + pp0);
-  w.ins("movlw " + std::to_string((a >> 8) & 255));
-  w.ins("movwf " + pp0h);
-  w.ins("call d@vd");
-  // A quotient past 255 divides by 16 too.
-  w.ins("movf " + pp0h + ",f");
-  w.ins("skpz");
-  w.ins("movlw 255");
-  w.ins("bcf " + t2con + ",T2CKPS0");
-  w.ins("iorlw 0");
-  w.ins("skpz");
-  w.ins("bsf " + t2con + ",T2CKPS0");
-  w.ins("bcf " + t2con + ",T2CKPS1");
-  w.ins("addlw 252");
-  w.ins("skpnc");
-  w.ins("bsf " + t2con + ",T2CKPS1");
-  w.ins("movlw " + std::to_string(b & 255));
-  w.ins("movwf " + pp0);
-  w.ins("movlw " + std::to_string((b >> 8) & 255));
-  w.ins("movwf " + pp0h);
-  w.ins("movlw " + std::to_string((b >> 16) & 255));
-  w.ins("movwf " + pp2);
-  w.ins("clrf " + pp2h);
-  w.ins("btfsc " + t2con + ",T2CKPS0");
-  w.ins("call hpw@2s");
-  w.ins("btfsc " + t2con + ",T2CKPS1");
-  w.ins("call hpw@2s");
-  // Period count P: 256 at most (a quotient past 16 bits too), 1 at least.
-  w.ins("movf " + pp1h + ",f");
-  w.ins("skpz");
-  w.ins("goto hpw@dv");
-  w.ins("movfw " + pp1);
-  w.ins("subwf " + pp2 + ",w");
-  w.ins("skpc");
-  w.ins("goto hpw@dv");
-  w.entry("hpw@mx", "clrf " + pp0);
-  w.ins("movlw 1");
-  w.ins("movwf " + pp0h);
-  w.ins("goto hpw@pr");
-  w.entry("hpw@dv", "call d@vd2");
-  w.ins("movf " + pp0h + ",f");
-  w.ins("skpz");
-  w.ins("goto hpw@mx");
-  w.entry("hpw@pr", "movfw " + pp0);
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("incf " + pp0 + ",f");
-  w.ins("decf " + pp0 + ",w");
+  Hpwm_Prescale(w, a, b, t2con);
+  Hpwm_Period(w);
   w.ins("bsf " + status + ",5");
   w.ins("movwf " + pr2);
   w.ins("bcf " + status + ",5");
@@ -240,12 +160,7 @@ void Write_h_pwm(Writer14& w) {
     w.ins("goto hpw@c2");
   }
   auto channel = [&](const char* ccprl, const char* ccpcon, const std::string& port, uint32_t bit) {
-    const std::string con = w.address_of(ccpcon);
-    w.ins("movwf " + w.address_of(ccprl));
-    w.ins("movlw 12");
-    w.ins("movwf " + con);
-    w.ins("btfsc " + pp2 + ",7");
-    w.ins("bsf " + con + ",5");
+    const std::string con = Hpwm_Channel(w, ccprl, ccpcon);
     w.ins("btfsc " + pp2 + ",6");
     w.ins("bsf " + con + ",4");
     w.ins("bsf " + status + ",5");
@@ -261,13 +176,7 @@ void Write_h_pwm(Writer14& w) {
     channel("CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
     w.ins("goto hpw@on");
   }
-  // PP2:PP0H:PP0 shifted right twice (hpw@2s) or once (hpw@2l).
-  w.entry("hpw@2s", "call hpw@2l");
-  w.entry("hpw@2l", "clrc");
-  w.ins("rrf " + pp2 + ",f");
-  w.ins("rrf " + pp0h + ",f");
-  w.ins("rrf " + pp0 + ",f");
-  w.ins("return");
+  Hpwm_Shift(w);
 }
 
 void Write_pwm_n(Writer14& w) { pin_number_entry(w, "pwm@n"); }
@@ -275,35 +184,19 @@ void Write_pwm_n(Writer14& w) { pin_number_entry(w, "pwm@n"); }
 // PP0:PP0H cycles of 256 passes of 17 cycles, the pin high in PP1 of each
 // 256 (a first-order modulator in PP1H); the pin an input afterwards.
 void Write_pwm(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), gen = w.reg("GEN"),
-                    pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1h = w.reg("PP1H"),
-                    pp2 = w.reg("PP2");
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), gen = w.reg("GEN");
   w.entry("pwm", "movwf " + gen);
-  w.ins("movfw " + pp0);
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  w.ins("call n@gt");
-  w.ins("clrf " + pp1h);
-  w.ins("clrf " + pp2);
+  w.ins("movfw " + w.reg("PP0"));
+  Count_Or_Leave(w);
+  w.ins("clrf " + w.reg("PP1H"));
+  w.ins("clrf " + w.reg("PP2"));
   w.ins("bsf " + fsr + ",7");
   w.ins("comf " + gen + ",w");
   w.ins("andwf " + indf + ",f");
   w.ins("bcf " + fsr + ",7");
   w.ins(Fill_14(w));
   w.ins("goto $ + 1");
-  w.ins("movfw " + w.reg("PP1"));
-  w.ins("addwf " + pp1h + ",f");
-  w.ins("movfw " + indf);
-  w.ins("iorwf " + gen + ",w");
-  w.ins("skpc");
-  w.ins("xorwf " + gen + ",w");
-  w.ins("movwf " + indf);
-  w.ins("incf " + pp2 + ",f");
-  w.ins("skpnz");
-  w.ins("incf " + pp0 + ",f");
-  w.ins("skpnz");
-  w.ins("incfsz " + pp0h + ",f");
+  Pwm_Pass(w, indf, gen);
   w.ins("goto $ - 14");
   w.ins("bsf " + fsr + ",7");
   w.ins("movfw " + gen);
@@ -322,10 +215,7 @@ void Write_p_out(Writer14& w) {
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
   w.ins("movfw " + pp0);
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  w.ins("call n@gt");
+  Count_Or_Leave(w);
   w.ins("bcf " + fsr + ",7");
   w.ins("movfw " + gen);
   w.ins("xorwf " + indf + ",f");
@@ -346,12 +236,8 @@ void Write_p_inn(Writer14& w) { pin_number_entry(w, "p@inn"); }
 void Write_p_in(Writer14& w) {
   w.entry("p@in", "movwf " + w.reg("GEN"));
   input_pin(w);
-  level_to_wait(w);
-  for (int i = 0; i < 2; ++i) {
-    w.ins("call fl@st");
-    w.ins("skpnz");
-    w.ins("goto i@nt");
-  }
+  Level_To_Wait(w);
+  Pulse_Edges(w);
   w.ins("goto fl@st");
 }
 
@@ -388,14 +274,8 @@ void Write_pot(Writer14& w) {
   w.ins("xorwf " + indf + ",f");
   w.ins("bcf " + fsr + ",7");
   w.ins("andwf " + indf + ",w");
-  w.ins("skpnz");
-  w.ins("goto $ + 7");
-  w.ins("movfw " + w.reg("PP2"));
-  w.ins("addwf " + pp0 + ",f");
-  w.ins("skpnc");
-  w.ins("incfsz " + pp0h + ",f");
-  w.ins("goto p@lp");
-  w.ins("decf " + pp0h + ",f");
+  Branch_Z(w, "$ + 7");
+  Pot_Count(w, "p@lp");
   w.ins("movfw " + pp0h);
   w.ins("goto i@nt");
 }
@@ -406,7 +286,7 @@ void Write_rc_inn(Writer14& w) { pin_number_entry(w, "rc@inn"); }
 void Write_rc_in(Writer14& w) {
   w.entry("rc@in", "movwf " + w.reg("GEN"));
   input_pin(w);
-  level_to_wait(w);
+  Level_To_Wait(w);
 }
 
 }  // namespace kestra

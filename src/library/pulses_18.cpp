@@ -6,6 +6,7 @@
 #include <string>
 
 #include "front_end/operand_lookup.h"
+#include "library/pulses_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -26,15 +27,12 @@ void point_at_port(Writer18& w) {
 // The pin made an input, FSR0 back at the port, PP1 := 0 for a high level
 // in PP0 bit 0, else the mask: fl@st flips it to the level it waits on.
 void input_and_level(Writer18& w, const std::string& label) {
-  const std::string pp1 = w.reg("PP1");
   w.entry(label, "movff GENL," + w.reg("FSR0H"));
   w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
   w.ins("movfw " + w.reg("GENH"));
   w.ins("call i@bi");
   w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
-  w.ins("clrf " + pp1);
-  w.ins("btfss " + w.reg("PP0") + ",0");
-  w.ins("movwf " + pp1);
+  Level_To_Wait(w);
 }
 
 }  // namespace
@@ -45,7 +43,7 @@ void input_and_level(Writer18& w, const std::string& label) {
 // PR2 is what the timer can do; the duty is period x duty / 64 in ten bits.
 void Write_h_pwm_18(Writer18& w) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1"),
-                    pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"), pp2h = w.reg("PP2H"),
+                    pp1h = w.reg("PP1H"), pp2h = w.reg("PP2H"),
                     pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"), pp4h = w.reg("PP4H"),
                     gen = w.reg("GEN");
   const std::string t2con = w.address_of("T2CON"), pr2 = w.address_of("PR2");
@@ -53,53 +51,8 @@ void Write_h_pwm_18(Writer18& w) {
   const uint32_t a = uint32_t(hz >> 10), b = uint32_t(hz >> 2);
   std::string ccp2con = "CCP2CON";
   const bool two = Find_Variable(w.ctx, false, ccp2con).has_value();
-  w.entry("h@pwm", "movwf " + pp4h);
-  w.ins("movlw " + std::to_string(a & 255));
-  w.ins("movwf " + pp0);
-  w.ins("movlw " + std::to_string((a >> 8) & 255));
-  w.ins("movwf " + pp0h);
-  w.ins("call d@vd");
-  // A quotient past 255 divides by 16 too.
-  w.ins("movf " + pp0h + ",f");
-  w.ins("skpz");
-  w.ins("movlw 255");
-  w.ins("bcf " + t2con + ",T2CKPS0");
-  w.ins("iorlw 0");
-  w.ins("skpz");
-  w.ins("bsf " + t2con + ",T2CKPS0");
-  w.ins("bcf " + t2con + ",T2CKPS1");
-  w.ins("addlw 252");
-  w.ins("skpnc");
-  w.ins("bsf " + t2con + ",T2CKPS1");
-  w.ins("movlw " + std::to_string(b & 255));
-  w.ins("movwf " + pp0);
-  w.ins("movlw " + std::to_string((b >> 8) & 255));
-  w.ins("movwf " + pp0h);
-  w.ins("movlw " + std::to_string((b >> 16) & 255));
-  w.ins("movwf " + pp2);
-  w.ins("clrf " + pp2h);
-  w.ins("btfsc " + t2con + ",T2CKPS0");
-  w.ins("call hpw@2s");
-  w.ins("btfsc " + t2con + ",T2CKPS1");
-  w.ins("call hpw@2s");
-  // Period count P: 256 at most (a quotient past 16 bits too), 1 at least.
-  w.ins("movf " + pp1h + ",f");
-  w.ins("bnz hpw@dv");
-  w.ins("movfw " + pp1);
-  w.ins("subwf " + pp2 + ",w");
-  w.ins("bnc hpw@dv");
-  w.entry("hpw@mx", "clrf " + pp0);
-  w.ins("movlw 1");
-  w.ins("movwf " + pp0h);
-  w.ins("bra hpw@pr");
-  w.entry("hpw@dv", "call d@vd2");
-  w.ins("movf " + pp0h + ",f");
-  w.ins("bnz hpw@mx");
-  w.entry("hpw@pr", "movfw " + pp0);
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("incf " + pp0 + ",f");
-  w.ins("decf " + pp0 + ",w");
+  Hpwm_Prescale(w, a, b, t2con);
+  Hpwm_Period(w);
   w.ins("movwf " + pr2);
   w.ins("movff " + pp0 + "," + pp1);
   w.ins("movff " + pp0h + "," + pp1h);
@@ -118,12 +71,7 @@ void Write_h_pwm_18(Writer18& w) {
     w.ins("bra hpw@sk1");
   }
   auto channel = [&](const char* ccprl, const char* ccpcon, const std::string& port, uint32_t bit) {
-    const std::string con = w.address_of(ccpcon);
-    w.ins("movwf " + w.address_of(ccprl));
-    w.ins("movlw 12");
-    w.ins("movwf " + con);
-    w.ins("btfsc " + pp2 + ",7");
-    w.ins("bsf " + con + ",5");
+    const std::string con = Hpwm_Channel(w, ccprl, ccpcon);
     w.ins("btfsc PP2,6");
     w.ins("bsf " + con + ",4");
     w.ins("bcf " + port + " + 0x12," + std::to_string(bit));
@@ -137,13 +85,7 @@ void Write_h_pwm_18(Writer18& w) {
     channel("CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
     w.ins("bra hpw@on");
   }
-  // PP2:PP0H:PP0 shifted right twice (hpw@2s) or once (hpw@2l).
-  w.entry("hpw@2s", "rcall hpw@2l");
-  w.entry("hpw@2l", "clrc");
-  w.ins("rrcf " + pp2 + ",f");
-  w.ins("rrcf " + pp0h + ",f");
-  w.ins("rrcf " + pp0 + ",f");
-  w.ins("return");
+  Hpwm_Shift(w);
 }
 
 // W = the workspace; the pin's descriptor; PP6 bit 0 the pressed level,
@@ -151,9 +93,7 @@ void Write_h_pwm_18(Writer18& w) {
 // workspace, carry = target on a reported press, its complement otherwise.
 void Write_but_n_18(Writer18& w) {
   const std::string gen = w.reg("GEN"), genh = w.reg("GENH"), indf0 = w.reg("INDF0"),
-                    fsr0l = w.reg("FSR0L"), pp2 = w.reg("PP2"), pp5 = w.reg("PP5"),
-                    pp6h = w.reg("PP6H");
-  const uint32_t delay = w.ctx.settings.Button_Delay;
+                    fsr0l = w.reg("FSR0L"), pp2 = w.reg("PP2");
   w.entry("but@n", "movwf " + pp2);
   w.ins("movff GENL," + w.reg("FSR0H"));
   w.ins("movlw 18");
@@ -162,26 +102,9 @@ void Write_but_n_18(Writer18& w) {
   w.ins("movfw " + genh);
   w.ins("iorwf " + indf0 + ",f");
   w.ins("movff " + gen + "," + fsr0l);
-  w.ins("andwf " + indf0 + ",w");
-  w.ins("btfss " + w.reg("PP6") + ",0");
-  w.ins("xorwf " + genh + ",w");
-  w.ins("bz bt@up");
-  w.ins("movf " + pp2 + ",f");
-  w.ins("bnz bt@rp");
-  // A new press: delay 0 reports at once and never repeats.
-  w.ins("movlw 255");
-  w.ins("addwf " + pp5 + ",w");
-  w.ins("bnc bt@dn");
-  if (delay > 255) {
-    w.ins("movlw " + std::to_string(delay >> 8));
-    w.ins("movwf " + w.reg("PP1H"));
-    w.ins("movlw " + std::to_string(delay & 255));
-    w.ins("call dly@w");
-  } else {
-    w.ins("movlw " + std::to_string(delay));
-    w.ins("call dl@ms");
-  }
-  w.ins("movfw " + pp5);
+  // To a new press: delay 0 reports at once and never repeats.
+  Button_Press(w, indf0, 255);
+  Button_Delay(w, w.ctx.settings.Button_Delay);
   w.ins("bra bt@dn");
   // Held: 255 never repeats; else count down to the next repeat.
   w.entry("bt@rp", "movlw 255");
@@ -191,9 +114,7 @@ void Write_but_n_18(Writer18& w) {
   w.ins("bnz bt@up");
   w.ins("movfw " + w.reg("PP5H"));
   w.ins("bra bt@dn");
-  w.entry("bt@up", "comf " + pp6h + ",f");
-  w.entry("bt@dn", "rrcf " + pp6h + ",f");
-  w.ins("goto i@nt");
+  Button_End(w);
 }
 
 void Write_pwm_n_18(Writer18& w) { pin_number_entry(w, "pwm@n"); }
@@ -201,32 +122,17 @@ void Write_pwm_n_18(Writer18& w) { pin_number_entry(w, "pwm@n"); }
 // PP0:PP0H cycles of 256 passes, the pin high in PP1 of each 256 (a
 // first-order modulator in PP1H); the pin an input afterwards.
 void Write_pwm_18(Writer18& w) {
-  const std::string genh = w.reg("GENH"), indf0 = w.reg("INDF0"), pp0 = w.reg("PP0"),
-                    pp0h = w.reg("PP0H"), pp1h = w.reg("PP1H"), pp2 = w.reg("PP2");
-  w.entry("pwm", "movf " + pp0 + ",w");
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  w.ins("call n@gt");
-  w.ins("clrf " + pp1h);
-  w.ins("clrf " + pp2);
+  const std::string genh = w.reg("GENH"), indf0 = w.reg("INDF0");
+  w.entry("pwm", "movf " + w.reg("PP0") + ",w");
+  Count_Or_Leave(w);
+  w.ins("clrf " + w.reg("PP1H"));
+  w.ins("clrf " + w.reg("PP2"));
   point_at_port(w);
   w.ins("comf " + genh + ",w");
   w.ins("call o@bi");
   w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
   w.entry("pwmloop", "call i@nt3");
-  w.ins("movfw " + w.reg("PP1"));
-  w.ins("addwf " + pp1h + ",f");
-  w.ins("movfw " + indf0);
-  w.ins("iorwf " + genh + ",w");
-  w.ins("skpc");
-  w.ins("xorwf " + genh + ",w");
-  w.ins("movwf " + indf0);
-  w.ins("incf " + pp2 + ",f");
-  w.ins("skpnz");
-  w.ins("incf " + pp0 + ",f");
-  w.ins("skpnz");
-  w.ins("incfsz " + pp0h + ",f");
+  Pwm_Pass(w, indf0, genh);
   w.ins("bra pwmloop");
   w.ins("movfw " + genh);
   w.ins("goto i@bi");
@@ -267,13 +173,8 @@ void Write_pot_18(Writer18& w) {
   for (int i = 0; i < 2 && xtal == 40; ++i) w.ins("bra $ + 2");
   w.ins("xorwf " + indf0 + ",f");
   w.ins("andwf " + indf1 + ",w");
-  w.ins("bz pt@ex");
-  w.ins("movfw " + w.reg("PP2"));
-  w.ins("addwf " + pp0 + ",f");
-  w.ins("skpnc");
-  w.ins("incfsz " + pp0h + ",f");
-  w.ins("bra pt@lp");
-  w.ins("decf " + pp0h + ",f");
+  Branch_Z(w, "pt@ex");
+  Pot_Count(w, "pt@lp");
   w.entry("pt@ex", "movfw " + pp0h);
   w.ins("goto i@nt");
 }
@@ -283,11 +184,7 @@ void Write_p_inn_18(Writer18& w) { pin_number_entry(w, "p@inn"); }
 // Waits out a pulse under way and the idle level, then counts the pulse.
 void Write_p_in_18(Writer18& w) {
   input_and_level(w, "p@in");
-  for (int i = 0; i < 2; ++i) {
-    w.ins("call fl@st");
-    w.ins("skpnz");
-    w.ins("goto i@nt");
-  }
+  Pulse_Edges(w);
   w.ins("call fl@st");
   w.ins("goto i@nt");
 }
@@ -303,10 +200,7 @@ void Write_p_out_18(Writer18& w) {
   w.ins("comf " + genh + ",w");
   w.ins("call o@bi");
   w.ins("movf " + pp0 + ",w");
-  w.ins("iorwf " + pp0h + ",w");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  w.ins("call n@gt");
+  Count_Or_Leave(w);
   w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
   w.ins("movfw " + genh);
   w.ins("xorwf " + indf0 + ",f");
@@ -334,40 +228,6 @@ void Write_rc_in_18(Writer18& w) {
 // Counts passes of 10 cycles in PP0:PP0H until the pin leaves the other
 // level: Z clear and the passes + 1 then; Z set and 0 on time-out, after
 // 65535 passes, or PULSIN_MAXIMUM - 1 (one at least).
-void Write_fl_st_18(Writer18& w) {
-  const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
-                    pp1 = w.reg("PP1");
-  const Pulse_Limit limit = Pulse_Limit_Of(w.ctx.settings.Pulsin_Maximum);
-  w.entry("fl@st", "movfw " + genh);
-  w.ins("xorwf " + pp1 + ",f");
-  if (!limit.limited) {
-    w.ins("movlw 1");
-    w.ins("movwf " + pp0);
-    w.ins("clrf " + pp0h);
-  } else {
-    w.ins("movlw " + std::to_string(limit.start & 255));
-    w.ins("movwf " + pp0);
-    w.ins("movlw " + std::to_string(limit.start >> 8));
-    w.ins("movwf " + pp0h);
-  }
-  w.ins("movfw " + w.reg("INDF0"));
-  w.ins("andwf " + genh + ",w");
-  w.ins("xorwf " + pp1 + ",w");
-  w.ins("skpz");
-  w.ins(limit.limited ? "bra fl@ex" : "return");
-  w.ins("incf " + pp0 + ",f");
-  w.ins("skpnz");
-  w.ins("incf " + pp0h + ",f");
-  w.ins("bnz $ - 16");
-  w.ins("return");
-  if (!limit.limited) return;
-  // T + 1 added back: the count of passes + 1.
-  w.entry("fl@ex", "movlw " + std::to_string(limit.add_back & 255));
-  w.ins("addwf " + pp0 + ",f");
-  w.ins("movlw " + std::to_string(limit.add_back >> 8));
-  w.ins("addwfc " + pp0h + ",f");
-  w.ins("bcf " + w.reg("STATUS") + ",2");
-  w.ins("return");
-}
+void Write_fl_st_18(Writer18& w) { Write_Edge_Wait(w, w.reg("INDF0"), w.reg("GENH")); }
 
 }  // namespace kestra
