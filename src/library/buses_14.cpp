@@ -10,6 +10,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "library/buses_steps.h"
 #include "library/writer_14.h"
 
 namespace kestra {
@@ -24,15 +25,6 @@ std::string pin(const std::string& port, uint32_t b) { return port + "," + std::
 // which with bank 1 selected reaches its direction bit.
 std::string mssp_pin(int32_t p) { return pin(std::string("PORT") + char('A' + p / 8), p % 8); }
 
-// A wait on a peripheral bit: the test and a jump back to it (with the
-// watchdog cleared in the loop).
-void wait_bit(Writer14& w, const char* test, const std::string& operand) {
-  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
-  if (wdt) w.ins("clrwdt");
-  w.ins(std::string(test) + " " + operand);
-  w.ins(wdt ? "goto $ - 2" : "goto $ - 1");
-}
-
 // The MSSP's registers are reached with bank 1 selected.
 std::string sspcon2(int n) { return "SSPCON2," + std::to_string(n); }
 constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6;
@@ -40,85 +32,12 @@ constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6
 void bank1(Writer14& w) { w.ins("bsf " + bit(w, "STATUS", 5)); }
 void bank0(Writer14& w) { w.ins("bcf " + bit(w, "STATUS", 5)); }
 
-// "x2 bsf BPF,4" skipping the next line into the entry "x" that clears it.
-void last_byte_entries(Writer14& w, const std::string& last, const std::string& plain) {
-  w.entry(last, "bsf " + bit(w, "BPF", 4));
-  w.ins("goto $ + 2");
-  w.entry(plain, "bcf " + bit(w, "BPF", 4));
-}
-
-// Bits 5, 6, 7 (and 2 for a read) set: the raw entries.
-void raw_state(Writer14& w, const std::string& label, bool read) {
-  if (read) w.entry(label, "bcf " + bit(w, "BPF", 4));
-  for (int b : {5, 6, 7}) {
-    const std::string line = "bsf " + bit(w, "BPF", b);
-    if (!read && b == 5) w.entry(label, line);
-    else w.ins(line);
-  }
-  if (read) w.ins("bsf " + bit(w, "BPF", 2));
-}
-
-// The write entries' first call, and the start with the control byte
-// before the first data byte. `start` sends START and the control byte,
-// `write` one byte; both leave carry set when it was not acknowledged.
-void write_entries(Writer14& w, const std::string& prefix, const std::string& start,
-                   const std::string& write, const std::string& stop, const std::string& fin) {
-  last_byte_entries(w, prefix + "busout2", prefix + "busout");
-  const std::string aw = prefix == "h" ? "hbus@arw" : "bso@aw";
-  const std::string aw2 = prefix == "h" ? "hbus@ssc" : "bso@aw2";
-  w.ins("btfsc " + bit(w, "BPF", 6));
-  w.ins("goto " + aw);
-  w.ins("andlw 254");
-  w.ins("movwf " + w.reg("GPR"));
-  w.ins("bsf " + bit(w, "BPF", 6));
-  w.ins("clrc");
-  w.ins("goto " + fin);
-  w.entry(aw, "btfsc " + bit(w, "BPF", 7));
-  w.ins("goto " + aw2);
-  w.ins("movwf " + w.reg("PP3"));
-  w.ins("bsf " + bit(w, "BPF", 7));
-  w.ins("call " + start);
-  w.ins("btfsc " + bit(w, "STATUS", 0));
-  w.ins("goto " + stop);
-  w.ins("movfw " + w.reg("PP3"));
-  w.entry(aw2, "call " + write);
-  w.ins("btfsc " + bit(w, "STATUS", 0));
-  w.ins("goto " + stop);
-  w.ins("btfss " + bit(w, "BPF", 4));
-  w.ins("goto " + fin);
-}
-
-// The state bits of a transfer cleared.
-void stop_tail(Writer14& w) {
-  for (int b : {6, 7, 5, 2}) w.ins("bcf " + bit(w, "BPF", b));
-}
-
 // PP4 bit 0 := carry.
 void fin_lines(Writer14& w, const std::string& fin) {
   w.entry(fin, "bsf " + bit(w, "PP4", 0));
   w.ins("btfss " + bit(w, "STATUS", 0));
   w.ins("bcf " + bit(w, "PP4", 0));
   w.ins("goto i@nt");
-}
-
-// The first read call of a transfer sends (repeated) START and the control
-// byte with R/W set.
-void read_opening(Writer14& w, const std::string& start, const std::string& stop,
-                  const std::string& read_on) {
-  w.ins("btfsc " + bit(w, "BPF", 5));
-  w.ins("goto " + read_on);
-  w.ins("bsf " + bit(w, "BPF", 5));
-  w.ins("call " + start);
-  w.ins("btfsc " + bit(w, "STATUS", 0));
-  w.ins("goto " + stop);
-  w.entry(read_on, "bcf " + bit(w, "BPF", 2));
-}
-
-// W := GPR, with R/W set in the read phase.
-void control_byte(Writer14& w) {
-  w.ins("movfw " + w.reg("GPR"));
-  w.ins("btfsc " + bit(w, "BPF", 5));
-  w.ins("iorlw 1");
 }
 
 // ---- the software bus's line steps -----------------------------------------
@@ -189,18 +108,18 @@ void line_steps(Writer14& w) {
 // ---- I2C through the MSSP ------------------------------------------------------
 
 void Write_hbusinb(Writer14& w) {
-  raw_state(w, "hbusinb", true);
+  Bus_Raw_State(w, "hbusinb", true);
   w.ins("goto hbus@ina");
 }
 
 void Write_hbusin(Writer14& w) {
   w.Bpf_Used = true;
-  last_byte_entries(w, "hbusin2", "hbusin");
-  read_opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
+  Bus_Last_Byte_Entries(w, "hbusin2", "hbusin");
+  Bus_Read_Opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
   w.entry("hbus@ina", "bsf " + bit(w, "STATUS", 5));
   w.ins("bsf " + sspcon2(kRcen));
-  wait_bit(w, "btfsc", sspcon2(kRcen));
-  wait_bit(w, "btfss", "SSPSTAT,0");
+  Bus_Wait_Bit(w, "btfsc", sspcon2(kRcen));
+  Bus_Wait_Bit(w, "btfss", "SSPSTAT,0");
   bank0(w);
   w.ins("movfw SSPBUF");
   w.ins("btfsc " + bit(w, "BPF", 2));
@@ -209,7 +128,7 @@ void Write_hbusin(Writer14& w) {
   w.ins("goto hbus@ska");
   w.entry("hbus@ack", "bsf " + bit(w, "STATUS", 5));
   w.ins("bsf " + sspcon2(kAcken));
-  wait_bit(w, "btfsc", sspcon2(kAcken));
+  Bus_Wait_Bit(w, "btfsc", sspcon2(kAcken));
   bank0(w);
   w.ins("btfsc " + bit(w, "BPF", 4));
   w.entry("hbus@ska", "call hbus@stp");
@@ -219,26 +138,27 @@ void Write_hbusin(Writer14& w) {
 }
 
 void Write_hbusoutb(Writer14& w) {
-  raw_state(w, "hbusoutb", false);
+  Bus_Raw_State(w, "hbusoutb", false);
   w.ins("goto hbusout");
 }
 
 void Write_hbusout(Writer14& w) {
   w.Bpf_Used = true;
-  write_entries(w, "h", "hbus@st", "hbus@wrc", "hbus@stp", "hi2c@fin");
+  Bus_Write_Entries(w, "hbusout", "hbus@arw", "hbus@ssc", "hbus@st", "hbus@wrc", "hbus@stp",
+                    "hi2c@fin");
   w.entry("hbus@stp", "bsf " + bit(w, "STATUS", 5));
   w.ins("bsf " + sspcon2(kPen));
-  wait_bit(w, "btfsc", sspcon2(kPen));
+  Bus_Wait_Bit(w, "btfsc", sspcon2(kPen));
   bank0(w);
-  stop_tail(w);
+  Bus_Stop_State(w);
   fin_lines(w, "hi2c@fin");
   w.entry("hbus@rst", "call hbus@restrt");
   w.ins("goto $ + 2");
   w.entry("hbus@st", "call hbus@strt");
-  control_byte(w);
+  Bus_Control_Byte(w);
   w.entry("hbus@wrc", "movwf SSPBUF");
   bank1(w);
-  wait_bit(w, "btfsc", "SSPSTAT,2");
+  Bus_Wait_Bit(w, "btfsc", "SSPSTAT,2");
   bank0(w);
   w.ins("clrf " + w.reg("PP1"));
   w.entry("hbus@lp1", "clrc");
@@ -266,28 +186,28 @@ void Write_hbus_strt(Writer14& w) {
   w.ins("bsf " + mssp_pin(d.Mssp_Scl_Pin));
   w.ins("bsf " + mssp_pin(d.Mssp_Sda_Pin));
   w.ins("bsf " + sspcon2(kSen));
-  wait_bit(w, "btfsc", sspcon2(kSen));
+  Bus_Wait_Bit(w, "btfsc", sspcon2(kSen));
   w.ins("goto i@nt");
 }
 
 void Write_hbus_restrt(Writer14& w) {
   w.entry("hbus@restrt", "bsf " + bit(w, "STATUS", 5));
   w.ins("bsf " + sspcon2(kRsen));
-  wait_bit(w, "btfsc", sspcon2(kRsen));
+  Bus_Wait_Bit(w, "btfsc", sspcon2(kRsen));
   w.ins("goto i@nt");
 }
 
 // ---- I2C on two port pins ------------------------------------------------------
 
 void Write_businb(Writer14& w) {
-  raw_state(w, "businb", true);
+  Bus_Raw_State(w, "businb", true);
   w.ins("goto bus@ina");
 }
 
 void Write_busin(Writer14& w) {
   w.Bpf_Used = true;
-  last_byte_entries(w, "busin2", "busin");
-  read_opening(w, "i2c@start", "bus@stp", "bsi@aw");
+  Bus_Last_Byte_Entries(w, "busin2", "busin");
+  Bus_Read_Opening(w, "i2c@start", "bus@stp", "bsi@aw");
   w.entry("bus@ina", "movlw 8");
   w.ins("movwf " + w.reg("PP1H"));
   w.entry("bsi@lp0", "call b@gb");
@@ -310,7 +230,7 @@ void Write_busin(Writer14& w) {
 }
 
 void Write_busoutb(Writer14& w) {
-  raw_state(w, "busoutb", false);
+  Bus_Raw_State(w, "busoutb", false);
   w.ins("goto busout");
 }
 
@@ -321,14 +241,15 @@ void Write_busout(Writer14& w) {
   w.text("SDA_PIN = " + std::to_string(s.Sda_Bit));
   w.text("SCL_PORT = " + s.Scl_Port);
   w.text("SCL_PIN = " + std::to_string(s.Scl_Bit));
-  write_entries(w, "", "i2c@start", "b@wrtc", "bus@stp", "i2c@fin");
+  Bus_Write_Entries(w, "busout", "bso@aw", "bso@aw2", "i2c@start", "b@wrtc", "bus@stp",
+                    "i2c@fin");
   w.entry("bus@stp", "call b@dal");
   w.ins("call b@ckh");
-  stop_tail(w);
+  Bus_Stop_State(w);
   w.ins("call b@dah");
   fin_lines(w, "i2c@fin");
   w.entry("i2c@start", "call bus@strt");
-  control_byte(w);
+  Bus_Control_Byte(w);
   w.entry("b@wrtc", "movwf " + w.reg("PP1"));
   w.ins("movlw 8");
   w.ins("movwf " + w.reg("PP1H"));
@@ -361,14 +282,6 @@ void Write_busout(Writer14& w) {
 
 namespace {
 
-// PP1H := 8 bits, or 1 in bit mode (GPR bit 2).
-void bit_count(Writer14& w) {
-  w.ins("movlw 8");
-  w.ins("btfsc " + bit(w, "GPR", 2));
-  w.ins("movlw 1");
-  w.ins("movwf " + w.reg("PP1H"));
-}
-
 void fsr_to_port(Writer14& w) {
   w.ins("movfw " + w.reg("GEN"));
   w.ins("movwf " + w.reg("FSR"));
@@ -380,18 +293,12 @@ std::string no_reset_exit(Writer14& w) {
   return w.need.Ow_Presence_Check ? "goto ow@fin" : "goto i@nt";
 }
 
-void load_pp0h_w(Writer14& w, int high, int low) {
-  w.ins("movlw " + std::to_string(high));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + std::to_string(low));
-}
-
 }  // namespace
 
 void Write_ow_out(Writer14& w) {
   const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
   w.entry("ow@out", "movwf " + w.reg("PP1"));
-  bit_count(w);
+  Bus_Bit_Count(w);
   w.entry("ow@otlp", "rrf " + w.reg("PP1") + ",f");
   fsr_to_port(w);
   w.ins("movfw " + w.reg("GENH"));
@@ -480,12 +387,12 @@ void Write_ow_rst(Writer14& w) {
   w.ins("andwf " + indf + ",f");
   w.ins("bsf " + fsr + ",7");
   w.ins("andwf " + indf + ",f");
-  load_pp0h_w(w, 1, 244);
+  Bus_Load_Pp0h_W(w, 1, 244);
   w.ins("call dlus@w");
   w.ins("movfw " + w.reg("GENH"));
   w.ins("iorwf " + indf + ",f");
   if (!w.need.Ow_Presence_Check) {
-    load_pp0h_w(w, 1, 244);
+    Bus_Load_Pp0h_W(w, 1, 244);
     w.ins("goto dlus@w");
     return;
   }
@@ -497,7 +404,7 @@ void Write_ow_rst(Writer14& w) {
   w.ins("clrc");
   w.ins("btfss " + bit(w, "STATUS", 2));
   w.ins("goto i@nt");
-  load_pp0h_w(w, 1, 144);
+  Bus_Load_Pp0h_W(w, 1, 144);
   w.ins("call dlus@w");
   w.entry("ow@fin", "setc");
   w.ins("goto i@nt");
@@ -517,13 +424,6 @@ void clock_port(Writer14& w) {
 void data_port(Writer14& w) {
   w.ins("movfw " + w.reg("GEN"));
   w.ins("movwf " + w.reg("FSR"));
-}
-
-// A count of 0 shifts nothing.
-void zero_count_exit(Writer14& w) {
-  w.ins("movf " + w.reg("PP3") + ",f");
-  w.ins("btfsc " + bit(w, "STATUS", 2));
-  w.ins("goto i@nt");
 }
 
 }  // namespace
@@ -550,7 +450,7 @@ void Write_sh_in(Writer14& w) {
   w.ins("iorwf " + indf + ",f");
   w.ins("clrf " + pp0);
   w.ins("clrf " + pp0h);
-  zero_count_exit(w);
+  Bus_Zero_Count_Exit(w);
   w.entry("sh@inlp", "btfsc " + bit(w, "GPR", 1));
   w.ins("call b@sht");
   data_port(w);
@@ -588,7 +488,7 @@ void Write_sh_ot(Writer14& w) {
   w.ins("movfw " + w.reg("GENH"));
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
-  zero_count_exit(w);
+  Bus_Zero_Count_Exit(w);
   w.entry("sh@otlp", "movfw " + w.reg("GEN"));
   w.ins("movwf " + fsr);
   w.ins("rrf " + w.reg("PP0H") + ",f");
@@ -619,7 +519,7 @@ void Write_b_sht(Writer14& w) {
     w.ins("movwf " + w.reg("PP1"));
     w.ins("movfw " + w.reg("PP0H"));
     w.ins("movwf " + w.reg("PP1H"));
-    load_pp0h_w(w, int(delay >> 8 & 255), int(delay & 255));
+    Bus_Load_Pp0h_W(w, int(delay >> 8 & 255), int(delay & 255));
     w.ins("call dlus@w");
     w.ins("movfw " + w.reg("PP1"));
     w.ins("movwf " + w.reg("PP0"));

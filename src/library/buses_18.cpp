@@ -9,6 +9,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "library/buses_steps.h"
 #include "library/writer_18.h"
 
 namespace kestra {
@@ -22,59 +23,8 @@ std::string ssp(Writer18& w, const char* reg, int n) {
 }
 constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6;
 
-void wait_bit(Writer18& w, const char* test, const std::string& operand) {
-  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
-  if (wdt) w.ins("clrwdt");
-  w.ins(std::string(test) + " " + operand);
-  w.ins(wdt ? "bra $ - 4" : "bra $ - 2");
-}
-
 void movff(Writer18& w, const std::string& from, const std::string& to) {
   w.ins("movff " + from + "," + to);
-}
-
-void last_byte_entries(Writer18& w, const std::string& last, const std::string& plain) {
-  w.entry(last, "bsf " + bit(w, "BPF", 4));
-  w.ins("bra $ + 4");
-  w.entry(plain, "bcf " + bit(w, "BPF", 4));
-}
-
-void raw_state(Writer18& w, const std::string& label, bool read) {
-  if (read) w.entry(label, "bcf " + bit(w, "BPF", 4));
-  for (int b : {5, 6, 7}) {
-    const std::string line = "bsf " + bit(w, "BPF", b);
-    if (!read && b == 5) w.entry(label, line);
-    else w.ins(line);
-  }
-  if (read) w.ins("bsf " + bit(w, "BPF", 2));
-}
-
-void write_entries(Writer18& w, const std::string& plain, const std::string& aw,
-                   const std::string& aw2, const std::string& start, const std::string& write,
-                   const std::string& stop, const std::string& fin) {
-  last_byte_entries(w, plain + "2", plain);
-  w.ins("btfsc " + bit(w, "BPF", 6));
-  w.ins("bra " + aw);
-  w.ins("andlw 254");
-  w.ins("movwf " + w.reg("GPR"));
-  w.ins("bsf " + bit(w, "BPF", 6));
-  w.ins("bcf " + bit(w, "STATUS", 0));
-  w.ins("bra " + fin);
-  w.entry(aw, "btfsc " + bit(w, "BPF", 7));
-  w.ins("bra " + aw2);
-  w.ins("movwf " + w.reg("PP3"));
-  w.ins("bsf " + bit(w, "BPF", 7));
-  w.ins("rcall " + start);
-  w.ins("bc " + stop);
-  w.ins("movf " + w.reg("PP3") + ",w");
-  w.entry(aw2, "rcall " + write);
-  w.ins("bc " + stop);
-  w.ins("btfss " + bit(w, "BPF", 4));
-  w.ins("bra " + fin);
-}
-
-void stop_state(Writer18& w) {
-  for (int b : {6, 7, 5, 2}) w.ins("bcf " + bit(w, "BPF", b));
 }
 
 void fin_lines(Writer18& w, const std::string& fin) {
@@ -82,22 +32,6 @@ void fin_lines(Writer18& w, const std::string& fin) {
   w.ins("btfsc " + bit(w, "STATUS", 0));
   w.ins("bsf " + bit(w, "PP4", 0));
   w.ins("goto i@nt");
-}
-
-void read_opening(Writer18& w, const std::string& start, const std::string& stop,
-                  const std::string& read_on) {
-  w.ins("btfsc " + bit(w, "BPF", 5));
-  w.ins("bra " + read_on);
-  w.ins("bsf " + bit(w, "BPF", 5));
-  w.ins("rcall " + start);
-  w.ins("bc " + stop);
-  w.entry(read_on, "bcf " + bit(w, "BPF", 2));
-}
-
-void control_byte(Writer18& w) {
-  w.ins("movf " + w.reg("GPR") + ",w");
-  w.ins("btfsc " + bit(w, "BPF", 5));
-  w.ins("iorlw 1");
 }
 
 std::string latch(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
@@ -110,24 +44,11 @@ std::string mssp_tris(int32_t p) {
   return std::string("TRIS") + char('A' + p / 8) + "," + std::to_string(p % 8);
 }
 
-void load_pp0h_w(Writer18& w, uint32_t high, uint32_t low) {
-  w.ins("movlw " + std::to_string(high));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + std::to_string(low));
-}
-
 }  // namespace
 
 // ---- one-wire --------------------------------------------------------------------
 
 namespace {
-
-void bit_count(Writer18& w) {
-  w.ins("movlw 8");
-  w.ins("btfsc " + bit(w, "GPR", 2));
-  w.ins("movlw 1");
-  w.ins("movwf " + w.reg("PP1H"));
-}
 
 std::string no_reset_exit(Writer18& w) {
   return w.need.Ow_Presence_Check ? "bra ow@fin" : "goto i@nt";
@@ -176,7 +97,7 @@ void Write_ow_in_18(Writer18& w) {
 void Write_ow_out_18(Writer18& w) {
   const std::string pp1 = w.reg("PP1"), genh = w.reg("GENH"), indf = w.reg("INDF0");
   w.entry("ow@out", "movwf " + pp1);
-  bit_count(w);
+  Bus_Bit_Count(w);
   movff(w, "GENL", w.reg("FSR0H"));
   w.entry("ow@lp", "movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
   w.ins("movf " + genh + ",w");
@@ -215,12 +136,12 @@ void Write_ow_rst_18(Writer18& w) {
   movff(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("movf " + genh + ",w");
   w.ins("call b@lo");
-  load_pp0h_w(w, 1, 244);
+  Bus_Load_Pp0h_W(w, 1, 244);
   w.ins("call dlus@w");
   w.ins("movf " + genh + ",w");
   w.ins("iorwf " + indf + ",f");
   if (!w.need.Ow_Presence_Check) {
-    load_pp0h_w(w, 1, 244);
+    Bus_Load_Pp0h_W(w, 1, 244);
     w.ins("goto dlus@w");
     return;
   }
@@ -232,7 +153,7 @@ void Write_ow_rst_18(Writer18& w) {
   w.ins("bcf " + bit(w, "STATUS", 0));
   w.ins("btfss " + bit(w, "STATUS", 2));
   w.ins("goto i@nt");
-  load_pp0h_w(w, 1, 144);
+  Bus_Load_Pp0h_W(w, 1, 144);
   w.ins("call dlus@w");
   w.entry("ow@fin", "bsf " + bit(w, "STATUS", 0));
   w.ins("goto i@nt");
@@ -241,23 +162,23 @@ void Write_ow_rst_18(Writer18& w) {
 // ---- I2C through the MSSP ------------------------------------------------------
 
 void Write_hbusinb_18(Writer18& w) {
-  raw_state(w, "hbusinb", true);
+  Bus_Raw_State(w, "hbusinb", true);
   w.ins("bra hbus@ina");
 }
 
 void Write_hbusin_18(Writer18& w) {
-  last_byte_entries(w, "hbusin2", "hbusin");
-  read_opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
+  Bus_Last_Byte_Entries(w, "hbusin2", "hbusin");
+  Bus_Read_Opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
   w.entry("hbus@ina", "bsf " + ssp(w, "SSPCON2", kRcen));
-  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kRcen));
-  wait_bit(w, "btfss", ssp(w, "SSPSTAT", 0));
+  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kRcen));
+  Bus_Wait_Bit(w, "btfss", ssp(w, "SSPSTAT", 0));
   w.ins("movf " + w.address_of("SSPBUF") + ",w");
   w.ins("btfsc " + bit(w, "BPF", 2));
   w.ins("bra hi2c@ex");
   w.ins("btfsc " + bit(w, "BPF", 4));
   w.ins("bra hbus@ska");
   w.entry("hbus@ack", "bsf " + ssp(w, "SSPCON2", kAcken));
-  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kAcken));
+  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kAcken));
   w.ins("btfsc " + bit(w, "BPF", 4));
   w.entry("hbus@ska", "rcall hbus@stp");
   w.entry("hi2c@ex", "bcf " + bit(w, "STATUS", 0));
@@ -266,23 +187,23 @@ void Write_hbusin_18(Writer18& w) {
 }
 
 void Write_hbusoutb_18(Writer18& w) {
-  raw_state(w, "hbusoutb", false);
+  Bus_Raw_State(w, "hbusoutb", false);
   w.ins("bra hbusout");
 }
 
 void Write_hbusout_18(Writer18& w) {
-  write_entries(w, "hbusout", "hbus@arw", "hbus@ssc", "hbus@st", "hbus@wrc", "hbus@stp",
-                "hi2c@fin");
+  Bus_Write_Entries(w, "hbusout", "hbus@arw", "hbus@ssc", "hbus@st", "hbus@wrc", "hbus@stp",
+                    "hi2c@fin");
   w.entry("hbus@stp", "bsf " + ssp(w, "SSPCON2", kPen));
-  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kPen));
-  stop_state(w);
+  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kPen));
+  Bus_Stop_State(w);
   fin_lines(w, "hi2c@fin");
   w.entry("hbus@rst", "rcall hbus@restrt");
   w.ins("bra $ + 4");
   w.entry("hbus@st", "rcall hbus@strt");
-  control_byte(w);
+  Bus_Control_Byte(w);
   w.entry("hbus@wrc", "movwf " + w.address_of("SSPBUF"));
-  wait_bit(w, "btfsc", ssp(w, "SSPSTAT", 2));
+  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPSTAT", 2));
   w.ins("setf " + w.reg("PP1"));
   w.entry("hbus@lp1", "bcf " + bit(w, "STATUS", 0));
   w.ins("btfss " + ssp(w, "SSPCON2", kAckstat));
@@ -308,26 +229,26 @@ void Write_hbus_strt_18(Writer18& w) {
   w.entry("hbus@strt", "bsf " + mssp_tris(d.Mssp_Scl_Pin));
   w.ins("bsf " + mssp_tris(d.Mssp_Sda_Pin));
   w.ins("bsf " + ssp(w, "SSPCON2", kSen));
-  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kSen));
+  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kSen));
   w.ins("goto i@nt");
 }
 
 void Write_hbus_restrt_18(Writer18& w) {
   w.entry("hbus@restrt", "bsf " + ssp(w, "SSPCON2", kRsen));
-  wait_bit(w, "btfsc", ssp(w, "SSPCON2", kRsen));
+  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kRsen));
   w.ins("goto i@nt");
 }
 
 // ---- I2C on two port pins ------------------------------------------------------
 
 void Write_businb_18(Writer18& w) {
-  raw_state(w, "businb", true);
+  Bus_Raw_State(w, "businb", true);
   w.ins("bra bus@ina");
 }
 
 void Write_busin_18(Writer18& w) {
-  last_byte_entries(w, "busin2", "busin");
-  read_opening(w, "i2c@start", "bus@stp", "bsi@aw");
+  Bus_Last_Byte_Entries(w, "busin2", "busin");
+  Bus_Read_Opening(w, "i2c@start", "bus@stp", "bsi@aw");
   w.entry("bus@ina", "movlw 8");
   w.ins("movwf " + w.reg("PP1H"));
   w.entry("bsi@lp0", "rcall b@gb");
@@ -350,7 +271,7 @@ void Write_busin_18(Writer18& w) {
 }
 
 void Write_busoutb_18(Writer18& w) {
-  raw_state(w, "busoutb", false);
+  Bus_Raw_State(w, "busoutb", false);
   w.ins("bra busout");
 }
 
@@ -362,14 +283,15 @@ void Write_busout_18(Writer18& w) {
   w.text("SDA_PIN = " + std::to_string(s.Sda_Bit));
   w.text("SCL_PORT = " + s.Scl_Port);
   w.text("SCL_PIN = " + std::to_string(s.Scl_Bit));
-  write_entries(w, "busout", "bso@aw", "bso@aw2", "i2c@start", "b@wrtc", "bus@stp", "i2c@fin");
+  Bus_Write_Entries(w, "busout", "bso@aw", "bso@aw2", "i2c@start", "b@wrtc", "bus@stp",
+                    "i2c@fin");
   w.entry("bus@stp", "rcall b@dal");
   w.ins("rcall b@ckh");
-  stop_state(w);
+  Bus_Stop_State(w);
   w.ins("rcall b@dah");
   fin_lines(w, "i2c@fin");
   w.entry("i2c@start", "rcall bus@strt");
-  control_byte(w);
+  Bus_Control_Byte(w);
   w.entry("b@wrtc", "movwf " + w.reg("PP1"));
   w.ins("movlw 8");
   w.ins("movwf " + w.reg("PP1H"));
@@ -438,12 +360,6 @@ void clock_idle(Writer18& w) {
   movff(w, w.reg("GEN2"), w.reg("FSR1L"));
 }
 
-void zero_count_exit(Writer18& w) {
-  w.ins("movf " + w.reg("PP3") + ",f");
-  w.ins("btfsc " + bit(w, "STATUS", 2));
-  w.ins("goto i@nt");
-}
-
 }  // namespace
 
 void Write_sh_in_18(Writer18& w) {
@@ -458,7 +374,7 @@ void Write_sh_in_18(Writer18& w) {
   movff(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("clrf " + pp0);
   w.ins("clrf " + pp0h);
-  zero_count_exit(w);
+  Bus_Zero_Count_Exit(w);
   w.entry("shi@lp", "btfsc " + bit(w, "GPR", 1));
   w.ins("rcall b@sht");
   w.ins("movf " + w.reg("GENH") + ",w");
@@ -485,7 +401,7 @@ void Write_sh_ot_18(Writer18& w) {
   movff(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("comf " + genh + ",w");
   w.ins("call o@bi");
-  zero_count_exit(w);
+  Bus_Zero_Count_Exit(w);
   w.ins("movf " + w.reg("PP3") + ",w");
   w.ins("btfsc " + bit(w, "GPR", 0));
   w.ins("call r@bs");
@@ -512,7 +428,7 @@ void Write_b_sht_18(Writer18& w) {
     w.request("DELAYUS");
     movff(w, w.reg("PP0"), w.reg("PP1"));
     movff(w, w.reg("PP0H"), w.reg("PP1H"));
-    load_pp0h_w(w, delay >> 8 & 255, delay & 255);
+    Bus_Load_Pp0h_W(w, delay >> 8 & 255, delay & 255);
     w.ins("call dlus@w");
     movff(w, w.reg("PP1"), w.reg("PP0"));
     movff(w, w.reg("PP1H"), w.reg("PP0H"));
