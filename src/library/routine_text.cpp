@@ -44,4 +44,55 @@ void RoutineText::counted(const std::string& line, uint32_t words) {
   file.line(line);
 }
 
+std::string RoutineText::jump_text(const std::string& target) const {
+  return (core.branches() ? "bra " : "goto ") + target;
+}
+
+std::string RoutineText::call_text(const std::string& target) const {
+  return (core.branches() ? "rcall " : "call ") + target;
+}
+
+std::string RoutineText::relative(int words) const {
+  const int units = core.byte_addressed ? 2 * words : words;
+  return units < 0 ? "$ - " + std::to_string(-units) : "$ + " + std::to_string(units);
+}
+
+namespace {
+// A branch where the core has it; elsewhere the skip over a goto, written
+// as the bit test where the core has no skip mnemonics.
+struct Flag_Jump {
+  const char* branch;
+  const char* skip;
+  const char* bit_test;
+  int bit;  // of STATUS: Z is 2, C is 0
+};
+void flag_jump(RoutineText& w, const Flag_Jump& f, const std::string& target) {
+  if (w.core.branches()) return w.ins(f.branch + (" " + target));
+  if (w.core.has(Op::Skpz)) w.ins(f.skip);
+  else w.ins(f.bit_test + (" " + w.reg("STATUS")) + "," + std::to_string(f.bit));
+  w.ins("goto " + target);
+}
+}  // namespace
+
+void RoutineText::jump_if_zero(const std::string& target) {
+  flag_jump(*this, {"bz", "skpnz", "btfsc", 2}, target);
+}
+void RoutineText::jump_if_not_zero(const std::string& target) {
+  flag_jump(*this, {"bnz", "skpz", "btfss", 2}, target);
+}
+void RoutineText::jump_if_carry(const std::string& target) {
+  flag_jump(*this, {"bc", "skpnc", "btfsc", 0}, target);
+}
+void RoutineText::jump_if_no_carry(const std::string& target) {
+  flag_jump(*this, {"bnc", "skpc", "btfss", 0}, target);
+}
+
+void RoutineText::load_w(const std::string& reg) {
+  // The 16-bit routines spell it out.
+  ins(core.branches() ? "movf " + reg + ",w" : "movfw " + reg);
+}
+
+std::string RoutineText::rotate_right() const { return core.has(Op::Rrcf) ? "rrcf" : "rrf"; }
+std::string RoutineText::rotate_left() const { return core.has(Op::Rlcf) ? "rlcf" : "rlf"; }
+
 }  // namespace kestra

@@ -49,6 +49,28 @@ class RoutineText {
   // macro call, a support file counted at a fixed size.
   void counted(const std::string& line, uint32_t words);
 
+  // The core's near jump and call: bra/rcall where the core branches,
+  // goto/call elsewhere.
+  std::string jump_text(const std::string& target) const;
+  std::string call_text(const std::string& target) const;
+  void jump(const std::string& target) { ins(jump_text(target)); }
+  void near_call(const std::string& target) { ins(call_text(target)); }
+  // "$ + n" / "$ - n" over n one-word instructions: bytes on a
+  // byte-addressed core.
+  std::string relative(int words) const;
+  // Jumps on a STATUS flag: bz, bnz, bc, bnc where the core branches; the
+  // skip (skpnz, skpz, skpnc, skpc) and a goto elsewhere.
+  void jump_if_zero(const std::string& target);
+  void jump_if_not_zero(const std::string& target);
+  void jump_if_carry(const std::string& target);
+  void jump_if_no_carry(const std::string& target);
+  // W from a register: "movf r,w", or "movfw r" where the core has it.
+  void load_w(const std::string& reg);
+  // Rotates through the carry: rrcf/rlcf on the 16-bit core, rrf/rlf
+  // elsewhere.
+  std::string rotate_right() const;
+  std::string rotate_left() const;
+
   // Program words written since "org 0": the address of the next word.
   uint32_t words() const { return file.Library_Word_Count; }
 
