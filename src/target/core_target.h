@@ -32,6 +32,35 @@ enum class PageSelect : uint8_t { SetPage, Pclath, Long };
 // computed jump.
 enum class TableReach : uint8_t { StatusPage, Pclath, TableRead };
 
+// Parts that a core's library leaves out (bits of library_lacks). What
+// needs one is refused on the core, or takes a longer form through
+// routines it has.
+enum class LibraryPart : uint32_t {
+  ChrConversion = 1u << 0,  // CHR$: numbers as characters into a BYTE array
+  ValParser = 1u << 1,      // VAL: the number a BYTE array's characters spell
+  LongTableRead = 1u << 2,  // LREAD
+  SquareRoot32 = 1u << 3,   // SQR of a 32-bit value
+  TwoToneSound = 1u << 4,   // SOUND2
+  NumberInput = 1u << 5,    // HEX, DEC and BIN items of the receive statements
+  StrItems = 1u << 6,       // STR items of the receive and bus statements
+  // Lcd@Cls and lcd@crs: CLS and a cursor position go out as the command
+  // prefix and its code through the text routine.
+  LcdCommands = 1u << 7,
+};
+
+// Registers that library routines hold on a core, beyond those their
+// statements declare on every core: space-separated, declared in this
+// order ("": none).
+struct RoutineRegisters {
+  const char* array_pointer;  // a@bit and c2@fb
+  const char* trig;           // SIN and COS, their result
+  const char* random;         // the RANDOM generator's state, its own name first
+  const char* sleep;          // SLEEP's period
+  const char* keypad;         // INKEY
+  const char* rsin_timeout;   // RSIN's time-out count
+  const char* shift;          // SHIN and SHOUT: their second pin's, past their own
+};
+
 struct CoreTarget {
   int number;                // 12, 14 or 18: the core as device files and reports name it
   uint8_t instruction_set;   // CoreBit of the instruction table
@@ -98,12 +127,19 @@ struct CoreTarget {
   // "GEN2", or "PP2" on the 12-bit core.
   const char* second_pin;
 
+  // Statements and value functions
+  uint32_t library_lacks;  // LibraryPart bits
+  RoutineRegisters routine_registers;
+  // cl@r clears from the start of a bank's general-purpose block (in W) to
+  // the bank's end, rather than W bytes from FSR.
+  bool clear_from_bank_start;
+
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.
   uint32_t words(Op op) const { return Instruction_Words(op, instruction_set); }
   // Relative branches (Bra, Bz, Bnz ...): the 16-bit core.
   bool branches() const { return has(Op::Bra); }
-  bool is12() const { return instruction_set == kCore12; }
+  bool lacks(LibraryPart p) const { return (library_lacks & uint32_t(p)) != 0; }
 };
 
 // The target of a core number (12, 14 or 18; anything else: the 14-bit core).

@@ -209,7 +209,7 @@ void store_abs(Ctx& ctx, AbsResult r, const Operand& dest) {
     case AbsResult::Byte: return Store_Byte_Result(ctx, "PP0", dest);
     case AbsResult::Word: return Store_Word_Result(ctx, "PP0", dest);
     case AbsResult::Dword:
-      if (On_Core_12(ctx)) return Store_Word_Result(ctx, "PP0", dest);
+      if (!Core_Target(ctx).dword_and_float) return Store_Word_Result(ctx, "PP0", dest);
       switch (dest.kind) {
         case kind::DWORD: return Store_Wide_W_To_Dword(ctx, "PP0", dest.name);
         case kind::FLOAT: return Move_Dword_To_Float(ctx, "PP0", dest.name);
@@ -387,7 +387,8 @@ void Sqr_Function(CompileContext& ctx, const Operand& dest) {
     }
   }
   if (root_32) {
-    if (!On_Core_18(ctx)) return Report_Error(ctx, Message::No_32_Bit_Square_Root);
+    if (Core_Target(ctx).lacks(LibraryPart::SquareRoot32))
+      return Report_Error(ctx, Message::No_32_Bit_Square_Root);
     declare_root_32(ctx);
     if (a.form == Form::Expression) {
       Compile_Expression(ctx, kPP0Dword);
@@ -513,7 +514,7 @@ void Div32_Function(CompileContext& ctx, const Operand& dest) {
   }
   Peek_Nonblank_Char(ctx);
   if (dest.kind == kind::DWORD && Core_Target(ctx).dword_and_float) return Move_Word_To_Dword(ctx, "PP0", dest.name);
-  if (dest.kind == kind::BYTE_ARRAY && !On_Core_12(ctx)) return Move_Byte_To_W(ctx, "PP0");
+  if (dest.kind == kind::BYTE_ARRAY) return Move_Byte_To_W(ctx, "PP0");
   Store_Word_Result(ctx, "PP0", dest);
 }
 

@@ -13,6 +13,7 @@
 #include "state/request_flags.h"
 #include "state/symbol_tables.h"
 #include "statements/core/array_elements.h"
+#include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
 
 namespace kestra {
@@ -70,8 +71,7 @@ void Request_Find_Address(Ctx& ctx) {
 }
 void Request_Array_Pointer_Vars(Ctx& ctx) {
   declare(ctx, {"PP4"});
-  if (ctx.dev.Device_Core == 12) declare(ctx, {"PP0", "PP0H"});
-  else if (ctx.dev.Device_Core == 14) declare(ctx, {"PP0"});
+  Declare_Register_List(ctx, Core_Target(ctx).routine_registers.array_pointer);
   ctx.requests.Need_a_bit = 1;
   ctx.requests.Need_c2_fb = 1;
 }
@@ -128,11 +128,12 @@ std::optional<std::string> Constant_Element(Ctx& ctx, const Element& e) {
 }
 
 Path Path_To(Ctx& ctx, const Element& e) {
-  switch (ctx.dev.Device_Core) {
-    case 12: return Array_Fits_One_Bank(ctx, e.array.name) ? Path::One_Bank_12 : Path::Library_12;
-    case 14: return Array_Fits_One_Bank(ctx, e.array.name) ? Path::One_Bank_14 : Path::Library_14;
-    default: return Path::Core_16;
-  }
+  const CoreTarget& core = Core_Target(ctx);
+  if (core.pointer_reaches_all_ram) return Path::Core_16;
+  const bool one_bank = Array_Fits_One_Bank(ctx, e.array.name);
+  // IRP reaches the upper half; without it FSR's own bits select the bank.
+  if (core.indirect_bank_bit) return one_bank ? Path::One_Bank_14 : Path::Library_14;
+  return one_bank ? Path::One_Bank_12 : Path::Library_12;
 }
 
 namespace {

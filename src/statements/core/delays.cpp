@@ -23,6 +23,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
+#include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
 
 namespace kestra {
@@ -252,7 +253,7 @@ void Sleep_Statement(CompileContext& ctx) {
   // expression.
   if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return Emit_Asm_Line(ctx, "\tSleep");
   ctx.requests.Need_SLEEP = 1;
-  if (ctx.dev.Device_Core != 12) Declare_System_Variable(ctx, "PP6H");
+  Declare_Register_List(ctx, Core_Target(ctx).routine_registers.sleep);
   for (const char* r : {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"})
     Declare_System_Variable(ctx, r);
   compile_delay(ctx, kSleep, [] {}, no_inline_form);

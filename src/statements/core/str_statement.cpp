@@ -247,7 +247,7 @@ bool point_at_array(Ctx& ctx, const Operand& array) {
 }  // namespace
 
 bool Chr_Conversion(CompileContext& ctx, const Operand& array) {
-  if (ctx.dev.Device_Core == 12) {
+  if (Core_Target(ctx).lacks(LibraryPart::ChrConversion)) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, "CHR$");
     return false;
   }

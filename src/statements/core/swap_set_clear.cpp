@@ -164,7 +164,7 @@ void clear_ram(Ctx& ctx) {
   }
   ctx.requests.Need_cl_rh = 1;
   const int banks = std::min(dev.Ram_Banks, 4);
-  if (dev.Device_Core == 12) {
+  if (Core_Target(ctx).clear_from_bank_start) {
     // W = the start of the bank's general-purpose block.
     for (int k = 0; k < std::max(banks, 1); ++k) {
       Emit_Movlw(ctx, std::to_string(16 + 32 * k));

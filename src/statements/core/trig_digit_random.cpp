@@ -104,8 +104,7 @@ void store_signed_byte(Ctx& ctx, const Trig& t, const Operand& dest) {
 
 void trig_function(Ctx& ctx, const Trig& t, const Operand& dest) {
   Emit_Line_Marker(ctx);
-  Declare_System_Variable(ctx, "PP0");
-  if (On_Core_12(ctx)) Declare_System_Variable(ctx, "PP0H");
+  Declare_Register_List(ctx, Core_Target(ctx).routine_registers.trig);
   const char c = Skip_Unary_Sign(ctx);
   const char sign = c == '-' || c == '~' ? c : ' ';
   const Value_Operand a = Read_Value_Operand(ctx);
@@ -192,14 +191,11 @@ void digit_number_into_w(Ctx& ctx, const Value_Operand& n, bool wide) {
 
 // ---- RANDOM and SEED --------------------------------------------------------------
 
-// The generator's state: its own bytes, or PP0 on the 12-bit core.
+// The generator's state: the first of the core's random registers.
 std::string random_state(Ctx& ctx) {
-  if (On_Core_12(ctx)) {
-    Declare_Registers(ctx, {"PP0", "PP0H"});
-    return "PP0";
-  }
-  Declare_Registers(ctx, {"KVL@RND", "KVL@RNDH"});
-  return "KVL@RND";
+  const std::string_view registers = Core_Target(ctx).routine_registers.random;
+  Declare_Register_List(ctx, registers);
+  return std::string(registers.substr(0, registers.find(' ')));
 }
 
 // RANDOM A[i]: the state's value into the element.

@@ -60,7 +60,8 @@ void store_value(CompileContext& ctx, const Operand& dest) {
 
 void Val_Function(CompileContext& ctx, const Operand& dest) {
   const auto& dev = ctx.dev;
-  if (dev.Device_Core == 12) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "VAL");
+  if (Core_Target(ctx).lacks(LibraryPart::ValParser))
+    return Report_Error(ctx, Error_Code::Not_On_12_Bit, "VAL");
   Emit_Line_Marker(ctx);
   declare(ctx, {"GPR", "GEN4H", "RPFH", "PP1", "PP2", "PP2H", "PP2HH", "PP2HHH"});
   if (Peek_Nonblank_Char(ctx) != '(') return Report_Error_Code(ctx, Error_Code::Open_Paren_Missing);

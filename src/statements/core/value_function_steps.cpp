@@ -19,8 +19,13 @@ void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> n
   for (const char* n : names) Declare_System_Variable(ctx, n);
 }
 
-bool On_Core_12(const CompileContext& ctx) { return ctx.dev.Device_Core == 12; }
-bool On_Core_18(const CompileContext& ctx) { return ctx.dev.Device_Core == 18; }
+void Declare_Register_List(CompileContext& ctx, std::string_view names) {
+  while (!names.empty()) {
+    const size_t cut = names.find(' ');
+    Declare_System_Variable(ctx, std::string(names.substr(0, cut)));
+    names = cut == std::string_view::npos ? std::string_view{} : names.substr(cut + 1);
+  }
+}
 
 void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest) {
   ctx.scan.Current_Word = array.name;

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "state/operand.h"
 #include "statements/operand_forms.h"
@@ -17,9 +18,9 @@ namespace kestra {
 struct CompileContext;
 
 void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> names);
-
-bool On_Core_12(const CompileContext& ctx);
-bool On_Core_18(const CompileContext& ctx);
+// A space-separated list of names, as the core target gives a routine's
+// registers ("" none).
+void Declare_Register_List(CompileContext& ctx, std::string_view names);
 
 // An array element of the operand just looked up (its "[" next) into dest.
 void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest);

@@ -221,7 +221,7 @@ bool frame_head(Ctx& ctx, const I2cBus& bus) {
 }
 
 bool str_refused(Ctx& ctx, const I2cBus& bus, bool whole) {
-  if (bus.mssp || !Core_Target(ctx).is12()) return false;
+  if (bus.mssp || !Core_Target(ctx).lacks(LibraryPart::StrItems)) return false;
   if (whole) Report_Error(ctx, Message::Str_Modifier_Not_Supported_12_Bit);
   else Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
   return true;

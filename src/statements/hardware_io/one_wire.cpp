@@ -126,7 +126,7 @@ bool oread_item(Ctx& ctx, char c) {
   if (c == 'S') {
     Peek_Alpha_Word(ctx);
     if (ctx.scan.Current_Word == "STR") {
-      if (Core_Target(ctx).is12()) {
+      if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
         Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
         return false;
       }

@@ -32,13 +32,7 @@ namespace {
 using Ctx = CompileContext;
 using Flags = LibraryRequestFlags;
 
-void declare(Ctx& ctx, std::string_view names) {
-  while (!names.empty()) {
-    const size_t cut = names.find(' ');
-    Declare_System_Variable(ctx, std::string(names.substr(0, cut)));
-    names = cut == std::string_view::npos ? std::string_view{} : names.substr(cut + 1);
-  }
-}
+void declare(Ctx& ctx, std::string_view names) { Declare_Register_List(ctx, names); }
 
 bool is_constant(Kind k) {
   return k == kind::CONSTANT || k == kind::NEGATED_CONSTANT || k == kind::COMPLEMENTED_CONSTANT;

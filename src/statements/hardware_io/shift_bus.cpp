@@ -22,6 +22,7 @@
 #include "statements/operand_forms.h"
 #include "statements/text_io/input_items.h"
 #include "statements/text_io/item_list.h"
+#include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
 
 namespace kestra {
@@ -59,12 +60,7 @@ void declare(Ctx& ctx, bool in) {
     Declare_System_Variable(ctx, "GENL");
     Declare_System_Variable(ctx, "GEN2L");
   }
-  if (core.is12()) {
-    Declare_System_Variable(ctx, "PP2H");
-  } else {
-    Declare_System_Variable(ctx, "GEN2");
-    Declare_System_Variable(ctx, "GEN2H");
-  }
+  Declare_Register_List(ctx, core.routine_registers.shift);
   for (const char* n : {"GPR", "GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP3"})
     Declare_System_Variable(ctx, n);
   if (in) Declare_System_Variable(ctx, "PP3H");
@@ -170,7 +166,7 @@ bool shin_item(Ctx& ctx, char c) {
   if (c == 'S') {
     Peek_Alpha_Word(ctx);
     if (ctx.scan.Current_Word == "STR") {
-      if (Core_Target(ctx).is12()) {
+      if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
         Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
         return false;
       }
@@ -209,7 +205,7 @@ bool shout_item(Ctx& ctx, char c) {
   if (c == 'S') {
     Peek_Alpha_Word(ctx);
     if (ctx.scan.Current_Word == "STR") {
-      if (Core_Target(ctx).is12()) {
+      if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
         Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
         return false;
       }

@@ -17,6 +17,7 @@
 #include "state/symbol_tables.h"
 #include "statements/hardware_io/hardware_io.h"
 #include "statements/operand_forms.h"
+#include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
 
 namespace kestra {
@@ -49,7 +50,7 @@ void declare_dtmf_o(Ctx& ctx) {
 void declare_noise(Ctx& ctx) {
   declare(ctx, {"GENL"}, {"GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H"});
   if (ctx.dev.Xtal_Mhz >= 8) declare(ctx, {}, {"PP3", "PP3H"});
-  if (!Core_Target(ctx).is12()) declare(ctx, {}, {"KVL@RND", "KVL@RNDH"});
+  Declare_Register_List(ctx, Core_Target(ctx).routine_registers.random);
   ctx.requests.Need_RANDOM = 1;
 }
 
@@ -165,7 +166,8 @@ void Sound_Statement(CompileContext& ctx) {
 
 // SOUND2 pin1, pin2, [hz1 \ hz2 \ duration {, ...}]
 void Sound2_Statement(CompileContext& ctx) {
-  if (Core_Target(ctx).is12()) return Report_Error(ctx, Message::Sound2_Not_On_12_Bit);
+  if (Core_Target(ctx).lacks(LibraryPart::TwoToneSound))
+    return Report_Error(ctx, Message::Sound2_Not_On_12_Bit);
   Request_Routine(ctx, kSnd2);
   Emit_Line_Marker(ctx);
   if (!Load_Serial_Pin(ctx, false) || !Expect_Comma(ctx) || !Load_Serial_Pin(ctx, true) ||

@@ -154,7 +154,8 @@ void Ldata_Statement(CompileContext& ctx) {
 }
 
 void Lread_Function(CompileContext& ctx, const Operand& dest) {
-  if (Core_Target(ctx).is12()) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LREAD");
+  if (Core_Target(ctx).lacks(LibraryPart::LongTableRead))
+    return Report_Error(ctx, Error_Code::Not_On_12_Bit, "LREAD");
   const std::string address = lread_address(ctx);
   Emit_Line_Marker(ctx);
   const Operand word{Kind::WORD, address};

@@ -32,6 +32,9 @@ using F = LibraryRequestFlags;
 
 bool branches(const CompileContext& ctx) { return Core_Target(ctx).branches(); }
 
+// The byte received stays in PP1 (the library leaves no result in W).
+bool byte_in_pp1(const CompileContext& ctx) { return !Core_Target(ctx).results_in_w; }
+
 // Back to `label` while the zero flag is clear.
 void jump_back_unless_zero(CompileContext& ctx, const std::string& label) {
   if (branches(ctx)) Emit_Bnz(ctx, label);
@@ -66,7 +69,7 @@ namespace {
 // ---- STR ---------------------------------------------------------------------------
 
 bool str_item(CompileContext& ctx, const InputStatement& s) {
-  if (s.core_12) {
+  if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
     return false;
   }
@@ -102,7 +105,7 @@ bool skip_item(CompileContext& ctx, const InputStatement& s) {
 void compare_with_constant(CompileContext& ctx, const InputStatement& s, uint32_t value) {
   const std::string v = std::to_string(value & 255);
   Emit_Receive_Call(ctx, s.call);
-  if (s.core_12) {
+  if (byte_in_pp1(ctx)) {
     Emit_Movlw(ctx, v);
     Emit_Subwf_W(ctx, "PP1");
   } else {
@@ -135,7 +138,7 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
       const char c = Raw_Char_At(ctx, scan.Line_Pos);
       if (c == '"') break;
       Emit_Receive_Call(ctx, s.call);
-      if (s.core_12) {
+      if (byte_in_pp1(ctx)) {
         Emit_Movlw(ctx, char_literal(c));
         Emit_Subwf_W(ctx, "PP1");
       } else {
@@ -165,7 +168,7 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
       case Kind::WORD:
       case Kind::DWORD:
         Emit_Receive_Call(ctx, s.call);
-        if (s.core_12) {
+        if (byte_in_pp1(ctx)) {
           Move_Byte_To_W(ctx, o->name);
           Emit_Subwf_W(ctx, "PP1");
         } else {
@@ -175,7 +178,7 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
       case Kind::BIT:
         // The byte must equal the bit's value, 0 or 1.
         Emit_Receive_Call(ctx, s.call);
-        if (s.core_12) {
+        if (byte_in_pp1(ctx)) {
           Move_Bit_To_W(ctx, o->name, o->bit);
           Emit_Subwf_W(ctx, "PP1");
         } else {
@@ -204,8 +207,7 @@ bool variable_item(CompileContext& ctx, const InputStatement& s) {
   const auto o = Read_Statement_Operand(ctx, text);
   if (!o) return false;
   const std::string& name = o->name;
-  if (s.core_12) {
-    // The 12-bit routines leave the byte in PP1.
+  if (byte_in_pp1(ctx)) {
     switch (o->kind) {
       case Kind::BYTE: Move_Byte_To_Byte(ctx, "PP1", name); return true;
       case Kind::WORD: Move_Byte_To_Word(ctx, "PP1", name); return true;
@@ -287,7 +289,7 @@ bool store_number(CompileContext& ctx, const Operand& o, const std::string& text
 
 bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput& n,
                  bool& source_loaded) {
-  if (s.core_12) {
+  if (Core_Target(ctx).lacks(LibraryPart::NumberInput)) {
     Report_Error(ctx, Error_Code::Not_On_12_Bit, std::string(n.word) + " modifier");
     return false;
   }

@@ -36,8 +36,6 @@ void Emit_Receive_Call(CompileContext& ctx, const ReceiveCall& call);
 struct InputStatement {
   ReceiveCall call;
   bool bracketed = false;  // HSERIN, SERIN: the items stand in "[" and "]"
-  // 12-bit core: the byte comes back in PP1; no STR and no number items.
-  bool core_12 = false;
 };
 
 // Runs the items from the scan position to the end of the statement (or,

@@ -17,6 +17,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/value_function_steps.h"
 #include "statements/text_io/input_items.h"
 #include "statements/operand_forms.h"
 #include "statements/text_io/text_io.h"
@@ -40,7 +41,6 @@ bool usart_missing(CompileContext& ctx) {
 
 // "{label}" of RSIN, the "{" already read.
 bool rsin_timeout_label(CompileContext& ctx, ReceiveCall& call) {
-  const bool core_12 = ctx.dev.Device_Core == 12;
   Read_Word(ctx);
   const std::string label = ctx.scan.Current_Word;
   if (label.empty()) {
@@ -53,8 +53,7 @@ bool rsin_timeout_label(CompileContext& ctx, ReceiveCall& call) {
     return false;
   }
   Step_Over(ctx);
-  if (core_12) declare(ctx, {"PP3", "PP3H"});
-  else declare(ctx, {"GEN", "GENH"});
+  Declare_Register_List(ctx, Core_Target(ctx).routine_registers.rsin_timeout);
   call = {"Rsin2", &F::Need_RSINTO, {true, label}, {}, 6};
   return true;
 }
@@ -222,17 +221,7 @@ void Rsin_Statement(CompileContext& ctx) {
   Input_Item_Loop(ctx, s);
 }
 
-void Rsin_Statement_12(CompileContext& ctx) {
-  declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
-  Emit_Line_Marker(ctx);
-  InputStatement s{rsin_call()};
-  s.core_12 = true;
-  if (Peek_Nonblank_Char(ctx) == '{') {
-    Step_Over(ctx);
-    if (!rsin_timeout_label(ctx, s.call) || !Expect_Comma(ctx)) return;
-  }
-  Input_Item_Loop(ctx, s);
-}
+void Rsin_Statement_12(CompileContext& ctx) { Rsin_Statement(ctx); }
 
 void Hrsin_Statement(CompileContext& ctx) {
   if (usart_missing(ctx)) return;
@@ -312,8 +301,7 @@ void Inkey_Function(CompileContext& ctx, const Operand& dest) {
     Report_Error(ctx, Message::Not_Enough_Pins_Keypad_Device);
     return;
   }
-  const bool core_12 = ctx.dev.Device_Core == 12;
-  Declare_System_Variable(ctx, core_12 ? "PP0" : "PP7");
+  Declare_Register_List(ctx, Core_Target(ctx).routine_registers.keypad);
   ctx.requests.Need_KEYPAD = 1;
   Emit_Call(ctx, "Inkey");
   store_received(ctx, dest, "PP0");

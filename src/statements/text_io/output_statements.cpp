@@ -17,6 +17,7 @@
 #include "state/symbol_tables.h"
 #include "statements/text_io/output_items.h"
 #include "statements/text_io/text_io.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -61,7 +62,7 @@ void Cls_Statement(CompileContext& ctx) {
   if (ctx.settings.Lcd_Type == 1) return Glcd_Cls_Statement(ctx);
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H"});
   ctx.requests.Need_PRINT = 1;
-  if (ctx.dev.Device_Core == 12) {
+  if (Core_Target(ctx).lacks(LibraryPart::LcdCommands)) {
     // Command prefix, clear, then 117 * 256 + 48 = 30000 microseconds.
     ctx.requests.Need_DELAYUS = 1;
     Load_Const_To_W(ctx, "254");

@@ -311,7 +311,7 @@ CursorResult Emit_Cursor_Position(CompileContext& ctx, const std::string& routin
     return CursorResult::Done;
   }
   const uint32_t address = kLineAddress[n - 1] + constant_of(**column) - 1;
-  if (ctx.dev.Device_Core == 12) {
+  if (Core_Target(ctx).lacks(LibraryPart::LcdCommands)) {
     // Only HRSOUT and HSEROUT reach this on the 12-bit core.
     Declare_System_Variable(ctx, "PP4");
     Load_Const_To_W(ctx, "254");
