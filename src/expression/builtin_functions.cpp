@@ -5,7 +5,6 @@
 
 #include "state/context.h"
 #include "expression/expression.h"
-#include "state/device.h"
 #include "state/operand.h"
 #include "expression/expression_internal.h"
 #include "expression/value_functions.h"
@@ -54,19 +53,13 @@ const std::array<BuiltinFunction, 31> kFunctions = {{
     {"LOOKDOWNL", kind::BYTE, KESTRA_COMMAND(Lookdownl_Command), kKeyAndList},
 }};
 const BuiltinFunction kLcdread = {"LCDREAD", kind::BYTE, KESTRA_FUNCTION(Lcdread_Function), 2};
-const BuiltinFunction kEread16 = {"EREAD", kind::BYTE, KESTRA_FUNCTION(Eread_Function_16), 1};
-const BuiltinFunction kRsin12 = {"RSIN", kind::BYTE, KESTRA_FUNCTION(Rsin_Function_12), 0};
 
 }  // namespace
 
-const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::string_view word) {
+const BuiltinFunction* Find_Builtin_Function(std::string_view word) {
   if (word == kLcdread.Name) return &kLcdread;
-  for (const auto& fn : kFunctions) {
-    if (fn.Name != word) continue;
-    if (word == "EREAD" && ctx.dev.Device_Core == 18) return &kEread16;
-    if (word == "RSIN" && ctx.dev.Device_Core == 12) return &kRsin12;
-    return &fn;
-  }
+  for (const auto& fn : kFunctions)
+    if (fn.Name == word) return &fn;
   return nullptr;
 }
 

@@ -68,9 +68,8 @@ struct BuiltinFunction {
                           // kKeyAndList: one, then a "[...]" list
 };
 inline constexpr int kKeyAndList = -2;
-// The parser's function for a word; the 16-bit or 12-bit variant where the
-// core has one.
-const BuiltinFunction* Find_Builtin_Function(const CompileContext& ctx, std::string_view word);
+// The parser's function for a word.
+const BuiltinFunction* Find_Builtin_Function(std::string_view word);
 Kind Builtin_Temp_Kind(const CompileContext& ctx, const BuiltinFunction& fn);
 
 // Byte math: BYTE intermediates for a BYTE target under DECLARE BYTE_MATH.

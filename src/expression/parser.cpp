@@ -139,7 +139,7 @@ void parse_name_operand(CompileContext& ctx, char sign) {
   if (!Parse_Name(ctx)) return set_current(ctx, "0", kind::CONSTANT);
   const std::string word = ctx.scan.Current_Word;
 
-  if (const BuiltinFunction* fn = Find_Builtin_Function(ctx, word)) {
+  if (const BuiltinFunction* fn = Find_Builtin_Function(word)) {
     compile_builtin(ctx, *fn);
   } else if (Find_Label(ctx, false, word) >= 0) {
     load_label_address(ctx, word);

@@ -105,7 +105,7 @@ void prescan_name(CompileContext& ctx) {
   auto& ex = ctx.expr;
   if (!Parse_Name(ctx)) return record(ctx, kNotConstant);
   const std::string word = ctx.scan.Current_Word;
-  if (const BuiltinFunction* fn = Find_Builtin_Function(ctx, word))
+  if (const BuiltinFunction* fn = Find_Builtin_Function(word))
     return prescan_function(ctx, *fn);
   if (Find_Label(ctx, false, word) >= 0) {
     ex.Expr_Has_Label = true;

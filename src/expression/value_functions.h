@@ -67,7 +67,6 @@ void Hbusin_Function(CompileContext& ctx, const Operand& dest);
 void Oread_Function(CompileContext& ctx, const Operand& dest);
 void Cread_Function(CompileContext& ctx, const Operand& dest);
 void Eread_Function(CompileContext& ctx, const Operand& dest);
-void Eread_Function_16(CompileContext& ctx, const Operand& dest);
 
 // Data tables and lookups (statements/tables).
 void Lookup_Command(CompileContext& ctx, bool as_function, Operand& dest);
@@ -79,7 +78,6 @@ void Lread_Function(CompileContext& ctx, const Operand& dest);
 
 // Text, display and serial I/O (statements/text_io).
 void Rsin_Function(CompileContext& ctx, const Operand& dest);
-void Rsin_Function_12(CompileContext& ctx, const Operand& dest);
 void Hrsin_Function(CompileContext& ctx, const Operand& dest);
 void Inkey_Function(CompileContext& ctx, const Operand& dest);
 void Pixel_Function(CompileContext& ctx, const Operand& dest);

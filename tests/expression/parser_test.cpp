@@ -292,10 +292,6 @@ TEST_F(ParserTest, FunctionsCompileIntoTemporariesOfTheirWidth) {
   EXPECT_EQ(compile("RANDOM + 1", kind::BYTE, "_C"),
             (Lines{"Random_Command(0, KVL@VAR0, 0)", "Integer_addition_BTNMBT(KVL@VAR0, 1, _C)"}));
   ctx.settings.Byte_Math = 0;
-  ctx.dev.Device_Core = 18;
-  EXPECT_EQ(compile("EREAD 3 + 1", kind::BYTE, "_C").front(), "Eread_Function_16(0, KVL@VAR0, 0)");
-  ctx.dev.Device_Core = 12;
-  EXPECT_EQ(compile("RSIN + 1", kind::BYTE, "_C").front(), "Rsin_Function_12(0, KVL@VAR0, 0)");
 }
 
 TEST_F(ParserTest, NestedFunctionsKeepTheEnclosingExpression) {

@@ -7,7 +7,6 @@
 #include "front_end/scanner.h"
 #include "expression/value_functions.h"
 #include "state/context.h"
-#include "state/device.h"
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 
@@ -56,13 +55,6 @@ const Handler* find_handler(Ctx& ctx, const std::string& word) {
   return nullptr;
 }
 
-// The core's own form of a handler.
-Function on_core(const Ctx& ctx, Function f) {
-  if (f == Eread_Function && ctx.dev.Device_Core == 18) return Eread_Function_16;
-  if (f == Rsin_Function && ctx.dev.Device_Core == 12) return Rsin_Function_12;
-  return f;
-}
-
 }  // namespace
 
 bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const Operand& dest) {
@@ -75,7 +67,7 @@ bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const
     Operand into = dest;
     h->command(ctx, true, into);
   } else {
-    on_core(ctx, h->function)(ctx, dest);
+    h->function(ctx, dest);
   }
   ctx.operand.Array_Index = index;
   Peek_Nonblank_Char(ctx);

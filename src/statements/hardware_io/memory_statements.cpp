@@ -117,7 +117,7 @@ void address_to_word(Ctx& ctx, const Address& a, const std::string& word = "EEAD
   Load_Table_Address(ctx, a.operand, word);
 }
 
-void eread(Ctx& ctx, const Operand& dest, bool core16) {
+void eread(Ctx& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Message::No_Eeprom_Memory_Device);
   ctx.requests.Need_EREAD = 1;
@@ -125,7 +125,7 @@ void eread(Ctx& ctx, const Operand& dest, bool core16) {
   if (!a) return;
   if (!a->expression && a->operand.kind == Kind::LABEL)
     return Report_Error(ctx, Message::Label_Names_Not_Eread_Address);
-  const bool wide = core16 && wide_address(ctx, *a);
+  const bool wide = wide_address(ctx, *a);
   if (wide) address_to_word(ctx, *a);
   else address_to_w(ctx, *a);
   Read_Bytes_Into(ctx, dest, [&](int i) {
@@ -250,8 +250,7 @@ void bracket_items(Ctx& ctx, Item item) {
 
 }  // namespace
 
-void Eread_Function(CompileContext& ctx, const Operand& dest) { eread(ctx, dest, false); }
-void Eread_Function_16(CompileContext& ctx, const Operand& dest) { eread(ctx, dest, true); }
+void Eread_Function(CompileContext& ctx, const Operand& dest) { eread(ctx, dest); }
 
 void Ewrite_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);

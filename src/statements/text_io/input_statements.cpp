@@ -271,8 +271,6 @@ void Serin_Statement(CompileContext& ctx) {
 
 void Rsin_Function(CompileContext& ctx, const Operand& dest) { rsin_function(ctx, dest); }
 
-void Rsin_Function_12(CompileContext& ctx, const Operand& dest) { rsin_function(ctx, dest); }
-
 void Hrsin_Function(CompileContext& ctx, const Operand& dest) {
   if (usart_missing(ctx)) return;
   declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
