@@ -33,28 +33,29 @@ void locate(Ctx& ctx, const Operand& value, const std::string& target, int offse
     Emit_Btfsc_Nobank(ctx, n.name, n.bit);
     Emit_Addlw(ctx, "1");
   };
-  switch (ctx.dev.Device_Core) {
-    case 12:
-      Load_Const_To_Byte(ctx, std::to_string(address), "PP0");
-      Emit_Movlw(ctx, off);
-      if (!bit_number) return Emit_Addwf_W(ctx, n.name);
-      Select_Ram_Bank(ctx, n.name);
-      Emit_Btfsc_Nobank(ctx, n.name, n.bit);
-      return Emit_Movlw(ctx, value.is_constant() ? off + " + 1" : std::to_string(offset + 1));
-    case 14:
-      Emit_Movlw(ctx, target);
-      Emit_Movwf(ctx, "FSR");
-      if (address > 255) Emit_Bsf_Nobank(ctx, "STATUS", 7);
-      if (bit_number) return add_bit();
-      Emit_Movfw(ctx, n.name);
-      return Emit_Addlw(ctx, off);
-    default:
-      Load_Const_To_Byte(ctx, std::to_string(address & 255), "FSR0L");
-      Load_Const_To_Byte(ctx, std::to_string(address >> 8), "FSR0H");
-      if (bit_number) return add_bit();
-      Move_Byte_To_W(ctx, n.name);
-      return Emit_Addlw(ctx, off);
+  const CoreTarget& core = Core_Target(ctx);
+  if (core.pointer_reaches_all_ram) {
+    Load_Const_To_Byte(ctx, std::to_string(address & 255), "FSR0L");
+    Load_Const_To_Byte(ctx, std::to_string(address >> 8), "FSR0H");
+    if (bit_number) return add_bit();
+    Move_Byte_To_W(ctx, n.name);
+    return Emit_Addlw(ctx, off);
   }
+  if (core.indirect_bank_bit) {
+    Emit_Movlw(ctx, target);
+    Emit_Movwf(ctx, "FSR");
+    if (address > 255) Emit_Bsf_Nobank(ctx, "STATUS", 7);
+    if (bit_number) return add_bit();
+    Emit_Movfw(ctx, n.name);
+    return Emit_Addlw(ctx, off);
+  }
+  // FSR's bank bits are a@bit's to set: the whole address in PP0.
+  Load_Const_To_Byte(ctx, std::to_string(address), "PP0");
+  Emit_Movlw(ctx, off);
+  if (!bit_number) return Emit_Addwf_W(ctx, n.name);
+  Select_Ram_Bank(ctx, n.name);
+  Emit_Btfsc_Nobank(ctx, n.name, n.bit);
+  return Emit_Movlw(ctx, value.is_constant() ? off + " + 1" : std::to_string(offset + 1));
 }
 
 // Carry := the value to write.
