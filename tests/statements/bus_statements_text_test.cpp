@@ -48,6 +48,10 @@ TEST_F(BusStatements, RefusalsNameTheirFault) {
       {with("B = HBUSIN $A0, 0", "16F84"), "PICmicro device does not contain an MSSP module"},
       {with("OREAD PORTB.0, 1, [STR R\\2]", "16F505"), "STR modifier not supported with 12-bit core devices"},
       {with("BUSOUT STR R\\2", "16F505"), "STR modifier not supported with 12-bit core devices"},
+      {with("SHIN PORTB.0, PORTB.1, MSBPRE, [STR R\\2]", "16F505"),
+       "STR modifier not supported with 12-bit core devices"},
+      {with("SHOUT PORTB.0, PORTB.1, MSBFIRST, [STR R\\2]", "16F505"),
+       "STR modifier not supported with 12-bit core devices"},
   };
   expect_refused(cases);
 }
