@@ -25,10 +25,6 @@ namespace kestra {
 
 namespace {
 
-const char* default_device(int core) {
-  return core == 12 ? "12C508" : core == 18 ? "18F442" : "16F84";
-}
-
 void delete_listing(CompileContext& ctx) {
   if (ctx.switches.In_Memory) return;
   std::error_code ec;
@@ -90,7 +86,7 @@ bool write_library(CompileContext& ctx) {
     return false;
   };
   ctx.drv.Float_Library_High = false;
-  if (auto error = Library_Size_Error(Core_Target(ctx).number, Write_Library(ctx)))
+  if (auto error = Library_Size_Error(Core_Target(ctx), Write_Library(ctx)))
     return over_limit(*error);
   if (ctx.drv.Float_Library_High)
     Report_Warning(ctx, Warning_Kind::Bare, "Floating point library located in high memory");
@@ -253,7 +249,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Library_Inputs(ctx);
   Reset_Settings(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
-    ctx.dev.Device_Name = default_device(ctx.dev.Device_Core);
+    ctx.dev.Device_Name = Core_Target(ctx).default_device;
     ctx.drv.Device_Declared = true;
   }
 }
@@ -301,7 +297,7 @@ int Compile_Program(CompileContext& ctx) {
   Reset_Pass_State(ctx);
   dev.Xtal_Mhz = 4;
   drv.Error_Count = 0;
-  dev.Device_Name = default_device(dev.Device_Core);
+  dev.Device_Name = Core_Target(dev).default_device;
   dev.Eeprom_Address = 8448;
   Load_Device_Info(ctx);
   dev.Device_Port_Count = 1;
@@ -349,8 +345,9 @@ int Compile_Program(CompileContext& ctx) {
     clear_output(ctx);
     ctx.ui->set_device(dev.Device_Name);
     fail_early(ctx);
-    uint32_t available = dev.Device_Core == 18 ? dev.Access_Ram_End - dev.Access_Ram_Start + 1
-                                               : dev.Bank_End[0] - dev.Bank_Start[0] + 1;
+    uint32_t available = Core_Target(dev).access_bank
+                             ? dev.Access_Ram_End - dev.Access_Ram_Start + 1
+                             : dev.Bank_End[0] - dev.Bank_Start[0] + 1;
     ctx.buf.ErrorMemo.push_back("\t'Too many SYSTEM variables. " + std::to_string(available) +
                                 " available. " +
                                 std::to_string(ctx.ram.System_Variable_Overflow) + " used.'");

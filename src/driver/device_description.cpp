@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/paths.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -209,7 +210,15 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
   d.Device_Core = value(0);
   d.Ram_Capacity = value(1);
   d.Program_Memory_Size = value(2);
-  if (d.Device_Core == 18) {
+  // The CORE key names the layout of the rest: a core of the access bank
+  // gives its bank count, the pairs and the access bank's bounds; the others
+  // four bank pairs at fixed lines.
+  if (d.Device_Core != 12 && d.Device_Core != 14 && d.Device_Core != 18) {
+    error = "the first line names the core " + std::to_string(d.Device_Core) +
+            "; only 12, 14 and 18 are known";
+    return false;
+  }
+  if (Core_Target_Of(d.Device_Core).access_bank) {
     needed = 8;
     if (lines.size() < needed) return too_short();
     d.Device_Port_Count = value(3);
@@ -241,7 +250,7 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     d.Eeprom_Address = value(at + 7);
     d.Code_Page_Count = 2;
     d.Actual_Banks = 2;
-  } else if (d.Device_Core == 12 || d.Device_Core == 14) {
+  } else {
     needed = 25;
     if (lines.size() < needed) return too_short();
     d.Code_Page_Count = value(3);
@@ -261,10 +270,6 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     d.Mssp_Type = value(21);
     d.Eeprom_Address = value(22);
     d.Has_Internal_Osc = value(23);
-  } else {
-    error = "the first line names the core " + std::to_string(d.Device_Core) +
-            "; only 12, 14 and 18 are known";
-    return false;
   }
 
   size_t marker = lines.size();

@@ -21,6 +21,7 @@
 #include "statements/hardware_io/hardware_io.h"
 #include "statements/tables/tables.h"
 #include "statements/text_io/text_io.h"
+#include "target/instruction_table.h"
 
 namespace kestra::dispatch {
 
@@ -109,7 +110,7 @@ const Row kStatementRows[] = {
     {token(Dec),                Hooks::Both, Dec_Statement},                // DEC, DECREMENT
     {name("ASM"),               Hooks::Both, Asm_Statement},
     {name("ASM-"),              Hooks::Both, Asm_Statement},
-    {token(Button),             Hooks::Debug12, own_on_12bit(Button_Statement_12, Button_Statement)},
+    {token(Button),             Hooks::BothWhereInterrupts, own_on(kCore12, Button_Statement_12, Button_Statement)},
     {token(PortbPullups),       Hooks::None, Portb_Pullups_Statement},      // hooks by core
     {token(AllDigital),         Hooks::None, All_Digital_Statement},
     {name("EXIT_DEBUG"),        Hooks::None, Exit_Debug_Statement},
@@ -118,10 +119,10 @@ const Row kStatementRows[] = {
     {test(bus_control),         Hooks::None, Bus_Control_Statement},        // BSTART .. HBUSACK
     {token(Busout),             Hooks::Both, Busout_Statement},
     {token(Hbusout),            Hooks::Both, Hbusout_Statement},
-    {token(I2cwrite),           Hooks::None, {}, unsupported("I2CWRITE command not supported. Use BUSOUT instead")},
+    {token(I2cwrite),           Hooks::None, {}, unsupported(Message::I2cwrite_Not_Supported_Use_Busout)},
     {token(Busin),              Hooks::Both, Busin_Statement},
     {token(Hbusin),             Hooks::Both, Hbusin_Statement},
-    {token(I2cread),            Hooks::None, {}, unsupported("I2CREAD command not supported. Use BUSIN instead")},
+    {token(I2cread),            Hooks::None, {}, unsupported(Message::I2cread_Not_Supported_Use_Busin)},
     {token(Branch),             Hooks::Both, Branch_Statement},
     {token(Branchl),            Hooks::Both, Branchl_Statement},
     {token(Config),             Hooks::None, Config_Statement},
@@ -129,29 +130,29 @@ const Row kStatementRows[] = {
     {token(Setbit),             Hooks::Both, Setbit_Statement},
     {token(Clearbit),           Hooks::Both, Clearbit_Statement},
     {token(Cls),                Hooks::Both, Cls_Statement},
-    {token(Cursor),             Hooks::Both, Cursor_Statement, on12("CURSOR command")},
+    {token(Cursor),             Hooks::Both, Cursor_Statement, needs_routines("CURSOR command")},
     {token(Clear),              Hooks::Both, Clear_Statement},
     {token(Call),               Hooks::Both, with<Call_Statement, CallPaging::PageAware>},
-    {token(Context),            Hooks::None, Context_Statement, on12("CONTEXT")},
-    {name("WRITECODE"),         Hooks::None, {}, unsupported("WRITECODE not supported. Use CWRITE instead")},
-    {name("READCODE"),          Hooks::None, {}, unsupported("READCODE not supported. Use CREAD instead")},
-    {name("ERASECODE"),         Hooks::None, {}, unsupported("ERASECODE not supported. Use CERASE instead")},
-    {token(Cwrite),             Hooks::Both, Cwrite_Statement, on12("CWRITE")},
-    {token(Cerase),             Hooks::Both, Cerase_Statement, {Refuse::Below18, Error_Code::Text, "CERASE only supported with 18 series devices"}},
-    {token(Data),               Hooks::None, Data_Statement, on12("DATA")},
-    {token(Ldata),              Hooks::None, Ldata_Statement, on12("LDATA")},
-    {token(Cdata),              Hooks::None, own_on_16bit(Cdata_Statement_16, Cdata_Statement_14), on12("CDATA")},
-    {token(Edata),              Hooks::None, Edata_Statement, on12("EDATA")},
-    {name("EEPROM"),            Hooks::None, {}, unsupported("EEPROM command not supported. Use EDATA instead")},
+    {token(Context),            Hooks::None, Context_Statement, needs_routines("CONTEXT")},
+    {name("WRITECODE"),         Hooks::None, {}, unsupported(Message::Writecode_Not_Supported_Use_Cwrite)},
+    {name("READCODE"),          Hooks::None, {}, unsupported(Message::Readcode_Not_Supported_Use_Cread)},
+    {name("ERASECODE"),         Hooks::None, {}, unsupported(Message::Erasecode_Not_Supported_Use_Cerase)},
+    {token(Cwrite),             Hooks::Both, Cwrite_Statement, needs_routines("CWRITE")},
+    {token(Cerase),             Hooks::Both, Cerase_Statement, refused(Refuse::NoFlashErase, Message::Cerase_Only_18_Series)},
+    {token(Data),               Hooks::None, Data_Statement, needs_routines("DATA")},
+    {token(Ldata),              Hooks::None, Ldata_Statement, needs_routines("LDATA")},
+    {token(Cdata),              Hooks::None, own_on(kCore16, Cdata_Statement_16, Cdata_Statement_14), needs_routines("CDATA")},
+    {token(Edata),              Hooks::None, Edata_Statement, needs_routines("EDATA")},
+    {name("EEPROM"),            Hooks::None, {}, unsupported(Message::Eeprom_Not_Supported_Use_Edata)},
     {token(Dim),                Hooks::None, until_pass(3, Dim_Statement)},
     {token(Symbol),             Hooks::None, until_pass(3, Symbol_Statement)},
     {token(Define),             Hooks::None, Define_Directive},
-    {token(Dtmfout),            Hooks::Both, Dtmfout_Statement, on12("DTMFOUT")},
-    {token(Freqout),            Hooks::Both, Freqout_Statement, on12("FREQOUT")},
+    {token(Dtmfout),            Hooks::Both, Dtmfout_Statement, needs_routines("DTMFOUT")},
+    {token(Freqout),            Hooks::Both, Freqout_Statement, needs_routines("FREQOUT")},
     {token(Delayms),            Hooks::Both, Delayms_Statement},            // DELAYMS, PAUSE
     {token(Delayus),            Hooks::Both, Delayus_Statement},            // DELAYUS, PAUSEUS
-    {name("WRITE"),             Hooks::None, {}, unsupported("WRITE command not supported. Use EWRITE instead")},
-    {token(Ewrite),             Hooks::Both, Ewrite_Statement, on12("EWRITE")},
+    {name("WRITE"),             Hooks::None, {}, unsupported(Message::Write_Not_Supported_Use_Ewrite)},
+    {token(Ewrite),             Hooks::Both, Ewrite_Statement, needs_routines("EWRITE")},
     {token(End),                Hooks::None, End_Statement},                // hooks inside
     {token(For),                Hooks::Both, nested_block<For_Statement>},
     {token(Goto),               Hooks::Both, Goto_Statement},
@@ -165,7 +166,7 @@ const Row kStatementRows[] = {
     {token(Input),              Hooks::Both, Input_Statement},
     {token(Inc),                Hooks::Both, Inc_Statement},                // INC, INCREMENT
     {token(If),                 Hooks::Both, block_statement<If_Statement>},
-    {token(Lcdwrite),           Hooks::Both, Lcdwrite_Statement, on12("LCDWRITE")},
+    {token(Lcdwrite),           Hooks::Both, Lcdwrite_Statement, needs_routines("LCDWRITE")},
     {token(Low),                Hooks::Both, Low_Statement},
     {token(Let),                Hooks::None, Let_Statement},                // hooks inside
     {name("MACRO_PARAMS"),      Hooks::None, Macro_Params_Directive},
@@ -174,23 +175,23 @@ const Row kStatementRows[] = {
     {token(Output),             Hooks::Both, Output_Statement},
     {token(Oread),              Hooks::Both, Oread_Statement},              // OREAD, OWIN
     {token(Owrite),             Hooks::Both, Owrite_Statement},             // OWRITE, OWOUT
-    {token(Plot),               Hooks::Both, with<Plot_Statement, PlotMode::Plot>, on12("PLOT")},
-    {token(Print),              Hooks::Debug12, own_on_12bit(Print_Statement_12, Print_Statement)},
+    {token(Plot),               Hooks::Both, with<Plot_Statement, PlotMode::Plot>, needs_routines("PLOT")},
+    {token(Print),              Hooks::BothWhereInterrupts, own_on(kCore12, Print_Statement_12, Print_Statement)},
     {token(Hpwm),               Hooks::Both, Hpwm_Statement},
     {token(Pwm),                Hooks::Both, Pwm_Statement},
     {token(Pulsout),            Hooks::Both, Pulsout_Statement},
     {token(Poke),               Hooks::Both, Poke_Statement},
-    {name("POKECODE"),          Hooks::None, {}, unsupported("POKECODE command not supported")},
-    {name("PEEKCODE"),          Hooks::None, {}, unsupported("PEEKCODE command not supported")},
+    {name("POKECODE"),          Hooks::None, {}, unsupported(Message::Pokecode_Not_Supported)},
+    {name("PEEKCODE"),          Hooks::None, {}, unsupported(Message::Peekcode_Not_Supported)},
     {token(Return),             Hooks::Both, Emit_Return},
     {token(Remarks),            Hooks::None, Remarks_Directive},
-    {token(Read),               Hooks::Both, Read_Statement, on12("READ")},
+    {token(Read),               Hooks::Both, Read_Statement, needs_routines("READ")},
     {token(Seed),               Hooks::Both, Seed_Statement},
     {token(Random),             Hooks::Both, statement_form<Random_Command>},
-    {token(Restore),            Hooks::Both, Restore_Statement, on12("RESTORE")},
+    {token(Restore),            Hooks::Both, Restore_Statement, needs_routines("RESTORE")},
     {token(Rem),                Hooks::None, Empty_Statement},
-    {token(Rsout),              Hooks::Debug12, own_on_12bit(Rsout_Statement_12, Rsout_Statement)},
-    {token(Rsin),               Hooks::Debug12, own_on_12bit(Rsin_Statement_12, Rsin_Statement)},
+    {token(Rsout),              Hooks::BothWhereInterrupts, own_on(kCore12, Rsout_Statement_12, Rsout_Statement)},
+    {token(Rsin),               Hooks::BothWhereInterrupts, own_on(kCore12, Rsin_Statement_12, Rsin_Statement)},
     {token(Servo),              Hooks::Both, Servo_Statement},
     {token(SetOsccal),          Hooks::Debug, Set_Osccal_Statement},
     {token(Sleep),              Hooks::Both, Sleep_Statement},
@@ -200,18 +201,18 @@ const Row kStatementRows[] = {
     {token(Set),                Hooks::Both, Set_Statement},
     {token(Shin),               Hooks::Both, Shin_Statement},               // SHIN, SHIFTIN
     {token(Shout),              Hooks::Both, Shout_Statement},              // SHOUT, SHIFTOUT
-    {token(Str),                Hooks::Both, Str_Statement, on12("STR command")},
+    {token(Str),                Hooks::Both, Str_Statement, needs_routines("STR command")},
     {token(Swap),               Hooks::Both, Swap_Statement},
-    {token(Serin),              Hooks::Both, Serin_Statement, on12("SERIN")},    // SERIN, SERIN2
-    {token(Serout),             Hooks::Both, Serout_Statement, on12("SEROUT")},  // SEROUT, SEROUT2
+    {token(Serin),              Hooks::Both, Serin_Statement, needs_routines("SERIN")},    // SERIN, SERIN2
+    {token(Serout),             Hooks::Both, Serout_Statement, needs_routines("SEROUT")},  // SEROUT, SEROUT2
     {token(Stop),               Hooks::None, Stop_Statement},               // hooks inside
     {token(Toggle),             Hooks::Both, Toggle_Statement},
-    {token(Unplot),             Hooks::Both, with<Plot_Statement, PlotMode::Unplot>, on12("UNPLOT")},
+    {token(Unplot),             Hooks::Both, with<Plot_Statement, PlotMode::Unplot>, needs_routines("UNPLOT")},
     {token(Usbin),              Hooks::Debug, Usbin_Statement, {Refuse::NoUsb, Error_Code::No_Usb}},
     {token(Usbout),             Hooks::Debug, Usbout_Statement, {Refuse::NoUsb, Error_Code::No_Usb}},
     {token(Usbinit),            Hooks::None, Usbinit_Statement},            // debug hook inside
-    {token(Xin),                Hooks::Both, Xin_Statement, on12("XIN")},
-    {token(Xout),               Hooks::Both, Xout_Statement, on12("XOUT")},
+    {token(Xin),                Hooks::Both, Xin_Statement, needs_routines("XIN")},
+    {token(Xout),               Hooks::Both, Xout_Statement, needs_routines("XOUT")},
     {token(While),              Hooks::Both, block_statement<While_Statement>},
     {token(Repeat),             Hooks::Debug, block_statement<Repeat_Statement>},  // REPEAT, SIN
     {token(SAsm),               Hooks::Both, Asm_Line_Statement},           // an "@" line

@@ -10,6 +10,7 @@
 
 #include "state/diagnostics.h"
 #include "state/keyword_table.h"
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -44,39 +45,45 @@ constexpr Match any_but(std::string_view w) { return {By::NotName, w}; }
 constexpr Match test(WordTest t) { return {By::Test, {}, Token::None, Token::None, t}; }
 constexpr Match any() { return {By::Any}; }
 
-// A refusal, tested before the hooks: Report_Error with the code and text.
-enum class Refuse { Never, Always, On12, Below18, NoUsb };
+// A refusal, tested before the hooks. The statement is refused always,
+// where the core's library lacks the statement's routines, where the core
+// cannot erase its flash memory, or on a device without USB.
+enum class Refuse { Never, Always, NoRoutines, NoFlashErase, NoUsb };
+// Reported with a code and its text, or with a text of the error table.
 struct Refusal {
   Refuse when = Refuse::Never;
   Error_Code code = Error_Code::Bare;
   const char* text = "";
+  bool worded = false;  // the message below, not the code
+  Message message{};
 };
-constexpr Refusal on12(const char* text) { return {Refuse::On12, Error_Code::Not_On_12_Bit, text}; }
-constexpr Refusal unsupported(const char* text) { return {Refuse::Always, Error_Code::Text, text}; }
+constexpr Refusal refused(Refuse when, Message m) { return {when, Error_Code::Bare, "", true, m}; }
+// The statement (its name the text) needs routines the core's library lacks.
+constexpr Refusal needs_routines(const char* name) {
+  return {Refuse::NoRoutines, Error_Code::Not_On_12_Bit, name};
+}
+constexpr Refusal unsupported(Message m) { return refused(Refuse::Always, m); }
 
-// Hooks written before the action. Debug12: the debug hook alone on the
-// 12-bit core, both on the others. Rows that place the hooks themselves
-// have None.
-enum class Hooks { None, Debug, Both, Debug12 };
+// Hooks written before the action. BothWhereInterrupts: the debug hook
+// alone on a core without interrupts, both on the others. Rows that place
+// the hooks themselves have None.
+enum class Hooks { None, Debug, Both, BothWhereInterrupts };
 
-// What a row compiles: its generator, or a core's own generator in its
-// place; nothing but the hooks when there is none.
+// What a row compiles: its generator, or one core's own generator in its
+// place (the one place a row names a core, by its instruction set); nothing
+// but the hooks when there is none.
 struct Action {
   constexpr Action(Generator g = nullptr) : generator(g) {}
   Generator generator;
-  Generator core12 = nullptr;  // the 12-bit core's own
-  Generator core18 = nullptr;  // the 16-bit core's own
-  int last_pass = 4;           // later passes compile nothing
+  Generator own = nullptr;  // the own generator of the core below
+  uint8_t own_core = 0;     // CoreBit of that core
+  int last_pass = 4;        // later passes compile nothing
 };
 
-constexpr Action own_on_12bit(Generator core12, Generator others) {
+constexpr Action own_on(uint8_t core, Generator own, Generator others) {
   Action a(others);
-  a.core12 = core12;
-  return a;
-}
-constexpr Action own_on_16bit(Generator core18, Generator others) {
-  Action a(others);
-  a.core18 = core18;
+  a.own = own;
+  a.own_core = core;
   return a;
 }
 constexpr Action until_pass(int pass, Generator g) {

@@ -11,6 +11,7 @@
 #include "state/source_state.h"
 #include "front_end/scanner.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -35,12 +36,14 @@ bool refused(CompileContext& ctx, const Refusal& r) {
   switch (r.when) {
     case Refuse::Never: return false;
     case Refuse::Always: applies = true; break;
-    case Refuse::On12: applies = ctx.dev.Device_Core == 12; break;
-    case Refuse::Below18: applies = ctx.dev.Device_Core != 18; break;
+    case Refuse::NoRoutines: applies = !Core_Target(ctx).statement_routines; break;
+    case Refuse::NoFlashErase: applies = !Core_Target(ctx).flash_erase; break;
     case Refuse::NoUsb: applies = ctx.dev.Onboard_Usb != 1; break;
   }
-  if (applies) Report_Error(ctx, r.code, r.text);
-  return applies;
+  if (!applies) return false;
+  if (r.worded) Report_Error(ctx, r.message);
+  else Report_Error(ctx, r.code, r.text);
+  return true;
 }
 
 void emit_hooks(CompileContext& ctx, Hooks hooks) {
@@ -48,8 +51,8 @@ void emit_hooks(CompileContext& ctx, Hooks hooks) {
     case Hooks::None: break;
     case Hooks::Debug: Debug_Hook(ctx); break;
     case Hooks::Both: Statement_Hooks(ctx); break;
-    case Hooks::Debug12:
-      ctx.dev.Device_Core == 12 ? Debug_Hook(ctx) : Statement_Hooks(ctx);
+    case Hooks::BothWhereInterrupts:
+      Core_Target(ctx).interrupts ? Statement_Hooks(ctx) : Debug_Hook(ctx);
       break;
   }
 }
@@ -59,8 +62,7 @@ void act(CompileContext& ctx, const Action& a) {
   // line is compiled all the same.
   if (ctx.drv.Compile_Pass > a.last_pass) return Pass_Over_Statement(ctx);
   Generator g = a.generator;
-  if (a.core12 && ctx.dev.Device_Core == 12) g = a.core12;
-  if (a.core18 && ctx.dev.Device_Core == 18) g = a.core18;
+  if (a.own && Core_Target(ctx).instruction_set == a.own_core) g = a.own;
   if (g) g(ctx);
 }
 

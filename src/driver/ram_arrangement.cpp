@@ -15,6 +15,8 @@
 #include "state/symbol_tables.h"
 #include "driver/passes.h"
 #include "state/diagnostics.h"
+#include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -47,7 +49,7 @@ uint32_t bank_end(const DeviceState& dev, int k) { return uint32_t(dev.Bank_End[
 // and are never used in address arithmetic.
 bool bank_in_use(const DeviceState& dev, int k) {
   if (k < 0 || k >= 16 || k >= dev.Ram_Banks) return false;
-  if (dev.Device_Core != 18 && k >= 4) return false;
+  if (k >= Core_Target(dev).bank_limit) return false;
   if (bank_end(dev, k) < bank_start(dev, k)) return false;
   return k == 0 || dev.Bank_Start[k] != 0;
 }
@@ -67,14 +69,14 @@ void bank_crossing_warnings(CompileContext& ctx, const Var_Record& r, uint32_t a
                                                          : "FLOAT Variable '";
   // A WORD's high byte lies one past a; a DWORD's or FLOAT's three past.
   auto crosses = [&](uint32_t end) { return word ? end == a : end >= a && end - a <= 2; };
-  const bool core18 = dev.Device_Core == 18;
-  if (core18) {
+  const CoreTarget& core = Core_Target(dev);
+  if (core.access_bank) {
     if (a == 0) return;
     if (crosses(uint32_t(dev.Access_Ram_End)))
       Report_Warning(ctx, Warning_Kind::Bare, prefix + r.Var_Target + "' Crossing ACCESS Bank boundary");
   }
-  const int last = core18 ? 14 : 2;
-  for (int k = 0; k <= last; ++k)
+  // A boundary between each bank and the next.
+  for (int k = 0; k + 1 < core.bank_limit; ++k)
     if (bank_in_use(dev, k) && crosses(bank_end(dev, k)))
       Report_Warning(ctx, Warning_Kind::Bare, prefix + r.Var_Target + boundary_text(k));
 }
@@ -107,7 +109,7 @@ std::vector<uint32_t> run_addresses(CompileContext& ctx, const std::vector<Var_R
       cursor--;
     } else if (table[i].Var_Kind == var_kind::WORD_ARRAY_HIGH) {
       cursor -= 2;
-      if (ctx.dev.Device_Core != 18) pull_back_across_gap(ctx.dev, cursor);
+      if (!Core_Target(ctx).access_bank) pull_back_across_gap(ctx.dev, cursor);
     }
     cursor++;
   }
@@ -141,7 +143,7 @@ bool Arrange_Variables(CompileContext& ctx) {
   auto& sym = ctx.sym;
   auto& ram = ctx.ram;
   const auto& dev = ctx.dev;
-  const bool core18 = dev.Device_Core == 18;
+  const CoreTarget& core = Core_Target(dev);
   const std::vector<Var_Record>& table = sym.Var_Records;
   // Readers of the table stop at the first nameless record.
   size_t used = 0;
@@ -149,7 +151,7 @@ bool Arrange_Variables(CompileContext& ctx) {
 
   ram.All_Vars_One_Bank = true;
   bool fits = true;
-  const uint32_t start = core18 ? uint32_t(dev.Access_Ram_Start) : bank_start(dev, 0);
+  const uint32_t start = System_Ram_Start(dev);
   sym.Next_Ram_Address = start;
   ram.System_Variable_Count = 0;
   std::vector<Var_Record> placed;
@@ -175,12 +177,12 @@ bool Arrange_Variables(CompileContext& ctx) {
   }
 
   // System variables, packed from the start of bank 0 (the access bank);
-  // sorted by name except on the 12-bit core, whose fixed registers keep
-  // their declared places.
+  // sorted by name except where the core's registers keep their declared
+  // places.
   std::vector<Var_Record> system;
   for (size_t i = 0; i < used; ++i)
     if (table[i].Var_Kind == var_kind::SYSTEM) system.push_back(table[i]);
-  if (dev.Device_Core != 12)
+  if (!core.system_variables_in_order)
     std::stable_sort(system.begin(), system.end(), [](const Var_Record& x, const Var_Record& y) {
       return x.Var_Name < y.Var_Name;
     });
@@ -194,9 +196,9 @@ bool Arrange_Variables(CompileContext& ctx) {
     ram.System_Variable_Count += uint32_t(j - i);
     system_end = at.back();
   }
-  const uint32_t room = core18 ? uint32_t(dev.Access_Ram_End - dev.Access_Ram_Start) + 1
-                               : bank_end(dev, 0) - bank_start(dev, 0) + 1;
-  const uint32_t last = core18 ? uint32_t(dev.Access_Ram_End) : bank_end(dev, 0);
+  const uint32_t room = core.access_bank ? uint32_t(dev.Access_Ram_End - dev.Access_Ram_Start) + 1
+                                         : bank_end(dev, 0) - bank_start(dev, 0) + 1;
+  const uint32_t last = core.access_bank ? uint32_t(dev.Access_Ram_End) : bank_end(dev, 0);
   if (ram.System_Variable_Count > room || (!system.empty() && system_end > last)) {
     // AT bytes in the bank count as used too.
     ram.System_Variable_Overflow = ram.System_Variable_Count;
@@ -231,7 +233,7 @@ bool Arrange_Variables(CompileContext& ctx) {
 
   // AT variables keep their addresses. A WORD array's elements were
   // recorded one address high.
-  const uint32_t bank0_top = core18 ? 255 : bank_end(dev, 0);
+  const uint32_t bank0_top = core.access_bank ? core.bank_size - 1 : bank_end(dev, 0);
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
     if (!var_kind::Is_At(r.Var_Kind)) continue;
@@ -273,7 +275,8 @@ bool Arrange_Variables(CompileContext& ctx) {
   if (ram.All_Vars_One_Bank) {
     const uint32_t total = ram.User_Ram_Used + ram.System_Variable_Count;
     ram.All_Vars_One_Bank =
-        core18 ? total <= 255 : total <= bank_end(dev, 0) - bank_start(dev, 0) + 1;
+        core.access_bank ? total < core.bank_size
+                         : total <= bank_end(dev, 0) - bank_start(dev, 0) + 1;
   }
   return fits;
 }

@@ -14,6 +14,7 @@
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -65,7 +66,7 @@ bool label_gets_bank_reset(CompileContext& ctx) {
     return false;
   }
   const auto& drv = ctx.drv;
-  if (ctx.dev.Device_Core == 18)
+  if (Core_Target(ctx).interrupt_priorities)
     return label != drv.High_Interrupt_Label && label != drv.Low_Interrupt_Label;
   return label != drv.Interrupt_Label;
 }

@@ -10,26 +10,14 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "driver/passes.h"
+#include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
 namespace {
 
 using Names = std::span<const std::string_view>;
-
-constexpr std::string_view kPortShadows12Tail[] = {
-    "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN",  "GENH", "PP0", "PP0H",
-    "PP1",  "PP1H",  "PP2",   "PP2H",  "PP3",   "PP3H", "GPR",  "BPF", "BPFH"};
-
-constexpr std::string_view kWorkingRegisters14[] = {
-    "GEN", "GENH", "GEN2", "GEN2H", "GEN3",  "GEN3H",  "GEN4", "GEN4H", "PP0",  "PP0H",
-    "PP1", "PP1H", "PP2",  "PP2H",  "PP3",   "PP3H",   "PP4",  "PP4H",  "PP5",  "PP5H",
-    "PP6", "PP6H", "PP7",  "PP7H",  "PP7HH", "PP7HHH", "GPR",  "BPF",   "BPFH", "RPFH"};
-
-constexpr std::string_view kWorkingRegisters18[] = {
-    "GENL", "GEN",  "GENH", "GEN2L", "GEN2", "GEN2H", "GEN3", "GEN3H", "GEN4", "GEN4H",
-    "PP0",  "PP0H", "PP1",  "PP1H",  "PP2",  "PP2H",  "PP3",  "PP3H",  "PP4",  "PP4H",
-    "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H",  "GPR",  "BPF",   "BPFH"};
 
 // clang-format off
 constexpr std::string_view kUsbBlock[] = {
@@ -53,7 +41,8 @@ static_assert(std::size(kUsbBlock) == 54);
 constexpr int32_t kUsbBlockRoom = 55;
 
 bool context_save_needed(const CompileContext& ctx) {
-  return (ctx.drv.Interrupt_Declared && ctx.dev.Device_Core != 18) || ctx.dev.Onboard_Usb == 1;
+  const bool interrupt_bytes = Core_Target(ctx).context_save != ContextSave::ShadowRegisters;
+  return (ctx.drv.Interrupt_Declared && interrupt_bytes) || ctx.dev.Onboard_Usb == 1;
 }
 
 // Context-save registers in pass-2 order (WSAVE first). FSRSAVE depends on
@@ -76,7 +65,7 @@ std::vector<std::string> context_save_names(const CompileContext& ctx) {
 // taken from the bank, so that no variable lives there.
 void keep_wsave_mirrors_free(DeviceState& dev, int32_t wsave) {
   for (int k = 1; k <= 3; ++k) {
-    if (!dev.Bank_In_Use(k)) continue;
+    if (!Bank_In_Use(dev, k)) continue;
     const int32_t mirror = k * 128 + (wsave & 127);
     if (mirror >= dev.Bank_Start[k] && mirror <= dev.Bank_End[k]) dev.Bank_End[k] = mirror - 1;
   }
@@ -99,7 +88,7 @@ void add_fixed_byte(CompileContext& ctx, std::string_view name, uint32_t address
   Add_Variable_Entry(ctx, std::string(name), vk);
 }
 
-void add_port_shadows_12(CompileContext& ctx) {
+void add_port_shadows(CompileContext& ctx) {
   add_system_byte(ctx, "TRISB");
   add_system_byte(ctx, "PP4");
   if (ctx.emit.Tris_Shadow_A) add_system_byte(ctx, "TRISA");
@@ -111,10 +100,10 @@ void add_port_shadows_12(CompileContext& ctx) {
 // the highest bank in use with room for the block; -1 when none has room.
 int usb_block_bank(const DeviceState& dev) {
   auto fits = [&](int k) {
-    return dev.Bank_In_Use(k) && dev.Bank_End[k] - kUsbBlockRoom >= dev.Bank_Start[k];
+    return Bank_In_Use(dev, k) && dev.Bank_End[k] - kUsbBlockRoom >= dev.Bank_Start[k];
   };
   if (fits(2)) return 2;
-  for (int k = (dev.Device_Core == 18 ? 15 : 3); k >= 0; --k)
+  for (int k = Core_Target(dev).bank_limit - 1; k >= 0; --k)
     if (fits(k)) return k;
   return -1;
 }
@@ -127,8 +116,8 @@ int usb_block_bank(const DeviceState& dev) {
 void Declare_System_Variables_Pass2(CompileContext& ctx) {
   auto& dev = ctx.dev;
   auto& next = ctx.sym.Next_Ram_Address;
-  const bool core18 = dev.Device_Core == 18;
-  next = uint32_t(core18 ? dev.Access_Ram_Start : dev.Bank_Start[0]);
+  const CoreTarget& core = Core_Target(dev);
+  next = System_Ram_Start(dev);
   dev.Context_Save_Start = 0;
   dev.Usb_Block_Start = 0;
 
@@ -143,26 +132,13 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
     }
     dev.Context_Save_Start = dev.Bank_End[0] + 1;
     next = next_saved;
-    if (dev.Device_Core == 14) keep_wsave_mirrors_free(dev, wsave);
+    if (core.context_save == ContextSave::RamInAnyBank) keep_wsave_mirrors_free(dev, wsave);
   }
 
-  switch (dev.Device_Core) {
-    case 12:
-      next = uint32_t(dev.Bank_Start[0]);
-      add_port_shadows_12(ctx);
-      add_system_bytes(ctx, kPortShadows12Tail);
-      Resolve_Port_Names(ctx);
-      break;
-    case 14:
-      add_system_bytes(ctx, kWorkingRegisters14);
-      break;
-    case 18:
-      next = uint32_t(dev.Access_Ram_Start);
-      add_system_bytes(ctx, kWorkingRegisters18);
-      break;
-    default:
-      break;
-  }
+  next = System_Ram_Start(dev);
+  if (core.direction_shadows) add_port_shadows(ctx);
+  add_system_bytes(ctx, core.working_registers);
+  if (core.direction_shadows) Resolve_Port_Names(ctx);
 
   // Reserved on every core with a USB module, so that pass 3 finds room for
   // the block on the 16-bit core too.
@@ -187,10 +163,10 @@ void Declare_System_Variables_Pass3(CompileContext& ctx) {
   auto& next = ctx.sym.Next_Ram_Address;
   Add_Fixed_Record(ctx, "XTAL", dev.Xtal_Mhz, kind::CONSTANT, std::to_string(dev.Xtal_Mhz));
   ctx.ram.System_Variable_Count = 0;
-  next = uint32_t(dev.Device_Core == 18 ? dev.Access_Ram_Start : dev.Bank_Start[0]);
+  next = System_Ram_Start(dev);
 
-  if (dev.Device_Core == 12) {
-    add_port_shadows_12(ctx);
+  if (Core_Target(dev).direction_shadows) {
+    add_port_shadows(ctx);
     Resolve_Port_Names(ctx);
   }
 

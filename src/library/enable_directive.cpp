@@ -10,6 +10,7 @@
 #include "state/device.h"
 #include "state/request_flags.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -22,7 +23,7 @@ void declare_all(CompileContext& ctx, std::initializer_list<const char*> names) 
 // What an #ENABLE name does beyond setting its own flag.
 enum class EnableAction {
   Flag,           // Need_<name> only
-  Trig,           // PP0 (and PP0H on the 12-bit core)
+  Trig,           // the core's trig registers
   LongDivide,     // Require_LONG_DIVIDE
   LongModulus,    // Require_LONG_DIVIDE, then Need_LONG_MODULUS
   LongMultiply,   // the 32-bit multiply's registers
@@ -168,8 +169,7 @@ bool Enable_Library_Routine(CompileContext& ctx, std::string_view name) {
       set_own_flag();
       break;
     case EnableAction::Trig:
-      Declare_System_Variable(ctx, "PP0");
-      if (ctx.dev.Device_Core == 12) Declare_System_Variable(ctx, "PP0H");
+      for (const char* name : Core_Target(ctx).trig_registers) Declare_System_Variable(ctx, name);
       set_own_flag();
       break;
     case EnableAction::LongDivide:

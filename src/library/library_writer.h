@@ -8,6 +8,7 @@
 namespace kestra {
 
 struct CompileContext;
+struct CoreTarget;
 
 // Each returns the library's size in instruction words (the 16-bit writer's
 // result is not used); 0 when the file could not be created.
@@ -21,6 +22,8 @@ uint32_t Write_Library(CompileContext& ctx);
 // The error line for a library of `words` words that does not fit where
 // the core needs it (the 12-bit core's first 256 words, the 14-bit core's
 // page 0); nothing when it fits or the core has no limit.
+std::optional<std::string> Library_Size_Error(const CoreTarget& core, uint32_t words);
+// The same for a core number as device files give it.
 std::optional<std::string> Library_Size_Error(int core, uint32_t words);
 
 // Declares the system variables that the routine blocks the library will

@@ -172,7 +172,7 @@ Member& Member::finish(const Operand& work) {
 
 Member& Member::w_form() {
   const Row& row = unit.member({key.left, key.right, Tag::WR});
-  return row.code_on(target().number)(*this);
+  return row.code_on(target())(*this);
 }
 
 // The 12-bit core has no Addlw: the bit goes into W and the register onto it.
@@ -262,7 +262,7 @@ Member& Member::jump(const std::string& label) {
 
 bool Member::reached_from_bank_0(const Reg& r) {
   return Is_Unbanked_Register(ctx, r.name) ||
-         Ram_Bank_Of_Address(target().number, Variable_Address(ctx, r.name)) == 0;
+         target().bank_of(Variable_Address(ctx, r.name)) == 0;
 }
 
 // Decfsz skips the jump, so nothing may stand between them: it serves a
@@ -294,6 +294,11 @@ Member& Member::call_routine(const std::string& name) {
 
 Member& Member::error(Error_Code code, const std::string& text) {
   Report_Error(ctx, code, text);
+  return *this;
+}
+
+Member& Member::error(Message message) {
+  Report_Error(ctx, message);
   return *this;
 }
 
@@ -402,8 +407,8 @@ Member& Member::add_byte_with_carry(const Reg& t, const std::string& c_text, uin
 bool Member::step_by_bit_in_place(const Operand& b) {
   if (has(Op::Addwfc) || !dest_at(L)) return false;
   if (!Is_Unbanked_Register(ctx, b.name) &&
-      Ram_Bank_Of_Address(target().number, Variable_Address(ctx, b.name)) !=
-          Ram_Bank_Of_Address(target().number, Variable_Address(ctx, D.name)))
+      target().bank_of(Variable_Address(ctx, b.name)) !=
+          target().bank_of(Variable_Address(ctx, D.name)))
     return false;
   select_bank(D).Btfsc_Nobank(b).line((adds() ? "\tIncf " : "\tDecf ") + D.name + ",F");
   return true;

@@ -148,6 +148,7 @@ class Member : public InstructionSteps<Member> {
   // moves the operands into the routine's registers.
   Member& call_routine(const std::string& name);
   Member& error(Error_Code code, const std::string& text);  // Report_Error
+  Member& error(Message message);
 
   // ---- core choices ----
   // W holds a literal: add delta (the 12-bit core, without Addlw, loads the

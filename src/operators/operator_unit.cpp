@@ -89,7 +89,7 @@ Operand part_temporary(CompileContext& ctx, const Operation_Key& key) {
 void run_own(CompileContext& ctx, const Unit& unit, const Row& row, const Operation_Key& key,
              const Operand& l, const Operand& r, const Operand& d) {
   Member m(ctx, unit, key, l, r, d);
-  row.code_on(Core_Target(ctx).number)(m);
+  row.code_on(Core_Target(ctx))(m);
 }
 
 // The member into the part temporary, then the temporary into D. The
@@ -104,6 +104,19 @@ void run_own_apart(CompileContext& ctx, const Unit& unit, const Row& row,
 }
 
 }  // namespace
+
+void Require_MULTIPLY(CompileContext& ctx) {
+  for (const char* name : {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"})
+    Declare_System_Variable(ctx, name);
+  Declare_System_Variable(ctx, Core_Target(ctx).multiply_counter);
+  ctx.requests.Need_MULTIPLY = 1;
+}
+
+OwnCode Row::code_on(const CoreTarget& core) const {
+  if (without_literal_math && !core.has(Op::Addlw)) return without_literal_math;
+  if (with_carry_math && core.has(Op::Addwfc)) return with_carry_math;
+  return code;
+}
 
 Unit::Unit(const UnitProperties& properties) : properties_(properties) {
   for (size_t i = 0; i < kOperationKeyCount; ++i) members_[i] = {Key_At(i)};
@@ -234,7 +247,8 @@ void run_member(CompileContext& ctx, const Unit& unit, const Operation_Key& key,
       return Take_Routine_Result(ctx, *routine, d);
     }
     case Shape::Refusal:
-      Report_Error(ctx, p.refusal_code, std::string(p.refusal_text));
+      if (p.refusal_message) Report_Error(ctx, *p.refusal_message);
+      else Report_Error(ctx, p.refusal_code, std::string(p.refusal_text));
       return;
   }
 }

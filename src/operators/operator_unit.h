@@ -33,18 +33,21 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "expression/operator_dispatch.h"
 #include "operators/operation_keys.h"
 #include "state/diagnostics.h"
+#include "state/messages.h"
 #include "state/operand.h"
 #include "state/routine_call.h"
 
 namespace kestra {
 
 struct CompileContext;
+struct CoreTarget;
 class Member;
 class Unit;
 
@@ -74,32 +77,30 @@ enum class Shape : uint8_t {
 enum class Order : uint8_t { Same, Swapped };
 
 // A row a unit lists: its own code, or an exception to the derived shapes.
-// Where a member writes a whole other sequence on one core, the row names
-// the 12-bit or the 16-bit core's code apart.
+// Where a member writes a whole other sequence by the instructions a core
+// has, the row names that code apart: for a core without literal
+// arithmetic (Addlw, Sublw), or for one that adds with the carry (Addwfc).
 struct Row {
   Operation_Key key;
   Shape shape = Shape::None;
   OwnCode code = nullptr;
-  OwnCode core12 = nullptr;
-  OwnCode core18 = nullptr;
+  OwnCode without_literal_math = nullptr;
+  OwnCode with_carry_math = nullptr;
   Operation_Key target{};  // Call, Widen
   Order order = Order::Same;
 
   // The code of the row on a core.
-  OwnCode code_on(int core) const {
-    if (core == 12 && core12) return core12;
-    if (core == 18 && core18) return core18;
-    return code;
-  }
+  OwnCode code_on(const CoreTarget& core) const;
 };
-constexpr Row Own(Operation_Key key, OwnCode code, OwnCode core12 = nullptr,
-                  OwnCode core18 = nullptr) {
-  return {key, Shape::Own, code, core12, core18};
+constexpr Row Own(Operation_Key key, OwnCode code, OwnCode without_literal_math = nullptr,
+                  OwnCode with_carry_math = nullptr) {
+  return {key, Shape::Own, code, without_literal_math, with_carry_math};
 }
 // The W form of the operands: its code under the key into WR, nothing more
 // under the other keys of the same operands (their store follows it).
-constexpr Row In_W(Operation_Key key, OwnCode code = nullptr, OwnCode core12 = nullptr) {
-  return {key, Shape::W_Form, code, core12};
+constexpr Row In_W(Operation_Key key, OwnCode code = nullptr,
+                   OwnCode without_literal_math = nullptr) {
+  return {key, Shape::W_Form, code, without_literal_math};
 }
 constexpr Row Calls(Operation_Key key, Operation_Key target, Order order = Order::Same) {
   return {key, Shape::Call, nullptr, nullptr, nullptr, target, order};
@@ -148,8 +149,11 @@ struct UnitProperties {
   bool divides = false;
   uint32_t (*fold)(uint32_t left, uint32_t right) = nullptr;
   const Routine_Call *word_routine = nullptr, *dword_routine = nullptr;
-  Error_Code refusal_code = Error_Code::Expression_Not_Supported;  // a refused key's error: code and text
-  std::string_view refusal_text = {};  // ("DIVIDE")
+  // A refused key's error: a text of the error table, or else the code
+  // with its text ("DIVIDE").
+  std::optional<Message> refusal_message = {};
+  Error_Code refusal_code = Error_Code::Expression_Not_Supported;
+  std::string_view refusal_text = {};
   std::span<const Row> rows = {};
   // The W form's result is 16 bits wide, its high byte in this register's
   // H byte ("PP0"): a WORD destination takes W and that byte, a DWORD the
@@ -192,6 +196,10 @@ const Routine_Call* Routine_For(const UnitProperties& p, const Operation_Key& ke
 void Call_Routine(CompileContext& ctx, const Routine_Call& routine, const Operand& left,
                   const Operand& right);
 void Take_Routine_Result(CompileContext& ctx, const Routine_Call& routine, const Operand& dest);
+
+// Declares m@py's work registers (its loop counter the core's) and sets
+// its flag.
+void Require_MULTIPLY(CompileContext& ctx);
 
 // Two constants folded by the unit's fold function, loaded into the
 // destination.

@@ -71,15 +71,8 @@ struct DeviceDescription {
   std::vector<std::string> Assembler_Names;
   // The settings of the default configuration the device has, in file order.
   std::vector<ConfigFuse> Default_Config;
-
-  // A bank pair that holds RAM: one of the first Ram_Banks pairs, with a
-  // sane range. Unused pairs are 0/0 (a start of 0 marks an absent bank,
-  // except bank 0 of the 16-bit core); RAM arrangement must skip them
-  // instead of doing arithmetic such as BANKk_START - 2 on them.
-  bool Bank_In_Use(int k) const;
-  // The highest address of the data memory: the end of the last bank that
-  // holds RAM or a register.
-  uint32_t Highest_Data_Address() const;
+  // Which pairs hold RAM, and the data space, depend on the core:
+  // target/ram_layout.h.
 };
 
 // The target device: the facts of its description file (loaded before

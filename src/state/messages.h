@@ -8,6 +8,7 @@ namespace kestra {
 
 // clang-format off
 #define KESTRA_MESSAGES(X) \
+  X(Arithmetic_Overflow_In_Expression, "Arithmetic overflow in expression") \
   X(Array_Address_Cannot_Reached_Variable_Index, "ARRAY '{}' AT address {} cannot be reached by a variable index. Place it within one RAM bank{}") \
   X(Array_Variables_Not_Supported_Rep, "ARRAY variables not supported by REP") \
   X(Array_Variables_Not_Supported_Within_Array, "ARRAY variables not supported within ARRAY variables") \
@@ -60,6 +61,7 @@ namespace kestra {
   X(Cannot_Precede_Alias_Sign, "Cannot precede an alias with a sign") \
   X(Cannot_Use_Array_Position, "Cannot use an array in this position") \
   X(Cannot_Use_Macro_Position, "Cannot use a MACRO in this position") \
+  X(Cerase_Only_18_Series, "CERASE only supported with 18 series devices") \
   X(Character_Cannot_Start_Statement, "Character {} cannot start a statement") \
   X(Close_Square_Bracket_Missing, "']' missing") \
   X(Command_Assignment_Required_After_Then_Directive, "Command or Assignment required after THEN directive") \
@@ -70,6 +72,7 @@ namespace kestra {
   X(Constant_Declaration_Missing, "Constant declaration missing") \
   X(Constant_Too_Large_Use_L, "Constant value too large for {} command. Use {}L instead") \
   X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
+  X(Crystal_Frequency_Not_Supported, "Crystal Frequency not supported") \
   X(Data_Table_Already_Closed, "DATA table already closed. DATA statements must follow one another") \
   X(Dec_Hex_Bin_Text_Expected_Val, "DEC, HEX, or BIN text expected in VAL") \
   X(Default_File, "DEFAULT file '{}': {}") \
@@ -87,8 +90,10 @@ namespace kestra {
   X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
   X(Edata_Holds_More_260_Bytes, "EDATA holds more than 260 bytes") \
   X(Edata_Holds_More_Bytes_Than_Eeprom, "EDATA holds more bytes than the device's EEPROM") \
+  X(Eeprom_Not_Supported_Use_Edata, "EEPROM command not supported. Use EDATA instead") \
   X(Endpoint_Value_Single_Constant, "ENDPOINT value must be a single constant") \
   X(Equals_Operator_Missing, "equals operator '=' missing") \
+  X(Erasecode_Not_Supported_Use_Cerase, "ERASECODE not supported. Use CERASE instead") \
   X(Exit_Debug_Not_Supported_16_Bit, "EXIT_DEBUG not supported with 16-bit devices") \
   X(Expression_Syntax_Error, "Expression Syntax error") \
   X(Expression_Too_Complex, "expression too complex") \
@@ -125,6 +130,8 @@ namespace kestra {
   X(Graphic_Lcd_Not_Declared, "Graphic LCD not Declared") \
   X(Graphic_Lcd_Not_Supported_12_Bit, "Graphic LCD not supported with 12-bit CORE devices") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
+  X(I2cread_Not_Supported_Use_Busin, "I2CREAD command not supported. Use BUSIN instead") \
+  X(I2cwrite_Not_Supported_Use_Busout, "I2CWRITE command not supported. Use BUSOUT instead") \
   X(Index_Outside_Array, "Index {} lies outside ARRAY '{}' (elements 0 to {})") \
   X(Initial_State_Condition_Missing, "Initial state condition missing") \
   X(Integer_Expected, "Integer Expected") \
@@ -132,14 +139,23 @@ namespace kestra {
   X(Internal_Compiler_Error_No_Member, "Internal compiler error: no member {}") \
   X(Internal_Compiler_Error_No_Routine, "Internal compiler error: no routine for {}") \
   X(Internal_Stack_Underflow, "Compiler's internal STACK underflow. Please contact {}") \
+  X(Invalid_Amount_Serial_Data_Bits, "Invalid amount of SERIAL DATA bits (4 - 9) only") \
+  X(Invalid_Bit_Number, "Invalid bit number") \
+  X(Invalid_Device_Internal_Font, "Invalid device for internal font") \
+  X(Invalid_Display_Type, "Invalid Display Type") \
   X(Invalid_Fuse_Setting, "Invalid Fuse setting [ {} ]") \
   X(Invalid_Initial_State_High_Low, "Invalid 'initial state' condition. HIGH or LOW only") \
   X(Invalid_Label_Name, "Invalid LABEL name") \
+  X(Invalid_Lcd_Interface_Type, "Invalid LCD interface type") \
   X(Invalid_Lcd_Line_1_4, "Invalid LCD line {}. 1 to 4 only") \
   X(Invalid_Lcd_Type_Modifier, "Invalid LCD Type for the {} modifier") \
   X(Invalid_Modifier, "Invalid {} modifier") \
+  X(Invalid_Number_Of_Lines, "Invalid number of Lines. 1, 2 or 4 only") \
+  X(Invalid_Pic_Type_Icd, "Invalid PIC type for ICD") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
+  X(Invalid_Slave_Address_Font_Eeprom, "Invalid SLAVE Address for FONT eeprom") \
+  X(Invalid_Switch, "Invalid switch") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
   X(Label_In_Button_Cannot_Expression, "LABEL in BUTTON cannot be an expression") \
   X(Label_Name_Missing, "LABEL name missing") \
@@ -177,6 +193,7 @@ namespace kestra {
   X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \
   X(Must_Be_Constant_For_The_Mode, "Must be a CONSTANT declaration for the MODE") \
   X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
+  X(Name_Too_Long, "Name '{}' is too long. Names can have up to {} characters") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
   X(No_Adc_On_Device, "No A/D Converter on this Device") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
@@ -192,16 +209,25 @@ namespace kestra {
   X(Not_Valid_Binary_Number, "Not a Valid binary number") \
   X(Not_Valid_Decimal_Number, "Not a Valid decimal number") \
   X(Not_Valid_Hexadecimal_Number, "Not a Valid hexadecimal number") \
+  X(Not_Valid_Port_Bit_Combination, "Not a valid Port/Bit combination") \
+  X(Not_Valid_Port_Declaration, "Not a valid Port declaration") \
   X(Nul_Character_Line, "NUL character in the line") \
   X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
   X(Only_Dec_Dec3_Modifier_12_Bit, "Only DEC or DEC3 modifier supported with 12-bit devices") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
+  X(Peekcode_Not_Supported, "PEEKCODE command not supported") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
+  X(Pokecode_Not_Supported, "POKECODE command not supported") \
+  X(Pulsin_Maximum_Count_Cannot_0, "PULSIN maximum count cannot be 0") \
+  X(Pulsin_Maximum_Count_Cannot_Over_65535, "PULSIN maximum count cannot be over 65535") \
+  X(Quotes_Missing_In_Declare, "Quotes missing in {} declare!") \
   X(Read_Needs_Variable, "READ needs a variable to read into") \
+  X(Readcode_Not_Supported_Use_Cread, "READCODE not supported. Use CREAD instead") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
+  X(Setting_Refused, "{}") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
@@ -227,6 +253,7 @@ namespace kestra {
   X(Too_Many_Labels, "Too many labels. The compiler's table holds {}") \
   X(Too_Many_Macros, "Too many macros. The compiler's table holds {}") \
   X(Too_Many_Values_For_Array, "Too many values for the length of the assignment ARRAY") \
+  X(Too_Many_Variables_Constants_Aliases, "Too many variables, constants and aliases. The compiler's table holds {}") \
   X(Type_Variables_Not_Supported_With, "{} type variables not supported with {}") \
   X(Unknown_Constant_Declaration, "Unknown CONSTANT Declaration") \
   X(Unknown_Conversion_Type_Chr, "Unknown Conversion type in CHR$") \
@@ -243,6 +270,10 @@ namespace kestra {
   X(Unrecognised_Extension_Variable, "Unrecognised Extention to variable") \
   X(Unrecognised_Library_Subroutine_Name, "Unrecognised library subroutine name") \
   X(Unrecognised_Unsupported_Expression_Type, "Unrecognised, or Unsupported Expression type") \
+  X(Unsupported_Dig_Operation, "Unsupported DIG operation") \
+  X(Unsupported_Max_Operation, "Unsupported MAX operation") \
+  X(Unsupported_Min_Operation, "Unsupported MIN operation") \
+  X(Unsupported_Rev_Operation, "Unsupported REV operation") \
   X(Unsupported_Variable_Type, "'{}' is an unsupported variable type for {}") \
   X(Unsupported_Variable_Type_Loadbit, "'{}' is an unsupported variable type for LOADBIT") \
   X(Usb_Needs_Indirect_Bank_Bit, "USB commands are only supported on 14-bit core devices") \
@@ -269,7 +300,9 @@ namespace kestra {
   X(Variable_Not_Defined, " Variable ' {} ' not defined") \
   X(Variable_Seperator_Missing, "Variable seperator '\\' missing") \
   X(Variable_Type_Declaration_Missing_Incorrect, "Variable type declaration missing or incorrect") \
-  X(Word_Requires, "{} requires {}{}")
+  X(Word_Requires, "{} requires {}{}") \
+  X(Write_Not_Supported_Use_Ewrite, "WRITE command not supported. Use EWRITE instead") \
+  X(Writecode_Not_Supported_Use_Cwrite, "WRITECODE not supported. Use CWRITE instead")
 // clang-format on
 
 enum class Message : uint16_t {

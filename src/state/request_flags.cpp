@@ -56,16 +56,9 @@ void Clear_Div32_Requests(CompileContext& ctx) {
   ctx.requests.Need_dv_32w = 0;
 }
 
-// The 12-bit core's m@py has no PP6H and counts in PP4.
 void Request_Routine(CompileContext& ctx, const Routine_Call& call) {
   if (call.flag) ctx.requests.*call.flag = 1;
   if (call.require) call.require(ctx);
-}
-
-void Require_MULTIPLY(CompileContext& ctx) {
-  declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"});
-  Declare_System_Variable(ctx, ctx.dev.Device_Core == 12 ? "PP4" : "PP6H");
-  ctx.requests.Need_MULTIPLY = 1;
 }
 
 void Require_LONG_MULTIPLY(CompileContext& ctx) {

@@ -77,8 +77,8 @@ void Reset_Request_Flags(CompileContext& ctx);
 // Once per compile, before pass 1.
 void Clear_Div32_Requests(CompileContext& ctx);
 
-// Declare a routine's work registers and set its flag.
-void Require_MULTIPLY(CompileContext& ctx);       // m@py
+// Declare a routine's work registers and set its flag (m@py's, whose
+// counter is the core's: Require_MULTIPLY in operators/operator_unit.h).
 void Require_LONG_MULTIPLY(CompileContext& ctx);  // al@mul
 void Require_DIVIDE(CompileContext& ctx);         // d@vd
 void Require_LONG_DIVIDE(CompileContext& ctx);

@@ -34,22 +34,19 @@ void skip_gaps(const DeviceState& dev, uint32_t& address) {
 
 // The table's own limits, checked before a record is appended. Bare for
 // records that belong to no source line.
-bool table_has_room(CompileContext& ctx, Error_Code code, const std::string& name,
+enum class Wording { Line, Bare };
+bool table_has_room(CompileContext& ctx, Wording wording, const std::string& name,
                     const std::string& target) {
-  if (ctx.sym.Var_Count() >= kMaxVariables) {
-    Report_Error(ctx, code,
-                 "Too many variables, constants and aliases. The compiler's table holds " +
-                     std::to_string(kMaxVariables));
+  auto refuse = [&](Message message, std::initializer_list<std::string_view> parts) {
+    if (wording == Wording::Bare) Report_Error(ctx, Error_Code::Bare, Message_Text(message, parts));
+    else Report_Error(ctx, message, parts);
     return false;
-  }
-  for (const std::string* n : {&name, &target}) {
-    if (n->size() > kMaxVariableNameLength) {
-      Report_Error(ctx, code,
-                   "Name '" + *n + "' is too long. Names can have up to " +
-                       std::to_string(kMaxVariableNameLength) + " characters");
-      return false;
-    }
-  }
+  };
+  if (ctx.sym.Var_Count() >= kMaxVariables)
+    return refuse(Message::Too_Many_Variables_Constants_Aliases, {std::to_string(kMaxVariables)});
+  for (const std::string* n : {&name, &target})
+    if (n->size() > kMaxVariableNameLength)
+      return refuse(Message::Name_Too_Long, {*n, std::to_string(kMaxVariableNameLength)});
   return true;
 }
 
@@ -111,7 +108,7 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   }
   Safe_Asm_Name(ctx, name);
   Safe_Asm_Name(ctx, what.name);
-  if (!table_has_room(ctx, Error_Code::Text, name, what.name)) return;
+  if (!table_has_room(ctx, Wording::Line, name, what.name)) return;
   if (!keeps_its_address(vk)) Skip_Reserved_Ram(ctx);
 
   Var_Record r;
@@ -131,7 +128,7 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
 }
 
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Kind type) {
-  if (!table_has_room(ctx, Error_Code::Bare, name, name)) return;
+  if (!table_has_room(ctx, Wording::Bare, name, name)) return;
   Var_Record r;
   r.Var_Name = name;
   r.Var_Target = name;

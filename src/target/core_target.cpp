@@ -15,6 +15,23 @@ constexpr uint32_t parts(std::initializer_list<LibraryPart> list) {
   return bits;
 }
 
+constexpr std::string_view kRegisters12[] = {
+    "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN",  "GENH", "PP0", "PP0H",
+    "PP1",  "PP1H",  "PP2",   "PP2H",  "PP3",   "PP3H", "GPR",  "BPF", "BPFH"};
+
+constexpr std::string_view kRegisters14[] = {
+    "GEN", "GENH", "GEN2", "GEN2H", "GEN3",  "GEN3H",  "GEN4", "GEN4H", "PP0",  "PP0H",
+    "PP1", "PP1H", "PP2",  "PP2H",  "PP3",   "PP3H",   "PP4",  "PP4H",  "PP5",  "PP5H",
+    "PP6", "PP6H", "PP7",  "PP7H",  "PP7HH", "PP7HHH", "GPR",  "BPF",   "BPFH", "RPFH"};
+
+constexpr std::string_view kRegisters16[] = {
+    "GENL", "GEN",  "GENH", "GEN2L", "GEN2", "GEN2H", "GEN3", "GEN3H", "GEN4", "GEN4H",
+    "PP0",  "PP0H", "PP1",  "PP1H",  "PP2",  "PP2H",  "PP3",  "PP3H",  "PP4",  "PP4H",
+    "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H",  "GPR",  "BPF",   "BPFH"};
+
+constexpr const char* kTrigRegisters12[] = {"PP0", "PP0H"};
+constexpr const char* kTrigRegisters[] = {"PP0"};
+
 // number, instructions, banks, pages, bank limit, software return stack,
 // byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
 // latches, W a register, table reach, indirect register, IRP bit,
@@ -23,7 +40,12 @@ constexpr uint32_t parts(std::initializer_list<LibraryPart> list) {
 // limit, its place, the core to move to, timing routines' pin as a
 // descriptor, their pin registers, graphic LCD routines, the second pin's
 // register; statements and value functions: library parts left out,
-// routine registers, cl@r from a bank's start
+// routine registers, cl@r from a bank's start;
+// bank size, data space end, access bank, system variables in order,
+// working registers, context save, m@py's counter, trig registers, I2C
+// port, serial delay, fast crystals, pull-ups bit, ALL_DIGITAL registers,
+// OPTIMISE_BIT_TEST, ICD, PLL, OSCCAL value in SET_OSCCAL, statement routines,
+// flash erase, default device
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    false,               "PP4",
                                    false, false, true, false, false,
@@ -36,7 +58,11 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                           LibraryPart::TwoToneSound, LibraryPart::NumberInput,
                                           LibraryPart::StrItems, LibraryPart::LcdCommands}),
                                    {"PP0 PP0H", "PP0 PP0H", "PP0 PP0H", "", "PP0", "PP3 PP3H", "PP2H"},
-                                   true};
+                                   true,
+                                   32, 0x7F, false, true, kRegisters12, ContextSave::Ram,
+                                   "PP4", kTrigRegisters12, "PORTB", SerialDelay::Counted, false,
+                                   {"OPTION_REG", 6}, false, false, false, false, true,
+                                   false, false, "12C508"};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   false,                  "GPR",
                                    true, true,    false,                  false, false,
@@ -47,7 +73,11 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    parts({LibraryPart::SquareRoot32}),
                                    {"PP0", "PP0", "KVL@RND KVL@RNDH", "PP6H", "PP7", "GEN GENH",
                                     "GEN2 GEN2H"},
-                                   false};
+                                   false,
+                                   128, 0x1FF, false, false, kRegisters14, ContextSave::RamInAnyBank,
+                                   "PP6H", kTrigRegisters, "PORTA", SerialDelay::DlusLoop, false,
+                                   {"OPTION_REG", 7}, true, true, true, false, false,
+                                   true, false, "16F84"};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   true,              "GPR",
                                    true, true,    false,             true,  true,
@@ -58,7 +88,11 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                    0,
                                    {"", "PP0", "KVL@RND KVL@RNDH", "PP6H", "PP7", "GEN GENH",
                                     "GEN2 GEN2H"},
-                                   false};
+                                   false,
+                                   256, 0xFFF, true, false, kRegisters16, ContextSave::ShadowRegisters,
+                                   "PP6H", kTrigRegisters, "PORTA", SerialDelay::Rounded, true,
+                                   {"INTCON2", 7}, true, true, true, true, false,
+                                   true, true, "18F442"};
 
 }  // namespace
 
@@ -68,6 +102,15 @@ const CoreTarget& Core_Target_Of(int core) {
     case 18: return kCore16Target;
     default: return kCore14Target;
   }
+}
+
+int32_t CoreTarget::bank_of(uint32_t address) const {
+  switch (bank_select) {
+    case BankSelect::FsrBits: return int32_t((address >> 5) & 3);
+    case BankSelect::Movlb: return int32_t(address >> 8);
+    case BankSelect::StatusBits: break;
+  }
+  return int32_t((address >> 7) & 3);
 }
 
 const CoreTarget& Core_Target(const DeviceState& dev) { return Core_Target_Of(dev.Device_Core); }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "target/instruction_table.h"
 
@@ -59,6 +61,21 @@ struct RoutineRegisters {
   const char* keypad;         // INKEY
   const char* rsin_timeout;   // RSIN's time-out count
   const char* shift;          // SHIN and SHOUT: their second pin's, past their own
+// Where an interrupt's entry keeps W, STATUS and the rest: bytes of RAM
+// (WSAVE ...); bytes of RAM whose WSAVE is stored before a bank is chosen,
+// so that its address is taken in every bank; the core's shadow registers
+// (its fast return), which need no bytes.
+enum class ContextSave : uint8_t { Ram, RamInAnyBank, ShadowRegisters };
+
+// How the software serial routines' bit delay turns into cycles: the
+// delay count exactly; dlus@w's loop; the count with the core's own
+// overhead (its 3.58 MHz figure apart).
+enum class SerialDelay : uint8_t { Counted, DlusLoop, Rounded };
+
+// A bit of a register, by name.
+struct RegisterBit {
+  const char* reg;
+  int bit;
 };
 
 struct CoreTarget {
@@ -134,12 +151,59 @@ struct CoreTarget {
   // the bank's end, rather than W bytes from FSR.
   bool clear_from_bank_start;
 
+  // RAM layout, device options and the driver
+  // Bytes a RAM bank spans, and the last address of the core's data space.
+  uint32_t bank_size;
+  uint32_t data_space_end;
+  // The data memory starts with an access bank that every instruction
+  // reaches without a bank (ACCESS_RAM_START to ACCESS_RAM_END), where the
+  // system variables go; the RAM banks after it are whole, with no
+  // registers between them.
+  bool access_bank;
+  // The system variables keep the order they are declared in (the library
+  // addresses its registers at fixed places); elsewhere they are sorted by
+  // name.
+  bool system_variables_in_order;
+  // The compiler's working registers, declared as system variables in this
+  // order (after the direction shadows, on a core with them).
+  std::span<const std::string_view> working_registers;
+  ContextSave context_save;
+  // m@py's loop counter; the registers SIN and COS use.
+  const char* multiply_counter;
+  std::span<const char* const> trig_registers;
+  // The port of the I2C pins when nothing names one.
+  const char* i2c_port;
+  SerialDelay serial_delay;
+  // Crystals above 24 MHz (25, 32, 33 and 40) are supported.
+  bool fast_crystals;
+  // The enable bit of PORTB's pull-ups (active low).
+  RegisterBit pullups;
+  // ALL_DIGITAL has comparator and A/D registers (CMCON, ADCON1) to set.
+  bool analogue_switches;
+  // DECLARE options the core takes: OPTIMISE_BIT_TEST, ICD, PLL_REQ.
+  bool optimised_bit_test;
+  bool in_circuit_debug;
+  bool pll;
+  // SET_OSCCAL names the calibration value, which the start-up code stores
+  // (the other cores take it from the end of program memory).
+  bool osccal_value_in_statement;
+  // The library has the routines of the larger statements (DATA and READ,
+  // EEPROM, the software serial and X-10 ones, LCDWRITE, STR, CURSOR, PLOT
+  // ...); the dispatcher refuses those statements without them.
+  bool statement_routines;
+  // A program erases its own flash memory (CERASE).
+  bool flash_erase;
+  // The device a program of the core compiles for when none is named.
+  const char* default_device;
+
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.
   uint32_t words(Op op) const { return Instruction_Words(op, instruction_set); }
   // Relative branches (Bra, Bz, Bnz ...): the 16-bit core.
   bool branches() const { return has(Op::Bra); }
   bool lacks(LibraryPart p) const { return (library_lacks & uint32_t(p)) != 0; }
+  // The RAM bank an address lies in.
+  int32_t bank_of(uint32_t address) const;
 };
 
 // The target of a core number (12, 14 or 18; anything else: the 14-bit core).

@@ -13,6 +13,7 @@
 #include "emit/emitter_reset.h"
 #include "state/compile_state.h"
 #include "state/device.h"
+#include "target/ram_layout.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "driver/passes.h"
@@ -393,7 +394,7 @@ TEST_F(DeviceLoading, UsbDevicesSaveContextAndReserveTheWorkBlock) {
 TEST_F(DeviceLoading, UsbPartWithoutBankTwoKeepsTheBlockInItsTopBank) {
   // 18F2450: banks 0 and 1 only.
   driver_steps("18F2450");
-  ASSERT_FALSE(ctx.dev.Bank_In_Use(2));
+  ASSERT_FALSE(Bank_In_Use(ctx.dev, 2));
   EXPECT_EQ(ctx.dev.Bank_End[1], 511 - 55);
   std::vector<Rec> usb(pass3.end() - 54, pass3.end());
   EXPECT_EQ(usb, run_of(kUsb, 511 - 54, var_kind::USB_BLOCK));

@@ -14,6 +14,7 @@
 #include "emit/emitter_reset.h"
 #include "operators/member_text_fixture.h"
 #include "support/process.h"
+#include "target/core_target.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class Routes : public MemberText {
         switch (r.shape) {
           case Shape::None: route = "none"; break;
           case Shape::Own: {
-            const OwnCode c = r.code_on(14);
+            const OwnCode c = r.code_on(Core_Target_Of(14));
             const auto [it, added] = codes.emplace(c, int(codes.size()) + 1);
             route = "own " + std::to_string(it->second);
             break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/device_description.h"
+#include "target/ram_layout.h"
 #include "support/process.h"
 
 namespace {
@@ -146,9 +147,9 @@ TEST(DeviceDescriptionParse, SixteenBitLayoutFollowsTheBankCount) {
   EXPECT_EQ(d.Eeprom_Address, 0xF00000);
   EXPECT_EQ(d.Code_Page_Count, 2);
   EXPECT_EQ(d.Actual_Banks, 2);
-  EXPECT_TRUE(d.Bank_In_Use(0));  // bank 0 of the 16-bit core starts at 0
-  EXPECT_TRUE(d.Bank_In_Use(1));
-  EXPECT_FALSE(d.Bank_In_Use(2));
+  EXPECT_TRUE(kestra::Bank_In_Use(d, 0));  // bank 0 of the 16-bit core starts at 0
+  EXPECT_TRUE(kestra::Bank_In_Use(d, 1));
+  EXPECT_FALSE(kestra::Bank_In_Use(d, 2));
   ASSERT_EQ(d.Hardware_Registers.size(), 1u);
   EXPECT_EQ(d.Hardware_Registers[0].address, 0xFE8);
 }
@@ -169,8 +170,8 @@ TEST(DeviceDescriptionParse, UnusedBankPairsAreNotInUse) {
   kestra::DeviceDescription d;
   std::string error;
   ASSERT_TRUE(kestra::Parse_Device_Description(text, d, error)) << error;
-  EXPECT_TRUE(d.Bank_In_Use(0));
-  for (int k = 1; k < 16; ++k) EXPECT_FALSE(d.Bank_In_Use(k)) << k;
+  EXPECT_TRUE(kestra::Bank_In_Use(d, 0));
+  for (int k = 1; k < 16; ++k) EXPECT_FALSE(kestra::Bank_In_Use(d, k)) << k;
 }
 
 TEST(DeviceDescriptionParse, DamagedFilesFailWithoutReadingPastTheEnd) {

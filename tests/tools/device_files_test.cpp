@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/device_description.h"
+#include "target/ram_layout.h"
 #include "library/library_frame.h"
 #include "sim/sim.h"
 #include "support/process.h"
@@ -183,7 +184,7 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
     ASSERT_GE(d.Ram_Banks, 1);
     for (int k = 0; k < pairs; ++k) {
       if (k < d.Ram_Banks) {
-        EXPECT_TRUE(d.Bank_In_Use(k)) << "bank " << k;
+        EXPECT_TRUE(kestra::Bank_In_Use(d, k)) << "bank " << k;
         if (k > 0) {
           EXPECT_GT(d.Bank_Start[k], d.Bank_End[k - 1]) << "bank " << k;
         }

@@ -85,23 +85,20 @@ std::vector<Row> rows_of(size_t column) {
 struct FloatUnit {
   OperatorUnit id;
   const Unit& (*integer)();
-  Error_Code code;
-  std::string_view refusal;
+  std::string_view refusal;  // the text of Expression_Not_Supported
+  std::optional<Message> message = {};  // or a text of the error table
 };
 
 constexpr FloatUnit kUnits[9] = {
-    {OperatorUnit::Float_and, Integer_and, Error_Code::Expression_Not_Supported, ""},
-    {OperatorUnit::Float_or, Integer_or, Error_Code::Expression_Not_Supported, ""},
-    {OperatorUnit::Float_xor, Integer_xor, Error_Code::Expression_Not_Supported, ""},
-    {OperatorUnit::Float_shiftleft, Integer_shiftleft, Error_Code::Expression_Not_Supported,
-     "SHIFT LEFT"},
-    {OperatorUnit::Float_shiftright, Integer_shiftright, Error_Code::Expression_Not_Supported,
-     "SHIFT RIGHT"},
-    {OperatorUnit::Float_max, Integer_maximum, Error_Code::Expression_Not_Supported, "MAX"},
-    {OperatorUnit::Float_min, Integer_minimum, Error_Code::Expression_Not_Supported, "MIN"},
-    {OperatorUnit::Float_reverse, Integer_reversebits, Error_Code::Expression_Not_Supported,
-     "REVERSE"},
-    {OperatorUnit::Float_dig, Integer_dig, Error_Code::Text, "Unsupported DIG operation"},
+    {OperatorUnit::Float_and, Integer_and, ""},
+    {OperatorUnit::Float_or, Integer_or, ""},
+    {OperatorUnit::Float_xor, Integer_xor, ""},
+    {OperatorUnit::Float_shiftleft, Integer_shiftleft, "SHIFT LEFT"},
+    {OperatorUnit::Float_shiftright, Integer_shiftright, "SHIFT RIGHT"},
+    {OperatorUnit::Float_max, Integer_maximum, "MAX"},
+    {OperatorUnit::Float_min, Integer_minimum, "MIN"},
+    {OperatorUnit::Float_reverse, Integer_reversebits, "REVERSE"},
+    {OperatorUnit::Float_dig, Integer_dig, "", Message::Unsupported_Dig_Operation},
 };
 
 template <size_t column>
@@ -109,7 +106,7 @@ const Unit& float_unit() {
   static const std::vector<Row> rows = rows_of(column);
   const FloatUnit& u = kUnits[column];
   static const Unit unit({.id = u.id, .narrows = false, .widens_bits = false,
-                          .refusal_code = u.code, .refusal_text = u.refusal, .rows = rows,
+                          .refusal_message = u.message, .refusal_text = u.refusal, .rows = rows,
                           .integer_unit = u.integer});
   return unit;
 }

@@ -101,11 +101,11 @@ M& bit_w(M& m) {
 // D's bank: the skip then stands right before the instruction it skips.
 bool bit_in_place(M& m) {
   const Operand &x = reg_of(m), &b = bit_of(m);
-  const int core = m.target().number;
-  if (m.target().bank_select == BankSelect::Movlb || !m.dest_at(x)) return false;
+  const CoreTarget& core = m.target();
+  if (core.bank_select == BankSelect::Movlb || !m.dest_at(x)) return false;
   return Is_Unbanked_Register(m.ctx, b.name) ||
-         Ram_Bank_Of_Address(core, Variable_Address(m.ctx, b.name)) ==
-             Ram_Bank_Of_Address(core, Variable_Address(m.ctx, m.D.name));
+         core.bank_of(Variable_Address(m.ctx, b.name)) ==
+             core.bank_of(Variable_Address(m.ctx, m.D.name));
 }
 
 M& bit_onto_dest(M& m) {

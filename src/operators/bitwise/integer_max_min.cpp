@@ -152,8 +152,8 @@ uint32_t larger(uint32_t a, uint32_t b) { return a >= b ? a : b; }
 const Unit& Integer_maximum() {
   static const std::vector<Row> rows = rows_of(true);
   static const Unit unit({.id = OperatorUnit::Integer_maximum, .narrows = false,
-                          .widens_bits = false, .fold = larger, .refusal_code = Error_Code::Text,
-                          .refusal_text = "Unsupported MAX operation", .rows = rows,
+                          .widens_bits = false, .fold = larger, .refusal_message = Message::Unsupported_Max_Operation,
+                          .rows = rows,
                           .wide_result = "PP0", .w_form_into_dword = true});
   return unit;
 }
@@ -161,8 +161,8 @@ const Unit& Integer_maximum() {
 const Unit& Integer_minimum() {
   static const std::vector<Row> rows = rows_of(false);
   static const Unit unit({.id = OperatorUnit::Integer_minimum, .narrows = false,
-                          .widens_bits = false, .refusal_code = Error_Code::Text,
-                          .refusal_text = "Unsupported MIN operation", .rows = rows,
+                          .widens_bits = false, .refusal_message = Message::Unsupported_Min_Operation,
+                          .rows = rows,
                           .wide_result = "PP0", .w_form_into_dword = true});
   return unit;
 }

@@ -57,7 +57,7 @@ M& dig_w(M& m) { return routine_w(m, Require_DIG, "dig", "PP2"); }
 // The 32-bit reversal: the value into PP2..PP2HHH, the result in
 // PP0..PP0HHH. The 12-bit library has no such routine.
 M& reverse32(M& m) {
-  if (!m.target().reverse32_routine) return m.error(Error_Code::Text, "Unsupported REV operation");
+  if (!m.target().reverse32_routine) return m.error(Message::Unsupported_Rev_Operation);
   Require_REVERSE32(m.ctx);
   m.move(m.L, Operand_For(Tag::DW, "PP2")).move(m.R, Operand_For(Tag::WR, ""));
   m.call_routine("r@bs32");
@@ -139,8 +139,8 @@ std::vector<Row> rows_of(OwnCode w_code, std::span<const Line> dword_lines) {
 const Unit& Integer_reversebits() {
   static const std::vector<Row> rows = rows_of(reverse_w, kReverseDword);
   static const Unit unit({.id = OperatorUnit::Integer_reversebits, .narrows = false,
-                          .widens_bits = false, .refusal_code = Error_Code::Text,
-                          .refusal_text = "Unsupported REV operation", .rows = rows,
+                          .widens_bits = false, .refusal_message = Message::Unsupported_Rev_Operation,
+                          .rows = rows,
                           .wide_result = "PP0", .w_form_into_dword = true});
   return unit;
 }
@@ -149,8 +149,8 @@ const Unit& Integer_reversebits() {
 const Unit& Integer_dig() {
   static const std::vector<Row> rows = rows_of(dig_w, kDigDword);
   static const Unit unit({.id = OperatorUnit::Integer_dig, .narrows = false,
-                          .widens_bits = false, .refusal_code = Error_Code::Text,
-                          .refusal_text = "Unsupported DIG operation", .rows = rows,
+                          .widens_bits = false, .refusal_message = Message::Unsupported_Dig_Operation,
+                          .rows = rows,
                           .w_form_into_dword = true});
   return unit;
 }

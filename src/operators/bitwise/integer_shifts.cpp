@@ -29,7 +29,6 @@ using M = Member;
 
 bool is_left(const M& m) { return m.unit.properties().id == OperatorUnit::Integer_shiftleft; }
 
-const std::string kOverflow = "Arithmetic overflow in expression";
 
 // The rotation of the unit, and the one against it.
 M& rot(M& m, const Reg& r, bool to_f) {
@@ -79,7 +78,7 @@ M& routine32(M& m) {
 
 // A constant value that a 16-bit routine cannot hold.
 M& routine16_small(M& m) {
-  if (m.k > 65535) return m.error(Error_Code::Text, kOverflow);
+  if (m.k > 65535) return m.error(Message::Arithmetic_Overflow_In_Expression);
   return routine16(m);
 }
 
@@ -199,7 +198,7 @@ M& byte_const_dword(M& m) {
     m.Clrf(m.D.byte(2)).Clrf(m.D.byte(3));
     return m.call(BTNMWD, m.L, m.R, as(Tag::WD, m.D));
   }
-  if (m.k > 255) return m.error(Error_Code::Text, kOverflow);
+  if (m.k > 255) return m.error(Message::Arithmetic_Overflow_In_Expression);
   if (m.k >= 32) return m.clear_bytes(m.D, 0);
   m.move(m.L, m.D);
   return dword_left_in_place(m, m.k);
@@ -354,7 +353,7 @@ M& dword_left_in_place(M& m, uint32_t k) {
 M& dword_const_dword(M& m) {
   const uint32_t k = m.k;
   const Operand &L = m.L, &D = m.D;
-  if (k > 255) return m.error(Error_Code::Text, kOverflow);
+  if (k > 255) return m.error(Message::Arithmetic_Overflow_In_Expression);
   if (k >= 32) m.warning(Warning_Kind::Text, "Possible Arithmetic overflow in expression");
   const bool in = m.dest_at(L);
   if (k == 0) return unshifted(m);

@@ -11,13 +11,13 @@
 #include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "statements/core/settings_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
 namespace {
 
 constexpr Error_Code kMissingValue = Error_Code::Value_Missing;
-constexpr Error_Code kMessage = Error_Code::Text;
 
 // ---- value readers -------------------------------------------------------
 
@@ -42,7 +42,7 @@ bool read_port(CompileContext& ctx, std::string& port) {
   }
   const auto found = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
   if (!found || found->kind != kind::BYTE) {
-    Report_Error(ctx, kMessage, "Not a valid Port declaration");
+    Report_Error(ctx, Message::Not_Valid_Port_Declaration);
     return false;
   }
   if (!Check_Port_Name(ctx, found->name)) return false;
@@ -55,7 +55,7 @@ bool read_port(CompileContext& ctx, std::string& port) {
 // An empty name is refused.
 bool read_file_name(CompileContext& ctx, const DeclareKey& key, std::string& name) {
   if (Peek_Nonblank_Char(ctx) != '"') {
-    Report_Error(ctx, kMessage, "Quotes missing in " + std::string(key.name) + " declare!");
+    Report_Error(ctx, Message::Quotes_Missing_In_Declare, {key.name});
     return false;
   }
   Step_Over(ctx);
@@ -100,32 +100,33 @@ bool read_checked_constant(CompileContext& ctx, const DeclareKey& key) {
   }
   bool store = key.refused == RefusedValue::StoreAndFlag || key.refused == RefusedValue::Store;
   if (store) key.store(ctx, v);
-  Report_Error(ctx, kMessage, problem);
+  Report_Error(ctx, Message::Setting_Refused, {problem});
   return key.refused == RefusedValue::StoreAndFlag || key.refused == RefusedValue::DropAndFlag;
 }
 
 // ---- checks of constant values ------------------------------------------
 
 std::string check_xtal(CompileContext& ctx, uint32_t v) {
-  return Is_Supported_Xtal(ctx.dev.Device_Core, v) ? std::string()
-                                                   : "Crystal Frequency not supported";
+  return Is_Supported_Xtal(Core_Target(ctx), v)
+             ? std::string()
+             : Message_Text(Message::Crystal_Frequency_Not_Supported);
 }
 std::string check_serial_data(CompileContext&, uint32_t v) {
-  return v >= 4 && v <= 9 ? std::string() : "Invalid amount of SERIAL DATA bits (4 - 9) only";
+  return v >= 4 && v <= 9 ? std::string() : Message_Text(Message::Invalid_Amount_Serial_Data_Bits);
 }
 std::string check_lcd_interface(CompileContext&, uint32_t v) {
-  return v == 4 || v == 8 ? std::string() : "Invalid LCD interface type";
+  return v == 4 || v == 8 ? std::string() : Message_Text(Message::Invalid_Lcd_Interface_Type);
 }
 std::string check_lcd_lines(CompileContext&, uint32_t v) {
-  return v == 1 || v == 2 || v == 4 ? std::string() : "Invalid number of Lines. 1, 2 or 4 only";
+  return v == 1 || v == 2 || v == 4 ? std::string() : Message_Text(Message::Invalid_Number_Of_Lines);
 }
 std::string check_font_addr(CompileContext&, uint32_t v) {
-  return v <= 7 ? std::string() : "Invalid SLAVE Address for FONT eeprom";
+  return v <= 7 ? std::string() : Message_Text(Message::Invalid_Slave_Address_Font_Eeprom);
 }
 std::string check_pulsin_maximum(CompileContext&, uint32_t v) {
   int32_t s = int32_t(v);
-  if (s <= 0) return "PULSIN maximum count cannot be 0";
-  if (s > 65535) return "PULSIN maximum count cannot be over 65535";
+  if (s <= 0) return Message_Text(Message::Pulsin_Maximum_Count_Cannot_0);
+  if (s > 65535) return Message_Text(Message::Pulsin_Maximum_Count_Cannot_Over_65535);
   return {};
 }
 std::string check_serial_baud(CompileContext& ctx, uint32_t v) {
@@ -149,15 +150,15 @@ void recheck_declared_rates(CompileContext& ctx) {
     problem = Hserial_Baud_Problem(ctx, s.Hserial_Baud);
   if (problem.empty() && s.Hbus_Bitrate_Declared())
     problem = Hbus_Bitrate_Problem(ctx, s.Hbus_Bitrate);
-  if (!problem.empty()) Report_Error(ctx, kMessage, problem);
+  if (!problem.empty()) Report_Error(ctx, Message::Setting_Refused, {problem});
 }
 
 // ---- rows with more to them ----------------------------------------------
 
 void warn(CompileContext& ctx, const std::string& text) { Report_Warning(ctx, Warning_Kind::Text, text); }
 
-bool not_12_bit_bit_test(CompileContext& ctx) {
-  if (ctx.dev.Device_Core != 12) return true;
+bool bit_test_allowed(CompileContext& ctx) {
+  if (Core_Target(ctx).optimised_bit_test) return true;
   warn(ctx,
        "OPTIMISE_BIT_TEST option only applies to 14, and 16-bit core devices. Declaration will "
        "be ignored");
@@ -200,8 +201,8 @@ bool bootloader(CompileContext& ctx, const DeclareKey&) {
 }
 
 bool icd_allowed(CompileContext& ctx) {
-  if (ctx.dev.Device_Core != 12) return true;
-  Report_Error(ctx, kMessage, "Invalid PIC type for ICD");
+  if (Core_Target(ctx).in_circuit_debug) return true;
+  Report_Error(ctx, Message::Invalid_Pic_Type_Icd);
   return false;
 }
 
@@ -215,7 +216,7 @@ bool icd(CompileContext& ctx, const DeclareKey&) {
 }
 
 bool pll_allowed(CompileContext& ctx) {
-  if (ctx.dev.Device_Core == 18) return true;
+  if (Core_Target(ctx).pll) return true;
   warn(ctx,
        "PLL option is only available with 16-bit core devices. Declaration will be ignored");
   return false;
@@ -262,7 +263,7 @@ bool lcd_type(CompileContext& ctx, const DeclareKey&) {
   if (w == "GRAPHIC") type = 1;
   else if (w == "ALNUM" || w == "ALPHA" || w == "ALPHANUMERIC") type = 0;
   if (type > 1) {
-    Report_Error(ctx, kMessage, "Invalid Display Type");
+    Report_Error(ctx, Message::Invalid_Display_Type);
     return false;
   }
   return true;
@@ -271,7 +272,7 @@ bool lcd_type(CompileContext& ctx, const DeclareKey&) {
 bool internal_font(CompileContext& ctx, const DeclareKey&) {
   ctx.settings.Internal_Font = read_switch(ctx);
   if (ctx.dev.Flash_Capable == 0) {
-    Report_Error(ctx, kMessage, "Invalid device for internal font");
+    Report_Error(ctx, Message::Invalid_Device_Internal_Font);
     return false;
   }
   return true;
@@ -349,7 +350,7 @@ const DeclareKey kDeclareKeys[] = {
     {.name = "SIGNED_DWORD_TERMS", .value = V::Switch, .repeat = R::Once,
      .store = SET(c.settings.Signed_Dword_Terms), .after_declare_only = true},
     {.name = "OPTIMISE_BIT_TEST", .value = V::Special, .repeat = R::Again, .has_seen_flag = false,
-     .special = optimise_bit_test, .gate = not_12_bit_bit_test},
+     .special = optimise_bit_test, .gate = bit_test_allowed},
     SWITCH_KEY("DEBUG_REQ", c.settings.Debug_Req),
     {.name = "BYTE_MATH", .value = V::Switch, .repeat = R::Again, .has_seen_flag = false,
      .store = SET(c.settings.Byte_Math)},
@@ -536,7 +537,7 @@ bool Parse_Switch_Value(CompileContext& ctx, const std::string& word) {
   if (word == "ON" || word == "TRUE" || word == "1") return true;
   if (word == "OFF" || word == "FALSE" || word == "0") return false;
   if (word.empty()) Report_Error(ctx, kMissingValue, "");
-  else Report_Error(ctx, kMessage, "Invalid switch");
+  else Report_Error(ctx, Message::Invalid_Switch);
   return false;
 }
 
@@ -549,8 +550,8 @@ std::optional<Operand> Read_Pin_Declaration(CompileContext& ctx) {
   const auto pin = Lookup_Operand(ctx, true, ctx.scan.Current_Word);
   const bool is_bit = pin && pin->kind == kind::BIT;
   if (is_bit && pin->bit >= 0 && pin->bit < 8) return pin;
-  if (is_bit) Report_Error(ctx, kMessage, "Invalid bit number");
-  else Report_Error(ctx, kMessage, "Not a valid Port/Bit combination");
+  if (is_bit) Report_Error(ctx, Message::Invalid_Bit_Number);
+  else Report_Error(ctx, Message::Not_Valid_Port_Bit_Combination);
   return std::nullopt;
 }
 

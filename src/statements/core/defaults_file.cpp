@@ -14,6 +14,7 @@
 #include "state/diagnostics.h"
 #include "front_end/scanner.h"
 #include "statements/core/settings_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -107,7 +108,7 @@ void Read_Defaults_File(CompileContext& ctx, const std::string& path) {
   auto refuse = [&](const DefaultsKey& k, const std::string& why) {
     if (problem.empty()) problem = std::string(k.key) + " " + why;
   };
-  const char* i2c_port = ctx.dev.Device_Core == 12 ? "PORTB" : "PORTA";
+  const char* i2c_port = Core_Target(ctx).i2c_port;
   for (const auto& k : kDefaultsKeys) {
     switch (k.kind) {
       case IniKind::Integer: {

@@ -9,6 +9,7 @@
 #include "state/device.h"
 #include "state/settings.h"
 #include "state/diagnostics.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -28,14 +29,14 @@ void Reset_Settings(CompileContext& ctx) {
   SettingsState fresh;
   fresh.Usb_Descriptor_Name = std::move(ctx.settings.Usb_Descriptor_Name);
   fresh.Usb_Class_Name = std::move(ctx.settings.Usb_Class_Name);
-  if (ctx.dev.Device_Core == 12) fresh.Sda_Port = fresh.Scl_Port = "PORTB";
+  fresh.Sda_Port = fresh.Scl_Port = Core_Target(ctx).i2c_port;
   // SSPADD for 100 kbit/s at the crystal in force now.
   fresh.Hbus_Bitrate = ctx.dev.Xtal_Mhz * 1000 / 400 - 1;
   ctx.settings = std::move(fresh);
 }
 
-bool Is_Supported_Xtal(int core, uint32_t mhz) {
-  if (core == 18) return std::ranges::find(kXtalValues18, mhz) != kXtalValues18.end();
+bool Is_Supported_Xtal(const CoreTarget& core, uint32_t mhz) {
+  if (core.fast_crystals) return std::ranges::find(kXtalValues18, mhz) != kXtalValues18.end();
   return std::ranges::find(kXtalValues, mhz) != kXtalValues.end();
 }
 
@@ -100,14 +101,15 @@ std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
   if (baud == 0) return "SERIAL_BAUD cannot be 0";
   uint32_t x = ctx.dev.Xtal_Mhz;
   if (x == 0) return {};
-  uint32_t overhead = ctx.dev.Device_Core == 18 ? (x == 3 ? 15 : (x / 2 + 52) / x) : 52 / x;
+  const SerialDelay delay = Core_Target(ctx).serial_delay;
+  uint32_t overhead = delay == SerialDelay::Rounded ? (x == 3 ? 15 : (x / 2 + 52) / x) : 52 / x;
   uint32_t bit_time = 1000000 / baud;
   const std::string refused =
       "SERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " + crystal_text(x);
   if (bit_time <= overhead || bit_time - overhead > 65535) return refused;
   const double ideal = double(oscillator_hz(x)) / 4 / baud;  // cycles
   double actual = double(bit_time) * oscillator_hz(x) / 4e6;
-  if (ctx.dev.Device_Core == 14) actual = dlus_cycles_14(x, bit_time - overhead) + 15;
+  if (delay == SerialDelay::DlusLoop) actual = dlus_cycles_14(x, bit_time - overhead) + 15;
   if (actual > 0 && std::abs(actual - ideal) > ideal * kRateTolerance)
     return refused + ": the nearest rate is " + percent_off(double(oscillator_hz(x)) / 4 / actual, baud);
   return {};

@@ -18,6 +18,7 @@
 namespace kestra {
 
 struct CompileContext;
+struct CoreTarget;
 
 
 // Pass reset: every setting back to its default, the seen flags cleared.
@@ -48,7 +49,7 @@ bool Check_Port_Name(CompileContext& ctx, const std::string& name);
 void Read_Defaults_File(CompileContext& ctx, const std::string& path);
 
 // Crystal frequencies that DECLARE XTAL accepts on the core.
-bool Is_Supported_Xtal(int core, uint32_t mhz);
+bool Is_Supported_Xtal(const CoreTarget& core, uint32_t mhz);
 
 // Timings the library computes from the settings. Each returns an empty text
 // when the value works at the present crystal, else the error to report.

@@ -25,6 +25,7 @@
 #include "statements/core/statements.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -147,7 +148,7 @@ std::string type_name(Kind type) {
 // A variable placed AT an address must lie, every byte of it, in the
 // device's data memory.
 bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes) {
-  const uint32_t highest = ctx.dev.Highest_Data_Address();
+  const uint32_t highest = Highest_Data_Address(ctx.dev);
   if (address <= highest && bytes - 1 <= highest - address) return true;
   Report_Error(ctx, Message::Variable_Address_Does_Not_Fit_Ram, {name, std::to_string(address), std::to_string(highest)});
   return false;

@@ -81,7 +81,7 @@ void Set_Osccal_Statement(CompileContext& ctx) {
   if (dev.Has_Internal_Osc == 0) return Report_Error(ctx, Message::No_Board_Oscillator_Device);
   lib.Osccal_Used = true;
   const int32_t size = dev.Program_Memory_Size;
-  if (dev.Device_Core != 12) {
+  if (!Core_Target(ctx).osccal_value_in_statement) {
     lib.Osccal_At_1023 = size <= 1024;
     lib.Osccal_At_2047 = size >= 2048;
     return;

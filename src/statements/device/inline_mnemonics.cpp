@@ -372,7 +372,7 @@ void count_with_carry(Ctx& ctx, Count count, const std::string& var) {
 bool skip_and_goto(Ctx& ctx, const std::string& var) {
   if (Core_Target(ctx).page_select == PageSelect::Long) return true;
   return ctx.dev.Code_Page_Count <= 1 &&
-         Ram_Bank_Of_Address(ctx.dev.Device_Core, Variable_Address(ctx, var)) == 0;
+         Core_Target(ctx).bank_of(Variable_Address(ctx, var)) == 0;
 }
 
 }  // namespace

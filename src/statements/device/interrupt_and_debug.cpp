@@ -117,7 +117,7 @@ void On_Low_Interrupt_Statement(CompileContext& ctx) {
 
 // CONTEXT RESTORE: undoes the library's interrupt entry and returns.
 void Context_Statement(CompileContext& ctx) {
-  if (ctx.dev.Device_Core == 18)
+  if (Core_Target(ctx).context_save == ContextSave::ShadowRegisters)
     return Report_Warning(
         ctx, Warning_Kind::Text, "CONTEXT saving not always required with 16-bit core devices. Command ignored");
   Emit_Line_Marker(ctx);
@@ -196,12 +196,13 @@ void Resume_Statement(CompileContext& ctx) {
 }
 
 void Exit_Debug_Statement(CompileContext& ctx) {
-  switch (ctx.dev.Device_Core) {
-    case 12:
+  // The return jumps by PCLATH and PCL.
+  switch (Core_Target(ctx).page_select) {
+    case PageSelect::SetPage:
       return Report_Error(ctx, Error_Code::Not_On_12_Bit, "EXIT_DEBUG");
-    case 18:
+    case PageSelect::Long:
       return Report_Error(ctx, Message::Exit_Debug_Not_Supported_16_Bit);
-    default: {
+    case PageSelect::Pclath: {
       std::string addr = "DBG@ADDR";
       if (!Find_Variable(ctx, false, addr))
         return Report_Warning(ctx, Warning_Kind::Text, "ON DEBUG GOTO has not been initialised");

@@ -13,6 +13,7 @@
 #include "state/source_state.h"
 #include "statements/core/settings_statements.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -34,31 +35,27 @@ void Portb_Pullups_Statement(CompileContext& ctx) {
   bool on = w == "ON" || w == "TRUE" || w == "1";
   bool off = w == "OFF" || w == "FALSE" || w == "0";
   if (!on && !off) return;
-  switch (ctx.dev.Device_Core) {
-    case 12:
-      if (ctx.dev.Device_Port_Count != 1)
-        return Report_Warning(ctx, Warning_Kind::Text,
-                              "No internal pullup resistors on this device. Command will be "
-                              "ignored");
-      Debug_Hook(ctx);
-      // OPTION bit 6 is active low: 0 turns the pull-ups on.
-      Load_Const_To_Bit(ctx, on ? "0" : "1", "OPTION_REG", 6);
-      break;
-    case 18:
-      Statement_Hooks(ctx);
-      on ? Emit_Bcf(ctx, "INTCON2", 7) : Emit_Bsf(ctx, "INTCON2", 7);
-      break;
-    default:
-      Statement_Hooks(ctx);
-      on ? Emit_Bcf(ctx, "OPTION_REG", 7) : Emit_Bsf(ctx, "OPTION_REG", 7);
-      break;
+  const CoreTarget& core = Core_Target(ctx);
+  const RegisterBit pullups = core.pullups;
+  // The enable bit is active low: 0 turns the pull-ups on.
+  if (core.direction_shadows) {
+    // OPTION_REG is a shadow, written whole by Option.
+    if (ctx.dev.Device_Port_Count != 1)
+      return Report_Warning(ctx, Warning_Kind::Text,
+                            "No internal pullup resistors on this device. Command will be "
+                            "ignored");
+    Debug_Hook(ctx);
+    return Load_Const_To_Bit(ctx, on ? "0" : "1", pullups.reg, pullups.bit);
   }
+  Statement_Hooks(ctx);
+  on ? Emit_Bcf(ctx, pullups.reg, pullups.bit) : Emit_Bsf(ctx, pullups.reg, pullups.bit);
 }
 
 void All_Digital_Statement(CompileContext& ctx) {
   static const char* const kNoAnalogue =
       "No analogue ports on this device. ALL_DIGITAL Command ignored";
-  if (ctx.dev.Device_Core == 12) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
+  if (!Core_Target(ctx).analogue_switches)
+    return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
   skip_equals(ctx);
   Emit_Line_Marker(ctx);
   Read_Word(ctx);

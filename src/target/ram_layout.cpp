@@ -1,0 +1,37 @@
+#include "target/ram_layout.h"
+
+#include <algorithm>
+
+#include "state/device.h"
+#include "target/core_target.h"
+
+namespace kestra {
+
+bool Bank_In_Use(const DeviceDescription& d, int k) {
+  if (k < 0 || k >= 16 || k >= d.Ram_Banks) return false;
+  if (k >= Core_Target_Of(d.Device_Core).bank_limit) return false;
+  if (d.Bank_End[k] < d.Bank_Start[k]) return false;
+  return k == 0 || d.Bank_Start[k] != 0;
+}
+
+uint32_t Highest_Data_Address(const DeviceDescription& d) {
+  const CoreTarget& core = Core_Target_Of(d.Device_Core);
+  const uint32_t bank_size = core.bank_size;
+  // The core's whole data space; the register list also holds CONFIG fuse
+  // values, which lie above it.
+  const uint32_t space = core.data_space_end;
+  uint32_t highest = 0;
+  for (int k = 0; k < 16; ++k)
+    if (Bank_In_Use(d, k)) highest = std::max(highest, uint32_t(d.Bank_End[k]));
+  if (core.access_bank) highest = std::max(highest, uint32_t(d.Access_Ram_End));
+  for (const auto& r : d.Hardware_Registers)
+    if (r.address >= 0 && uint32_t(r.address) <= space)
+      highest = std::max(highest, uint32_t(r.address));
+  return std::min(highest / bank_size * bank_size + bank_size - 1, space);
+}
+
+uint32_t System_Ram_Start(const DeviceDescription& d) {
+  return uint32_t(Core_Target_Of(d.Device_Core).access_bank ? d.Access_Ram_Start : d.Bank_Start[0]);
+}
+
+}  // namespace kestra

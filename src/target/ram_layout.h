@@ -1,0 +1,25 @@
+// Facts of a device's RAM that depend on its core: which bank pairs hold
+// RAM, where the data space ends, where the system variables start.
+#pragma once
+
+#include <cstdint>
+
+namespace kestra {
+
+struct DeviceDescription;
+
+// A bank pair that holds RAM: one of the first Ram_Banks pairs, below the
+// core's bank limit, with a sane range. Unused pairs are 0/0 (a start of 0
+// marks an absent bank, except bank 0 of the access-bank core); RAM
+// arrangement must skip them instead of doing arithmetic such as
+// BANKk_START - 2 on them.
+bool Bank_In_Use(const DeviceDescription& d, int k);
+
+// The highest address of the data memory: the end of the last bank that
+// holds RAM or a register.
+uint32_t Highest_Data_Address(const DeviceDescription& d);
+
+// Where the system variables start: the access bank, or bank 0.
+uint32_t System_Ram_Start(const DeviceDescription& d);
+
+}  // namespace kestra

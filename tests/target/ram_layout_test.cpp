@@ -1,0 +1,67 @@
+// The RAM facts a core decides: the bank of an address, which bank pairs
+// hold RAM, the end of the data memory.
+#include <gtest/gtest.h>
+
+#include "emit/bank_select.h"
+#include "state/device.h"
+#include "target/core_target.h"
+#include "target/ram_layout.h"
+
+namespace kestra {
+namespace {
+
+TEST(RamLayout, BankOfAnAddressFollowsTheCoresBankSelection) {
+  for (int core : {12, 14, 18})
+    for (uint32_t a : {0u, 0x1Fu, 0x20u, 0x7Fu, 0x80u, 0xA0u, 0x100u, 0x17Fu, 0x1FFu, 0x5FFu})
+      EXPECT_EQ(Core_Target_Of(core).bank_of(a), Ram_Bank_Of_Address(core, a))
+          << "core " << core << " address " << a;
+  EXPECT_EQ(Core_Target_Of(12).bank_of(0x30), 1);
+  EXPECT_EQ(Core_Target_Of(14).bank_of(0x1A0), 3);
+  EXPECT_EQ(Core_Target_Of(18).bank_of(0x5FF), 5);
+}
+
+// Pairs past the core's bank limit never hold RAM, even when a DECLARE
+// gives them.
+TEST(RamLayout, BanksPastTheCoresLimitAreNotInUse) {
+  DeviceDescription d;
+  d.Ram_Banks = 6;
+  for (int k = 0; k < 6; ++k) {
+    d.Bank_Start[k] = 0x20 + 0x100 * k;
+    d.Bank_End[k] = 0x7F + 0x100 * k;
+  }
+  d.Device_Core = 14;
+  EXPECT_TRUE(Bank_In_Use(d, 3));
+  EXPECT_FALSE(Bank_In_Use(d, 4));
+  d.Device_Core = 18;
+  EXPECT_TRUE(Bank_In_Use(d, 5));
+  EXPECT_FALSE(Bank_In_Use(d, 6));
+}
+
+// The end of the last bank in use, rounded up to a whole bank of the core,
+// within its data space; the access bank's system variables start it.
+TEST(RamLayout, HighestDataAddressAndSystemStart) {
+  DeviceDescription d;
+  d.Device_Core = 12;
+  d.Ram_Banks = 2;
+  d.Bank_Start = {0x07, 0x30};
+  d.Bank_End = {0x1F, 0x3F};
+  EXPECT_EQ(Highest_Data_Address(d), 0x3Fu);
+  EXPECT_EQ(System_Ram_Start(d), 0x07u);
+  d.Hardware_Registers = {{"FUSE", 0xFFF}};  // a CONFIG value, above the data space
+  EXPECT_EQ(Highest_Data_Address(d), 0x3Fu);
+
+  DeviceDescription e;
+  e.Device_Core = 18;
+  e.Ram_Banks = 1;
+  e.Bank_Start = {0x00};
+  e.Bank_End = {0x7F};
+  e.Access_Ram_Start = 0x00;
+  e.Access_Ram_End = 0x5F;
+  e.Hardware_Registers = {{"PORTA", 0xF80}};
+  EXPECT_EQ(Highest_Data_Address(e), 0xFFFu);
+  e.Hardware_Registers.clear();
+  EXPECT_EQ(Highest_Data_Address(e), 0xFFu);
+}
+
+}  // namespace
+}  // namespace kestra
