@@ -1,7 +1,7 @@
 // Steps of the graphic LCD routines shared by the 14-bit and 16-bit
-// writers. The cores differ in jumps (goto and skips against bra, bc, bz),
-// in near calls (call against rcall), in the command constants' notation
-// and in how a pin's direction is written; each difference is here once.
+// writers. Jumps, calls and rotates take the core's forms from
+// RoutineText; the command constants' notation and how a pin's direction
+// is written differ by core here once.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +23,6 @@ struct Glcd_Pins {
 };
 
 Glcd_Pins Glcd_Pins_Of(const RoutineWriter& w);
-
-// "$ + n" words from the jumping instruction, in the core's address units.
-std::string Glcd_Relative(const RoutineWriter& w, int words);
-// An unconditional jump, a near call.
-std::string Glcd_Jump(const RoutineWriter& w, const std::string& target);
-std::string Glcd_Near_Call(const RoutineWriter& w, const std::string& target);
-// Two cycles that do nothing.
-std::string Glcd_Skip_Next(const RoutineWriter& w);
-// Jumps to `target` when Z or C is set.
-void Glcd_Branch_If_Zero(RoutineWriter& w, const std::string& target);
-void Glcd_Branch_If_Carry(RoutineWriter& w, const std::string& target);
 
 // The command constants in the core's notation.
 enum class Glcd_Command_Code : uint8_t { Display_On, Set_Column, Set_Page, Start_Line };

@@ -1,7 +1,6 @@
-// Steps of the X-10 routines shared by the 14-bit and 16-bit writers. The
-// cores differ in the forms written: near calls and jumps (call/goto or
-// rcall/bra), relative offsets (in words or in bytes), W loads and the
-// rotate through carry.
+// Steps of the X-10 routines shared by the 14-bit and 16-bit writers. What
+// the cores write differently (near calls and jumps, relative offsets, W
+// loads, the rotate through carry) comes from RoutineText's forms.
 #pragma once
 
 #include <string>
