@@ -137,4 +137,19 @@ void X10_Translate_Out(RoutineWriter& w) {
   w.ins("return");
 }
 
+void X10_Half_Cycle_Wait(RoutineWriter& w) {
+  w.entry("x@ingb", w.call_text("x@zn"));
+  w.ins("movlw 250");
+  w.ins("call dl@us");
+}
+
+void X10_Carrier_Read(RoutineWriter& w, const std::string& indf) {
+  const std::string genh = w.reg("GENH");
+  w.load_w(indf);
+  w.ins("andwf " + genh + ",w");
+  w.ins("xorwf " + genh + ",w");
+  w.ins("addlw 255");
+  w.ins("return");
+}
+
 }  // namespace kestra

@@ -18,6 +18,12 @@ void X10_In_Entry(RoutineWriter& w);
 // instruction when not empty.
 void X10_Receive_Frame(RoutineWriter& w, const std::string& label);
 
+// x@ingb, one half-cycle: the wait from the crossing to 250 us past it;
+// then, with the data pin made an input and `indf` at its port, the carry
+// set when it reads low (carrier present).
+void X10_Half_Cycle_Wait(RoutineWriter& w);
+void X10_Carrier_Read(RoutineWriter& w, const std::string& indf);
+
 // x@nr: four bits, each followed by its complement half-cycle, into W's
 // low nibble, the first received in bit 0.
 void X10_Read_Nibble(RoutineWriter& w);
