@@ -425,4 +425,29 @@ void Glcd_Read_Status(RoutineWriter& w, bool extra_wait) {
   w.ins("return");
 }
 
+void Glcd_Clear_Byte_And_Loop(RoutineWriter& w) {
+  const std::string bpf = w.reg("BPF"), pp6 = w.reg("PP6"), pp6h = w.reg("PP6H");
+  const Glcd_Pins p = Glcd_Pins_Of(w);
+  w.near_call("read@status");
+  w.ins("bsf " + p.rs.at());
+  w.near_call("tg@l");
+  w.ins("incf " + pp6h + ",f");
+  w.ins("btfss " + pp6h + ",6");
+  w.jump("glcd@l2");
+  w.ins("incf " + pp6 + ",f");
+  w.ins("btfss " + pp6 + ",3");
+  w.jump("gld@l1");
+  w.ins("bcf " + p.rs.at());
+  w.ins("bcf " + bpf + ",1");
+  w.near_call("setup@lcd");
+  w.ins("goto i@nt");
+}
+
+void Glcd_Print_Done(RoutineWriter& w) {
+  w.entry("lcd_done", "movfw " + w.reg("PP3H"));
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+  Glcd_Lcdwrite_Start(w);
+}
+
 }  // namespace kestra

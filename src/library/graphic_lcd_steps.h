@@ -60,6 +60,13 @@ void Glcd_Eeprom_Glyph(RoutineWriter& w, const std::string& high, const std::str
 // RS low.
 void Glcd_Lcdwrite_Start(RoutineWriter& w);
 
+// glcd@cls from the zero byte in W: written at the column, the next column
+// (64 a page) and page (8), then BPF bit 1 cleared for set-up again.
+void Glcd_Clear_Byte_And_Loop(RoutineWriter& w);
+// PRINT's exit (lcd_done: W = the character, carry set for an SROUT
+// channel) and the start of lcdwrite.
+void Glcd_Print_Done(RoutineWriter& w);
+
 // Whole routines; `read_byte` is the display read's label.
 void Glcd_Plot(RoutineWriter& w);
 void Glcd_Pixel(RoutineWriter& w);
