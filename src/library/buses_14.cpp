@@ -29,7 +29,6 @@ std::string mssp_pin(int32_t p) { return pin(std::string("PORT") + char('A' + p 
 const Bus_Mssp kMssp{"SSPCON2", "SSPSTAT", "SSPBUF", true};
 
 void bank1(Writer14& w) { w.ins("bsf " + bit(w, "STATUS", 5)); }
-void bank0(Writer14& w) { w.ins("bcf " + bit(w, "STATUS", 5)); }
 
 // ---- the software bus's line steps -----------------------------------------
 
