@@ -26,19 +26,9 @@ std::string pin(const std::string& port, uint32_t b) { return port + "," + std::
 std::string mssp_pin(int32_t p) { return pin(std::string("PORT") + char('A' + p / 8), p % 8); }
 
 // The MSSP's registers are reached with bank 1 selected.
-std::string sspcon2(int n) { return "SSPCON2," + std::to_string(n); }
-constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6;
+const Bus_Mssp kMssp{"SSPCON2", "SSPSTAT", "SSPBUF", true};
 
 void bank1(Writer14& w) { w.ins("bsf " + bit(w, "STATUS", 5)); }
-void bank0(Writer14& w) { w.ins("bcf " + bit(w, "STATUS", 5)); }
-
-// PP4 bit 0 := carry.
-void fin_lines(Writer14& w, const std::string& fin) {
-  w.entry(fin, "bsf " + bit(w, "PP4", 0));
-  w.ins("btfss " + bit(w, "STATUS", 0));
-  w.ins("bcf " + bit(w, "PP4", 0));
-  w.ins("goto i@nt");
-}
 
 // ---- the software bus's line steps -----------------------------------------
 
@@ -114,27 +104,7 @@ void Write_hbusinb(Writer14& w) {
 
 void Write_hbusin(Writer14& w) {
   w.Bpf_Used = true;
-  Bus_Last_Byte_Entries(w, "hbusin2", "hbusin");
-  Bus_Read_Opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
-  w.entry("hbus@ina", "bsf " + bit(w, "STATUS", 5));
-  w.ins("bsf " + sspcon2(kRcen));
-  Bus_Wait_Bit(w, "btfsc", sspcon2(kRcen));
-  Bus_Wait_Bit(w, "btfss", "SSPSTAT,0");
-  bank0(w);
-  w.ins("movfw SSPBUF");
-  w.ins("btfsc " + bit(w, "BPF", 2));
-  w.ins("goto hi2c@ex");
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.ins("goto hbus@ska");
-  w.entry("hbus@ack", "bsf " + bit(w, "STATUS", 5));
-  w.ins("bsf " + sspcon2(kAcken));
-  Bus_Wait_Bit(w, "btfsc", sspcon2(kAcken));
-  bank0(w);
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.entry("hbus@ska", "call hbus@stp");
-  w.entry("hi2c@ex", "clrc");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("goto hi2c@fin");
+  Bus_Mssp_Read(w, kMssp);
 }
 
 void Write_hbusoutb(Writer14& w) {
@@ -144,58 +114,17 @@ void Write_hbusoutb(Writer14& w) {
 
 void Write_hbusout(Writer14& w) {
   w.Bpf_Used = true;
-  Bus_Write_Entries(w, "hbusout", "hbus@arw", "hbus@ssc", "hbus@st", "hbus@wrc", "hbus@stp",
-                    "hi2c@fin");
-  w.entry("hbus@stp", "bsf " + bit(w, "STATUS", 5));
-  w.ins("bsf " + sspcon2(kPen));
-  Bus_Wait_Bit(w, "btfsc", sspcon2(kPen));
-  bank0(w);
-  Bus_Stop_State(w);
-  fin_lines(w, "hi2c@fin");
-  w.entry("hbus@rst", "call hbus@restrt");
-  w.ins("goto $ + 2");
-  w.entry("hbus@st", "call hbus@strt");
-  Bus_Control_Byte(w);
-  w.entry("hbus@wrc", "movwf SSPBUF");
-  bank1(w);
-  Bus_Wait_Bit(w, "btfsc", "SSPSTAT,2");
-  bank0(w);
-  w.ins("clrf " + w.reg("PP1"));
-  w.entry("hbus@lp1", "clrc");
-  bank1(w);
-  w.ins("btfss " + sspcon2(kAckstat));
-  w.ins("goto i@nt");
-  bank0(w);
-  if (w.ctx.settings.Watchdog_Enabled) {
-    w.ins("clrwdt");
-    w.ins("nop");
-  } else {
-    w.ins("goto $ + 1");
-  }
-  if (w.ctx.dev.Xtal_Mhz > 4) w.ins("goto $ + 1");
-  w.ins("decfsz " + w.reg("PP1") + ",f");
-  w.ins("goto hbus@lp1");
-  w.ins("setc");
-  w.ins("return");
+  Bus_Mssp_Write(w, kMssp, false);
+  Bus_Mssp_Ack_Wait(w, kMssp, "clrf", 0);
 }
 
 // Both lines made inputs for the module, then START.
 void Write_hbus_strt(Writer14& w) {
   const auto& d = w.ctx.dev;
-  w.entry("hbus@strt", "bsf " + bit(w, "STATUS", 5));
-  w.ins("bsf " + mssp_pin(d.Mssp_Scl_Pin));
-  w.ins("bsf " + mssp_pin(d.Mssp_Sda_Pin));
-  w.ins("bsf " + sspcon2(kSen));
-  Bus_Wait_Bit(w, "btfsc", sspcon2(kSen));
-  w.ins("goto i@nt");
+  Bus_Mssp_Start(w, kMssp, mssp_pin(d.Mssp_Scl_Pin), mssp_pin(d.Mssp_Sda_Pin));
 }
 
-void Write_hbus_restrt(Writer14& w) {
-  w.entry("hbus@restrt", "bsf " + bit(w, "STATUS", 5));
-  w.ins("bsf " + sspcon2(kRsen));
-  Bus_Wait_Bit(w, "btfsc", sspcon2(kRsen));
-  w.ins("goto i@nt");
-}
+void Write_hbus_restrt(Writer14& w) { Bus_Mssp_Restart(w, kMssp); }
 
 // ---- I2C on two port pins ------------------------------------------------------
 
@@ -206,27 +135,7 @@ void Write_businb(Writer14& w) {
 
 void Write_busin(Writer14& w) {
   w.Bpf_Used = true;
-  Bus_Last_Byte_Entries(w, "busin2", "busin");
-  Bus_Read_Opening(w, "i2c@start", "bus@stp", "bsi@aw");
-  w.entry("bus@ina", "movlw 8");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.entry("bsi@lp0", "call b@gb");
-  w.ins("rlf " + w.reg("PP1") + ",f");
-  w.ins("decfsz " + w.reg("PP1H") + ",f");
-  w.ins("goto bsi@lp0");
-  w.ins("btfsc " + bit(w, "BPF", 2));
-  w.ins("goto bsi@sk2");
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.ins("goto bsi@ska");
-  w.entry("bus@ack", "call b@dal");
-  w.entry("bsi@ska", "call b@ckh");
-  w.ins("call b@ckl");
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.ins("call bus@stp");
-  w.entry("bsi@sk2", "call b@dah");
-  w.ins("clrc");
-  w.ins("movfw " + w.reg("PP1"));
-  w.ins("goto i2c@fin");
+  Bus_Soft_Read(w);
 }
 
 void Write_busoutb(Writer14& w) {
@@ -236,45 +145,7 @@ void Write_busoutb(Writer14& w) {
 
 void Write_busout(Writer14& w) {
   w.Bpf_Used = true;
-  const auto& s = w.ctx.settings;
-  w.text("SDA_PORT = " + s.Sda_Port);
-  w.text("SDA_PIN = " + std::to_string(s.Sda_Bit));
-  w.text("SCL_PORT = " + s.Scl_Port);
-  w.text("SCL_PIN = " + std::to_string(s.Scl_Bit));
-  Bus_Write_Entries(w, "busout", "bso@aw", "bso@aw2", "i2c@start", "b@wrtc", "bus@stp",
-                    "i2c@fin");
-  w.entry("bus@stp", "call b@dal");
-  w.ins("call b@ckh");
-  Bus_Stop_State(w);
-  w.ins("call b@dah");
-  fin_lines(w, "i2c@fin");
-  w.entry("i2c@start", "call bus@strt");
-  Bus_Control_Byte(w);
-  w.entry("b@wrtc", "movwf " + w.reg("PP1"));
-  w.ins("movlw 8");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.entry("bso@gb", "rlf " + w.reg("PP1") + ",f");
-  w.ins("call b@dah");
-  w.ins("btfss " + bit(w, "STATUS", 0));
-  w.ins("call b@dal");
-  w.entry("bso@ch", "call b@ckh");
-  w.ins("call b@ckl");
-  w.ins("decfsz " + w.reg("PP1H") + ",f");
-  w.ins("goto bso@gb");
-  w.ins("call b@dah");
-  // The acknowledge (or a read) bit into the carry: set when SDA is high.
-  w.entry("b@gb", "call b@ckh");
-  w.ins("goto $ + 1");
-  w.ins(Fill_14(w));
-  w.ins("clrc");
-  w.ins("btfsc " + bus_pins(w).sda);
-  w.ins("setc");
-  w.ins("call b@ckl");
-  if (s.Internal_Bus) w.ins("call b@dah");
-  w.ins("return");
-  w.entry("bus@strt", "call b@dah");
-  w.ins("call b@ckh");
-  w.ins("call b@dal");
+  Bus_Soft_Write(w, false, w.ctx.settings.Internal_Bus != 0);
   line_steps(w);
 }
 
@@ -285,12 +156,6 @@ namespace {
 void fsr_to_port(Writer14& w) {
   w.ins("movfw " + w.reg("GEN"));
   w.ins("movwf " + w.reg("FSR"));
-}
-
-// A reset routine that makes no reset returns; with the presence check
-// through ow@fin, which sets the carry.
-std::string no_reset_exit(Writer14& w) {
-  return w.need.Ow_Presence_Check ? "goto ow@fin" : "goto i@nt";
 }
 
 }  // namespace
@@ -363,17 +228,9 @@ void Write_ow_in(Writer14& w) {
   w.ins("goto i@nt");
 }
 
-void Write_ow_rst1(Writer14& w) {
-  w.entry("ow@rst1", "btfss " + bit(w, "GPR", 1));
-  w.ins(no_reset_exit(w));
-  w.ins("goto ow@rst");
-}
+void Write_ow_rst1(Writer14& w) { Bus_Ow_Rst1(w); }
 
-void Write_ow_rst2(Writer14& w) {
-  w.entry("ow@rst2", "movwf " + w.reg("GPR"));
-  w.ins("btfss " + bit(w, "GPR", 0));
-  w.ins(no_reset_exit(w));
-}
+void Write_ow_rst2(Writer14& w) { Bus_Ow_Rst2(w); }
 
 // 500 us low, released; then 500 us more, or with the presence check the
 // line read 100 us after the release: carry clear when nothing pulled it
@@ -387,27 +244,9 @@ void Write_ow_rst(Writer14& w) {
   w.ins("andwf " + indf + ",f");
   w.ins("bsf " + fsr + ",7");
   w.ins("andwf " + indf + ",f");
-  Bus_Load_Pp0h_W(w, 1, 244);
-  w.ins("call dlus@w");
-  w.ins("movfw " + w.reg("GENH"));
-  w.ins("iorwf " + indf + ",f");
-  if (!w.need.Ow_Presence_Check) {
-    Bus_Load_Pp0h_W(w, 1, 244);
-    w.ins("goto dlus@w");
-    return;
-  }
-  w.ins("movlw 100");
-  w.ins("call dl@us");
+  if (!Bus_Ow_Reset_Pulse(w, indf)) return;
   w.ins("bcf " + fsr + ",7");
-  w.ins("movfw " + w.reg("GENH"));
-  w.ins("andwf " + indf + ",w");
-  w.ins("clrc");
-  w.ins("btfss " + bit(w, "STATUS", 2));
-  w.ins("goto i@nt");
-  Bus_Load_Pp0h_W(w, 1, 144);
-  w.ins("call dlus@w");
-  w.entry("ow@fin", "setc");
-  w.ins("goto i@nt");
+  Bus_Ow_Presence(w, indf);
 }
 
 // ---- shift in and out ------------------------------------------------------------

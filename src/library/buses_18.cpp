@@ -18,20 +18,13 @@ namespace {
 
 std::string bit(Writer18& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
 
-std::string ssp(Writer18& w, const char* reg, int n) {
-  return w.address_of(reg) + "," + std::to_string(n);
+// The MSSP's registers by their addresses, in the access bank.
+Bus_Mssp mssp(Writer18& w) {
+  return {w.address_of("SSPCON2"), w.address_of("SSPSTAT"), w.address_of("SSPBUF"), false};
 }
-constexpr int kSen = 0, kRsen = 1, kPen = 2, kRcen = 3, kAcken = 4, kAckstat = 6;
 
 void movff(Writer18& w, const std::string& from, const std::string& to) {
   w.ins("movff " + from + "," + to);
-}
-
-void fin_lines(Writer18& w, const std::string& fin) {
-  w.entry(fin, "bcf " + bit(w, "PP4", 0));
-  w.ins("btfsc " + bit(w, "STATUS", 0));
-  w.ins("bsf " + bit(w, "PP4", 0));
-  w.ins("goto i@nt");
 }
 
 std::string latch(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
@@ -47,14 +40,6 @@ std::string mssp_tris(int32_t p) {
 }  // namespace
 
 // ---- one-wire --------------------------------------------------------------------
-
-namespace {
-
-std::string no_reset_exit(Writer18& w) {
-  return w.need.Ow_Presence_Check ? "bra ow@fin" : "goto i@nt";
-}
-
-}  // namespace
 
 void Write_ow_in_18(Writer18& w) {
   const std::string pp1 = w.reg("PP1"), genh = w.reg("GENH"), indf = w.reg("INDF0");
@@ -118,17 +103,9 @@ void Write_ow_out_18(Writer18& w) {
   w.ins("goto i@nt");
 }
 
-void Write_ow_rst1_18(Writer18& w) {
-  w.entry("ow@rst1", "btfss " + bit(w, "GPR", 1));
-  w.ins(no_reset_exit(w));
-  w.ins("bra ow@rst");
-}
+void Write_ow_rst1_18(Writer18& w) { Bus_Ow_Rst1(w); }
 
-void Write_ow_rst2_18(Writer18& w) {
-  w.entry("ow@rst2", "movwf " + w.reg("GPR"));
-  w.ins("btfss " + bit(w, "GPR", 0));
-  w.ins(no_reset_exit(w));
-}
+void Write_ow_rst2_18(Writer18& w) { Bus_Ow_Rst2(w); }
 
 void Write_ow_rst_18(Writer18& w) {
   const std::string genh = w.reg("GENH"), indf = w.reg("INDF0");
@@ -136,27 +113,9 @@ void Write_ow_rst_18(Writer18& w) {
   movff(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("movf " + genh + ",w");
   w.ins("call b@lo");
-  Bus_Load_Pp0h_W(w, 1, 244);
-  w.ins("call dlus@w");
-  w.ins("movf " + genh + ",w");
-  w.ins("iorwf " + indf + ",f");
-  if (!w.need.Ow_Presence_Check) {
-    Bus_Load_Pp0h_W(w, 1, 244);
-    w.ins("goto dlus@w");
-    return;
-  }
-  w.ins("movlw 100");
-  w.ins("call dl@us");
+  if (!Bus_Ow_Reset_Pulse(w, indf)) return;
   movff(w, w.reg("GEN"), w.reg("FSR0L"));
-  w.ins("movf " + genh + ",w");
-  w.ins("andwf " + indf + ",w");
-  w.ins("bcf " + bit(w, "STATUS", 0));
-  w.ins("btfss " + bit(w, "STATUS", 2));
-  w.ins("goto i@nt");
-  Bus_Load_Pp0h_W(w, 1, 144);
-  w.ins("call dlus@w");
-  w.entry("ow@fin", "bsf " + bit(w, "STATUS", 0));
-  w.ins("goto i@nt");
+  Bus_Ow_Presence(w, indf);
 }
 
 // ---- I2C through the MSSP ------------------------------------------------------
@@ -166,25 +125,7 @@ void Write_hbusinb_18(Writer18& w) {
   w.ins("bra hbus@ina");
 }
 
-void Write_hbusin_18(Writer18& w) {
-  Bus_Last_Byte_Entries(w, "hbusin2", "hbusin");
-  Bus_Read_Opening(w, "hbus@rst", "hbus@stp", "hbus@arr");
-  w.entry("hbus@ina", "bsf " + ssp(w, "SSPCON2", kRcen));
-  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kRcen));
-  Bus_Wait_Bit(w, "btfss", ssp(w, "SSPSTAT", 0));
-  w.ins("movf " + w.address_of("SSPBUF") + ",w");
-  w.ins("btfsc " + bit(w, "BPF", 2));
-  w.ins("bra hi2c@ex");
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.ins("bra hbus@ska");
-  w.entry("hbus@ack", "bsf " + ssp(w, "SSPCON2", kAcken));
-  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kAcken));
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.entry("hbus@ska", "rcall hbus@stp");
-  w.entry("hi2c@ex", "bcf " + bit(w, "STATUS", 0));
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("bra hi2c@fin");
-}
+void Write_hbusin_18(Writer18& w) { Bus_Mssp_Read(w, mssp(w)); }
 
 void Write_hbusoutb_18(Writer18& w) {
   Bus_Raw_State(w, "hbusoutb", false);
@@ -192,52 +133,17 @@ void Write_hbusoutb_18(Writer18& w) {
 }
 
 void Write_hbusout_18(Writer18& w) {
-  Bus_Write_Entries(w, "hbusout", "hbus@arw", "hbus@ssc", "hbus@st", "hbus@wrc", "hbus@stp",
-                    "hi2c@fin");
-  w.entry("hbus@stp", "bsf " + ssp(w, "SSPCON2", kPen));
-  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kPen));
-  Bus_Stop_State(w);
-  fin_lines(w, "hi2c@fin");
-  w.entry("hbus@rst", "rcall hbus@restrt");
-  w.ins("bra $ + 4");
-  w.entry("hbus@st", "rcall hbus@strt");
-  Bus_Control_Byte(w);
-  w.entry("hbus@wrc", "movwf " + w.address_of("SSPBUF"));
-  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPSTAT", 2));
-  w.ins("setf " + w.reg("PP1"));
-  w.entry("hbus@lp1", "bcf " + bit(w, "STATUS", 0));
-  w.ins("btfss " + ssp(w, "SSPCON2", kAckstat));
-  w.ins("goto i@nt");
-  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
-  if (xtal >= 4) {
-    if (w.ctx.settings.Watchdog_Enabled) {
-      w.ins("clrwdt");
-      w.ins("nop");
-    } else {
-      w.ins("bra $ + 2");
-    }
-  }
-  if (xtal > 4) w.ins("bra $ + 2");
-  w.ins("decfsz " + w.reg("PP1") + ",f");
-  w.ins("bra hbus@lp1");
-  w.ins("bsf " + bit(w, "STATUS", 0));
-  w.ins("return");
+  const Bus_Mssp m = mssp(w);
+  Bus_Mssp_Write(w, m, true);
+  Bus_Mssp_Ack_Wait(w, m, "setf", 4);
 }
 
 void Write_hbus_strt_18(Writer18& w) {
   const auto& d = w.ctx.dev;
-  w.entry("hbus@strt", "bsf " + mssp_tris(d.Mssp_Scl_Pin));
-  w.ins("bsf " + mssp_tris(d.Mssp_Sda_Pin));
-  w.ins("bsf " + ssp(w, "SSPCON2", kSen));
-  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kSen));
-  w.ins("goto i@nt");
+  Bus_Mssp_Start(w, mssp(w), mssp_tris(d.Mssp_Scl_Pin), mssp_tris(d.Mssp_Sda_Pin));
 }
 
-void Write_hbus_restrt_18(Writer18& w) {
-  w.entry("hbus@restrt", "bsf " + ssp(w, "SSPCON2", kRsen));
-  Bus_Wait_Bit(w, "btfsc", ssp(w, "SSPCON2", kRsen));
-  w.ins("goto i@nt");
-}
+void Write_hbus_restrt_18(Writer18& w) { Bus_Mssp_Restart(w, mssp(w)); }
 
 // ---- I2C on two port pins ------------------------------------------------------
 
@@ -246,29 +152,7 @@ void Write_businb_18(Writer18& w) {
   w.ins("bra bus@ina");
 }
 
-void Write_busin_18(Writer18& w) {
-  Bus_Last_Byte_Entries(w, "busin2", "busin");
-  Bus_Read_Opening(w, "i2c@start", "bus@stp", "bsi@aw");
-  w.entry("bus@ina", "movlw 8");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.entry("bsi@lp0", "rcall b@gb");
-  w.ins("rlcf " + w.reg("PP1") + ",f");
-  w.ins("decfsz " + w.reg("PP1H") + ",f");
-  w.ins("bra bsi@lp0");
-  w.ins("btfsc " + bit(w, "BPF", 2));
-  w.ins("bra bsi@sk2");
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.ins("bra bsi@ska");
-  w.entry("bus@ack", "rcall b@dal");
-  w.entry("bsi@ska", "rcall b@ckh");
-  w.ins("rcall b@ckl");
-  w.ins("btfsc " + bit(w, "BPF", 4));
-  w.ins("rcall bus@stp");
-  w.entry("bsi@sk2", "rcall b@dah");
-  w.ins("bcf " + bit(w, "STATUS", 0));
-  w.ins("movf " + w.reg("PP1") + ",w");
-  w.ins("bra i2c@fin");
-}
+void Write_busin_18(Writer18& w) { Bus_Soft_Read(w); }
 
 void Write_busoutb_18(Writer18& w) {
   Bus_Raw_State(w, "busoutb", false);
@@ -279,42 +163,7 @@ void Write_busout_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   const std::string sda = latch(s.Sda_Port, s.Sda_Bit), scl = latch(s.Scl_Port, s.Scl_Bit);
   const std::string sda_tris = tris(s.Sda_Port, s.Sda_Bit), scl_tris = tris(s.Scl_Port, s.Scl_Bit);
-  w.text("SDA_PORT = " + s.Sda_Port);
-  w.text("SDA_PIN = " + std::to_string(s.Sda_Bit));
-  w.text("SCL_PORT = " + s.Scl_Port);
-  w.text("SCL_PIN = " + std::to_string(s.Scl_Bit));
-  Bus_Write_Entries(w, "busout", "bso@aw", "bso@aw2", "i2c@start", "b@wrtc", "bus@stp",
-                    "i2c@fin");
-  w.entry("bus@stp", "rcall b@dal");
-  w.ins("rcall b@ckh");
-  Bus_Stop_State(w);
-  w.ins("rcall b@dah");
-  fin_lines(w, "i2c@fin");
-  w.entry("i2c@start", "rcall bus@strt");
-  Bus_Control_Byte(w);
-  w.entry("b@wrtc", "movwf " + w.reg("PP1"));
-  w.ins("movlw 8");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.entry("bso@gb", "rlcf " + w.reg("PP1") + ",f");
-  w.ins("rcall b@dah");
-  w.ins("btfss " + bit(w, "STATUS", 0));
-  w.ins("rcall b@dal");
-  w.entry("bso@ch", "rcall b@ckh");
-  w.ins("rcall b@ckl");
-  w.ins("decfsz " + w.reg("PP1H") + ",f");
-  w.ins("bra bso@gb");
-  w.ins("rcall b@dah");
-  w.entry("b@gb", "rcall b@ckh");
-  w.ins("bra $ + 2");
-  w.ins(w.fill());
-  w.ins("bcf " + bit(w, "STATUS", 0));
-  w.ins("btfsc " + sda);
-  w.ins("bsf " + bit(w, "STATUS", 0));
-  w.ins("rcall b@ckl");
-  w.ins("return");
-  w.entry("bus@strt", "rcall b@dah");
-  w.ins("rcall b@ckh");
-  w.ins("rcall b@dal");
+  Bus_Soft_Write(w, true, false);
   w.entry("b@ckl", "bcf " + scl);
   w.ins("bcf " + scl_tris);
   w.ins("bra b@rst");

@@ -40,19 +40,7 @@ void Write_glcd_cls(Writer14& w) {
   w.entry("glcd@l2", "bcf " + p.rs.at());
   Glcd_Command_Or(w, Code::Set_Column, pp6h);
   w.ins("clrw");
-  w.ins("call read@status");
-  w.ins("bsf " + p.rs.at());
-  w.ins("call tg@l");
-  w.ins("incf " + pp6h + ",f");
-  w.ins("btfss " + pp6h + ",6");
-  w.ins("goto glcd@l2");
-  w.ins("incf " + pp6 + ",f");
-  w.ins("btfss " + pp6 + ",3");
-  w.ins("goto gld@l1");
-  w.ins("bcf " + p.rs.at());
-  w.ins("bcf " + bpf + ",1");
-  w.ins("call setup@lcd");
-  w.ins("goto i@nt");
+  Glcd_Clear_Byte_And_Loop(w);
 }
 
 // GEN = text line (page), W = text column of 6 pixels.
@@ -141,11 +129,7 @@ void Write_glcd_print(Writer14& w) {
   w.ins("movwf " + pp2);
   w.ins("movfw " + gen3h);
   w.ins("movwf " + pp2h);
-  w.entry("lcd_done", "movfw " + pp3h);
-  if (w.need.Need_sro_t) w.ins("setc");
-  w.ins("goto i@nt");
-
-  Glcd_Lcdwrite_Start(w);
+  Glcd_Print_Done(w);
   w.ins("movlw 64");
   w.ins("iorwf GLCD_XPOS,w");
   w.ins("call read@status");

@@ -64,11 +64,7 @@ void Write_glcd_print_18(Writer18& w) {
   Glcd_Chip_Selects(w, false, false, Glcd_Pause::BetweenAndAfter);
   w.ins("movff " + gen3 + "," + pp2);
   w.ins("movff " + gen3h + "," + pp2h);
-  w.entry("lcd_done", "movfw " + pp3h);
-  if (w.need.Need_sro_t) w.ins("setc");
-  w.ins("goto i@nt");
-
-  Glcd_Lcdwrite_Start(w);
+  Glcd_Print_Done(w);
   w.ins("movfw GLCD_XPOS");
   w.ins("iorlw " + Glcd_Code(w, Code::Set_Column));
   w.ins("rcall read@status");
@@ -136,19 +132,7 @@ void Write_glcd_cls_18(Writer18& w) {
   Glcd_Command(w);
   w.ins("clrw");
   w.ins("bcf " + p.rs.at());
-  w.ins("rcall read@status");
-  w.ins("bsf " + p.rs.at());
-  w.ins("rcall tg@l");
-  w.ins("incf " + pp6h + ",f");
-  w.ins("btfss " + pp6h + ",6");
-  w.ins("bra glcd@l2");
-  w.ins("incf " + pp6 + ",f");
-  w.ins("btfss " + pp6 + ",3");
-  w.ins("bra gld@l1");
-  w.ins("bcf " + p.rs.at());
-  w.ins("bcf " + bpf + ",1");
-  w.ins("rcall setup@lcd");
-  w.ins("goto i@nt");
+  Glcd_Clear_Byte_And_Loop(w);
 }
 
 }  // namespace kestra

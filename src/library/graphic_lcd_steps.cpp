@@ -17,18 +17,16 @@ bool sixteen_bit(const RoutineWriter& w) { return w.core.branches(); }
 // Bank 1 (the 14-bit core's direction registers) on or off.
 void bank1(RoutineWriter& w, bool on) { w.ins((on ? "bsf " : "bcf ") + w.reg("STATUS") + ",5"); }
 
-// A rotate through carry, left or right.
-std::string rotate(const RoutineWriter& w, bool left) {
-  if (sixteen_bit(w)) return left ? "rlcf " : "rrcf ";
-  return left ? "rlf " : "rrf ";
-}
-
 bool same_cs_port(RoutineWriter& w) {
   const auto& s = w.ctx.settings;
   return w.address_of(s.Lcd_Cs1_Port) == w.address_of(s.Lcd_Cs2_Port);
 }
+
+// Two cycles that do nothing.
+std::string skip_next(const RoutineWriter& w) { return w.jump_text(w.relative(1)); }
+
 std::string cs_pause(const RoutineWriter& w) {
-  return w.ctx.dev.Xtal_Mhz == 4 ? "nop" : Glcd_Skip_Next(w);
+  return w.ctx.dev.Xtal_Mhz == 4 ? "nop" : skip_next(w);
 }
 
 }  // namespace
@@ -38,39 +36,6 @@ Glcd_Pins Glcd_Pins_Of(const RoutineWriter& w) {
   return {{s.Lcd_En_Port, s.Lcd_En_Bit},   {s.Lcd_Rs_Port, s.Lcd_Rs_Bit},
           {s.Lcd_Rw_Port, s.Lcd_Rw_Bit},   {s.Lcd_Cs1_Port, s.Lcd_Cs1_Bit},
           {s.Lcd_Cs2_Port, s.Lcd_Cs2_Bit}, s.Lcd_Dt_Port};
-}
-
-std::string Glcd_Relative(const RoutineWriter& w, int words) {
-  const int units = sixteen_bit(w) ? 2 * words : words;
-  return units >= 0 ? "$ + " + std::to_string(units) : "$ - " + std::to_string(-units);
-}
-
-std::string Glcd_Jump(const RoutineWriter& w, const std::string& target) {
-  return (sixteen_bit(w) ? "bra " : "goto ") + target;
-}
-
-std::string Glcd_Near_Call(const RoutineWriter& w, const std::string& target) {
-  return (sixteen_bit(w) ? "rcall " : "call ") + target;
-}
-
-std::string Glcd_Skip_Next(const RoutineWriter& w) { return Glcd_Jump(w, Glcd_Relative(w, 1)); }
-
-void Glcd_Branch_If_Zero(RoutineWriter& w, const std::string& target) {
-  if (sixteen_bit(w)) {
-    w.ins("bz " + target);
-    return;
-  }
-  w.ins("skpnz");
-  w.ins("goto " + target);
-}
-
-void Glcd_Branch_If_Carry(RoutineWriter& w, const std::string& target) {
-  if (sixteen_bit(w)) {
-    w.ins("bc " + target);
-    return;
-  }
-  w.ins("skpnc");
-  w.ins("goto " + target);
 }
 
 std::string Glcd_Code(const RoutineWriter& w, Glcd_Command_Code c) {
@@ -97,7 +62,7 @@ void Glcd_Chip_Selects(RoutineWriter& w, bool cs1, bool cs2, Glcd_Pause pause,
 // None (one two-cycle line), dl@us, or dlus@w with the high byte in PP0H.
 void Glcd_Delay(RoutineWriter& w, uint32_t us) {
   if (us == 0) {
-    w.ins(w.ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : Glcd_Skip_Next(w));
+    w.ins(w.ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : skip_next(w));
     return;
   }
   w.need.Need_DELAYUS = 1;
@@ -113,8 +78,8 @@ void Glcd_Delay(RoutineWriter& w, uint32_t us) {
 }
 
 void Glcd_Command(RoutineWriter& w) {
-  w.ins(Glcd_Near_Call(w, "read@status"));
-  w.ins(Glcd_Near_Call(w, "tg@l"));
+  w.near_call("read@status");
+  w.near_call("tg@l");
 }
 void Glcd_Command(RoutineWriter& w, Glcd_Command_Code c) {
   w.ins("movlw " + Glcd_Code(w, c));
@@ -153,9 +118,9 @@ void Glcd_Effects(RoutineWriter& w, bool far) {
   const auto& lib = w.ctx.lib;
   if (!lib.Glcd_Effects_Used) return;
   const std::string pp2 = w.reg("PP2");
-  const std::string read = far ? "call readbyte@xpos" : Glcd_Near_Call(w, "readbyte@xpos");
+  const std::string read = far ? "call readbyte@xpos" : w.call_text("readbyte@xpos");
   // Over the read and the operation.
-  const std::string skip = Glcd_Jump(w, Glcd_Relative(w, int(w.instruction_words(read)) + 2));
+  const std::string skip = w.jump_text(w.relative(int(w.instruction_words(read)) + 2));
   if (lib.Glcd_Inverse_Used) {
     w.ins("btfsc GLCD_FLAG,0");
     w.ins("comf " + pp2 + ",f");
@@ -196,11 +161,11 @@ void Glcd_Font_Offset(RoutineWriter& w, const std::string& high) {
   const std::string pp0 = w.reg("PP0");
   w.ins("movfw GLCD_FONT");
   w.ins("movwf " + pp0);
-  Glcd_Branch_If_Zero(w, Glcd_Relative(w, 5));
+  w.jump_if_zero(w.relative(5));
   w.ins("movlw 3");
   w.ins("addwf " + high + ",f");
   w.ins("decfsz " + pp0 + ",f");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, -3)));
+  w.jump(w.relative(-3));
 }
 
 // One random read of the EEPROM: control byte, address, six bytes.
@@ -220,13 +185,13 @@ void Glcd_Eeprom_Glyph(RoutineWriter& w, const std::string& high, const std::str
   w.entry("glcd@l1", "call " + in);
   w.ins("movwf " + pp2);
   Glcd_Effects(w, false);
-  w.ins(Glcd_Near_Call(w, "lcdwrite"));
+  w.near_call("lcdwrite");
   w.ins("decfsz " + pp6 + ",f");
-  w.ins(Glcd_Jump(w, "glcd@l1"));
+  w.jump("glcd@l1");
   w.ins("call " + in + "2");
   w.ins("movwf " + pp2);
   Glcd_Effects(w, false);
-  w.ins(Glcd_Near_Call(w, "lcdwrite"));
+  w.near_call("lcdwrite");
 }
 
 // Wrapping at 128 within the page.
@@ -234,16 +199,16 @@ void Glcd_Lcdwrite_Start(RoutineWriter& w) {
   const Glcd_Pins p = Glcd_Pins_Of(w);
   w.entry("lcdwrite", "movfw " + w.reg("PP2"));
   w.ins("bcf " + p.rs.at());
-  w.ins(Glcd_Near_Call(w, "read@status"));
+  w.near_call("read@status");
   w.ins("bsf " + p.rs.at());
-  w.ins(Glcd_Near_Call(w, "tg@l"));
+  w.near_call("tg@l");
   w.ins("incf GLCD_XPOS,f");
   w.ins("movlw 128");
   w.ins("subwf GLCD_XPOS,w");
   w.ins("skpnc");
   w.ins("clrf GLCD_XPOS");
   w.ins("movfw GLCD_XPOS");
-  w.ins(Glcd_Near_Call(w, "check@page"));
+  w.near_call("check@page");
   w.ins("bcf " + p.rs.at());
 }
 
@@ -253,41 +218,41 @@ void Glcd_Plot(RoutineWriter& w) {
                     pp5 = w.reg("PP5");
   const Glcd_Pins p = Glcd_Pins_Of(w);
   w.entry("lcd@plot", "bsf " + bpf + ",2");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, 2)));
+  w.jump(w.relative(2));
   w.entry("lcd@unplot", "bcf " + bpf + ",2");
-  w.ins(Glcd_Near_Call(w, "setup@lcd"));
-  w.ins(Glcd_Near_Call(w, "getbit@pos"));
+  w.near_call("setup@lcd");
+  w.near_call("getbit@pos");
   // The mask: 1 rotated left by the row within the page.
   w.ins("clrf " + pp4h);
   w.ins("incf " + gen + ",f");
   w.ins("setc");
-  w.ins(rotate(w, true) + pp4h + ",f");
+  w.ins(w.rotate_left() + " " + pp4h + ",f");
   w.ins("decfsz " + gen + ",f");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, -2)));
+  w.jump(w.relative(-2));
   w.ins("movfw " + pp4h);
   w.ins("btfss " + bpf + ",2");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, 3)));
+  w.jump(w.relative(3));
   w.ins("iorwf " + pp5 + ",w");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, 3)));
+  w.jump(w.relative(3));
   w.ins("xorlw 255");
   w.ins("andwf " + pp5 + ",w");
   w.ins("bcf " + p.rs.at());
-  w.ins(Glcd_Near_Call(w, "read@status"));
+  w.near_call("read@status");
   w.ins("bsf " + p.rs.at());
-  w.ins(Glcd_Near_Call(w, "tg@l"));
+  w.near_call("tg@l");
   w.ins("goto i@nt");
 }
 
 // W = PP7 = the pixel at row GEN, column W: 1 set, 0 clear.
 void Glcd_Pixel(RoutineWriter& w) {
   const std::string gen = w.reg("GEN"), pp5 = w.reg("PP5");
-  w.entry("p@xl", Glcd_Near_Call(w, "setup@lcd"));
-  w.ins(Glcd_Near_Call(w, "getbit@pos"));
+  w.entry("p@xl", w.call_text("setup@lcd"));
+  w.near_call("getbit@pos");
   w.ins("incf " + gen + ",f");
   w.ins("clrc");
-  w.ins(rotate(w, false) + pp5 + ",f");
+  w.ins(w.rotate_right() + " " + pp5 + ",f");
   w.ins("decfsz " + gen + ",f");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, -3)));
+  w.jump(w.relative(-3));
   if (sixteen_bit(w)) w.ins("skpc");
   w.ins("clrw");
   w.ins("skpnc");
@@ -301,32 +266,32 @@ void Glcd_Pixel(RoutineWriter& w) {
 void Glcd_Getbit_Pos(RoutineWriter& w, const std::string& read_byte) {
   const std::string gen = w.reg("GEN"), pp3h = w.reg("PP3H"), pp4 = w.reg("PP4");
   w.entry("getbit@pos", "movwf " + pp3h);
-  w.ins(Glcd_Near_Call(w, "check@page"));
+  w.near_call("check@page");
   w.ins("clrc");
-  w.ins(rotate(w, false) + gen + ",w");
+  w.ins(w.rotate_right() + " " + gen + ",w");
   w.ins("movwf " + pp4);
   for (int i = 0; i < 2; ++i) {
     w.ins("clrc");
-    w.ins(rotate(w, false) + pp4 + ",f");
+    w.ins(w.rotate_right() + " " + pp4 + ",f");
   }
   w.ins("movlw 7");
   w.ins("andwf " + gen + ",f");
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Page, pp4);
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Column, pp3h);
   w.ins("movfw " + pp3h);
-  w.ins(Glcd_Jump(w, read_byte));
+  w.jump(read_byte);
 }
 
 // GEN = page, W = column: W = PP7 = the display byte there.
 void Glcd_Get(RoutineWriter& w, const std::string& read_byte) {
   const std::string pp3h = w.reg("PP3H");
-  w.entry("glcd@g", Glcd_Near_Call(w, "setup@lcd"));
+  w.entry("glcd@g", w.call_text("setup@lcd"));
   w.ins("movwf " + pp3h);
-  w.ins(Glcd_Near_Call(w, "check@page"));
+  w.near_call("check@page");
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Page, w.reg("GEN"));
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Column, pp3h);
   w.ins("movfw " + pp3h);
-  w.ins(Glcd_Near_Call(w, read_byte));
+  w.near_call(read_byte);
   w.ins("movwf " + w.reg("PP7"));
   w.ins("goto i@nt");
 }
@@ -335,17 +300,17 @@ void Glcd_Get(RoutineWriter& w, const std::string& read_byte) {
 void Glcd_Put(RoutineWriter& w) {
   const std::string genh = w.reg("GENH"), pp4 = w.reg("PP4");
   const Glcd_Pins p = Glcd_Pins_Of(w);
-  w.entry("glcd@p", Glcd_Near_Call(w, "setup@lcd"));
+  w.entry("glcd@p", w.call_text("setup@lcd"));
   w.ins("movwf " + pp4);
   w.ins("movfw " + genh);
-  w.ins(Glcd_Near_Call(w, "check@page"));
+  w.near_call("check@page");
   Glcd_Command(w, Glcd_Command_Code::Display_On);
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Page, w.reg("GEN"));
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Column, genh);
   w.ins("movfw " + pp4);
-  w.ins(Glcd_Near_Call(w, "read@status"));
+  w.near_call("read@status");
   w.ins("bsf " + p.rs.at());
-  w.ins(Glcd_Near_Call(w, "tg@l"));
+  w.near_call("tg@l");
   w.ins("incf " + genh + ",f");
   w.ins("goto i@nt");
 }
@@ -357,15 +322,15 @@ void Glcd_Read_Byte(RoutineWriter& w, const std::string& effects_entry) {
   const Glcd_Pins p = Glcd_Pins_Of(w);
   if (w.ctx.lib.Glcd_Effects_Used) w.entry(effects_entry, "movfw GLCD_XPOS");
   w.entry("read@Byte", "movwf " + pp5h);
-  w.ins(Glcd_Near_Call(w, "read@it"));
+  w.near_call("read@it");
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Column, pp5h);
-  w.ins(Glcd_Near_Call(w, "read@it"));
+  w.near_call("read@it");
   Glcd_Command_Or(w, Glcd_Command_Code::Set_Column, pp5h);
   w.ins("bsf " + p.rs.at());
   w.ins("movfw " + pp5);
   w.ins("return");
 
-  w.entry("read@it", Glcd_Near_Call(w, "read@status"));
+  w.entry("read@it", w.call_text("read@status"));
   w.ins("bsf " + p.rs.at());
   w.ins("bsf " + p.rw.at());
   Glcd_Data_Input(w);
@@ -392,7 +357,7 @@ void Glcd_Setup(RoutineWriter& w) {
     w.entry("setup@lcd", "movwf " + pp5h);
   }
   w.ins("btfsc " + bpf + ",1");
-  w.ins(Glcd_Jump(w, "skp@gcsin"));
+  w.jump("skp@gcsin");
   // Every pin an output: the 16-bit core's direction register is its
   // port + 18, the 14-bit core's the port's address in bank 1.
   const bool direct = sixteen_bit(w);
@@ -420,7 +385,7 @@ void Glcd_Check_Page(RoutineWriter& w) {
   w.entry("check@page", "movwf " + gpr);
   w.ins("movlw 64");
   w.ins("subwf " + gpr + ",w");
-  Glcd_Branch_If_Carry(w, "skp@gchk");
+  w.jump_if_carry("skp@gchk");
   Glcd_Chip_Selects(w, true, false, Glcd_Pause::Between);
   w.ins("return");
   Glcd_Chip_Selects(w, false, true, Glcd_Pause::Between, "skp@gchk");
@@ -447,17 +412,42 @@ void Glcd_Read_Status(RoutineWriter& w, bool extra_wait) {
   Glcd_Data_Input(w);
   w.ins("clrf " + pp0);
   w.entry("r@slp1", "bsf " + p.en.at());
-  w.ins(w.ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : Glcd_Skip_Next(w));
+  w.ins(w.ctx.settings.Watchdog_Enabled != 0 ? "clrwdt" : skip_next(w));
   w.ins("bcf " + p.en.at());
-  if (extra_wait) w.ins(Glcd_Skip_Next(w));
+  if (extra_wait) w.ins(skip_next(w));
   w.ins("btfss " + p.dt + ",7");
-  w.ins(Glcd_Jump(w, Glcd_Relative(w, 3)));
+  w.jump(w.relative(3));
   w.ins("incfsz " + pp0 + ",f");
-  w.ins(Glcd_Jump(w, "r@slp1"));
+  w.jump("r@slp1");
   Glcd_Data_Output(w);
   w.ins("clrf " + p.dt);
   w.ins("bcf " + p.rw.at());
   w.ins("return");
+}
+
+void Glcd_Clear_Byte_And_Loop(RoutineWriter& w) {
+  const std::string bpf = w.reg("BPF"), pp6 = w.reg("PP6"), pp6h = w.reg("PP6H");
+  const Glcd_Pins p = Glcd_Pins_Of(w);
+  w.near_call("read@status");
+  w.ins("bsf " + p.rs.at());
+  w.near_call("tg@l");
+  w.ins("incf " + pp6h + ",f");
+  w.ins("btfss " + pp6h + ",6");
+  w.jump("glcd@l2");
+  w.ins("incf " + pp6 + ",f");
+  w.ins("btfss " + pp6 + ",3");
+  w.jump("gld@l1");
+  w.ins("bcf " + p.rs.at());
+  w.ins("bcf " + bpf + ",1");
+  w.near_call("setup@lcd");
+  w.ins("goto i@nt");
+}
+
+void Glcd_Print_Done(RoutineWriter& w) {
+  w.entry("lcd_done", "movfw " + w.reg("PP3H"));
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+  Glcd_Lcdwrite_Start(w);
 }
 
 }  // namespace kestra

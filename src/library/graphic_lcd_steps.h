@@ -1,7 +1,7 @@
 // Steps of the graphic LCD routines shared by the 14-bit and 16-bit
-// writers. The cores differ in jumps (goto and skips against bra, bc, bz),
-// in near calls (call against rcall), in the command constants' notation
-// and in how a pin's direction is written; each difference is here once.
+// writers. Jumps, calls and rotates take the core's forms from
+// RoutineText; the command constants' notation and how a pin's direction
+// is written differ by core here once.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +23,6 @@ struct Glcd_Pins {
 };
 
 Glcd_Pins Glcd_Pins_Of(const RoutineWriter& w);
-
-// "$ + n" words from the jumping instruction, in the core's address units.
-std::string Glcd_Relative(const RoutineWriter& w, int words);
-// An unconditional jump, a near call.
-std::string Glcd_Jump(const RoutineWriter& w, const std::string& target);
-std::string Glcd_Near_Call(const RoutineWriter& w, const std::string& target);
-// Two cycles that do nothing.
-std::string Glcd_Skip_Next(const RoutineWriter& w);
-// Jumps to `target` when Z or C is set.
-void Glcd_Branch_If_Zero(RoutineWriter& w, const std::string& target);
-void Glcd_Branch_If_Carry(RoutineWriter& w, const std::string& target);
 
 // The command constants in the core's notation.
 enum class Glcd_Command_Code : uint8_t { Display_On, Set_Column, Set_Page, Start_Line };
@@ -70,6 +59,13 @@ void Glcd_Eeprom_Glyph(RoutineWriter& w, const std::string& high, const std::str
 // The start of lcdwrite: PP2 drawn, the column one on, its half selected,
 // RS low.
 void Glcd_Lcdwrite_Start(RoutineWriter& w);
+
+// glcd@cls from the zero byte in W: written at the column, the next column
+// (64 a page) and page (8), then BPF bit 1 cleared for set-up again.
+void Glcd_Clear_Byte_And_Loop(RoutineWriter& w);
+// PRINT's exit (lcd_done: W = the character, carry set for an SROUT
+// channel) and the start of lcdwrite.
+void Glcd_Print_Done(RoutineWriter& w);
 
 // Whole routines; `read_byte` is the display read's label.
 void Glcd_Plot(RoutineWriter& w);

@@ -274,7 +274,7 @@ void Write_pot(Writer14& w) {
   w.ins("xorwf " + indf + ",f");
   w.ins("bcf " + fsr + ",7");
   w.ins("andwf " + indf + ",w");
-  Branch_Z(w, "$ + 7");
+  w.jump_if_zero("$ + 7");
   Pot_Count(w, "p@lp");
   w.ins("movfw " + pp0h);
   w.ins("goto i@nt");

@@ -173,7 +173,7 @@ void Write_pot_18(Writer18& w) {
   for (int i = 0; i < 2 && xtal == 40; ++i) w.ins("bra $ + 2");
   w.ins("xorwf " + indf0 + ",f");
   w.ins("andwf " + indf1 + ",w");
-  Branch_Z(w, "pt@ex");
+  w.jump_if_zero("pt@ex");
   Pot_Count(w, "pt@lp");
   w.entry("pt@ex", "movfw " + pp0h);
   w.ins("goto i@nt");

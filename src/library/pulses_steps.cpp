@@ -5,38 +5,6 @@
 
 namespace kestra {
 
-namespace {
-
-bool sixteen_bit(const RoutineWriter& w) { return w.core.branches(); }
-
-void skip_and_goto(RoutineWriter& w, const char* skip, const std::string& label) {
-  w.ins(skip);
-  w.ins("goto " + label);
-}
-
-}  // namespace
-
-void Branch_Nz(RoutineWriter& w, const std::string& label) {
-  if (sixteen_bit(w)) return w.ins("bnz " + label);
-  skip_and_goto(w, "skpz", label);
-}
-
-void Branch_Z(RoutineWriter& w, const std::string& label) {
-  if (sixteen_bit(w)) return w.ins("bz " + label);
-  skip_and_goto(w, "skpnz", label);
-}
-
-void Branch_Nc(RoutineWriter& w, const std::string& label) {
-  if (sixteen_bit(w)) return w.ins("bnc " + label);
-  skip_and_goto(w, "skpc", label);
-}
-
-void Jump(RoutineWriter& w, const std::string& label) {
-  w.ins((sixteen_bit(w) ? "bra " : "goto ") + label);
-}
-
-std::string Rotate_Right(const RoutineWriter& w) { return sixteen_bit(w) ? "rrcf" : "rrf"; }
-
 void Level_To_Wait(RoutineWriter& w) {
   const std::string pp1 = w.reg("PP1");
   w.ins("clrf " + pp1);
@@ -88,17 +56,17 @@ void Hpwm_Period(RoutineWriter& w) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1");
   // 256 at most (a quotient past 16 bits too), 1 at least.
   w.ins("movf " + w.reg("PP1H") + ",f");
-  Branch_Nz(w, "hpw@dv");
+  w.jump_if_not_zero("hpw@dv");
   w.ins("movfw " + pp1);
   w.ins("subwf " + w.reg("PP2") + ",w");
-  Branch_Nc(w, "hpw@dv");
+  w.jump_if_no_carry("hpw@dv");
   w.entry("hpw@mx", "clrf " + pp0);
   w.ins("movlw 1");
   w.ins("movwf " + pp0h);
-  Jump(w, "hpw@pr");
+  w.jump("hpw@pr");
   w.entry("hpw@dv", "call d@vd2");
   w.ins("movf " + pp0h + ",f");
-  Branch_Nz(w, "hpw@mx");
+  w.jump_if_not_zero("hpw@mx");
   w.entry("hpw@pr", "movfw " + pp0);
   w.ins("iorwf " + pp0h + ",w");
   w.ins("skpnz");
@@ -117,8 +85,8 @@ std::string Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon
 }
 
 void Hpwm_Shift(RoutineWriter& w) {
-  const std::string rotate = Rotate_Right(w) + " ";
-  w.entry("hpw@2s", std::string(sixteen_bit(w) ? "rcall" : "call") + " hpw@2l");
+  const std::string rotate = w.rotate_right() + " ";
+  w.entry("hpw@2s", w.call_text("hpw@2l"));
   w.entry("hpw@2l", "clrc");
   for (const char* r : {"PP2", "PP0H", "PP0"}) w.ins(rotate + w.reg(r) + ",f");
   w.ins("return");
@@ -128,12 +96,12 @@ void Button_Press(RoutineWriter& w, const std::string& indf, uint32_t first) {
   w.ins("andwf " + indf + ",w");
   w.ins("btfss " + w.reg("PP6") + ",0");
   w.ins("xorwf " + w.reg("GENH") + ",w");
-  Branch_Z(w, "bt@up");
+  w.jump_if_zero("bt@up");
   w.ins("movf " + w.reg("PP2") + ",f");
-  Branch_Nz(w, "bt@rp");
+  w.jump_if_not_zero("bt@rp");
   w.ins("movlw " + std::to_string(first));
   w.ins("addwf " + w.reg("PP5") + ",w");
-  Branch_Nc(w, "bt@dn");
+  w.jump_if_no_carry("bt@dn");
 }
 
 void Button_Delay(RoutineWriter& w, uint32_t delay) {
@@ -152,7 +120,7 @@ void Button_Delay(RoutineWriter& w, uint32_t delay) {
 void Button_End(RoutineWriter& w) {
   const std::string pp6h = w.reg("PP6H");
   w.entry("bt@up", "comf " + pp6h + ",f");
-  w.entry("bt@dn", Rotate_Right(w) + " " + pp6h + ",f");
+  w.entry("bt@dn", w.rotate_right() + " " + pp6h + ",f");
   w.ins("goto i@nt");
 }
 
@@ -177,7 +145,7 @@ void Pot_Count(RoutineWriter& w, const std::string& loop) {
   w.ins("addwf " + w.reg("PP0") + ",f");
   w.ins("skpnc");
   w.ins("incfsz " + pp0h + ",f");
-  Jump(w, loop);
+  w.jump(loop);
   w.ins("decf " + pp0h + ",f");
 }
 
@@ -192,7 +160,8 @@ void Pulse_Edges(RoutineWriter& w) {
 void Write_Edge_Wait(RoutineWriter& w, const std::string& indf, const std::string& mask) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1");
   const Pulse_Limit limit = Pulse_Limit_Of(w.ctx.settings.Pulsin_Maximum);
-  const bool wide = sixteen_bit(w);
+  // The 16-bit core counts with a branch and adds with the carry.
+  const bool wide = w.core.branches();
   const std::string out = wide ? "fl@ex" : "fl@stext";
   w.entry("fl@st", "movfw " + mask);
   w.ins("xorwf " + pp1 + ",f");
@@ -212,7 +181,7 @@ void Write_Edge_Wait(RoutineWriter& w, const std::string& indf, const std::strin
   w.ins("xorwf " + pp1 + ",w");
   w.ins("skpz");
   if (limit.limited)
-    Jump(w, out);
+    w.jump(out);
   else
     w.ins("return");
   w.ins("incf " + pp0 + ",f");

@@ -10,17 +10,6 @@
 
 namespace kestra {
 
-// To `label` when Z is clear: "bnz" on the 16-bit core, else skpz + goto.
-void Branch_Nz(RoutineWriter& w, const std::string& label);
-// To `label` when Z is set: "bz", else skpnz + goto.
-void Branch_Z(RoutineWriter& w, const std::string& label);
-// To `label` when the carry is clear: "bnc", else skpc + goto.
-void Branch_Nc(RoutineWriter& w, const std::string& label);
-// To `label`: "bra", else goto.
-void Jump(RoutineWriter& w, const std::string& label);
-// "rrcf" on the 16-bit core, else "rrf".
-std::string Rotate_Right(const RoutineWriter& w);
-
 // PP1 := 0 for a high level in PP0 bit 0, else the mask in W: fl@st flips
 // it to the level it waits on.
 void Level_To_Wait(RoutineWriter& w);

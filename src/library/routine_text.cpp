@@ -66,25 +66,26 @@ struct Flag_Jump {
   const char* bit_test;
   int bit;  // of STATUS: Z is 2, C is 0
 };
-void flag_jump(RoutineText& w, const Flag_Jump& f, const std::string& target) {
+void flag_jump(RoutineText& w, const Flag_Jump& f, const std::string& target,
+               RoutineText::Skip_Form form) {
   if (w.core.branches()) return w.ins(f.branch + (" " + target));
-  if (w.core.has(Op::Skpz)) w.ins(f.skip);
+  if (form == RoutineText::Skip_Form::Mnemonic && w.core.has(Op::Skpz)) w.ins(f.skip);
   else w.ins(f.bit_test + (" " + w.reg("STATUS")) + "," + std::to_string(f.bit));
   w.ins("goto " + target);
 }
 }  // namespace
 
-void RoutineText::jump_if_zero(const std::string& target) {
-  flag_jump(*this, {"bz", "skpnz", "btfsc", 2}, target);
+void RoutineText::jump_if_zero(const std::string& target, Skip_Form form) {
+  flag_jump(*this, {"bz", "skpnz", "btfsc", 2}, target, form);
 }
-void RoutineText::jump_if_not_zero(const std::string& target) {
-  flag_jump(*this, {"bnz", "skpz", "btfss", 2}, target);
+void RoutineText::jump_if_not_zero(const std::string& target, Skip_Form form) {
+  flag_jump(*this, {"bnz", "skpz", "btfss", 2}, target, form);
 }
-void RoutineText::jump_if_carry(const std::string& target) {
-  flag_jump(*this, {"bc", "skpnc", "btfsc", 0}, target);
+void RoutineText::jump_if_carry(const std::string& target, Skip_Form form) {
+  flag_jump(*this, {"bc", "skpnc", "btfsc", 0}, target, form);
 }
-void RoutineText::jump_if_no_carry(const std::string& target) {
-  flag_jump(*this, {"bnc", "skpc", "btfss", 0}, target);
+void RoutineText::jump_if_no_carry(const std::string& target, Skip_Form form) {
+  flag_jump(*this, {"bnc", "skpc", "btfss", 0}, target, form);
 }
 
 void RoutineText::load_w(const std::string& reg) {

@@ -59,11 +59,14 @@ class RoutineText {
   // byte-addressed core.
   std::string relative(int words) const;
   // Jumps on a STATUS flag: bz, bnz, bc, bnc where the core branches; the
-  // skip (skpnz, skpz, skpnc, skpc) and a goto elsewhere.
-  void jump_if_zero(const std::string& target);
-  void jump_if_not_zero(const std::string& target);
-  void jump_if_carry(const std::string& target);
-  void jump_if_no_carry(const std::string& target);
+  // skip (skpnz, skpz, skpnc, skpc) and a goto elsewhere. `Bit_Test`
+  // writes the skip as the STATUS bit test (btfsc STATUS,0) even where the
+  // core has the skip mnemonics.
+  enum class Skip_Form : uint8_t { Mnemonic, Bit_Test };
+  void jump_if_zero(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
+  void jump_if_not_zero(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
+  void jump_if_carry(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
+  void jump_if_no_carry(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
   // W from a register: "movf r,w", or "movfw r" where the core has it.
   void load_w(const std::string& reg);
   // Rotates through the carry: rrcf/rlcf on the 16-bit core, rrf/rlf

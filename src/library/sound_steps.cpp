@@ -1,28 +1,11 @@
 #include "library/sound_steps.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "state/context.h"
 #include "state/device.h"
 
 namespace kestra {
-
-namespace {
-
-// A jump `words` program words from here: "bra" counts bytes.
-std::string jump_relative(const RoutineWriter& w, int words) {
-  const bool bra = w.core.branches();
-  const int offset = bra ? 2 * words : words;
-  return std::string(bra ? "bra $ " : "goto $ ") + (offset < 0 ? "- " : "+ ") +
-         std::to_string(std::abs(offset));
-}
-
-void jump(RoutineWriter& w, const std::string& label) {
-  w.ins((w.core.branches() ? "bra " : "goto ") + label);
-}
-
-}  // namespace
 
 void Sound_Delay_Cycles(RoutineWriter& w, uint32_t cycles, const std::string& counter) {
   while (cycles >= 10) {
@@ -30,10 +13,10 @@ void Sound_Delay_Cycles(RoutineWriter& w, uint32_t cycles, const std::string& co
     w.ins("movlw " + std::to_string(n));
     w.ins("movwf " + counter);
     w.ins("decfsz " + counter + ",f");
-    w.ins(jump_relative(w, -1));
+    w.jump(w.relative(-1));
     cycles -= 3 * n + 1;
   }
-  for (; cycles >= 2; cycles -= 2) w.ins(jump_relative(w, 1));
+  for (; cycles >= 2; cycles -= 2) w.jump(w.relative(1));
   if (cycles) w.ins("nop");
 }
 
@@ -68,12 +51,12 @@ void Sound_Noise_Loop(RoutineWriter& w, const Noise_Labels& l, const std::string
   w.entry(l.loop1, fill);
   w.ins("movlw 240");
   w.ins("decfsz " + pp2h + ",f");
-  jump(w, l.pad);
+  w.jump(l.pad);
   w.ins("movwf " + pp2h);
   w.ins("decfsz " + pp1h + ",f");
-  jump(w, l.run);
+  w.jump(l.run);
   w.ins("goto i@nt");
-  w.entry(l.pad, jump_relative(w, 1));
+  w.entry(l.pad, w.jump_text(w.relative(1)));
   w.ins("nop");
   w.label(l.run);
   Sound_Delay_Cycles(w, Sound_Pass(w.ctx.dev.Xtal_Mhz, pass_cycles) - pass_cycles, w.reg("PP0"));
@@ -87,16 +70,16 @@ void Sound_Noise_Loop(RoutineWriter& w, const Noise_Labels& l, const std::string
   w.ins("skpnz");
   w.ins("movlw 0");
   w.ins("incfsz " + pp2 + ",f");
-  jump(w, l.next);
+  w.jump(l.next);
   w.ins("xorwf " + indf + ",f");
-  jump(w, l.loop);
-  w.entry(l.next, jump_relative(w, 1));
+  w.jump(l.loop);
+  w.entry(l.next, w.jump_text(w.relative(1)));
   w.ins("nop");
-  jump(w, l.loop1);
+  w.jump(l.loop1);
 }
 
 void Sound2_Steps(RoutineWriter& w, uint32_t samples) {
-  const std::string call = w.core.has(Op::Rcall) ? "rcall s2@stp" : "call s2@stp";
+  const std::string call = w.call_text("s2@stp");
   Sound_Move(w, "PP0", "PP7", "snd@2");
   Sound_Move(w, "PP0H", "PP7H");
   Sound_Move(w, "PP2", "PP4");
@@ -133,7 +116,7 @@ void Sound2_Loop_End(RoutineWriter& w, const Sound2_Unit& unit, uint32_t pass_cy
   // The unit's end: the reload and the count of units, a few cycles more
   // than a sample on the way back.
   w.ins("decfsz " + pp4 + ",f");
-  jump(w, "snd2@lp");
+  w.jump("snd2@lp");
   w.ins("movlw " + std::to_string(unit.samples));
   w.ins("movwf " + pp4);
   w.ins("movf " + pp0 + ",w");
@@ -143,15 +126,14 @@ void Sound2_Loop_End(RoutineWriter& w, const Sound2_Unit& unit, uint32_t pass_cy
   w.ins("movf " + pp0 + ",w");
   w.ins("iorwf " + pp0h + ",w");
   w.ins("skpz");
-  jump(w, "snd2@lp");
+  w.jump("snd2@lp");
   w.ins("goto i@nt");
 }
 
 void Sound_Step_Routine(RoutineWriter& w, const std::string& label, const Step_Factor& f) {
-  // The 16-bit core rotates through the carry with rlcf/rrcf and names it C.
-  const bool rlcf = w.core.has(Op::Rlcf);
-  const std::string status = w.reg("STATUS"), carry = rlcf ? ",C" : ",0",
-                    rl = rlcf ? "rlcf " : "rlf ", rr = rlcf ? "rrcf " : "rrf ";
+  // The 16-bit routines name the carry C.
+  const std::string status = w.reg("STATUS"), carry = w.core.has(Op::Rlcf) ? ",C" : ",0",
+                    rl = w.rotate_left() + " ", rr = w.rotate_right() + " ";
   w.entry(label, "movlw " + std::to_string(f.m & 255));
   w.ins("movwf " + w.reg("PP3"));
   w.ins("movlw " + std::to_string(f.m >> 8));

@@ -1,6 +1,6 @@
 // Steps of the SOUND and SOUND2 routines shared by the 14- and 16-bit
-// writers. A jump within a routine is "bra" where the core branches and
-// "goto" elsewhere; the rest of the per-core text is chosen here once.
+// writers. Jumps, calls and rotates take the core's forms from
+// RoutineText; the rest of the per-core text is chosen here once.
 #pragma once
 
 #include <cstdint>

@@ -65,15 +65,9 @@ void Write_x_insl(Writer14& w) {
 
   // One half-cycle: the data pin read 250 us after the crossing; the carry
   // set when it reads low (carrier present).
-  w.entry("x@ingb", "call x@zn");
-  w.ins("movlw 250");
-  w.ins("call dl@us");
+  X10_Half_Cycle_Wait(w);
   pin_as_input(w, "GEN", "GENH");
-  w.ins("movfw " + w.reg("INDF"));
-  w.ins("andwf " + w.reg("GENH") + ",w");
-  w.ins("xorwf " + w.reg("GENH") + ",w");
-  w.ins("addlw 255");
-  w.ins("return");
+  X10_Carrier_Read(w, w.reg("INDF"));
 
   X10_Read_Nibble(w);
 }

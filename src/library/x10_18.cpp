@@ -50,19 +50,12 @@ void Write_x_insl_18(Writer18& w) {
 
   // One half-cycle: the data pin read 250 us after the crossing; the carry
   // set when it reads low (carrier present).
-  const std::string genh = w.reg("GENH");
-  w.entry("x@ingb", "rcall x@zn");
-  w.ins("movlw 250");
-  w.ins("call dl@us");
+  X10_Half_Cycle_Wait(w);
   point_at_data(w);
-  w.ins("movf " + genh + ",w");
+  w.ins("movf " + w.reg("GENH") + ",w");
   w.ins("call i@bi");
   w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
-  w.ins("movf " + w.reg("INDF0") + ",w");
-  w.ins("andwf " + genh + ",w");
-  w.ins("xorwf " + genh + ",w");
-  w.ins("addlw 255");
-  w.ins("return");
+  X10_Carrier_Read(w, w.reg("INDF0"));
 
   X10_Read_Nibble(w);
 }

@@ -1,7 +1,6 @@
-// Steps of the X-10 routines shared by the 14-bit and 16-bit writers. The
-// cores differ in the forms written: near calls and jumps (call/goto or
-// rcall/bra), relative offsets (in words or in bytes), W loads and the
-// rotate through carry.
+// Steps of the X-10 routines shared by the 14-bit and 16-bit writers. What
+// the cores write differently (near calls and jumps, relative offsets, W
+// loads, the rotate through carry) comes from RoutineText's forms.
 #pragma once
 
 #include <string>
@@ -18,6 +17,12 @@ void X10_In_Entry(RoutineWriter& w);
 // into PP1H and the key code into PP1 and W. `label` names its first
 // instruction when not empty.
 void X10_Receive_Frame(RoutineWriter& w, const std::string& label);
+
+// x@ingb, one half-cycle: the wait from the crossing to 250 us past it;
+// then, with the data pin made an input and `indf` at its port, the carry
+// set when it reads low (carrier present).
+void X10_Half_Cycle_Wait(RoutineWriter& w);
+void X10_Carrier_Read(RoutineWriter& w, const std::string& indf);
 
 // x@nr: four bits, each followed by its complement half-cycle, into W's
 // low nibble, the first received in bit 0.
