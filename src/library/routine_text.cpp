@@ -1,6 +1,7 @@
 #include "library/routine_text.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace kestra {
 
@@ -25,7 +26,14 @@ uint32_t RoutineText::instruction_words(std::string_view text) const {
   return core.words(*op);
 }
 
-void RoutineText::ins(const std::string& text) { counted("\t" + text, instruction_words(text)); }
+void RoutineText::ins(const std::string& text) {
+  if (!next_label_.empty()) {
+    const std::string label = std::move(next_label_);
+    next_label_.clear();
+    return entry(label, text, next_separator_);
+  }
+  counted("\t" + text, instruction_words(text));
+}
 
 void RoutineText::entry(const std::string& label, const std::string& text, char separator) {
   labels_.push_back({label, file.Library_Word_Count});
@@ -95,5 +103,24 @@ void RoutineText::load_w(const std::string& reg) {
 
 std::string RoutineText::rotate_right() const { return core.has(Op::Rrcf) ? "rrcf" : "rrf"; }
 std::string RoutineText::rotate_left() const { return core.has(Op::Rlcf) ? "rlcf" : "rlf"; }
+
+void RoutineText::label_next(const std::string& name, char separator) {
+  next_label_ = name;
+  next_separator_ = separator;
+}
+
+void RoutineText::copy(const std::string& from, const std::string& to) {
+  if (core.has(Op::Movff)) return ins("movff " + from + "," + to);
+  ins("movfw " + from);
+  ins("movwf " + to);
+}
+
+void RoutineText::set_carry() { ins(core.has(Op::Setc) ? "setc" : "bsf " + reg("STATUS") + ",0"); }
+
+void RoutineText::skip_if_carry() {
+  ins(core.has(Op::Skpc) ? "skpc" : "btfss " + reg("STATUS") + ",0");
+}
+
+void RoutineText::ret() { ins(core.results_in_w ? "return" : "retlw 0"); }
 
 }  // namespace kestra

@@ -73,6 +73,20 @@ class RoutineText {
   // elsewhere.
   std::string rotate_right() const;
   std::string rotate_left() const;
+  // The next instruction written stands on this label's line, after the
+  // separator, as entry() writes it.
+  void label_next(const std::string& name, char separator = ' ');
+  // A register copied to another: movff where the core has it, through W
+  // (movfw, movwf) elsewhere.
+  void copy(const std::string& from, const std::string& to);
+  // Carry set: setc, or bsf STATUS,0 where the core has no such mnemonic.
+  void set_carry();
+  // Skip the next word when the carry is set: skpc, or btfss STATUS,0
+  // where the core has no skip mnemonics.
+  void skip_if_carry();
+  // A plain return: "retlw 0" on a core whose library leaves no result in
+  // W (its only return loads W).
+  void ret();
 
   // Program words written since "org 0": the address of the next word.
   uint32_t words() const { return file.Library_Word_Count; }
@@ -87,6 +101,8 @@ class RoutineText {
  private:
   std::map<std::string, uint32_t, std::less<>> registers_;
   std::vector<Label> labels_;
+  std::string next_label_;
+  char next_separator_ = ' ';
 };
 
 }  // namespace kestra
