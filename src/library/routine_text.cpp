@@ -95,4 +95,30 @@ void RoutineText::load_w(const std::string& reg) {
 std::string RoutineText::rotate_right() const { return core.has(Op::Rrcf) ? "rrcf" : "rrf"; }
 std::string RoutineText::rotate_left() const { return core.has(Op::Rlcf) ? "rlcf" : "rlf"; }
 
+namespace {
+// skpz / skpnz, or the bit test of Z where the core has no skip mnemonics.
+void skip_on_zero(RoutineText& w, bool zero) {
+  if (w.core.has(Op::Skpz)) w.ins(zero ? "skpz" : "skpnz");
+  else w.ins((zero ? "btfss " : "btfsc ") + w.reg("STATUS") + ",2");
+}
+}  // namespace
+
+void RoutineText::copy(const std::string& from, const std::string& to) {
+  if (core.has(Op::Movff)) return ins("movff " + from + "," + to);
+  load_w(from);
+  ins("movwf " + to);
+}
+
+void RoutineText::skip_if_clear(const std::string& reg) {
+  if (core.has(Op::Tstfsz)) return ins("tstfsz " + reg);
+  ins("movf " + reg + ",f");
+  skip_on_zero(*this, true);
+}
+
+void RoutineText::decrement_skip_if_not_zero(const std::string& reg) {
+  if (core.has(Op::Dcfsnz)) return ins("dcfsnz " + reg + ",f");
+  ins("decf " + reg + ",f");
+  skip_on_zero(*this, false);
+}
+
 }  // namespace kestra

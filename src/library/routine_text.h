@@ -70,6 +70,15 @@ class RoutineText {
   // elsewhere.
   std::string rotate_right() const;
   std::string rotate_left() const;
+  // A register copied to another: movff where the core has it, else
+  // through W.
+  void copy(const std::string& from, const std::string& to);
+  // Skips the next instruction when the register is zero: tstfsz, else
+  // the register tested in place and the skip on Z.
+  void skip_if_clear(const std::string& reg);
+  // One off the register, the next instruction skipped unless it reached
+  // zero: dcfsnz, else decf and the skip on a clear Z.
+  void decrement_skip_if_not_zero(const std::string& reg);
 
   // Program words written since "org 0": the address of the next word.
   uint32_t words() const { return file.Library_Word_Count; }
