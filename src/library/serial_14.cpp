@@ -260,14 +260,7 @@ void Write_sro_x(Writer14& w) {
   w.ins("call sro@b");
   if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt"), w.ins("nop");
   else w.ins("goto $ + 1");
-  w.ins("setc");
-  w.ins("call sro@b");
-  w.ins("movfw " + w.reg("GEN3H"));
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("movfw " + w.reg("GEN3"));
-  w.ins("call dly@w");
-  if (w.need.Need_sro_t) w.ins("setc");
-  w.ins("goto i@nt");
+  Serial_Stop_And_Pace(w);
 
   // One bit from the carry; both paths take 19 cycles to srin@d. The port
   // latch is written once per bit: a bit that keeps the line's level

@@ -121,6 +121,17 @@ void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay) {
 
 void Serial_Serout_Entry(RoutineWriter& w) { w.entry("serout", "movwf " + w.reg("PP3")); }
 
+void Serial_Stop_And_Pace(RoutineWriter& w) {
+  w.ins("setc");  // the stop bit
+  w.near_call("sro@b");
+  w.ins("movfw " + w.reg("GEN3H"));
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("movfw " + w.reg("GEN3"));
+  w.ins("call dly@w");
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+}
+
 void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_into_w) {
   const std::string gpr = w.reg("GPR"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
   const bool start_wait = w.need.Need_srin_s != 0;

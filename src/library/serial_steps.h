@@ -36,6 +36,10 @@ void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay);
 // serout: the byte into PP3 for sro@x, which follows.
 void Serial_Serout_Entry(RoutineWriter& w);
 
+// The end of sro@x: the stop bit through sro@b, then the pace of GEN3H:GEN3
+// milliseconds, and back through i@nt.
+void Serial_Stop_And_Pace(RoutineWriter& w);
+
 // srin@d: one bit time from the mode word, (PP5H:PP5 AND 8191) +
 // `adjust` microseconds, through dlus@w. With SERIN's start wait, srin@sd
 // before it marks a quarter of that time: PP0H:W shifted right twice, the

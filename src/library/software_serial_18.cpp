@@ -215,14 +215,7 @@ void Write_sro_x_18(Writer18& w) {
   w.ins("rrcf " + gpr + ",w");
   w.ins("rcall sro@b");
   w.ins("call i@nt3");
-  w.ins("setc");  // the stop bit
-  w.ins("rcall sro@b");
-  w.ins("movfw " + w.reg("GEN3H"));
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("movfw " + w.reg("GEN3"));
-  w.ins("call dly@w");
-  if (w.need.Need_sro_t) w.ins("setc");
-  w.ins("goto i@nt");
+  Serial_Stop_And_Pace(w);
   // Open output: a 1 releases the pin, a 0 drives it.
   w.entry("sro@b", "btfss " + pp5h + ",7");
   w.ins("bra sro@nm");
