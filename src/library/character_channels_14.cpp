@@ -7,42 +7,12 @@
 
 #include "state/context.h"
 #include "state/library_inputs.h"
+#include "library/serial_steps.h"
 #include "library/writer_14.h"
 
 namespace kestra {
 
 namespace {
-
-struct SendChannel {
-  int bit;
-  uint8_t LibraryRequestFlags::*flag;
-  const char* target;
-};
-
-constexpr SendChannel kSendChannels[] = {
-    {7, &LibraryRequestFlags::Need_PRINT, "print"},
-    {6, &LibraryRequestFlags::Need_RSOUT, "rsout@"},
-    {5, &LibraryRequestFlags::Need_serout, "serout"},
-    {4, &LibraryRequestFlags::Need_sro_f, "sro@f"},
-    {3, &LibraryRequestFlags::Need_sro_t, "sro@t"},
-    {2, &LibraryRequestFlags::Need_HRSOUT, "hrsout"},
-};
-
-struct ReceiveChannel {
-  int code;
-  uint8_t LibraryRequestFlags::*flag;
-  const char* target;
-};
-
-// Codes 0 and 1 have tests of their own.
-constexpr ReceiveChannel kReceiveChannels[] = {
-    {2, &LibraryRequestFlags::Need_srin_ft, "Srin@ft"},
-    {3, &LibraryRequestFlags::Need_srin_t, "Srin@t"},
-    {4, &LibraryRequestFlags::Need_srin_f, "Srin@f"},
-    {5, &LibraryRequestFlags::Need_serin, "serin"},
-    {6, &LibraryRequestFlags::Need_RSINTO, "rsin2"},
-    {7, &LibraryRequestFlags::Need_RSIN, "rsin"},
-};
 
 // The memory channel: W to or from INDF, FSR advanced. The number
 // routines leave through i@nt, which clears IRP between two characters: a
@@ -63,19 +33,12 @@ void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool s
 
 }  // namespace
 
-bool Input_Carry_14(const Writer14& w) {
-  const auto& n = w.need;
-  return n.Need_srin_t || n.Need_srin_ft || n.Need_hrsin2 || n.Need_RSINTO;
-}
+bool Input_Carry_14(const Writer14& w) { return Serial_Input_Carry(w); }
 
 void Write_ch_snd(Writer14& w) {
   const std::string bpfh = w.address_of("BPFH");
   w.label("ch@snd");
-  for (const auto& c : kSendChannels) {
-    if (!(w.need.*c.flag)) continue;
-    w.ins("btfsc " + bpfh + "," + std::to_string(c.bit));
-    w.ins(std::string("goto ") + c.target);
-  }
+  Serial_Send_Channels(w, bpfh);
   if (w.ctx.lib.Chr_To_Array_Used)
     memory_channel(w, w.need.Need_sro_t != 0, "btfss " + bpfh + ",1", true,
                    w.ctx.lib.Chr_To_Upper_Array ? bpfh : "");
@@ -86,23 +49,7 @@ void Write_ch_snd(Writer14& w) {
 void Write_ch_rcv(Writer14& w) {
   const std::string rpfh = w.address_of("RPFH");
   w.label("ch@rcv");
-  if (w.need.Need_hrsin2) {
-    w.ins("movf " + rpfh + ",f");
-    w.ins("skpnz");
-    w.ins("goto hrsin2");
-  }
-  if (w.need.Need_HRSIN) {
-    w.ins("decf " + rpfh + ",w");
-    w.ins("skpnz");
-    w.ins("goto hrsin");
-  }
-  for (const auto& c : kReceiveChannels) {
-    if (!(w.need.*c.flag)) continue;
-    w.ins("movfw " + rpfh);
-    w.ins("xorlw " + std::to_string(c.code));
-    w.ins("skpnz");
-    w.ins(std::string("goto ") + c.target);
-  }
+  Serial_Receive_Channels(w, rpfh, true);
   const auto& n = w.need;
   if (n.Need_valdec_32 || n.Need_valhex_32 || n.Need_valbin_32)
     memory_channel(w, Input_Carry_14(w), "btfss " + rpfh + ",7", false);

@@ -4,6 +4,7 @@
 // nibble still to come); bit 1 an initialised display.
 #include <string>
 
+#include "library/lcd_steps.h"
 #include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -11,19 +12,6 @@
 #include "state/settings.h"
 
 namespace kestra {
-
-namespace {
-
-std::string dec(uint32_t v) { return std::to_string(v); }
-
-void delay_us(Writer12& w, uint32_t us, const char* how) {
-  w.ins("movlw " + dec(us >> 8));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec(us & 255));
-  w.ins(std::string(how) + " dlus@w");
-}
-
-}  // namespace
 
 void Write_print_12(Writer12& w) {
   w.Clear_Bpf_At_Start = true;
@@ -35,14 +23,7 @@ void Write_print_12(Writer12& w) {
                     gpr = w.reg("GPR");
   const std::string rs = Writer12::pin(s.Lcd_Rs_Port, s.Lcd_Rs_Bit),
                     en = Writer12::pin(s.Lcd_En_Port, s.Lcd_En_Bit), dt = s.Lcd_Dt_Port;
-  w.text("LCD_DTPORT = " + s.Lcd_Dt_Port);
-  w.text("LCD_DTPIN = " + dec(s.Lcd_Dt_Bit));
-  w.text("LCD_RSPORT = " + s.Lcd_Rs_Port);
-  w.text("LCD_RSPIN = " + dec(s.Lcd_Rs_Bit));
-  w.text("LCD_ENPORT = " + s.Lcd_En_Port);
-  w.text("LCD_ENPIN = " + dec(s.Lcd_En_Bit));
-  w.text("LCD_INTERFACE = " + dec(s.Lcd_Interface));
-  w.text("LCD_LINES = " + dec(s.Lcd_Lines));
+  Lcd_Settings_Text(w, s.Lcd_Interface, false);
 
   if (with_dec) {
     w.entry("print", "bcf " + gpr + ",5");
@@ -67,32 +48,7 @@ void Write_print_12(Writer12& w) {
   w.ins("goto lcd@1");
 
   // The initialisation, as commands.
-  delay_us(w, 15000, "call");
-  w.ins("movlw 51");
-  w.ins("movwf " + pp3);
-  w.ins("call lcd@l");
-  delay_us(w, 5000, "call");
-  w.ins("call lcd@l");
-  w.ins("movlw 100");
-  w.ins("call dl@us");
-  w.ins("call lcd@l");
-  w.ins("movlw 100");
-  w.ins("call dl@us");
-  if (!eight) {
-    w.ins("movlw 34");
-    w.ins("movwf " + pp3);
-    w.ins("call lcd@l");
-  }
-  const uint32_t function_set = (eight ? 48u : 32u) + (s.Lcd_Lines == 1 ? 0u : 8u);
-  w.ins("movlw " + dec(function_set));
-  w.ins("call lcd@cm");
-  w.ins("movlw 12");
-  w.ins("call lcd@cm");
-  w.ins("movlw 6");
-  w.ins("call lcd@cm");
-  w.ins("bsf " + bpf + ",1");
-  w.ins("movfw " + pp3h);
-  w.ins("goto lcd@1");
+  Lcd_Power_On(w, {"lcd@l", "lcd@cm", "lcd@1", 15000, false});
 
   w.entry("lcd@cm", "bsf " + bpf + ",0");
   w.entry("lcd@1", "movwf " + pp3);
@@ -108,26 +64,13 @@ void Write_print_12(Writer12& w) {
 
   // The write strobe.
   if (eight) {
-    w.entry("lcd@l", "bsf " + en);
-    w.ins("movfw " + pp3);
-    w.ins("movwf " + dt);
-    if (w.ctx.dev.Xtal_Mhz > 16) w.ins("nop");
-    w.ins("bcf " + bpf + ",0");
-    w.ins("bcf " + en);
+    Lcd_Byte_Strobe(w, "lcd@l", en, dt, [&] {
+      if (w.ctx.dev.Xtal_Mhz > 16) w.ins("nop");
+    });
   } else {
     if (low_nibble) w.ins("swapf " + pp3 + ",f");
     w.ins("btfss " + bpf + ",0");
-    w.entry("lcd@l", "bcf " + bpf + ",0");
-    w.ins("bsf " + en);
-    w.ins(low_nibble ? "movlw 240" : "movlw 15");
-    w.ins("andwf " + dt + ",f");
-    w.ins("movfw " + pp3);
-    w.ins(low_nibble ? "andlw 15" : "andlw 240");
-    w.ins("iorwf " + dt + ",f");
-    w.ins("bcf " + en);
-    w.ins("swapf " + pp3 + ",f");
-    w.ins("btfsc " + bpf + ",0");
-    w.ins("goto lcd@l");
+    Lcd_Nibble_Strobe(w, "lcd@l", en, dt, low_nibble, [] {});
   }
 
   // The delay after the write: 2000 us after a command, 50 after data.
@@ -142,7 +85,7 @@ void Write_print_12(Writer12& w) {
   } else {
     w.ins("goto dl@us");
   }
-  delay_us(w, 2000, "goto");
+  Lcd_Wait_Us(w, 2000, "goto");
 }
 
 }  // namespace kestra

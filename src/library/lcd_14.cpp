@@ -7,6 +7,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "library/lcd_steps.h"
 #include "library/writer_14.h"
 
 namespace kestra {
@@ -16,18 +17,6 @@ namespace {
 std::string dec(uint32_t v) { return std::to_string(v); }
 
 std::string pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
-
-// A wait of hi * 256 + lo microseconds.
-void wait_us(Writer14& w, uint32_t hi, uint32_t lo) {
-  if (hi) {
-    w.ins("movlw " + dec(hi));
-    w.ins("movwf " + w.reg("PP0H"));
-  } else {
-    w.ins("clrf " + w.reg("PP0H"));
-  }
-  w.ins("movlw " + dec(lo));
-  w.ins("call dlus@w");
-}
 
 // BPFH := 128 in two instructions.
 void select_lcd(Writer14& w, const std::string& label) {
@@ -44,10 +33,7 @@ void Write_lcd_cls(Writer14& w) {
   w.ins("call ch@snd");
   w.ins("movlw 1");
   w.ins("call ch@snd");
-  w.ins("movlw 117");
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw 48");
-  w.ins("goto dlus@w");
+  Lcd_Wait_Us(w, 30000, "goto");
 }
 
 // GEN = line, W = column; column 0 counts as column 1.
@@ -111,15 +97,7 @@ void Write_print(Writer14& w) {
   const std::string dt = s.Lcd_Dt_Port;
   w.Bpf_Used = true;
 
-  w.text("LCD_DTPORT = " + dt);
-  w.text("LCD_DTPIN = " + dec(s.Lcd_Dt_Bit));
-  w.text("LCD_RSPORT = " + s.Lcd_Rs_Port);
-  w.text("LCD_RSPIN = " + dec(s.Lcd_Rs_Bit));
-  w.text("LCD_ENPORT = " + s.Lcd_En_Port);
-  w.text("LCD_ENPIN = " + dec(s.Lcd_En_Bit));
-  w.text("LCD_INTERFACE = " + dec(four ? 4 : 8));
-  w.text("LCD_LINES = " + dec(s.Lcd_Lines));
-  w.text("LCD_TYPE = 0");
+  Lcd_Settings_Text(w, four ? 4 : 8, true);
 
   // The pins are made outputs on every call.
   w.entry("print", "movwf " + pp3h);
@@ -141,45 +119,14 @@ void Write_print(Writer14& w) {
 
   // Power-on reset sequence: three 0x33 steps, then 4-bit mode when asked;
   // each step is one nibble (one byte at 8 bits) sent at pr@lp.
-  wait_us(w, 62, 128);
-  w.ins("movlw 51");
-  w.ins("movwf " + pp3);
-  w.ins("call pr@lp");
-  wait_us(w, 19, 136);
-  w.ins("call pr@lp");
-  wait_us(w, 0, 100);
-  w.ins("call pr@lp");
-  wait_us(w, 0, 100);
-  if (four) {
-    w.ins("movlw 34");
-    w.ins("movwf " + pp3);
-    w.ins("call pr@lp");
-  }
-  const uint32_t function_set = (four ? 32 : 48) + (s.Lcd_Lines == 1 ? 0 : 8);
-  for (uint32_t command : {function_set, 12u, 6u}) {
-    w.ins("movlw " + dec(command));
-    w.ins("call prt@c");
-  }
-  w.ins("bsf " + bpf + ",1");
-  w.ins("movfw " + pp3h);
-  w.ins("goto prt@1");
+  Lcd_Power_On(w, {"pr@lp", "prt@c", "prt@1", 16000, true});
 
   w.entry("prt@c", "bsf " + bpf + ",0");
   w.entry("prt@1", "movwf " + pp3);
   w.ins("btfss " + bpf + ",0");
   w.ins("goto $ + 12");
   // A command: clear and home (3 or less) need a longer wait.
-  w.ins("bcf " + rs);
-  w.ins("sublw 3");
-  w.ins("skpc");
-  w.ins("goto prt@s");
-  w.ins("call prt@s");
-  w.ins("movlw 5");
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw 220");
-  w.ins("call dlus@w");
-  w.ins("setc");
-  w.ins("return");
+  Lcd_Command(w, rs, "prt@s", 1500);
   // Data; a 254 leaves BPF bit 0 set, so the next byte is a command.
   w.ins("bsf " + bpf + ",0");
   w.ins("xorlw 254");
@@ -192,27 +139,14 @@ void Write_print(Writer14& w) {
     // BPF bit 0 set the loop runs twice, entered at pr@lp once.
     if (low_nibble) w.entry("prt@s", "swapf " + pp3 + ",f"), w.ins("btfss " + bpf + ",0");
     else w.entry("prt@s", "btfss " + bpf + ",0");
-    w.entry("pr@lp", "bcf " + bpf + ",0");
-    w.ins("bsf " + en);
-    w.ins(low_nibble ? "movlw 240" : "movlw 15");
-    w.ins("andwf " + dt + ",f");
-    w.ins("movfw " + pp3);
-    w.ins(low_nibble ? "andlw 15" : "andlw 240");
-    w.ins("iorwf " + dt + ",f");
-    w.ins("bcf " + en);
-    w.ins("swapf " + pp3 + ",f");
-    w.ins("btfsc " + bpf + ",0");
-    w.ins("goto pr@lp");
+    Lcd_Nibble_Strobe(w, "pr@lp", en, dt, low_nibble, [] {});
   } else {
     w.label("prt@s");
-    w.entry("pr@lp", "bsf " + en);
-    w.ins("movfw " + pp3);
-    w.ins("movwf " + dt);
-    if (w.ctx.dev.Xtal_Mhz > 12) w.ins(Fill_14(w));
-    w.ins("bcf " + bpf + ",0");
-    w.ins("bcf " + en);
+    Lcd_Byte_Strobe(w, "pr@lp", en, dt, [&] {
+      if (w.ctx.dev.Xtal_Mhz > 12) w.ins(Fill_14(w));
+    });
   }
-  wait_us(w, 0, 50);
+  Lcd_Wait_Us(w, 50);
   w.entry("pr@ex", "movfw " + pp3h);
   if (w.need.Need_sro_t) w.ins("setc");
   w.ins("goto i@nt");

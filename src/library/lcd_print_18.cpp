@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "library/lcd_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -35,14 +36,6 @@ std::string direction(const std::string& port, uint32_t bit) {
   return direction_register(port) + "," + dec(bit);
 }
 
-// Wait PP0H:W microseconds.
-void wait_us(Writer18& w, uint32_t us) {
-  w.ins("movlw " + dec(us >> 8));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec(us & 255));
-  w.ins("call dlus@w");
-}
-
 // The enable pulse stretched only as far as the crystal needs.
 void strobe_width(Writer18& w, bool four_bit) {
   const uint32_t x = w.ctx.dev.Xtal_Mhz;
@@ -62,17 +55,9 @@ void Write_print_18(Writer18& w) {
             s.Lcd_En_Bit,                 s.Lcd_Interface != 8,
             s.Lcd_Dt_Bit == 0};
   const std::string bpf = w.reg("BPF"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H");
-  w.text("LCD_DTPORT = " + s.Lcd_Dt_Port);
-  w.text("LCD_DTPIN = " + dec(s.Lcd_Dt_Bit));
-  w.text("LCD_RSPORT = " + s.Lcd_Rs_Port);
-  w.text("LCD_RSPIN = " + dec(s.Lcd_Rs_Bit));
-  w.text("LCD_ENPORT = " + s.Lcd_En_Port);
-  w.text("LCD_ENPIN = " + dec(s.Lcd_En_Bit));
-  w.text("LCD_INTERFACE = " + dec(s.Lcd_Interface));
-  w.text("LCD_LINES = " + dec(s.Lcd_Lines));
-  w.text("LCD_TYPE = 0");
-  // The mask that keeps the port's other four bits, and the data's.
-  const uint32_t keep = p.low_nibble ? 240 : 15, data = p.low_nibble ? 15 : 240;
+  Lcd_Settings_Text(w, s.Lcd_Interface, true);
+  // The mask that keeps the port's other four bits.
+  const uint32_t keep = p.low_nibble ? 240 : 15;
 
   w.entry("print", "movwf " + pp3h);
   w.ins("bcf " + p.en_pin());
@@ -92,43 +77,14 @@ void Write_print_18(Writer18& w) {
   // Initialisation: 15 ms, three strobes of 0x33 (5 ms, 100 us and 100 us
   // apart), on a 4-bit bus the nibble 2, then function set, display on and
   // entry mode.
-  wait_us(w, 15000);
-  w.ins("movlw 51");
-  w.ins("movwf " + pp3);
-  w.ins("rcall pr@lp");
-  wait_us(w, 5000);
-  w.ins("rcall pr@lp");
-  w.ins("movlw 100");
-  w.ins("call dl@us");
-  w.ins("rcall pr@lp");
-  w.ins("movlw 100");
-  w.ins("call dl@us");
-  if (p.four_bit) {
-    w.ins("movlw 34");
-    w.ins("movwf " + pp3);
-    w.ins("rcall pr@lp");
-  }
-  const uint32_t function = (p.four_bit ? 32 : 48) + (s.Lcd_Lines == 1 ? 0 : 8);
-  for (uint32_t command : {function, 12u, 6u}) {
-    w.ins("movlw " + dec(command));
-    w.ins("rcall pr@cm");
-  }
-  w.ins("bsf " + bpf + ",1");
-  w.ins("movfw " + pp3h);
-  w.ins("bra prt@1");
+  Lcd_Power_On(w, {"pr@lp", "pr@cm", "prt@1", 15000, false});
 
   w.entry("pr@cm", "bsf " + bpf + ",0");
   w.entry("prt@1", "movwf " + pp3);
   w.ins("btfss " + bpf + ",0");
   w.ins("bra pr@cc");
   // A command: 0 to 3 (clear, home) take 2 ms more.
-  w.ins("bcf " + p.rs_pin());
-  w.ins("sublw 3");
-  w.ins("bnc pr@sd");
-  w.ins("rcall pr@sd");
-  wait_us(w, 2000);
-  w.ins("setc");
-  w.ins("return");
+  Lcd_Command(w, p.rs_pin(), "pr@sd", 2000);
   w.entry("pr@cc", "bsf " + bpf + ",0");
   w.ins("sublw 254");
   w.ins("skpnz");
@@ -141,27 +97,11 @@ void Write_print_18(Writer18& w) {
     if (p.low_nibble) w.entry("pr@sd", "swapf " + pp3 + ",f");
     else w.label("pr@sd");
     w.ins("btfss " + bpf + ",0");
-    w.entry("pr@lp", "bcf " + bpf + ",0");
-    w.ins("bsf " + p.en_pin());
-    w.ins("movlw " + dec(keep));
-    w.ins("andwf " + p.dt + ",f");
-    w.ins("movfw " + pp3);
-    w.ins("andlw " + dec(data));
-    w.ins("iorwf " + p.dt + ",f");
-    strobe_width(w, true);
-    w.ins("bcf " + p.en_pin());
-    w.ins("swapf " + pp3 + ",f");
-    strobe_width(w, true);
-    w.ins("btfsc " + bpf + ",0");
-    w.ins("bra pr@lp");
+    Lcd_Nibble_Strobe(w, "pr@lp", p.en_pin(), p.dt, p.low_nibble,
+                      [&] { strobe_width(w, true); });
   } else {
     w.label("pr@sd");
-    w.entry("pr@lp", "bsf " + p.en_pin());
-    w.ins("movfw " + pp3);
-    w.ins("movwf " + p.dt);
-    strobe_width(w, false);
-    w.ins("bcf " + bpf + ",0");
-    w.ins("bcf " + p.en_pin());
+    Lcd_Byte_Strobe(w, "pr@lp", p.en_pin(), p.dt, [&] { strobe_width(w, false); });
   }
   w.ins("movlw 50");
   w.ins("call dl@us");

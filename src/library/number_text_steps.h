@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/routine_selection.h"
 #include "library/routine_text.h"
 #include "state/operand.h"
 
@@ -59,5 +60,35 @@ inline std::vector<std::string> Reader_Value_Bytes(const RoutineText& w, const s
   for (int i = 0; i < bytes; ++i) out.push_back(Register_Byte(w, base, i));
   return out;
 }
+
+// ---- the senders (number_text_steps.cpp) ----------------------------------
+// With a SEROUT time-out in the program every call that may send leaves
+// at once on a clear carry.
+bool Number_Carry_Tests(const RoutineWriter& w);
+// A near call of a routine that may send, and the leave on a clear carry.
+void Number_Send_Call(RoutineWriter& w, const std::string& routine);
+// "b" entry (no count) and "c" entry (count in GEN4H) of out@<base> or,
+// `signed_value`, out@s<base>: W into PP2, a signed one sign-extended into
+// PP2H.
+void Number_Byte_Entries(RoutineWriter& w, Number_Base base, bool signed_value);
+// out@s<base>, the signed 16-bit entry; the jump to out@<base> stands only
+// when the unsigned byte entries lie between it and its routine.
+void Number_Signed_Word(RoutineWriter& w, Number_Base base);
+void Number_Signed_Dword(RoutineWriter& w, const std::string& label);
+// BIN of `bytes` bytes from `base`, a digit a bit, highest first.
+void Number_Bin_Loop(RoutineWriter& w, const std::string& label, const std::string& loop,
+                     const std::string& base, int bytes, uint32_t positions);
+// High nibble then low nibble of each byte, most significant first; the
+// last nibble is left in W for h@dig.
+void Number_Hex_Digits(RoutineWriter& w, const std::string& base, int bytes);
+// h@dig: digits 10 to 15 become 17 to 22, the letters once send@it adds
+// '0'; the jump to send@it stands unless send@it follows.
+void Number_Hex_Digit(RoutineWriter& w, bool jump_to_send);
+// out@dec after its start: each power of ten divides the remainder left
+// by the one before; d@dig runs on into send@it, which follows.
+void Number_Dec_Digits(RoutineWriter& w);
+// send@it: a position before the last GEN4H ones, or a suppressed leading
+// zero, returns without sending (carry set).
+void Number_Send_It(RoutineWriter& w);
 
 }  // namespace kestra

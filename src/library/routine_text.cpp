@@ -123,4 +123,24 @@ void RoutineText::skip_if_carry() {
 
 void RoutineText::ret() { ins(core.results_in_w ? "return" : "retlw 0"); }
 
+namespace {
+// skpz / skpnz, or the bit test of Z where the core has no skip mnemonics.
+void skip_on_zero(RoutineText& w, bool zero) {
+  if (w.core.has(Op::Skpz)) w.ins(zero ? "skpz" : "skpnz");
+  else w.ins((zero ? "btfss " : "btfsc ") + w.reg("STATUS") + ",2");
+}
+}  // namespace
+
+void RoutineText::skip_if_clear(const std::string& reg) {
+  if (core.has(Op::Tstfsz)) return ins("tstfsz " + reg);
+  ins("movf " + reg + ",f");
+  skip_on_zero(*this, true);
+}
+
+void RoutineText::decrement_skip_if_not_zero(const std::string& reg) {
+  if (core.has(Op::Dcfsnz)) return ins("dcfsnz " + reg + ",f");
+  ins("decf " + reg + ",f");
+  skip_on_zero(*this, false);
+}
+
 }  // namespace kestra

@@ -87,6 +87,12 @@ class RoutineText {
   // A plain return: "retlw 0" on a core whose library leaves no result in
   // W (its only return loads W).
   void ret();
+  // Skips the next instruction when the register is zero: tstfsz, else
+  // the register tested in place and the skip on Z.
+  void skip_if_clear(const std::string& reg);
+  // One off the register, the next instruction skipped unless it reached
+  // zero: dcfsnz, else decf and the skip on a clear Z.
+  void decrement_skip_if_not_zero(const std::string& reg);
 
   // Program words written since "org 0": the address of the next word.
   uint32_t words() const { return file.Library_Word_Count; }

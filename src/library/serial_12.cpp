@@ -5,6 +5,7 @@
 // loop of rsin2 is 20 cycles a pass, K passes a millisecond.
 #include <string>
 
+#include "library/serial_steps.h"
 #include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -177,15 +178,7 @@ void Write_rsout_12(Writer12& w) {
   w.ins("goto i@nt");
   // One bit of C: six cycles on either path to sr@dly, the pin set at the
   // fourth. Inverted mode drives a 1 low.
-  const std::string pin = Writer12::pin(s.Rsout_Port, s.Rsout_Bit);
-  const bool inverted = s.Rsout_Mode == 1;
-  w.entry("r@bi", "btfsc " + w.carry());
-  w.ins("goto $ + 4");
-  w.ins(w.fill());
-  w.ins(std::string(inverted ? "bsf " : "bcf ") + pin);
-  w.ins("goto sr@dly");
-  w.ins(std::string(inverted ? "bcf " : "bsf ") + pin);
-  w.ins("goto sr@dly");
+  Serial_Rsout_Bit(w, "r@bi", s.Rsout_Mode == 1, w.fill(), "sr@dly");
 }
 
 // The time-out of RSIN_TIMEOUT milliseconds is loaded here: a three-byte
@@ -194,13 +187,7 @@ void Write_rsin2_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1");
   const uint32_t k = xtal(w) * 50u / 4u;
-  w.text("RSIN_PORT = " + s.Rsin_Port);
-  w.text("RSIN_PIN = " + dec(s.Rsin_Bit));
-  w.text("RSIN_MODE = " + dec(s.Rsin_Mode));
-  w.entry("rsin2", "movlw " + dec(s.Rsin_Timeout & 255));
-  w.ins("movwf " + pp0);
-  w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
-  w.ins("movwf " + pp0h);
+  Serial_Rsin2_Entry(w);
   w.ins("clrf " + pp1);
   w.tris_num_bit("", 1, s.Rsin_Port, s.Rsin_Bit);
   w.ins(w.fill());

@@ -9,6 +9,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "library/serial_steps.h"
 #include "library/writer_14.h"
 
 namespace kestra {
@@ -149,19 +150,28 @@ static void flow_receive(Writer14& w, const std::string& label, const std::strin
 void Write_srin_f(Writer14& w) { flow_receive(w, "srin@f", "serin"); }
 void Write_srin_ft(Writer14& w) { flow_receive(w, "srin@ft", "srin@t"); }
 
-void Write_srin_t(Writer14& w) {
-  w.entry("srin@t", "movfw " + w.reg("GEN3"));
+// The time-out in milliseconds from `from` into PP0H:PP0 (the first
+// instruction named `label` unless empty), then a look at the line through
+// `sample` per pass of `loop`, on to `ready` once it reads 0.
+static void timed_line_wait(Writer14& w, const std::string& label, const std::string& from,
+                            const std::string& loop, const std::string& sample,
+                            const std::string& ready) {
+  const std::string load = "movfw " + w.reg(from);
+  if (label.empty()) w.ins(load);
+  else w.entry(label, load);
   w.ins("movwf " + w.reg("PP0"));
-  w.ins("movfw " + w.reg("GEN3H"));
+  w.ins("movfw " + w.reg(from + "H"));
   w.ins("movwf " + w.reg("PP0H"));
   first_pass_only(w);
-  w.label("srt@lp");
+  w.label(loop);
   w.ins(Fill_14(w));
-  w.ins("call srin@b");
+  w.ins("call " + sample);
   w.ins("skpc");
-  w.ins("goto srin@s");
-  count_down_passes(w, "srt@lp");
+  w.ins("goto " + ready);
+  count_down_passes(w, loop);
 }
+
+void Write_srin_t(Writer14& w) { timed_line_wait(w, "srin@t", "GEN3", "srt@lp", "srin@b", "srin@s"); }
 
 void Write_serin(Writer14& w) {
   const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
@@ -209,17 +219,7 @@ void Write_srin_s(Writer14& w) {
 
 void Write_sro_t(Writer14& w) {
   w.entry("sro@t", "movwf " + w.reg("PP3"));
-  w.ins("movfw " + w.reg("PP7"));
-  w.ins("movwf " + w.reg("PP0"));
-  w.ins("movfw " + w.reg("PP7H"));
-  w.ins("movwf " + w.reg("PP0H"));
-  first_pass_only(w);
-  w.label("sot@lp");
-  w.ins(Fill_14(w));
-  w.ins("call sro@gf");
-  w.ins("skpc");
-  w.ins("goto sro@x");
-  count_down_passes(w, "sot@lp");
+  timed_line_wait(w, "", "PP7", "sot@lp", "sro@gf", "sro@x");
 }
 
 void Write_sro_f(Writer14& w) {
@@ -231,7 +231,7 @@ void Write_sro_f(Writer14& w) {
   w.ins("goto i@nt");
 }
 
-void Write_serout(Writer14& w) { w.entry("serout", "movwf " + w.reg("PP3")); }
+void Write_serout(Writer14& w) { Serial_Serout_Entry(w); }
 
 // Start bit and the data bits from PP3, the parity bit in place of the
 // last one when the mode asks for it, the stop bit, then the pace.
@@ -260,14 +260,7 @@ void Write_sro_x(Writer14& w) {
   w.ins("call sro@b");
   if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt"), w.ins("nop");
   else w.ins("goto $ + 1");
-  w.ins("setc");
-  w.ins("call sro@b");
-  w.ins("movfw " + w.reg("GEN3H"));
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("movfw " + w.reg("GEN3"));
-  w.ins("call dly@w");
-  if (w.need.Need_sro_t) w.ins("setc");
-  w.ins("goto i@nt");
+  Serial_Stop_And_Pace(w);
 
   // One bit from the carry; both paths take 19 cycles to srin@d. The port
   // latch is written once per bit: a bit that keeps the line's level
@@ -316,35 +309,7 @@ void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 // loops spend outside dlus@w's own time.
 void Write_srin_sd(Writer14& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 1;
-  const uint32_t k = (20u - (xtal / 2 + 136) / xtal) & 0xFFFF;
-  const bool start_pause = w.need.Need_srin_s != 0;
-  const std::string gpr = w.reg("GPR"), pp0h = w.reg("PP0H");
-  if (start_pause) w.entry("srin@sd", "bsf " + gpr + ",6");
-  w.entry("srin@d", "movfw " + w.reg("PP5H"));
-  w.ins("andlw 31");
-  w.ins("addlw " + dec(k >> 8));
-  w.ins("movwf " + pp0h);
-  w.ins("movfw " + w.reg("PP5"));
-  w.ins("addlw " + dec(k & 255));
-  w.ins("skpnc");
-  w.ins("incf " + pp0h + ",f");
-  if (!start_pause) {
-    w.ins("nop");
-    w.ins("goto dlus@w");
-    return;
-  }
-  w.ins("btfss " + gpr + ",6");
-  w.ins("goto dlus@w");
-  // A quarter of the bit time: PP0H:W shifted right twice.
-  const std::string pp0 = w.reg("PP0");
-  w.ins("bcf " + gpr + ",6");
-  w.ins("movwf " + pp0);
-  for (int i = 0; i < 2; ++i) {
-    w.ins("clrc");
-    w.ins("rrf " + pp0h + ",f");
-    w.ins(i ? "rrf " + pp0 + ",w" : "rrf " + pp0 + ",f");
-  }
-  w.ins("goto dlus@w");
+  Serial_Mode_Bit_Time(w, (20u - (xtal / 2 + 136) / xtal) & 0xFFFF, true);
 }
 
 // ---- RSIN and RSOUT ------------------------------------------------------------
@@ -380,13 +345,7 @@ void Write_rsout(Writer14& w) {
   if (w.need.Need_sro_t) w.ins("setc");
   w.ins("goto i@nt");
   // Six cycles on either path: the 0 bit's filler matches the 1 bit's jump.
-  w.entry("rso@bit", "btfsc " + status + ",0");
-  w.ins("goto $ + 4");
-  w.ins(Fill_14(w));
-  w.ins((inverted ? "bsf " : "bcf ") + pin);
-  w.ins("goto Sr@dly");
-  w.ins((inverted ? "bcf " : "bsf ") + pin);
-  w.ins("goto Sr@dly");
+  Serial_Rsout_Bit(w, "rso@bit", inverted, Fill_14(w), "Sr@dly");
 }
 
 static void rsin_input(Writer14& w, const std::string& pin) {
@@ -404,13 +363,7 @@ static std::string skip_unless_start(const Writer14& w, const std::string& pin) 
 void Write_rsin2(Writer14& w) {
   const auto& s = w.ctx.settings;
   const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
-  w.text("RSIN_PORT = " + s.Rsin_Port);
-  w.text("RSIN_PIN = " + dec(s.Rsin_Bit));
-  w.text("RSIN_MODE = " + dec(s.Rsin_Mode));
-  w.entry("rsin2", "movlw " + dec(s.Rsin_Timeout & 255));
-  w.ins("movwf " + w.reg("PP0"));
-  w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
+  Serial_Rsin2_Entry(w);
   // The first pass already takes a millisecond off.
   w.ins("clrf " + w.reg("PP1"));
   rsin_input(w, pin);
@@ -428,124 +381,34 @@ void Write_rsin(Writer14& w) {
 }
 
 void Write_rsin_st(Writer14& w) {
-  const auto& s = w.ctx.settings;
-  const uint32_t d = w.timing.Serial_Bit_Delay;
-  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit), pp1 = w.reg("PP1");
-  w.entry("rsin@st", "movlw " + dec((d >> 10) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec((d >> 2) & 255));
-  w.ins("call dlus@w");
-  w.ins("movlw 8");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.label("rst@lp");
-  w.ins("call sr@dly");
-  w.ins("clrc");
-  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin);
-  w.ins("setc");
-  w.ins("rrf " + pp1 + ",f");
-  w.ins("clrwdt");
-  w.ins("goto $ + 1");
-  w.ins("decfsz " + w.reg("PP1H") + ",f");
-  w.ins("goto rst@lp");
-  w.ins("call sr@dly");
-  if (Input_Carry_14(w)) w.ins("setc");
-  w.ins("movfw " + pp1);
-  w.ins("goto i@nt");
+  Serial_Rsin_Receive(w, w.timing.Serial_Bit_Delay, "rst@lp", "clrwdt");
 }
 
-void Write_sr_dly(Writer14& w) {
-  const uint32_t d = w.timing.Serial_Bit_Delay;
-  w.text("SERIAL_BAUD = " + dec(w.ctx.settings.Serial_Baud));
-  w.entry("sr@dly", "movlw " + dec((d >> 8) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec(d & 255));
-  w.ins("goto dlus@w");
-}
+void Write_sr_dly(Writer14& w) { Serial_Bit_Delay(w, w.timing.Serial_Bit_Delay); }
 
 // ---- USART ---------------------------------------------------------------------
 
-static void clear_overrun(Writer14& w) {
-  if (!w.ctx.settings.Hserial_Clear) return;
-  const std::string rcsta = w.address_of("RCSTA");
-  w.ins("btfsc " + rcsta + ",OERR");
-  w.ins("bcf " + rcsta + ",CREN");
-  w.ins("bsf " + rcsta + ",CREN");
-}
-
-// Waits until the flag is set.
-static void wait_for(Writer14& w, const std::string& reg, const std::string& bit) {
-  if (w.ctx.settings.Watchdog_Enabled) {
-    w.ins("clrwdt");
-    w.ins("btfss " + reg + "," + bit);
-    w.ins("goto $ - 2");
-  } else {
-    w.ins("btfss " + reg + "," + bit);
-    w.ins("goto $ - 1");
-  }
-}
-
 void Write_hrsin2(Writer14& w) {
   w.label("hrsin2");
-  clear_overrun(w);
-  w.ins("movfw " + w.reg("GEN"));
-  w.ins("movwf " + w.reg("PP0"));
-  w.ins("movfw " + w.reg("GENH"));
-  w.ins("movwf " + w.reg("PP0H"));
+  Serial_Clear_Overrun(w);
+  w.copy(w.reg("GEN"), w.reg("PP0"));
+  w.copy(w.reg("GENH"), w.reg("PP0H"));
   w.ins("clrf " + w.reg("PP1"));
   timed_wait(w, "hr2@lp", "btfsc " + w.address_of("PIR1") + ",RCIF", "h@rsin");
 }
 
 void Write_hrsin(Writer14& w) {
   w.label("hrsin");
-  clear_overrun(w);
-  wait_for(w, w.address_of("PIR1"), "RCIF");
+  Serial_Clear_Overrun(w);
+  Serial_Wait_For(w, w.address_of("PIR1"), "RCIF");
 }
 
-// With parity PP4 bit 0 ends 1 exactly when the ones do not match it.
-void Write_h_rsin(Writer14& w) {
-  w.need.Usart_Used = 1;  // the start-up code sets the USART up
-  w.entry("h@rsin", "movfw " + w.address_of("RCREG"));
-  if (w.need.Need_hs_par) {
-    w.ins("call hs@par");
-    if (w.ctx.settings.Hserial_Parity == 0) w.ins("incf " + w.reg("PP4") + ",f");
-    w.ins("andlw 127");
-  }
-  w.ins("setc");
-  w.ins("goto i@nt");
-}
+void Write_h_rsin(Writer14& w) { Serial_Usart_Receive(w); }
 
 void Write_hrsout(Writer14& w) {
-  w.need.Usart_Used = 1;
-  if (w.need.Need_hs_par) {
-    const bool even = w.ctx.settings.Hserial_Parity != 0;
-    w.entry("hrsout", "andlw 127");
-    w.ins("call hs@par");
-    w.ins((even ? "btfsc " : "btfss ") + w.reg("PP4") + ",0");
-    w.ins("iorlw 128");
-    wait_for(w, w.address_of("PIR1"), "TXIF");
-  } else {
-    w.label("hrsout");
-    wait_for(w, w.address_of("PIR1"), "TXIF");
-  }
-  w.ins("movwf " + w.address_of("TXREG"));
-  w.ins("setc");
-  w.ins("goto i@nt");
+  Serial_Usart_Send(w, w.address_of("PIR1"), w.address_of("TXREG"));
 }
 
-// PP4 := the number of ones among the eight bits of W; W kept.
-void Write_hs_par(Writer14& w) {
-  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
-  w.entry("hs@par", "movwf " + pp0);
-  w.ins("movlw 8");
-  w.ins("movwf " + pp0h);
-  w.ins("movfw " + pp0);
-  w.ins("clrf " + pp4);
-  w.ins("rrf " + pp0 + ",f");
-  w.ins("skpnc");
-  w.ins("incf " + pp4 + ",f");
-  w.ins("decfsz " + pp0h + ",f");
-  w.ins("goto $ - 4");
-  w.ins("return");
-}
+void Write_hs_par(Writer14& w) { Serial_Parity_Count(w); }
 
 }  // namespace kestra

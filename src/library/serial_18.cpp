@@ -6,6 +6,7 @@
 // passes of 20 cycles each.
 #include <string>
 
+#include "library/serial_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/library_inputs.h"
@@ -54,69 +55,9 @@ std::string skip_unless_start(const Writer18& w) {
   return (s.Rsin_Mode != 0 ? "btfsc " : "btfss ") + pin(s.Rsin_Port, s.Rsin_Bit);
 }
 
-void clear_overrun(Writer18& w) {
-  if (!w.ctx.settings.Hserial_Clear) return;
-  const std::string rcsta = w.address_of("RCSTA");
-  w.ins("btfsc " + rcsta + ",OERR");
-  w.ins("bcf " + rcsta + ",CREN");
-  w.ins("bsf " + rcsta + ",CREN");
-}
-
-// Waits until the flag is set.
-void wait_for(Writer18& w, const std::string& reg, const std::string& bit) {
-  if (w.ctx.settings.Watchdog_Enabled) {
-    w.ins("clrwdt");
-    w.ins("btfss " + reg + "," + bit);
-    w.ins("bra $ - 4");
-  } else {
-    w.ins("btfss " + reg + "," + bit);
-    w.ins("bra $ - 2");
-  }
-}
-
-// A jump when W equals zero: the targets may lie beyond a branch's reach.
-void jump_if_zero(Writer18& w, const std::string& target) {
-  w.ins("skpnz");
-  w.ins("goto " + target);
-}
-
-struct SendChannel {
-  int bit;
-  RequestFlag flag;
-  const char* target;
-};
-
-constexpr SendChannel kSendChannels[] = {
-    {7, &LibraryRequestFlags::Need_PRINT, "print"},
-    {6, &LibraryRequestFlags::Need_RSOUT, "rsout@"},
-    {5, &LibraryRequestFlags::Need_serout, "serout"},
-    {4, &LibraryRequestFlags::Need_sro_f, "sro@f"},
-    {3, &LibraryRequestFlags::Need_sro_t, "sro@t"},
-    {2, &LibraryRequestFlags::Need_HRSOUT, "hrsout"},
-};
-
-struct ReceiveChannel {
-  int code;
-  RequestFlag flag;
-  const char* target;
-};
-
-// Codes 0 and 1 have tests of their own.
-constexpr ReceiveChannel kReceiveChannels[] = {
-    {2, &LibraryRequestFlags::Need_srin_ft, "srin@ft"},
-    {3, &LibraryRequestFlags::Need_srin_t, "srin@t"},
-    {4, &LibraryRequestFlags::Need_srin_f, "srin@f"},
-    {5, &LibraryRequestFlags::Need_serin, "serin"},
-    {6, &LibraryRequestFlags::Need_RSINTO, "rsin2"},
-    {7, &LibraryRequestFlags::Need_RSIN, "rsin"},
-};
-
 }  // namespace
 
-bool Input_Carry_18(const Writer18& w) {
-  const auto& n = w.need;
-  return n.Need_srin_t || n.Need_srin_ft || n.Need_hrsin2 || n.Need_RSINTO;
-}
+bool Input_Carry_18(const Writer18& w) { return Serial_Input_Carry(w); }
 
 void Write_rsout_label_18(Writer18& w) { w.label("rsout@"); }
 
@@ -160,13 +101,7 @@ void Write_rsout_18(Writer18& w) {
 
 void Write_rsin2_18(Writer18& w) {
   const auto& s = w.ctx.settings;
-  w.text("RSIN_PORT = " + s.Rsin_Port);
-  w.text("RSIN_PIN = " + dec(s.Rsin_Bit));
-  w.text("RSIN_MODE = " + dec(s.Rsin_Mode));
-  w.entry("rsin2", "movlw " + dec(s.Rsin_Timeout & 255));
-  w.ins("movwf " + w.reg("PP0"));
-  w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
+  Serial_Rsin2_Entry(w);
   w.ins("clrf " + w.reg("PP1"));
   w.ins("clrf " + w.reg("PP1H"));
   w.ins("bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
@@ -186,47 +121,17 @@ void Write_rsin_18(Writer18& w) {
   w.ins("bra rss@l");
 }
 
-// A quarter bit after the start edge, then a sample in every bit time.
 void Write_rsin_st_18(Writer18& w) {
-  const auto& s = w.ctx.settings;
-  const uint32_t d = w.timing.Serial_Bit_Time;
-  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
-  w.entry("rsin@st", "movlw " + dec((d >> 10) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec((d >> 2) & 255));
-  w.ins("call dlus@w");
-  w.ins("movlw 8");
-  w.ins("movwf " + pp1h);
-  w.entry("rx@l", "rcall sr@dly");
-  w.ins("clrc");
-  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin(s.Rsin_Port, s.Rsin_Bit));
-  w.ins("setc");
-  w.ins("rrcf " + pp1 + ",f");
-  w.ins(w.fill());
-  w.ins("bra $ + 2");
-  w.ins("decfsz " + pp1h + ",f");
-  w.ins("bra rx@l");
-  w.ins("rcall sr@dly");  // the stop bit
-  // The number readers test the carry whenever any source can time out.
-  if (Input_Carry_18(w)) w.ins("setc");
-  w.ins("movfw " + pp1);
-  w.ins("goto i@nt");
+  Serial_Rsin_Receive(w, w.timing.Serial_Bit_Time, "rx@l", w.fill());
 }
 
-void Write_sr_dly_18(Writer18& w) {
-  const uint32_t d = w.timing.Serial_Bit_Time;
-  w.text("SERIAL_BAUD = " + dec(w.ctx.settings.Serial_Baud));
-  w.entry("sr@dly", "movlw " + dec((d >> 8) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec(d & 255));
-  w.ins("goto dlus@w");
-}
+void Write_sr_dly_18(Writer18& w) { Serial_Bit_Delay(w, w.timing.Serial_Bit_Time); }
 
 void Write_hrsin2_18(Writer18& w) {
   w.label("hrsin2");
-  clear_overrun(w);
-  w.ins("movff " + w.reg("GEN") + "," + w.reg("PP0"));
-  w.ins("movff " + w.reg("GENH") + "," + w.reg("PP0H"));
+  Serial_Clear_Overrun(w);
+  w.copy(w.reg("GEN"), w.reg("PP0"));
+  w.copy(w.reg("GENH"), w.reg("PP0H"));
   w.ins("clrf " + w.reg("PP1"));
   w.ins("clrf " + w.reg("PP1H"));
   w.entry("hri@l0", "nop");
@@ -239,54 +144,15 @@ void Write_hrsin2_18(Writer18& w) {
 
 void Write_hrsin_18(Writer18& w) {
   w.label("hrsin");
-  clear_overrun(w);
-  wait_for(w, w.address_of("PIR1"), "RCIF");
+  Serial_Clear_Overrun(w);
+  Serial_Wait_For(w, w.address_of("PIR1"), "RCIF");
 }
 
-// With parity PP4 bit 0 ends 1 exactly when the ones do not match it.
-void Write_h_rsin_18(Writer18& w) {
-  w.need.Usart_Used = 1;  // the start-up code sets the USART up
-  w.entry("h@rsin", "movfw " + w.address_of("RCREG"));
-  if (w.need.Need_hs_par) {
-    w.ins("rcall hs@par");
-    if (w.ctx.settings.Hserial_Parity == 0) w.ins("incf " + w.reg("PP4") + ",f");
-    w.ins("andlw 127");
-  }
-  w.ins("setc");
-  w.ins("goto i@nt");
-}
+void Write_h_rsin_18(Writer18& w) { Serial_Usart_Receive(w); }
 
-void Write_hrsout_18(Writer18& w) {
-  w.need.Usart_Used = 1;
-  w.label("hrsout");
-  if (w.need.Need_hs_par) {
-    const bool even = w.ctx.settings.Hserial_Parity != 0;
-    w.ins("andlw 127");
-    w.ins("rcall hs@par");
-    w.ins((even ? "btfsc " : "btfss ") + w.reg("PP4") + ",0");
-    w.ins("iorlw 128");
-  }
-  wait_for(w, "PIR1", "TXIF");
-  w.ins("movwf TXREG");
-  w.ins("setc");
-  w.ins("goto i@nt");
-}
+void Write_hrsout_18(Writer18& w) { Serial_Usart_Send(w, "PIR1", "TXREG"); }
 
-// PP4 := the number of ones among the eight bits of W; W kept.
-void Write_hs_par_18(Writer18& w) {
-  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
-  w.entry("hs@par", "movwf " + pp0);
-  w.ins("movlw 8");
-  w.ins("movwf " + pp0h);
-  w.ins("movfw " + pp0);
-  w.ins("clrf " + pp4);
-  w.ins("rrcf " + pp0 + ",f");
-  w.ins("skpnc");
-  w.ins("incf " + pp4 + ",f");
-  w.ins("decfsz " + pp0h + ",f");
-  w.ins("bra $ - 8");
-  w.ins("return");
-}
+void Write_hs_par_18(Writer18& w) { Serial_Parity_Count(w); }
 
 // A channel byte that selects none of the sinks written returns at once
 // instead of running into the next routine.
@@ -294,11 +160,7 @@ void Write_ch_snd_18(Writer18& w) {
   const std::string bpfh = w.reg("BPFH");
   w.entry("d@snd", "addlw 48");
   w.label("ch@snd");
-  for (const auto& c : kSendChannels) {
-    if (!(w.need.*c.flag)) continue;
-    w.ins("btfsc " + bpfh + "," + dec(c.bit));
-    w.ins(std::string("goto ") + c.target);
-  }
+  Serial_Send_Channels(w, bpfh);
   if (w.ctx.lib.Chr_To_Array_Used) {
     if (w.need.Need_sro_t) w.ins("setc");
     w.ins("btfsc " + bpfh + ",1");
@@ -310,20 +172,7 @@ void Write_ch_snd_18(Writer18& w) {
 void Write_ch_rcv_18(Writer18& w) {
   const std::string rpfh = w.address_of("RPFH");
   w.label("ch@rcv");
-  if (w.need.Need_hrsin2) {
-    w.ins("movf " + rpfh + ",f");
-    jump_if_zero(w, "hrsin2");
-  }
-  if (w.need.Need_HRSIN) {
-    w.ins("decf " + rpfh + ",w");
-    jump_if_zero(w, "hrsin");
-  }
-  for (const auto& c : kReceiveChannels) {
-    if (!(w.need.*c.flag)) continue;
-    w.ins("movfw " + rpfh);
-    w.ins("xorlw " + dec(c.code));
-    jump_if_zero(w, c.target);
-  }
+  Serial_Receive_Channels(w, rpfh, false);
   const auto& n = w.need;
   if (n.Need_valdec_32 || n.Need_valhex_32 || n.Need_valbin_32) {
     if (Input_Carry_18(w)) w.ins("setc");

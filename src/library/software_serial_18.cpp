@@ -5,6 +5,7 @@
 // FSR0, its direction register 18 above it through FSR1.
 #include <string>
 
+#include "library/serial_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/request_flags.h"
@@ -59,6 +60,20 @@ void start_time_out(Writer18& w, const std::string& from) {
   w.ins("clrf " + w.reg("PP1H"));
 }
 
+// The time-out from `from`, FSR0 at the pin `pin`, then a look at the line
+// through `sample` per pass of `loop`, on to `ready` once it reads 0.
+void timed_line_wait(Writer18& w, const std::string& from, const std::string& pin,
+                     const std::string& loop, const std::string& sample,
+                     const std::string& ready) {
+  start_time_out(w, from);
+  point_at(w, pin);
+  w.entry(loop, w.fill());
+  w.ins("rcall " + sample);
+  w.ins("skpc");
+  w.ins("bra " + ready);
+  count_down(w, loop);
+}
+
 // Receive through `receiver` with the flow pin at its go level before and
 // toggled after; the byte in W, the receiver's carry kept.
 void flow_receive(Writer18& w, const std::string& label, const std::string& receiver) {
@@ -103,13 +118,7 @@ void Write_srin_ft_18(Writer18& w) { flow_receive(w, "srin@ft", "srin@t"); }
 // A pass of the wait takes 20 cycles: Timeout_Unit passes a millisecond.
 void Write_srin_t_18(Writer18& w) {
   w.label("srin@t");
-  start_time_out(w, "GEN3");
-  point_at(w, "GEN");
-  w.entry("sn2t@lp", w.fill());
-  w.ins("rcall srin@b");
-  w.ins("skpc");
-  w.ins("bra srin@s");
-  count_down(w, "sn2t@lp");
+  timed_line_wait(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");
 }
 
 void Write_serin_18(Writer18& w) {
@@ -162,13 +171,7 @@ void Write_srin_s_18(Writer18& w) {
 
 void Write_sro_t_18(Writer18& w) {
   w.entry("sro@t", "movwf " + w.reg("PP3"));
-  start_time_out(w, "PP7");
-  point_at(w, "GEN2");
-  w.entry("sro@tlp", w.fill());
-  w.ins("rcall sro@gf");
-  w.ins("skpc");
-  w.ins("bra sro@x");
-  count_down(w, "sro@tlp");
+  timed_line_wait(w, "PP7", "GEN2", "sro@tlp", "sro@gf", "sro@x");
 }
 
 void Write_sro_f_18(Writer18& w) {
@@ -180,7 +183,7 @@ void Write_sro_f_18(Writer18& w) {
   w.ins("bra sro@x");
 }
 
-void Write_serout_18(Writer18& w) { w.entry("serout", "movwf " + w.reg("PP3")); }
+void Write_serout_18(Writer18& w) { Serial_Serout_Entry(w); }
 
 // The start bit and the data bits, least significant first, each lasting a
 // bit delay from the change of the pin; with parity the last data bit's
@@ -212,14 +215,7 @@ void Write_sro_x_18(Writer18& w) {
   w.ins("rrcf " + gpr + ",w");
   w.ins("rcall sro@b");
   w.ins("call i@nt3");
-  w.ins("setc");  // the stop bit
-  w.ins("rcall sro@b");
-  w.ins("movfw " + w.reg("GEN3H"));
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("movfw " + w.reg("GEN3"));
-  w.ins("call dly@w");
-  if (w.need.Need_sro_t) w.ins("setc");
-  w.ins("goto i@nt");
+  Serial_Stop_And_Pace(w);
   // Open output: a 1 releases the pin, a 0 drives it.
   w.entry("sro@b", "btfss " + pp5h + ",7");
   w.ins("bra sro@nm");
@@ -248,36 +244,6 @@ void Write_sro_x_18(Writer18& w) {
 
 void Write_sro_gf_18(Writer18& w) { sample(w, "sro@gf", "GEN2"); }
 
-// One bit time, (mode AND 8191) + Kb microseconds; from srin@sd a quarter
-// of it, shifted in place.
-void Write_srin_sd_18(Writer18& w) {
-  const std::string gpr = w.reg("GPR"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
-  const uint32_t kb = w.timing.Serin_Adjust;
-  const bool start_delay = w.need.Need_srin_s != 0;
-  if (start_delay) w.entry("srin@sd", "bsf " + gpr + ",6");
-  w.entry("srin@d", "movfw " + w.reg("PP5H"));
-  w.ins("andlw 31");
-  w.ins("addlw " + dec((kb >> 8) & 255));
-  w.ins("movwf " + pp0h);
-  w.ins("movfw " + w.reg("PP5"));
-  w.ins("addlw " + dec(kb & 255));
-  w.ins("skpnc");
-  w.ins("incf " + pp0h + ",f");
-  if (start_delay) {
-    w.ins("btfss " + gpr + ",6");
-    w.ins("goto dlus@w");
-    w.ins("bcf " + gpr + ",6");
-    w.ins("movwf " + pp0);
-    for (int i = 0; i < 2; ++i) {
-      w.ins("clrc");
-      w.ins("rrcf " + pp0h + ",f");
-      w.ins("rrcf " + pp0 + ",f");
-    }
-    w.ins("movfw " + pp0);
-  } else {
-    w.ins("nop");
-  }
-  w.ins("goto dlus@w");
-}
+void Write_srin_sd_18(Writer18& w) { Serial_Mode_Bit_Time(w, w.timing.Serin_Adjust, false); }
 
 }  // namespace kestra

@@ -2,6 +2,7 @@
 // and REP of the 16-bit library, every character sent through ch@snd.
 #include <string>
 
+#include "library/number_text_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/operand.h"
@@ -124,13 +125,7 @@ void Write_out_float_18(Writer18& w) {
   w.ins("goto i@nt");
 }
 
-void Write_out_sdec32_18(Writer18& w) {
-  w.entry("out@sdec32", "rcall out@sign32");
-  if (carry_tests(w)) {
-    w.ins("skpc");
-    w.ins("return");
-  }
-}
+void Write_out_sdec32_18(Writer18& w) { Number_Signed_Dword(w, "out@sdec32"); }
 
 // Every digit divides the value by ten as often as its position; the value
 // in PP7.. is left as it was.
