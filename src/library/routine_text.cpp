@@ -66,10 +66,13 @@ struct Flag_Jump {
   const char* bit_test;
   int bit;  // of STATUS: Z is 2, C is 0
 };
-void flag_jump(RoutineText& w, const Flag_Jump& f, const std::string& target) {
-  if (w.core.branches()) return w.ins(f.branch + (" " + target));
+void skip(RoutineText& w, const Flag_Jump& f) {
   if (w.core.has(Op::Skpz)) w.ins(f.skip);
   else w.ins(f.bit_test + (" " + w.reg("STATUS")) + "," + std::to_string(f.bit));
+}
+void flag_jump(RoutineText& w, const Flag_Jump& f, const std::string& target) {
+  if (w.core.branches()) return w.ins(f.branch + (" " + target));
+  skip(w, f);
   w.ins("goto " + target);
 }
 }  // namespace
@@ -86,6 +89,9 @@ void RoutineText::jump_if_carry(const std::string& target) {
 void RoutineText::jump_if_no_carry(const std::string& target) {
   flag_jump(*this, {"bnc", "skpc", "btfss", 0}, target);
 }
+
+void RoutineText::skip_if_carry() { skip(*this, {"", "skpc", "btfss", 0}); }
+void RoutineText::skip_if_no_carry() { skip(*this, {"", "skpnc", "btfsc", 0}); }
 
 void RoutineText::load_w(const std::string& reg) {
   // The 16-bit routines spell it out.

@@ -64,6 +64,10 @@ class RoutineText {
   void jump_if_not_zero(const std::string& target);
   void jump_if_carry(const std::string& target);
   void jump_if_no_carry(const std::string& target);
+  // Skips of the next word on the carry: skpc (when set) and skpnc (when
+  // clear), or the bit test of STATUS where the core has no skip mnemonics.
+  void skip_if_carry();
+  void skip_if_no_carry();
   // W from a register: "movf r,w", or "movfw r" where the core has it.
   void load_w(const std::string& reg);
   // Rotates through the carry: rrcf/rlcf on the 16-bit core, rrf/rlf
