@@ -1,6 +1,6 @@
-// The 16-bit library's compare tests, COUNT and the LCD clear and cursor
-// sequences. Each relation's byte entry runs into its word entry, that into
-// its base entry, which loads the relation's mask and goes on to t@st.
+// The 16-bit library's compare tests (library/compare_test_steps.h), COUNT
+// and the LCD clear and cursor sequences.
+#include "library/compare_test_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/settings.h"
@@ -8,28 +8,6 @@
 namespace kestra {
 
 namespace {
-
-// One bit per outcome of left against right: 1 greater, 2 equal, 4 less.
-struct Relation {
-  const char* name;
-  int mask;
-};
-constexpr Relation kRelations[] = {{"e", 2}, {"ge", 3}, {"gt", 1}, {"le", 6}, {"lt", 4}, {"ne", 5}};
-
-void byte_entry(Writer18& w, int r) {
-  w.entry(std::string("t@") + kRelations[r].name + "b", "clrf " + w.reg("PP0H"));
-}
-
-void word_entry(Writer18& w, int r) {
-  w.entry(std::string("t@") + kRelations[r].name + "w", "clrf " + w.reg("PP1H"));
-}
-
-// t@ne stands right before t@st and runs into it.
-void base_entry(Writer18& w, int r) {
-  w.entry(std::string("t@") + kRelations[r].name, "movwf " + w.reg("PP1"));
-  w.ins("movlw " + std::to_string(kRelations[r].mask));
-  if (std::string(kRelations[r].name) != "ne") w.ins("bra t@st");
-}
 
 void send(Writer18& w, const std::string& value) {
   w.ins("movlw " + value);
@@ -44,38 +22,10 @@ void select_lcd(Writer18& w, const std::string& label) {
 
 }  // namespace
 
-#define KESTRA_COMPARE_WRITERS_18(r, i)                     \
-  void Write_t_##r##b_18(Writer18& w) { byte_entry(w, i); } \
-  void Write_t_##r##w_18(Writer18& w) { word_entry(w, i); } \
-  void Write_t_##r##_18(Writer18& w) { base_entry(w, i); }
-KESTRA_COMPARE_WRITERS_18(e, 0)
-KESTRA_COMPARE_WRITERS_18(ge, 1)
-KESTRA_COMPARE_WRITERS_18(gt, 2)
-KESTRA_COMPARE_WRITERS_18(le, 3)
-KESTRA_COMPARE_WRITERS_18(lt, 4)
-KESTRA_COMPARE_WRITERS_18(ne, 5)
-#undef KESTRA_COMPARE_WRITERS_18
+KESTRA_COMPARE_STEP_FAMILY(Writer18, _18)
+KESTRA_COMPARE_STEP_WRITERS(Writer18, ne, Ne, _18)
 
-// The flags of the first differing bytes (high, else low) give the outcome
-// 4, 1 or 2 (movlw keeps them); masked by the relation, any bit left
-// becomes W = 1 with Z clear.
-void Write_t_st_18(Writer18& w) {
-  w.entry("t@st", "movwf " + w.reg("GPR"));
-  w.ins("movfw " + w.reg("PP1H"));
-  w.ins("subwf " + w.reg("PP0H") + ",w");
-  w.ins("bnz cn@eq");
-  w.ins("movfw " + w.reg("PP1"));
-  w.ins("subwf " + w.reg("PP0") + ",w");
-  w.entry("cn@eq", "movlw 4");
-  w.ins("skpnc");
-  w.ins("movlw 1");
-  w.ins("skpnz");
-  w.ins("movlw 2");
-  w.ins("andwf " + w.reg("GPR") + ",w");
-  w.ins("skpz");
-  w.ins("movlw 1");
-  w.ins("goto i@nt");
-}
+void Write_t_st_18(Writer18& w) { Write_Compare_Test(w); }
 
 // The pin given by number, already turned into GEN, GENL and GENH.
 void Write_c_ntn_18(Writer18& w) { w.label("c@ntn"); }

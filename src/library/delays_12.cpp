@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "library/delay_steps.h"
 #include "library/writer_12.h"
-#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 
@@ -62,35 +62,11 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
 
 }  // namespace
 
-void Write_dl_ms_12(Writer12& w) {
-  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), status = w.reg("STATUS");
-  const uint32_t k = w.Ms_Delay;
-  w.entry("dl@ms", "clrf " + pp1h);
-  w.entry("dly@w", "movwf " + pp1);
-  // PP1H:PP1 - 1; a count that was 0 leaves.
-  w.ins("movlw 255");
-  w.ins("addwf " + pp1 + ",f");
-  w.ins("btfss " + status + ",0");
-  w.ins("addwf " + pp1h + ",f");
-  w.ins("btfss " + status + ",0");
-  w.ins("goto i@nt");
-  // One millisecond: K microseconds of dlus@w and the cycles of this loop.
-  w.ins("movlw " + std::to_string(k >> 8));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + std::to_string(k & 255));
-  w.ins("call dlus@w");
-  w.ins("goto $ - 10");
-}
+void Write_dl_ms_12(Writer12& w) { Write_Millisecond_Delay(w, w.Ms_Delay, ""); }
 
 void Write_dl_us_12(Writer12& w) {
   const MicrosecondBody* b = body_for(w.ctx.dev.Xtal_Mhz);
-  if (!b) {
-    w.ctx.buf.ErrorMemo.push_back("Crystal Frequency of " + std::to_string(w.ctx.dev.Xtal_Mhz) +
-                                  "MHz not supported by the DELAYUS and DELAYMS routines");
-    w.ctx.drv.Error_Count++;
-    w.stopped = true;
-    return;
-  }
+  if (!b) return Report_Unsupported_Crystal(w);
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
   const std::string carry = w.reg("STATUS") + ",0";
   w.entry("dl@us", "clrf " + pp0h);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front_end/operand_lookup.h"
+#include "library/delay_steps.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -109,47 +110,16 @@ void Write_dl_s(Writer14& w) {
   std::string option = "OPTION_REG";
   const auto found = Find_Variable(w.ctx, false, option);
   const std::string reg = option_in_bank_1(found ? found->address : 129);
-  w.entry("dl@s", "clrf " + w.reg("PP3H"));
-  w.entry("dl@sw", "movwf " + w.reg("PP3"));
-  // Seconds x 28444 / 65536: watchdog periods of 2.304 s (1:128).
-  w.ins("movlw 28");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("movlw 111");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("call m@py");
+  // Watchdog periods of 2.304 s (1:128).
+  Seconds_To_Sleeps(w);
   w.ins("movlw 15");
   w.ins("bsf " + w.reg("STATUS") + ",5");
   w.ins("iorwf " + reg + ",f");
   w.ins("bcf " + w.reg("STATUS") + ",5");
-  w.ins("movlw 255");
-  w.ins("clrwdt");
-  w.ins("sleep");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpnc");
-  w.ins("goto $ - 6");
-  w.ins("goto i@nt");
+  Sleep_Count_Loop(w, "", true);
 }
 
-void Write_dl_ms(Writer14& w) {
-  const uint32_t k = w.timing.Ms_Delay;
-  w.entry("dl@ms", "clrf " + w.reg("PP1H"));
-  w.entry("dly@w", "movwf " + w.reg("PP1"));
-  // PP1H:PP1 - 1; a count that was 0 leaves.
-  w.ins("movlw 255");
-  w.ins("addwf " + w.reg("PP1") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP1H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
-  // One millisecond: K microseconds of dlus@w and the 11 cycles of this loop.
-  w.ins("movlw " + std::to_string(k >> 8));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + std::to_string(k & 255));
-  w.ins("call dlus@w");
-  w.ins("goto $ - 10");
-}
+void Write_dl_ms(Writer14& w) { Write_Millisecond_Delay(w, w.timing.Ms_Delay, ""); }
 
 // dl@us clears the high byte and runs into dlus@w, which counts PP0H:W
 // microseconds: the entry add takes the allowance for the fixed lines off
@@ -158,13 +128,7 @@ void Write_dl_ms(Writer14& w) {
 // high byte up to 0.
 void Write_dl_us(Writer14& w) {
   const MicrosecondBody* b = body_for(w.ctx.dev.Xtal_Mhz);
-  if (!b) {
-    w.ctx.buf.ErrorMemo.push_back("Crystal Frequency of " + std::to_string(w.ctx.dev.Xtal_Mhz) +
-                                  "MHz not supported by the DELAYUS and DELAYMS routines");
-    w.ctx.drv.Error_Count++;
-    w.stopped = true;
-    return;
-  }
+  if (!b) return Report_Unsupported_Crystal(w);
   const std::string fill = Fill_14(w);
   const std::string pp0 = b->by_name ? "PP0" : w.reg("PP0");
   const std::string pp0h = b->by_name ? "PP0H" : w.reg("PP0H");

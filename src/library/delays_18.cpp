@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "library/delay_steps.h"
 #include "library/writer_18.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -179,51 +180,16 @@ void Write_sn_ze_18(Writer18& w) {
 
 // Seconds x 28444 / 65536: sleeps of about 2.304 s.
 void Write_dl_s_18(Writer18& w) {
-  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
-  w.entry("dl@s", "clrf " + w.reg("PP3H"));
-  w.entry("dl@sw", "movwf " + w.reg("PP3"));
-  w.ins("movlw 28");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("movlw 111");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("call m@py");
-  w.ins("movlw 255");
-  w.entry("slp@lp", "sleep");
-  w.ins("addwf " + pp0 + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + pp0h + ",f");
-  w.ins("bc slp@lp");
-  w.ins("goto i@nt");
+  Seconds_To_Sleeps(w);
+  Sleep_Count_Loop(w, "slp@lp", false);
 }
 
 // PP1H:PP1 passes of K microseconds and the 14 cycles of the loop.
-void Write_dl_ms_18(Writer18& w) {
-  const uint32_t k = w.timing.Ms_Pass;
-  const std::string pp1 = w.reg("PP1");
-  w.entry("dl@ms", "clrf " + w.reg("PP1H"));
-  w.entry("dly@w", "movwf " + pp1);
-  w.entry("dl@lp", "movlw 255");
-  w.ins("addwf " + pp1 + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP1H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
-  w.ins("movlw " + std::to_string(k >> 8));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + std::to_string(k & 255));
-  w.ins("rcall dlus@w");
-  w.ins("bra dl@lp");
-}
+void Write_dl_ms_18(Writer18& w) { Write_Millisecond_Delay(w, w.timing.Ms_Pass, "dl@lp"); }
 
 void Write_dl_us_18(Writer18& w) {
   const MicrosecondForm* f = form_for(w.ctx.dev.Xtal_Mhz);
-  if (!f) {
-    w.ctx.buf.ErrorMemo.push_back("Crystal Frequency of " + std::to_string(w.ctx.dev.Xtal_Mhz) +
-                                  "MHz not supported by the DELAYUS and DELAYMS routines");
-    w.ctx.drv.Error_Count++;
-    w.stopped = true;
-    return;
-  }
+  if (!f) return Report_Unsupported_Crystal(w);
   w.entry("dl@us", "clrf " + w.reg("PP0H"));
   switch (f->shape) {
     case Shape::Code3:

@@ -112,10 +112,7 @@ void write_serial_setup(Writer14& w) {
   auto& ctx = w.ctx;
   auto& s = ctx.settings;
   const bool usart = w.need.Usart_Used != 0, hbus = w.need.Hbus_Used != 0;
-  auto load = [&](uint32_t value, const std::string& reg) {
-    w.ins("movlw " + dec(value));
-    w.ins("movwf " + w.address_of(reg));
-  };
+  auto load = [&](uint32_t value, const char* reg) { Write_Register_Load(w, value, reg); };
   auto sspstat = [&] {
     w.ins("movlw 10000000b");
     w.ins("movwf " + w.address_of("SSPSTAT"));
@@ -147,11 +144,7 @@ void write_serial_setup(Writer14& w) {
 void write_start_code(Writer14& w) {
   auto& ctx = w.ctx;
   w.label("Start@");
-  std::string fp_flags = "_FP_FLAGS";
-  if (Find_Variable(ctx, false, fp_flags)) {
-    w.ins("bsf _FP_FLAGS,6");
-    w.ins("bsf _FP_FLAGS,7");
-  }
+  Write_Float_Flags_Start(w);
   if (w.Bpf_Used) w.ins("clrf " + w.reg("BPF"));
   write_serial_setup(w);
   for (auto [wanted, word] : {std::pair{ctx.lib.Osccal_At_1023, "1023"},
@@ -162,10 +155,7 @@ void write_start_code(Writer14& w) {
     w.ins("movwf OSCCAL");
     w.ins("bcf " + w.reg("STATUS") + ",5");
   }
-  if (ctx.settings.Lcd_Type == 1) {
-    if (ctx.lib.Glcd_Font_Used) w.ins("clrf GLCD_FONT");
-    if (ctx.lib.Glcd_Effects_Used) w.ins("clrf GLCD_FLAG");
-  }
+  Write_Graphic_Lcd_Start(w);
 }
 
 }  // namespace
@@ -195,14 +185,7 @@ Writer14::Writer14(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
 }
 
 void Writer14::look_up_system_addresses() {
-  static const char* const kNames[] = {
-      "GPR", "BPF",  "BPFH", "GEN", "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H",
-      "GEN4", "GEN4H", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3",
-      "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"};
-  for (const char* name : kNames) {
-    std::string n = name;
-    if (Find_Variable(ctx, false, n)) name_register(name, Variable_Address(ctx, name));
-  }
+  Name_System_Variables(*this);
   if (has_register("BPF")) Bpf_Used = true;
 }
 
@@ -215,10 +198,7 @@ void Write_Float_Include(Writer14& w) {
 }
 
 uint32_t Write_Library_14(CompileContext& ctx) {
-  LibraryFile file;
-  if (!file.open(ctx)) return 0;
-  Writer14 w(ctx, file);
-  return Write_Library_14(w);
+  return Write_Library_File<Writer14>(ctx, Write_Library_14);
 }
 
 uint32_t Write_Library_14(Writer14& w) {

@@ -242,39 +242,16 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
   auto& ctx = w.ctx;
   auto& dev = ctx.dev;
   auto& s = ctx.settings;
-  w.text("LIST");
-  Write_Debugger_File_Block(ctx, w.file);
-  Write_Variable_Listing(ctx, w.file);
-  w.text("NOLIST");
-  w.text("");
-  w.text("LIST");
-  if (ctx.lib.Config_Used) w.text(" #define CONFIG_REQ 1");
-  if (s.Watchdog_Enabled != 0) w.text(" #define WATCHDOG_REQ 1");
+  Write_Header_Opening(ctx, w.file, true);
   if (s.Debug_Req != 0) w.text(" #define DEBUG@REQ 1");
   w.text("\tLIST  P = " + dev.Device_Name +
          ",f = INHX8M ,w = 2, x = on, r = DEC, mm = ON, n = 0, c = 255");
   w.text(Device_Definition_Include(ctx));
 
-  w.text("XTAL = " + dec(dev.Xtal_Mhz));
-  w.text("_CORE = " + dec(dev.Device_Core));
-  w.text("_MAXMEM = " + dec(dev.Program_Memory_Size));
-  w.text("_ADC = " + dec(dev.Onboard_Adc));
-  w.text("_ADC_RES = " + dec(dev.Adc_Resolution));
-  w.text("_EEPROM = " + dec(dev.Eeprom_Size));
-  w.text("_PAGES = " + dec(dev.Code_Page_Count));
-  w.text("_BANKS = " + dec(dev.Actual_Banks));
-  w.text("RAM_BANKS = " + dec(dev.Ram_Banks));
-  w.text("_USART = " + dec(dev.Onboard_Uart));
-  w.text("_USB = " + dec(dev.Onboard_Usb));
-  w.text("_FLASH = " + dec(dev.Flash_Capable));
-  w.text("BANK0_START = " + dec(dev.Bank_Start[0]));
-  w.text("BANK0_END = " + dec(dev.Bank_End[0]));
-  for (int k = 1; k <= 3; ++k) {
-    if (dev.Bank_Start[k] == 0) continue;
-    w.text("BANK" + dec(k) + "_START = " + dec(dev.Bank_Start[k]));
-    w.text("BANK" + dec(k) + "_END = " + dec(dev.Bank_End[k]));
-  }
-  w.text("ram_bank = 0");
+  Write_Device_Equates(ctx, w.file,
+                       "XTAL _CORE _MAXMEM _ADC _ADC_RES _EEPROM _PAGES _BANKS RAM_BANKS _USART "
+                       "_USB _FLASH");
+  Write_Bank_Equates(ctx, w.file);
 
   Write_Float_Requests_14(w);
   if (ctx.lib.Config_Used) w.text(ctx.lib.Config_Text);
@@ -288,31 +265,12 @@ std::optional<uint32_t> Write_Header_14(Writer14& w) {
   Write_System_Variable_Equates(ctx, w.file);
   w.look_up_system_addresses();
 
-  // Hardware serial constants.
-  const uint32_t xtal = dev.Xtal_Mhz;
-  if (!s.Hserial_Spbrg_Declared() && s.Hserial_Baud != 0) {
-    const uint32_t ratio = xtal * 1000000u / s.Hserial_Baud;
-    s.Hserial_Spbrg = (s.Hserial_Txsta & 4) ? ((ratio + 8) >> 4) - 1 : ((ratio + 32) >> 6) - 1;
-  }
-  Setting_Requests_14(ctx, w.need);
-  if (s.Hserial_Parity_Declared()) w.text("HSERIAL_PARITY = 1");
-  if (w.need.Need_HRSOUT == 1 || w.need.Need_HRSIN == 1) {
-    w.text("HSERIAL_SPBRG = " + dec(s.Hserial_Spbrg));
-    w.text("HSERIAL_TXSTA = " + dec(s.Hserial_Txsta));
-    w.text("HSERIAL_RCSTA = " + dec(s.Hserial_Rcsta));
-    w.text("HSERIAL_BAUD = " + dec(s.Hserial_Baud));
-  }
-  // I2C: a declared rate in kbit/s becomes the SSPADD value.
-  if (s.Hbus_Bitrate_Declared() && s.Hbus_Bitrate != 0)
-    s.Hbus_Bitrate = xtal * 1000u / (s.Hbus_Bitrate * 4u) - 1;
+  Write_Serial_Constants(ctx, w.file, w.need, dev.Xtal_Mhz * 1000000u);
 
   if (dev.Onboard_Usb == 1)
     if (auto failed = write_usb_block(w)) return failed;
 
-  if (ctx.lib.Eeprom_Data_Used) {
-    w.text("\tOrg " + dec(dev.Eeprom_Address));
-    for (uint32_t v : ctx.lib.Eeprom_Data_Values) w.text("\tDE " + dec(v));
-  }
+  Write_Eeprom_Data(ctx, w.file);
   return std::nullopt;
 }
 

@@ -45,18 +45,11 @@ constexpr FloatRequest kFloatRequests[] = {
     {&LibraryRequestFlags::Need_DWORD_TO_FLOAT, "FLO@3232S_REQ"},
 };
 
+// The 16-bit core's banks: every one of them, and the access bank.
 void write_device_equates(Writer18& w) {
   const auto& dev = w.ctx.dev;
-  w.text("XTAL = " + dec(dev.Xtal_Mhz));
-  w.text("_CORE = " + dec(dev.Device_Core));
-  w.text("_MAXMEM = " + dec(dev.Program_Memory_Size));
-  w.text("_ADC = " + dec(dev.Onboard_Adc));
-  w.text("_ADC_RES = " + dec(dev.Adc_Resolution));
-  w.text("_EEPROM = " + dec(dev.Eeprom_Size));
-  w.text("RAM_BANKS = " + dec(dev.Ram_Banks));
-  w.text("_USART = " + dec(dev.Onboard_Uart));
-  w.text("_USB = " + dec(dev.Onboard_Usb));
-  w.text("_FLASH = " + dec(dev.Flash_Capable));
+  Write_Device_Equates(w.ctx, w.file,
+                       "XTAL _CORE _MAXMEM _ADC _ADC_RES _EEPROM RAM_BANKS _USART _USB _FLASH");
   for (int n = 0; n < 16 && n < dev.Ram_Banks; ++n) {
     w.text("BANK" + dec(n) + "_START = " + dec(dev.Bank_Start[n]));
     w.text("BANK" + dec(n) + "_END = " + dec(dev.Bank_End[n]));
@@ -76,29 +69,6 @@ void write_float_requests(Writer18& w) {
 
 // Oscillator frequency in Hz: the code 3 is a 3.58 MHz crystal.
 uint32_t oscillator_hz(uint32_t xtal) { return xtal == 3 ? 3579545u : xtal * 1000000u; }
-
-void write_serial_constants(Writer18& w) {
-  auto& s = w.ctx.settings;
-  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
-  if (!s.Hserial_Spbrg_Declared() && s.Hserial_Baud != 0) {
-    const uint32_t ratio = oscillator_hz(xtal) / s.Hserial_Baud;
-    s.Hserial_Spbrg = (s.Hserial_Txsta & 4) ? ((ratio + 8) >> 4) - 1 : ((ratio + 32) >> 6) - 1;
-  }
-  if (s.Hserial_Parity_Declared()) {
-    w.need.Need_hs_par = 1;
-    w.text("HSERIAL_PARITY = 1");
-  }
-  if (w.need.Need_HRSOUT == 1 || w.need.Need_HRSIN == 1) {
-    w.text("HSERIAL_SPBRG = " + dec(s.Hserial_Spbrg));
-    w.text("HSERIAL_TXSTA = " + dec(s.Hserial_Txsta));
-    w.text("HSERIAL_RCSTA = " + dec(s.Hserial_Rcsta));
-    w.text("HSERIAL_BAUD = " + dec(s.Hserial_Baud));
-  }
-  // I2C: a declared rate in kbit/s becomes the SSPADD value (the code 3
-  // counts as 3 MHz here).
-  if (s.Hbus_Bitrate_Declared() && s.Hbus_Bitrate != 0)
-    s.Hbus_Bitrate = xtal * 1000u / (s.Hbus_Bitrate * 4u) - 1;
-}
 
 // Sets the word count to a byte address given by an origin line.
 void origin(Writer18& w, uint32_t byte_address) {
@@ -133,32 +103,21 @@ void write_start_code(Writer18& w) {
   auto& ctx = w.ctx;
   const auto& s = ctx.settings;
   w.text("Start@ equ $");
-  std::string fp_flags = "_FP_FLAGS";
-  if (Find_Variable(ctx, false, fp_flags)) {
-    w.ins("bsf _FP_FLAGS,6");
-    w.ins("bsf _FP_FLAGS,7");
-  }
+  Write_Float_Flags_Start(w);
   if (w.Clear_Bpf_At_Start) w.ins("clrf " + w.reg("BPF"));
   if (w.Clear_Bpfh_At_Start) w.ins("clrf " + w.reg("BPFH"));
-  auto load = [&](uint32_t value, const std::string& reg) {
-    w.ins("movlw " + dec(value));
-    w.ins("movwf " + w.address_of(reg));
-  };
   if (w.need.Usart_Used != 0) {
-    load(s.Hserial_Spbrg, "SPBRG");
-    load(s.Hserial_Txsta, "TXSTA");
-    load(s.Hserial_Rcsta, "RCSTA");
+    Write_Register_Load(w, s.Hserial_Spbrg, "SPBRG");
+    Write_Register_Load(w, s.Hserial_Txsta, "TXSTA");
+    Write_Register_Load(w, s.Hserial_Rcsta, "RCSTA");
   }
   if (w.need.Hbus_Used != 0) {
-    load(40, "SSPCON1");
-    load(s.Hbus_Bitrate, "SSPADD");
+    Write_Register_Load(w, 40, "SSPCON1");
+    Write_Register_Load(w, s.Hbus_Bitrate, "SSPADD");
     w.ins("movlw 10000000b");
     w.ins("movwf " + w.address_of("SSPSTAT"));
   }
-  if (s.Lcd_Type == 1) {
-    if (ctx.lib.Glcd_Font_Used) w.ins("clrf GLCD_FONT");
-    if (ctx.lib.Glcd_Effects_Used) w.ins("clrf GLCD_FLAG");
-  }
+  Write_Graphic_Lcd_Start(w);
 }
 
 // A block the generators asked for that this build does not write yet: an
@@ -190,14 +149,7 @@ Writer18::Writer18(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
 }
 
 void Writer18::look_up_system_addresses() {
-  static const char* const kNames[] = {
-      "GPR",  "BPF",   "BPFH", "GEN",  "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H",
-      "GEN4", "GEN4H", "PP0",  "PP0H", "PP1",  "PP1H", "PP2",   "PP2H", "PP3",
-      "PP3H", "PP4",   "PP4H", "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H"};
-  for (const char* name : kNames) {
-    std::string n = name;
-    if (Find_Variable(ctx, false, n)) name_register(name, Variable_Address(ctx, name));
-  }
+  Name_System_Variables(*this);
   Clear_Bpf_At_Start = has_register("BPF");
   Clear_Bpfh_At_Start = has_register("BPFH");
 }
@@ -210,14 +162,7 @@ bool Write_Header_18(Writer18& w) {
   auto& ctx = w.ctx;
   auto& dev = ctx.dev;
   auto& s = ctx.settings;
-  w.text("LIST");
-  Write_Debugger_File_Block(ctx, w.file);
-  Write_Variable_Listing(ctx, w.file);
-  w.text("NOLIST");
-  w.text("");
-  w.text("LIST");
-  if (ctx.lib.Config_Used) w.text(" #define CONFIG_REQ 1");
-  if (s.Watchdog_Enabled != 0) w.text(" #define WATCHDOG_REQ 1");
+  Write_Header_Opening(ctx, w.file, true);
   if (s.Pll_Req != 0) w.text(" #define PLL@REQ 1");
   if (s.Debug_Req != 0) w.text(" #define DEBUG@REQ 1");
   w.text("\tLIST  P = " + dev.Device_Name +
@@ -233,19 +178,13 @@ bool Write_Header_18(Writer18& w) {
   if (!Include_Support_File(ctx, w.file, "REG_LD16.INC")) return false;
   Write_System_Variable_Equates(ctx, w.file);
   w.look_up_system_addresses();
-  write_serial_constants(w);
-  if (ctx.lib.Eeprom_Data_Used) {
-    w.text("\tOrg " + dec(dev.Eeprom_Address));
-    for (uint32_t v : ctx.lib.Eeprom_Data_Values) w.text("\tDE " + dec(v));
-  }
+  Write_Serial_Constants(ctx, w.file, w.need, oscillator_hz(dev.Xtal_Mhz));
+  Write_Eeprom_Data(ctx, w.file);
   return true;
 }
 
 uint32_t Write_Library_18(CompileContext& ctx) {
-  LibraryFile file;
-  if (!file.open(ctx)) return 0;
-  Writer18 w(ctx, file);
-  return Write_Library_18(w);
+  return Write_Library_File<Writer18>(ctx, Write_Library_18);
 }
 
 uint32_t Write_Library_18(Writer18& w) {

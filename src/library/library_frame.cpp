@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "library/routine_selection.h"
 #include "state/context.h"
+#include "state/request_flags.h"
 #include "target/core_target.h"
 #include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
@@ -197,6 +199,118 @@ void Write_System_Variable_Equates(CompileContext& ctx, LibraryFile& lib) {
   for (const auto& r : ctx.sym.Var_Records)
     if (is_system_kind(r.Var_Kind) || r.Var_Kind == var_kind::CONSTANT_NO_LIST)
       lib.line(r.Var_Name + " = " + std::to_string(r.Var_Address));
+}
+
+void Write_Header_Opening(CompileContext& ctx, LibraryFile& lib, bool relist) {
+  lib.line("LIST");
+  Write_Debugger_File_Block(ctx, lib);
+  Write_Variable_Listing(ctx, lib);
+  if (relist) {
+    lib.line("NOLIST");
+    lib.line("");
+    lib.line("LIST");
+  }
+  if (ctx.lib.Config_Used) lib.line(" #define CONFIG_REQ 1");
+  if (ctx.settings.Watchdog_Enabled != 0) lib.line(" #define WATCHDOG_REQ 1");
+}
+
+namespace {
+
+struct Device_Equate {
+  std::string_view name;
+  int64_t (*value)(const DeviceState& dev);
+};
+constexpr Device_Equate kDeviceEquates[] = {
+    {"XTAL", [](const DeviceState& d) -> int64_t { return d.Xtal_Mhz; }},
+    {"_CORE", [](const DeviceState& d) -> int64_t { return d.Device_Core; }},
+    {"_MAXMEM", [](const DeviceState& d) -> int64_t { return d.Program_Memory_Size; }},
+    {"_ADC", [](const DeviceState& d) -> int64_t { return d.Onboard_Adc; }},
+    {"_ADC_RES", [](const DeviceState& d) -> int64_t { return d.Adc_Resolution; }},
+    {"_EEPROM", [](const DeviceState& d) -> int64_t { return d.Eeprom_Size; }},
+    {"_PAGES", [](const DeviceState& d) -> int64_t { return d.Code_Page_Count; }},
+    {"_BANKS", [](const DeviceState& d) -> int64_t { return d.Actual_Banks; }},
+    {"RAM_BANKS", [](const DeviceState& d) -> int64_t { return d.Ram_Banks; }},
+    {"_USART", [](const DeviceState& d) -> int64_t { return d.Onboard_Uart; }},
+    {"_USB", [](const DeviceState& d) -> int64_t { return d.Onboard_Usb; }},
+    {"_FLASH", [](const DeviceState& d) -> int64_t { return d.Flash_Capable; }},
+};
+
+}  // namespace
+
+void Write_Device_Equates(const CompileContext& ctx, LibraryFile& lib, std::string_view names) {
+  For_Each_Name(names, [&](std::string_view name) {
+    for (const auto& e : kDeviceEquates)
+      if (e.name == name) lib.line(std::string(name) + " = " + std::to_string(e.value(ctx.dev)));
+  });
+}
+
+void Write_Bank_Equates(const CompileContext& ctx, LibraryFile& lib) {
+  const auto& dev = ctx.dev;
+  for (int k = 0; k <= 3; ++k) {
+    if (k > 0 && dev.Bank_Start[k] == 0) continue;
+    lib.line("BANK" + std::to_string(k) + "_START = " + std::to_string(dev.Bank_Start[k]));
+    lib.line("BANK" + std::to_string(k) + "_END = " + std::to_string(dev.Bank_End[k]));
+  }
+  lib.line("ram_bank = 0");
+}
+
+void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryRequestFlags& need,
+                            uint32_t oscillator_hz) {
+  auto& s = ctx.settings;
+  auto dec = [](uint32_t v) { return std::to_string(v); };
+  if (!s.Hserial_Spbrg_Declared() && s.Hserial_Baud != 0) {
+    const uint32_t ratio = oscillator_hz / s.Hserial_Baud;
+    s.Hserial_Spbrg = (s.Hserial_Txsta & 4) ? ((ratio + 8) >> 4) - 1 : ((ratio + 32) >> 6) - 1;
+  }
+  if (s.Hserial_Parity_Declared()) {
+    need.Need_hs_par = 1;
+    lib.line("HSERIAL_PARITY = 1");
+  }
+  if (need.Need_HRSOUT == 1 || need.Need_HRSIN == 1) {
+    lib.line("HSERIAL_SPBRG = " + dec(s.Hserial_Spbrg));
+    lib.line("HSERIAL_TXSTA = " + dec(s.Hserial_Txsta));
+    lib.line("HSERIAL_RCSTA = " + dec(s.Hserial_Rcsta));
+    lib.line("HSERIAL_BAUD = " + dec(s.Hserial_Baud));
+  }
+  // The crystal's MHz as the I2C clock (3.58 MHz counts as 3 here).
+  if (s.Hbus_Bitrate_Declared() && s.Hbus_Bitrate != 0)
+    s.Hbus_Bitrate = ctx.dev.Xtal_Mhz * 1000u / (s.Hbus_Bitrate * 4u) - 1;
+}
+
+void Write_Eeprom_Data(const CompileContext& ctx, LibraryFile& lib) {
+  if (!ctx.lib.Eeprom_Data_Used) return;
+  lib.line("\tOrg " + std::to_string(uint32_t(ctx.dev.Eeprom_Address)));
+  for (uint32_t v : ctx.lib.Eeprom_Data_Values) lib.line("\tDE " + std::to_string(v));
+}
+
+void Name_System_Variables(RoutineWriter& w) {
+  static const char* const kNames[] = {
+      "GPR",  "BPF",   "BPFH", "GEN",  "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H",
+      "GEN4", "GEN4H", "PP0",  "PP0H", "PP1",  "PP1H", "PP2",   "PP2H", "PP3",
+      "PP3H", "PP4",   "PP4H", "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H"};
+  for (const char* name : kNames) {
+    std::string n = name;
+    if (Find_Variable(w.ctx, false, n)) w.name_register(name, Variable_Address(w.ctx, name));
+  }
+}
+
+void Write_Float_Flags_Start(RoutineWriter& w) {
+  std::string fp_flags = "_FP_FLAGS";
+  if (!Find_Variable(w.ctx, false, fp_flags)) return;
+  w.ins("bsf _FP_FLAGS,6");
+  w.ins("bsf _FP_FLAGS,7");
+}
+
+void Write_Graphic_Lcd_Start(RoutineWriter& w) {
+  const auto& ctx = w.ctx;
+  if (ctx.settings.Lcd_Type != 1) return;
+  if (ctx.lib.Glcd_Font_Used) w.ins("clrf GLCD_FONT");
+  if (ctx.lib.Glcd_Effects_Used) w.ins("clrf GLCD_FLAG");
+}
+
+void Write_Register_Load(RoutineWriter& w, uint32_t value, const std::string& reg) {
+  w.ins("movlw " + std::to_string(value));
+  w.ins("movwf " + w.address_of(reg));
 }
 
 }  // namespace kestra

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
 
 struct CompileContext;
 struct DeviceDescription;
+struct LibraryRequestFlags;
+class RoutineWriter;
 
 class LibraryFile {
  public:
@@ -92,5 +95,50 @@ void Write_Variable_Listing(CompileContext& ctx, LibraryFile& lib);
 // "name = address" for every system, NO_LIST, context-save and USB record,
 // and "name = value" for every NO_LIST constant.
 void Write_System_Variable_Equates(CompileContext& ctx, LibraryFile& lib);
+
+// The header's first lines: "LIST", the debugger's file block and the
+// variable listing; with `relist` "NOLIST", a blank line and "LIST" again;
+// then the defines of a CONFIG statement and of DECLARE WATCHDOG.
+void Write_Header_Opening(CompileContext& ctx, LibraryFile& lib, bool relist);
+
+// "NAME = value" for each device equate of `names` (blank-separated, in the
+// core's order): XTAL, _CORE, _MAXMEM, _ADC, _ADC_RES, _EEPROM, _PAGES,
+// _BANKS, RAM_BANKS, _USART, _USB, _FLASH.
+void Write_Device_Equates(const CompileContext& ctx, LibraryFile& lib, std::string_view names);
+
+// BANK0_START and BANK0_END, those of banks 1 to 3 that start above 0, and
+// "ram_bank = 0".
+void Write_Bank_Equates(const CompileContext& ctx, LibraryFile& lib);
+
+// The hardware serial constants: SPBRG from the baud rate at the
+// oscillator's `oscillator_hz` unless declared; HSERIAL_PARITY, which
+// requests hs@par; the HSERIAL_ equates where HRSIN or HRSOUT is used. A
+// declared I2C rate in kbit/s becomes the SSPADD value.
+void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryRequestFlags& need,
+                            uint32_t oscillator_hz);
+
+// EDATA's values: "\tOrg" the EEPROM's address and a "\tDE" line for each.
+void Write_Eeprom_Data(const CompileContext& ctx, LibraryFile& lib);
+
+// Opens the library file and writes it through a writer of the core.
+template <class Writer>
+uint32_t Write_Library_File(CompileContext& ctx, uint32_t (*write)(Writer&)) {
+  LibraryFile file;
+  if (!file.open(ctx)) return 0;
+  Writer w(ctx, file);
+  return write(w);
+}
+
+// Names those of GPR, BPF, BPFH, GEN .. GEN4H and PP0 .. PP7H that the
+// variable table holds as the writer's registers.
+void Name_System_Variables(RoutineWriter& w);
+
+// Start@'s lines for the program's settings: the float flags' bits 6 and 7
+// where the program has _FP_FLAGS, GLCD_FONT and GLCD_FLAG cleared where a
+// graphic LCD's font or effects are used.
+void Write_Float_Flags_Start(RoutineWriter& w);
+void Write_Graphic_Lcd_Start(RoutineWriter& w);
+// "movlw value" and "movwf" the device register's address.
+void Write_Register_Load(RoutineWriter& w, uint32_t value, const std::string& reg);
 
 }  // namespace kestra

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "front_end/operand_lookup.h"
+#include "library/memory_steps.h"
 #include "library/writer_14.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -24,22 +25,28 @@ std::string address(Writer14& w, const char* name) {
 // bank 1) or 256 (EEADR in bank 2, EECON1 in bank 3).
 uint32_t eeadr_layout(Writer14& w) { return Variable_Address(w.ctx, "EEADR") & 384u; }
 
-void unlock_and_write(Writer14& w, const std::string& eecon1) {
-  const std::string status = w.reg("STATUS"), eecon2 = address(w, "EECON2");
-  w.ins("bcf " + status + ",0");
-  w.ins("btfsc INTCON,7");
-  w.ins("bsf " + status + ",0");
-  w.ins("bcf INTCON,7");
-  w.ins("movlw 85");
-  w.ins("movwf " + eecon2);
-  w.ins("movlw 170");
-  w.ins("movwf " + eecon2);
-  w.ins("bsf " + eecon1 + ",WR");
-}
-
-void restore_interrupts(Writer14& w) {
-  w.ins("btfsc " + w.reg("STATUS") + ",0");
-  w.ins("bsf INTCON,7");
+// The EEPROM's banks selected for EECON1 (RP0 set, and RP1 where EEADR
+// lies in bank 2) with W moved into `target`, EEADR or EEDAT, on the way;
+// false for a layout the routines do not know.
+bool select_eeprom(Writer14& w, const std::string& target) {
+  const std::string status = w.reg("STATUS");
+  switch (eeadr_layout(w)) {
+    case 0:
+      w.ins("movwf " + target);
+      w.ins("bsf " + status + ",5");
+      return true;
+    case 128:
+      w.ins("bsf " + status + ",5");
+      w.ins("movwf " + target);
+      return true;
+    case 256:
+      w.ins("bsf " + status + ",6");
+      w.ins("movwf " + target);
+      w.ins("bsf " + status + ",5");
+      w.ins("bcf " + address(w, "EECON1") + ",EEPGD");
+      return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -49,60 +56,23 @@ void Write_ee_rd(Writer14& w) {
   const std::string status = w.reg("STATUS"), eeadr = address(w, "EEADR"),
                     eecon1 = address(w, "EECON1"), eedat = address(w, "EEDAT");
   w.label("ee_rd");
-  switch (eeadr_layout(w)) {
-    case 0:
-      w.ins("movwf " + eeadr);
-      w.ins("bsf " + status + ",5");
-      w.ins("bsf " + eecon1 + ",RD");
-      w.ins("bcf " + status + ",5");
-      w.ins("movfw " + eedat);
-      break;
-    case 128:
-      w.ins("bsf " + status + ",5");
-      w.ins("movwf " + eeadr);
-      w.ins("bsf " + eecon1 + ",RD");
-      w.ins("movfw " + eedat);
-      break;
-    case 256:
-      w.ins("bsf " + status + ",6");
-      w.ins("movwf " + eeadr);
-      w.ins("bsf " + status + ",5");
-      w.ins("bcf " + eecon1 + ",EEPGD");
-      w.ins("bsf " + eecon1 + ",RD");
-      w.ins("bcf " + status + ",5");
-      w.ins("movfw " + eedat);
-      break;
-    default: break;
+  if (select_eeprom(w, eeadr)) {
+    w.ins("bsf " + eecon1 + ",RD");
+    if (eeadr_layout(w) != 128) w.ins("bcf " + status + ",5");
+    w.ins("movfw " + eedat);
   }
   w.ins("goto i@nt");
 }
 
 // W = the byte, EEADR loaded; returns when the write has finished.
 void Write_ee_wr(Writer14& w) {
-  const std::string status = w.reg("STATUS"), eecon1 = address(w, "EECON1"),
-                    eedat = address(w, "EEDAT");
+  const std::string eecon1 = address(w, "EECON1"), eedat = address(w, "EEDAT");
   w.label("ee_wr");
   w.label("ee_wr@w");
-  switch (eeadr_layout(w)) {
-    case 0:
-      w.ins("movwf " + eedat);
-      w.ins("bsf " + status + ",5");
-      break;
-    case 128:
-      w.ins("bsf " + status + ",5");
-      w.ins("movwf " + eedat);
-      break;
-    case 256:
-      w.ins("bsf " + status + ",6");
-      w.ins("movwf " + eedat);
-      w.ins("bsf " + status + ",5");
-      w.ins("bcf " + eecon1 + ",EEPGD");
-      break;
-    default: break;
-  }
+  select_eeprom(w, eedat);
   w.ins("bsf " + eecon1 + ",WREN");
-  unlock_and_write(w, eecon1);
-  restore_interrupts(w);
+  Unlock_And_Write(w, eecon1);
+  Restore_Interrupts(w);
   const bool watchdog = w.ctx.settings.Watchdog_Enabled != 0;
   if (watchdog) w.ins("clrwdt");
   w.ins("btfsc " + eecon1 + ",WR");
@@ -144,10 +114,10 @@ void Write_c_write(Writer14& w) {
   w.ins("bsf " + status + ",5");
   w.ins("bsf " + eecon1 + ",EEPGD");
   w.ins("bsf " + eecon1 + ",WREN");
-  unlock_and_write(w, eecon1);
+  Unlock_And_Write(w, eecon1);
   w.ins("nop");
   w.ins("nop");
-  restore_interrupts(w);
+  Restore_Interrupts(w);
   w.ins("bcf " + eecon1 + ",WREN");
   w.ins("bcf " + status + ",5");
   w.ins("incf " + address(w, "EEADR") + ",f");
@@ -164,9 +134,7 @@ namespace kestra {
 // byte: each word's low byte through ch@snd, at most 256.
 void Write_c_strout(Writer14& w) {
   const std::string status = w.reg("STATUS"), gen4 = w.reg("GEN4"), gen4h = w.reg("GEN4H");
-  w.entry("c@strout", "movwf " + gen4);
-  w.ins("clrf CSTR@CT");
-  w.entry("c@stroutlp", "movfw " + gen4);
+  String_Out_Start(w, gen4, "c@stroutlp");
   w.ins("bsf " + status + ",6");
   w.ins("movwf " + address(w, "EEADR"));
   w.ins("bcf " + status + ",6");
@@ -174,20 +142,7 @@ void Write_c_strout(Writer14& w) {
   w.ins("bsf " + status + ",6");
   w.ins("movwf " + address(w, "EEADRH"));
   w.ins("call c@read");
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  const bool timeouts = w.ctx.requests.Need_sro_t != 0;
-  if (timeouts) w.ins("setc");
-  w.ins("call ch@snd");
-  if (timeouts) {
-    w.ins("skpc");
-    w.ins("goto i@nt");
-  }
-  w.ins("incf " + gen4 + ",f");
-  w.ins("skpnz");
-  w.ins("incf " + gen4h + ",f");
-  w.ins("incfsz CSTR@CT,f");
-  w.ins("goto c@stroutlp");
+  String_Out_Send(w, gen4, gen4h, "c@stroutlp");
   w.ins("goto i@nt");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "front_end/operand_lookup.h"
+#include "library/memory_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/settings.h"
@@ -23,18 +24,8 @@ bool has(Writer18& w, const char* name) {
 }
 
 void unlock_and_write(Writer18& w, const std::string& eecon1) {
-  const std::string eecon2 = address(w, "EECON2");
-  w.ins("bcf " + w.reg("STATUS") + ",0");
-  w.ins("btfsc INTCON,7");
-  w.ins("bsf " + w.reg("STATUS") + ",0");
-  w.ins("bcf INTCON,7");
-  w.ins("movlw 85");
-  w.ins("movwf " + eecon2);
-  w.ins("movlw 170");
-  w.ins("movwf " + eecon2);
-  w.ins("bsf " + eecon1 + ",WR");
-  w.ins("btfsc " + w.reg("STATUS") + ",0");
-  w.ins("bsf INTCON,7");
+  Unlock_And_Write(w, eecon1);
+  Restore_Interrupts(w);
 }
 
 }  // namespace
@@ -88,9 +79,7 @@ void Write_c_read_18(Writer18& w) {
 // the zero byte, at most 256.
 void Write_c_strout_18(Writer18& w) {
   const std::string gen4 = address(w, "GEN4"), gen4h = address(w, "GEN4H");
-  w.entry("c@strout", "movwf " + gen4);
-  w.ins("clrf CSTR@CT");
-  w.entry("cs@lb1", "movfw " + gen4);
+  String_Out_Start(w, gen4, "cs@lb1");
   w.ins("movwf " + address(w, "TBLPTRL"));
   w.ins("movfw " + gen4h);
   w.ins("movwf " + address(w, "TBLPTRH"));
@@ -99,20 +88,7 @@ void Write_c_strout_18(Writer18& w) {
   w.ins("bsf EECON1,EEPGD");
   w.ins("tblrd *");
   w.ins("movfw " + address(w, "TABLAT"));
-  w.ins("skpnz");
-  w.ins("goto i@nt");
-  const bool timeouts = w.ctx.requests.Need_sro_t != 0;
-  if (timeouts) w.ins("setc");
-  w.ins("call ch@snd");
-  if (timeouts) {
-    w.ins("skpc");
-    w.ins("goto i@nt");
-  }
-  w.ins("incf " + gen4 + ",f");
-  w.ins("skpnz");
-  w.ins("incf " + gen4h + ",f");
-  w.ins("incfsz CSTR@CT,f");
-  w.ins("bra cs@lb1");
+  String_Out_Send(w, gen4, gen4h, "cs@lb1");
   w.ins("return");
 }
 

@@ -2,6 +2,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "library/memory_steps.h"
 #include "library/writer_14.h"
 
 namespace kestra {
@@ -19,25 +20,6 @@ void Write_cl_r(Writer14& w) {
   w.ins("goto i@nt");
 }
 
-// One step of a 16-bit linear-feedback shift register (x^16 + x^5 + x^3 +
-// x^2 + 1): the feedback V15 ^ V4 ^ V2 ^ V1 is gathered in bit 15, then the
-// state shifts left with it entering bit 0. A zero state becomes 1 first.
-// 23 cycles on every path, the exit's return included.
-void Write_rn_dm(Writer14& w) {
-  w.entry("rn@dm", "movfw KVL@RNDH");
-  w.ins("iorwf KVL@RND,w");
-  w.ins("skpnz");
-  w.ins("incf KVL@RND,f");
-  w.ins("movlw 128");
-  for (int bit : {4, 2, 1}) {
-    w.ins("btfsc KVL@RND," + std::to_string(bit));
-    w.ins("xorwf KVL@RNDH,f");
-  }
-  w.ins("rlf KVL@RNDH,w");
-  w.ins("rlf KVL@RND,f");
-  w.ins("rlf KVL@RNDH,f");
-  w.ins("movfw KVL@RND");
-  w.ins("goto i@nt");
-}
+void Write_rn_dm(Writer14& w) { Write_Random_Step(w); }
 
 }  // namespace kestra

@@ -74,11 +74,14 @@ struct Flag_Jump {
   const char* bit_test;
   int bit;  // of STATUS: Z is 2, C is 0
 };
+void skip(RoutineText& w, const Flag_Jump& f, RoutineText::Skip_Form form) {
+  if (form == RoutineText::Skip_Form::Mnemonic && w.core.has(Op::Skpz)) w.ins(f.skip);
+  else w.ins(f.bit_test + (" " + w.reg("STATUS")) + "," + std::to_string(f.bit));
+}
 void flag_jump(RoutineText& w, const Flag_Jump& f, const std::string& target,
                RoutineText::Skip_Form form) {
   if (w.core.branches()) return w.ins(f.branch + (" " + target));
-  if (form == RoutineText::Skip_Form::Mnemonic && w.core.has(Op::Skpz)) w.ins(f.skip);
-  else w.ins(f.bit_test + (" " + w.reg("STATUS")) + "," + std::to_string(f.bit));
+  skip(w, f, form);
   w.ins("goto " + target);
 }
 }  // namespace
@@ -94,6 +97,11 @@ void RoutineText::jump_if_carry(const std::string& target, Skip_Form form) {
 }
 void RoutineText::jump_if_no_carry(const std::string& target, Skip_Form form) {
   flag_jump(*this, {"bnc", "skpc", "btfss", 0}, target, form);
+}
+
+void RoutineText::skip_if_carry() { skip(*this, {"", "skpc", "btfss", 0}, Skip_Form::Mnemonic); }
+void RoutineText::skip_if_no_carry() {
+  skip(*this, {"", "skpnc", "btfsc", 0}, Skip_Form::Mnemonic);
 }
 
 void RoutineText::load_w(const std::string& reg) {
@@ -117,9 +125,6 @@ void RoutineText::copy(const std::string& from, const std::string& to) {
 
 void RoutineText::set_carry() { ins(core.has(Op::Setc) ? "setc" : "bsf " + reg("STATUS") + ",0"); }
 
-void RoutineText::skip_if_carry() {
-  ins(core.has(Op::Skpc) ? "skpc" : "btfss " + reg("STATUS") + ",0");
-}
 
 void RoutineText::ret() { ins(core.results_in_w ? "return" : "retlw 0"); }
 

@@ -67,6 +67,10 @@ class RoutineText {
   void jump_if_not_zero(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
   void jump_if_carry(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
   void jump_if_no_carry(const std::string& target, Skip_Form form = Skip_Form::Mnemonic);
+  // Skips of the next word on the carry: skpc (when set) and skpnc (when
+  // clear), or the bit test of STATUS where the core has no skip mnemonics.
+  void skip_if_carry();
+  void skip_if_no_carry();
   // W from a register: "movf r,w", or "movfw r" where the core has it.
   void load_w(const std::string& reg);
   // Rotates through the carry: rrcf/rlcf on the 16-bit core, rrf/rlf
@@ -81,9 +85,6 @@ class RoutineText {
   void copy(const std::string& from, const std::string& to);
   // Carry set: setc, or bsf STATUS,0 where the core has no such mnemonic.
   void set_carry();
-  // Skip the next word when the carry is set: skpc, or btfss STATUS,0
-  // where the core has no skip mnemonics.
-  void skip_if_carry();
   // A plain return: "retlw 0" on a core whose library leaves no result in
   // W (its only return loads W).
   void ret();

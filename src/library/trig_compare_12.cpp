@@ -4,6 +4,7 @@
 // routines, and find@address, which maps an element onto the banked RAM.
 #include <cmath>
 
+#include "library/compare_test_steps.h"
 #include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -51,65 +52,10 @@ void Write_sin_12(Writer12& w) {
   }
 }
 
-namespace {
+KESTRA_COMPARE_STEP_FAMILY(Writer12, _12)
 
-// Outcome bits of left against right: 1 greater, 2 equal, 4 less.
-struct Relation12 {
-  const char* name;
-  int mask;
-};
-constexpr Relation12 kRelations12[] = {{"e", 2}, {"ge", 3}, {"gt", 1}, {"le", 6}, {"lt", 4}};
-
-// The left byte as a word.
-void byte_entry_12(Writer12& w, int r) {
-  w.entry(std::string("t@") + kRelations12[r].name + "b", "clrf " + w.reg("PP0H"));
-}
-
-// The right byte as a word.
-void word_entry_12(Writer12& w, int r) {
-  w.entry(std::string("t@") + kRelations12[r].name + "w", "clrf " + w.reg("PP1H"));
-}
-
-void base_entry_12(Writer12& w, int r) {
-  w.entry(std::string("t@") + kRelations12[r].name, "movwf " + w.reg("PP1"));
-  w.ins("movlw " + std::to_string(kRelations12[r].mask));
-  w.ins("goto t@st");
-}
-
-}  // namespace
-
-#define KESTRA_COMPARE_WRITERS_12(r, i)                       \
-  void Write_t_##r##b_12(Writer12& w) { byte_entry_12(w, i); } \
-  void Write_t_##r##w_12(Writer12& w) { word_entry_12(w, i); } \
-  void Write_t_##r##_12(Writer12& w) { base_entry_12(w, i); }
-KESTRA_COMPARE_WRITERS_12(e, 0)
-KESTRA_COMPARE_WRITERS_12(ge, 1)
-KESTRA_COMPARE_WRITERS_12(gt, 2)
-KESTRA_COMPARE_WRITERS_12(le, 3)
-KESTRA_COMPARE_WRITERS_12(lt, 4)
-#undef KESTRA_COMPARE_WRITERS_12
-
-// PP0H:PP0 against PP1H:PP1, W = the relation mask: Z clear when the
-// outcome of the first differing bytes is in the mask. i@nt keeps Z.
-void Write_t_st_12(Writer12& w) {
-  const std::string pp4 = w.reg("PP4");
-  w.entry("t@st", "movwf " + pp4);
-  w.ins("movfw " + w.reg("PP1H"));
-  w.ins("subwf " + w.reg("PP0H") + ",w");
-  w.ins("skpz");
-  w.ins("goto $ + 3");
-  w.ins("movfw " + w.reg("PP1"));
-  w.ins("subwf " + w.reg("PP0") + ",w");
-  w.ins("movlw 4");
-  w.ins("skpnc");
-  w.ins("movlw 1");
-  w.ins("skpnz");
-  w.ins("movlw 2");
-  w.ins("andwf " + pp4 + ",w");
-  w.ins("skpz");
-  w.ins("movlw 1");
-  w.ins("goto i@nt");
-}
+// i@nt keeps the Z the test leaves.
+void Write_t_st_12(Writer12& w) { Write_Compare_Test(w); }
 
 // W = bit number, PP0 = the array's first byte: PP0 := the byte holding the
 // bit, PP4 := its mask, Z set when the bit is 0.
