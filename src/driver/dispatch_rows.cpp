@@ -191,7 +191,7 @@ const Row kStatementRows[] = {
     {token(Restore),            Hooks::Both, Restore_Statement, needs_routines("RESTORE")},
     {token(Rem),                Hooks::None, Empty_Statement},
     {token(Rsout),              Hooks::BothWhereInterrupts, own_on(kCore12, Rsout_Statement_12, Rsout_Statement)},
-    {token(Rsin),               Hooks::BothWhereInterrupts, own_on(kCore12, Rsin_Statement_12, Rsin_Statement)},
+    {token(Rsin),               Hooks::BothWhereInterrupts, Rsin_Statement},
     {token(Servo),              Hooks::Both, Servo_Statement},
     {token(SetOsccal),          Hooks::Debug, Set_Osccal_Statement},
     {token(Sleep),              Hooks::Both, Sleep_Statement},

@@ -169,7 +169,7 @@ bool Enable_Library_Routine(CompileContext& ctx, std::string_view name) {
       set_own_flag();
       break;
     case EnableAction::Trig:
-      for (const char* name : Core_Target(ctx).trig_registers) Declare_System_Variable(ctx, name);
+      Declare_Register_List(ctx, Core_Target(ctx).routine_registers.trig);
       set_own_flag();
       break;
     case EnableAction::LongDivide:

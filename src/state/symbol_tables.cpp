@@ -270,6 +270,14 @@ void Pop_Temp_Variable(CompileContext& ctx) {
   sym.Temp_Variable_Depth--;
 }
 
+void Declare_Register_List(CompileContext& ctx, std::string_view names) {
+  while (!names.empty()) {
+    const size_t cut = names.find(' ');
+    Declare_System_Variable(ctx, std::string(names.substr(0, cut)));
+    names = cut == std::string_view::npos ? std::string_view{} : names.substr(cut + 1);
+  }
+}
+
 void Declare_System_Variable(CompileContext& ctx, const std::string& name) {
   Declare_Typed_System_Variable(ctx, kind::BYTE, name);
 }

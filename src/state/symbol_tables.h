@@ -159,6 +159,9 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
 
 // A one-byte system variable, declared on first use.
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
+// A space-separated list of names, as the core target gives a routine's
+// registers ("" none).
+void Declare_Register_List(CompileContext& ctx, std::string_view names);
 // The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
 // byte) with its byte parts, when the name is not yet declared.
 void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name);

@@ -29,8 +29,6 @@ constexpr std::string_view kRegisters16[] = {
     "PP0",  "PP0H", "PP1",  "PP1H",  "PP2",  "PP2H",  "PP3",  "PP3H",  "PP4",  "PP4H",
     "PP5",  "PP5H", "PP6",  "PP6H",  "PP7",  "PP7H",  "GPR",  "BPF",   "BPFH"};
 
-constexpr const char* kTrigRegisters12[] = {"PP0", "PP0H"};
-constexpr const char* kTrigRegisters[] = {"PP0"};
 
 // number, instructions, banks, pages, bank limit, software return stack,
 // byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
@@ -42,7 +40,7 @@ constexpr const char* kTrigRegisters[] = {"PP0"};
 // register; statements and value functions: library parts left out,
 // routine registers, cl@r from a bank's start;
 // bank size, data space end, access bank, system variables in order,
-// working registers, context save, m@py's counter, trig registers, I2C
+// working registers, context save, m@py's counter, I2C
 // port, serial delay, fast crystals, pull-ups bit, ALL_DIGITAL registers,
 // OPTIMISE_BIT_TEST, ICD, PLL, OSCCAL value in SET_OSCCAL, statement routines,
 // flash erase, default device
@@ -60,7 +58,7 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                    {"PP0 PP0H", "PP0 PP0H", "PP0 PP0H", "", "PP0", "PP3 PP3H", "PP2H"},
                                    true,
                                    32, 0x7F, false, true, kRegisters12, ContextSave::Ram,
-                                   "PP4", kTrigRegisters12, "PORTB", SerialDelay::Counted, false,
+                                   "PP4", "PORTB", SerialDelay::Counted, false,
                                    {"OPTION_REG", 6}, false, false, false, false, true,
                                    false, false, "12C508"};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
@@ -75,7 +73,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                     "GEN2 GEN2H"},
                                    false,
                                    128, 0x1FF, false, false, kRegisters14, ContextSave::RamInAnyBank,
-                                   "PP6H", kTrigRegisters, "PORTA", SerialDelay::DlusLoop, false,
+                                   "PP6H", "PORTA", SerialDelay::DlusLoop, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
                                    true, false, "16F84"};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
@@ -90,7 +88,7 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                     "GEN2 GEN2H"},
                                    false,
                                    256, 0xFFF, true, false, kRegisters16, ContextSave::ShadowRegisters,
-                                   "PP6H", kTrigRegisters, "PORTA", SerialDelay::Rounded, true,
+                                   "PP6H", "PORTA", SerialDelay::Rounded, true,
                                    {"INTCON2", 7}, true, true, true, true, false,
                                    true, true, "18F442"};
 

@@ -61,6 +61,8 @@ struct RoutineRegisters {
   const char* keypad;         // INKEY
   const char* rsin_timeout;   // RSIN's time-out count
   const char* shift;          // SHIN and SHOUT: their second pin's, past their own
+};
+
 // Where an interrupt's entry keeps W, STATUS and the rest: bytes of RAM
 // (WSAVE ...); bytes of RAM whose WSAVE is stored before a bank is chosen,
 // so that its address is taken in every bank; the core's shadow registers
@@ -168,9 +170,8 @@ struct CoreTarget {
   // order (after the direction shadows, on a core with them).
   std::span<const std::string_view> working_registers;
   ContextSave context_save;
-  // m@py's loop counter; the registers SIN and COS use.
+  // m@py's loop counter.
   const char* multiply_counter;
-  std::span<const char* const> trig_registers;
   // The port of the I2C pins when nothing names one.
   const char* i2c_port;
   SerialDelay serial_delay;

@@ -19,14 +19,6 @@ void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> n
   for (const char* n : names) Declare_System_Variable(ctx, n);
 }
 
-void Declare_Register_List(CompileContext& ctx, std::string_view names) {
-  while (!names.empty()) {
-    const size_t cut = names.find(' ');
-    Declare_System_Variable(ctx, std::string(names.substr(0, cut)));
-    names = cut == std::string_view::npos ? std::string_view{} : names.substr(cut + 1);
-  }
-}
-
 void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest) {
   ctx.scan.Current_Word = array.name;
   if (array.kind == kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, dest);

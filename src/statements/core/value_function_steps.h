@@ -18,9 +18,6 @@ namespace kestra {
 struct CompileContext;
 
 void Declare_Registers(CompileContext& ctx, std::initializer_list<const char*> names);
-// A space-separated list of names, as the core target gives a routine's
-// registers ("" none).
-void Declare_Register_List(CompileContext& ctx, std::string_view names);
 
 // An array element of the operand just looked up (its "[" next) into dest.
 void Read_Element(CompileContext& ctx, const Operand& array, const Operand& dest);

@@ -221,7 +221,6 @@ void Rsin_Statement(CompileContext& ctx) {
   Input_Item_Loop(ctx, s);
 }
 
-void Rsin_Statement_12(CompileContext& ctx) { Rsin_Statement(ctx); }
 
 void Hrsin_Statement(CompileContext& ctx) {
   if (usart_missing(ctx)) return;

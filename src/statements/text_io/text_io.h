@@ -17,8 +17,6 @@ void Print_Statement_12(CompileContext& ctx);  // PRINT / LCDOUT, 12-bit core
 void Rsout_Statement(CompileContext& ctx);     // RSOUT / DEBUG
 void Rsout_Statement_12(CompileContext& ctx);
 void Rsin_Statement(CompileContext& ctx);  // RSIN / DEBUGIN
-void Rsin_Statement_12(CompileContext& ctx);  // the same statement (the core target says where
-                                             // the byte comes back)
 void Hrsin_Statement(CompileContext& ctx);
 void Hrsout_Statement(CompileContext& ctx);
 void Hserin_Statement(CompileContext& ctx);
