@@ -238,12 +238,14 @@ int Read_Listing_Memory(CompileContext& ctx) {
   return 1;
 }
 
-int64_t Hex_Code_Size(const std::string& hex_path, int core, uint32_t program_memory_size) {
+int64_t Hex_Code_Size(const std::string& hex_path, const CoreTarget& core,
+                      uint32_t program_memory_size) {
   std::ifstream in(hex_path, std::ios::binary);
   if (!in) return -1;
   // Code lies below the configuration and ID area of each core.
-  uint64_t limit = core == 18 ? 0x200000 : core == 12 ? (program_memory_size ? program_memory_size : 0x800) * 2ull
-                                                     : 0x4000;
+  const uint64_t limit = core.hex_code_end
+                             ? core.hex_code_end
+                             : (program_memory_size ? program_memory_size : 0x800) * 2ull;
   std::set<uint64_t> addresses;
   uint64_t upper = 0;
   std::string line;
@@ -261,7 +263,7 @@ int64_t Hex_Code_Size(const std::string& hex_path, int core, uint32_t program_me
     if (type != 0) continue;
     for (uint32_t i = 0; i < count; ++i) {
       uint64_t a = upper + addr + i;
-      if (a < limit) addresses.insert(core == 18 ? a : a / 2);
+      if (a < limit) addresses.insert(core.byte_addressed ? a : a / 2);
     }
   }
   return int64_t(addresses.size());
@@ -270,7 +272,7 @@ int64_t Hex_Code_Size(const std::string& hex_path, int core, uint32_t program_me
 void Read_Code_Used(CompileContext& ctx) {
   // The HEX holds code only; the listing's figure on the 16-bit core also
   // counts configuration and EEPROM bytes.
-  int64_t n = Hex_Code_Size(ctx.files.Hex_File_Name, ctx.dev.Device_Core,
+  int64_t n = Hex_Code_Size(ctx.files.Hex_File_Name, Core_Target(ctx),
                             ctx.dev.Program_Memory_Size);
   if (n >= 0) ctx.drv.Code_Words_Used = uint32_t(n);
   else Read_Listing_Memory(ctx);

@@ -7,6 +7,8 @@
 
 namespace kestra {
 
+struct CoreTarget;
+
 struct CompileContext;
 
 // Deletes what an earlier assembler run left beside the program: the HEX,
@@ -29,7 +31,8 @@ int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo);
 
 // Program memory used by the code in an Intel HEX file: words on the 12-
 // and 14-bit cores, bytes on the 16-bit core. -1 when the file is missing.
-int64_t Hex_Code_Size(const std::string& hex_path, int core, uint32_t program_memory_size);
+int64_t Hex_Code_Size(const std::string& hex_path, const CoreTarget& core,
+                      uint32_t program_memory_size);
 
 // The report window's place, kept in INC/KVL.INI.
 struct ReportFormSettings {

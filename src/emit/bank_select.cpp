@@ -82,15 +82,6 @@ uint32_t Library_Array_Byte_Address(const DeviceState& dev, uint32_t start, uint
   return (irp ? 256 : 0) + pp6;
 }
 
-int32_t Ram_Bank_Of_Address(int core, uint32_t address) {
-  switch (Core_Target_Of(core).bank_select) {
-    case BankSelect::FsrBits: return int32_t((address >> 5) & 3);
-    case BankSelect::Movlb: return int32_t(address >> 8);
-    case BankSelect::StatusBits: break;
-  }
-  return int32_t((address >> 7) & 3);
-}
-
 bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name) {
   uint32_t a = Variable_Address(ctx, name);
   switch (Core_Target(ctx).bank_select) {
@@ -134,7 +125,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
     return;
   }
 
-  const int32_t target = Ram_Bank_Of_Address(ctx.dev.Device_Core, a);
+  const int32_t target = Core_Target(ctx).bank_of(a);
   if (target != 0 && target > ctx.dev.Actual_Banks) {
     // The device cannot select that bank: any code written here would reach
     // whatever bank happens to be selected.

@@ -11,8 +11,6 @@ namespace kestra {
 struct CompileContext;
 struct DeviceState;
 
-// Bank of a RAM address on the given core (12, 14 or 18).
-int32_t Ram_Bank_Of_Address(int core, uint32_t address);
 
 // True when an access to the register needs no bank selection.
 bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name);

@@ -30,9 +30,10 @@ void Declare_Library_Variables(CompileContext& ctx) {
   // The selection runs on a copy: the flags stay as the generators set them.
   LibraryRequestFlags flags = ctx.requests;
   RoutineSelection s(ctx, flags);
-  switch (ctx.dev.Device_Core) {
-    case 12: declare_uses(ctx, s, Routine_Order_12()); break;
-    case 14:
+  // The rows of the core's writer, as Write_Library picks it.
+  switch (Core_Target(ctx).instruction_set) {
+    case kCore12: declare_uses(ctx, s, Routine_Order_12()); break;
+    case kCore14:
       Setting_Requests_14(ctx, flags);
       Graphic_Print_Requests(ctx, flags);
       declare_uses(ctx, s, Routine_Order_14());

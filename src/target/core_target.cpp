@@ -43,7 +43,7 @@ constexpr std::string_view kRegisters16[] = {
 // working registers, context save, m@py's counter, I2C
 // port, serial delay, fast crystals, pull-ups bit, ALL_DIGITAL registers,
 // OPTIMISE_BIT_TEST, ICD, PLL, OSCCAL value in SET_OSCCAL, statement routines,
-// flash erase, default device
+// flash erase, default device, where a HEX file's code ends
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    false,               "PP4",
                                    false, false, true, false, false,
@@ -60,7 +60,7 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                    32, 0x7F, false, true, kRegisters12, ContextSave::Ram,
                                    "PP4", "PORTB", SerialDelay::Counted, false,
                                    {"OPTION_REG", 6}, false, false, false, false, true,
-                                   false, false, "12C508"};
+                                   false, false, "12C508", 0};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   false,                  "GPR",
                                    true, true,    false,                  false, false,
@@ -75,7 +75,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    128, 0x1FF, false, false, kRegisters14, ContextSave::RamInAnyBank,
                                    "PP6H", "PORTA", SerialDelay::DlusLoop, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
-                                   true, false, "16F84"};
+                                   true, false, "16F84", 0x4000};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   true,              "GPR",
                                    true, true,    false,             true,  true,
@@ -90,7 +90,7 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                    256, 0xFFF, true, false, kRegisters16, ContextSave::ShadowRegisters,
                                    "PP6H", "PORTA", SerialDelay::Rounded, true,
                                    {"INTCON2", 7}, true, true, true, true, false,
-                                   true, true, "18F442"};
+                                   true, true, "18F442", 0x200000};
 
 }  // namespace
 

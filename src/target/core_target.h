@@ -196,6 +196,9 @@ struct CoreTarget {
   bool flash_erase;
   // The device a program of the core compiles for when none is named.
   const char* default_device;
+  // HEX addresses below this are code (above: configuration, ID, EEPROM);
+  // 0: the device's program memory.
+  uint32_t hex_code_end;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

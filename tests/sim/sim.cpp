@@ -174,6 +174,14 @@ AsmResult assemble(const fs::path& asm_file, const std::string& device,
                    const std::vector<fs::path>& include_dirs) {
   AsmResult r;
   keep_generated(asm_file);
+  // The library files it includes from its folder (a test's own .ASM may
+  // include a generated one).
+  std::vector<fs::path> libraries;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::absolute(asm_file).parent_path(), ec))
+    if (entry.path().extension() == ".KVL") libraries.push_back(entry.path());
+  std::sort(libraries.begin(), libraries.end());
+  for (const auto& file : libraries) keep_generated(file);
   fs::path src = fs::absolute(asm_file);
   fs::path dir = src.parent_path();
   std::vector<std::string> argv = {"gpasm"};

@@ -2,7 +2,6 @@
 // hold RAM, the end of the data memory.
 #include <gtest/gtest.h>
 
-#include "emit/bank_select.h"
 #include "state/device.h"
 #include "target/core_target.h"
 #include "target/ram_layout.h"
@@ -11,11 +10,12 @@ namespace kestra {
 namespace {
 
 TEST(RamLayout, BankOfAnAddressFollowsTheCoresBankSelection) {
-  for (int core : {12, 14, 18})
-    for (uint32_t a : {0u, 0x1Fu, 0x20u, 0x7Fu, 0x80u, 0xA0u, 0x100u, 0x17Fu, 0x1FFu, 0x5FFu})
-      EXPECT_EQ(Core_Target_Of(core).bank_of(a), Ram_Bank_Of_Address(core, a))
-          << "core " << core << " address " << a;
+  EXPECT_EQ(Core_Target_Of(12).bank_of(0x1F), 0);
   EXPECT_EQ(Core_Target_Of(12).bank_of(0x30), 1);
+  EXPECT_EQ(Core_Target_Of(12).bank_of(0x7F), 3);
+  EXPECT_EQ(Core_Target_Of(14).bank_of(0x7F), 0);
+  EXPECT_EQ(Core_Target_Of(14).bank_of(0xA0), 1);
+  EXPECT_EQ(Core_Target_Of(18).bank_of(0xFF), 0);
   EXPECT_EQ(Core_Target_Of(14).bank_of(0x1A0), 3);
   EXPECT_EQ(Core_Target_Of(18).bank_of(0x5FF), 5);
 }

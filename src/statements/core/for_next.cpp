@@ -87,7 +87,7 @@ void branch_if(Ctx& ctx, int flag, bool set, const std::string& label) {
 // register stepped lies there; elsewhere the bank-safe jump serves.
 bool skip_and_goto(Ctx& ctx, const std::string& reg) {
   if (several_pages(ctx)) return false;
-  const int32_t bank = Ram_Bank_Of_Address(ctx.dev.Device_Core, Variable_Address(ctx, reg));
+  const int32_t bank = Core_Target(ctx).bank_of(Variable_Address(ctx, reg));
   return bank == 0 || Is_Unbanked_Register(ctx, reg);
 }
 

@@ -217,10 +217,9 @@ const char* conversion_name(Conversion c) {
 
 // Element 0 and the last element in one bank.
 bool fits_one_bank(Ctx& ctx, const Operand& array) {
-  const int core = ctx.dev.Device_Core;
+  const CoreTarget& core = Core_Target(ctx);
   const std::string last = array.name + "#" + std::to_string(array.bit > 0 ? array.bit - 1 : 0);
-  return Ram_Bank_Of_Address(core, Variable_Address(ctx, array.name)) ==
-         Ram_Bank_Of_Address(core, Variable_Address(ctx, last));
+  return core.bank_of(Variable_Address(ctx, array.name)) == core.bank_of(Variable_Address(ctx, last));
 }
 
 // The data pointer at element 0.
