@@ -36,6 +36,20 @@ std::optional<Bus_Str> Read_Bus_Str(CompileContext& ctx) {
   return Bus_Str{list->array.name, list->count};
 }
 
+bool Bus_Str_Ahead(CompileContext& ctx) {
+  if (Peek_Nonblank_Char(ctx) != 'S') return false;
+  Peek_Alpha_Word(ctx);
+  return ctx.scan.Current_Word == "STR";
+}
+
+std::optional<Bus_Str> Read_Bus_Str_Item(CompileContext& ctx) {
+  if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
+    Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
+    return std::nullopt;
+  }
+  return Read_Bus_Str(ctx);
+}
+
 ReceiveCall Bus_Receive_Call(const std::string& routine, uint8_t LibraryRequestFlags::*flag) {
   ReceiveCall call;
   call.routine = routine;

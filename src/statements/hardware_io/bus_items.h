@@ -24,6 +24,10 @@ struct Bus_Str {
   uint32_t count = 0;
 };
 std::optional<Bus_Str> Read_Bus_Str(CompileContext& ctx);
+// STR next at the scan (peeked, not taken).
+bool Bus_Str_Ahead(CompileContext& ctx);
+// Read_Bus_Str where the core's library has STR items; refused elsewhere.
+std::optional<Bus_Str> Read_Bus_Str_Item(CompileContext& ctx);
 
 // A receive call without time-out or parity tests.
 ReceiveCall Bus_Receive_Call(const std::string& routine, uint8_t LibraryRequestFlags::*flag);

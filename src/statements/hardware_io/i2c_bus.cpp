@@ -95,12 +95,6 @@ void send(Ctx& ctx, const I2cBus& bus, bool last) {
   call(ctx, last ? bus.out_last : bus.out, bus.need_out);
 }
 
-bool is_str(Ctx& ctx) {
-  if (Peek_Nonblank_Char(ctx) != 'S') return false;
-  Peek_Alpha_Word(ctx);
-  return ctx.scan.Current_Word == "STR";
-}
-
 // The control byte (or BUSOUT's lone value) into W; BUSOUT's may stand in
 // parentheses.
 bool control_into_w(Ctx& ctx, bool parentheses) {
@@ -247,7 +241,7 @@ void string_item(Ctx& ctx, const I2cBus& bus, bool& last) {
 }
 
 bool write_item(Ctx& ctx, const I2cBus& bus, char c, bool& last) {
-  if (is_str(ctx)) {
+  if (Bus_Str_Ahead(ctx)) {
     if (str_refused(ctx, bus, false)) return false;
     const auto str = Read_Bus_Str(ctx);
     if (!str) return false;
@@ -285,7 +279,7 @@ void write_statement(Ctx& ctx, const I2cBus& bus) {
   if (mssp_missing(ctx, bus)) return;
   enter(ctx, bus);
   ctx.requests.*bus.need_out = 1;
-  if (is_str(ctx)) {
+  if (Bus_Str_Ahead(ctx)) {
     if (str_refused(ctx, bus, true)) return;
     const auto str = Read_Bus_Str(ctx);
     if (!str) return;
@@ -331,7 +325,7 @@ bool last_after_element(Ctx& ctx) {
 }
 
 bool read_item(Ctx& ctx, const I2cBus& bus, bool& last) {
-  if (is_str(ctx)) {
+  if (Bus_Str_Ahead(ctx)) {
     const auto str = Read_Bus_Str(ctx);
     if (!str) return false;
     const bool ends = Peek_Nonblank_Char(ctx) == ']';
@@ -411,7 +405,7 @@ void read_statement(Ctx& ctx, const I2cBus& bus) {
   if (mssp_missing(ctx, bus)) return;
   enter(ctx, bus);
   ctx.requests.*bus.need_in = 1;
-  if (is_str(ctx)) {
+  if (Bus_Str_Ahead(ctx)) {
     const auto str = Read_Bus_Str(ctx);
     if (!str) return;
     ctx.requests.*bus.need_in_raw = 1;

@@ -123,25 +123,18 @@ void read_call(Ctx& ctx) {
 }
 
 bool oread_item(Ctx& ctx, char c) {
-  if (c == 'S') {
-    Peek_Alpha_Word(ctx);
-    if (ctx.scan.Current_Word == "STR") {
-      if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
-        Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
-        return false;
-      }
-      const auto str = Read_Bus_Str(ctx);
-      if (!str) return false;
-      Str_Receive_Loop(ctx, str->array, Bus_Receive_Call("Ow@in", &F::Need_OREAD), str->count);
-      return true;
-    }
-    if (ctx.scan.Current_Word == "SKIP") {
-      Declare_System_Variable(ctx, "GEN4H");
-      Read_Word(ctx);
-      if (!Load_Value(ctx, Operand{Kind::BYTE, "GEN4H"})) return false;
-      Skip_Bytes_Loop(ctx, Bus_Receive_Call("Ow@in", &F::Need_OREAD));
-      return true;
-    }
+  if (c == 'S' && Bus_Str_Ahead(ctx)) {
+    const auto str = Read_Bus_Str_Item(ctx);
+    if (!str) return false;
+    Str_Receive_Loop(ctx, str->array, Bus_Receive_Call("Ow@in", &F::Need_OREAD), str->count);
+    return true;
+  }
+  if (ctx.scan.Current_Word == "SKIP") {
+    Declare_System_Variable(ctx, "GEN4H");
+    Read_Word(ctx);
+    if (!Load_Value(ctx, Operand{Kind::BYTE, "GEN4H"})) return false;
+    Skip_Bytes_Loop(ctx, Bus_Receive_Call("Ow@in", &F::Need_OREAD));
+    return true;
   }
   read_call(ctx);
   std::string text;

@@ -163,21 +163,14 @@ std::optional<ItemExtent> item_extent(Ctx& ctx) {
 Operand pp0(uint32_t count) { return Operand{count > 8 ? Kind::WORD : Kind::BYTE, "PP0"}; }
 
 bool shin_item(Ctx& ctx, char c) {
-  if (c == 'S') {
-    Peek_Alpha_Word(ctx);
-    if (ctx.scan.Current_Word == "STR") {
-      if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
-        Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
-        return false;
-      }
-      const auto str = Read_Bus_Str(ctx);
-      if (!str) return false;
-      // The loop stores PP1; the shift routine leaves its byte in PP0 and W.
-      ReceiveCall call = Bus_Receive_Call("Sh@in8", &LibraryRequestFlags::Need_SHIN);
-      call.byte_only_in_w = true;
-      Str_Receive_Loop(ctx, str->array, call, str->count);
-      return true;
-    }
+  if (c == 'S' && Bus_Str_Ahead(ctx)) {
+    const auto str = Read_Bus_Str_Item(ctx);
+    if (!str) return false;
+    // The loop stores PP1; the shift routine leaves its byte in PP0 and W.
+    ReceiveCall call = Bus_Receive_Call("Sh@in8", &LibraryRequestFlags::Need_SHIN);
+    call.byte_only_in_w = true;
+    Str_Receive_Loop(ctx, str->array, call, str->count);
+    return true;
   }
   const auto extent = item_extent(ctx);
   if (!extent) return false;
@@ -202,21 +195,14 @@ bool shin_item(Ctx& ctx, char c) {
 }
 
 bool shout_item(Ctx& ctx, char c) {
-  if (c == 'S') {
-    Peek_Alpha_Word(ctx);
-    if (ctx.scan.Current_Word == "STR") {
-      if (Core_Target(ctx).lacks(LibraryPart::StrItems)) {
-        Report_Error(ctx, Error_Code::Not_On_12_Bit, "STR modifier");
-        return false;
-      }
-      const auto str = Read_Bus_Str(ctx);
-      if (!str) return false;
-      Str_Send_Loop(ctx, str->array, str->count, [&] {
-        Store_W_To_Byte(ctx, "PP0");
-        shift_call(ctx, kOut, 8);
-      });
-      return true;
-    }
+  if (c == 'S' && Bus_Str_Ahead(ctx)) {
+    const auto str = Read_Bus_Str_Item(ctx);
+    if (!str) return false;
+    Str_Send_Loop(ctx, str->array, str->count, [&] {
+      Store_W_To_Byte(ctx, "PP0");
+      shift_call(ctx, kOut, 8);
+    });
+    return true;
   }
   if (Count_Expression_Operands(ctx) == 0) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
