@@ -6,6 +6,7 @@
 // copy.
 #include <string>
 
+#include "library/delay_steps.h"
 #include "library/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -31,13 +32,7 @@ void Write_sn_ze_12(Writer12& w) {
 void Write_dl_s_12(Writer12& w) {
   const std::string pp0 = w.reg("PP0");
   w.Sleep_Code_Written = true;
-  w.entry("dl@s", "clrf " + w.reg("PP3H"));
-  w.entry("dl@sw", "movwf " + w.reg("PP3"));
-  w.ins("movlw 28");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("movlw 111");
-  w.ins("movwf " + w.reg("PP1H"));
-  w.ins("call m@py");
+  Seconds_To_Sleeps(w);
   w.ins("movfw " + w.Option_Shadow);
   w.ins("iorlw 15");
   w.ins("option");
