@@ -213,7 +213,7 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
   // The CORE key names the layout of the rest: a core of the access bank
   // gives its bank count, the pairs and the access bank's bounds; the others
   // four bank pairs at fixed lines.
-  if (d.Device_Core != 12 && d.Device_Core != 14 && d.Device_Core != 18) {
+  if (!Is_Known_Core(d.Device_Core)) {
     error = "the first line names the core " + std::to_string(d.Device_Core) +
             "; only 12, 14 and 18 are known";
     return false;

@@ -6,6 +6,7 @@
 
 #include "front_end/operand_lookup.h"
 #include "library/memory_steps.h"
+#include "library/sound_steps.h"
 #include "library/writer_18.h"
 #include "state/context.h"
 #include "state/settings.h"
@@ -156,20 +157,7 @@ void Write_rd_ad_18(Writer18& w) {
     w.ins("iorlw " + std::to_string((s.Adin_Tad * 64 + 1) & 255));
     w.ins("movwf " + adcon0);
   }
-  if (s.Adin_Stime > 255) {
-    w.ins("movlw " + std::to_string(s.Adin_Stime / 256));
-    w.ins("movwf " + w.reg("PP0H"));
-    w.ins("movlw " + std::to_string(s.Adin_Stime % 256));
-    w.ins("call dlus@w");
-  } else if (s.Adin_Stime > 0) {
-    w.ins("movlw " + std::to_string(s.Adin_Stime));
-    w.ins("call dl@us");
-  }
-  w.ins("bsf " + adcon0 + ",GO_DONE");
-  const bool watchdog = s.Watchdog_Enabled != 0;
-  if (watchdog) w.ins("clrwdt");
-  w.ins("btfsc " + adcon0 + ",GO_DONE");
-  w.ins(watchdog ? "bra $ - 4" : "bra $ - 2");
+  Adin_Sample_And_Convert(w, adcon0);
   const std::string pp7h = w.reg("PP7H");
   if (s.Adin_Res > 8) {
     w.ins("movff " + address(w, "ADRESH") + "," + pp7h);

@@ -249,20 +249,7 @@ void Write_rd_ad(Writer14& w) {
     w.ins("iorlw " + std::to_string((((s.Adin_Tad & 3) << 6) | 1) & 255));
   }
   w.ins("movwf " + adcon0);
-  if (s.Adin_Stime > 255) {
-    w.ins("movlw " + std::to_string(s.Adin_Stime >> 8));
-    w.ins("movwf " + w.reg("PP0H"));
-    w.ins("movlw " + std::to_string(s.Adin_Stime & 255));
-    w.ins("call dlus@w");
-  } else if (s.Adin_Stime > 0) {
-    w.ins("movlw " + std::to_string(s.Adin_Stime));
-    w.ins("call dl@us");
-  }
-  w.ins("bsf " + adcon0 + ",GO_DONE");
-  const bool watchdog = s.Watchdog_Enabled != 0;
-  if (watchdog) w.ins("clrwdt");
-  w.ins("btfsc " + adcon0 + ",GO_DONE");
-  w.ins(watchdog ? "goto $ - 2" : "goto $ - 1");
+  Adin_Sample_And_Convert(w, adcon0);
   const std::string pp7h = w.reg("PP7H");
   if (s.Adin_Res > 8) {
     in_bank("ADRESH", "movf");

@@ -20,6 +20,10 @@ void Sound_Delay_Cycles(RoutineWriter& w, uint32_t cycles, const std::string& co
 void Sound_Move(RoutineWriter& w, const std::string& from, const std::string& to,
                 const std::string& label = "");
 
+// rd@ad's conversion: the ADIN_STIME sampling wait, then GO_DONE set in
+// `adcon0` and waited for.
+void Adin_Sample_And_Convert(RoutineWriter& w, const std::string& adcon0);
+
 // Labels of the SOUND loop.
 struct Noise_Labels {
   std::string loop, loop1, pad, run, next;

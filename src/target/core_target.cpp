@@ -102,6 +102,8 @@ const CoreTarget& Core_Target_Of(int core) {
   }
 }
 
+bool Is_Known_Core(int core) { return Core_Target_Of(core).number == core; }
+
 int32_t CoreTarget::bank_of(uint32_t address) const {
   switch (bank_select) {
     case BankSelect::FsrBits: return int32_t((address >> 5) & 3);

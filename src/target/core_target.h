@@ -212,6 +212,8 @@ struct CoreTarget {
 
 // The target of a core number (12, 14 or 18; anything else: the 14-bit core).
 const CoreTarget& Core_Target_Of(int core);
+// A core number that names a target (12, 14 or 18).
+bool Is_Known_Core(int core);
 const CoreTarget& Core_Target(const DeviceState& dev);
 const CoreTarget& Core_Target(const CompileContext& ctx);
 
