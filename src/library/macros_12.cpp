@@ -61,8 +61,9 @@ class Macros {
     if (w_.Memory >= 2048) page_block(prefix, 1024, 6);
   }
 
-  // f@call and f@jump: a destination at 0 or ahead sets every page bit; one
-  // already passed in page 0 takes a single clrf.
+  // f@call and f@jump: each page bit by bcf or bsf, whatever the
+  // destination, so the carry and Z that a routine takes as its input
+  // (c2@fb's bit, for one) pass through the page selection.
   void page_aware(const std::string& head, const std::string& instruction, bool watchdog,
                   const std::string& closing) {
     line(head);
@@ -71,22 +72,7 @@ class Macros {
       line("\tclrwdt");
       line("\tendif");
     }
-    line("\tif (dest < 1)");
     page_blocks("\tif ((dest & ");
-    line("\telse");
-    line("\tif (dest > $)");
-    page_blocks("\tif ((dest & ");
-    line("\telse");
-    if (w_.Memory >= 1024) {
-      line("\tif ((dest & 1536) == 0)");
-      line("\tclrf " + status_);
-      line("\telse");
-      page_block("\tif ((dest & ", 512, 5);
-      if (w_.Memory >= 2048) page_block("\tif ((dest & ", 1024, 6);
-      line("\tendif");
-    }
-    line("\tendif");
-    line("\tendif");
     line("\t" + instruction + " dest");
     line(closing);
   }

@@ -268,9 +268,20 @@ TEST_F(Library12Test, OnePortMacrosHaveOneBranch) {
                                       "\tmovwf 7", "\ttris 6", "\tendif", "\tendm"}));
   it = std::find(all.begin(), all.end(), "f@call macro dest");
   ASSERT_NE(it, all.end());
-  EXPECT_EQ(Lines(it, it + 9),
-            (Lines{"f@call macro dest", "\tif (dest < 1)", "\telse", "\tif (dest > $)", "\telse",
-                   "\tendif", "\tendif", "\tcall dest", "\tendm"}));
+  EXPECT_EQ(Lines(it, it + 3), (Lines{"f@call macro dest", "\tcall dest", "\tendm"}));
+}
+
+// Two pages: each page bit by bcf or bsf, for a call backward into page 0
+// too, so the carry handed to a routine survives.
+TEST_F(Library12Test, PageAwareCallKeepsTheFlags) {
+  device12("16F505");
+  write12();
+  const Lines all = lines();
+  auto it = std::find(all.begin(), all.end(), "f@call macro dest");
+  ASSERT_NE(it, all.end());
+  EXPECT_EQ(Lines(it, it + 8), (Lines{"f@call macro dest", "\tif ((dest & 512) == 0)",
+                                      "\tbcf 3,5", "\telse", "\tbsf 3,5", "\tendif",
+                                      "\tcall dest", "\tendm"}));
 }
 
 // GOSUB return stubs fill memory down from under the reset vector: one

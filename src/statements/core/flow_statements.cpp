@@ -199,6 +199,9 @@ void Gosub_Statement(CompileContext& ctx) {
     for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})
       Declare_System_Variable(ctx, name);
     ctx.requests.Need_go_sub = 1;
+    // go@sub reaches S@STP in bank 0, and the return stubs come back to
+    // the next line with FSR cleared: bank 0 on both sides of the line.
+    Reset_Ram_Bank(ctx);
     return Emit_Asm_Line(ctx, "\tGosub " + label);
   }
   if (declared(ctx, "DEBUG_STACK")) return debug_stack_gosub(ctx, label);

@@ -9,6 +9,7 @@
 #include "emit/byte_parts.h"
 #include "state/context.h"
 #include "state/device.h"
+#include "state/symbol_tables.h"
 #include "statements/core/array_elements.h"
 #include "target/core_target.h"
 
@@ -49,10 +50,16 @@ void locate(Ctx& ctx, const Operand& value, const std::string& target, int offse
     Emit_Movfw(ctx, n.name);
     return Emit_Addlw(ctx, off);
   }
-  // FSR's bank bits are a@bit's to set: the whole address in PP0.
+  // FSR's bank bits are a@bit's to set: the whole address in PP0. A bit
+  // number computed into PP0 waits in PP4, which a@bit takes from W.
+  std::string index = n.name;
+  if (!bit_number && index == "PP0") {
+    Move_Byte_To_Byte(ctx, "PP0", "PP4");
+    index = "PP4";
+  }
   Load_Const_To_Byte(ctx, std::to_string(address), "PP0");
   Emit_Movlw(ctx, off);
-  if (!bit_number) return Emit_Addwf_W(ctx, n.name);
+  if (!bit_number) return Emit_Addwf_W(ctx, index);
   Select_Ram_Bank(ctx, n.name);
   Emit_Btfsc_Nobank(ctx, n.name, n.bit);
   return Emit_Movlw(ctx, value.is_constant() ? off + " + 1" : std::to_string(offset + 1));
@@ -85,9 +92,17 @@ std::string Loadbit_Member_Name(const Operand& value, const Operand& bit_number)
 void Load_Bit_At_Index(CompileContext& ctx, const Operand& value, const std::string& target,
                        int offset, const Operand& bit_number) {
   Request_Array_Pointer_Vars(ctx);
-  locate(ctx, value, target, offset, bit_number);
+  // The 12-bit a@bit works in PP0H: a value computed there waits in PP1.
+  Operand kept = value;
+  if (!Core_Target(ctx).pointer_reaches_all_ram && !Core_Target(ctx).indirect_bank_bit &&
+      value.name == "PP0H") {
+    Declare_System_Variable(ctx, "PP1");
+    Move_Byte_To_Byte(ctx, "PP0H", "PP1");
+    kept.name = "PP1";
+  }
+  locate(ctx, kept, target, offset, bit_number);
   Emit_Call(ctx, "a@bit");
-  value_to_carry(ctx, value);
+  value_to_carry(ctx, kept);
   // a@bit leaves through the common exit, which clears IRP: c2@fb writes
   // through the same FSR and needs it again. Its own exit clears it after.
   if (Core_Target(ctx).indirect_bank_bit && Variable_Address(ctx, target) > 255)
