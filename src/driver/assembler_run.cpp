@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "emit/calls_jumps_labels.h"
 #include "state/context.h"
 #include "target/core_target.h"
 #include "state/compile_state.h"
@@ -211,6 +212,16 @@ int Check_Assembler_Errors(CompileContext& ctx) {
   for (const auto& l : ctx.buf.loadfile)
     if (l.size() >= 2 && l[0] == 'E' && l[1] == 'r') ++count;
   return count > 0 ? 2 : 0;
+}
+
+bool Assembler_Found_Code_Past_End(CompileContext& ctx) {
+  std::vector<std::string> lines;
+  if (!Load_Lines(error_file(ctx), lines)) return false;
+  for (const auto& l : lines)
+    if (l.rfind("Er", 0) == 0 && (l.find(kTablePastEndText) != std::string::npos ||
+                                  l.find(kProgramPastEndText) != std::string::npos))
+      return true;
+  return false;
 }
 
 int Read_Listing_Memory(CompileContext& ctx) {

@@ -22,6 +22,9 @@ int Run_Assembler(CompileContext& ctx);
 void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines);
 // 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.
 int Check_Assembler_Errors(CompileContext& ctx);
+// True when an error line of the error file is one of the past-the-end
+// guards of the program code (the code-size error, said by the assembler).
+bool Assembler_Found_Code_Past_End(CompileContext& ctx);
 // 1 when the listing was read (sets Code_Words_Used), 0 when it is missing.
 int Read_Listing_Memory(CompileContext& ctx);
 void Read_Code_Used(CompileContext& ctx);

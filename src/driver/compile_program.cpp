@@ -4,6 +4,7 @@
 #include "state/context.h"
 #include "driver/dispatcher.h"
 #include "driver/line_reader.h"
+#include "emit/calls_jumps_labels.h"
 #include "emit/emitter_reset.h"
 #include "front_end/scanner.h"
 #include "state/library_inputs.h"
@@ -99,6 +100,15 @@ void assembler_failed(CompileContext& ctx) {
   ctx.drv.Error_Count++;
 }
 
+void code_does_not_fit(CompileContext& ctx) {
+  clear_output(ctx);
+  ctx.buf.ErrorMemo.push_back(
+      "The program code does not fit in the PICmicro. Reduce the program size, or switch to a "
+      "larger device.");
+  ctx.drv.Error_Count++;
+  ctx.diag.Warnings_Flag = false;
+}
+
 void checks_after_passes(CompileContext& ctx) {
   auto& drv = ctx.drv;
   if (drv.Misplaced_Terminator) {
@@ -149,11 +159,10 @@ void checks_after_passes(CompileContext& ctx) {
         }
         if (drv.Compile_Cancelled || ctx.switches.In_Memory) {
           // Cancel just before the assembler: nothing more runs.
-        } else if (!drv.Assembler_Result) {
-          assembler_failed(ctx);
-        } else if (Check_Assembler_Errors(ctx) == 2) {
+        } else if (!drv.Assembler_Result || Check_Assembler_Errors(ctx) == 2) {
           drv.Assembler_Result = false;
-          assembler_failed(ctx);
+          if (Assembler_Found_Code_Past_End(ctx)) code_does_not_fit(ctx);
+          else assembler_failed(ctx);
         }
       }
     }
@@ -162,14 +171,8 @@ void checks_after_passes(CompileContext& ctx) {
   }
 
   // Unsigned on purpose: a program memory size of 0 never fails.
-  if (drv.Code_Words_Used >= ctx.dev.Program_Memory_Size - 1u && ctx.dev.Program_Memory_Size != 0) {
-    clear_output(ctx);
-    ctx.buf.ErrorMemo.push_back(
-        "The program code does not fit in the PICmicro. Reduce the program size, or switch to a "
-        "larger device.");
-    drv.Error_Count++;
-    ctx.diag.Warnings_Flag = false;
-  }
+  if (drv.Code_Words_Used >= ctx.dev.Program_Memory_Size - 1u && ctx.dev.Program_Memory_Size != 0)
+    code_does_not_fit(ctx);
 }
 
 void success_summary(CompileContext& ctx) {
@@ -355,6 +358,7 @@ int Compile_Program(CompileContext& ctx) {
   }
   Emit_Variable_Declarations(ctx);
   Compile_Lines(ctx);
+  Emit_Program_End_Check(ctx);
   Emit_Asm_Line(ctx, "\tEND\r\n");
   ctx.buf.workfile.clear();
 

@@ -188,11 +188,24 @@ void past_end_check(CompileContext& ctx, const std::string& end) {
   const int32_t words = ctx.dev.Program_Memory_Size;
   if (words <= 0) return;
   Emit_Asm_Line(ctx, "\tif (" + end + " > " + std::to_string(words) + ")");
-  Emit_Asm_Line(ctx, "\terror \"Table moved past the end of program memory\"");
+  Emit_Asm_Line(ctx, "\terror \"" + std::string(kTablePastEndText) + "\"");
   Emit_Asm_Line(ctx, "\tendif");
 }
 
 }  // namespace
+
+void Emit_Org_Forward(CompileContext& ctx, const std::string& address) {
+  Emit_Asm_Line(ctx, "\tOrg " + address);
+  ctx.emit.Code_Moved_Up = true;
+}
+
+void Emit_Program_End_Check(CompileContext& ctx) {
+  const int32_t size = ctx.dev.Program_Memory_Size;
+  if (!ctx.emit.Code_Moved_Up || size <= 1) return;
+  Emit_Asm_Line(ctx, "\tif ($ >= " + std::to_string(size - 1) + ")");
+  Emit_Asm_Line(ctx, "\terror \"" + std::string(kProgramPastEndText) + "\"");
+  Emit_Asm_Line(ctx, "\tendif");
+}
 
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
   const std::string label = "so@lb" + std::to_string(ctx.counters.Label_Counter++);
@@ -201,11 +214,11 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
     // Org puts the jump two bytes before the boundary, the table on it.
     Emit_Asm_Line(ctx, "\tif (($ + 2) >> 8) != (($ + (" + count + " * 2)) >> 8)");
     Emit_Bra(ctx, label);
-    Emit_Asm_Line(ctx, "\tOrg ((($ + 254) & 65280) - 2)");
+    Emit_Org_Forward(ctx, "((($ + 254) & 65280) - 2)");
   } else {
     Emit_Asm_Line(ctx, "\tif($ >> 8) != (($ + " + count + ") >> 8)");
     Emit_Goto(ctx, label);
-    Emit_Asm_Line(ctx, "\tOrg (($ + 255) & 65280)");
+    Emit_Org_Forward(ctx, "(($ + 255) & 65280)");
     past_end_check(ctx, "($ + " + count + ")");
   }
   Emit_Asm_Line(ctx, label);
@@ -214,7 +227,7 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
 
 void Emit_Align_512(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tif(($ & 256) != 0)");
-  Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
+  Emit_Org_Forward(ctx, "(($ + 511) & 65024)");
   past_end_check(ctx, "($ + 1)");
   Emit_Asm_Line(ctx, "\tendif");
 }

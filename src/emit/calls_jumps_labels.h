@@ -53,4 +53,16 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count);
 // of the address is set.
 void Emit_Align_512(CompileContext& ctx);
 
+// The assembly errors raised where an Org of these guards, or the program
+// as a whole, reaches past program memory (gpasm itself only warns). The
+// driver reports either as the code-size error.
+inline constexpr const char* kTablePastEndText = "Table moved past the end of program memory";
+inline constexpr const char* kProgramPastEndText = "Program code past the end of program memory";
+// "\tOrg " and the address; code after it may leave a gap below, so the
+// program's end is checked too.
+void Emit_Org_Forward(CompileContext& ctx, const std::string& address);
+// After an Org forward, at the program's end: its highest address, gaps left by the guards
+// included, must leave the last word of program memory free.
+void Emit_Program_End_Check(CompileContext& ctx);
+
 }  // namespace kestra

@@ -27,6 +27,10 @@ struct EmitterState {
   uint32_t Split_Low_Byte = 0;
   std::string Split_High_Text, Split_Low_Text;
 
+  // An Org has moved code forward (a table guard, ORG): the program's end
+  // is checked against program memory.
+  bool Code_Moved_Up = false;
+
   // 12-bit core: which TRIS shadows the device keeps. Set from the port
   // count by every pass reset, never cleared within a compile.
   bool Tris_Shadow_A = false, Tris_Shadow_B = false, Tris_Shadow_C = false;

@@ -2,6 +2,7 @@
 // the library file.
 #include <string>
 
+#include "emit/calls_jumps_labels.h"
 #include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -40,7 +41,7 @@ std::optional<uint32_t> config_value(CompileContext& ctx, const std::string& ite
 
 void Org_Statement(CompileContext& ctx) {
   const uint32_t n = Evaluate_Constant_Expression(ctx);
-  Emit_Asm_Line(ctx, "\tOrg " + std::to_string(n));
+  Emit_Org_Forward(ctx, std::to_string(n));
 }
 
 void Config_Statement(CompileContext& ctx) {

@@ -173,7 +173,7 @@ void Emit_Computed_Jump_Guard(CompileContext& ctx, int words) {
   const std::string end = "($ + " + std::to_string(words) + ")";
   Emit_Asm_Line(ctx, "\tif (($ >> 8) != (" + end + " >> 8)) || (($ & 256) != 0)");
   Emit_Goto(ctx, label);
-  Emit_Asm_Line(ctx, "\tOrg (($ + 511) & 65024)");
+  Emit_Org_Forward(ctx, "(($ + 511) & 65024)");
   Emit_Asm_Line(ctx, label);
   Emit_Asm_Line(ctx, "\tendif");
 }
