@@ -185,8 +185,11 @@ TEST_F(DeviceStatements, RefusalsByCore) {
 
 TEST_F(DeviceStatements, OrgAndContextRestore) {
   ASSERT_TRUE(compile({"DEVICE 16F84", "CONTEXT RESTORE", "ORG 2 * 100 + 1", "STOP"}));
-  // No handler: CONTEXT RESTORE writes nothing.
-  EXPECT_EQ(code(), (Lines{"\tOrg 201", "Pb@lb2", "\tGoto Pb@lb2"}));
+  // No handler: CONTEXT RESTORE writes nothing. After the ORG the program's
+  // end is checked against program memory.
+  EXPECT_EQ(code(), (Lines{"\tOrg 201", "Pb@lb2", "\tGoto Pb@lb2", "\tif ($ >= 1023)",
+                           "\terror \"Program code past the end of program memory\"",
+                           "\tendif"}));
   ASSERT_TRUE(compile({"DEVICE 16F84", "DECLARE FSR_CONTEXT_SAVE OFF", "ON_INTERRUPT GOTO Isr",
                        "STOP", "Isr:", "CONTEXT SAVE", "CONTEXT RESTORE"}));
   EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tGoto Pb@lb2", "ISR", "\tMovfw SSAVE", "\tMovwf STATUS",

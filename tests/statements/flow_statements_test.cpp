@@ -55,7 +55,7 @@ const TextCase kCases[] = {
     {"GosubOnFourteenBitIsACall", after_bank_1("16F84", {"GOSUB DEST"}), 5,
      {"\tBcf STATUS,5", "ram_bank = 0", "\tCall DEST"}},
     {"TwelveBitGosubUsesTheLibraryStack", after_bank_1("16F505", {"GOSUB DEST"}), 5,
-     {"\tGosub DEST"}},
+     {"\tBcf FSR,5", "ram_bank = 0", "\tGosub DEST"}},
     // The return address kept in the debug area, two bytes a level.
     {"DebugStackRecordsTheReturn",
      {"DEVICE 16F877A", "DIM DEBUG_STACK AS BYTE", "DIM DEBUG_STACK_ADDR[8] AS BYTE AT $120",
