@@ -419,6 +419,9 @@ class Program:
             ("STR", bool(self.strings), lambda: "STR " + r.choice(self.strings) + " = " + r.choice(['"ab"', "STR " + r.choice(self.strings), '"xyz"'])),
             ("USB", self.has("usb"), lambda: r.choice(["USBINIT", "USBIN 1, " + (r.choice(self.strings) if self.strings else "B0") + ", " + v(0) + ", " + self.label(), "USBOUT 1, " + (r.choice(self.strings) if self.strings else "B0") + ", " + v(0) + ", " + self.label()])),
             ("ASM", True, lambda: r.choice(["@ nop", "CLRWDT", "NOP"])),
+            ("SETTINGS", True, lambda: r.choice(["PORTB_PULLUPS " + r.choice(["ON", "OFF"]), "ALL_DIGITAL " + r.choice(["TRUE", "FALSE"])])),
+            ("CALL", True, lambda: "CALL " + self.label()),
+            ("LET", True, lambda: "LET " + (t(("BYTE", "WORD")) or "B0") + " = " + self.narrow_expr(1)),
         ]
         rows = [row for row in rows if row[1]]
         text = r.choice(rows)[2]()
@@ -495,7 +498,7 @@ class Program:
             self.tables.append("TB")
         for _ in range(r.randint(2, 6) if d.core == 12 else r.randint(3, 12)):
             self.statement()
-        self.line("STOP")
+        self.line(r.choice(["STOP", "STOP", "END"]))
         for i in range(self.labels + 1):
             self.line("sub" + str(i) + ":")
             self.depth += 1
