@@ -11,6 +11,7 @@
 #include "state/request_flags.h"
 #include "statements/core/declarations.h"
 #include "statements/core/settings_statements.h"
+#include "statements/tables/tables.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -358,6 +359,8 @@ int Compile_Program(CompileContext& ctx) {
   }
   Emit_Variable_Declarations(ctx);
   Compile_Lines(ctx);
+  // A DATA table that is the program's last statement ends here.
+  Place_Data_End_Label(ctx);
   Emit_Program_End_Check(ctx);
   Emit_Asm_Line(ctx, "\tEND\r\n");
   ctx.buf.workfile.clear();

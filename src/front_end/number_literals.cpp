@@ -238,14 +238,21 @@ uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
   return value;
 }
 
-int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
+double Float_Text_Value(const std::string& text) { return parse_decimal_float(text); }
+
+double Float_Constant_Value(CompileContext& ctx, const std::string& text) {
   const double d = parse_decimal_float(text);
   bool out_of_range = false;
-  const Pic_Float_Format f = Encode_Pic_Float(d, &out_of_range);
+  Encode_Pic_Float(d, &out_of_range);
+  if (out_of_range) Report_Error(ctx, Message::Floating_Point_Value_Out_Range, {text});
+  return d;
+}
+
+int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
+  const double d = Float_Constant_Value(ctx, text);
+  const Pic_Float_Format f = Encode_Pic_Float(d);
   ctx.num.Float_Const_Texts = {std::to_string(f.E), std::to_string(f.H), std::to_string(f.HH),
                                std::to_string(f.HHH)};
-  if (out_of_range)
-    Report_Error(ctx, Message::Floating_Point_Value_Out_Range, {text});
   const double cut = std::trunc(d);
   if (!(cut > double(INT32_MIN))) return INT32_MIN;
   if (cut >= double(INT32_MAX)) return INT32_MAX;

@@ -39,7 +39,12 @@ bool Literal_Wider_Than_32_Bits(const std::string& text);
 uint32_t Parse_Hex_Digits(const std::string& text);
 // Reports a character other than "0", "1" or a blank and gives 0.
 uint32_t Parse_Binary_Digits(CompileContext& ctx, const std::string& text);
-// Sets Float_Const_Texts; returns the value cut toward zero to 32 bits
+// A floating constant's value: decimal digits with a point and an optional
+// exponent; a text of another notation (such as $1.5) reads as 0.
+double Float_Text_Value(const std::string& text);
+// Float_Text_Value, reporting a value beyond the float's range.
+double Float_Constant_Value(CompileContext& ctx, const std::string& text);
+// Float_Constant_Value, and sets Float_Const_Texts; returns the value cut toward zero to 32 bits
 // (saturated beyond the 32-bit range).
 int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text);
 

@@ -25,37 +25,69 @@ INT_OPS = ["+", "-", "*", "/", "&", "|", "^", "<<", ">>", "MAX", "MIN", "DIG", "
     "//", "**", "*/"]
 FLOAT_OPS = ["+", "-", "*", "/"]
 FUNCTIONS = ["ABS", "SQR", "SIN", "COS", "NCD", "DCD"]
-ITEM_FORMS = ["DEC", "HEX", "BIN", "SDEC", "DEC2", "HEX4", "BIN8"]
+ITEM_FORMS = ["DEC", "HEX", "BIN", "SDEC", "DEC2", "HEX4", "BIN8", "SHEX", "IHEX", "ISBIN"]
 
-# Devices, and whether they have a USART. Only the 14-bit core: the 12- and
-# 16-bit cores have no run-time library yet, and without its system-variable
-# equates and macros even a loop of BYTE assignments fails in the assembler.
-DEVICES = [("16F84", False), ("16F877A", True)]
 
-# Free RAM for variables placed with AT, four bytes apart, in every bank of
-# the 16F877A (the 16F84's 68 bytes leave little room to arrange the rest).
-AT_ADDRESSES = {
-    "16F877A": [a for base in (0x20, 0xA0, 0x110, 0x190) for a in range(base, base + 0x40, 4)],
-}
+class Device:
+    """What the grammar needs to know of a part: its core, the pins it may
+    drive, the variable kinds its core takes and the peripherals it has."""
+
+    def __init__(self, name, core, pins, features=(), at=()):
+        self.name = name
+        self.core = core
+        self.pins = pins
+        self.features = set(features)
+        self.at = list(at)
+        self.types = ["BYTE", "WORD", "BIT"] + ([] if core == 12 else ["DWORD", "FLOAT"])
+
+
+def _pins(*ports):
+    return [p + "." + str(b) for p, n in ports for b in range(n)]
+
+
+DEVICES = [
+    Device("16F505", 12, _pins(("PORTB", 6), ("PORTC", 6))),
+    Device("12F509", 12, _pins(("GPIO", 6))),
+    Device("16F57", 12, _pins(("PORTA", 4), ("PORTB", 8), ("PORTC", 8))),
+    Device("16F84", 14, _pins(("PORTA", 5), ("PORTB", 8)), ["eeprom"]),
+    Device("16F628A", 14, _pins(("PORTA", 5), ("PORTB", 8)), ["eeprom", "usart", "ccp"]),
+    Device("16F877A", 14, _pins(("PORTB", 8), ("PORTC", 8), ("PORTD", 8)),
+           ["eeprom", "usart", "mssp", "adc", "ccp", "flash", "glcd"],
+           [a for base in (0x20, 0xA0, 0x110, 0x190) for a in range(base, base + 0x40, 4)]),
+    Device("18F452", 16, _pins(("PORTB", 8), ("PORTC", 8), ("PORTD", 8)),
+           ["eeprom", "usart", "mssp", "adc", "ccp", "flash", "erase", "glcd"],
+           [a for base in (0x80, 0x100, 0x200, 0x300) for a in range(base, base + 0x40, 4)]),
+    Device("18F4550", 16, _pins(("PORTB", 8), ("PORTD", 8)),
+           ["eeprom", "usart", "mssp", "adc", "ccp", "flash", "erase", "glcd", "usb"]),
+    Device("18F2620", 16, _pins(("PORTB", 8), ("PORTC", 8)),
+           ["eeprom", "usart", "mssp", "adc", "ccp", "flash", "erase"]),
+]
+CORES = {12: [d for d in DEVICES if d.core == 12], 14: [d for d in DEVICES if d.core == 14],
+         16: [d for d in DEVICES if d.core == 16]}
 
 
 class Program:
-    def __init__(self, rng, device, usart):
+    def __init__(self, rng, device):
         self.rng = rng
         self.device = device
-        self.usart = usart
         self.lines = []
         self.depth = 0
         self.labels = 0
         self.vars = {}  # name -> type
         self.arrays = {}  # name -> (element type, length)
         self.constants = []
+        self.data = False  # a DATA table precedes the statements
+        self.tables = []  # LDATA/CDATA labels
+        self.strings = []  # STRING variables
 
     def line(self, text):
         self.lines.append("  " * self.depth + text)
 
     def names(self, *types):
         return [n for n, t in self.vars.items() if t in types]
+
+    def has(self, feature):
+        return feature in self.device.features
 
     # --- operands and expressions -------------------------------------
     def constant(self, wide):
@@ -90,7 +122,37 @@ class Program:
         names = self.names(*types)
         if names and r.random() < named:
             return r.choice(names)
+        if r.random() < 0.05:
+            return r.choice(["$1F", "%101", "0x7F", "\"A\"", "-1", "2.5"])
         return self.constant(wide)
+
+    def value(self, expression=0.15):
+        """Any operand kind a statement takes as a value: each variable kind,
+        constants of each notation, array elements, and an expression."""
+        if self.rng.random() < expression:
+            return self.narrow_expr(1)
+        return self.operand(("BYTE", "WORD", "DWORD", "FLOAT", "BIT"), wide=self.rng.random() < 0.2)
+
+    def target(self, types=("BYTE", "WORD", "DWORD", "FLOAT", "BIT")):
+        r = self.rng
+        if r.random() < 0.12:
+            e = self.element()
+            if e:
+                return e
+        names = self.names(*types)
+        return r.choice(names) if names else None
+
+    def pin(self):
+        r = self.rng
+        choice = r.random()
+        if choice < 0.1:
+            return str(r.randint(0, 7))
+        if choice < 0.15 and self.names("BYTE"):
+            return r.choice(self.names("BYTE"))
+        return r.choice(self.device.pins)
+
+    def label(self):
+        return "sub" + str(self.rng.randint(0, self.labels))
 
     def narrow_expr(self, depth=0):
         """BYTE, WORD and BIT operands, nested."""
@@ -126,7 +188,7 @@ class Program:
         return text
 
     def integer_expr(self):
-        if self.rng.random() < 0.7:
+        if self.rng.random() < 0.7 or self.device.core == 12:
             return self.narrow_expr()
         return self.chain(("BYTE", "WORD", "DWORD"), ["+", "-", "*", "/", "&", "|", "^", "<<", ">>"])
 
@@ -145,10 +207,56 @@ class Program:
         text = self.operand(types) + " " + r.choice(RELATIONS) + " " + self.operand(types, named=1)
         return "NOT " + text if r.random() < 0.1 else text
 
+    def items(self, count=3, strings=True):
+        """Output items: strings, numbers, variables with their modifiers."""
+        r = self.rng
+        items = []
+        for _ in range(r.randint(1, count)):
+            choice = r.random()
+            if choice < 0.2 and strings:
+                items.append('"' + r.choice(["A", "x=", "Hello", " "]) + '"')
+            elif choice < 0.3:
+                items.append(str(r.choice([13, 10, 65])))
+            elif choice < 0.35 and self.strings:
+                items.append("STR " + r.choice(self.strings) + r.choice(["", "\\2"]))
+            else:
+                name = self.value(0.05)
+                if self.vars.get(name) == "FLOAT":
+                    items.append(r.choice(["DEC ", "DEC2 ", ""]) + name)
+                else:
+                    items.append(r.choice(ITEM_FORMS + [""] * 3) + (" " if True else "") + name)
+        return ", ".join(i.strip() for i in items)
+
+    def input_items(self, count=3):
+        r = self.rng
+        items = []
+        for _ in range(r.randint(1, count)):
+            t = self.target(("BYTE", "WORD", "DWORD"))
+            if not t:
+                continue
+            choice = r.random()
+            if choice < 0.08:
+                items.append(r.choice(["DEC ", "HEX ", "BIN ", "DEC2 "]) + t)
+            elif choice < 0.1:
+                items.append("SKIP 2")
+            elif choice < 0.12:
+                items.append('WAIT("A")')
+            elif choice < 0.55 and self.strings:
+                items.append("STR " + r.choice(self.strings) + "\\2")
+            else:
+                items.append(t)
+        return ", ".join(items) if items else None
+
+    def byte_list(self, count=4, constants=False):
+        if constants:
+            return ", ".join(self.constant(self.rng.random() < 0.2)
+                             for _ in range(self.rng.randint(1, count)))
+        return ", ".join(self.value(0.05) for _ in range(self.rng.randint(1, count)))
+
     # --- statements ---------------------------------------------------
     def assignment(self):
         r = self.rng
-        targets = self.names("BYTE", "WORD", "DWORD", "FLOAT", "BIT")
+        targets = self.names(*self.device.types)
         if not targets:
             return
         t = r.choice(targets)
@@ -157,10 +265,48 @@ class Program:
             if e:
                 self.line(e + " = " + self.narrow_expr())
                 return
+        if r.random() < 0.12:
+            self.line(t + " = " + self.value_function())
+            return
         if self.vars[t] == "FLOAT" and r.random() < 0.7:
             self.line(t + " = " + self.float_expr())
         else:
             self.line(t + " = " + self.integer_expr())
+
+    def value_function(self):
+        r = self.rng
+        f = r.choice(["SIN", "COS", "RANDOM", "ABS", "DCD", "NCD", "SQR", "DIG", "GETBIT", "EREAD",
+                      "CREAD", "READ", "LREAD", "ADIN", "POT", "RCIN", "PULSIN", "LOOKUP", "LOOKUPL",
+                      "LOOKDOWN", "LOOKDOWNL", "SHIN", "BUSIN", "HBUSIN", "OREAD", "RSIN", "HRSIN",
+                      "PEEK", "PIXEL", "LCDREAD"])
+        v = self.value
+        forms = {
+            "SIN": lambda: "SIN " + v(0), "COS": lambda: "COS " + v(0), "RANDOM": lambda: "RANDOM",
+            "ABS": lambda: "ABS " + v(0), "DCD": lambda: "DCD " + v(0), "NCD": lambda: "NCD " + v(0),
+            "SQR": lambda: "SQR " + v(0), "DIG": lambda: v(0) + " DIG " + str(r.randint(0, 4)),
+            "GETBIT": lambda: "GETBIT " + v(0) + ", " + str(r.randint(0, 7)),
+            "EREAD": lambda: "EREAD " + v(), "CREAD": lambda: "CREAD " + v(),
+            "READ": lambda: "READ" + (" " + v() if r.random() < 0.5 else ""),
+            "LREAD": lambda: "LREAD " + (r.choice(self.tables) if self.tables else v()),
+            "ADIN": lambda: "ADIN " + str(r.randint(0, 4)),
+            "POT": lambda: "POT " + self.pin() + ", " + v(0),
+            "RCIN": lambda: "RCIN " + self.pin() + ", " + r.choice(["1", "0", "HIGH", "LOW"]),
+            "PULSIN": lambda: "PULSIN " + self.pin() + ", " + r.choice(["1", "0"]),
+            "LOOKUP": lambda: "LOOKUP " + v() + ", [" + self.byte_list(constants=True) + "]",
+            "LOOKUPL": lambda: "LOOKUPL " + v() + ", [" + self.byte_list() + "]",
+            "LOOKDOWN": lambda: "LOOKDOWN " + v() + ", [" + self.byte_list(constants=True) + "]",
+            "LOOKDOWNL": lambda: "LOOKDOWNL " + v() + ", " + r.choice(["", "< ", ">= "]) + "[" +
+                                 self.byte_list() + "]",
+            "SHIN": lambda: "SHIN " + self.pin() + ", " + self.pin() + ", " + r.choice(["MSBPRE", "LSBPRE", "MSBPOST", "LSBPOST"]),
+            "BUSIN": lambda: "BUSIN " + r.choice(["$A0", "160"]) + ", " + v(),
+            "HBUSIN": lambda: "HBUSIN " + r.choice(["$A0", "160"]) + ", " + v(),
+            "OREAD": lambda: "OREAD " + self.pin() + ", " + str(r.randint(0, 3)),
+            "RSIN": lambda: "RSIN", "HRSIN": lambda: "HRSIN",
+            "PEEK": lambda: "PEEK " + v(0),
+            "PIXEL": lambda: "PIXEL " + v(0) + ", " + v(0),
+            "LCDREAD": lambda: "LCDREAD " + v(0) + ", " + v(0),
+        }
+        return forms[f]()
 
     def block(self, statements):
         self.depth += 1
@@ -206,107 +352,170 @@ class Program:
             self.block(3)
             self.line("NEXT")
 
-    def output(self):
+    def command(self):
+        """One of the other statements, each with operands of the kinds it takes."""
         r = self.rng
-        items = []
-        for _ in range(r.randint(1, 4)):
-            choice = r.random()
-            if choice < 0.25:
-                items.append('"' + r.choice(["A", "x=", "Hello", " "]) + '"')
-            elif choice < 0.35:
-                items.append(str(r.choice([13, 10, 65])))
-            else:
-                names = self.names("BYTE", "WORD", "DWORD", "FLOAT")
-                if names:
-                    name = r.choice(names)
-                    form = "DEC" if self.vars[name] == "FLOAT" else r.choice(ITEM_FORMS)
-                    items.append(form + " " + name)
-        if not items:
-            return
-        statements = ["PRINT", "RSOUT"] + (["HSEROUT"] if self.usart else [])
-        statement = r.choice(statements)
-        if statement == "HSEROUT":
-            self.line("HSEROUT [" + ", ".join(items) + "]")
-        else:
-            self.line(statement + " " + ", ".join(items))
+        v, pin, t = self.value, self.pin, self.target
+        addr = lambda: r.choice(["$A0", "160", "$A2"])
+        core12 = self.device.core == 12
+        rows = [
+            ("PRINT", True, lambda: "PRINT " + self.items(4)),
+            ("RSOUT", True, lambda: "RSOUT " + self.items(4)),
+            ("HSEROUT", self.has("usart"), lambda: "HSEROUT [" + self.items(4) + "]"),
+            ("HRSOUT", self.has("usart"), lambda: "HRSOUT " + self.items(4)),
+            ("SEROUT", True, lambda: "SEROUT " + pin() + ", " + r.choice(["84", "16468", "6"]) + ", [" + self.items(3) + "]"),
+            ("SERIN", not core12, lambda: self.with_items("SERIN " + pin() + ", " + r.choice(["84", "16468"]) + ", " + r.choice(["", "100, " + self.label() + ", "]) + "[", "]")),
+            ("RSIN", True, lambda: self.with_items("RSIN " + r.choice(["", "{5, " + self.label() + "}, "]), "")),
+            ("HSERIN", self.has("usart"), lambda: self.with_items("HSERIN " + r.choice(["", "5, " + self.label() + ", "]) + "[", "]")),
+            ("HRSIN", self.has("usart"), lambda: self.with_items("HRSIN ", "")),
+            ("HIGH", True, lambda: r.choice(["HIGH ", "LOW ", "TOGGLE ", "INPUT ", "OUTPUT "]) + pin()),
+            ("DELAY", True, lambda: r.choice(["DELAYMS ", "DELAYUS ", "PAUSE ", "PAUSEUS "]) + v()),
+            ("SWAP", True, lambda: self.two_targets("SWAP ")),
+            ("SET", True, lambda: (r.choice(["SET ", "CLEAR "]) + (t() or "B0")) if r.random() < 0.8 else r.choice(["CLEAR", "SET"])),
+            ("INC", True, lambda: r.choice(["INC ", "DEC "]) + (t() or "B0")),
+            ("ROL", True, lambda: r.choice(["ROL ", "ROR "]) + (t(("BYTE", "WORD", "DWORD")) or "B0") + r.choice(["", ", SET", ", CLEAR", ", " + v(0)])),
+            ("BITS", True, lambda: r.choice(["SETBIT ", "CLEARBIT "]) + (t(("BYTE", "WORD", "DWORD")) or "B0") + ", " + v(0.2)),
+            ("LOADBIT", True, lambda: "LOADBIT " + (t(("BYTE", "WORD", "DWORD")) or "B0") + ", " + v(0.1) + ", " + v(0)),
+            ("BUTTON", True, lambda: "BUTTON " + pin() + ", " + r.choice(["0", "1"]) + ", " + r.choice(["255", "10", "0"]) + ", " + r.choice(["3", "1"]) + ", " + (t(("BYTE",)) or "B0") + ", " + r.choice(["0", "1"]) + ", " + self.label()),
+            ("BRANCH", True, lambda: r.choice(["BRANCH ", "BRANCHL "]) + v() + ", [" + ", ".join(self.label() for _ in range(r.randint(1, 3))) + "]"),
+            ("GOSUB", True, lambda: r.choice(["GOSUB ", "GOTO "]) + self.label()),
+            ("LOOKUP", True, lambda: "LOOKUP " + v() + ", [" + self.byte_list(constants=True) + "], " + (t() or "B0")),
+            ("LOOKUPL", True, lambda: "LOOKUPL " + v() + ", [" + self.byte_list() + "], " + (t() or "B0")),
+            ("LOOKDOWN", True, lambda: "LOOKDOWN " + v() + ", [" + self.byte_list(constants=True) + "], " + (t() or "B0")),
+            ("LOOKDOWNL", True, lambda: "LOOKDOWNL " + v() + ", " + r.choice(["", "< ", "<> "]) + "[" + self.byte_list() + "], " + (t() or "B0")),
+            ("BUSOUT", True, lambda: r.choice(["BUSOUT ", "HBUSOUT "] if self.has("mssp") else ["BUSOUT "]) + addr() + ", " + v() + ", [" + self.items(3) + "]"),
+            ("BUSIN", True, lambda: self.with_items(r.choice(["BUSIN ", "HBUSIN "] if self.has("mssp") else ["BUSIN "]) + addr() + ", " + r.choice(["", v() + ", "]) + "[", "]")),
+            ("BUSCTL", True, lambda: r.choice(["BSTART", "BSTOP", "BRESTART", "BUSACK"] + (["HBSTART", "HBSTOP", "HBRESTART", "HBUSACK"] if self.has("mssp") else []))),
+            ("OWRITE", True, lambda: "OWRITE " + pin() + ", " + str(r.randint(0, 5)) + ", " + r.choice(["", self.label() + ", "]) + "[" + self.items(3, strings=False) + "]"),
+            ("OREAD", True, lambda: self.with_items("OREAD " + pin() + ", " + str(r.randint(0, 5)) + ", " + r.choice(["", self.label() + ", "]) + "[", "]")),
+            ("SHOUT", True, lambda: "SHOUT " + pin() + ", " + pin() + ", " + r.choice(["MSBFIRST", "LSBFIRST", "0", "1"]) + ", [" + ", ".join(v(0) + r.choice(["", "\\4", "\\12"]) for _ in range(r.randint(1, 3))) + "]"),
+            ("SHIN", True, lambda: self.with_items("SHIN " + pin() + ", " + pin() + ", " + r.choice(["MSBPRE", "LSBPRE", "MSBPOST", "LSBPOST", "0"]) + ", [", "]")),
+            ("PULSOUT", True, lambda: "PULSOUT " + pin() + ", " + v() + r.choice(["", ", HIGH", ", LOW"])),
+            ("PULSIN", True, lambda: "PULSIN " + pin() + ", " + r.choice(["0", "1"]) + ", " + (t(("BYTE", "WORD")) or "B0")),
+            ("POT", True, lambda: "POT " + pin() + ", " + v(0) + ", " + (t(("BYTE", "WORD")) or "B0")),
+            ("RCIN", True, lambda: "RCIN " + pin() + ", " + r.choice(["0", "1", "HIGH"]) + ", " + (t(("BYTE", "WORD")) or "B0")),
+            ("COUNTER", True, lambda: "COUNTER " + pin() + ", " + v() + ", " + (t(("BYTE", "WORD")) or "B0")),
+            ("PWM", True, lambda: "PWM " + pin() + ", " + v(0) + ", " + v(0)),
+            ("FREQOUT", not core12, lambda: "FREQOUT " + pin() + ", " + v() + ", " + v() + r.choice(["", ", " + v(0)])),
+            ("DTMFOUT", not core12, lambda: "DTMFOUT " + pin() + r.choice(["", ", " + v(0) + ", " + v(0)]) + ", [" + self.byte_list(3) + "]"),
+            ("SOUND", True, lambda: "SOUND " + pin() + ", [" + ", ".join(v(0) + ", " + v(0) for _ in range(r.randint(1, 2))) + "]"),
+            ("SOUND2", not core12, lambda: "SOUND2 " + pin() + ", " + pin() + ", [" + v(0) + " \\ " + v(0) + ", " + v(0) + "]"),
+            ("SERVO", True, lambda: "SERVO " + pin() + ", " + v()),
+            ("XOUT", not core12, lambda: "XOUT " + pin() + ", " + pin() + ", [" + v(0) + " \\ " + v(0) + r.choice(["", " \\ " + v(0)]) + "]"),
+            ("XIN", not core12, lambda: self.with_items("XIN " + pin() + ", " + pin() + ", " + r.choice(["", v(0) + ", " + self.label() + ", "]) + "[", "]")),
+            ("SEED", True, lambda: "SEED " + v()),
+            ("RANDOM", True, lambda: "RANDOM " + (t(("BYTE", "WORD")) or "B0")),
+            ("POKE", True, lambda: "POKE " + r.choice(["$40", "$0C", self.operand(("BYTE",))]) + ", " + v()),
+            ("SLEEP", True, lambda: r.choice(["SLEEP " + v(0), "SLEEP", "SNOOZE " + r.choice(["0", "1", "7", self.operand(("BYTE",))]), "NAP 2"])),
+            ("ADIN", self.has("adc"), lambda: "ADIN " + v(0) + ", " + (t(("BYTE", "WORD", "DWORD", "FLOAT")) or "B0")),
+            ("HPWM", self.has("ccp"), lambda: "HPWM " + r.choice(["1", "2", self.operand(("BYTE",))]) + ", " + v(0) + ", " + r.choice(["1000", "5000", v(0)])),
+            ("EWRITE", self.has("eeprom"), lambda: "EWRITE " + v() + ", [" + self.byte_list(3) + "]"),
+            ("EREAD", self.has("eeprom"), lambda: (t() or "B0") + " = EREAD " + v()),
+            ("CWRITE", self.has("flash"), lambda: "CWRITE " + r.choice(["$1000", "$1800", v()]) + ", [" + self.byte_list(3) + "]"),
+            ("CERASE", self.has("erase"), lambda: "CERASE " + r.choice(["$1000", "$1800", v()])),
+            ("CLS", True, lambda: "CLS" if core12 else r.choice(["CLS", "CURSOR " + v(0) + ", " + v(0)])),
+            ("GLCD", self.glcd, lambda: r.choice(["PLOT ", "UNPLOT "]) + v(0) + ", " + v(0) if r.random() < 0.7 else "LCDWRITE " + v(0) + ", " + v(0) + ", [" + self.byte_list(3) + "]"),
+            ("READ", self.data, lambda: r.choice(["READ " + (t() or "B0"), "RESTORE", "RESTORE " + v()])),
+            ("STR", bool(self.strings), lambda: "STR " + r.choice(self.strings) + " = " + r.choice(['"ab"', "STR " + r.choice(self.strings), '"xyz"'])),
+            ("USB", self.has("usb"), lambda: r.choice(["USBINIT", "USBIN 1, " + (r.choice(self.strings) if self.strings else "B0") + ", " + v(0) + ", " + self.label(), "USBOUT 1, " + (r.choice(self.strings) if self.strings else "B0") + ", " + v(0) + ", " + self.label()])),
+            ("ASM", True, lambda: r.choice(["@ nop", "CLRWDT", "NOP"])),
+            ("SETTINGS", True, lambda: r.choice(["PORTB_PULLUPS " + r.choice(["ON", "OFF"]), "ALL_DIGITAL " + r.choice(["TRUE", "FALSE"])])),
+            ("CALL", True, lambda: "CALL " + self.label()),
+            ("LET", True, lambda: "LET " + (t(("BYTE", "WORD")) or "B0") + " = " + self.narrow_expr(1)),
+        ]
+        rows = [row for row in rows if row[1]]
+        text = r.choice(rows)[2]()
+        if text:
+            self.line(text)
 
-    def pins(self):
-        r = self.rng
-        self.line(r.choice(["HIGH", "LOW", "TOGGLE"]) + " PORTB." + str(r.randint(0, 7)))
+    def with_items(self, head, tail):
+        items = self.input_items()
+        return head + items + tail if items else None
 
-    def small_statement(self):
-        r = self.rng
+    def two_targets(self, head):
         names = self.names("BYTE", "WORD", "DWORD", "BIT")
-        kind = r.choice(["SWAP", "SET", "CLEAR", "DELAYUS", "INPUT", "OUTPUT"])
-        if kind == "SWAP" and len(names) >= 2:
-            a, b = r.sample(names, 2)
-            self.line("SWAP " + a + ", " + b)
-        elif kind in ("SET", "CLEAR") and names:
-            self.line(kind + " " + r.choice(names))
-        elif kind == "DELAYUS":
-            self.line("DELAYUS " + self.operand(("BYTE", "WORD")))
-        elif kind in ("INPUT", "OUTPUT"):
-            self.line(kind + " PORTB." + str(r.randint(0, 7)))
+        if len(names) < 2:
+            return None
+        a, b = self.rng.sample(names, 2)
+        return head + a + ", " + b
 
     def statement(self):
         r = self.rng
         choice = r.random()
-        if self.depth >= 3 or choice < 0.45:
+        if self.depth >= 3 or choice < 0.35:
             self.assignment()
-        elif choice < 0.6:
+        elif choice < 0.47:
             self.if_block()
-        elif choice < 0.72:
+        elif choice < 0.57:
             self.loop_block()
-        elif choice < 0.84:
-            self.output()
-        elif choice < 0.9:
-            self.line("DELAYMS " + self.operand(("BYTE", "WORD")))
-        elif choice < 0.93:
-            self.pins()
-        elif choice < 0.96:
-            self.small_statement()
         else:
-            self.line("GOSUB sub" + str(r.randint(0, self.labels)))
+            self.command()
 
     def build(self):
         r = self.rng
-        self.line("DEVICE " + self.device)
+        d = self.device
+        self.glcd = d.name != "18F2620" and "glcd" in d.features and r.random() < 0.2
+        self.line("DEVICE " + d.name)
         self.line("XTAL " + r.choice(["4", "4", "20"]))
-        types = ["BYTE", "WORD", "DWORD", "FLOAT", "BIT"]
+        if self.glcd:
+            self.line("DECLARE LCD_TYPE GRAPHIC")
+        if d.core == 12 and "GPIO.0" in d.pins:
+            # The defaults name PORTB: this part's only port is GPIO.
+            for key in ("RSOUT_PIN", "RSIN_PIN", "SDA_PIN", "SCL_PIN"):
+                self.line("DECLARE %s GPIO.%d" % (key, r.randint(0, 5)))
         for i in range(r.randint(2, 7)):
-            t = r.choice(types)
+            t = r.choice(d.types)
             name = {"BIT": "T", "BYTE": "B", "WORD": "W", "DWORD": "D", "FLOAT": "F"}[t] + str(i)
             self.vars[name] = t
             at = ""
-            if t != "BIT" and self.device in AT_ADDRESSES and r.random() < 0.2:
-                at = " AT $%X" % r.choice(AT_ADDRESSES[self.device])
+            if t != "BIT" and d.at and r.random() < 0.2:
+                at = " AT $%X" % r.choice(d.at)
             self.line("DIM " + name + " AS " + t + at)
+        if "B0" not in self.vars:
+            self.vars["B0"] = "BYTE"
+            self.line("DIM B0 AS BYTE")
         for i in range(r.choice([0, 0, 1, 2])):
             t = r.choice(["BYTE", "WORD"])
-            length = r.choice([2, 5, 16, 40])
+            length = r.choice([2, 5, 16] if d.core == 12 else [2, 5, 16, 40])
             name = "A" + str(i)
             self.arrays[name] = (t, length)
             self.line("DIM %s[%d] AS %s" % (name, length, t))
+        if d.core != 12 and r.random() < 0.2:
+            self.strings.append("S0")
+            self.line("DIM S0[8] AS BYTE")
         if r.random() < 0.3:
             self.constants.append("K0")
             self.line("SYMBOL K0 = " + self.constant(wide=False))
+        if d.core != 12 and r.random() < 0.15:
+            self.data = True
+            self.line("DATA " + ", ".join(r.choice(["1", "300", "70000", "2.5", '"AB"', "-3"])
+                                          for _ in range(r.randint(1, 4))))
+        if d.core != 12 and r.random() < 0.1:
+            self.line("EDATA " + ", ".join(r.choice(["1", "300", '"AB"', "WORD 5"])
+                                           for _ in range(r.randint(1, 3))))
         self.labels = r.randint(0, 1)
-        for _ in range(r.randint(3, 14)):
+        if d.core != 12 and r.random() < 0.15:
+            self.tables.append("TB")
+        for _ in range(r.randint(2, 6) if d.core == 12 else r.randint(3, 12)):
             self.statement()
-        self.line("STOP")
+        self.line(r.choice(["STOP", "STOP", "END"]))
         for i in range(self.labels + 1):
             self.line("sub" + str(i) + ":")
             self.depth += 1
             self.statement()
             self.line("RETURN")
             self.depth -= 1
+        for name in self.tables:
+            self.line(name + ": " + r.choice(["LDATA ", "CDATA "]) +
+                      ", ".join(r.choice(["1", "300", '"AB"', "WORD 500", "0"])
+                                for _ in range(r.randint(1, 4))))
         return "\n".join(self.lines) + "\n"
 
 
-def generate(seed, index):
+def generate(seed, index, core=None):
     rng = random.Random(seed * 1000003 + index)
-    device, usart = rng.choice(DEVICES)
-    return Program(rng, device, usart).build()
+    device = rng.choice(CORES[core] if core else DEVICES)
+    return Program(rng, device).build()
 
 
 # --- running the compiler ------------------------------------------------
@@ -365,8 +574,12 @@ def run(kestra, text, folder, name="P", sanitized=None):
 
 
 def signature(error_line):
-    # "Error[113]  /path/P.ASM 12 : Symbol not previously defined (PP3)" -> the message.
+    """The assembler's message without its file, line and numbers:
+    "Error[113]  /path/P.ASM 12 : Symbol not previously defined (PP3)" gives
+    "Symbol not previously defined (PP3)"; "Argument out of range (0x1a3 not
+    between 0x0 and 0xff)" gives "Argument out of range (# not between # and #)"."""
     text = re.sub(r"^Error\[\d+\]\s+\S+\s+\d+\s*:\s*", "", error_line)
+    text = re.sub(r"\b(0x[0-9a-fA-F]+|\d[0-9a-fA-F]*h?)\b", "#", text)
     return re.sub(r"\s+", " ", text).strip()
 
 
@@ -385,9 +598,174 @@ def reduce(kestra, text, outcome, folder, sanitized):
 
 
 def compile_one(args):
-    kestra, seed, index, folder, sanitized = args
-    text = generate(seed, index)
+    kestra, seed, index, folder, sanitized, core = args
+    text = generate(seed, index, core)
     return index, text, run(kestra, text, folder, sanitized=sanitized)
+
+
+def core_of(text):
+    name = text.split("\n", 1)[0].split()[-1]
+    return next(d.core for d in DEVICES if d.name == name)
+
+
+# --- value mode: arithmetic run in gpsim against a model -------------------
+
+# Parts of each core gpsim models, by the processor name gpsim knows.
+VALUE_DEVICES = {12: ["16F505", "12F509"], 14: ["16F877A", "16F84"], 16: ["18F452"]}
+WIDTHS = {"BYTE": 8, "WORD": 16, "DWORD": 32}
+VALUE_OPS = ["+", "-", "*", "/", "//", "&", "|", "^", "<<", ">>", "MIN", "MAX"]
+DONE_MARK = 165
+
+
+def model(op, a, b):
+    """The operators on unsigned values, exactly; the target keeps its low bits."""
+    return {"+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b,
+            "/": lambda: a // b, "//": lambda: a % b, "&": lambda: a & b, "|": lambda: a | b,
+            "^": lambda: a ^ b, "<<": lambda: a << b, ">>": lambda: a >> b,
+            "MIN": lambda: min(a, b), "MAX": lambda: max(a, b)}[op]()
+
+
+def value_program(rng, device, core):
+    """A straight-line program of assignments of one operator each, and the
+    value each variable must hold at its end."""
+    types = ["BYTE", "WORD"] + ([] if core == 12 else ["DWORD"])
+    names, values = {}, {}
+    lines = ["DEVICE " + device, "DIM OK AS BYTE"]
+    for i in range(rng.randint(3, 8 if core != 12 else 6)):
+        t = rng.choice(types)
+        name = t[0] + "V" + str(i)
+        names[name] = t
+        lines.append("DIM %s AS %s" % (name, t))
+    for name, t in names.items():
+        values[name] = rng.randrange(1 << WIDTHS[t])
+        lines.append("%s = %d" % (name, values[name]))
+
+    def operand(width_cap):
+        if rng.random() < 0.3:
+            return str(rng.choice([0, 1, 2, 3, 7, 10, 100, 255, 256, 1000, 65535, 70000,
+                                   4294967295][: (11 if width_cap <= 16 else 13)]))
+        return rng.choice(list(names))
+
+    def val(x):
+        return values[x] if x in values else int(x)
+
+    cap = 16 if core == 12 else 32
+    for _ in range(rng.randint(4, 14)):
+        target = rng.choice(list(names))
+        op = rng.choice(VALUE_OPS)
+        narrow = [n for n in names if names[n] != "DWORD"]
+        if op in ("MIN", "MAX") and names[target] != "DWORD" and narrow:
+            # Their members take BYTE and WORD operands, a variable on the left.
+            left = rng.choice(narrow)
+            right = rng.choice(narrow + [str(rng.choice([0, 1, 100, 255, 1000, 65535]))])
+        elif op in ("MIN", "MAX"):
+            continue
+        elif op in ("<<", ">>"):
+            left = operand(cap)
+            right = str(rng.randint(0, WIDTHS[names[target]] - 1))
+        else:
+            left = operand(cap)
+            right = operand(cap)
+        if op in ("/", "//") and val(right) == 0:
+            right = str(rng.randint(1, 200))
+        width = WIDTHS[names[target]]
+        values[target] = model(op, val(left), val(right)) & ((1 << width) - 1)
+        lines.append("%s = %s %s %s" % (target, left, op, right))
+    lines += ["OK = %d" % DONE_MARK, "STOP"]
+    values["OK"] = DONE_MARK
+    names["OK"] = "BYTE"
+    return "\n".join(lines) + "\n", {n: (values[n], WIDTHS[t]) for n, t in names.items()}
+
+
+def gpsim_ram(device, hex_path, folder, cycles=400000):
+    """RAM after a run of the HEX for so many cycles: {address: byte}."""
+    script = os.path.join(folder, "run.stc")
+    with open(script, "w") as f:
+        f.write("processor p%s\nload %s\nbreak c %d\nrun\ndump r\nquit\n" %
+                (device.lower(), os.path.basename(hex_path), cycles))
+    p = subprocess.run(["gpsim", "-i", "-c", "run.stc"], cwd=folder, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    ram = {}
+    for line in p.stdout.decode(errors="replace").splitlines():
+        m = re.match(r"^(?:\*\*gpsim> )?\s*([0-9a-fA-F]{3,4}):\s+((?:(?:[0-9a-fA-F]{2}|--)\s+){1,16})", line)
+        if m:
+            base = int(m.group(1), 16)
+            for k, cell in enumerate(m.group(2).split()):
+                if cell != "--":
+                    ram[base + k] = int(cell, 16)
+    return ram
+
+
+def check_values(kestra, seed, index, folder, core):
+    """One value program: ('right'|'wrong'|'error'|..., detail, text)."""
+    rng = random.Random(seed * 1000003 + index)
+    device = rng.choice(VALUE_DEVICES[core])
+    text, expected = value_program(rng, device, core)
+    outcome = run(kestra, text, folder, "V")
+    if outcome[0] != "clean":
+        return outcome[0], outcome[1], text
+    addresses = {}
+    with open(os.path.join(folder, "V.ASM"), errors="replace") as f:
+        for line in f:
+            m = re.match(r"^(\w+)\s+equ\s+(\d+)\s*$", line, re.I)
+            if m:
+                addresses[m.group(1).upper()] = int(m.group(2))
+    ram = gpsim_ram(device, os.path.join(folder, "V.HEX"), folder)
+    wrong = []
+    for name, (value, width) in expected.items():
+        parts = [name] + [name + "H" * k for k in range(1, width // 8)]
+        got = 0
+        for k, part in enumerate(parts):
+            a = addresses.get(part.upper())
+            if a is None or a not in ram:
+                return "error", "no address for " + part, text
+            got |= ram[a] << (8 * k)
+        if got != value:
+            wrong.append("%s = %d, not %d" % (name, got, value))
+    return ("wrong", "; ".join(wrong), text) if wrong else ("right", "", text)
+
+
+def value_mode(a, kestra):
+    work = tempfile.mkdtemp(prefix="kestra-values-")
+    os.makedirs(a.findings, exist_ok=True)
+    cores = [a.core] if a.core else [12, 14, 16]
+    counts = {}
+    start = time.time()
+    jobs = []
+    index = 0
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        pending = {}
+        while True:
+            while time.time() - start < a.seconds and len(pending) < a.jobs:
+                folder = os.path.join(work, str(index))
+                os.makedirs(folder)
+                core = cores[index % len(cores)]
+                pending[pool.submit(check_values, kestra, a.seed, index, folder, core)] = (index, core, folder)
+                index += 1
+            if not pending:
+                break
+            done, _ = concurrent.futures.wait(list(pending), return_when=concurrent.futures.FIRST_COMPLETED)
+            for fut in done:
+                n, core, folder = pending.pop(fut)
+                kind, detail, text = fut.result()
+                counts.setdefault(core, {}).setdefault(kind, 0)
+                counts[core][kind] += 1
+                if kind != "right":
+                    base = os.path.join(a.findings, "values-%d-%d" % (a.seed, n))
+                    with open(base + ".bas", "w") as f:
+                        f.write(text)
+                    with open(base + ".txt", "w") as f:
+                        f.write("%s: %s\n" % (kind, detail))
+                    print("finding %s: %s: %s" % (base + ".bas", kind, detail), flush=True)
+                shutil.rmtree(folder, ignore_errors=True)
+    shutil.rmtree(work, ignore_errors=True)
+    elapsed = time.time() - start
+    total = sum(sum(c.values()) for c in counts.values())
+    per_core = ", ".join("core %d: %s" % (c, " ".join("%d %s" % (v, k) for k, v in sorted(counts[c].items())))
+                         for c in sorted(counts))
+    print("values: %d programs in %.0f s, seed %d (%s)" % (total, elapsed, a.seed, per_core))
+    bad = sum(v for c in counts.values() for k, v in c.items() if k != "right")
+    return 1 if bad else 0
 
 
 def main():
@@ -401,11 +779,19 @@ def main():
                     "crashes apart by their stack")
     ap.add_argument("--print", dest="show", type=int, metavar="INDEX",
                     help="print program INDEX of the seed and stop")
+    ap.add_argument("--core", type=int, choices=[12, 14, 16],
+                    help="only devices of this core (default: all three)")
+    ap.add_argument("--values", action="store_true",
+                    help="run arithmetic programs in gpsim and check RAM against a model")
+    ap.add_argument("--errors", action="store_true",
+                    help="end with the compiler's most frequent refusals")
     a = ap.parse_args()
     if a.show is not None:
-        sys.stdout.write(generate(a.seed, a.show))
+        sys.stdout.write(generate(a.seed, a.show, a.core))
         return 0
     kestra = os.path.abspath(a.kestra)
+    if a.values:
+        return value_mode(a, kestra)
     sanitized = os.path.abspath(a.sanitized) if a.sanitized else None
     os.makedirs(a.findings, exist_ok=True)
     work = tempfile.mkdtemp(prefix="kestra-grammar-")
@@ -413,6 +799,8 @@ def main():
     for f in folders:
         os.makedirs(f)
     counts = {"clean": 0, "error": 0, "assembler": 0, "crash": 0}
+    per_core = {}
+    refusals = {}
     seen = {}
     start = time.time()
     index = 0
@@ -424,7 +812,7 @@ def main():
                 # One folder per job at a time: each job owns one.
                 busy = {f for f, _ in pending}
                 folder = next(f for f in folders if f not in busy)
-                pending.add((folder, pool.submit(compile_one, (kestra, a.seed, index, folder, sanitized))))
+                pending.add((folder, pool.submit(compile_one, (kestra, a.seed, index, folder, sanitized, a.core))))
                 index += 1
             if not pending:
                 break
@@ -434,13 +822,20 @@ def main():
                 pending.remove(item)
                 n, text, outcome = item[1].result()
                 counts[outcome[0]] += 1
+                core = core_of(text)
+                per_core[core] = per_core.get(core, 0) + 1
+                if outcome[0] == "error":
+                    message = re.sub(r"^.*?\*\*\* *|!? *\*\*\*$", "", outcome[1]).strip()
+                    message = re.sub(r"\d+", "#", message)
+                    refusals[message] = refusals.get(message, 0) + 1
                 if outcome[0] in ("assembler", "crash"):
-                    key = outcome
+                    # The same failure on another core may have another cause.
+                    key = (core,) + outcome
                     seen[key] = seen.get(key, 0) + 1
                     # A crash without its stack says little: a few of each.
                     if seen[key] <= (3 if outcome[1].startswith("exit") else 1):
                         small = reduce(kestra, text, outcome, item[0], sanitized)
-                        base = os.path.join(a.findings, "grammar-%d-%d" % (a.seed, n))
+                        base = os.path.join(a.findings, "grammar-%d-%d-core%d" % (a.seed, n, core))
                         with open(base + ".bas", "w") as f:
                             f.write(small)
                         with open(base + ".txt", "w") as f:
@@ -450,6 +845,10 @@ def main():
     elapsed = time.time() - start
     shutil.rmtree(work, ignore_errors=True)
     generated = sum(counts.values())
+    if a.errors:
+        for message, n in sorted(refusals.items(), key=lambda x: -x[1])[:40]:
+            print("%6d  %s" % (n, message))
+    print("programs per core: " + ", ".join("%d-bit %d" % (c, per_core[c]) for c in sorted(per_core)))
     print("grammar: %d programs in %.0f s (%.1f/s), seed %d: %d compiled clean, %d refused "
           "with errors, %d assembler failures, %d crashes; %d distinct findings" %
           (generated, elapsed, generated / max(elapsed, 1e-9), a.seed, counts["clean"],

@@ -64,6 +64,14 @@ TEST_F(GraphicLcdText, PrintItems) {
   EXPECT_EQ(r.back(), "\tTHERE ARE WARNINGS!");  // compiled and assembled
 }
 
+TEST_F(GraphicLcdText, ControlPinsMovedToAPortTheDeviceHas) {
+  compile("16F84",
+          {"DECLARE LCD_TYPE 1", "DECLARE LCD_RWPIN PORTA.0", "DECLARE LCD_CS1PIN PORTA.1",
+           "DECLARE LCD_CS2PIN PORTA.2"},
+          {"PLOT 1, 2", "CLS", "PRINT \"A\""});
+  EXPECT_EQ(report().size(), 2u);  // compiled and assembled, with no warning
+}
+
 struct Refusal {
   const char* device;
   Lines declarations;
@@ -78,6 +86,12 @@ TEST_F(GraphicLcdText, Refusals) {
       {"16F877A", plain, "PLOT 1, 2", "Graphic LCD not Declared"},
       {"16F877A", plain, "B = LCDREAD 1, 2", "Graphic LCD not Declared"},
       {"12F675", glcd, "B = PIXEL 1, 2", "Not Enough Pins for an LCD on this Device"},
+      // The default control pins lie on PORTE, which the 16F84 lacks.
+      {"16F84", glcd, "PLOT 1, 2", "Invalid Port for this device"},
+      {"16F84", glcd, "CLS", "Invalid Port for this device"},
+      {"16F84", glcd, "PRINT \"A\"", "Invalid Port for this device"},
+      {"16F84", glcd, "CURSOR 1, 2", "Invalid Port for this device"},
+      {"16F84", glcd, "B = LCDREAD 1, 2", "Invalid Port for this device"},
       {"12C508", glcd, "B = PIXEL 1, 2", "PIXEL not supported with 12-bit core devices"},
       {"12C508", glcd, "B = LCDREAD 1, 2", "LCDREAD not supported with 12-bit core devices"},
       {"16F877A", glcd, "LCDWRITE 0, 0, [1, 2", "Square closing bracket ']' missing"},

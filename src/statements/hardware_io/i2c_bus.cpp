@@ -13,6 +13,7 @@
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
+#include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "state/context.h"
@@ -154,7 +155,7 @@ std::optional<Steps> operand_bytes(Ctx& ctx, std::string& word_pop) {
     case Kind::NEGATED_CONSTANT:
     case Kind::COMPLEMENTED_CONSTANT: return constant_bytes(ctx, uint32_t(std::stoll(o->name)));
     case Kind::FLOAT_CONSTANT: {
-      const auto b = Float_Bytes(std::stod(o->name));
+      const auto b = Float_Bytes(Float_Constant_Value(ctx, o->name));
       Steps s;
       for (int i = 3; i >= 0; --i)
         s.push_back([&ctx, v = b[size_t(i)]] { Load_Const_To_W(ctx, std::to_string(v)); });

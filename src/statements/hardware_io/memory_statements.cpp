@@ -60,11 +60,12 @@ std::optional<Address> read_address(Ctx& ctx) {
   std::string word;
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return std::nullopt;
+  if (o->kind == Kind::FLOAT_CONSTANT) Float_Constant_Value(ctx, o->name);
   return Address{false, *o};
 }
 
 uint32_t constant_value(const Operand& o) {
-  if (o.kind == Kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(std::trunc(std::stod(o.name)));
+  if (o.kind == Kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(Float_Text_Value(o.name));
   return uint32_t(std::stoll(o.name));
 }
 
@@ -184,7 +185,7 @@ ItemBytes item_bytes(Ctx& ctx, bool& is_string, std::vector<uint8_t>& string_byt
   const Operand v = *o;
   switch (v.kind) {
     case Kind::FLOAT_CONSTANT:
-      for (uint8_t b : Float_Bytes(std::stod(v.name)))
+      for (uint8_t b : Float_Bytes(Float_Constant_Value(ctx, v.name)))
         out.bytes.push_back([&ctx, b] { Load_Const_To_W(ctx, std::to_string(b)); });
       break;
     case Kind::CONSTANT:

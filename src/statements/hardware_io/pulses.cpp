@@ -12,6 +12,7 @@
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
+#include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "state/context.h"
@@ -382,7 +383,7 @@ void Servo_Statement(CompileContext& ctx) {
       case kind::NEGATED_CONSTANT:
       case kind::COMPLEMENTED_CONSTANT: constant(uint32_t(std::stoll(o->name))); break;
       case kind::FLOAT_CONSTANT:
-        constant(Float_To_Int32_Bits(std::stod(o->name)));
+        constant(Float_To_Int32_Bits(Float_Constant_Value(ctx, o->name)));
         break;
       case kind::BYTE:
       case kind::BIT:

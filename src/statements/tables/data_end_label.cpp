@@ -1,5 +1,5 @@
 // The end label of the DATA table: placed before the first statement after
-// the table that is not DATA, once per pass.
+// the table that is not DATA, or at the end of the program; once per pass.
 #include "emit/calls_jumps_labels.h"
 #include "state/context.h"
 #include "state/source_state.h"

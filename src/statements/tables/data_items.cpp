@@ -109,7 +109,7 @@ std::optional<ItemValue> Read_Item_Value(CompileContext& ctx, bool float_express
   v.sign = sign ? 255 : 0;
   switch (o->kind) {
     case Kind::FLOAT_CONSTANT: {
-      const double d = std::stod(o->name);
+      const double d = Float_Constant_Value(ctx, o->name);
       v = float_item(sign == '-' ? -d : d);
       v.sign = sign ? 255 : 0;
       return v;

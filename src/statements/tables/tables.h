@@ -13,7 +13,7 @@ struct CompileContext;
 
 // The first DATA of a pass sets Data_Table_Present and makes Data_End_Label
 // (DispatchState); the dispatcher places that label with Place_Data_End_Label
-// before the first later statement that is not DATA.
+// before the first later statement that is not DATA, or at the program's end.
 void Data_Statement(CompileContext& ctx);
 void Place_Data_End_Label(CompileContext& ctx);
 void Ldata_Statement(CompileContext& ctx);

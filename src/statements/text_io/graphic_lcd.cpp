@@ -13,6 +13,7 @@
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "state/context.h"
+#include "statements/core/settings_statements.h"
 #include "target/core_target.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -48,6 +49,11 @@ bool refused(CompileContext& ctx) {
     Report_Error(ctx, Message::Not_Enough_Pins_Lcd_Device);
     return true;
   }
+  // The default pins too may lie on a port the device lacks.
+  const auto& s = ctx.settings;
+  for (const std::string* port : {&s.Lcd_Dt_Port, &s.Lcd_Rs_Port, &s.Lcd_En_Port, &s.Lcd_Rw_Port,
+                                  &s.Lcd_Cs1_Port, &s.Lcd_Cs2_Port})
+    if (!Check_Port_Name(ctx, *port)) return true;
   return false;
 }
 
@@ -183,6 +189,7 @@ void Lcdwrite_Statement(CompileContext& ctx) {
 }
 
 void Glcd_Cursor_Statement(CompileContext& ctx) {
+  if (refused(ctx)) return;
   declare(ctx, {"BPF", "BPFH", "GPR", "GEN", "PP0", "PP0H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
   if (!row_and_column(ctx)) return;
   ctx.requests.Need_GLCD_CURSOR = 1;
@@ -191,6 +198,7 @@ void Glcd_Cursor_Statement(CompileContext& ctx) {
 }
 
 void Glcd_Cls_Statement(CompileContext& ctx) {
+  if (refused(ctx)) return;
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
   ctx.requests.Need_glcd_cls = 1;
   Emit_Call(ctx, "GLcd@Cls");
@@ -198,6 +206,7 @@ void Glcd_Cls_Statement(CompileContext& ctx) {
 }
 
 void Print_Graphic_Lcd(CompileContext& ctx) {
+  if (refused(ctx)) return;
   declare(ctx, {"GPR", "BPF", "BPFH", "GEN3", "GEN3H", "PP0", "PP0H", "PP2", "PP2H", "PP3", "PP3H",
                 "PP4", "PP5", "PP5H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
   ctx.requests.Need_PRINT = 1;
