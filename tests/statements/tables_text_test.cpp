@@ -16,16 +16,16 @@ using Tables = statement_test::StatementText;
 TEST_F(Tables, DataValuesByMagnitudeOnBothCores) {
   compile("16F877A", {}, {"DATA 1, 300, 65536", "DATA -5, -300, \"AB\", 2.5"});
   const Lines all = all_statements();
-  const Lines tail(all.end() - 16, all.end());
+  const Lines tail(all.end() - 17, all.end());
   EXPECT_EQ(tail, (Lines{"T@Start", "\tRetlw 1", "\tRetlw 44", "\tRetlw 1", "\tRetlw 0",
                          "\tRetlw 0", "\tRetlw 1", "\tRetlw 0", "\tRetlw 251", "\tRetlw 212",
                          "\tRetlw 254", "\tDT \"AB\"", "\tRetlw 128", "\tRetlw 32", "\tRetlw 0",
-                         "\tRetlw 0"}));
+                         "\tRetlw 0", "Dat@end1"}));
   compile("18F452", {}, {"DATA 1, 300, 65536", "DATA 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, "
                                                "14, 15, 16, 17, 18, 19, 20, 21, 22"});
   EXPECT_EQ(statement(0).back(), "\tDB 1,44,1,0,0,1,0");
   EXPECT_EQ(statement(1), (Lines{"\tDB 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
-                                 "\tDB 21,22"}));
+                                 "\tDB 21,22", "Dat@end1"}));
   EXPECT_EQ(report().front(), warning(0, "DATA table is not an even number of bytes. Corrupt "
                                         "data may occur on the last byte"));
 }
@@ -34,10 +34,11 @@ TEST_F(Tables, StringLinesOfSeventyCharacters) {
   const std::string s150(150, 'x');
   compile("16F877A", {}, {"DATA \"" + s150 + "\"", "DATA \"it's\""});
   const Lines all = all_statements();
-  const Lines tail(all.end() - 4, all.end());
+  const Lines tail(all.end() - 5, all.end());
   EXPECT_EQ(tail, (Lines{"\tDT \"" + std::string(70, 'x') + "\"",
                          "\tDT \"" + std::string(70, 'x') + "\"",
-                         "\tDT \"" + std::string(10, 'x') + "\"", "\tDT \"it\\'s\""}));
+                         "\tDT \"" + std::string(10, 'x') + "\"", "\tDT \"it\\'s\"",
+                         "Dat@end1"}));
 }
 
 TEST_F(Tables, LdataSizesAndSignExtension) {
