@@ -2,7 +2,7 @@
 ' skip ROM, convert, read the scratchpad (25 degrees in half degrees); a
 ' pin without a device takes the presence jump. OREAD as a value reads
 ' the first byte again, with its presence tests.
-' sim: device 16F877A 18F452
+' sim: device 16F877A 18F452 16F505
 ' sim: cycles 2000000
 ' sim: gpsim module library libgpsim_extras
 ' sim: gpsim module load ds18b20 ds
