@@ -115,7 +115,9 @@ void Write_rc_in_12(Writer12& w) {
 void Write_fl_st_12(Writer12& w) {
   const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
                     pp1 = w.reg("PP1");
-  const uint32_t m = w.ctx.settings.Pulsin_Maximum;
+  // M passes at most, M = PULSIN_MAXIMUM; a maximum of 1 gives up after
+  // one pass as 2 does.
+  const uint32_t m = Pulse_Limit_Of(w.ctx.settings.Pulsin_Maximum).add_back;
   w.entry("fl@st", "movfw " + genh);
   w.ins("xorwf " + pp1 + ",f");
   if (m >= 1) {

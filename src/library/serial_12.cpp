@@ -136,7 +136,7 @@ void ow_sample(Writer12& w) {
 
 // Where a reset that the mode does not ask for goes.
 const char* ow_skip(const Writer12& w) {
-  return w.ctx.lib.Ow_Presence_Check ? "goto ow@fin" : "goto i@nt";
+  return w.need.Ow_Presence_Check ? "goto ow@fin" : "goto i@nt";
 }
 
 }  // namespace
@@ -322,7 +322,7 @@ void Write_ow_rst_12(Writer12& w) {
   ow_pin(w, "b@lo");
   delay_us(w, 500);
   ow_pin(w, "i@bi");
-  if (!w.ctx.lib.Ow_Presence_Check) {
+  if (!w.need.Ow_Presence_Check) {
     delay_us(w, 500, "goto");
     return;
   }

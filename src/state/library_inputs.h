@@ -31,10 +31,6 @@ struct LibraryInputs {
   // sets IRP again before each store, from bit 0 of the channel byte.
   bool Chr_To_Upper_Array = false;
 
-  // An OREAD or OWRITE named a presence label: the 1-wire reset reports
-  // whether a device answered.
-  bool Ow_Presence_Check = false;
-
   bool Glcd_Font_Used = false, Glcd_Effects_Used = false, Glcd_Inverse_Used = false,
        Glcd_Xor_Used = false, Glcd_Or_Used = false;
 };

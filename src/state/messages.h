@@ -8,6 +8,7 @@ namespace kestra {
 
 // clang-format off
 #define KESTRA_MESSAGES(X) \
+  X(Address_Out_Of_Range, "Address out of range") \
   X(Arithmetic_Overflow_In_Expression, "Arithmetic overflow in expression") \
   X(Array_Address_Cannot_Reached_Variable_Index, "ARRAY '{}' AT address {} cannot be reached by a variable index. Place it within one RAM bank{}") \
   X(Array_Variables_Not_Supported_Rep, "ARRAY variables not supported by REP") \

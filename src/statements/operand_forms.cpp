@@ -7,6 +7,7 @@
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
+#include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "emit/typed_moves.h"
@@ -20,6 +21,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -86,6 +88,19 @@ std::optional<Operand> Read_Statement_Operand(CompileContext& ctx, std::string& 
   auto o = Lookup_Operand(ctx, true, word);
   if (ctx.diag.Errors_Raised != errors) return std::nullopt;
   return o;
+}
+
+std::optional<Operand> Register_At(CompileContext& ctx, uint32_t address) {
+  if (address > Highest_Data_Address(ctx.dev)) {
+    Report_Error(ctx, Message::Address_Out_Of_Range);
+    return std::nullopt;
+  }
+  return Operand{Kind::BYTE, std::to_string(address)};
+}
+
+std::optional<Operand> Receive_Target(CompileContext& ctx, const Operand& o) {
+  if (o.kind != Kind::CONSTANT) return o;
+  return Register_At(ctx, Decimal_Text_Value(o.name));
 }
 
 bool Load_Value(CompileContext& ctx, const Operand& dest) {

@@ -43,6 +43,13 @@ Value_Operand Read_Value_Operand(CompileContext& ctx, Bracket bracket = Bracket:
 // (error 15) or the lookup refused it.
 std::optional<Operand> Read_Statement_Operand(CompileContext& ctx, std::string& word);
 
+// A received byte's target: a constant names the register at that address
+// (a BYTE operand named by the address); other operands stand as they are.
+// Empty, after "Address out of range", past the device's data memory.
+std::optional<Operand> Receive_Target(CompileContext& ctx, const Operand& o);
+// The register at `address`, or empty after "Address out of range".
+std::optional<Operand> Register_At(CompileContext& ctx, uint32_t address);
+
 // A value into a WORD or BYTE register or W: an expression compiled, one
 // operand loaded by its kind (of a wider one the low byte into a byte), an
 // array element read (an array name without an index is refused). False

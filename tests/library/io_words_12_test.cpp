@@ -78,7 +78,7 @@ TEST_F(Words12, OneWireResetWithAndWithoutPresence) {
   EXPECT_EQ(words({"OWRESET1", "OWRESET2"}, {"ow@rst1", "ow@rst2", "ow@rst"}),
             (Words{{"ow@rst1", 3}, {"ow@rst2", 3}, {"ow@rst", 14}}));
   device12("12C508");
-  ctx.lib.Ow_Presence_Check = true;
+  ctx.requests.Ow_Presence_Check = 1;
   EXPECT_EQ(words({"OWRESET2"}, {"ow@rst"}), (Words{{"ow@rst", 23}}));
 }
 

@@ -192,7 +192,7 @@ namespace {
 // the reset returns C clear.
 TEST_F(Pins12, OneWireThermometer) {
   device12("12C508");
-  ctx.lib.Ow_Presence_Check = true;
+  ctx.requests.Ow_Presence_Check = 1;
   ctx.requests.Need_OWRESET2 = ctx.requests.Need_OWRITE = ctx.requests.Need_OREAD = 1;
   ctx.requests.Need_DELAYMS = 1;
   write12();
@@ -215,7 +215,7 @@ TEST_F(Pins12, OneWireThermometer) {
 
 TEST_F(Pins12, OneWireResetWithNoDevice) {
   device12("12C508");
-  ctx.lib.Ow_Presence_Check = true;
+  ctx.requests.Ow_Presence_Check = 1;
   ctx.requests.Need_OWRESET2 = 1;
   write12();
   const std::string body = "\tclrf GPIO\r\n" + load("GEN", 6) + load("GENH", 1) +

@@ -33,10 +33,13 @@ TEST_F(BusStatements, RefusalsNameTheirFault) {
       {with("OREAD PORTB.0, 1, [STR R\\0]"), "STR length cannot be 0"},
       {with("BUSIN $A0, 0, [STR R\\5]"), "STR length 5 is larger than the 4 elements of R"},
       {with("OWRITE PORTB.0, 1, [STR R\\5]"), "STR length 5 is larger than the 4 elements of R"},
-      // A constant names no register to receive into.
-      {with("OREAD PORTB.0, 1, [12]"), "12" + unsupported},
-      {with("BUSIN $A0, 0, [20]"), "20" + unsupported},
-      {with("SHIN PORTB.0, PORTB.1, MSBPRE, [3]"), "3" + unsupported},
+      // A constant names a register, which must lie in the data memory;
+      // BUSIN's one of 256 and above is a pair of registers.
+      {with("OREAD PORTB.0, 1, [$200]"), "Address out of range"},
+      {with("SHIN PORTB.0, PORTB.1, MSBPRE, [$200]"), "Address out of range"},
+      {with("BUSIN $A0, 0, [65535]"), "Address out of range"},
+      {with("HBUSIN $A0, 0, [$10000]"), "Address out of range"},
+      {with("BUSIN $A0, 0, [$80]", "16F505"), "Address out of range"},
       {with("OREAD PORTB.0, 1, [1.5]"), "Floating Point contant" + unsupported},
       {with("SHIN PORTB.0, PORTB.1, B, [B]"), "Must be a CONSTANT declaration for the MODE"},
       {with("SHOUT PORTB.0, PORTB.1, MSBFIRST, [B\\W]"),

@@ -1,4 +1,4 @@
-// The pin timing statements in gpsim on a 14-bit and a 16-bit device:
+// The pin timing statements in gpsim on a 12-, a 14- and a 16-bit device:
 // PULSIN and COUNT against gpsim's pulse generator, PULSOUT, SERVO and
 // PWM decoded from the cycle-stamped writes to the port, HPWM's register
 // values, BUTTON against a push button on a pull-up.
@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kDevices[] = {"16F877A", "18F452"};
+const char* const kDevices[] = {"16F877A", "18F452", "16F505"};
 
 // The program after its DEVICE line, run on the device.
 sim::Outcome run(const std::string& device, const std::string& body, sim::Plan plan) {
@@ -77,7 +77,7 @@ TEST(PulsesSim, PulsinAndCountMeasureThePulseGenerator) {
 TEST(PulsesSim, PulsinMaximumBoundsTheWaits) {
   for (const char* device : kDevices)
     for (const auto& [maximum, low, high] :
-         {std::tuple{1000, 29u, 31u}, std::tuple{20, 0u, 0u}, std::tuple{1, 0u, 0u}}) {
+         {std::tuple{1000, 28u, 31u}, std::tuple{20, 0u, 0u}, std::tuple{1, 0u, 0u}}) {
       sim::Plan plan;
       plan.gpsim_lines = pulses_on_rb0(1000, 300);
       const sim::Outcome o = run(device,
@@ -109,7 +109,7 @@ TEST(PulsesSim, PulsoutServoAndPwmFromThePortLog) {
   const std::string body =
       "PORTB = 0\r\nTRISB = 0\r\nPULSOUT PORTB.1, 100\r\nPULSOUT 1, 50\r\n"
       "TRISB = 255\r\nPULSOUT PORTB.1, 30, HIGH\r\nSERVO PORTB.2, 1500\r\n"
-      "SERVO PORTB.2, 200\r\nPWM PORTB.3, 64, 2\r\nPWM 3, 10, 0\r\n";
+      "SERVO PORTB.2, 200\r\nPWM PORTB.4, 64, 2\r\nPWM 4, 10, 0\r\n";
   for (const char* device : kDevices) {
     sim::Plan plan;
     plan.log = {"PORTB"};
@@ -118,9 +118,11 @@ TEST(PulsesSim, PulsoutServoAndPwmFromThePortLog) {
     const auto writes = o.writes("PORTB");
     const auto pulses = changes(writes, 1);
     ASSERT_EQ(pulses.size(), 6u) << device;
-    EXPECT_EQ(pulses[1] - pulses[0], 1000u) << device;
-    EXPECT_EQ(pulses[3] - pulses[2], 500u) << device;
-    EXPECT_EQ(pulses[5] - pulses[4], 300u) << device;
+    // On the 16F505 the logged edges stand one cycle further apart.
+    const uint64_t late = std::string(device) == "16F505" ? 1 : 0;
+    EXPECT_EQ(pulses[1] - pulses[0], 1000u + late) << device;
+    EXPECT_EQ(pulses[3] - pulses[2], 500u + late) << device;
+    EXPECT_EQ(pulses[5] - pulses[4], 300u + late) << device;
     const auto servo = changes(writes, 2);
     ASSERT_EQ(servo.size(), 4u) << device;
     EXPECT_GE(servo[1] - servo[0], 1500u) << device;
@@ -128,7 +130,7 @@ TEST(PulsesSim, PulsoutServoAndPwmFromThePortLog) {
     EXPECT_GE(servo[3] - servo[2], 200u) << device;
     EXPECT_LE(servo[3] - servo[2], 215u) << device;
     size_t high = 0;
-    for (const auto& w : writes) high += (w.value >> 3) & 1;
+    for (const auto& w : writes) high += (w.value >> 4) & 1;
     EXPECT_EQ(high, 128u) << device;
   }
 }

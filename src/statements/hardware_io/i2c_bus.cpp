@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
@@ -394,6 +395,26 @@ bool read_item(Ctx& ctx, const I2cBus& bus, bool& last) {
     case Kind::BIT:
       receive(ctx, bus, last);
       return Store_Received_Item(ctx, *o, text, "PP1");
+    case Kind::CONSTANT: {
+      // Register addresses: below 256 one; up to 65534 two, the register
+      // the high byte names first.
+      const uint32_t v = Decimal_Text_Value(o->name);
+      if (v >= 65535) {
+        Report_Error(ctx, Message::Address_Out_Of_Range);
+        return false;
+      }
+      std::vector<Operand> regs;
+      for (const uint32_t a : v < 256 ? std::vector<uint32_t>{v} : std::vector<uint32_t>{v >> 8, v & 255}) {
+        const auto r = Register_At(ctx, a);
+        if (!r) return false;
+        regs.push_back(*r);
+      }
+      for (size_t i = 0; i < regs.size(); ++i) {
+        receive(ctx, bus, last && i + 1 == regs.size());
+        Store_Received_Byte(ctx, regs[i].name, "PP1");
+      }
+      return true;
+    }
     default:
       // A constant names no register to receive into.
       Report_Error(ctx, Error_Code::Unsupported_Type,
@@ -410,7 +431,10 @@ void read_statement(Ctx& ctx, const I2cBus& bus) {
     const auto str = Read_Bus_Str(ctx);
     if (!str) return;
     ctx.requests.*bus.need_in_raw = 1;
-    Str_Receive_Loop(ctx, str->array, Bus_Receive_Call(bus.in_raw, bus.need_in_raw), str->count);
+    ReceiveCall raw = Bus_Receive_Call(bus.in_raw, bus.need_in_raw);
+    raw.ack = bus.ack;
+    raw.ack_flag = bus.need_in;
+    Str_Receive_Loop(ctx, str->array, raw, str->count);
     Check_Statement_End(ctx);
     return;
   }

@@ -138,7 +138,8 @@ bool oread_item(Ctx& ctx, char c) {
   }
   read_call(ctx);
   std::string text;
-  const auto o = Read_Statement_Operand(ctx, text);
+  auto o = Read_Statement_Operand(ctx, text);
+  if (o) o = Receive_Target(ctx, *o);
   return o && Store_Received_Item(ctx, *o, text, "PP1");
 }
 

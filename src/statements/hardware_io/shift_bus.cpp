@@ -176,7 +176,8 @@ bool shin_item(Ctx& ctx, char c) {
   if (!extent) return false;
   shift_call(ctx, kIn, extent->count);
   std::string text;
-  const auto o = Read_Statement_Operand(ctx, text);
+  auto o = Read_Statement_Operand(ctx, text);
+  if (o) o = Receive_Target(ctx, *o);
   if (!o) return false;
   bool ok = true;
   if (o->kind == Kind::BYTE_ARRAY || o->kind == Kind::WORD_ARRAY) {

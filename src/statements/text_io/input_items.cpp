@@ -204,7 +204,8 @@ bool wait_item(CompileContext& ctx, const InputStatement& s) {
 bool variable_item(CompileContext& ctx, const InputStatement& s) {
   Emit_Receive_Call(ctx, s.call);
   std::string text;
-  const auto o = Read_Statement_Operand(ctx, text);
+  auto o = Read_Statement_Operand(ctx, text);
+  if (o) o = Receive_Target(ctx, *o);
   if (!o) return false;
   const std::string& name = o->name;
   if (byte_in_pp1(ctx)) {
@@ -313,7 +314,8 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
   ctx.requests.Need_ch_rcv = 1;
   if (s.call.flag) ctx.requests.*s.call.flag = 1;
   std::string text;
-  const auto o = Read_Statement_Operand(ctx, text);
+  auto o = Read_Statement_Operand(ctx, text);
+  if (o) o = Receive_Target(ctx, *o);
   if (!o) return false;
   if (o->is_constant() || o->kind == Kind::FLOAT_CONSTANT || o->kind == Kind::LABEL)
     return refuse_destination(ctx, text);
@@ -341,8 +343,7 @@ void Emit_Receive_Call(CompileContext& ctx, const ReceiveCall& call) {
 
 void Str_Receive_Loop(CompileContext& ctx, const std::string& array, const ReceiveCall& call,
                       uint32_t count) {
-  // The two labels of the bus statements' paths keep the numbering.
-  Next_Label_Name(ctx, "st@lab");
+  const std::string acked = Next_Label_Name(ctx, "st@lab");
   Next_Label_Name(ctx, "st@lab");
   Declare_System_Variable(ctx, "PP4");
   const std::string index = Push_Temp_Variable(ctx, Kind::BYTE);
@@ -355,6 +356,15 @@ void Str_Receive_Loop(CompileContext& ctx, const std::string& array, const Recei
   ctx.scan.Current_Word = array;
   ctx.operand.Array_Index = Operand{Kind::BYTE, index};
   Write_Byte_Array_Element(ctx, Operand{Kind::BYTE, "PP1"});
+  if (!call.ack.empty()) {
+    // C set on the last element: no acknowledge after it.
+    Emit_Movlw(ctx, std::to_string(count - 1));
+    Emit_Subwf_W(ctx, index);
+    Emit_Jump_If_Bit(ctx, true, "STATUS", 0, acked);
+    if (call.ack_flag) ctx.requests.*call.ack_flag = 1;
+    Emit_Call(ctx, call.ack);
+    Place_Label(ctx, acked);
+  }
   Emit_Incf_F(ctx, index);
   const std::string n = std::to_string(count);
   if (!Core_Target(ctx).has(Op::Sublw)) {

@@ -28,6 +28,10 @@ struct ReceiveCall {
   // would take the next byte of its FIFO. The items that store from a
   // register keep a copy of W in PP1 instead.
   bool byte_only_in_w = false;
+  // A STR loop calls this after every byte but the last (an I2C read that
+  // the program ends itself acknowledges each byte it wants more after).
+  std::string ack{};
+  uint8_t LibraryRequestFlags::*ack_flag = nullptr;
 };
 
 // The call, its time-out test, its parity test.

@@ -1,6 +1,8 @@
 ' HBUSOUT and HBUSIN through the MSSP module: a write at a WORD address,
 ' a read of the same bytes after a repeated start (STR as the last item),
-' and HBUSIN as a value into a WORD and a BYTE, with an address expression.
+' and HBUSIN as a value into a WORD and a BYTE, with an address expression;
+' the raw form reads three bytes into a STR array, acknowledging each byte
+' but the last; a byte goes to a register named by its address.
 ' sim: device 16F877A 18F452
 ' sim: cycles 400000
 ' sim: gpsim module load e24xx256 ee
@@ -21,6 +23,10 @@
 ' sim: expect TEXT_IN#1 = 'K'
 ' sim: expect16 VALUE_IN = 0x1234
 ' sim: expect BYTE_VALUE = 0xFE
+' sim: expect RAW_STR#0 = 0x41
+' sim: expect AT_A0 = 0x12
+' sim: expect RAW_STR#1 = 0x12
+' sim: expect RAW_STR#2 = 0x34
 ' sim: expect_gpsim ee.eeData[$110] = 0x41
 ' sim: expect_gpsim ee.eeData[$111] = 0x12
 ' sim: expect_gpsim ee.eeData[$112] = 0x34
@@ -36,6 +42,8 @@ DIM DWORD_IN AS DWORD
 DIM VALUE_IN AS WORD
 DIM BYTE_VALUE AS BYTE
 DIM TEXT_IN[2] AS BYTE
+DIM RAW_STR[3] AS BYTE
+DIM AT_A0 AS BYTE AT $A0
 DIM ADDRESS AS WORD
 BYTE_OUT = $41
 WORD_OUT = $1234
@@ -46,5 +54,11 @@ DELAYMS 10
 HBUSIN $A0, ADDRESS, [BYTE_IN, WORD_IN, DWORD_IN, STR TEXT_IN\2]
 VALUE_IN = HBUSIN $A0, ADDRESS + 1
 BYTE_VALUE = HBUSIN $A0, ADDRESS + 4
+HBUSOUT $A0, [ADDRESS]
+HBSTART
+HBUSOUT $A1
+HBUSIN STR RAW_STR\3
+HBSTOP
+HBUSIN $A0, ADDRESS + 1, [$A0]
 test_done:
 GOTO test_done

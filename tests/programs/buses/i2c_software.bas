@@ -1,7 +1,9 @@
 ' BUSOUT writes bytes, a WORD, a DWORD and a quoted text into an I2C
 ' EEPROM module at a WORD address, and a STR array at another; BUSIN reads
 ' them back (after a write that only sets the address) in one transfer,
-' and the raw forms read a WORD one byte at a time.
+' and the raw forms read a WORD one byte at a time and three bytes into a
+' STR array, acknowledging each byte but the last. Last, bytes into
+' registers named by address: $A1A2 is the register pair $A1, $A2.
 ' The model misreads the first byte after a repeated start on the software
 ' bus (0x41 comes back as 0x08), so the reads here start afresh.
 ' sim: device 16F877A 18F452
@@ -23,6 +25,12 @@
 ' sim: expect TEXT_IN#0 = 'O'
 ' sim: expect TEXT_IN#1 = 'K'
 ' sim: expect16 RAW_IN = 0x4112
+' sim: expect RAW_STR#0 = 0x41
+' sim: expect AT_A0 = 0x41
+' sim: expect AT_A1 = 0x12
+' sim: expect AT_A2 = 0x34
+' sim: expect RAW_STR#1 = 0x12
+' sim: expect RAW_STR#2 = 0x34
 ' sim: expect_gpsim ee.eeData[$110] = 0x41
 ' sim: expect_gpsim ee.eeData[$111] = 0x12
 ' sim: expect_gpsim ee.eeData[$112] = 0x34
@@ -45,6 +53,10 @@ DIM WORD_IN AS WORD
 DIM DWORD_IN AS DWORD
 DIM RAW_IN AS WORD
 DIM TEXT_IN[2] AS BYTE
+DIM RAW_STR[3] AS BYTE
+DIM AT_A0 AS BYTE AT $A0
+DIM AT_A1 AS BYTE AT $A1
+DIM AT_A2 AS BYTE AT $A2
 DIM BUF[4] AS BYTE
 DIM ADDRESS AS WORD
 BYTE_OUT = $41
@@ -68,5 +80,12 @@ BSTART
 BUSOUT $A1
 RAW_IN = BUSIN
 BSTOP
+BUSOUT $A0, [ADDRESS]
+BSTART
+BUSOUT $A1
+BUSIN STR RAW_STR
+BSTOP
+BUSOUT $A0, [ADDRESS]
+BUSIN $A0, [$A0, $A1A2]
 test_done:
 GOTO test_done

@@ -1,8 +1,9 @@
 ' OWRITE and OREAD against a DS18B20 model: reset with the presence test,
 ' skip ROM, convert, read the scratchpad (25 degrees in half degrees); a
 ' pin without a device takes the presence jump. OREAD as a value reads
-' the first byte again, with its presence tests.
-' sim: device 16F877A 18F452
+' the first byte again, with its presence tests. The configuration byte
+' goes to a register named by its address.
+' sim: device 16F877A 18F452 16F505
 ' sim: cycles 2000000
 ' sim: gpsim module library libgpsim_extras
 ' sim: gpsim module load ds18b20 ds
@@ -26,7 +27,7 @@
 DEVICE 16F877A
 DIM TEMP_LO AS BYTE
 DIM TEMP_HI AS BYTE
-DIM CONFIG_IN AS BYTE
+DIM CONFIG_IN AS BYTE AT $7A
 DIM PRESENT AS BYTE
 DIM ABSENT AS BYTE
 DIM SKIPPED AS BYTE
@@ -36,7 +37,7 @@ ABSENT = 0
 OWRITE PORTB.0, 1, NO_DEVICE, [$CC, $44]
 DELAYMS 800
 OWRITE PORTB.0, 1, [$CC, $BE]
-OREAD PORTB.0, 2, [TEMP_LO, TEMP_HI, SKIP 2, CONFIG_IN]
+OREAD PORTB.0, 2, [TEMP_LO, TEMP_HI, SKIP 2, $7A]
 OWRITE PORTB.0, 1, [$CC, $BE]
 TEMP_WORD = OREAD PORTB.0, 2, NO_DEVICE
 PRESENT = 1

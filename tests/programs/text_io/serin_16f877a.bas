@@ -1,7 +1,7 @@
 ' SERIN on PORTB.1 at 9600 baud, true levels (mode 84), with a flow pin and
 ' a time-out; the sender leaves 1 ms between bytes as a flow-controlled one
 ' would. Then SERIN on a pin given by number whose time-out expires. SEROUT
-' echoes what was read. The second SERIN reads inverted levels (mode 16468) from
+' echoes what was read (the last byte into LAST by its address). The second SERIN reads inverted levels (mode 16468) from
 ' PORTC.1, which stays low: no start bit. Last, SERIN with even parity (mode
 ' 8276): "a" has an odd number of ones and goes to the parity label, "c" is
 ' read.
@@ -19,7 +19,7 @@ DIM TEXT[3] AS BYTE AT $120
 DIM LAST AS BYTE AT $1A0
 DIM PIN AS BYTE
 HIGH PORTB.0
-SERIN PORTB.1\PORTB.2, 84, 100, overdue, [DEC NUM, STR TEXT, WAIT("!"), LAST]
+SERIN PORTB.1\PORTB.2, 84, 100, overdue, [DEC NUM, STR TEXT, WAIT("!"), $1A0]
 SEROUT PORTB.0, 84, [DEC NUM, "|", STR TEXT\3, "|", LAST, "|"]
 PIN = 9
 SERIN PIN, 16468, 5, none, [LAST]
