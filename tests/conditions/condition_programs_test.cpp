@@ -2,9 +2,10 @@
 // gpsim: expressions at the kind of their widest operand (DWORD, FLOAT, a
 // floating constant beside integers), constants with a fraction facing a
 // BYTE or WORD (compared by value), in IF (jump when false), compound
-// conditions and NOT (the value in W), WHILE and REPEAT loops. Each
-// condition is written beside its value as C++ computes it; the program
-// stores 1 when the condition held and 2 when it did not.
+// conditions and NOT (the value in W), WHILE and REPEAT loops; and the
+// assignments of integer operands beside a floating constant, computed by
+// value. Each condition is written beside its value as C++ computes it;
+// the program stores 1 when the condition held and 2 when it did not.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,12 +62,14 @@ const char* kWideDeclarations =
     "DIM B AS BYTE\nDIM W AS WORD\nDIM D AS DWORD\nDIM D2 AS DWORD\nDIM F AS FLOAT\n"
     "DIM LD AS DWORD\nDIM LF AS FLOAT\nDIM NDBL AS BYTE\nDIM NQTR AS BYTE\n"
     "DIM XB AS BYTE\nDIM XW AS WORD\nDIM XD AS DWORD\nDIM XS AS BYTE\n"
+    "DIM BA[4] AS BYTE\nDIM WA[4] AS WORD\nDIM IX AS BYTE\nDIM FLG AS BYTE\nDIM FB AS FLG.1\n"
     "B = 3\nW = 500\nD = 100000\nD2 = -5\nF = 0.75\n";
 
 const char* kWideTail =
     "LD = 1000\nNDBL = 0\nWHILE LD * 2 < 300000\nLD = LD * 2\nNDBL = NDBL + 1\nWEND\n"
     "LF = 0.1\nNQTR = 0\nREPEAT\nLF = LF + 0.25\nNQTR = NQTR + 1\nUNTIL LF * 2 >= 3.5\n"
-    "XB = B + 2.5\nXW = W * 1.5\nXD = D / 2.5\nXS = B - 3.5\n";
+    "XB = B + 2.5\nXW = W * 1.5\nXD = D / 2.5\nXS = B - 3.5\n"
+    "IX = 2\nBA[1] = B + 2.5\nBA[IX] = B * 1.5\nWA[IX] = W * 1.5\nFLG = 0\nFB = B * 0.5\n";
 
 // Fractional constants against BYTE and WORD operands; B = 3, W = 2.
 constexpr uint8_t kFB = 3;
@@ -113,6 +116,10 @@ std::vector<Condition_Program> programs() {
       {"XW", 2, uint16_t(kW * 1.5f)},
       {"XD", 4, uint32_t(kD / 2.5f)},
       {"XS", 1, uint8_t(int(kB - 3.5f))},
+      {"BA#1", 1, uint8_t(kB + 2.5f)},
+      {"BA#2", 1, uint8_t(kB * 1.5f)},
+      {"WA#2", 2, uint16_t(kW * 1.5f)},
+      {"FLG", 1, (uint32_t(kB * 0.5f) & 1) << 1},
   };
   const std::vector<Condition> fractions = {
       {"B >= 2.5", kFB >= 2.5},
