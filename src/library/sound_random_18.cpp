@@ -14,8 +14,9 @@ namespace kestra {
 
 namespace {
 
-// Cycles of one SOUND pass and of one SOUND2 sample without padding.
-constexpr uint32_t kSoundPass = 47;
+// Cycles of one SOUND pass (rn@dm's 25 with its call among them) and of one
+// SOUND2 sample, without padding.
+constexpr uint32_t kSoundPass = 49;
 constexpr uint32_t kSound2Pass = 26;
 // Cycles the end of a SOUND2 unit adds to its last sample.
 constexpr uint32_t kUnitExtra = 10;
