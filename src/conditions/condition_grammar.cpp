@@ -215,16 +215,4 @@ void Compile_Condition(CompileContext& ctx, const std::string& label) {
   Emit_Jump_If_Bit(ctx, !c.Jump_When_True, "STATUS", 2, label);
 }
 
-std::string New_Temp_Variable(CompileContext& ctx, Kind kind) {
-  const std::string name = "KVL@VAR" + std::to_string(ctx.sym.Temp_Variable_Depth);
-  const Kind type = kind == kind::WORD || kind == kind::DWORD || kind == kind::FLOAT ? kind
-                                                                                     : kind::BYTE;
-  // A name first declared with another kind keeps its record; only the
-  // parts it lacks are added.
-  Declare_Typed_System_Variable(ctx, type, name);
-  const int parts = Kind_Width(type) - 1;
-  for (int i = 1; i <= parts; ++i) Declare_System_Variable(ctx, Byte_Part(name, i));
-  return name;
-}
-
 }  // namespace kestra

@@ -1,7 +1,9 @@
 // One side of a relation. A variable or constant is compared where it
 // stands; whatever has to be computed first (a macro's result, a value
 // command, an expression, an array element, a signed variable) goes into a
-// compiler temporary "KVL@VAR" + depth, whose name becomes the operand.
+// compiler temporary "KVL@VAR" + depth, whose name becomes the operand. An
+// expression is computed at the kind of its widest operand.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -16,6 +18,7 @@
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -114,11 +117,38 @@ Cond_Operand keyword_operand(CompileContext& ctx, KeywordClass cls) {
   return refuse(ctx, word);
 }
 
+// The kind an expression is computed in, from the operands the prescan
+// found: FLOAT beside a FLOAT or a floating constant, else DWORD beside a
+// DWORD, else WORD.
+Kind expression_kind(const ExpressionState& ex) {
+  const auto has = [&ex](Kind k) { return std::ranges::find(ex.Prescan_Operand_Kinds, k) !=
+                                          ex.Prescan_Operand_Kinds.end(); };
+  if (has(kind::FLOAT) || has(kind::FLOAT_CONSTANT)) return kind::FLOAT;
+  if (has(kind::DWORD)) return kind::DWORD;
+  return kind::WORD;
+}
+
+// Constants with a floating one fold into one floating constant.
+Cond_Operand folded_float(CompileContext& ctx) {
+  Operand value{Kind::FLOAT_CONSTANT,
+                Float_Constant_Text(double(Evaluate_Float_Constant_Expression(ctx)))};
+  // The readers look one character ahead.
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  return Cond_Operand{value.name, Tag::NM, value, false};
+}
+
 Cond_Operand expression_operand(CompileContext& ctx) {
-  const std::string t = New_Temp_Variable(ctx, kind::WORD);
-  Compile_Expression(ctx, Operand{Kind::WORD, t});
+  if (ctx.expr.Expr_All_Const_Float) return folded_float(ctx);
+  const Kind k = expression_kind(ctx.expr);
+  if (k == kind::FLOAT && !Core_Target(ctx).dword_and_float) {
+    Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
+    ctx.scan.Line_Pos = ctx.expr.Expr_End_Pos;
+    return refused("");
+  }
+  const std::string t = New_Temp_Variable(ctx, k);
+  Compile_Expression(ctx, Operand{k, t});
   depth_rule(ctx);
-  return in_temporary(t, Kind::WORD);
+  return in_temporary(t, k);
 }
 
 // An integer constant with the sign written before it. A literal reads as

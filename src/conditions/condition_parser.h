@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conditions/compare_members.h"
+#include "expression/expression_services.h"
 #include "state/condition_state.h"
 
 namespace kestra {
@@ -42,10 +43,6 @@ void Start_Condition(CompileContext& ctx, uint32_t line_number, const std::strin
 // when it is false (IF, WHILE) or true (UNTIL). Cond_Token is left on the
 // token that ended it.
 void Compile_Condition(CompileContext& ctx, const std::string& label);
-
-// "KVL@VAR" + Temp_Variable_Depth, declared with its byte parts (kind 0
-// BYTE, 1 WORD, 4 DWORD, 22 FLOAT) when missing; the depth stays.
-std::string New_Temp_Variable(CompileContext& ctx, Kind kind);
 
 // ---- operands -----------------------------------------------------------------
 

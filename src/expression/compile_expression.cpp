@@ -1,7 +1,10 @@
 // The expression compiler's entry: after the prescan an expression of
 // integer constants folds into one constant load, one of constants with a
 // floating constant folds in single precision, and anything else is parsed
-// into one operator-generator call per binary operation.
+// into one operator-generator call per binary operation; integer operands
+// beside a floating constant are computed in FLOAT for an integer target.
+#include <algorithm>
+
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/expression_state.h"
@@ -10,6 +13,7 @@
 #include "state/symbol_tables.h"
 #include "expression/expression_internal.h"
 #include "expression/expression_services.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -29,6 +33,28 @@ void load_folded_float(CompileContext& ctx, float x) {
   load_folded_integer(ctx, Float_To_Int32_Bits(double(x)));
 }
 
+// Integer operands beside a floating constant, for an integer target: the
+// expression is computed by value in FLOAT.
+bool floating_constant_among_integers(const ExpressionState& ex, const Operand& dest) {
+  if (dest.kind == kind::FLOAT || ex.Expr_All_Int_Const || ex.Expr_All_Const_Float) return false;
+  const auto& kinds = ex.Prescan_Operand_Kinds;
+  return std::ranges::find(kinds, kind::FLOAT_CONSTANT) != kinds.end() &&
+         std::ranges::find(kinds, kind::FLOAT) == kinds.end();
+}
+
+// Into a FLOAT temporary, then moved (cut toward zero) into the target.
+void compile_in_float(CompileContext& ctx, const Operand& dest) {
+  if (!Core_Target(ctx).dword_and_float) {
+    Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
+    ctx.scan.Line_Pos = ctx.expr.Expr_End_Pos;
+    return;
+  }
+  const Operand temp{kind::FLOAT, New_Temp_Variable(ctx, kind::FLOAT)};
+  ++ctx.sym.Temp_Variable_Depth;
+  Compile_Expression(ctx, temp);
+  Move_Operand_To(ctx, temp, dest);
+}
+
 }  // namespace
 
 void Compile_Expression(CompileContext& ctx, const Operand& dest) {
@@ -43,6 +69,11 @@ void Compile_Expression(CompileContext& ctx, const Operand& dest) {
                                                   : ex.Saved_Contexts.back().Expr_Temp_High;
 
   ex.Expr_Operand_Count = uint32_t(Count_Expression_Operands(ctx));
+  if (floating_constant_among_integers(ex, dest)) {
+    compile_in_float(ctx, dest);
+    ctx.sym.Temp_Variable_Depth = saved_temp_depth;
+    return;
+  }
   ex.Expr_Temp_Base = ex.Expr_Temp_Depth = ex.Expr_Temp_High = base;
   ex.Expr_Operand_Index = 1;
   ex.Expr_Target = dest;

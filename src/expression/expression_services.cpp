@@ -10,6 +10,7 @@
 #include "state/context.h"
 #include "expression/expression.h"
 #include "state/operand.h"
+#include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/typed_moves.h"
@@ -125,6 +126,18 @@ void Move_Operand_To(CompileContext& ctx, const Operand& src, const Operand& des
   Operand to = dest;
   if (to.kind == kind::WREG) to.name.clear();
   typed_move(ctx, *from, to);
+}
+
+std::string New_Temp_Variable(CompileContext& ctx, Kind kind) {
+  const std::string name = "KVL@VAR" + std::to_string(ctx.sym.Temp_Variable_Depth);
+  const Kind type = kind == kind::WORD || kind == kind::DWORD || kind == kind::FLOAT ? kind
+                                                                                     : kind::BYTE;
+  // A name first declared with another kind keeps its record; only the
+  // parts it lacks are added.
+  Declare_Typed_System_Variable(ctx, type, name);
+  const int parts = Kind_Width(type) - 1;
+  for (int i = 1; i <= parts; ++i) Declare_System_Variable(ctx, Byte_Part(name, i));
+  return name;
 }
 
 void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest) {

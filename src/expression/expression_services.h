@@ -19,6 +19,10 @@ struct CompileContext;
 // through the typed moves. Constants are cut to the destination's width (a
 // BYTE, W or BIT takes the low byte's text); SN and NN fold at that width.
 void Move_Operand_To(CompileContext& ctx, const Operand& src, const Operand& dest);
+
+// "KVL@VAR" + Temp_Variable_Depth, declared with its byte parts (kind 0
+// BYTE, 1 WORD, 4 DWORD, 22 FLOAT) when missing; the depth stays.
+std::string New_Temp_Variable(CompileContext& ctx, Kind kind);
 // A floating text into a FLOAT, each byte by a byte load.
 void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest);
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "library/memory_steps.h"
 #include "library/sound_steps.h"
 #include "library/sound_timing.h"
 #include "library/writer_18.h"
@@ -15,8 +14,9 @@ namespace kestra {
 
 namespace {
 
-// Cycles of one SOUND pass and of one SOUND2 sample without padding.
-constexpr uint32_t kSoundPass = 47;
+// Cycles of one SOUND pass (rn@dm's 25 with its call among them) and of one
+// SOUND2 sample, without padding.
+constexpr uint32_t kSoundPass = 49;
 constexpr uint32_t kSound2Pass = 26;
 // Cycles the end of a SOUND2 unit adds to its last sample.
 constexpr uint32_t kUnitExtra = 10;
@@ -80,7 +80,31 @@ void Write_snd_2_18(Writer18& w) {
   Sound_Step_Routine(w, "s2@stp", Step_Factor_Of(unit.step));
 }
 
-// The sequence of the 12- and 14-bit libraries (library/memory_steps.h).
-void Write_rn_dm_18(Writer18& w) { Write_Random_Step(w); }
+// One step of a 16-bit shift register over KVL@RNDH:KVL@RND: the state
+// shifts left with V15 ^ V14 ^ V12 ^ V3 entering bit 0 (period 65535); a
+// zero state becomes 1 first. W = the new low byte.
+void Write_rn_dm_18(Writer18& w) {
+  const std::string wreg = w.reg("WREG");
+  w.entry("rn@dm", "movf KVL@RNDH,w");
+  w.ins("iorwf KVL@RND,w");
+  w.ins("skpnz");
+  w.ins("incf KVL@RND,f");
+  // Carry := V15 ^ V14.
+  w.ins("rlcf KVL@RNDH,w");
+  w.ins("xorwf KVL@RNDH,w");
+  w.ins("rlcf " + wreg + ",f");
+  // W bit 0 := V12 ^ V3, the high byte swapped and back.
+  w.ins("swapf KVL@RNDH,f");
+  w.ins("swapf KVL@RND,w");
+  w.ins("rlncf " + wreg + ",f");
+  w.ins("xorwf KVL@RNDH,w");
+  w.ins("andlw 1");
+  w.ins("swapf KVL@RNDH,f");
+  w.ins("rlcf KVL@RND,f");
+  w.ins("xorwf KVL@RND,f");
+  w.ins("rlcf KVL@RNDH,f");
+  w.ins("movf KVL@RND,w");
+  w.ins("goto i@nt");
+}
 
 }  // namespace kestra

@@ -51,44 +51,44 @@ void Write_out_float_18(Writer18& w) {
   w.entry("out@float", "movwf _AEXP");
   // A sign, except on a zero: -0 prints as 0.
   w.ins("btfss " + pp7h + ",7");
-  w.ins("bra fl@pos");
+  w.ins("bra fo@pos");
   w.ins("movf " + pp7 + ",f");
-  w.ins("bz fl@pos");
+  w.ins("bz fo@pos");
   w.ins("movlw '-'");
   w.ins("call ch@snd");
-  w.label("fl@pos");
+  w.label("fo@pos");
   for (const char* f : kFraction) w.ins(std::string("clrf ") + f);
   w.ins("clrf _BEXP");
   w.ins("bsf " + pp7h + ",7");
   w.ins("movlw 106");
   w.ins("addwf " + pp7 + ",f");
-  w.ins("bnc fl@shr");
+  w.ins("bnc fo@shr");
   // e - 150 left shifts; from 2^32 on the largest 32-bit value.
   w.ins("movff " + pp7 + ",_BEXP");
   w.ins("clrf " + pp7);
   w.ins("movlw 9");
   w.ins("subwf _BEXP,w");
-  w.ins("bnc fl@swp");
+  w.ins("bnc fo@swp");
   for (const auto& r : v) w.ins("setf " + r);
   w.ins("clrf _BEXP");
-  w.ins("bra fl@swp");
-  w.entry("fl@shr", "clrc");
+  w.ins("bra fo@swp");
+  w.entry("fo@shr", "clrc");
   for (const std::string& r : {pp7h, std::string("PP7HH"), std::string("PP7HHH")})
     w.ins("rrcf " + r + ",f");
   for (int i = 3; i >= 0; --i) w.ins(std::string("rrcf ") + kFraction[i] + ",f");
   w.ins("incfsz " + pp7 + ",f");
-  w.ins("bra fl@shr");
+  w.ins("bra fo@shr");
   // PP7H:PP7HH:PP7HHH (most significant first) into PP7HHH..PP7 order.
-  w.label("fl@swp");
+  w.label("fo@swp");
   swap(w, pp7, "PP7HHH");
   swap(w, pp7h, "PP7HH");
   w.ins("movf _BEXP,f");
-  w.ins("bz fl@int");
-  w.entry("fl@shl", "clrc");
+  w.ins("bz fo@int");
+  w.entry("fo@shl", "clrc");
   for (const auto& r : v) w.ins("rlcf " + r + ",f");
   w.ins("decfsz _BEXP,f");
-  w.ins("bra fl@shl");
-  w.entry("fl@int", "clrf " + w.reg("GEN4H"));
+  w.ins("bra fo@shl");
+  w.entry("fo@int", "clrf " + w.reg("GEN4H"));
   w.ins("call out@dec32");
   w.ins("movlw '.'");
   w.ins("call ch@snd");

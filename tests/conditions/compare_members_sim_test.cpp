@@ -5,7 +5,9 @@
 // in W; UNTIL: jump when true), and check each outcome against a model
 // written here. On the 16F877A and the 18F452 the operands lie in banks 0
 // to 3, left and right in different banks or the same one, one layout per
-// program; on the 16F505 (no DWORD) in banks 1 to 3.
+// program; on the 18F452 also all within its first 256 bytes (the access
+// bank and bank 0), where the one-bank forms are written; on the 16F505 (no
+// DWORD) in banks 1 to 3.
 //
 // Each case stores its outcome and compares it with the model's; a
 // mismatch leaves the case number in BAD, and RUNS counts the cases run.
@@ -183,6 +185,7 @@ std::vector<Case> all_cases(const Budget& budget) {
 
 struct Device {
   std::string name;
+  std::string layout;  // told apart in the test's name when a device has two
   std::vector<uint32_t> bank_base;  // where the test's operands may go
   size_t program_weight;  // what one program holds, in case weights
   Budget budget;
@@ -191,21 +194,27 @@ struct Device {
 };
 
 const Device& device_16f877a() {
-  static const Device d{"16F877A", {0x50, 0xA0, 0x110, 0x190}, 300, {10, 5, 3}};
+  static const Device d{"16F877A", "", {0x50, 0xA0, 0x110, 0x190}, 300, {10, 5, 3}};
   return d;
 }
 const Device& device_18f452() {
-  static const Device d{"18F452", {0x80, 0x120, 0x250, 0x390}, 300, {10, 5, 3}};
+  static const Device d{"18F452", "", {0x80, 0x120, 0x250, 0x390}, 300, {10, 5, 3}};
+  return d;
+}
+// Every variable in the first 256 bytes (the access bank and bank 0): the
+// 18F452's one-bank compare forms.
+const Device& device_18f452_one_bank() {
+  static const Device d{"18F452", "one_bank", {0x20, 0x80}, 600, {2, 1, 1}};
   return d;
 }
 const Device& device_16f84() {
-  static const Device d{"16F84", {0x38}, 55, {2, 1, 1}};
+  static const Device d{"16F84", "", {0x38}, 55, {2, 1, 1}};
   return d;
 }
 // 12-bit core: no DWORD; the operands in the 16-byte windows of banks 1
 // to 3, left and right 8 bytes apart.
 const Device& device_16f505() {
-  static const Device d{"16F505", {0x30, 0x50, 0x70}, 36, {2, 1, 1}, false, 8};
+  static const Device d{"16F505", "", {0x30, 0x50, 0x70}, 36, {2, 1, 1}, false, 8};
   return d;
 }
 
@@ -313,14 +322,20 @@ std::vector<Case> chunk_cases(const Param& p) { return programs(*p.dev)[p.chunk]
 
 std::vector<Param> params() {
   std::vector<Param> out;
-  for (const Device* d : {&device_16f877a(), &device_16f84(), &device_18f452(), &device_16f505()}) {
+  for (const Device* d : {&device_16f877a(), &device_16f84(), &device_18f452(),
+                          &device_18f452_one_bank(), &device_16f505()}) {
     const size_t chunks = programs(*d).size();
     for (size_t c = 0; c < chunks; ++c) out.push_back({d, c, chunks});
   }
   return out;
 }
 
-void PrintTo(const Param& p, std::ostream* os) { *os << p.dev->name << "_" << p.chunk; }
+std::string param_name(const Param& p) {
+  const std::string layout = p.dev->layout.empty() ? "" : "_" + p.dev->layout;
+  return p.dev->name + layout + "_" + std::to_string(p.chunk);
+}
+
+void PrintTo(const Param& p, std::ostream* os) { *os << param_name(p); }
 
 class CompareMembersInGpsim : public ::testing::TestWithParam<Param> {};
 
@@ -343,7 +358,7 @@ TEST_P(CompareMembersInGpsim, MatchTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(All, CompareMembersInGpsim, ::testing::ValuesIn(params()),
                          [](const ::testing::TestParamInfo<Param>& i) {
-                           return i.param.dev->name + "_" + std::to_string(i.param.chunk);
+                           return param_name(i.param);
                          });
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_P(ValueFunctionsOn16F84, SameResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ValueFunctionsOn16F84,
-                         testing::Values("abs", "roots", "trig_random", "digits_memory", "str",
+                         testing::Values("abs", "roots", "trig", "random", "digits_memory", "str",
                                          "div32_digits"),
                          [](const auto& info) { return std::string(info.param); });
 

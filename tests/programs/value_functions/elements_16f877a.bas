@@ -14,10 +14,10 @@
 ' sim: expect BA#3 = 15
 ' sim: expect16 WA#2 = 56
 ' sim: expect16 WA#3 = 1
-' sim: expect16 WA#4 = 5
+' sim: expect16 WA#4 = 49
 ' sim: expect BB#70 = 7
 ' sim: expect BB#71 = 1
-' sim: expect16 R1 = 5
+' sim: expect16 R1 = 2
 DEVICE 16F877A
 DIM PAD[40] AS BYTE
 DIM BB[80] AS BYTE
@@ -39,6 +39,7 @@ BA#1 = 144
 WA#1 = 64536
 BB#69 = 49
 BB#72 = 2
+BB#73 = 24
 I = 1
 J = 69
 S1 = SQR BA[I]
@@ -49,11 +50,11 @@ S5 = NCD WA[I]
 BA[I + 2] = SQR 225
 WA[2] = ABS -200
 WA[I + 2] = DIG 123, BB[72]
-SEED BB[72]
+SEED BB[73]
 RANDOM WA[4]
 BB[J + 1] = SQR BB[69] + 2
 BB[71] = DIG 1234, BB[J] - 46
-SEED WA[4] - 3
+SEED WA[4] - 48
 R1 = RANDOM
 P = J * 100
 S6 = DIV32 BB[72]

@@ -1,8 +1,6 @@
 ' SIN and COS at the quarter turns and between, signed results widened
 ' into WORD and DWORD destinations (not into a WORD taken as unsigned), a
-' sign before the angle, angles from every operand kind; the random
-' generator from a zero seed and from a seed of its own, in the function
-' and the statement form and inside an expression.
+' sign before the angle, angles from every operand kind.
 ' sim: device 16F877A 18F452
 ' sim: expect G1 = 0
 ' sim: expect G2 = 127
@@ -17,11 +15,6 @@
 ' sim: expect G12 = 90
 ' sim: expect G13 = 3
 ' sim: expect G14 = 253
-' sim: expect16 R1 = 2
-' sim: expect16 R2 = 5
-' sim: expect R3 = 11
-' sim: expect32 R4 = 2468
-' sim: expect16 R5 = 4938
 DEVICE 16F877A
 DIM B1 AS BYTE AT $A0
 DIM W1 AS WORD AT $120
@@ -41,11 +34,6 @@ DIM G11 AS BYTE AT $A6
 DIM G12 AS BYTE AT $128
 DIM G13 AS BYTE AT $1A6
 DIM G14 AS BYTE
-DIM R1 AS WORD AT $A8
-DIM R2 AS WORD AT $12A
-DIM R3 AS BYTE AT $1A8
-DIM R4 AS DWORD
-DIM R5 AS WORD AT $AA
 B1 = 64
 W1 = 192
 D1 = 32
@@ -63,12 +51,5 @@ G11 = COS W1
 G12 = SIN D1
 G13 = SIN T1
 G14 = COS ~B1
-SEED 0
-R1 = RANDOM
-R2 = RANDOM
-RANDOM R3
-SEED 1234
-R4 = RANDOM
-R5 = 1 + RANDOM
 test_done:
 END
