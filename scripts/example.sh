@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the compiler alone, and compiles the bundled example to a
-# HEX file.
+# HEX file. JOBS=N limits the build to N parallel jobs (default: the number
+# of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh compiler

@@ -88,7 +88,7 @@ if [ "$mode" = both ] || [ "$mode" = libfuzzer ]; then
 fi
 
 if [ "$mode" = both ] || [ "$mode" = grammar ] || [ "$mode" = values ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j"$jobs" --target kestra
   gram_jobs=$jobs
   what=()

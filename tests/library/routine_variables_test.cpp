@@ -107,11 +107,11 @@ const CoreLibrary kCores[] = {
 struct RowCase {
   const CoreLibrary* library;
   size_t row;
+  std::string name;
 };
 
-std::string case_name(const RowCase& c) {
-  const RowView row = c.library->rows()[c.row];
-  std::string name = std::string("core") + c.library->core + "_";
+std::string case_name(const CoreLibrary& library, const RowView& row) {
+  std::string name = std::string("core") + library.core + "_";
   for (char ch : row.label) name += ch == '@' ? std::string("_at_") : std::string(1, ch);
   switch (row.variant) {
     case Variant::Any: break;
@@ -124,7 +124,7 @@ std::string case_name(const RowCase& c) {
   return name;
 }
 
-void PrintTo(const RowCase& c, std::ostream* os) { *os << case_name(c); }
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 // Every routine block with a writer, of every core, whose callees have
 // theirs.
@@ -133,7 +133,8 @@ std::vector<RowCase> Written_Rows() {
   for (const auto& library : kCores) {
     const auto rows = library.rows();
     for (size_t i = 0; i < rows.size(); ++i)
-      if (!rows[i].label.empty() && rows[i].written) cases.push_back({&library, i});
+      if (!rows[i].label.empty() && rows[i].written)
+        cases.push_back({&library, i, case_name(library, rows[i])});
   }
   return cases;
 }
@@ -181,6 +182,6 @@ TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RoutineAlone, ::testing::ValuesIn(Written_Rows()),
-                         [](const auto& info) { return case_name(info.param); });
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
