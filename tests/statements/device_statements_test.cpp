@@ -183,6 +183,16 @@ TEST_F(DeviceStatements, RefusalsByCore) {
   EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Calibration value Missing")}));
 }
 
+// A 12-bit part whose OPTION register has no pull-up bit: the statement is
+// ignored with a warning (the 16F505's pull-ups run in gpsim, under
+// tests/programs/device).
+TEST_F(DeviceStatements, PullupsOnAPartWithout) {
+  ASSERT_TRUE(compile({"DEVICE 16F57", "PORTB_PULLUPS ON"}));
+  EXPECT_EQ(report().at(1), warning(2, "No internal pullup resistors on this device. Command "
+                                      "will be ignored"));
+  EXPECT_EQ(code(), Lines{});
+}
+
 TEST_F(DeviceStatements, OrgAndContextRestore) {
   ASSERT_TRUE(compile({"DEVICE 16F84", "CONTEXT RESTORE", "ORG 2 * 100 + 1", "STOP"}));
   // No handler: CONTEXT RESTORE writes nothing.
