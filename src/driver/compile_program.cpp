@@ -245,9 +245,9 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Symbol_Pass_State(ctx);
   Reset_Declaration_State(ctx);
   ctx.Eeprom_Data_Count = 0;
+  Reset_Settings(ctx);  // reads the requests of the pass before
   Reset_Request_Flags(ctx);
   Reset_Library_Inputs(ctx);
-  Reset_Settings(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = Core_Target(ctx).default_device;
     ctx.drv.Device_Declared = true;

@@ -85,7 +85,8 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
   struct Case {
     const char* device;
     int xtal;
-    bool watchdog;
+    // A last line: DECLARE WATCHDOG, or a statement that needs the watchdog.
+    const char* line;
     // (word address, word) on the 12- and 14-bit cores; (byte address,
     // byte) on the 16-bit core.
     std::vector<std::pair<uint32_t, uint32_t>> config;
@@ -96,32 +97,40 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
   // HS mode), WDTE 2, /CP 3. 18F452: CONFIG1H OSC 2:0 (XT 001, HS 010) and
   // OSCSEN 5; CONFIG2L /PWRTEN 0 with BOR and BORV; CONFIG2H WDTEN 0 with
   // WDTPS; CONFIG4L LVP 2 with STVREN and DEBUG; CONFIG5L/H CP0-3, CPB, CPD.
+  const char* const kWatchdog = "DECLARE WATCHDOG ON";
   const Case cases[] = {
-      {"16F84", 4, false, {{0x2007, 0x3FF1}}},
-      {"16F84", 4, true, {{0x2007, 0x3FF5}}},
-      {"16F84", 20, false, {{0x2007, 0x3FF2}}},
-      {"16F84", 20, true, {{0x2007, 0x3FF6}}},
-      {"16F877A", 4, false, {{0x2007, 0x3F71}}},
-      {"16F877A", 20, true, {{0x2007, 0x3F76}}},
-      {"16F505", 4, false, {{0xFFF, 0xFF1}}},
-      {"16F505", 4, true, {{0xFFF, 0xFF9}}},
-      {"16F505", 20, false, {{0xFFF, 0xFF2}}},
-      {"16F505", 20, true, {{0xFFF, 0xFFA}}},
-      {"12C508", 20, false, {{0xFFF, 0xFF9}}},
-      {"18F452", 4, false,
+      {"16F84", 4, nullptr, {{0x2007, 0x3FF1}}},
+      {"16F84", 4, kWatchdog, {{0x2007, 0x3FF5}}},
+      {"16F84", 20, nullptr, {{0x2007, 0x3FF2}}},
+      {"16F84", 20, kWatchdog, {{0x2007, 0x3FF6}}},
+      {"16F877A", 4, nullptr, {{0x2007, 0x3F71}}},
+      {"16F877A", 20, kWatchdog, {{0x2007, 0x3F76}}},
+      {"16F505", 4, nullptr, {{0xFFF, 0xFF1}}},
+      {"16F505", 4, kWatchdog, {{0xFFF, 0xFF9}}},
+      {"16F505", 20, nullptr, {{0xFFF, 0xFF2}}},
+      {"16F505", 20, kWatchdog, {{0xFFF, 0xFFA}}},
+      {"12C508", 20, nullptr, {{0xFFF, 0xFF9}}},
+      {"18F452", 4, nullptr,
        {{0x300001, 0x21}, {0x300002, 0x0E}, {0x300003, 0x0E}, {0x300006, 0x81},
         {0x300008, 0x0F}, {0x300009, 0xC0}}},
-      {"18F452", 4, true, {{0x300001, 0x21}, {0x300003, 0x0F}}},
-      {"18F452", 20, false, {{0x300001, 0x22}, {0x300003, 0x0E}}},
-      {"18F452", 20, true, {{0x300001, 0x22}, {0x300002, 0x0E}, {0x300003, 0x0F}}},
+      {"18F452", 4, kWatchdog, {{0x300001, 0x21}, {0x300003, 0x0F}}},
+      {"18F452", 20, nullptr, {{0x300001, 0x22}, {0x300003, 0x0E}}},
+      {"18F452", 20, kWatchdog, {{0x300001, 0x22}, {0x300002, 0x0E}, {0x300003, 0x0F}}},
+      // SLEEP with a period and SNOOZE wake through the watchdog: on unless
+      // declared off. SLEEP alone does not need it.
+      {"16F84", 4, "SNOOZE 2S", {{0x2007, 0x3FF5}}},
+      {"16F877A", 20, "SLEEP 2", {{0x2007, 0x3F76}}},
+      {"16F505", 4, "SLEEP A", {{0xFFF, 0xFF9}}},
+      {"18F452", 4, "SNOOZE 18MS", {{0x300003, 0x0F}}},
+      {"16F84", 4, "SLEEP", {{0x2007, 0x3FF1}}},
+      {"16F84", 4, "DECLARE WATCHDOG OFF : SNOOZE 1S", {{0x2007, 0x3FF1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(c.xtal) + " MHz" +
-                 (c.watchdog ? " with WATCHDOG" : ""));
-    Lines program = {std::string("DEVICE ") + c.device, "XTAL " + std::to_string(c.xtal)};
-    if (c.watchdog) program.push_back("DECLARE WATCHDOG ON");
-    // Nothing that needs a library routine: the 12-bit core has none yet.
-    program.insert(program.end(), {"DIM A AS BYTE", "A = 5"});
+                 (c.line ? std::string(" with ") + c.line : ""));
+    Lines program = {std::string("DEVICE ") + c.device, "XTAL " + std::to_string(c.xtal),
+                     "DIM A AS BYTE", "A = 5"};
+    if (c.line) program.push_back(c.line);
     ASSERT_TRUE(compile(program)) << testing::PrintToString(report());
     const bool bytes = std::string(c.device).starts_with("18");
     const auto words = hex_words();
@@ -140,6 +149,11 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
 }
 
 TEST_F(DeviceStatements, ConfigTextAndTheWatchdog) {
+  // The watchdog a SNOOZE turns on comes with what DECLARE WATCHDOG ON brings.
+  ASSERT_TRUE(compile({"DEVICE 16F877A", "CLRWDT", "SNOOZE 1S"}));
+  EXPECT_NE(library().find(" #define WATCHDOG_REQ 1"), std::string::npos);
+  EXPECT_EQ(code().front(), "\tClrwdt");
+
   ASSERT_TRUE(compile({"DEVICE 16F877A", "DECLARE WATCHDOG ON", "CLRWDT", "CONFIG HS_OSC, WDTE_OFF",
                        "CLRWDT"}));
   // Watchdog clears stop once a watchdog-off fuse is given.

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/request_flags.h"
 #include "state/settings.h"
 #include "state/diagnostics.h"
 #include "target/core_target.h"
@@ -27,6 +30,10 @@ std::string crystal_text(uint32_t mhz) { return std::to_string(mhz) + "MHz cryst
 
 void Reset_Settings(CompileContext& ctx) {
   SettingsState fresh;
+  const bool sleeps = ctx.requests.Need_SLEEP != 0 || ctx.requests.Need_SNOOZE != 0;
+  if (ctx.drv.Compile_Pass > 1 && sleeps && !ctx.lib.Config_Used &&
+      !ctx.settings.Seen("WATCHDOG"))
+    fresh.Watchdog_Enabled = 1;
   fresh.Usb_Descriptor_Name = std::move(ctx.settings.Usb_Descriptor_Name);
   fresh.Usb_Class_Name = std::move(ctx.settings.Usb_Class_Name);
   fresh.Sda_Port = fresh.Scl_Port = Core_Target(ctx).i2c_port;

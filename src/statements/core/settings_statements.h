@@ -22,7 +22,10 @@ struct CoreTarget;
 
 
 // Pass reset: every setting back to its default, the seen flags cleared.
-// The USB names, the device facts and the crystal stay.
+// The USB names, the device facts and the crystal stay. From pass 2 on, a
+// program whose pass before had a SLEEP with a period or a SNOOZE (they
+// wake through the watchdog), no CONFIG and no DECLARE WATCHDOG starts with
+// the watchdog on; called before the requests and library inputs are reset.
 void Reset_Settings(CompileContext& ctx);
 
 // DECLARE key [=] value, or a key used as the statement word.
