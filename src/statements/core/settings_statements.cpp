@@ -142,11 +142,26 @@ std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
   const double actual = rate(brgh);
   if (near_enough(actual)) return {};
   std::string text = refused + ": the nearest rate is " + percent_off(actual, baud);
-  // TXSTA is read where the rate is declared.
   if (!brgh && near_enough(rate(true)))
-    text += " (HSERIAL_TXSTA with BRGH set, declared before it, gives " +
-            std::to_string(std::lround(rate(true))) + ")";
+    text += " (HSERIAL_TXSTA with BRGH set gives " + std::to_string(std::lround(rate(true))) + ")";
   return text;
+}
+
+void Judge_Declared_Rates(CompileContext& ctx) {
+  auto& s = ctx.settings;
+  if (!s.Seen("HSERIAL_BAUD") || s.Hserial_Spbrg_Declared()) return;
+  const std::string problem = Hserial_Baud_Problem(ctx, s.Hserial_Baud);
+  if (problem.empty()) return;
+  const uint32_t line = ctx.Current_Line_Number;
+  std::string file = std::move(ctx.Current_File_Name);
+  const bool reported = ctx.diag.Line_Error_Reported;
+  ctx.Current_Line_Number = s.Hserial_Baud_Line;
+  ctx.Current_File_Name = s.Hserial_Baud_File;
+  ctx.diag.Line_Error_Reported = false;
+  Report_Error(ctx, Message::Setting_Refused, {problem});
+  ctx.Current_Line_Number = line;
+  ctx.Current_File_Name = std::move(file);
+  ctx.diag.Line_Error_Reported = reported;
 }
 
 // SSPADD = XTAL * 1000 / (kbit/s * 4) - 1 must land in 0 to 255.

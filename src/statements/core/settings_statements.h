@@ -59,6 +59,10 @@ bool Is_Supported_Xtal(const CoreTarget& core, uint32_t mhz);
 std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
 std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
 std::string Hbus_Bitrate_Problem(const CompileContext& ctx, uint32_t kbits);
+// At the end of a pass, once every setting is known: a declared
+// HSERIAL_BAUD that the crystal and TXSTA cannot give is reported on the
+// line that declares it (unless HSERIAL_SPBRG was declared).
+void Judge_Declared_Rates(CompileContext& ctx);
 
 // The DECLARE keys.
 enum class DeclareValue : uint8_t {
