@@ -144,6 +144,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 constexpr std::pair<std::string_view, ConfigRole> kConfigRoles[] = {
     {"CRYSTAL", ConfigRole::Crystal},
     {"HIGH_SPEED", ConfigRole::High_Speed},
+    {"INTERNAL", ConfigRole::Internal},
     {"WATCHDOG_ON", ConfigRole::Watchdog_On},
     {"WATCHDOG_OFF", ConfigRole::Watchdog_Off},
     {"POWER_UP_TIMER", ConfigRole::Power_Up_Timer},

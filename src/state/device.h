@@ -18,8 +18,9 @@ struct HardwareRegister {
 // A setting of the configuration the library file gives when no CONFIG
 // statement was compiled; `role` says when it applies.
 enum class ConfigRole {
-  Crystal,         // XTAL of 4 MHz and below
+  Crystal,         // XTAL of 4 MHz and below, but 4 where Internal is given
   High_Speed,      // XTAL above 4 MHz
+  Internal,        // XTAL 4: the internal oscillator
   Watchdog_On,     // DECLARE WATCHDOG
   Watchdog_Off,    // no DECLARE WATCHDOG
   Power_Up_Timer,  // always, as the three below

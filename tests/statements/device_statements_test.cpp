@@ -76,10 +76,10 @@ TEST_F(DeviceStatements, ConfigWordsLandInTheHexFile) {
   EXPECT_EQ(library().find("__CONFIG 0x"), std::string::npos);
 }
 
-// Without CONFIG the library file gives a configuration: the crystal mode
-// at 4 MHz and below, the high-speed mode above, the watchdog only with
-// DECLARE WATCHDOG, the power-up timer on, low-voltage programming and code
-// protection off. Expected words from the data sheets' bit layouts; bits a
+// Without CONFIG the library file gives a configuration: the internal
+// oscillator or the crystal mode at 4 MHz, the high-speed mode above, the
+// watchdog only with DECLARE WATCHDOG, the power-up timer on, low-voltage
+// programming and code protection off. Expected words from the data sheets' bit layouts; bits a
 // device does not use read 1.
 TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
   struct Case {
@@ -105,11 +105,24 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
       {"16F84", 20, kWatchdog, {{0x2007, 0x3FF6}}},
       {"16F877A", 4, nullptr, {{0x2007, 0x3F71}}},
       {"16F877A", 20, kWatchdog, {{0x2007, 0x3F76}}},
-      {"16F505", 4, nullptr, {{0xFFF, 0xFF1}}},
-      {"16F505", 4, kWatchdog, {{0xFFF, 0xFF9}}},
+      {"16F505", 4, nullptr, {{0xFFF, 0xFF4}}},
+      {"16F505", 4, kWatchdog, {{0xFFF, 0xFFC}}},
       {"16F505", 20, nullptr, {{0xFFF, 0xFF2}}},
       {"16F505", 20, kWatchdog, {{0xFFF, 0xFFA}}},
       {"12C508", 20, nullptr, {{0xFFF, 0xFF9}}},
+      // The internal oscillator at XTAL 4 where it runs at 4 MHz from reset
+      // (with IOSCFS at 4 MHz where the device has it); not on the 16F88,
+      // whose OSCCON starts at 31 kHz. 12F508: FOSC 1:0 (IntRC 10), WDTE 2.
+      // 12F675: FOSC 2:0 (INTRCIO 100, HS 010), WDTE 3, /PWRTE 4.
+      // 16F628A: FOSC 4,1:0 (INTOSCIO 1,00), WDTE 2, /PWRTE 3, LVP 7.
+      // 12F510: OSC 1:0 (IntRC 10), WDTE 2, IOSCFS 5 (4 MHz 0).
+      {"12F508", 4, nullptr, {{0xFFF, 0xFFA}}},
+      {"12F675", 4, nullptr, {{0x2007, 0x3FE4}}},
+      {"12F675", 20, nullptr, {{0x2007, 0x3FE2}}},
+      {"16F628A", 4, nullptr, {{0x2007, 0x3F70}}},
+      {"16F628A", 20, nullptr, {{0x2007, 0x3F62}}},
+      {"12F510", 4, nullptr, {{0xFFF, 0xFDA}}},
+      {"16F88", 4, nullptr, {{0x2007, 0x3F61}}},
       {"18F452", 4, nullptr,
        {{0x300001, 0x21}, {0x300002, 0x0E}, {0x300003, 0x0E}, {0x300006, 0x81},
         {0x300008, 0x0F}, {0x300009, 0xC0}}},
@@ -120,7 +133,7 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
       // declared off. SLEEP alone does not need it.
       {"16F84", 4, "SNOOZE 2S", {{0x2007, 0x3FF5}}},
       {"16F877A", 20, "SLEEP 2", {{0x2007, 0x3F76}}},
-      {"16F505", 4, "SLEEP A", {{0xFFF, 0xFF9}}},
+      {"16F505", 4, "SLEEP A", {{0xFFF, 0xFFC}}},
       {"18F452", 4, "SNOOZE 18MS", {{0x300003, 0x0F}}},
       {"16F84", 4, "SLEEP", {{0x2007, 0x3FF1}}},
       {"16F84", 4, "DECLARE WATCHDOG OFF : SNOOZE 1S", {{0x2007, 0x3FF1}}},
