@@ -288,6 +288,8 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     const InfoLine l = Read_Info_Line(lines[k]);
     if (l.key == "MSSP_SCL_PIN") d.Mssp_Scl_Pin = l.value;
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
+    if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
+    if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
   }
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {

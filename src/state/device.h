@@ -65,6 +65,9 @@ struct DeviceDescription {
   // and RC4 unless the description names others.
   int32_t Mssp_Scl_Pin = 19;
   int32_t Mssp_Sda_Pin = 20;
+  // The CCP outputs, as the MSSP pins; -1 where the description names none.
+  int32_t Ccp1_Pin = -1;
+  int32_t Ccp2_Pin = -1;
   int32_t Has_Internal_Osc = 0;
   std::vector<HardwareRegister> Hardware_Registers;
   // The other names the device definition gives the assembler (bit names

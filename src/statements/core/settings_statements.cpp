@@ -37,6 +37,21 @@ void Reset_Settings(CompileContext& ctx) {
   fresh.Usb_Descriptor_Name = std::move(ctx.settings.Usb_Descriptor_Name);
   fresh.Usb_Class_Name = std::move(ctx.settings.Usb_Class_Name);
   fresh.Sda_Port = fresh.Scl_Port = Core_Target(ctx).i2c_port;
+  // HPWM's pins: the device's own CCP outputs where its description names them.
+  const auto port_of = [&](int32_t pin) {
+    const std::string port = std::string("PORT") + char('A' + pin / 8);
+    const bool named = std::ranges::any_of(ctx.dev.Hardware_Registers,
+                                           [&](const HardwareRegister& r) { return r.name == port; });
+    return named || pin >= 8 ? port : std::string("GPIO");
+  };
+  if (ctx.dev.Ccp1_Pin >= 0) {
+    fresh.Ccp1_Port = port_of(ctx.dev.Ccp1_Pin);
+    fresh.Ccp1_Bit = uint32_t(ctx.dev.Ccp1_Pin % 8);
+  }
+  if (ctx.dev.Ccp2_Pin >= 0) {
+    fresh.Ccp2_Port = port_of(ctx.dev.Ccp2_Pin);
+    fresh.Ccp2_Bit = uint32_t(ctx.dev.Ccp2_Pin % 8);
+  }
   // SSPADD for 100 kbit/s at the crystal in force now.
   fresh.Hbus_Bitrate = ctx.dev.Xtal_Mhz * 1000 / 400 - 1;
   ctx.settings = std::move(fresh);
