@@ -249,9 +249,9 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Symbol_Pass_State(ctx);
   Reset_Declaration_State(ctx);
   ctx.Eeprom_Data_Count = 0;
+  Reset_Settings(ctx);  // reads the requests of the pass before
   Reset_Request_Flags(ctx);
   Reset_Library_Inputs(ctx);
-  Reset_Settings(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = Core_Target(ctx).default_device;
     ctx.drv.Device_Declared = true;
@@ -337,6 +337,7 @@ int Compile_Program(CompileContext& ctx) {
   Declare_System_Variables_Pass3(ctx);
   Arrange_Variables(ctx);
   if (Compile_Lines(ctx) == 0) goto checks;
+  Judge_Declared_Rates(ctx);
   // Before the pass reset clears the requests: the library's own variables
   // join the table that pass 4 arranges.
   Declare_Library_Variables(ctx);

@@ -144,6 +144,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 constexpr std::pair<std::string_view, ConfigRole> kConfigRoles[] = {
     {"CRYSTAL", ConfigRole::Crystal},
     {"HIGH_SPEED", ConfigRole::High_Speed},
+    {"INTERNAL", ConfigRole::Internal},
     {"WATCHDOG_ON", ConfigRole::Watchdog_On},
     {"WATCHDOG_OFF", ConfigRole::Watchdog_Off},
     {"POWER_UP_TIMER", ConfigRole::Power_Up_Timer},
@@ -287,6 +288,8 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     const InfoLine l = Read_Info_Line(lines[k]);
     if (l.key == "MSSP_SCL_PIN") d.Mssp_Scl_Pin = l.value;
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
+    if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
+    if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
   }
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {

@@ -1,5 +1,6 @@
 #include "front_end/operand_lookup.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -251,7 +252,11 @@ bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::str
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   std::string guarded = name;
   if (!Find_Variable(ctx, false, guarded)) return false;
-  Report_Error(ctx, Message::Duplicate_Variable, {guarded});
+  const auto& regs = ctx.dev.Hardware_Registers;
+  const bool device_register =
+      std::ranges::any_of(regs, [&](const HardwareRegister& r) { return r.name == guarded; });
+  Report_Error(ctx, device_register ? Message::Name_Is_Device_Register : Message::Duplicate_Variable,
+               {guarded});
   return true;
 }
 

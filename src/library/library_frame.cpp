@@ -91,9 +91,15 @@ std::string Device_Definition_Include(const CompileContext& ctx) {
 
 std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
                                                      uint32_t xtal_mhz, bool watchdog) {
+  // The internal oscillator, where the device has one at 4 MHz, stands in
+  // for a 4 MHz crystal.
+  const bool internal = xtal_mhz == 4 && std::ranges::any_of(dev.Default_Config, [](const ConfigFuse& f) {
+                          return f.role == ConfigRole::Internal;
+                        });
   auto applies = [&](ConfigRole role) {
     switch (role) {
-      case ConfigRole::Crystal: return xtal_mhz <= 4;
+      case ConfigRole::Crystal: return xtal_mhz <= 4 && !internal;
+      case ConfigRole::Internal: return internal;
       case ConfigRole::High_Speed: return xtal_mhz > 4;
       case ConfigRole::Watchdog_On: return watchdog;
       case ConfigRole::Watchdog_Off: return !watchdog;

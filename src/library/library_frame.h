@@ -58,7 +58,8 @@ std::string Support_File_Path(const CompileContext& ctx, const std::string& name
 std::string Device_Definition_Include(const CompileContext& ctx);
 
 // The configuration a program without CONFIG gets, in its core's form: the
-// oscillator's crystal mode (XTAL of 4 MHz and below) or high-speed mode,
+// internal oscillator at XTAL 4 where the device has one that runs at 4 MHz,
+// else the oscillator's crystal mode (XTAL of 4 MHz and below) or high-speed mode,
 // the watchdog on only with DECLARE WATCHDOG, the power-up timer on,
 // low-voltage programming and code protection off; each only where the
 // device has that setting. "\t__CONFIG <word>, <names joined by &>" per

@@ -18,8 +18,9 @@ struct HardwareRegister {
 // A setting of the configuration the library file gives when no CONFIG
 // statement was compiled; `role` says when it applies.
 enum class ConfigRole {
-  Crystal,         // XTAL of 4 MHz and below
+  Crystal,         // XTAL of 4 MHz and below, but 4 where Internal is given
   High_Speed,      // XTAL above 4 MHz
+  Internal,        // XTAL 4: the internal oscillator
   Watchdog_On,     // DECLARE WATCHDOG
   Watchdog_Off,    // no DECLARE WATCHDOG
   Power_Up_Timer,  // always, as the three below
@@ -64,6 +65,9 @@ struct DeviceDescription {
   // and RC4 unless the description names others.
   int32_t Mssp_Scl_Pin = 19;
   int32_t Mssp_Sda_Pin = 20;
+  // The CCP outputs, as the MSSP pins; -1 where the description names none.
+  int32_t Ccp1_Pin = -1;
+  int32_t Ccp2_Pin = -1;
   int32_t Has_Internal_Osc = 0;
   std::vector<HardwareRegister> Hardware_Registers;
   // The other names the device definition gives the assembler (bit names

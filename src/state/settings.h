@@ -87,6 +87,9 @@ struct SettingsState {
   int Hserial_Parity = 0;
   uint32_t Hserial_Spbrg = 32, Hserial_Txsta = 32, Hserial_Rcsta = 144;
   uint32_t Hserial_Baud = 2400;
+  // Where HSERIAL_BAUD was declared: its rate is judged at the pass's end.
+  uint32_t Hserial_Baud_Line = 0;
+  std::string Hserial_Baud_File;
   int Hserial_Clear = 1;
 
   // Capture/compare pins.

@@ -67,6 +67,13 @@ const Refusal kRefusals[] = {
     {{"DIM MOVLW AS BYTE"}, "'MOVLW" + kProtected},
     {{"DIM NUM_BYTE AS BYTE"}, "'NUM_BYTE" + kProtected},
     {{"DEVICE 18F452", "DIM ACCESS AS BYTE"}, "'ACCESS" + kProtected},
+    // A name of one of the device's registers, which it holds once.
+    {{"DEVICE 18F452", "DIM TOS AS BYTE"},
+     "Name 'TOS' is one of the PICmicro device's registers and cannot be declared again"},
+    {{"PORTB VAR BYTE"},
+     "Name 'PORTB' is one of the PICmicro device's registers and cannot be declared again"},
+    {{"DEVICE 16F877A", "CCPR1L CON 5"},
+     "Name 'CCPR1L' is one of the PICmicro device's registers and cannot be declared again"},
     {{"DIM A$B AS BYTE"}, "Variable names cannot contain the character '$'"},
     {{"DIM A-B AS BYTE"}, "Variable names cannot contain the character '-'"},
     {{"SYMBOL A~B = 5"}, "Variable names cannot contain the character '~'"},

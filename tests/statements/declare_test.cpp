@@ -212,30 +212,40 @@ const KeyCase kKeyCases[] = {
     {{"DECLARE SERIAL_BAUD 10"}, FIELD(c.settings.Serial_Baud), "9600",
      {"E1:SERIAL_BAUD 10 cannot be produced with a 4MHz crystal"}},
     {{"DECLARE XTAL 20", "DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "38400"},
-    {{"DECLARE HSERIAL_BAUD 0"}, FIELD(c.settings.Hserial_Baud), "2400",
+    // The hardware serial rate is judged once every setting of the pass is
+    // known (TXSTA, SPBRG and the crystal may follow it), on its own line.
+    {{"DECLARE HSERIAL_BAUD 0"}, FIELD(c.settings.Hserial_Baud), "0",
      {"E1:HSERIAL_BAUD cannot be 0"}},
-    {{"DECLARE HSERIAL_BAUD 250000"}, FIELD(c.settings.Hserial_Baud), "2400",
+    {{"DECLARE HSERIAL_BAUD 250000"}, FIELD(c.settings.Hserial_Baud), "250000",
      {"E1:HSERIAL_BAUD 250000 cannot be produced with a 4MHz crystal"}},
-    {{"DECLARE XTAL 20", "DECLARE HSERIAL_BAUD 300"}, FIELD(c.settings.Hserial_Baud), "2400",
+    {{"DECLARE XTAL 20", "DECLARE HSERIAL_BAUD 300"}, FIELD(c.settings.Hserial_Baud), "300",
      {"E2:HSERIAL_BAUD 300 cannot be produced with a 20MHz crystal"}},
     {{"DECLARE HSERIAL_TXSTA $24", "DECLARE HSERIAL_BAUD 250000"},
      FIELD(c.settings.Hserial_Baud), "250000"},
     // From pass 3 on the crystal of pass 2 is in force: the rate is refused where declared.
-    {{"DECLARE HSERIAL_BAUD 1200", "DECLARE XTAL 40"}, FIELD(c.settings.Hserial_Baud), "2400",
+    {{"DECLARE HSERIAL_BAUD 1200", "DECLARE XTAL 40"}, FIELD(c.settings.Hserial_Baud), "1200",
      {"E1:HSERIAL_BAUD 1200 cannot be produced with a 40MHz crystal"}, 18},
     {{"DECLARE HSERIAL_SPBRG 25", "DECLARE HSERIAL_BAUD 1200", "DECLARE XTAL 40"},
      FIELD(c.dev.Xtal_Mhz), "40", {}, 18},
     // A rate the crystal only comes near is refused beyond 2.5%: the USART
     // without BRGH gives 8929 for 9600 at 4 MHz, the software serial bit
     // 36 cycles (dlus@w's shortest delay) for 38400.
-    {{"DECLARE HSERIAL_BAUD 9600"}, FIELD(c.settings.Hserial_Baud), "2400",
+    {{"DECLARE HSERIAL_BAUD 9600"}, FIELD(c.settings.Hserial_Baud), "9600",
      {"E1:HSERIAL_BAUD 9600 cannot be produced with a 4MHz crystal: the nearest rate is 8929, "
-      "7.0% off (HSERIAL_TXSTA with BRGH set, declared before it, gives 9615)"}},
+      "7.0% off (HSERIAL_TXSTA with BRGH set gives 9615)"}},
     {{"DECLARE HSERIAL_TXSTA $24", "DECLARE HSERIAL_BAUD 9600"}, FIELD(c.settings.Hserial_Baud),
      "9600"},
+    {{"DECLARE HSERIAL_BAUD 9600", "DECLARE HSERIAL_TXSTA $24"}, FIELD(c.settings.Hserial_Baud),
+     "9600"},
+    {{"DECLARE HSERIAL_BAUD 1200", "DECLARE HSERIAL_SPBRG 25", "DECLARE XTAL 40"},
+     FIELD(c.settings.Hserial_Baud), "1200", {}, 18},
+    {{"DECLARE HSERIAL_BAUD 115200", "DECLARE HSERIAL_TXSTA $24", "DECLARE WATCHDOG ON"},
+     FIELD(c.settings.Hserial_Baud), "115200",
+     {"E1:HSERIAL_BAUD 115200 cannot be produced with a 4MHz crystal: the nearest rate is "
+      "125000, 8.5% off"}},
     {{"DECLARE XTAL 20", "DECLARE HSERIAL_BAUD 19200"}, FIELD(c.settings.Hserial_Baud), "19200"},
     {{"DECLARE HSERIAL_TXSTA $24", "DECLARE HSERIAL_BAUD 115200"},
-     FIELD(c.settings.Hserial_Baud), "2400",
+     FIELD(c.settings.Hserial_Baud), "115200",
      {"E2:HSERIAL_BAUD 115200 cannot be produced with a 4MHz crystal: the nearest rate is "
       "125000, 8.5% off"}},
     {{"DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "9600",

@@ -76,16 +76,17 @@ TEST_F(DeviceStatements, ConfigWordsLandInTheHexFile) {
   EXPECT_EQ(library().find("__CONFIG 0x"), std::string::npos);
 }
 
-// Without CONFIG the library file gives a configuration: the crystal mode
-// at 4 MHz and below, the high-speed mode above, the watchdog only with
-// DECLARE WATCHDOG, the power-up timer on, low-voltage programming and code
-// protection off. Expected words from the data sheets' bit layouts; bits a
+// Without CONFIG the library file gives a configuration: the internal
+// oscillator or the crystal mode at 4 MHz, the high-speed mode above, the
+// watchdog only with DECLARE WATCHDOG, the power-up timer on, low-voltage
+// programming and code protection off. Expected words from the data sheets' bit layouts; bits a
 // device does not use read 1.
 TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
   struct Case {
     const char* device;
     int xtal;
-    bool watchdog;
+    // A last line: DECLARE WATCHDOG, or a statement that needs the watchdog.
+    const char* line;
     // (word address, word) on the 12- and 14-bit cores; (byte address,
     // byte) on the 16-bit core.
     std::vector<std::pair<uint32_t, uint32_t>> config;
@@ -96,32 +97,53 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
   // HS mode), WDTE 2, /CP 3. 18F452: CONFIG1H OSC 2:0 (XT 001, HS 010) and
   // OSCSEN 5; CONFIG2L /PWRTEN 0 with BOR and BORV; CONFIG2H WDTEN 0 with
   // WDTPS; CONFIG4L LVP 2 with STVREN and DEBUG; CONFIG5L/H CP0-3, CPB, CPD.
+  const char* const kWatchdog = "DECLARE WATCHDOG ON";
   const Case cases[] = {
-      {"16F84", 4, false, {{0x2007, 0x3FF1}}},
-      {"16F84", 4, true, {{0x2007, 0x3FF5}}},
-      {"16F84", 20, false, {{0x2007, 0x3FF2}}},
-      {"16F84", 20, true, {{0x2007, 0x3FF6}}},
-      {"16F877A", 4, false, {{0x2007, 0x3F71}}},
-      {"16F877A", 20, true, {{0x2007, 0x3F76}}},
-      {"16F505", 4, false, {{0xFFF, 0xFF1}}},
-      {"16F505", 4, true, {{0xFFF, 0xFF9}}},
-      {"16F505", 20, false, {{0xFFF, 0xFF2}}},
-      {"16F505", 20, true, {{0xFFF, 0xFFA}}},
-      {"12C508", 20, false, {{0xFFF, 0xFF9}}},
-      {"18F452", 4, false,
+      {"16F84", 4, nullptr, {{0x2007, 0x3FF1}}},
+      {"16F84", 4, kWatchdog, {{0x2007, 0x3FF5}}},
+      {"16F84", 20, nullptr, {{0x2007, 0x3FF2}}},
+      {"16F84", 20, kWatchdog, {{0x2007, 0x3FF6}}},
+      {"16F877A", 4, nullptr, {{0x2007, 0x3F71}}},
+      {"16F877A", 20, kWatchdog, {{0x2007, 0x3F76}}},
+      {"16F505", 4, nullptr, {{0xFFF, 0xFF4}}},
+      {"16F505", 4, kWatchdog, {{0xFFF, 0xFFC}}},
+      {"16F505", 20, nullptr, {{0xFFF, 0xFF2}}},
+      {"16F505", 20, kWatchdog, {{0xFFF, 0xFFA}}},
+      {"12C508", 20, nullptr, {{0xFFF, 0xFF9}}},
+      // The internal oscillator at XTAL 4 where it runs at 4 MHz from reset
+      // (with IOSCFS at 4 MHz where the device has it); not on the 16F88,
+      // whose OSCCON starts at 31 kHz. 12F508: FOSC 1:0 (IntRC 10), WDTE 2.
+      // 12F675: FOSC 2:0 (INTRCIO 100, HS 010), WDTE 3, /PWRTE 4.
+      // 16F628A: FOSC 4,1:0 (INTOSCIO 1,00), WDTE 2, /PWRTE 3, LVP 7.
+      // 12F510: OSC 1:0 (IntRC 10), WDTE 2, IOSCFS 5 (4 MHz 0).
+      {"12F508", 4, nullptr, {{0xFFF, 0xFFA}}},
+      {"12F675", 4, nullptr, {{0x2007, 0x3FE4}}},
+      {"12F675", 20, nullptr, {{0x2007, 0x3FE2}}},
+      {"16F628A", 4, nullptr, {{0x2007, 0x3F70}}},
+      {"16F628A", 20, nullptr, {{0x2007, 0x3F62}}},
+      {"12F510", 4, nullptr, {{0xFFF, 0xFDA}}},
+      {"16F88", 4, nullptr, {{0x2007, 0x3F61}}},
+      {"18F452", 4, nullptr,
        {{0x300001, 0x21}, {0x300002, 0x0E}, {0x300003, 0x0E}, {0x300006, 0x81},
         {0x300008, 0x0F}, {0x300009, 0xC0}}},
-      {"18F452", 4, true, {{0x300001, 0x21}, {0x300003, 0x0F}}},
-      {"18F452", 20, false, {{0x300001, 0x22}, {0x300003, 0x0E}}},
-      {"18F452", 20, true, {{0x300001, 0x22}, {0x300002, 0x0E}, {0x300003, 0x0F}}},
+      {"18F452", 4, kWatchdog, {{0x300001, 0x21}, {0x300003, 0x0F}}},
+      {"18F452", 20, nullptr, {{0x300001, 0x22}, {0x300003, 0x0E}}},
+      {"18F452", 20, kWatchdog, {{0x300001, 0x22}, {0x300002, 0x0E}, {0x300003, 0x0F}}},
+      // SLEEP with a period and SNOOZE wake through the watchdog: on unless
+      // declared off. SLEEP alone does not need it.
+      {"16F84", 4, "SNOOZE 2S", {{0x2007, 0x3FF5}}},
+      {"16F877A", 20, "SLEEP 2", {{0x2007, 0x3F76}}},
+      {"16F505", 4, "SLEEP A", {{0xFFF, 0xFFC}}},
+      {"18F452", 4, "SNOOZE 18MS", {{0x300003, 0x0F}}},
+      {"16F84", 4, "SLEEP", {{0x2007, 0x3FF1}}},
+      {"16F84", 4, "DECLARE WATCHDOG OFF : SNOOZE 1S", {{0x2007, 0x3FF1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(c.xtal) + " MHz" +
-                 (c.watchdog ? " with WATCHDOG" : ""));
-    Lines program = {std::string("DEVICE ") + c.device, "XTAL " + std::to_string(c.xtal)};
-    if (c.watchdog) program.push_back("DECLARE WATCHDOG ON");
-    // Nothing that needs a library routine: the 12-bit core has none yet.
-    program.insert(program.end(), {"DIM A AS BYTE", "A = 5"});
+                 (c.line ? std::string(" with ") + c.line : ""));
+    Lines program = {std::string("DEVICE ") + c.device, "XTAL " + std::to_string(c.xtal),
+                     "DIM A AS BYTE", "A = 5"};
+    if (c.line) program.push_back(c.line);
     ASSERT_TRUE(compile(program)) << testing::PrintToString(report());
     const bool bytes = std::string(c.device).starts_with("18");
     const auto words = hex_words();
@@ -140,6 +162,11 @@ TEST_F(DeviceStatements, WithoutConfigTheLibraryGivesTheDefaultConfiguration) {
 }
 
 TEST_F(DeviceStatements, ConfigTextAndTheWatchdog) {
+  // The watchdog a SNOOZE turns on comes with what DECLARE WATCHDOG ON brings.
+  ASSERT_TRUE(compile({"DEVICE 16F877A", "CLRWDT", "SNOOZE 1S"}));
+  EXPECT_NE(library().find(" #define WATCHDOG_REQ 1"), std::string::npos);
+  EXPECT_EQ(code().front(), "\tClrwdt");
+
   ASSERT_TRUE(compile({"DEVICE 16F877A", "DECLARE WATCHDOG ON", "CLRWDT", "CONFIG HS_OSC, WDTE_OFF",
                        "CLRWDT"}));
   // Watchdog clears stop once a watchdog-off fuse is given.
@@ -181,6 +208,16 @@ TEST_F(DeviceStatements, RefusalsByCore) {
                    error(3, "LOW PRIORITY INTERRUPTS not supported with 12-bit core devices")}));
   ASSERT_FALSE(compile({"DEVICE 12C508", "SET_OSCCAL"}));
   EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Calibration value Missing")}));
+}
+
+// A 12-bit part whose OPTION register has no pull-up bit: the statement is
+// ignored with a warning (the 16F505's pull-ups run in gpsim, under
+// tests/programs/device).
+TEST_F(DeviceStatements, PullupsOnAPartWithout) {
+  ASSERT_TRUE(compile({"DEVICE 16F57", "PORTB_PULLUPS ON"}));
+  EXPECT_EQ(report().at(1), warning(2, "No internal pullup resistors on this device. Command "
+                                      "will be ignored"));
+  EXPECT_EQ(code(), Lines{});
 }
 
 TEST_F(DeviceStatements, OrgAndContextRestore) {

@@ -174,3 +174,49 @@ TEST(PulsesSim, HpwmRegisters) {
 }
 
 }  // namespace
+
+namespace {
+
+// HPWM drives the device's own CCP output unless CCP1_PIN or CCP2_PIN says
+// otherwise: the pin wired to T0CKI (RA4), timer 0 counts the PWM's rising
+// edges over 10 ms at 1 kHz. A declared pin wins, even where the module's
+// output is not: then no edge reaches the counter.
+TEST(PulsesSim, HpwmDrivesTheDevicesCcpPin) {
+  struct Case {
+    const char* device;
+    int channel;
+    const char* pin;
+    const char* declare;
+    uint32_t low, high;
+  };
+  const Case cases[] = {
+      {"16F877A", 1, "portc2", "", 9, 11},
+      {"16F877A", 2, "portc1", "", 9, 11},
+      // gpsim's 18F452 crashes once a CCP2 PWM runs: CCP1 only there.
+      {"18F452", 1, "portc2", "", 9, 11},
+      {"16F628A", 1, "portb3", "", 9, 11},
+      {"16F877A", 1, "portc2", "DECLARE CCP1_PIN PORTB.2\r\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const bool pic18 = std::string(c.device) == "18F452";
+    sim::Plan plan;
+    plan.wires.emplace_back(c.pin, "porta4");
+    const std::string counter = pic18 ? "T0CON = %11101000\r\nTMR0L = 0\r\n"
+                                      : "OPTION_REG = %00111000\r\nTMR0 = 0\r\n";
+    const sim::Outcome o =
+        run(c.device,
+            std::string(c.declare) + "DIM EDGES AS BYTE\r\nHPWM " + std::to_string(c.channel) +
+                ", 128, 1000\r\n" + counter + "DELAYMS 10\r\nEDGES = " +
+                (pic18 ? "TMR0L" : "TMR0") + "\r\n",
+            plan);
+    const std::string what = std::string(c.device) + " CCP" + std::to_string(c.channel) + " " +
+                             c.declare;
+    ASSERT_TRUE(o.passed) << what << o.report;
+    const auto edges = o.value("EDGES");
+    ASSERT_TRUE(edges) << what;
+    EXPECT_GE(*edges, c.low) << what;
+    EXPECT_LE(*edges, c.high) << what;
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "state/device.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/settings_statements.h"
 #include "support/report_lines.h"
 
 namespace settings_test {
@@ -60,6 +61,7 @@ Lines SettingsTest::run(const Lines& program) {
       Peek_Nonblank_Char(ctx);
       Compile_Statements(ctx);
     }
+    if (pass == 3) Judge_Declared_Rates(ctx);
   }
   return ctx.buf.ErrorMemo;
 }

@@ -2,6 +2,9 @@
 // - oscillator: the FOSC or OSC setting; the crystal mode is XT, the
 //   high-speed mode HS (the first of each list the device has). A device
 //   with only one of them uses it for both; one with neither gets none.
+//   The internal oscillator with its pins as I/O, where it runs at 4 MHz
+//   from reset: a device without OSCCON, or one of the families whose
+//   OSCCON starts at 4 MHz; with IOSCFS set to its 4 MHz option.
 // - watchdog: WDTE, WDT or WDTEN, options ON and OFF.
 // - power-up timer: PWRTE, PWRT, PWRTEN or nPWRTEN, option ON.
 // - low-voltage programming: LVP, option OFF.
@@ -14,7 +17,9 @@
 #include "default_config.h"
 
 #include <cctype>
+#include <algorithm>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace devfiles {
@@ -75,6 +80,19 @@ struct Rule {
 const std::vector<std::string> kOscillator = {"FOSC", "OSC"};
 const std::vector<std::string> kCrystal = {"XT", "XT_OSC", "XT_XT"};
 const std::vector<std::string> kHighSpeed = {"HS", "HS_OSC", "HSHP", "HS2", "HSH"};
+const std::vector<std::string> kInternal = {"INTRC_RB4EN", "INTRCIO",    "INTOSCIO",
+                                            "INTRC_NOCLKOUT", "INTRC_OSC_NOCLKOUT",
+                                            "INTOSC_OSC_NOCLKOUT", "INTRC"};
+
+// Devices with an OSCCON whose frequency bits start at 4 MHz.
+bool oscillator_starts_at_4mhz(const ProcessorProperties& p, const HeaderData& h) {
+  static const std::set<std::string> kFamilies = {
+      "12F683", "16F684", "16F685", "16F687", "16F688", "16F689", "16F690", "16F785",
+      "16HV785", "16F882", "16F883", "16F884", "16F886", "16F887", "16F913", "16F914",
+      "16F916", "16F917", "16F946"};
+  const bool osccon = std::ranges::any_of(h.registers, [](const Equate& e) { return e.name == "OSCCON"; });
+  return !osccon || kFamilies.contains(p.name);
+}
 
 bool is_code_protection(const std::string& directive) {
   static const std::regex cp("CP([0-9]+|B|C|D)?");
@@ -115,6 +133,13 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
       if (xt || hs) {
         add("CRYSTAL", w, *osc, xt ? *xt : *hs);
         add("HIGH_SPEED", w, *osc, hs ? *hs : *xt);
+      }
+      const ConfigOption* rc = find_option(*osc, kInternal);
+      if (rc && oscillator_starts_at_4mhz(p, h)) {
+        add("INTERNAL", w, *osc, *rc);
+        for (size_t v = 0; v < p.config_words.size(); ++v)
+          if (const ConfigDirective* fs = find_directive(p.config_words[v], {"IOSCFS"}))
+            if (const ConfigOption* o = find_option(*fs, {"4MHZ", "OFF"})) add("INTERNAL", v, *fs, *o);
       }
     }
     for (const Rule& r : rules)

@@ -25,6 +25,9 @@
 // - MSSP_SCL_PIN / MSSP_SDA_PIN (devices with an MSSP or SSP only): the I2C
 //   pins as port index * 8 + bit (RC3 = 19). gputils has no pin data: RC3
 //   and RC4, except for the families listed in mssp_pins().
+// - CCP1_PIN / CCP2_PIN (devices with CCP1CON, CCP2CON): the CCP outputs
+//   as port index * 8 + bit. gputils has no pin data: RC2 and RC1, except
+//   for the families listed in ccp_pins().
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -74,6 +77,34 @@ std::pair<int, int> mssp_pins(const std::string& name) {
     for (const char* n : f.names)
       if (n && name == n) return {f.scl, f.sda};
   return {16 + 3, 16 + 4};
+}
+
+// The CCP outputs (CCP1, CCP2; -1 for none) where they are not RC2 and RC1,
+// with the pin-select fuses at their erased state.
+std::pair<int, int> ccp_pins(const std::string& name) {
+  struct Family {
+    std::vector<const char*> names;
+    int ccp1, ccp2;
+  };
+  constexpr int A = 0, B = 8, C = 16, D = 24;
+  static const std::vector<Family> kFamilies = {
+      {{"12F615", "12HV615", "12F617", "12F683", "12F752", "12HV752"}, A + 2, -1},
+      {{"16C712", "16C716", "16C717", "16C770", "16C771", "16F716", "16F627", "16F628", "16F627A",
+        "16F628A", "16F648A", "18F1220", "18F1320"},
+       B + 3, -1},
+      {{"16F818", "16F819"}, B + 2, -1},
+      {{"16F87", "16F88"}, B + 0, -1},
+      {{"16F616", "16HV616", "16F684", "16F685", "16F690", "16F720", "16F721", "16LF720",
+        "16LF721", "16F753", "16HV753", "16F785", "16HV785", "16F913", "16F916", "18F13K22",
+        "18F14K22", "18F14K22LIN", "18LF13K22", "18LF14K22", "18F13K50", "18F14K50",
+        "18LF13K50", "18LF14K50"},
+       C + 5, -1},
+      {{"16F914", "16F917", "16F946"}, C + 5, D + 2},
+  };
+  for (const Family& f : kFamilies)
+    for (const char* n : f.names)
+      if (name == n) return {f.ccp1, f.ccp2};
+  return {C + 2, C + 1};
 }
 
 std::string lower(std::string s) {
@@ -340,6 +371,17 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
     hd.push_back({"SPARE", 0});
   }
   // Read by name after the positional facts.
+  if (reg("CCP1CON")) {
+    const auto [ccp1, ccp2] = ccp_pins(m.name);
+    // A pin on a port the device lacks is left out: HPWM then keeps its own.
+    auto on_device = [&](int pin) {
+      if (pin < 0) return false;
+      const char letter = char('A' + pin / 8);
+      return reg(std::string("PORT") + letter) || (letter == 'A' && reg("GPIO"));
+    };
+    if (on_device(ccp1)) hd.push_back({"CCP1_PIN", ccp1});
+    if (reg("CCP2CON") && on_device(ccp2)) hd.push_back({"CCP2_PIN", ccp2});
+  }
   if (mssp > 0) {
     const auto [scl, sda] = mssp_pins(m.name);
     hd.push_back({"MSSP_SCL_PIN", scl});

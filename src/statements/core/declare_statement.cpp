@@ -132,22 +132,21 @@ std::string check_pulsin_maximum(CompileContext&, uint32_t v) {
 std::string check_serial_baud(CompileContext& ctx, uint32_t v) {
   return Serial_Baud_Problem(ctx, v);
 }
-// A declared SPBRG is used as it stands: the rate is then not computed.
-std::string check_hserial_baud(CompileContext& ctx, uint32_t v) {
-  if (ctx.settings.Hserial_Spbrg_Declared()) return {};
-  return Hserial_Baud_Problem(ctx, v);
+// TXSTA, SPBRG and the crystal may follow: the rate is judged at the
+// pass's end, on this line.
+void remember_hserial_baud_line(CompileContext& ctx) {
+  ctx.settings.Hserial_Baud_Line = ctx.Current_Line_Number;
+  ctx.settings.Hserial_Baud_File = ctx.Current_File_Name;
 }
 std::string check_hbus_bitrate(CompileContext& ctx, uint32_t v) {
   return Hbus_Bitrate_Problem(ctx, v);
 }
 
-// A new crystal or TXSTA can spoil a rate declared before it in the pass.
+// A new crystal can spoil a rate declared before it in the pass.
 void recheck_declared_rates(CompileContext& ctx) {
   const auto& s = ctx.settings;
   std::string problem;
   if (s.Seen("SERIAL_BAUD")) problem = Serial_Baud_Problem(ctx, s.Serial_Baud);
-  if (problem.empty() && s.Seen("HSERIAL_BAUD") && !s.Hserial_Spbrg_Declared())
-    problem = Hserial_Baud_Problem(ctx, s.Hserial_Baud);
   if (problem.empty() && s.Hbus_Bitrate_Declared())
     problem = Hbus_Bitrate_Problem(ctx, s.Hbus_Bitrate);
   if (!problem.empty()) Report_Error(ctx, Message::Setting_Refused, {problem});
@@ -469,11 +468,10 @@ const DeclareKey kDeclareKeys[] = {
     {.name = "HSERIAL_PARITY", .value = V::Word, .repeat = R::Once,
      .store = SET(c.settings.Hserial_Parity), .words = kParityWords},
     CONST_KEY("HSERIAL_SPBRG", c.settings.Hserial_Spbrg),
-    {.name = "HSERIAL_TXSTA", .value = V::Constant, .repeat = R::Once,
-     .store = SET(c.settings.Hserial_Txsta), .after = recheck_declared_rates},
+    CONST_KEY("HSERIAL_TXSTA", c.settings.Hserial_Txsta),
     CONST_KEY("HSERIAL_RCSTA", c.settings.Hserial_Rcsta),
     {.name = "HSERIAL_BAUD", .value = V::Constant, .repeat = R::Once,
-     .store = SET(c.settings.Hserial_Baud), .check = check_hserial_baud, .refused = F::Drop},
+     .store = SET(c.settings.Hserial_Baud), .after = remember_hserial_baud_line},
     SWITCH_KEY("HSERIAL_CLEAR", c.settings.Hserial_Clear),
     PIN_KEY("CCP1_PIN", Ccp1_Port, Ccp1_Bit),
     PIN_KEY("CCP2_PIN", Ccp2_Port, Ccp2_Bit),

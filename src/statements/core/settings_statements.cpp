@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/request_flags.h"
 #include "state/settings.h"
 #include "state/diagnostics.h"
 #include "target/core_target.h"
@@ -27,9 +30,28 @@ std::string crystal_text(uint32_t mhz) { return std::to_string(mhz) + "MHz cryst
 
 void Reset_Settings(CompileContext& ctx) {
   SettingsState fresh;
+  const bool sleeps = ctx.requests.Need_SLEEP != 0 || ctx.requests.Need_SNOOZE != 0;
+  if (ctx.drv.Compile_Pass > 1 && sleeps && !ctx.lib.Config_Used &&
+      !ctx.settings.Seen("WATCHDOG"))
+    fresh.Watchdog_Enabled = 1;
   fresh.Usb_Descriptor_Name = std::move(ctx.settings.Usb_Descriptor_Name);
   fresh.Usb_Class_Name = std::move(ctx.settings.Usb_Class_Name);
   fresh.Sda_Port = fresh.Scl_Port = Core_Target(ctx).i2c_port;
+  // HPWM's pins: the device's own CCP outputs where its description names them.
+  const auto port_of = [&](int32_t pin) {
+    const std::string port = std::string("PORT") + char('A' + pin / 8);
+    const bool named = std::ranges::any_of(ctx.dev.Hardware_Registers,
+                                           [&](const HardwareRegister& r) { return r.name == port; });
+    return named || pin >= 8 ? port : std::string("GPIO");
+  };
+  if (ctx.dev.Ccp1_Pin >= 0) {
+    fresh.Ccp1_Port = port_of(ctx.dev.Ccp1_Pin);
+    fresh.Ccp1_Bit = uint32_t(ctx.dev.Ccp1_Pin % 8);
+  }
+  if (ctx.dev.Ccp2_Pin >= 0) {
+    fresh.Ccp2_Port = port_of(ctx.dev.Ccp2_Pin);
+    fresh.Ccp2_Bit = uint32_t(ctx.dev.Ccp2_Pin % 8);
+  }
   // SSPADD for 100 kbit/s at the crystal in force now.
   fresh.Hbus_Bitrate = ctx.dev.Xtal_Mhz * 1000 / 400 - 1;
   ctx.settings = std::move(fresh);
@@ -135,11 +157,26 @@ std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
   const double actual = rate(brgh);
   if (near_enough(actual)) return {};
   std::string text = refused + ": the nearest rate is " + percent_off(actual, baud);
-  // TXSTA is read where the rate is declared.
   if (!brgh && near_enough(rate(true)))
-    text += " (HSERIAL_TXSTA with BRGH set, declared before it, gives " +
-            std::to_string(std::lround(rate(true))) + ")";
+    text += " (HSERIAL_TXSTA with BRGH set gives " + std::to_string(std::lround(rate(true))) + ")";
   return text;
+}
+
+void Judge_Declared_Rates(CompileContext& ctx) {
+  auto& s = ctx.settings;
+  if (!s.Seen("HSERIAL_BAUD") || s.Hserial_Spbrg_Declared()) return;
+  const std::string problem = Hserial_Baud_Problem(ctx, s.Hserial_Baud);
+  if (problem.empty()) return;
+  const uint32_t line = ctx.Current_Line_Number;
+  std::string file = std::move(ctx.Current_File_Name);
+  const bool reported = ctx.diag.Line_Error_Reported;
+  ctx.Current_Line_Number = s.Hserial_Baud_Line;
+  ctx.Current_File_Name = s.Hserial_Baud_File;
+  ctx.diag.Line_Error_Reported = false;
+  Report_Error(ctx, Message::Setting_Refused, {problem});
+  ctx.Current_Line_Number = line;
+  ctx.Current_File_Name = std::move(file);
+  ctx.diag.Line_Error_Reported = reported;
 }
 
 // SSPADD = XTAL * 1000 / (kbit/s * 4) - 1 must land in 0 to 255.

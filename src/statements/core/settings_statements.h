@@ -22,7 +22,10 @@ struct CoreTarget;
 
 
 // Pass reset: every setting back to its default, the seen flags cleared.
-// The USB names, the device facts and the crystal stay.
+// The USB names, the device facts and the crystal stay. From pass 2 on, a
+// program whose pass before had a SLEEP with a period or a SNOOZE (they
+// wake through the watchdog), no CONFIG and no DECLARE WATCHDOG starts with
+// the watchdog on; called before the requests and library inputs are reset.
 void Reset_Settings(CompileContext& ctx);
 
 // DECLARE key [=] value, or a key used as the statement word.
@@ -56,6 +59,10 @@ bool Is_Supported_Xtal(const CoreTarget& core, uint32_t mhz);
 std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
 std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
 std::string Hbus_Bitrate_Problem(const CompileContext& ctx, uint32_t kbits);
+// At the end of a pass, once every setting is known: a declared
+// HSERIAL_BAUD that the crystal and TXSTA cannot give is reported on the
+// line that declares it (unless HSERIAL_SPBRG was declared).
+void Judge_Declared_Rates(CompileContext& ctx);
 
 // The DECLARE keys.
 enum class DeclareValue : uint8_t {

@@ -39,8 +39,10 @@ void Portb_Pullups_Statement(CompileContext& ctx) {
   const RegisterBit pullups = core.pullups;
   // The enable bit is active low: 0 turns the pull-ups on.
   if (core.direction_shadows) {
-    // OPTION_REG is a shadow, written whole by Option.
-    if (ctx.dev.Device_Port_Count != 1)
+    // OPTION_REG is a shadow, written whole by Option. Its pull-up bit
+    // has a name only on a device that has the pull-ups.
+    const DeviceState& dev = ctx.dev;
+    if (!dev.Defines_Assembler_Name("NOT_GPPU") && !dev.Defines_Assembler_Name("NOT_RBPU"))
       return Report_Warning(ctx, Warning_Kind::Text,
                             "No internal pullup resistors on this device. Command will be "
                             "ignored");
