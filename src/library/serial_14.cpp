@@ -103,7 +103,8 @@ uint32_t data_bits(const Writer14& w) {
 }
 
 // Reads a pin given as port address and mask: carry = 1 exactly when the
-// line (corrected for inverted levels) is 1.
+// line (corrected for inverted levels) is 1. Ten cycles and the call, so
+// that a time-out pass around it takes 20.
 void read_pin(Writer14& w, const std::string& label, const std::string& port,
               const std::string& mask) {
   w.entry(label, "movfw " + w.reg(port));
@@ -112,8 +113,7 @@ void read_pin(Writer14& w, const std::string& label, const std::string& port,
   w.ins("movfw " + w.reg(mask));
   w.ins("iorwf " + w.reg("INDF") + ",f");
   w.ins("bcf " + w.reg("FSR") + ",7");
-  w.ins("movfw " + w.reg("INDF"));
-  w.ins("andwf " + w.reg(mask) + ",w");
+  w.ins("andwf " + w.reg("INDF") + ",w");  // W still holds the mask
   w.ins("btfsc " + w.reg("PP5H") + ",6");
   w.ins("xorwf " + w.reg(mask) + ",w");
   w.ins("addlw 255");
@@ -200,6 +200,7 @@ void Write_srin_s(Writer14& w) {
   w.ins("clrf " + pp4);
   w.ins("rrf " + pp1 + ",f");
   w.ins("goto $ + 1");  // a bit as long as SEROUT's
+  w.ins("nop");
   w.ins("decfsz " + pp1h + ",f");
   w.ins("goto srs@lp");
   w.ins("btfsc " + pp5h + ",5");

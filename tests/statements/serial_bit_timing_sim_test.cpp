@@ -68,4 +68,34 @@ TEST(SerialBitTiming, SeroutBitFollowsTheMode) {
   }
 }
 
+// SERIN makes its pin an input at every sample, a write to TRISB: the eight
+// data bits are sampled one bit time apart, a bit as long as SEROUT's.
+TEST(SerialBitTiming, SerinSamplesOnceABit) {
+  for (const auto& [device, xtal] : {std::pair{"16F877A", 4}, std::pair{"16F877A", 20},
+                                     std::pair{"18F452", 4}, std::pair{"18F452", 20}}) {
+    sim::Plan plan;
+    plan.device = device;
+    plan.mhz = xtal;
+    plan.cycles = 100000;
+    plan.log = {"TRISB"};
+    sim::SerialInput in;
+    in.pin = "portb1";
+    in.bytes = "\x5A";
+    plan.sends = {in};
+    plan.expects = {{"GOT", 1, 0x5A}};
+    const sim::Outcome o = sim::run_text("DEVICE " + std::string(device) + "\r\nXTAL " +
+                                             std::to_string(xtal) + "\r\nDIM GOT AS BYTE\r\nSERIN PORTB.1, 84, [GOT]\r\n"
+                                             "test_done:\r\nSTOP\r\n",
+                                         "serin.bas", plan);
+    ASSERT_TRUE(o.passed) << o.report;
+    const auto writes = o.writes("TRISB");
+    ASSERT_GE(writes.size(), 8u);
+    std::vector<uint64_t> gaps;
+    for (size_t i = writes.size() - 7; i < writes.size(); ++i)
+      gaps.push_back(writes[i].cycle - writes[i - 1].cycle);
+    const uint64_t bit = xtal == 4 ? 104 : 519;
+    EXPECT_EQ(gaps, std::vector<uint64_t>(7, bit)) << device << " at " << xtal << " MHz";
+  }
+}
+
 }  // namespace

@@ -36,7 +36,9 @@ constexpr BusControl kBusControls[] = {
     {Token::Hbrestart, true,  false,
      {&Flags::Need_HBRESTART, &Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@restrt"},
     {Token::Hbstop,    true,  false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@stp"},
-    {Token::Hbusack,   true,  false, {&Flags::Need_HBUSOUT, &Flags::Hbus_Used}, "Hbus@ack"},
+    // So does hbus@ack.
+    {Token::Hbusack,   true,  false,
+     {&Flags::Need_HBUSOUT, &Flags::Need_HBUSIN, &Flags::Hbus_Used}, "Hbus@ack"},
 };
 // clang-format on
 

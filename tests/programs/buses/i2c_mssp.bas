@@ -2,7 +2,8 @@
 ' a read of the same bytes after a repeated start (STR as the last item),
 ' and HBUSIN as a value into a WORD and a BYTE, with an address expression;
 ' the raw form reads three bytes into a STR array, acknowledging each byte
-' but the last; a byte goes to a register named by its address.
+' but the last; a byte goes to a register named by its address. Two raw
+' reads with HBUSACK between them read two bytes in a row.
 ' sim: device 16F877A 18F452
 ' sim: cycles 400000
 ' sim: gpsim module load e24xx256 ee
@@ -27,6 +28,8 @@
 ' sim: expect AT_A0 = 0x12
 ' sim: expect RAW_STR#1 = 0x12
 ' sim: expect RAW_STR#2 = 0x34
+' sim: expect ACKED_1 = 0x41
+' sim: expect ACKED_2 = 0x12
 ' sim: expect_gpsim ee.eeData[$110] = 0x41
 ' sim: expect_gpsim ee.eeData[$111] = 0x12
 ' sim: expect_gpsim ee.eeData[$112] = 0x34
@@ -44,6 +47,8 @@ DIM BYTE_VALUE AS BYTE
 DIM TEXT_IN[2] AS BYTE
 DIM RAW_STR[3] AS BYTE
 DIM AT_A0 AS BYTE AT $A0
+DIM ACKED_1 AS BYTE
+DIM ACKED_2 AS BYTE
 DIM ADDRESS AS WORD
 BYTE_OUT = $41
 WORD_OUT = $1234
@@ -60,5 +65,12 @@ HBUSOUT $A1
 HBUSIN STR RAW_STR\3
 HBSTOP
 HBUSIN $A0, ADDRESS + 1, [$A0]
+HBUSOUT $A0, [ADDRESS]
+HBSTART
+HBUSOUT $A1
+ACKED_1 = HBUSIN
+HBUSACK
+ACKED_2 = HBUSIN
+HBSTOP
 test_done:
 GOTO test_done
