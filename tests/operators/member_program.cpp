@@ -228,7 +228,11 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
       add_var(ctx, alias, at.at(role + part), var_kind::USER);
     }
   // Declarations made by the members land past every test byte.
-  ctx.sym.Next_Ram_Address = dev.banks.back().second - 8;
+  uint32_t next = dev.banks.back().second - 8;
+  for (const auto& [name, address] : at)
+    if (address >= dev.banks.back().first && address <= dev.banks.back().second)
+      next = std::max(next, address + 1);
+  ctx.sym.Next_Ram_Address = next;
 }
 
 // The operands a member gets for the case.
