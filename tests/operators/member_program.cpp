@@ -57,7 +57,7 @@ const Device& Device_16F505() {
 const Device& Device_18F452() {
   static const Device d{"18F452", 18, 15,
                         {{0x000, 0x0FF}, {0x100, 0x1FF}, {0x200, 0x2FF}, {0x300, 0x3FF}},
-                        0x7F, 0x00, 6000};
+                        0x7F, 0x00, 14000};
   return d;
 }
 
@@ -156,7 +156,7 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p, bool
   auto take = [&](size_t bank) {
     for (size_t tries = 0; tries < nb; ++tries, bank = (bank + 1) % nb) {
       uint32_t& c = cursor[bank];
-      while (c >= dev.shared && c < dev.shared + 4) ++c;
+      while (c >= dev.shared && c < dev.shared + 5) ++c;
       if (c <= dev.banks[bank].second) return c++;
     }
     throw std::runtime_error("test RAM full");
@@ -174,8 +174,8 @@ std::map<std::string, uint32_t> place_bytes(const Device& dev, Placement p, bool
       if (p == Placement::Scattered) bank = (g + i) % nb;
       at[groups[g][i]] = take(p == Placement::Compact ? 0 : bank);
     }
-  const char* misc[] = {"CASENO", "FAILMARK", "ENDMARK", "WCAP"};
-  for (int i = 0; i < 4; ++i) at[misc[i]] = dev.shared + uint32_t(i);
+  const char* misc[] = {"CASENO", "FAILMARK", "ENDMARK", "WCAP", "CASENOH"};
+  for (int i = 0; i < 5; ++i) at[misc[i]] = dev.shared + uint32_t(i);
   return at;
 }
 
@@ -228,7 +228,11 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
       add_var(ctx, alias, at.at(role + part), var_kind::USER);
     }
   // Declarations made by the members land past every test byte.
-  ctx.sym.Next_Ram_Address = dev.banks.back().second - 8;
+  uint32_t next = dev.banks.back().second - 8;
+  for (const auto& [name, address] : at)
+    if (address >= dev.banks.back().first && address <= dev.banks.back().second)
+      next = std::max(next, address + 1);
+  ctx.sym.Next_Ram_Address = next;
 }
 
 // The operands a member gets for the case.
@@ -284,7 +288,9 @@ size_t words_of(const std::vector<std::string>& lines, int core) {
     if (l.empty() || l[0] != '\t') continue;
     if (l.rfind("\tset@page", 0) == 0) continue;
     const bool two = core == 18 && (l.rfind("\tGoto", 0) == 0 || l.rfind("\tMovff", 0) == 0 ||
-                                    l.rfind("\tgoto", 0) == 0);
+                                    l.rfind("\tgoto", 0) == 0 || l.rfind("\tCall", 0) == 0 ||
+                                    l.rfind("\tcall", 0) == 0 || l.rfind("\tlfsr", 0) == 0 ||
+                                    l.rfind("\tmovff", 0) == 0);
     n += two ? 2 : 1;
   }
   return n;
@@ -364,6 +370,7 @@ void emit_case(CompileContext& ctx, const Case& c, size_t number) {
   };
 
   load(ctx, "CASENO", uint32_t(number & 255));
+  if (number % 256 == 0) load(ctx, "CASENOH", uint32_t(number >> 8));
   const Tag dt = as_operand(k.result);
   const bool own_dest = c.in_place == InPlace::None || c.in_place == InPlace::Left_Part ||
                         c.in_place == InPlace::Right_Part;
@@ -493,6 +500,9 @@ std::string routine_text(CompileContext& ctx, const Device& dev,
   }
   return text;
 }
+
+// CASENO and CASENOH number the cases of a program.
+constexpr size_t kMaxCases = 65535;
 
 struct Program {
   std::string text;
@@ -806,12 +816,41 @@ std::string routine_labels(const std::vector<std::string>& lines, int core) {
   return text;
 }
 
+// The words of the routines that any program of the cases may carry: those
+// all of them request together, as gpasm counts them (some come from
+// include files). 266 when they do not assemble alone.
+size_t routine_words(const Device& dev, const std::vector<Case>& cases) {
+  CompileContext ctx;
+  set_up(ctx, dev, cases.front().placement, 2, true, true);
+  for (const Case& c : cases) run_member(ctx, c);
+  const std::vector<std::string> body = take_lines(ctx);
+  std::string missing;
+  const std::string routines = routine_text(ctx, dev, body, missing);
+  sim::TempDir dir;
+  const auto file = dir.path() / "routines.asm";
+  testing_support::Write_File(
+      file, header(dev, 2) + equates(ctx) + "\torg 0\n" + routines + "\tend\n");
+  const sim::AsmResult a = sim::assemble(file, dev.name);
+  static const std::regex used(R"(Program Memory (Words|Bytes) Used:\s*(\d+))");
+  std::smatch m;
+  const std::string listing = a.ok ? testing_support::Read_File(a.lst) : "";
+  if (!std::regex_search(listing, m, used)) return 266;
+  const size_t n = std::stoul(m[2].str());
+  return m[1].str() == "Bytes" ? n / 2 : n;
+}
+
 // The cases in programs of one placement and page count each. Run: each
 // program checks its cases in gpsim against the model. Not run: each
 // program is only assembled, every routine a bare return.
 std::vector<std::string> build_programs(const Device& dev, const std::vector<Case>& cases,
                                         bool run) {
   std::vector<std::string> failures;
+  std::vector<sim::TextProgram> to_run;
+  std::vector<Program> programs;
+  // Room for the routines and the end.
+  const size_t reserve = 16 + (run && !cases.empty() && routines(cases.front())
+                                   ? routine_words(dev, cases)
+                                   : 0);
   size_t next = 0;
   while (next < cases.size()) {
     const Placement placement = cases[next].placement;
@@ -827,21 +866,20 @@ std::vector<std::string> build_programs(const Device& dev, const std::vector<Cas
     load(ctx, "ENDMARK", 0);
     Program prog;
     std::vector<std::string> body = take_lines(ctx);
+    size_t words = words_of(body, dev.core);
     while (next < cases.size() && cases[next].placement == placement &&
-           cases[next].pages == pages && prog.cases.size() < 250) {
+           cases[next].pages == pages && prog.cases.size() < kMaxCases) {
       const int32_t bank = ctx.emit.Current_Ram_Bank;
       if (run) emit_case(ctx, cases[next], prog.cases.size());
       else run_member(ctx, cases[next]);
       std::vector<std::string> lines = take_lines(ctx);
-      std::vector<std::string> all = body;
-      all.insert(all.end(), lines.begin(), lines.end());
-      // Room for the routines after the cases.
-      const size_t reserve = with_routines ? 266 : 16;
-      if (words_of(all, dev.core) + reserve > dev.max_words && !prog.cases.empty()) {
+      const size_t more = words_of(lines, dev.core);
+      if (words + more + reserve > dev.max_words && !prog.cases.empty()) {
         ctx.emit.Current_Ram_Bank = bank;
         break;
       }
-      body = std::move(all);
+      body.insert(body.end(), lines.begin(), lines.end());
+      words += more;
       prog.cases.push_back(next++);
     }
     load(ctx, "ENDMARK", 0x5A);
@@ -884,9 +922,16 @@ std::vector<std::string> build_programs(const Device& dev, const std::vector<Cas
     plan.cycles = 4000000;
     plan.expects.push_back({"FAILMARK", 1, 0});
     plan.expects.push_back({"ENDMARK", 1, 0x5A});
-    const sim::Outcome o = sim::run_text(prog.text, "members.asm", plan);
+    to_run.push_back({prog.text, "members.asm", plan});
+    programs.push_back(std::move(prog));
+  }
+  // One gpsim process for all the programs.
+  const std::vector<sim::Outcome> outcomes = sim::run_texts(to_run);
+  for (size_t p = 0; p < programs.size(); ++p) {
+    const sim::Outcome& o = outcomes[p];
+    const Program& prog = programs[p];
     if (o.passed) continue;
-    const auto caseno = o.value("CASENO");
+    const auto caseno = o.value("CASENO", 2);
     const auto failed = o.value("FAILMARK");
     if (o.build.ok && failed && *failed == 1 && caseno && *caseno < prog.cases.size()) {
       const Case& c = cases[prog.cases[*caseno]];
@@ -894,7 +939,7 @@ std::vector<std::string> build_programs(const Device& dev, const std::vector<Cas
                          join(Member_Lines(dev, c)));
     } else {
       failures.push_back("program of " + std::to_string(prog.cases.size()) + " cases from " +
-                         from + " did not run: " + o.report);
+                         Describe(cases[prog.cases.front()]) + " did not run: " + o.report);
     }
   }
   return failures;

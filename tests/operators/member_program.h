@@ -3,7 +3,8 @@
 // must stay as they were, and the flags some callers read) against a value
 // that the unit's model, written in the test, computes. Cases are packed into
 // self-checking .asm programs: a mismatch stores 1 in FAILMARK and stops,
-// with the case number in CASENO.
+// with the case number in CASENO (its high byte in CASENOH). The programs
+// of a test share one gpsim process.
 //
 // A unit is tested by one row: the unit, its model, the devices it runs on
 // and the named cases of its own (operator_members_sim_test.cpp). The cases

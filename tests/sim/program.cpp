@@ -35,6 +35,7 @@
 // Values: decimal, negative decimal, 0x1F, 0b101, 'A'.
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "sim/sim.h"
@@ -408,6 +409,7 @@ Build build_asm(const fs::path& source, const Plan& plan, const fs::path& dir) {
   b.log = "gpasm: " + a.errors;
   b.hex = a.hex;
   b.lst = a.lst;
+  b.cod = a.cod;
   b.asm_file = copy;
   return b;
 }
@@ -449,11 +451,13 @@ Build build_bas(const fs::path& source, const Plan& plan, const fs::path& dir,
   keep_generated(beside(dir, stem, ".KVL"));
   b.hex = beside(dir, stem, ".HEX");
   b.lst = beside(dir, stem, ".LST");
+  b.cod = beside(dir, stem, ".COD");
   if (b.lst.empty() && !b.asm_file.empty()) {
     AsmResult a = assemble(b.asm_file, plan.device, {dir, KESTRA_INC_DIR});
     b.log += "\n(re-assembled) gpasm: " + a.errors;
     b.hex = a.hex;
     b.lst = a.lst;
+    b.cod = a.cod;
   }
   b.ok = !b.hex.empty() && !b.lst.empty();
   if (!b.ok) b.log += "\nno .HEX/.LST left beside the source";
@@ -494,29 +498,46 @@ std::vector<Write> Outcome::writes(const std::string& name) const {
 
 namespace {
 
-Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compiler& compiler) {
+// A program built and ready to run, or already decided.
+struct Pending {
   Outcome o;
-  fs::path source = fs::absolute(source_in);
-  TempDir dir;
+  std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
   std::ostringstream fail;
-  auto finish = [&](bool show_run) {
+  fs::path source;
+  Plan plan;
+  RunOptions opts;
+  std::string stop;
+  bool ready = false;  // built, nothing failed: to run
+
+  Outcome finish(bool show_run) {
     o.passed = fail.str().empty();
     if (!o.passed) {
-      dir.keep();
-      o.work_dir = dir.path();
-      o.report = source.string() + " (work folder " + dir.path().string() + "):\n" + fail.str();
+      dir->keep();
+      o.work_dir = dir->path();
+      o.report = source.string() + " (work folder " + dir->path().string() + "):\n" + fail.str();
       if (show_run) o.report += o.run.diagnostics();
     }
-    return o;
-  };
+    return std::move(o);
+  }
+  // The image to run: the .cod when gpasm left one (several can share a
+  // gpsim process), else the .hex.
+  fs::path image() const { return o.build.cod.empty() ? o.build.hex : o.build.cod; }
+};
+
+void prepare(Pending& p, const fs::path& source_in, const Plan& plan, const Basic_Compiler& compiler) {
+  p.source = fs::absolute(source_in);
+  p.plan = plan;
+  const fs::path& source = p.source;
+  std::ostringstream& fail = p.fail;
+  Outcome& o = p.o;
 
   bool basic = upper(source.extension().string()) == ".BAS";
   try {
-    o.build = basic ? build_bas(source, plan, dir.path(), compiler)
-                    : build_asm(source, plan, dir.path());
+    o.build = basic ? build_bas(source, plan, p.dir->path(), compiler)
+                    : build_asm(source, plan, p.dir->path());
   } catch (const std::exception& e) {
     fail << "cannot build: " << e.what() << "\n";
-    return finish(false);
+    return;
   }
   Build& b = o.build;
   if (plan.expect_fail) {
@@ -524,11 +545,11 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
     for (const auto& text : plan.expect_error)
       if (b.log.find(text) == std::string::npos) fail << "the failed build does not show " << escaped(text) << "\n";
     if (!fail.str().empty()) fail << b.log << "\n";
-    return finish(false);
+    return;
   }
   if (!b.ok) {
     fail << "build failed\n" << b.log << "\n";
-    return finish(false);
+    return;
   }
 
   b.symbols = read_symbols(b.lst);
@@ -538,7 +559,7 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   else if (!listed.empty() && !same_name(listed, b.device))
     fail << "device " << b.device << " stated, but the program is for " << listed << "\n";
 
-  RunOptions opts;
+  RunOptions& opts = p.opts;
   opts.device = b.device;
   opts.mhz = plan.mhz;
   opts.cycles = plan.cycles;
@@ -549,9 +570,9 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   for (const auto& e : plan.expect_gpsim) opts.queries.push_back(e.name);
   // gpsim manages well over a million cycles a second, even with modules.
   opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
-  std::string stop = plan.stop.empty() ? "test_done" : plan.stop;
-  if (auto it = b.symbols.find(stop); it != b.symbols.end()) opts.stop_at = it->second;
-  else if (!plan.stop.empty()) fail << "stop label " << stop << " is not in the listing\n";
+  p.stop = plan.stop.empty() ? "test_done" : plan.stop;
+  if (auto it = b.symbols.find(p.stop); it != b.symbols.end()) opts.stop_at = it->second;
+  else if (!plan.stop.empty()) fail << "stop label " << p.stop << " is not in the listing\n";
 
   std::vector<std::string> logged = plan.log;
   for (const auto& w : plan.expect_writes) logged.push_back(w.name);
@@ -563,14 +584,19 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
   for (const auto& e : plan.expects)
     if (!is_w(e.name) && !resolve(b, e.name, e.bytes).ok)
       fail << "unknown name " << e.name << " (not in the listing, not a register of " << b.device << ")\n";
-  if (!fail.str().empty()) return finish(false);
+  p.ready = fail.str().empty();
+}
 
-  o.run = run(b.hex, opts);
-  if (!o.run.clean(opts)) {
+// Checks the run against the plan.
+Outcome check_run(Pending& p) {
+  const Plan& plan = p.plan;
+  std::ostringstream& fail = p.fail;
+  Outcome& o = p.o;
+  if (!o.run.clean(p.opts)) {
     fail << "the run " << to_string(o.run.stop);
-    if (o.run.stop == Stop::Budget) fail << " before reaching " << stop << " (budget " << plan.cycles << ")";
+    if (o.run.stop == Stop::Budget) fail << " before reaching " << p.stop << " (budget " << plan.cycles << ")";
     fail << "\n" << o.run.error << "\n";
-    return finish(true);
+    return p.finish(true);
   }
 
   for (const auto& e : plan.expects) {
@@ -602,7 +628,24 @@ Outcome run_built(const fs::path& source_in, const Plan& plan, const Basic_Compi
       fail << "\n";
     }
   }
-  return finish(true);
+  return p.finish(true);
+}
+
+// Builds every program, runs the built ones (sharing gpsim processes where
+// they can) and checks them.
+std::vector<Outcome> run_all(std::vector<Pending>& pending) {
+  std::vector<std::pair<fs::path, RunOptions>> runs;
+  std::vector<size_t> ran;
+  for (size_t i = 0; i < pending.size(); ++i)
+    if (pending[i].ready) {
+      runs.push_back({pending[i].image(), pending[i].opts});
+      ran.push_back(i);
+    }
+  std::vector<RunResult> results = run_many(runs);
+  for (size_t n = 0; n < ran.size(); ++n) pending[ran[n]].o.run = std::move(results[n]);
+  std::vector<Outcome> out;
+  for (Pending& p : pending) out.push_back(p.ready ? check_run(p) : p.finish(false));
+  return out;
 }
 
 }  // namespace
@@ -617,18 +660,28 @@ static bool waits_for_library(const Outcome& o) {
 }
 
 static Outcome run_on_devices(const fs::path& source, const Plan& plan, const Basic_Compiler& compiler) {
-  if (plan.devices.size() + plan.waits.size() <= 1 || upper(source.extension().string()) != ".BAS")
-    return run_built(source, plan, compiler);
+  std::vector<std::pair<std::string, bool>> runs;
+  if (plan.devices.size() + plan.waits.size() <= 1 || upper(source.extension().string()) != ".BAS") {
+    runs.push_back({plan.device, false});
+  } else {
+    for (const auto& device : plan.devices) runs.push_back({device, false});
+    for (const auto& device : plan.waits) runs.push_back({device, true});
+  }
+  std::vector<Pending> pending(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    Plan one = plan;
+    one.device = runs[i].first;
+    prepare(pending[i], source, one, compiler);
+  }
+  std::vector<Outcome> outcomes = run_all(pending);
+  if (outcomes.size() == 1) return std::move(outcomes.front());
+
   Outcome kept;
   std::string report;
   bool passed = true;
-  std::vector<std::pair<std::string, bool>> runs;
-  for (const auto& device : plan.devices) runs.push_back({device, false});
-  for (const auto& device : plan.waits) runs.push_back({device, true});
-  for (const auto& [device, waiting] : runs) {
-    Plan one = plan;
-    one.device = device;
-    Outcome o = run_built(source, one, compiler);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto& [device, waiting] = runs[i];
+    Outcome& o = outcomes[i];
     if (waiting && waits_for_library(o)) {
       o.passed = true;
       o.report.clear();
@@ -674,6 +727,22 @@ Outcome run_text(const std::string& source, const std::string& name) {
   fs::path file = dir.path() / name;
   std::ofstream(file, std::ios::binary) << source;
   return run_file(file);
+}
+
+std::vector<Outcome> run_texts(const std::vector<TextProgram>& programs) {
+  std::vector<Pending> pending(programs.size());
+  {
+    TempDir dir;
+    for (size_t i = 0; i < programs.size(); ++i) {
+      // Each in a folder of its own: a name may repeat.
+      const fs::path folder = dir.path() / std::to_string(i);
+      fs::create_directories(folder);
+      const fs::path file = folder / programs[i].name;
+      std::ofstream(file, std::ios::binary) << programs[i].source;
+      prepare(pending[i], file, programs[i].plan, run_compiler);
+    }
+  }
+  return run_all(pending);
 }
 
 }  // namespace sim

@@ -378,19 +378,12 @@ std::vector<std::pair<uint64_t, int>> serial_edges(const std::vector<SerialInput
   return edges;
 }
 
-RunResult run(const fs::path& program, const RunOptions& opts) {
-  RunResult r;
-  TempDir work;
-  // gpsim's parser would trip over odd path characters: load a plain name.
-  bool cod = lower(program.extension().string()) == ".cod";
-  std::string image = cod ? "program.cod" : "program.hex";
-  std::error_code ec;
-  fs::copy_file(program, work.path() / image, ec);
-  if (ec) {
-    r.error = "cannot copy " + program.string() + ": " + ec.message();
-    return r;
-  }
+namespace {
 
+// The commands that follow the program's load: the cycle break, the
+// modules and stimuli, the stop, the run and the prints after it. `tail`:
+// cycles run on after the stop for the usart to finish.
+std::string run_commands(const RunOptions& opts, uint64_t cycle_break, uint64_t& tail) {
   // A line gpsim cannot parse swallows the next one: only numbers and fixed
   // names go into the script, and the cycle break comes straight after load.
   // A program that runs on several devices names PORTB's pins: on a part
@@ -404,11 +397,9 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
   };
   const double instr_hz = opts.mhz * 1e6 / 4;
   std::ostringstream s;
-  if (!cod) s << "processor p" << lower(opts.device) << "\n";
-  s << "load " << image << "\n";
-  s << "break c " << opts.cycles << "\n";
+  s << "break c " << cycle_break << "\n";
   s << "frequency " << std::llround(opts.mhz * 1e6) << "\n";
-  uint64_t tail = 0;
+  tail = 0;
   if (opts.usart) {
     const Serial& u = *opts.usart;
     // The module prints a byte about one character late and the USART may
@@ -480,28 +471,15 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     if (opts.stop_at)
       s << "step " << tail << "\n";  // each step is at least one cycle
     else
-      s << "break c " << opts.cycles + tail << "\nrun\n";
+      s << "break c " << cycle_break + tail << "\nrun\n";
   }
-  r.script = s.str();
-  { std::ofstream(work.path() / "run.stc") << r.script; }
+  return s.str();
+}
 
-  ProcessResult p = run_process({"gpsim", "-i", "-c", "run.stc"}, work.path(), opts.wall_limit, "quit\n");
-  r.output = p.output;
-  if (p.timed_out) {
-    r.stop = Stop::Timeout;
-    r.error = "gpsim did not finish within " + std::to_string(opts.wall_limit.count()) + " ms";
-    return r;
-  }
-
-  std::string text = r.output;
-  {
-    std::string clean;
-    size_t from = 0;
-    for (size_t at; (at = text.find("**gpsim> ", from)) != std::string::npos; from = at + 9)
-      clean.append(text, from, at - from);
-    clean.append(text, from, std::string::npos);
-    text.swap(clean);
-  }
+// Reads one run's output (prompts already removed) into `r`: the stop, the
+// RAM, W, the cycle count, queried values and usart bytes. `start`: the
+// cycle count when the program was loaded.
+void parse_output(const std::string& text, const RunOptions& opts, RunResult& r) {
   std::vector<std::string> lines = Split_Lines(text);
 
   static const std::regex dump_head(R"(^\s+00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\s*$)");
@@ -509,6 +487,10 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
   static const std::regex w_line(R"(^W = 0x([0-9a-fA-F]+)\s*$)");
   static const std::regex cycles_line(R"(^(\d+) = 0x[0-9a-fA-F]+\s*$)");
   static const std::regex rx_byte(R"(<([0-9A-F]{2})>)");
+  // Dump rows are most of the text: a quick look before the regex.
+  const auto maybe_row = [](const std::string& l) {
+    return l.size() > 6 && (l[3] == ':' || l[4] == ':') && std::isxdigit(static_cast<unsigned char>(l[0]));
+  };
 
   size_t running = lines.size(), dump = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -521,20 +503,20 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
   std::vector<std::string> faults;
   std::vector<const std::string*> event_lines;  // run and tail output
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (std::regex_match(lines[i], dump_row)) continue;
+    if (maybe_row(lines[i]) && std::regex_match(lines[i], dump_row)) continue;
     if (is_fault(lines[i])) faults.push_back(lines[i]);
     if (i > running && i < dump) event_lines.push_back(&lines[i]);
   }
   if (running == lines.size() || dump == lines.size()) {
     r.stop = Stop::NoStart;
     r.error = faults.empty() ? "gpsim gave no run output" : faults.front();
-    return r;
+    return;
   }
 
   size_t i = dump + 1;
   for (; i < lines.size(); ++i) {
     std::smatch m;
-    if (std::regex_match(lines[i], m, dump_row)) {
+    if (maybe_row(lines[i]) && std::regex_match(lines[i], m, dump_row)) {
       uint32_t base = static_cast<uint32_t>(std::stoul(m[1].str(), nullptr, 16));
       std::istringstream cells(m[2].str());
       std::string cell;
@@ -561,18 +543,20 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
   // A queried value comes back as "name = $hex"; gpsim may write the
   // module's name before it ("ee.eeData[$10] = $41").
   static const std::regex queried_line(R"(^\s*(\S+)\s*=\s*\$([0-9A-Fa-f]+)\s*$)");
-  for (const std::string* l : event_lines) {
-    std::smatch m;
-    if (!std::regex_match(*l, m, queried_line)) continue;
-    const std::string printed = m[1].str();
-    const NoCaseLess less;
-    for (const auto& q : opts.queries)
-      if (!less(q, printed) && !less(printed, q) && !r.queried.contains(q))
-        r.queried[q] = std::stoull(m[2].str(), nullptr, 16);
-  }
-  for (const std::string* l : event_lines)
-    for (std::sregex_iterator it(l->begin(), l->end(), rx_byte), end; it != end; ++it)
-      r.usart += static_cast<char>(std::stoul((*it)[1].str(), nullptr, 16));
+  if (!opts.queries.empty())
+    for (const std::string* l : event_lines) {
+      std::smatch m;
+      if (!std::regex_match(*l, m, queried_line)) continue;
+      const std::string printed = m[1].str();
+      const NoCaseLess less;
+      for (const auto& q : opts.queries)
+        if (!less(q, printed) && !less(printed, q) && !r.queried.contains(q))
+          r.queried[q] = std::stoull(m[2].str(), nullptr, 16);
+    }
+  if (opts.usart)
+    for (const std::string* l : event_lines)
+      for (std::sregex_iterator it(l->begin(), l->end(), rx_byte), end; it != end; ++it)
+        r.usart += static_cast<char>(std::stoul((*it)[1].str(), nullptr, 16));
 
   bool hit = false, budget = false;
   for (size_t k = running + 1; k < dump; ++k) {
@@ -594,28 +578,172 @@ RunResult run(const fs::path& program, const RunOptions& opts) {
     r.stop = Stop::Error;
     r.error = "gpsim stopped for no known reason";
   }
+}
 
-  if (!opts.log_writes.empty()) {
-    // Entries: "0x<cycle> <cpu> <pc> <opcode> <text>" then lines like
-    // "  Wrote: 0x0055 to portb(0x0F81) was 0x0000".
-    static const std::regex head(R"(^0x([0-9A-Fa-f]+) )");
-    static const std::regex wrote(R"(Wrote: 0x([0-9A-Fa-f]+) to \S*\(0x([0-9A-Fa-f]+)\))");
-    uint64_t cycle = 0;
-    for (const auto& l : Split_Lines(Read_File(work.path() / "writes.log"))) {
-      std::smatch m;
-      if (std::regex_search(l, m, head)) {
-        cycle = std::stoull(m[1].str(), nullptr, 16);
-      } else if (std::regex_search(l, m, wrote)) {
-        uint32_t addr = static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16));
-        if (std::find(opts.log_writes.begin(), opts.log_writes.end(), addr) == opts.log_writes.end()) continue;
-        auto& list = r.writes[addr];
-        // gpsim repeats the last entry when the run stops: one write per cycle.
-        if (list.empty() || list.back().cycle != cycle)
-          list.push_back({cycle, static_cast<uint8_t>(std::stoul(m[1].str(), nullptr, 16))});
-      }
+// gpsim's output without its prompts.
+std::string without_prompts(const std::string& text) {
+  std::string clean;
+  size_t from = 0;
+  for (size_t at; (at = text.find("**gpsim> ", from)) != std::string::npos; from = at + 9)
+    clean.append(text, from, at - from);
+  clean.append(text, from, std::string::npos);
+  return clean;
+}
+
+void read_writes_log(const fs::path& log, const RunOptions& opts, RunResult& r) {
+  // Entries: "0x<cycle> <cpu> <pc> <opcode> <text>" then lines like
+  // "  Wrote: 0x0055 to portb(0x0F81) was 0x0000".
+  static const std::regex head(R"(^0x([0-9A-Fa-f]+) )");
+  static const std::regex wrote(R"(Wrote: 0x([0-9A-Fa-f]+) to \S*\(0x([0-9A-Fa-f]+)\))");
+  uint64_t cycle = 0;
+  for (const auto& l : Split_Lines(Read_File(log))) {
+    std::smatch m;
+    if (std::regex_search(l, m, head)) {
+      cycle = std::stoull(m[1].str(), nullptr, 16);
+    } else if (std::regex_search(l, m, wrote)) {
+      uint32_t addr = static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16));
+      if (std::find(opts.log_writes.begin(), opts.log_writes.end(), addr) == opts.log_writes.end()) continue;
+      auto& list = r.writes[addr];
+      // gpsim repeats the last entry when the run stops: one write per cycle.
+      if (list.empty() || list.back().cycle != cycle)
+        list.push_back({cycle, static_cast<uint8_t>(std::stoul(m[1].str(), nullptr, 16))});
     }
   }
+}
+
+// A program shares a gpsim process with others when it needs nothing
+// but the processor: no modules, stimuli, wires or logs.
+bool shares_gpsim(const fs::path& program, const RunOptions& opts) {
+  return lower(program.extension().string()) == ".cod" && !opts.usart && opts.inputs.empty() &&
+         opts.wires.empty() && opts.gpsim_lines.empty() && opts.log_writes.empty();
+}
+
+}  // namespace
+
+RunResult run(const fs::path& program, const RunOptions& opts) {
+  RunResult r;
+  TempDir work;
+  // gpsim's parser would trip over odd path characters: load a plain name.
+  bool cod = lower(program.extension().string()) == ".cod";
+  std::string image = cod ? "program.cod" : "program.hex";
+  std::error_code ec;
+  fs::copy_file(program, work.path() / image, ec);
+  if (ec) {
+    r.error = "cannot copy " + program.string() + ": " + ec.message();
+    return r;
+  }
+
+  std::ostringstream s;
+  if (!cod) s << "processor p" << lower(opts.device) << "\n";
+  s << "load " << image << "\n";
+  uint64_t tail = 0;
+  s << run_commands(opts, opts.cycles, tail);
+  r.script = s.str();
+  { std::ofstream(work.path() / "run.stc") << r.script; }
+
+  ProcessResult p = run_process({"gpsim", "-i", "-S", "disable", "-c", "run.stc"}, work.path(),
+                                opts.wall_limit, "quit\n");
+  r.output = p.output;
+  if (p.timed_out) {
+    r.stop = Stop::Timeout;
+    r.error = "gpsim did not finish within " + std::to_string(opts.wall_limit.count()) + " ms";
+    return r;
+  }
+  parse_output(without_prompts(r.output), opts, r);
+  if (r.stop != Stop::NoStart && !opts.log_writes.empty())
+    read_writes_log(work.path() / "writes.log", opts, r);
   return r;
+}
+
+std::vector<RunResult> run_many(const std::vector<std::pair<fs::path, RunOptions>>& programs) {
+  std::vector<RunResult> results(programs.size());
+  // A program run alone loads its .hex, as run() is mostly given.
+  const auto alone = [](const fs::path& program, const RunOptions& opts) {
+    if (lower(program.extension().string()) == ".cod")
+      for (const char* ext : {".hex", ".HEX"})
+        if (fs::path h = fs::path(program).replace_extension(ext); fs::exists(h)) return run(h, opts);
+    return run(program, opts);
+  };
+  std::vector<size_t> shared;
+  for (size_t k = 0; k < programs.size(); ++k)
+    if (shares_gpsim(programs[k].first, programs[k].second)) shared.push_back(k);
+    else results[k] = alone(programs[k].first, programs[k].second);
+  if (shared.size() < 2) {
+    for (size_t k : shared) results[k] = alone(programs[k].first, programs[k].second);
+    return results;
+  }
+
+  // Each program loads onto a fresh processor; the cycle counter runs on
+  // over all of them, so each gets its cycle break past the one before and
+  // its count is taken from the load on.
+  TempDir work;
+  std::ostringstream all;
+  std::vector<std::string> scripts(programs.size());
+  std::chrono::milliseconds limit{0};
+  uint64_t cycle_break = 0;
+  auto marker = [](size_t k) { return "@@kestra program " + std::to_string(k); };
+  for (size_t k : shared) {
+    const auto& [program, opts] = programs[k];
+    const std::string image = "p" + std::to_string(k) + ".cod";
+    std::error_code ec;
+    fs::copy_file(program, work.path() / image, ec);
+    if (ec) {
+      results[k].error = "cannot copy " + program.string() + ": " + ec.message();
+      continue;
+    }
+    cycle_break += opts.cycles;
+    uint64_t tail = 0;
+    std::ostringstream s;
+    s << "echo " << marker(k) << "\n"
+      << "load " << image << "\n"
+      << "cycles\n"
+      << run_commands(opts, cycle_break, tail);
+    scripts[k] = s.str();
+    all << scripts[k];
+    limit += opts.wall_limit;
+  }
+  const std::string input = all.str() + "quit\n";
+  ProcessResult p = run_process({"gpsim", "-i", "-S", "disable"}, work.path(), limit, input);
+  const std::string text = without_prompts(p.output);
+
+  static const std::regex cycles_line(R"(^(\d+) = 0x[0-9a-fA-F]+\s*$)");
+  for (size_t n = 0; n < shared.size(); ++n) {
+    const size_t k = shared[n];
+    if (scripts[k].empty()) continue;
+    const auto& opts = programs[k].second;
+    RunResult& r = results[k];
+    const std::string head = marker(k) + "\n";
+    const size_t from = text.find("\n" + head);
+    if (from == std::string::npos) {  // gpsim gave up before it: run it alone
+      r = alone(programs[k].first, opts);
+      continue;
+    }
+    size_t to = text.size();
+    for (size_t m = n + 1; m < shared.size() && to == text.size(); ++m)
+      if (const size_t at = text.find("\n" + marker(shared[m]) + "\n", from); at != std::string::npos)
+        to = at;
+    const std::string part = text.substr(from + 1 + head.size(), to - from - 1 - head.size());
+    r.script = scripts[k];
+    r.output = part;
+    // The count printed right after the load.
+    uint64_t start = 0;
+    for (const auto& l : Split_Lines(part.substr(0, part.find("running...")))) {
+      std::smatch m;
+      if (std::regex_match(l, m, cycles_line)) {
+        start = std::stoull(m[1].str());
+        break;
+      }
+    }
+    parse_output(part, opts, r);
+    if (r.stop == Stop::NoStart && to == text.size() && (p.timed_out || p.exit_code != 0)) {
+      r = alone(programs[k].first, opts);
+      continue;
+    }
+    r.cycles = r.cycles >= start ? r.cycles - start : 0;
+    // The cycle break may lie past this program's budget.
+    if (r.stop == Stop::Reached && r.cycles >= opts.cycles) r.stop = Stop::Budget;
+  }
+  return results;
 }
 
 }  // namespace sim

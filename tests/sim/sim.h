@@ -180,6 +180,13 @@ struct RunResult {
 // show in `stop`.
 RunResult run(const fs::path& program, const RunOptions& opts);
 
+// Runs several programs, one result each, in order. The .cod programs that
+// need only the processor (no usart, stimuli, wires, gpsim lines or logged
+// writes) share one gpsim process, each on a fresh processor; their cycle
+// counts are their own and a run that outlasts its budget stops as Budget.
+// The others run alone.
+std::vector<RunResult> run_many(const std::vector<std::pair<fs::path, RunOptions>>& programs);
+
 // ---- test programs --------------------------------------------------------
 
 // One expectation on a value: name (a RAM symbol, a register name, or "W"),
@@ -237,6 +244,7 @@ struct Build {
   bool ok = false;
   std::string log;        // compiler/assembler output and errors
   fs::path hex, lst, asm_file;
+  fs::path cod;           // empty when the assembler left none
   std::string device;     // as run in gpsim
   Symbols symbols;        // from the listing
 };
@@ -275,5 +283,14 @@ Outcome run_file(const fs::path& source, const Basic_Compiler& compiler);
 // language), e.g. run_text("x = 5\n...", "prog.bas").
 Outcome run_text(const std::string& source, const std::string& name, const Plan& plan);
 Outcome run_text(const std::string& source, const std::string& name);
+
+// Several programs given as text, built and checked as run_text does, their
+// runs sharing gpsim processes (run_many): one outcome each, in order.
+struct TextProgram {
+  std::string source;
+  std::string name;
+  Plan plan;
+};
+std::vector<Outcome> run_texts(const std::vector<TextProgram>& programs);
 
 }  // namespace sim

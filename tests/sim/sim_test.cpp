@@ -293,4 +293,45 @@ TEST(SimRun, InvertedSerialGoesThroughTheNotGate) {
   fs::remove_all(o.work_dir);
 }
 
+// Programs sharing one gpsim process: each starts on a fresh processor
+// (RAM as at power-up, not as the one before left it), counts its own
+// cycles, keeps its own budget and its own faults, and a program on
+// another device or one with a usart still runs with them.
+TEST(SimRun, ProgramsShareOneGpsim) {
+  const auto counter = [](int value, const char* device) {
+    return std::string("; sim: device ") + device + "\n    list p=" + device +
+           "\n    #include <p" + device + ".inc>\n    org 0\n    incf 0x10, F\n"
+           "    movlw " + std::to_string(value) + "\n    addwf 0x10, F\n    movlw 20\n    movwf 0x11\n"
+           "wait_loop:\n    decfsz 0x11, F\n    goto wait_loop\ntest_done:\n    goto test_done\n    end\n";
+  };
+  std::vector<sim::TextProgram> programs;
+  for (int v : {5, 6, 7}) programs.push_back({counter(v, "16F505"), "count.asm", {}});
+  programs.push_back({counter(9, "16F84"), "count.asm", {}});
+  programs.push_back({kBankBug, "bank.asm", {}});
+  sim::Plan short_budget;
+  short_budget.cycles = 30;
+  programs.push_back({counter(1, "16F505"), "count.asm", short_budget});
+  std::string usart = read_file(kAsm / "usart_16f877a.asm");
+  programs.push_back({usart, "usart.asm", sim::parse_plan(usart)});
+
+  std::vector<sim::Outcome> o = sim::run_texts(programs);
+  ASSERT_EQ(o.size(), programs.size());
+  // The cycle counts of the programs run alone.
+  const uint64_t alone_505 = sim::run_text(programs[0].source, "count.asm").run.cycles;
+  const uint64_t alone_84 = sim::run_text(programs[3].source, "count.asm").run.cycles;
+  EXPECT_GT(alone_505, 60u);
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(o[i].run.stop, sim::Stop::Reached) << i << "\n" << o[i].report;
+    EXPECT_EQ(o[i].run.value(0x10, 1), std::vector<uint64_t>({6, 7, 8, 10})[i]) << i;
+    EXPECT_EQ(o[i].run.cycles, i < 3 ? alone_505 : alone_84) << i;
+  }
+  EXPECT_EQ(o[4].run.stop, sim::Stop::Error);
+  EXPECT_NE(o[4].report.find("attempt write to invalid file register"), std::string::npos) << o[4].report;
+  EXPECT_EQ(o[5].run.stop, sim::Stop::Budget);
+  EXPECT_NE(o[5].report.find("ran out of cycles before reaching test_done (budget 30)"), std::string::npos)
+      << o[5].report;
+  EXPECT_TRUE(o[6].passed) << o[6].report;
+  for (const auto& one : o) fs::remove_all(one.work_dir);
+}
+
 }  // namespace
