@@ -153,6 +153,9 @@ TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
   add(debug_hook(6));
   add({"\tOrg 0", marker(9, "DISABLE INTERRUPTS"), marker(10, "DISABLE DEBUG"),
        marker(11, "END"), "Pb@lb7", "\tSleep", "\tGoto Pb@lb7", "IH", "DBG_H"});
+  // After an ORG the program's end is checked against program memory.
+  add({"\tif ($ >= 1023)", "\terror \"Program code past the end of program memory\"",
+       "\tendif"});
   EXPECT_EQ(program(), want);
 }
 

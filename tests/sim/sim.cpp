@@ -742,6 +742,9 @@ std::vector<RunResult> run_many(const std::vector<std::pair<fs::path, RunOptions
     r.cycles = r.cycles >= start ? r.cycles - start : 0;
     // The cycle break may lie past this program's budget.
     if (r.stop == Stop::Reached && r.cycles >= opts.cycles) r.stop = Stop::Budget;
+    // A run that did not stop cleanly is judged alone: a processor reset by
+    // its watchdog, for one, does not always come back in a shared session.
+    if (!r.clean(opts)) r = alone(programs[k].first, opts);
   }
   return results;
 }
