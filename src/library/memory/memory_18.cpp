@@ -4,9 +4,7 @@
 // write has started.
 #include <string>
 
-#include "front_end/operand_lookup.h"
 #include "library/memory/memory_steps.h"
-#include "library/sound/sound_steps.h"
 #include "library/frame/writer_18.h"
 #include "state/context.h"
 #include "state/settings.h"

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "front_end/operand_lookup.h"
 #include "library/sound/sound_steps.h"
 #include "library/sound/sound_timing.h"
 #include "library/frame/writer_14.h"
