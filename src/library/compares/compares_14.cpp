@@ -1,4 +1,4 @@
-// The compare test routines of the 14-bit library (library/compare_test_steps.h).
+// The compare test routines of the 14-bit library (library/compares/compares_steps.h).
 #include "library/compares/compares_steps.h"
 #include "library/frame/writer_14.h"
 

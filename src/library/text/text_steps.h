@@ -61,7 +61,7 @@ inline std::vector<std::string> Reader_Value_Bytes(const RoutineText& w, const s
   return out;
 }
 
-// ---- the senders (number_text_steps.cpp) ----------------------------------
+// ---- the senders (text_steps.cpp) ----------------------------------
 // With a SEROUT time-out in the program every call that may send leaves
 // at once on a clear carry.
 bool Number_Carry_Tests(const RoutineWriter& w);
