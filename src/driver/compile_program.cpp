@@ -20,7 +20,7 @@
 #include "state/symbol_tables.h"
 #include "state/ui_state.h"
 #include "driver/passes.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "target/core_target.h"
 
 namespace kestra {

@@ -10,7 +10,7 @@
 #include "conditions/conditions.h"
 #include "driver/include_expansion.h"
 #include "emit/instructions.h"
-#include "library/enable_directive.h"
+#include "library/frame/enable_directive.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"

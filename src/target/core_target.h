@@ -3,7 +3,7 @@
 // reads. The device's core number picks the target once (every compile
 // loads one device); generators ask the target and never test the number.
 // The library half of a core (its writer and its routines) sits above the
-// emitters: Write_Library (library/library_writer.h) picks it from this
+// emitters: Write_Library (library/frame/library_writer.h) picks it from this
 // target.
 #pragma once
 

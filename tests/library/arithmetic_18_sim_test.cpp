@@ -9,7 +9,7 @@
 #include <random>
 
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "library/routine_cases.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"

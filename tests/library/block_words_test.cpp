@@ -10,7 +10,7 @@
 
 #include "library/request_alone.h"
 #include "library/library_14_fixture.h"
-#include "library/writer_14.h"
+#include "library/frame/writer_14.h"
 #include "sim/sim.h"
 #include "state/context.h"
 #include "state/device.h"

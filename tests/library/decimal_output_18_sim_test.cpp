@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "library/library_14_fixture.h"
-#include "library/writer_18.h"
+#include "library/frame/writer_18.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"

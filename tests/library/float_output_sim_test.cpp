@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "library/library_14_fixture.h"
-#include "library/writer_14.h"
-#include "library/writer_18.h"
+#include "library/frame/writer_14.h"
+#include "library/frame/writer_18.h"
 #include "support/process.h"
 #include "sim/sim.h"
 #include "state/context.h"

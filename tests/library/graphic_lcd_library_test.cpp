@@ -7,7 +7,7 @@
 #include <string>
 
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/request_flags.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "library/library_14_fixture.h"
-#include "library/writer_14.h"
+#include "library/frame/writer_14.h"
 #include "emit/bank_select.h"
 #include "sim/sim.h"
 #include "state/context.h"

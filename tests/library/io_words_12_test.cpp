@@ -11,7 +11,7 @@
 
 #include "front_end/operand_lookup.h"
 #include "library/library_12_fixture.h"
-#include "library/writer_12.h"
+#include "library/frame/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/library_inputs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "sim/sim.h"
 #include "statements/core/settings_statements.h"
 #include "state/context.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "library/library_12_fixture.h"
-#include "library/library_writer.h"
-#include "library/writer_12.h"
+#include "library/frame/library_writer.h"
+#include "library/frame/writer_12.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"

@@ -1,7 +1,7 @@
 #include "library/library_14_fixture.h"
 
 #include "driver/device_description.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "support/process.h"
 #include "state/compile_state.h"
 #include "state/context.h"

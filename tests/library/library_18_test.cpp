@@ -10,8 +10,8 @@
 
 #include "front_end/operand_lookup.h"
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
-#include "library/writer_18.h"
+#include "library/frame/library_writer.h"
+#include "library/frame/writer_18.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"

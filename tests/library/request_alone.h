@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "library/routine_selection.h"
+#include "library/frame/routine_selection.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "state/settings.h"

@@ -4,7 +4,7 @@
 #include "driver/passes.h"
 #include "state/request_flags.h"
 #include "statements/settings_fixture.h"
-#include "library/enable_directive.h"
+#include "library/frame/enable_directive.h"
 #include "state/compile_state.h"
 
 namespace {

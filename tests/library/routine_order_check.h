@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "library/routine_selection.h"
+#include "library/frame/routine_selection.h"
 
 namespace library_test {
 

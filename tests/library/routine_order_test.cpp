@@ -7,9 +7,9 @@
 #include <string>
 
 #include "library/routine_order_check.h"
-#include "library/writer_12.h"
-#include "library/writer_14.h"
-#include "library/writer_18.h"
+#include "library/frame/writer_12.h"
+#include "library/frame/writer_14.h"
+#include "library/frame/writer_18.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "target/core_target.h"
-#include "library/library_frame.h"
-#include "library/routine_text.h"
+#include "library/frame/library_frame.h"
+#include "library/frame/routine_text.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
 #include "state/context.h"

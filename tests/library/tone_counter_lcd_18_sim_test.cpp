@@ -8,8 +8,8 @@
 #include <string>
 
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
-#include "library/writer_18.h"
+#include "library/frame/library_writer.h"
+#include "library/frame/writer_18.h"
 #include "sim/sim.h"
 #include "support/process.h"
 #include "state/compile_state.h"

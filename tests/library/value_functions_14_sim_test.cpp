@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "library/library_14_fixture.h"
-#include "library/library_writer.h"
+#include "library/frame/library_writer.h"
 #include "sim/sim.h"
 #include "support/process.h"
 #include "state/compile_state.h"

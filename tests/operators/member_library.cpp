@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "library/writer_12.h"
-#include "library/writer_14.h"
-#include "library/writer_18.h"
+#include "library/frame/writer_12.h"
+#include "library/frame/writer_14.h"
+#include "library/frame/writer_18.h"
 #include "sim/sim.h"
 #include "state/context.h"
 #include "state/compile_state.h"

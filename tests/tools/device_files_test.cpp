@@ -13,7 +13,7 @@
 
 #include "driver/device_description.h"
 #include "target/ram_layout.h"
-#include "library/library_frame.h"
+#include "library/frame/library_frame.h"
 #include "sim/sim.h"
 #include "support/process.h"
 

@@ -1,0 +1,59 @@
+#include "library/frame/routine_selection.h"
+
+#include "front_end/operand_lookup.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
+
+namespace kestra {
+
+RoutineWriter::RoutineWriter(CompileContext& c, LibraryFile& f)
+    : RoutineText(f, Core_Target(c)), RoutineSelection(c, c.requests) {}
+
+bool RoutineSelection::requested(Routine r) const {
+  return r.is_mark() ? marks_[size_t(r.mark())] : need.*r.flag() != 0;
+}
+
+void RoutineSelection::request(Routine r) {
+  if (r.is_mark())
+    marks_[size_t(r.mark())] = true;
+  else
+    need.*r.flag() = 1;
+}
+
+bool RoutineSelection::selected(const BlockSelector& s) const {
+  if (!s.routine.empty() && !requested(s.routine)) return false;
+  const auto& settings = ctx.settings;
+  switch (s.variant) {
+    case Variant::Any: return true;
+    case Variant::Alphanumeric_Lcd: return settings.Lcd_Type == 0;
+    case Variant::Graphic_Lcd: return settings.Lcd_Type == 1;
+    case Variant::Unsigned_Dword_Terms: return settings.Signed_Dword_Terms == 0;
+    case Variant::Signed_Dword_Terms: return settings.Signed_Dword_Terms != 0;
+    case Variant::Xout_Translate: return settings.Xout_Translate != 0;
+  }
+  return false;
+}
+
+bool Glcd_Font_On_Hardware_Bus(const CompileContext& ctx) {
+  const auto& s = ctx.settings;
+  return ctx.requests.Hbus_Used == 1 && s.Sda_Port == "PORTC" && s.Scl_Port == "PORTC" &&
+         s.Scl_Bit == 3 && s.Sda_Bit == 4 && ctx.dev.Mssp_Type == 2;
+}
+
+void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need) {
+  if (need.Need_PRINT == 0 || ctx.settings.Lcd_Type != 1) return;
+  if (ctx.settings.Internal_Font == 1) need.Need_CREAD = 1;
+  else if (Glcd_Font_On_Hardware_Bus(ctx)) need.Need_HBUSIN = need.Need_HBUSOUT = 1;
+  else need.Need_BUSIN = need.Need_BUSOUT = 1;
+  if (ctx.lib.Glcd_Effects_Used) need.Need_LCD_READBYTE = 1;
+}
+
+std::string RoutineWriter::address_of(const std::string& name) {
+  std::string n = name;
+  return Find_Variable(ctx, false, n) ? std::to_string(Variable_Address(ctx, name)) : name;
+}
+
+}  // namespace kestra

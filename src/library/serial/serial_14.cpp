@@ -1,0 +1,470 @@
+// Serial routines of the 14-bit library: SERIN/SEROUT on pins given at run
+// time with a mode word, RSIN/RSOUT on the declared pins at SERIAL_BAUD, the
+// USART, and the character dispatchers ch@snd and ch@rcv. The routines with
+// a time-out count milliseconds with an inner pass counter reloaded with
+// XTAL * 50 / 4. At 24 MHz that is 300: SERIN's and SEROUT's inner counter
+// takes a second byte (PP1H, free while they wait); RSIN's and the USART's
+// pass grows to 24 cycles instead. ch@snd hands the character in W to the
+// output routine that BPFH selects, ch@rcv fetches one from the input
+// routine whose code RPFH holds. Each only jumps to the routines whose
+// statements are in the program; a channel byte that selects none of them
+// returns at once instead of running into the next routine.
+#include <string>
+
+#include "state/context.h"
+#include "state/device.h"
+#include "state/settings.h"
+#include "library/serial/serial_steps.h"
+#include "library/frame/writer_14.h"
+#include "state/library_inputs.h"
+
+namespace kestra {
+
+namespace {
+
+std::string dec(uint32_t v) { return std::to_string(v); }
+
+bool wide_reload(const Writer14& w) { return w.timing.Timeout_Count > 255; }
+
+// Passes of the inner counter per millisecond as PP1H:PP1 for a decfsz
+// pair: L + 256 * (H - 1) passes, L = 0 standing for 256.
+std::pair<uint32_t, uint32_t> reload_bytes(uint32_t passes) {
+  const uint32_t high = ((passes - 1) >> 8) + 1;
+  return {(passes - 256 * (high - 1)) & 255, high};
+}
+
+// One off the count whose bytes are given low first, the borrow carried
+// upwards; below zero: i@nt with the carry clear. Equal cycles whichever
+// byte borrows.
+void count_down_or_leave(Writer14& w, std::initializer_list<const char*> bytes) {
+  w.ins("movlw 255");
+  bool first = true;
+  for (const char* b : bytes) {
+    if (!first) w.ins("skpc");
+    w.ins("addwf " + w.reg(b) + ",f");
+    first = false;
+  }
+  w.ins("skpc");
+  w.ins("goto i@nt");
+}
+
+// Counts down the inner passes of `loop`; at their end takes a millisecond
+// off PP0H:PP0 and leaves through i@nt with carry clear when none is left,
+// else reloads the inner counter and goes on at `loop`.
+void count_down_passes(Writer14& w, const std::string& loop) {
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+  w.ins("decfsz " + pp1 + ",f");
+  w.ins("goto " + loop);
+  if (wide_reload(w)) {
+    w.ins("decfsz " + pp1h + ",f");
+    w.ins("goto " + loop);
+  }
+  count_down_or_leave(w, {"PP0", "PP0H"});
+  const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
+  w.ins("movlw " + dec(low));
+  w.ins("movwf " + pp1);
+  if (wide_reload(w)) {
+    w.ins("movlw " + dec(high));
+    w.ins("movwf " + pp1h);
+  }
+  w.ins("goto " + loop);
+}
+
+// The first pass ends the inner count at once.
+void first_pass_only(Writer14& w) {
+  w.ins("movlw 1");
+  w.ins("movwf " + w.reg("PP1"));
+  if (wide_reload(w)) w.ins("movwf " + w.reg("PP1H"));
+}
+
+// The time-out loop of rsin2 and hrsin2, a look at the input per pass
+// (`look`: two cycles when nothing came, then the jump to what receives
+// it) and PP0H:PP0:PP1 counted down by one. A pass takes 20 cycles, so
+// that PP1's XTAL * 50 / 4 + 1 passes make a millisecond; at 24 MHz it
+// takes 24 and PP1 counts 250. Below zero: i@nt with the carry clear.
+void timed_wait(Writer14& w, const std::string& loop, const std::string& look,
+                const std::string& found) {
+  const std::string pp1 = w.reg("PP1");
+  const bool wide = w.ctx.dev.Xtal_Mhz == 24;
+  w.entry(loop, Fill_14(w));
+  w.ins(look);
+  w.ins("goto " + found);
+  count_down_or_leave(w, {"PP1", "PP0", "PP0H"});
+  // PP1 just wrapped: the next millisecond's passes; equal cycles either way.
+  w.ins("incf " + pp1 + ",w");
+  w.ins("movlw " + dec(wide ? 249 : w.timing.Timeout_Count));
+  w.ins("skpnz");
+  w.ins("movwf " + pp1);
+  w.ins(Fill_14(w));
+  w.ins("goto $ + 1");
+  if (wide) {
+    w.ins("goto $ + 1");
+    w.ins("goto $ + 1");
+  }
+  w.ins("goto " + loop);
+}
+
+uint32_t data_bits(const Writer14& w) {
+  return w.ctx.settings.Serial_Data ? w.ctx.settings.Serial_Data : 8;
+}
+
+// Reads a pin given as port address and mask: carry = 1 exactly when the
+// line (corrected for inverted levels) is 1. Ten cycles and the call, so
+// that a time-out pass around it takes 20.
+void read_pin(Writer14& w, const std::string& label, const std::string& port,
+              const std::string& mask) {
+  w.entry(label, "movfw " + w.reg(port));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("bsf " + w.reg("FSR") + ",7");
+  w.ins("movfw " + w.reg(mask));
+  w.ins("iorwf " + w.reg("INDF") + ",f");
+  w.ins("bcf " + w.reg("FSR") + ",7");
+  w.ins("andwf " + w.reg("INDF") + ",w");  // W still holds the mask
+  w.ins("btfsc " + w.reg("PP5H") + ",6");
+  w.ins("xorwf " + w.reg(mask) + ",w");
+  w.ins("addlw 255");
+  w.ins("return");
+}
+
+std::string rs_pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
+
+}  // namespace
+
+// ---- SERIN and SEROUT ----------------------------------------------------------
+
+// The flow pin at its ready level (low at true levels) around the receive;
+// toggling it afterwards withdraws the level.
+static void flow_receive(Writer14& w, const std::string& label, const std::string& receive) {
+  const std::string pp5h = w.reg("PP5H");
+  w.entry(label, "movfw " + w.reg("GEN2"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movfw " + w.reg("GEN2H"));
+  w.ins("btfsc " + pp5h + ",6");
+  w.ins("goto $ + 3");
+  w.ins("call b@lo");
+  w.ins("goto $ + 2");
+  w.ins("call b@hi");
+  w.ins("call " + receive);
+  w.ins("movfw " + w.reg("GEN2"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movfw " + w.reg("GEN2H"));
+  w.ins("xorwf " + w.reg("INDF") + ",f");
+  w.ins("movfw " + w.reg("PP1"));
+  w.ins("return");
+}
+
+void Write_srin_f(Writer14& w) { flow_receive(w, "srin@f", "serin"); }
+void Write_srin_ft(Writer14& w) { flow_receive(w, "srin@ft", "srin@t"); }
+
+// The time-out in milliseconds from `from` into PP0H:PP0 (the first
+// instruction named `label` unless empty), then a look at the line through
+// `sample` per pass of `loop`, on to `ready` once it reads 0.
+static void timed_line_wait(Writer14& w, const std::string& label, const std::string& from,
+                            const std::string& loop, const std::string& sample,
+                            const std::string& ready) {
+  const std::string load = "movfw " + w.reg(from);
+  if (label.empty()) w.ins(load);
+  else w.entry(label, load);
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movfw " + w.reg(from + "H"));
+  w.ins("movwf " + w.reg("PP0H"));
+  first_pass_only(w);
+  w.label(loop);
+  w.ins(Fill_14(w));
+  w.ins("call " + sample);
+  w.ins("skpc");
+  w.ins("goto " + ready);
+  count_down_passes(w, loop);
+}
+
+void Write_srin_t(Writer14& w) { timed_line_wait(w, "srin@t", "GEN3", "srt@lp", "srin@b", "srin@s"); }
+
+void Write_serin(Writer14& w) {
+  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
+  if (wdt) w.entry("serin", "clrwdt"), w.ins("call srin@b");
+  else w.entry("serin", "call srin@b");
+  w.ins("skpnc");
+  w.ins(wdt ? "goto $ - 3" : "goto $ - 2");
+}
+
+void Write_srin_s(Writer14& w) {
+  const uint32_t bits = data_bits(w);
+  const uint32_t sd = w.ctx.settings.Serial_Data;
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp4 = w.reg("PP4"),
+                    pp5h = w.reg("PP5H");
+  w.entry("srin@s", "call srin@sd");
+  w.ins("clrf " + pp4);
+  w.ins("movlw " + dec(bits));
+  w.ins("movwf " + pp1h);
+  if (sd != 0) w.ins("clrf " + pp1);
+  w.label("srs@lp");
+  w.ins("call srin@d");
+  w.ins("call srin@b");
+  w.ins("skpnc");
+  w.ins("incf " + pp4 + ",f");
+  w.ins("btfss " + pp5h + ",5");
+  w.ins("clrf " + pp4);
+  w.ins("rrf " + pp1 + ",f");
+  w.ins("goto $ + 1");  // a bit as long as SEROUT's
+  w.ins("nop");
+  w.ins("decfsz " + pp1h + ",f");
+  w.ins("goto srs@lp");
+  w.ins("btfsc " + pp5h + ",5");
+  w.ins("bcf " + pp1 + ",7");
+  if (sd == 9) w.ins("rlf " + pp1 + ",f");
+  w.ins("call srin@d");
+  if (sd >= 4 && sd <= 7)
+    for (uint32_t i = sd; i < 8; ++i) {
+      w.ins("clrc");
+      w.ins("rrf " + pp1 + ",f");
+    }
+  if (Input_Carry_14(w)) w.ins("setc");
+  w.ins("movfw " + pp1);
+  w.ins("return");
+  read_pin(w, "srin@b", "GEN", "GENH");
+}
+
+void Write_sro_t(Writer14& w) {
+  w.entry("sro@t", "movwf " + w.reg("PP3"));
+  timed_line_wait(w, "", "PP7", "sot@lp", "sro@gf", "sro@x");
+}
+
+void Write_sro_f(Writer14& w) {
+  w.entry("sro@f", "movwf " + w.reg("PP3"));
+  w.ins("call sro@gf");
+  w.ins("skpnc");
+  w.ins("goto $ - 2");
+  w.ins("call sro@x");
+  w.ins("goto i@nt");
+}
+
+void Write_serout(Writer14& w) { Serial_Serout_Entry(w); }
+
+// Start bit and the data bits from PP3, the parity bit in place of the
+// last one when the mode asks for it, the stop bit, then the pace.
+void Write_sro_x(Writer14& w) {
+  const std::string gpr = w.reg("GPR"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"),
+                    pp5h = w.reg("PP5H");
+  w.entry("sro@x", "movfw " + w.reg("GEN"));
+  w.ins("movwf " + w.reg("FSR"));
+  w.ins("clrf " + gpr);
+  w.ins("movlw " + dec(data_bits(w)));
+  w.ins("movwf " + pp3h);
+  w.ins("clrc");
+  w.label("sox@lp");
+  w.ins("skpnc");
+  w.ins("incf " + gpr + ",f");
+  w.ins("call sro@b");
+  w.ins("rrf " + pp3 + ",f");
+  w.ins("decfsz " + pp3h + ",f");
+  w.ins("goto sox@lp");
+  w.ins("nop");
+  w.ins("btfss " + pp5h + ",5");
+  w.ins("goto $ + 4");
+  w.ins("clrc");
+  w.ins("btfsc " + gpr + ",0");
+  w.ins("setc");
+  w.ins("call sro@b");
+  if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt"), w.ins("nop");
+  else w.ins("goto $ + 1");
+  Serial_Stop_And_Pace(w);
+
+  // One bit from the carry; both paths take 19 cycles to srin@d. The port
+  // latch is written once per bit: a bit that keeps the line's level
+  // leaves it alone, never a pulse of the other level between two bits.
+  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), genh = w.reg("GENH");
+  // W = the level's mask (0 or GENH): the bit of the register FSR points
+  // at := it, in one write.
+  auto write_latch_bit = [&] {
+    w.ins("xorwf " + indf + ",w");
+    w.ins("andwf " + genh + ",w");
+    w.ins("xorwf " + indf + ",f");
+  };
+  w.entry("sro@b", "bcf " + fsr + ",7");
+  w.ins("movfw " + genh);
+  w.ins("btfsc " + pp5h + ",7");
+  w.ins("goto sob@op");
+  // Driven: latch = bit (inverted levels flip it), then an output.
+  w.ins("skpc");
+  w.ins("clrw");
+  w.ins("btfsc " + pp5h + ",6");
+  w.ins("xorwf " + genh + ",w");
+  write_latch_bit();
+  w.ins("bsf " + fsr + ",7");
+  w.ins("movfw " + genh);
+  w.ins("xorlw 255");
+  w.ins("andwf " + indf + ",f");
+  w.ins("goto $ + 1");
+  w.ins("goto srin@d");
+  // Open: the latch holds the active level (0 at true levels); a 1
+  // releases the line, a 0 drives it.
+  w.entry("sob@op", "btfss " + pp5h + ",6");
+  w.ins("clrw");
+  write_latch_bit();
+  w.ins("bsf " + fsr + ",7");
+  w.ins("movfw " + genh);
+  w.ins("skpc");
+  w.ins("clrw");
+  write_latch_bit();  // the direction bit := the bit
+  w.ins("goto srin@d");
+}
+
+void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
+
+// One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
+// K adds the 20 back less the 34 cycles that SEROUT's and SERIN's bit
+// loops spend outside dlus@w's own time.
+void Write_srin_sd(Writer14& w) {
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 1;
+  Serial_Mode_Bit_Time(w, (20u - (xtal / 2 + 136) / xtal) & 0xFFFF, true);
+}
+
+// ---- RSIN and RSOUT ------------------------------------------------------------
+
+void Write_rsout(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const std::string status = w.reg("STATUS"), pin = rs_pin(s.Rsout_Port, s.Rsout_Bit);
+  const bool inverted = s.Rsout_Mode != 0;
+  w.text("RSOUT_PORT = " + s.Rsout_Port);
+  w.text("RSOUT_PIN = " + dec(s.Rsout_Bit));
+  w.text("RSOUT_MODE = " + dec(s.Rsout_Mode));
+  w.entry("rsout", "movwf " + w.reg("GPR"));
+  w.ins("movwf " + w.reg("PP1"));
+  w.ins("bsf " + status + ",5");
+  w.ins("bcf " + pin);
+  w.ins("bcf " + status + ",5");
+  w.ins("movlw 9");
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("clrc");
+  w.ins("call rso@bit");
+  w.ins("rrf " + w.reg("PP1") + ",f");
+  w.ins("decfsz " + w.reg("PP1H") + ",f");
+  w.ins("goto $ - 3");
+  w.ins("setc");
+  w.ins("call rso@bit");
+  if (s.Rsout_Pace > 0) {
+    w.ins("movlw " + dec(s.Rsout_Pace >> 8));
+    w.ins("movwf " + w.reg("PP0H"));
+    w.ins("movlw " + dec(s.Rsout_Pace & 255));
+    w.ins("call dlus@w");
+  }
+  w.ins("movfw " + w.reg("GPR"));
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+  // Six cycles on either path: the 0 bit's filler matches the 1 bit's jump.
+  Serial_Rsout_Bit(w, "rso@bit", inverted, Fill_14(w), "Sr@dly");
+}
+
+static void rsin_input(Writer14& w, const std::string& pin) {
+  const std::string status = w.reg("STATUS");
+  w.ins("bsf " + status + ",5");
+  w.ins("bsf " + pin);
+  w.ins("bcf " + status + ",5");
+}
+
+// The start bit is high at inverted levels, low at true ones.
+static std::string skip_unless_start(const Writer14& w, const std::string& pin) {
+  return (w.ctx.settings.Rsin_Mode != 0 ? "btfsc " : "btfss ") + pin;
+}
+
+void Write_rsin2(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
+  Serial_Rsin2_Entry(w);
+  // The first pass already takes a millisecond off.
+  w.ins("clrf " + w.reg("PP1"));
+  rsin_input(w, pin);
+  timed_wait(w, "rs2@lp", skip_unless_start(w, pin), "rsin@st");
+}
+
+void Write_rsin(Writer14& w) {
+  const auto& s = w.ctx.settings;
+  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
+  w.label("rsin");
+  rsin_input(w, pin);
+  w.ins(Fill_14(w));
+  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin);
+  w.ins("goto $ - 2");
+}
+
+void Write_rsin_st(Writer14& w) {
+  Serial_Rsin_Receive(w, w.timing.Serial_Bit_Delay, "rst@lp", "clrwdt");
+}
+
+void Write_sr_dly(Writer14& w) { Serial_Bit_Delay(w, w.timing.Serial_Bit_Delay); }
+
+// ---- USART ---------------------------------------------------------------------
+
+void Write_hrsin2(Writer14& w) {
+  w.label("hrsin2");
+  Serial_Clear_Overrun(w);
+  w.copy(w.reg("GEN"), w.reg("PP0"));
+  w.copy(w.reg("GENH"), w.reg("PP0H"));
+  w.ins("clrf " + w.reg("PP1"));
+  timed_wait(w, "hr2@lp", "btfsc " + w.address_of("PIR1") + ",RCIF", "h@rsin");
+}
+
+void Write_hrsin(Writer14& w) {
+  w.label("hrsin");
+  Serial_Clear_Overrun(w);
+  Serial_Wait_For(w, w.address_of("PIR1"), "RCIF");
+}
+
+void Write_h_rsin(Writer14& w) { Serial_Usart_Receive(w); }
+
+void Write_hrsout(Writer14& w) {
+  Serial_Usart_Send(w, w.address_of("PIR1"), w.address_of("TXREG"));
+}
+
+void Write_hs_par(Writer14& w) { Serial_Parity_Count(w); }
+
+}  // namespace kestra
+
+namespace kestra {
+
+namespace {
+
+// The memory channel: W to or from INDF, FSR advanced. The number
+// routines leave through i@nt, which clears IRP between two characters: a
+// channel byte whose bit 0 is set (`irp_bit_in`) sets it again.
+void memory_channel(Writer14& w, bool set_carry, const std::string& test, bool store,
+                    const std::string& irp_bit_in = "") {
+  if (set_carry) w.ins("setc");
+  w.ins(test);
+  w.ins("return");
+  if (!irp_bit_in.empty()) {
+    w.ins("btfsc " + irp_bit_in + ",0");
+    w.ins("bsf " + w.reg("STATUS") + ",7");
+  }
+  w.ins(store ? "movwf " + w.reg("INDF") : "movfw " + w.reg("INDF"));
+  w.ins("incf " + w.reg("FSR") + ",f");
+  w.ins("return");
+}
+
+}  // namespace
+
+bool Input_Carry_14(const Writer14& w) { return Serial_Input_Carry(w); }
+
+void Write_ch_snd(Writer14& w) {
+  const std::string bpfh = w.address_of("BPFH");
+  w.label("ch@snd");
+  Serial_Send_Channels(w, bpfh);
+  if (w.ctx.lib.Chr_To_Array_Used)
+    memory_channel(w, w.need.Need_sro_t != 0, "btfss " + bpfh + ",1", true,
+                   w.ctx.lib.Chr_To_Upper_Array ? bpfh : "");
+  else
+    w.ins("return");  // a channel byte that selects nothing written
+}
+
+void Write_ch_rcv(Writer14& w) {
+  const std::string rpfh = w.address_of("RPFH");
+  w.label("ch@rcv");
+  Serial_Receive_Channels(w, rpfh, true);
+  const auto& n = w.need;
+  if (n.Need_valdec_32 || n.Need_valhex_32 || n.Need_valbin_32)
+    memory_channel(w, Input_Carry_14(w), "btfss " + rpfh + ",7", false);
+  else
+    w.ins("return");  // a source code that selects nothing written
+}
+
+}  // namespace kestra

@@ -1,0 +1,260 @@
+#include "library/serial/serial_steps.h"
+
+#include "state/context.h"
+#include "state/library_inputs.h"
+#include "state/request_flags.h"
+#include "state/settings.h"
+#include "library/frame/writer_12.h"
+
+namespace kestra {
+
+namespace {
+
+std::string dec(uint32_t v) { return std::to_string(v); }
+
+std::string rsin_pin(const RoutineWriter& w) {
+  const auto& s = w.ctx.settings;
+  return s.Rsin_Port + "," + dec(s.Rsin_Bit);
+}
+
+// A far jump when Z is set: the targets may lie beyond a branch's reach.
+void far_jump_if_zero(RoutineWriter& w, const std::string& target) {
+  w.ins("skpnz");
+  w.ins("goto " + target);
+}
+
+// A channel: its bit of BPFH (sinks) or its code in RPFH (sources), the
+// request that writes its routine, and the routine.
+struct Channel {
+  int key;
+  RequestFlag flag;
+  const char* target;
+};
+
+constexpr Channel kSendChannels[] = {
+    {7, &LibraryRequestFlags::Need_PRINT, "print"},
+    {6, &LibraryRequestFlags::Need_RSOUT, "rsout@"},
+    {5, &LibraryRequestFlags::Need_serout, "serout"},
+    {4, &LibraryRequestFlags::Need_sro_f, "sro@f"},
+    {3, &LibraryRequestFlags::Need_sro_t, "sro@t"},
+    {2, &LibraryRequestFlags::Need_HRSOUT, "hrsout"},
+};
+
+// Codes 0 and 1 have tests of their own.
+constexpr Channel kReceiveChannels[] = {
+    {2, &LibraryRequestFlags::Need_srin_ft, "srin@ft"},
+    {3, &LibraryRequestFlags::Need_srin_t, "srin@t"},
+    {4, &LibraryRequestFlags::Need_srin_f, "srin@f"},
+    {5, &LibraryRequestFlags::Need_serin, "serin"},
+    {6, &LibraryRequestFlags::Need_RSINTO, "rsin2"},
+    {7, &LibraryRequestFlags::Need_RSIN, "rsin"},
+};
+
+}  // namespace
+
+bool Serial_Input_Carry(const RoutineWriter& w) {
+  const auto& n = w.need;
+  return n.Need_srin_t || n.Need_srin_ft || n.Need_hrsin2 || n.Need_RSINTO;
+}
+
+void Serial_Rsout_Bit(RoutineWriter& w, const std::string& label, bool inverted,
+                      const std::string& filler, const std::string& delay) {
+  const auto& s = w.ctx.settings;
+  const std::string pin = s.Rsout_Port + "," + dec(s.Rsout_Bit);
+  w.entry(label, "btfsc " + w.reg("STATUS") + ",0");
+  w.jump(w.relative(4));
+  w.ins(filler);
+  w.ins((inverted ? "bsf " : "bcf ") + pin);
+  w.jump(delay);
+  w.ins((inverted ? "bcf " : "bsf ") + pin);
+  w.jump(delay);
+}
+
+void Serial_Rsin2_Entry(RoutineWriter& w) {
+  const auto& s = w.ctx.settings;
+  w.text("RSIN_PORT = " + s.Rsin_Port);
+  w.text("RSIN_PIN = " + dec(s.Rsin_Bit));
+  w.text("RSIN_MODE = " + dec(s.Rsin_Mode));
+  w.entry("rsin2", "movlw " + dec(s.Rsin_Timeout & 255));
+  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
+  w.ins("movwf " + w.reg("PP0H"));
+}
+
+void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,
+                         const std::string& filler) {
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+  w.entry("rsin@st", "movlw " + dec((bit_delay >> 10) & 255));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + dec((bit_delay >> 2) & 255));
+  w.ins("call dlus@w");
+  w.ins("movlw 8");
+  w.ins("movwf " + pp1h);
+  // The branching core's text names the loop on its first instruction.
+  if (w.core.branches()) {
+    w.entry(loop, w.call_text("sr@dly"));
+  } else {
+    w.label(loop);
+    w.near_call("sr@dly");
+  }
+  w.ins("clrc");
+  w.ins((w.ctx.settings.Rsin_Mode != 0 ? "btfss " : "btfsc ") + rsin_pin(w));
+  w.ins("setc");
+  w.ins(w.rotate_right() + " " + pp1 + ",f");
+  w.ins(filler);
+  w.jump(w.relative(1));
+  w.ins("decfsz " + pp1h + ",f");
+  w.jump(loop);
+  w.near_call("sr@dly");  // the stop bit
+  // The number readers test the carry whenever any source can time out.
+  if (Serial_Input_Carry(w)) w.ins("setc");
+  w.ins("movfw " + pp1);
+  w.ins("goto i@nt");
+}
+
+void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay) {
+  w.text("SERIAL_BAUD = " + dec(w.ctx.settings.Serial_Baud));
+  w.entry("sr@dly", "movlw " + dec((bit_delay >> 8) & 255));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + dec(bit_delay & 255));
+  w.ins("goto dlus@w");
+}
+
+void Serial_Serout_Entry(RoutineWriter& w) { w.entry("serout", "movwf " + w.reg("PP3")); }
+
+void Serial_Stop_And_Pace(RoutineWriter& w) {
+  w.ins("setc");  // the stop bit
+  w.near_call("sro@b");
+  w.ins("movfw " + w.reg("GEN3H"));
+  w.ins("movwf " + w.reg("PP1H"));
+  w.ins("movfw " + w.reg("GEN3"));
+  w.ins("call dly@w");
+  if (w.need.Need_sro_t) w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_into_w) {
+  const std::string gpr = w.reg("GPR"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
+  const bool start_wait = w.need.Need_srin_s != 0;
+  if (start_wait) w.entry("srin@sd", "bsf " + gpr + ",6");
+  w.entry("srin@d", "movfw " + w.reg("PP5H"));
+  w.ins("andlw 31");
+  w.ins("addlw " + dec((adjust >> 8) & 255));
+  w.ins("movwf " + pp0h);
+  w.ins("movfw " + w.reg("PP5"));
+  w.ins("addlw " + dec(adjust & 255));
+  w.ins("skpnc");
+  w.ins("incf " + pp0h + ",f");
+  if (start_wait) {
+    w.ins("btfss " + gpr + ",6");
+    w.ins("goto dlus@w");
+    w.ins("bcf " + gpr + ",6");
+    w.ins("movwf " + pp0);
+    for (int i = 0; i < 2; ++i) {
+      w.ins("clrc");
+      w.ins(w.rotate_right() + " " + pp0h + ",f");
+      w.ins(w.rotate_right() + " " + pp0 + (i && last_shift_into_w ? ",w" : ",f"));
+    }
+    if (!last_shift_into_w) w.ins("movfw " + pp0);
+  } else {
+    w.ins("nop");
+  }
+  w.ins("goto dlus@w");
+}
+
+void Serial_Clear_Overrun(RoutineWriter& w) {
+  if (!w.ctx.settings.Hserial_Clear) return;
+  const std::string rcsta = w.address_of("RCSTA");
+  w.ins("btfsc " + rcsta + ",OERR");
+  w.ins("bcf " + rcsta + ",CREN");
+  w.ins("bsf " + rcsta + ",CREN");
+}
+
+void Serial_Wait_For(RoutineWriter& w, const std::string& reg, const std::string& bit) {
+  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
+  if (wdt) w.ins("clrwdt");
+  w.ins("btfss " + reg + "," + bit);
+  w.jump(w.relative(wdt ? -2 : -1));
+}
+
+// With parity PP4 bit 0 ends 1 exactly when the ones do not match it.
+void Serial_Usart_Receive(RoutineWriter& w) {
+  w.need.Usart_Used = 1;  // the start-up code sets the USART up
+  w.entry("h@rsin", "movfw " + w.address_of("RCREG"));
+  if (w.need.Need_hs_par) {
+    w.near_call("hs@par");
+    if (w.ctx.settings.Hserial_Parity == 0) w.ins("incf " + w.reg("PP4") + ",f");
+    w.ins("andlw 127");
+  }
+  w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+void Serial_Parity_Count(RoutineWriter& w) {
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
+  w.entry("hs@par", "movwf " + pp0);
+  w.ins("movlw 8");
+  w.ins("movwf " + pp0h);
+  w.ins("movfw " + pp0);
+  w.ins("clrf " + pp4);
+  w.ins(w.rotate_right() + " " + pp0 + ",f");
+  w.ins("skpnc");
+  w.ins("incf " + pp4 + ",f");
+  w.ins("decfsz " + pp0h + ",f");
+  w.jump(w.relative(-4));
+  w.ins("return");
+}
+
+void Serial_Usart_Send(RoutineWriter& w, const std::string& pir1, const std::string& txreg) {
+  w.need.Usart_Used = 1;
+  if (w.need.Need_hs_par) {
+    // The 14-bit text names the entry on its first instruction.
+    if (w.core.branches()) w.label("hrsout"), w.ins("andlw 127");
+    else w.entry("hrsout", "andlw 127");
+    w.near_call("hs@par");
+    w.ins((w.ctx.settings.Hserial_Parity != 0 ? "btfsc " : "btfss ") + w.reg("PP4") + ",0");
+    w.ins("iorlw 128");
+  } else {
+    w.label("hrsout");
+  }
+  Serial_Wait_For(w, pir1, "TXIF");
+  w.ins("movwf " + txreg);
+  w.ins("setc");
+  w.ins("goto i@nt");
+}
+
+void Serial_Send_Channels(RoutineWriter& w, const std::string& bpfh) {
+  for (const auto& c : kSendChannels) {
+    if (!(w.need.*c.flag)) continue;
+    w.ins("btfsc " + bpfh + "," + dec(c.key));
+    w.ins(std::string("goto ") + c.target);
+  }
+}
+
+void Serial_Receive_Channels(RoutineWriter& w, const std::string& rpfh, bool capital_serin) {
+  if (w.need.Need_hrsin2) {
+    w.ins("movf " + rpfh + ",f");
+    far_jump_if_zero(w, "hrsin2");
+  }
+  if (w.need.Need_HRSIN) {
+    w.ins("decf " + rpfh + ",w");
+    far_jump_if_zero(w, "hrsin");
+  }
+  for (const auto& c : kReceiveChannels) {
+    if (!(w.need.*c.flag)) continue;
+    std::string target = c.target;
+    if (capital_serin && target.starts_with("srin@")) target[0] = 'S';
+    w.ins("movfw " + rpfh);
+    w.ins("xorlw " + dec(c.key));
+    far_jump_if_zero(w, target);
+  }
+}
+
+void delay_us(Writer12& w, uint32_t us, const char* how) {
+  w.ins("movlw " + dec(us >> 8));
+  w.ins("movwf " + w.reg("PP0H"));
+  w.ins("movlw " + dec(us & 255));
+  w.ins(std::string(how) + " dlus@w");
+}
+
+}  // namespace kestra

@@ -1,0 +1,71 @@
+// Steps of the serial routines and the character dispatchers shared by the
+// 14-bit and 16-bit writers: RSIN on the declared pin, the USART's wait,
+// receive and parity, the bit delay, and the channel jumps of ch@snd and
+// ch@rcv. The cores differ in the forms written: near calls and jumps,
+// relative offsets (in words or in bytes) and the rotate through carry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "library/frame/routine_selection.h"
+
+namespace kestra {
+
+class Writer12;
+
+// Whether a receive routine with a time-out is in the program: every
+// input routine then returns with the carry set when it delivers a
+// character, and the shared ones leave at once on a clear carry.
+bool Serial_Input_Carry(const RoutineWriter& w);
+
+// One RSOUT bit from the carry at `label` on the cores that skip on it:
+// six cycles on either path to `delay`, the pin set at the fourth (a 1
+// driven low when `inverted`).
+void Serial_Rsout_Bit(RoutineWriter& w, const std::string& label, bool inverted,
+                      const std::string& filler, const std::string& delay);
+
+// The RSIN_ settings and the rsin2 entry: the time-out in milliseconds
+// into PP0H:PP0.
+void Serial_Rsin2_Entry(RoutineWriter& w);
+// rsin@st: a quarter bit after the start edge, then eight samples a bit
+// time apart at `loop` (`filler` evens the pass) and the stop bit.
+void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,
+                         const std::string& filler);
+// sr@dly: one bit time of `bit_delay` microseconds.
+void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay);
+
+// serout: the byte into PP3 for sro@x, which follows.
+void Serial_Serout_Entry(RoutineWriter& w);
+
+// The end of sro@x: the stop bit through sro@b, then the pace of GEN3H:GEN3
+// milliseconds, and back through i@nt.
+void Serial_Stop_And_Pace(RoutineWriter& w);
+
+// srin@d: one bit time from the mode word, (PP5H:PP5 AND 8191) +
+// `adjust` microseconds, through dlus@w. With SERIN's start wait, srin@sd
+// before it marks a quarter of that time: PP0H:W shifted right twice, the
+// last shift of the low byte into W where `last_shift_into_w`, else in
+// place and loaded.
+void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_into_w);
+
+// The USART: the overrun cleared with HSERIAL_CLEAR; a wait until the flag
+// is set; h@rsin; hs@par (PP4 := the ones among W's eight bits).
+void Serial_Clear_Overrun(RoutineWriter& w);
+void Serial_Wait_For(RoutineWriter& w, const std::string& reg, const std::string& bit);
+void Serial_Usart_Receive(RoutineWriter& w);
+void Serial_Parity_Count(RoutineWriter& w);
+// hrsout: the parity bit in bit 7 when asked, then the byte to the
+// transmitter once it is free.
+void Serial_Usart_Send(RoutineWriter& w, const std::string& pir1, const std::string& txreg);
+
+// ch@snd's jump to each sink written, by its bit of BPFH.
+void Serial_Send_Channels(RoutineWriter& w, const std::string& bpfh);
+// ch@rcv's jump to each source written, by its code in RPFH; the 14-bit
+// text spells the SERIN targets with a capital (`capital_serin`).
+void Serial_Receive_Channels(RoutineWriter& w, const std::string& rpfh, bool capital_serin);
+
+// 12-bit: PP0H:W := `us` and a call (or jump) of dlus@w.
+void delay_us(Writer12& w, uint32_t us, const char* how = "call");
+
+}  // namespace kestra
