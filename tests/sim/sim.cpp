@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,29 +66,31 @@ ProcessResult run_process(const std::vector<std::string>& argv, const fs::path& 
   args.push_back(nullptr);
   std::string dir = cwd.string();
 
-  pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    dup2(in_pipe[0], STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(out_pipe[1], STDERR_FILENO);
-    close(in_pipe[0]);
-    close(in_pipe[1]);
-    close(out_pipe[0]);
-    close(out_pipe[1]);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-      std::fprintf(stderr, "cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
-      _exit(127);
-    }
-    execvp(args[0], args.data());
-    std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
-    _exit(127);
-  }
+  // posix_spawn, not fork: the test binary is large, and copying its page
+  // tables for every assembler and simulator start costs more than the run.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDERR_FILENO);
+  for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   close(in_pipe[0]);
   close(out_pipe[1]);
-  if (pid < 0) {
+  if (spawned != 0) {
     close(in_pipe[1]);
     close(out_pipe[0]);
+    result.output = "cannot run " + argv[0] + " in " + dir + ": " + std::strerror(spawned) + "\n";
+    result.exit_code = 127;
     return result;
   }
   setpgid(pid, pid);  // also from here, so the kill below cannot miss the group
