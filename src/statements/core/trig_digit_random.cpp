@@ -233,6 +233,9 @@ void Peek_Function(CompileContext& ctx, const Operand& dest) {
   std::string word;
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return;
+  // A register address is a whole number.
+  if (o->kind == Kind::FLOAT_CONSTANT)
+    return Report_Error(ctx, Message::Unsupported_Variable_Type, {word, "PEEK"});
   // A variable's storage, or a constant as a register address.
   const Operand byte{Kind::BYTE, o->name};
   Peek_Nonblank_Char(ctx);
