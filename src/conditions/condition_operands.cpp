@@ -3,7 +3,6 @@
 // command, an expression, an array element, a signed variable) goes into a
 // compiler temporary "KVL@VAR" + depth, whose name becomes the operand. An
 // expression is computed at the kind of its widest operand.
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -18,7 +17,6 @@
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "target/core_target.h"
 
 namespace kestra {
 
@@ -121,8 +119,7 @@ Cond_Operand keyword_operand(CompileContext& ctx, KeywordClass cls) {
 // found: FLOAT beside a FLOAT or a floating constant, else DWORD beside a
 // DWORD, else WORD.
 Kind expression_kind(const ExpressionState& ex) {
-  const auto has = [&ex](Kind k) { return std::ranges::find(ex.Prescan_Operand_Kinds, k) !=
-                                          ex.Prescan_Operand_Kinds.end(); };
+  const auto has = [&ex](Kind k) { return Prescan_Found(ex, k); };
   if (has(kind::FLOAT) || has(kind::FLOAT_CONSTANT)) return kind::FLOAT;
   if (has(kind::DWORD)) return kind::DWORD;
   return kind::WORD;
@@ -140,11 +137,7 @@ Cond_Operand folded_float(CompileContext& ctx) {
 Cond_Operand expression_operand(CompileContext& ctx) {
   if (ctx.expr.Expr_All_Const_Float) return folded_float(ctx);
   const Kind k = expression_kind(ctx.expr);
-  if (k == kind::FLOAT && !Core_Target(ctx).dword_and_float) {
-    Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
-    ctx.scan.Line_Pos = ctx.expr.Expr_End_Pos;
-    return refused("");
-  }
+  if (k == kind::FLOAT && Refuse_Float_Without_Support(ctx)) return refused("");
   const std::string t = New_Temp_Variable(ctx, k);
   Compile_Expression(ctx, Operand{k, t});
   depth_rule(ctx);

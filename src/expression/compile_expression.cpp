@@ -3,7 +3,6 @@
 // floating constant folds in single precision, and anything else is parsed
 // into one operator-generator call per binary operation; integer operands
 // beside a floating constant are computed in FLOAT for an integer target.
-#include <algorithm>
 
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -13,7 +12,6 @@
 #include "state/symbol_tables.h"
 #include "expression/expression_internal.h"
 #include "expression/expression_services.h"
-#include "target/core_target.h"
 
 namespace kestra {
 
@@ -37,18 +35,12 @@ void load_folded_float(CompileContext& ctx, float x) {
 // expression is computed by value in FLOAT.
 bool floating_constant_among_integers(const ExpressionState& ex, const Operand& dest) {
   if (dest.kind == kind::FLOAT || ex.Expr_All_Int_Const || ex.Expr_All_Const_Float) return false;
-  const auto& kinds = ex.Prescan_Operand_Kinds;
-  return std::ranges::find(kinds, kind::FLOAT_CONSTANT) != kinds.end() &&
-         std::ranges::find(kinds, kind::FLOAT) == kinds.end();
+  return Prescan_Found(ex, kind::FLOAT_CONSTANT) && !Prescan_Found(ex, kind::FLOAT);
 }
 
 // Into a FLOAT temporary, then moved (cut toward zero) into the target.
 void compile_in_float(CompileContext& ctx, const Operand& dest) {
-  if (!Core_Target(ctx).dword_and_float) {
-    Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
-    ctx.scan.Line_Pos = ctx.expr.Expr_End_Pos;
-    return;
-  }
+  if (Refuse_Float_Without_Support(ctx)) return;
   const Operand temp{kind::FLOAT, New_Temp_Variable(ctx, kind::FLOAT)};
   ++ctx.sym.Temp_Variable_Depth;
   Compile_Expression(ctx, temp);

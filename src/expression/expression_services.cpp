@@ -3,6 +3,7 @@
 // them (ExpressionState::Services_Hook).
 #include "expression/expression_services.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "state/context.h"
 #include "expression/expression.h"
 #include "state/operand.h"
+#include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/typed_moves.h"
@@ -138,6 +141,17 @@ std::string New_Temp_Variable(CompileContext& ctx, Kind kind) {
   const int parts = Kind_Width(type) - 1;
   for (int i = 1; i <= parts; ++i) Declare_System_Variable(ctx, Byte_Part(name, i));
   return name;
+}
+
+bool Prescan_Found(const ExpressionState& ex, Kind kind) {
+  return std::ranges::find(ex.Prescan_Operand_Kinds, kind) != ex.Prescan_Operand_Kinds.end();
+}
+
+bool Refuse_Float_Without_Support(CompileContext& ctx) {
+  if (Core_Target(ctx).dword_and_float) return false;
+  Report_Error(ctx, Error_Code::Not_On_12_Bit, "FLOATS");
+  ctx.scan.Line_Pos = ctx.expr.Expr_End_Pos;
+  return true;
 }
 
 void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest) {

@@ -23,6 +23,11 @@ void Move_Operand_To(CompileContext& ctx, const Operand& src, const Operand& des
 // "KVL@VAR" + Temp_Variable_Depth, declared with its byte parts (kind 0
 // BYTE, 1 WORD, 4 DWORD, 22 FLOAT) when missing; the depth stays.
 std::string New_Temp_Variable(CompileContext& ctx, Kind kind);
+// The expression's prescan found an operand of this kind.
+bool Prescan_Found(const ExpressionState& ex, Kind kind);
+// On a core without FLOAT: "FLOATS" refused at the line and the expression
+// skipped. True when refused.
+bool Refuse_Float_Without_Support(CompileContext& ctx);
 // A floating text into a FLOAT, each byte by a byte load.
 void Load_Real_Constant_To(CompileContext& ctx, const std::string& text, const std::string& dest);
 

@@ -416,7 +416,7 @@ bool read_item(Ctx& ctx, const I2cBus& bus, bool& last) {
       return true;
     }
     default:
-      // A constant names no register to receive into.
+      // A negated, complemented or floating constant names no register.
       Report_Error(ctx, Error_Code::Unsupported_Type,
                    o->kind == Kind::FLOAT_CONSTANT ? "Floating Point contant" : text);
       return false;
