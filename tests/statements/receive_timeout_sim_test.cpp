@@ -65,13 +65,17 @@ TEST(SerialTimeout, LastsTheTimeAsked) {
       {"HRSIN {{MS}, {LABEL}}, B", 50},
       {"RSIN {{LABEL}}, B", kRsinMs},
   };
-  for (const char* device : {"16F877A", "18F452"}) {
-    for (const int mhz : {4, 20}) {
+  // 24 and 40 MHz: a millisecond's passes take a second counter byte, or
+  // a longer pass on the 14-bit core.
+  const std::pair<const char*, std::vector<int>> devices[] = {{"16F877A", {4, 20, 24}},
+                                                              {"18F452", {4, 20, 40}}};
+  for (const auto& [device, crystals] : devices) {
+    for (const int mhz : crystals) {
       SCOPED_TRACE(std::string(device) + " at " + std::to_string(mhz) + " MHz");
       sim::Plan plan;
       plan.device = device;
       plan.mhz = mhz;
-      plan.cycles = 4000000;
+      plan.cycles = 8000000;
       for (const char* pu : {"pu_rx", "pu_flow"}) {
         plan.gpsim_lines.push_back(std::string("module load pullup ") + pu);
         plan.gpsim_lines.push_back(std::string(pu) + ".voltage = 5");
