@@ -2,10 +2,11 @@
 // declared RSOUT and RSIN pins of the 12-bit library. The bit loops are
 // counted in cycles: B, the bit time in microseconds, takes off what the
 // loops spend outside dlus@w; the time-out loop of rsin2 is 20 cycles a
-// pass, K passes a millisecond.
+// pass, K + 1 passes a millisecond.
 #include <string>
 
 #include "library/serial/serial_steps.h"
+#include "library/frame/loop_timing.h"
 #include "library/frame/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -154,11 +155,12 @@ void Write_rsout_12(Writer12& w) {
 }
 
 // The time-out of RSIN_TIMEOUT milliseconds is loaded here: a three-byte
-// count PP0H:PP0:PP1 of 20-cycle passes, K + 1 a millisecond.
+// count PP0H:PP0:PP1 of 20-cycle passes, K + 1 a millisecond (PP1 counts
+// K down to 0, and the pass that wraps it reloads it).
 void Write_rsin2_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1");
-  const uint32_t k = xtal(w) * 50u / 4u;
+  const uint32_t k = Passes_Per_Ms(xtal(w), 20) - 1;
   Serial_Rsin2_Entry(w);
   w.ins("clrf " + pp1);
   w.tris_num_bit("", 1, s.Rsin_Port, s.Rsin_Bit);

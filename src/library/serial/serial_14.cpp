@@ -1,10 +1,11 @@
 // Serial routines of the 14-bit library: SERIN/SEROUT on pins given at run
 // time with a mode word, RSIN/RSOUT on the declared pins at SERIAL_BAUD, the
 // USART, and the character dispatchers ch@snd and ch@rcv. The routines with
-// a time-out count milliseconds with an inner pass counter reloaded with
-// XTAL * 50 / 4. At 24 MHz that is 300: SERIN's and SEROUT's inner counter
-// takes a second byte (PP1H, free while they wait); RSIN's and the USART's
-// pass grows to 24 cycles instead. ch@snd hands the character in W to the
+// a time-out count milliseconds with an inner counter of 20-cycle passes,
+// as many as the crystal's instruction rate gives a millisecond. At 24 MHz
+// they are 300: SERIN's and SEROUT's inner counter takes a second byte
+// (PP1H, free while they wait); RSIN's and the USART's pass grows to 24
+// cycles instead. ch@snd hands the character in W to the
 // output routine that BPFH selects, ch@rcv fetches one from the input
 // routine whose code RPFH holds. Each only jumps to the routines whose
 // statements are in the program; a channel byte that selects none of them
@@ -14,6 +15,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "library/frame/loop_timing.h"
 #include "library/serial/serial_steps.h"
 #include "library/frame/writer_14.h"
 #include "state/library_inputs.h"
@@ -24,7 +26,19 @@ namespace {
 
 std::string dec(uint32_t v) { return std::to_string(v); }
 
-bool wide_reload(const Writer14& w) { return w.timing.Timeout_Count > 255; }
+uint32_t xtal(const Writer14& w) { return w.ctx.dev.Xtal_Mhz; }
+
+// The 20-cycle passes of SERIN's and SEROUT's wait a millisecond. Each
+// millisecond's last pass counts it off and reloads: 9 cycles more, 13 when
+// PP1H counts too, which adds 2 at each other turn of PP1.
+uint32_t line_wait_passes(const Writer14& w) {
+  const uint32_t passes = Passes_Per_Ms(xtal(w), 20, 9);
+  if (passes <= 256) return passes;
+  const uint32_t turns = (passes - 1) >> 8;
+  return Passes_Per_Ms(xtal(w), 20, 13 + 2 * turns);
+}
+
+bool wide_reload(const Writer14& w) { return line_wait_passes(w) > 256; }
 
 // Passes of the inner counter per millisecond as PP1H:PP1 for a decfsz
 // pair: L + 256 * (H - 1) passes, L = 0 standing for 256.
@@ -60,7 +74,7 @@ void count_down_passes(Writer14& w, const std::string& loop) {
     w.ins("goto " + loop);
   }
   count_down_or_leave(w, {"PP0", "PP0H"});
-  const auto [low, high] = reload_bytes(w.timing.Timeout_Count);
+  const auto [low, high] = reload_bytes(line_wait_passes(w));
   w.ins("movlw " + dec(low));
   w.ins("movwf " + pp1);
   if (wide_reload(w)) {
@@ -79,28 +93,27 @@ void first_pass_only(Writer14& w) {
 
 // The time-out loop of rsin2 and hrsin2, a look at the input per pass
 // (`look`: two cycles when nothing came, then the jump to what receives
-// it) and PP0H:PP0:PP1 counted down by one. A pass takes 20 cycles, so
-// that PP1's XTAL * 50 / 4 + 1 passes make a millisecond; at 24 MHz it
-// takes 24 and PP1 counts 250. Below zero: i@nt with the carry clear.
+// it) and PP0H:PP0:PP1 counted down by one. A pass takes 20 cycles, two
+// more for each pad while a millisecond's passes would not fit PP1 (24 at
+// 24 MHz). PP1 counts K down to 0 and the pass that wraps it reloads it:
+// K + 1 passes a millisecond. Below zero: i@nt with the carry clear.
 void timed_wait(Writer14& w, const std::string& loop, const std::string& look,
                 const std::string& found) {
   const std::string pp1 = w.reg("PP1");
-  const bool wide = w.ctx.dev.Xtal_Mhz == 24;
+  uint32_t pass = 20, pads = 0;
+  while (Passes_Per_Ms(xtal(w), pass) > 256) pass += 2, ++pads;
   w.entry(loop, Fill_14(w));
   w.ins(look);
   w.ins("goto " + found);
   count_down_or_leave(w, {"PP1", "PP0", "PP0H"});
   // PP1 just wrapped: the next millisecond's passes; equal cycles either way.
   w.ins("incf " + pp1 + ",w");
-  w.ins("movlw " + dec(wide ? 249 : w.timing.Timeout_Count));
+  w.ins("movlw " + dec(Passes_Per_Ms(xtal(w), pass) - 1));
   w.ins("skpnz");
   w.ins("movwf " + pp1);
   w.ins(Fill_14(w));
   w.ins("goto $ + 1");
-  if (wide) {
-    w.ins("goto $ + 1");
-    w.ins("goto $ + 1");
-  }
+  for (uint32_t i = 0; i < pads; ++i) w.ins("goto $ + 1");
   w.ins("goto " + loop);
 }
 

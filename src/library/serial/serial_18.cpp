@@ -2,13 +2,15 @@
 // RSOUT and RSIN at SERIAL_BAUD, HRSOUT and HRSIN with their time-out and
 // parity, and the two dispatchers that hand a character to the statement's
 // sink (ch@snd, by the bits of BPFH) or fetch one from its source (ch@rcv,
-// by the code in RPFH). A time-out counts milliseconds of Timeout_Unit
-// passes of 20 cycles each.
+// by the code in RPFH). A time-out counts milliseconds of 20-cycle passes,
+// as many as the crystal's instruction rate gives a millisecond.
 #include <string>
 
+#include "library/frame/loop_timing.h"
 #include "library/serial/serial_steps.h"
 #include "library/frame/writer_18.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
@@ -28,9 +30,12 @@ std::string direction(const std::string& port, uint32_t bit) {
 // One off PP0H:PP0:PP1H:PP1, the borrow carried up; below zero the routine
 // leaves through i@nt with the carry clear. Then, unless PP1H:PP1 has just
 // wrapped, back to `pass`; else the next millisecond's passes and on at
-// `reload_to`.
+// `reload_to`. With the two cycles at `pass` a pass takes 20; the one
+// that wraps PP1H:PP1 3 more. PP1H:PP1 counts U down to 0 and the pass
+// that wraps it reloads it: U + 1 passes a millisecond.
 void count_down(Writer18& w, const std::string& pass, const std::string& reload_to) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+  const uint32_t reload = Passes_Per_Ms(w.ctx.dev.Xtal_Mhz, 20, 3) - 1;
   w.ins("movlw 255");
   w.ins("addwf " + pp1 + ",f");
   for (const char* b : {"PP1H", "PP0", "PP0H"}) {
@@ -42,9 +47,9 @@ void count_down(Writer18& w, const std::string& pass, const std::string& reload_
   w.ins("infsnz " + pp1 + ",w");
   w.ins("incfsz " + pp1h + ",w");
   w.ins("bra " + pass);
-  w.ins("movlw " + dec(w.timing.Timeout_Unit & 255));
+  w.ins("movlw " + dec(reload & 255));
   w.ins("movwf " + pp1);
-  w.ins("movlw " + dec((w.timing.Timeout_Unit >> 8) & 255));
+  w.ins("movlw " + dec((reload >> 8) & 255));
   w.ins("movwf " + pp1h);
   w.ins("bra " + reload_to);
 }
@@ -106,7 +111,6 @@ void Write_rsin2_18(Writer18& w) {
   w.ins("clrf " + w.reg("PP1H"));
   w.ins("bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
   w.entry("rsi@lp0", "bra $ + 2");
-  w.ins("nop");
   w.entry("rsi@lp", w.fill());
   w.ins(skip_unless_start(w));
   w.ins("bra rsin@st");
@@ -134,8 +138,7 @@ void Write_hrsin2_18(Writer18& w) {
   w.copy(w.reg("GENH"), w.reg("PP0H"));
   w.ins("clrf " + w.reg("PP1"));
   w.ins("clrf " + w.reg("PP1H"));
-  w.entry("hri@l0", "nop");
-  w.ins("bra $ + 2");
+  w.entry("hri@l0", "bra $ + 2");
   w.entry("hri@l", w.fill());
   w.ins("btfsc " + w.address_of("PIR1") + ",RCIF");
   w.ins("bra h@rsin");

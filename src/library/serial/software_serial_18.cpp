@@ -5,9 +5,11 @@
 // FSR0, its direction register 18 above it through FSR1.
 #include <string>
 
+#include "library/frame/loop_timing.h"
 #include "library/serial/serial_steps.h"
 #include "library/frame/writer_18.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
 
@@ -27,11 +29,17 @@ void point_at(Writer18& w, const std::string& gen) {
   w.ins("movff " + w.reg(gen) + "," + w.reg("FSR0L"));
 }
 
-// Counts down PP1H:PP1 passes of `loop`; at their end one millisecond
-// off PP0H:PP0, below zero through i@nt with the carry clear, else the next
-// millisecond's passes.
+// Counts down PP1H:PP1 passes of `loop`, 20 cycles each; at their end one
+// millisecond off PP0H:PP0, below zero through i@nt with the carry clear,
+// else the next millisecond's passes. The millisecond's last pass takes 15
+// cycles more, a turn of PP1 that PP1H survives 4: as many passes as make
+// a millisecond with those, PP1 taking 1 to 256 of them (0 for 256) and
+// PP1H the turns after.
 void count_down(Writer18& w, const std::string& loop) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  const uint32_t turns = (Passes_Per_Ms(xtal, 20, 15) - 1) >> 8;
+  const uint32_t passes = Passes_Per_Ms(xtal, 20, 15 + 4 * turns);
   w.ins("decfsz " + pp1 + ",f");
   w.ins("bra " + loop);
   w.ins("movlw 255");
@@ -43,9 +51,9 @@ void count_down(Writer18& w, const std::string& loop) {
   w.ins("addwf " + w.reg("PP0H") + ",f");
   w.ins("skpc");
   w.ins("goto i@nt");
-  w.ins("movlw " + dec(w.timing.Timeout_Unit & 255));
+  w.ins("movlw " + dec(passes & 255));
   w.ins("movwf " + pp1);
-  w.ins("movlw " + dec((w.timing.Timeout_Unit >> 8) & 255));
+  w.ins("movlw " + dec((passes - 1) >> 8));
   w.ins("movwf " + pp1h);
   w.ins("bra " + loop);
 }
@@ -115,7 +123,7 @@ void sample(Writer18& w, const std::string& label, const std::string& gen) {
 void Write_srin_f_18(Writer18& w) { flow_receive(w, "srin@f", "serin"); }
 void Write_srin_ft_18(Writer18& w) { flow_receive(w, "srin@ft", "srin@t"); }
 
-// A pass of the wait takes 20 cycles: Timeout_Unit passes a millisecond.
+// A pass of the wait takes 20 cycles (count_down).
 void Write_srin_t_18(Writer18& w) {
   w.label("srin@t");
   timed_line_wait(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");

@@ -7,12 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace kestra {
+#include "library/frame/loop_timing.h"
 
-// Instruction cycles a second: the crystal code 3 is a 3.58 MHz crystal.
-inline double Instruction_Rate(uint32_t xtal) {
-  return (xtal == 3 ? 3579545.0 : (xtal ? xtal : 4) * 1e6) / 4;
-}
+namespace kestra {
 
 // A SOUND pass lasts 50 us, or the loop's own cycles when they are longer.
 inline uint32_t Sound_Pass(uint32_t xtal, uint32_t loop_cycles) {
