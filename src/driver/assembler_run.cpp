@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "target/core_target.h"
 #include "state/compile_state.h"
 #include "state/device.h"
+#include "state/diagnostics.h"
 #include "state/ui_state.h"
 #include "platform/ini_file.h"
 #include "driver/passes.h"
@@ -214,14 +216,67 @@ int Check_Assembler_Errors(CompileContext& ctx) {
   return count > 0 ? 2 : 0;
 }
 
-bool Assembler_Found_Code_Past_End(CompileContext& ctx) {
-  std::vector<std::string> lines;
-  if (!Load_Lines(error_file(ctx), lines)) return false;
-  for (const auto& l : lines)
-    if (l.rfind("Er", 0) == 0 && (l.find(kTablePastEndText) != std::string::npos ||
-                                  l.find(kProgramPastEndText) != std::string::npos))
-      return true;
-  return false;
+namespace {
+
+// "Error[101]   /dir/PROG.ASM 38 : ERROR: (text)": the file, its line and
+// the text of an error directive; false for any other line.
+bool directive_error(const std::string& l, std::string& file, uint64_t& line, std::string& text) {
+  const std::string kDirective = " : ERROR: (";
+  const size_t colon = l.find(kDirective);
+  if (l.rfind("Error[", 0) != 0 || colon == std::string::npos || l.back() != ')') return false;
+  const size_t number = l.rfind(' ', colon - 1);
+  const size_t name = l.find_first_not_of(' ', l.find(']'));
+  if (number == std::string::npos || name >= number) return false;
+  file = l.substr(name, number - name);
+  line = std::strtoull(l.c_str() + number + 1, nullptr, 10);
+  text = l.substr(colon + kDirective.size(), l.size() - colon - kDirective.size() - 1);
+  return line > 0;
+}
+
+// The statement whose code holds line `at` (from 1) of the program: the
+// line marker "F1_000012 equ $ ; in [PROG.bas] ..." nearest before it.
+void marked_line(const std::vector<std::string>& program, uint64_t at, CheckFailure& f) {
+  const std::string kIn = " equ $ ; in [";
+  for (uint64_t i = std::min<uint64_t>(at, program.size()); i-- > 0;) {
+    const std::string& l = program[i];
+    const size_t in = l.find(kIn);
+    const size_t under = l.find('_');
+    if (l.empty() || l[0] != 'F' || in == std::string::npos || under > in) continue;
+    const std::string number = l.substr(under + 1, in - under - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+    const size_t name = in + kIn.size();
+    const size_t close = l.find("] ", name);
+    f.line = std::strtoull(number.c_str(), nullptr, 10);
+    f.file = l.substr(name, (close == std::string::npos ? l.size() - 1 : close) - name);
+    return;
+  }
+}
+
+}  // namespace
+
+std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
+  using What = CheckFailure::What;
+  std::vector<CheckFailure> found;
+  std::vector<std::string> lines, program;
+  if (!Load_Lines(error_file(ctx), lines)) return found;
+  const std::string program_name = fs::path(ctx.files.Asm_File_Name).filename().string();
+  bool program_read = false;
+  for (const auto& l : lines) {
+    std::string file, text;
+    uint64_t at = 0;
+    if (!directive_error(l, file, at, text)) continue;
+    CheckFailure f;
+    f.text = text;
+    if (text == kProgramPastEndText) f.what = What::Program_Past_End;
+    else if (Message_Matches(Message::Branch_Label_Other_Page, text)) f.what = What::Branch_Reach;
+    else if (text != kTablePastEndText) continue;
+    if (fs::path(file).filename().string() == program_name) {
+      if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
+      marked_line(program, at, f);
+    }
+    found.push_back(std::move(f));
+  }
+  return found;
 }
 
 int Read_Listing_Memory(CompileContext& ctx) {

@@ -22,9 +22,18 @@ int Run_Assembler(CompileContext& ctx);
 void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines);
 // 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.
 int Check_Assembler_Errors(CompileContext& ctx);
-// True when an error line of the error file is one of the past-the-end
-// guards of the program code (the code-size error, said by the assembler).
-bool Assembler_Found_Code_Past_End(CompileContext& ctx);
+// An error line of the error file that one of the compiler's own checks in
+// the program raised: the code past the end of program memory (the
+// code-size error, said by the assembler) or a BRANCH label out of reach.
+struct CheckFailure {
+  enum class What { Table_Past_End, Program_Past_End, Branch_Reach } what = What::Table_Past_End;
+  std::string text;  // as the check wrote it
+  // The source line whose code holds the check, from the line marker
+  // before it in the program (0 when there is none).
+  uint64_t line = 0;
+  std::string file;
+};
+std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx);
 // 1 when the listing was read (sets Code_Words_Used), 0 when it is missing.
 int Read_Listing_Memory(CompileContext& ctx);
 void Read_Code_Used(CompileContext& ctx);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "driver/assembler_run.h"
@@ -110,6 +111,35 @@ void code_does_not_fit(CompileContext& ctx) {
   ctx.diag.Warnings_Flag = false;
 }
 
+// The compiler's checks that the assembler raised, as compile errors: the
+// code-size error first when code lies past memory, then, one a line, each
+// moved table and each BRANCH label out of reach at its statement's line.
+void report_failed_checks(CompileContext& ctx, const std::vector<CheckFailure>& failed) {
+  using What = CheckFailure::What;
+  const bool past_end = std::any_of(failed.begin(), failed.end(), [](const CheckFailure& f) {
+    return f.what != What::Branch_Reach;
+  });
+  if (past_end) {
+    code_does_not_fit(ctx);
+  } else {
+    clear_output(ctx);
+    ctx.diag.Warnings_Flag = false;
+  }
+  std::vector<uint64_t> lines_done;
+  for (const CheckFailure& f : failed) {
+    // The program's end says nothing about a statement.
+    if (f.what == What::Program_Past_End) continue;
+    if (f.line != 0 && std::find(lines_done.begin(), lines_done.end(), f.line) != lines_done.end())
+      continue;
+    lines_done.push_back(f.line);
+    ctx.buf.ErrorMemo.push_back(f.line == 0 ? "\t*** " + f.text + " ***"
+                                            : "Error at Line [" + std::to_string(f.line) +
+                                                  "]\tIn file [" + f.file + "]\t\t*** " + f.text +
+                                                  "! ***");
+    if (f.what == What::Branch_Reach) ctx.drv.Error_Count++;
+  }
+}
+
 void checks_after_passes(CompileContext& ctx) {
   auto& drv = ctx.drv;
   if (drv.Misplaced_Terminator) {
@@ -162,8 +192,9 @@ void checks_after_passes(CompileContext& ctx) {
           // Cancel just before the assembler: nothing more runs.
         } else if (!drv.Assembler_Result || Check_Assembler_Errors(ctx) == 2) {
           drv.Assembler_Result = false;
-          if (Assembler_Found_Code_Past_End(ctx)) code_does_not_fit(ctx);
-          else assembler_failed(ctx);
+          const std::vector<CheckFailure> failed = Failed_Compiler_Checks(ctx);
+          if (failed.empty()) assembler_failed(ctx);
+          else report_failed_checks(ctx, failed);
         }
       }
     }

@@ -180,19 +180,13 @@ void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
   Emit_Asm_Line(ctx, label);
 }
 
-namespace {
-
-// After an Org that moves code up: an assembly error when `end` lies past
-// program memory, where gpasm would only warn.
-void past_end_check(CompileContext& ctx, const std::string& end) {
+void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end) {
   const int32_t words = ctx.dev.Program_Memory_Size;
   if (words <= 0) return;
   Emit_Asm_Line(ctx, "\tif (" + end + " > " + std::to_string(words) + ")");
   Emit_Asm_Line(ctx, "\terror \"" + std::string(kTablePastEndText) + "\"");
   Emit_Asm_Line(ctx, "\tendif");
 }
-
-}  // namespace
 
 void Emit_Org_Forward(CompileContext& ctx, const std::string& address) {
   Emit_Asm_Line(ctx, "\tOrg " + address);
@@ -219,7 +213,7 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
     Emit_Asm_Line(ctx, "\tif($ >> 8) != (($ + " + count + ") >> 8)");
     Emit_Goto(ctx, label);
     Emit_Org_Forward(ctx, "(($ + 255) & 65280)");
-    past_end_check(ctx, "($ + " + count + ")");
+    Emit_Table_Past_End_Check(ctx, "($ + " + count + ")");
   }
   Emit_Asm_Line(ctx, label);
   Emit_Asm_Line(ctx, "\tendif");
@@ -228,7 +222,7 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
 void Emit_Align_512(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tif(($ & 256) != 0)");
   Emit_Org_Forward(ctx, "(($ + 511) & 65024)");
-  past_end_check(ctx, "($ + 1)");
+  Emit_Table_Past_End_Check(ctx, "($ + 1)");
   Emit_Asm_Line(ctx, "\tendif");
 }
 

@@ -58,6 +58,9 @@ void Emit_Align_512(CompileContext& ctx);
 // driver reports either as the code-size error.
 inline constexpr const char* kTablePastEndText = "Table moved past the end of program memory";
 inline constexpr const char* kProgramPastEndText = "Program code past the end of program memory";
+// After an Org that moves a table up: the assembly error when `end` (assembler
+// text) lies past program memory, where gpasm would only warn.
+void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end);
 // "\tOrg " and the address; code after it may leave a gap below, so the
 // program's end is checked too.
 void Emit_Org_Forward(CompileContext& ctx, const std::string& address);

@@ -93,13 +93,38 @@ void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text)
 
 void Report_Error_Code(CompileContext& ctx, Error_Code code) { Report_Error(ctx, code, {}); }
 
-std::string Message_Text(Message message, std::initializer_list<std::string_view> parts) {
+namespace {
+
+std::string_view wording(Message message) {
   static constexpr std::string_view kTexts[] = {
 #define KESTRA_MESSAGE_TEXT(name, text) text,
       KESTRA_MESSAGES(KESTRA_MESSAGE_TEXT)
 #undef KESTRA_MESSAGE_TEXT
   };
-  const std::string_view text = kTexts[size_t(message)];
+  return kTexts[size_t(message)];
+}
+
+}  // namespace
+
+bool Message_Matches(Message message, std::string_view text) {
+  std::string_view rest = wording(message);
+  size_t hole = rest.find("{}");
+  if (hole == std::string_view::npos) return text == rest;
+  if (text.substr(0, hole) != rest.substr(0, hole)) return false;
+  text.remove_prefix(hole);
+  rest.remove_prefix(hole + 2);
+  // Each piece between holes in order, the last one at the end.
+  for (hole = rest.find("{}"); hole != std::string_view::npos; hole = rest.find("{}")) {
+    const size_t at = text.find(rest.substr(0, hole));
+    if (at == std::string_view::npos) return false;
+    text.remove_prefix(at + hole);
+    rest.remove_prefix(hole + 2);
+  }
+  return text.size() >= rest.size() && text.substr(text.size() - rest.size()) == rest;
+}
+
+std::string Message_Text(Message message, std::initializer_list<std::string_view> parts) {
+  const std::string_view text = wording(message);
   std::string out;
   auto part = parts.begin();
   for (size_t i = 0; i < text.size(); ++i) {

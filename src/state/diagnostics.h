@@ -87,6 +87,8 @@ void Report_Error_Code(CompileContext& ctx, Error_Code code);
 void Report_Error(CompileContext& ctx, Message message,
                   std::initializer_list<std::string_view> parts = {});
 std::string Message_Text(Message message, std::initializer_list<std::string_view> parts = {});
+// The text is the message with some text in place of each "{}".
+bool Message_Matches(Message message, std::string_view text);
 // An operator member or function whose generator is not built yet: an
 // error naming it ("FOR is not supported yet"), never silence.
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name);

@@ -30,6 +30,7 @@ namespace kestra {
   X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Branch_Label_Other_Page, "BRANCH cannot reach label '{}' in another code page. Use BRANCHL instead") \
   X(Buffer_Count_Single_Variable_Type, "BUFFER COUNT must be a single variable type") \
   X(Buffer_Count_Variable_Suitable_Type, "BUFFER COUNT variable must be of a suitable type") \
   X(Buffer_Length_Single_Constant, "BUFFER Length must be a single constant") \

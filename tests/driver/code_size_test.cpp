@@ -1,5 +1,7 @@
 // Code that a table guard or ORG moves past the end of program memory is
-// the code-size error, whatever the count of words used says.
+// the code-size error, whatever the count of words used says; a moved
+// table is named at its statement's line. BRANCH to a label its table's
+// page does not reach is an error at its line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +26,28 @@ struct SizeCase {
   const char* place;  // puts the statement where the guard moves it
   const char* statement;
   bool fits;
+  bool table_named = true;  // the table's statement (line 7) is named
 };
+
+// The report line of a table moved past memory by the statement at line 7.
+const std::string kMovedTable =
+    "Error at Line [7]\tIn file [PROG.bas]\t\t*** Table moved past the end of program memory! "
+    "***\r\n";
+
+// A compile of the program in a fresh folder: its exit status, terminal
+// output and report.
+struct Compile {
+  fs::path dir;
+  int status;
+  std::string out, report;
+  bool hex;
+};
+Compile compile(const std::string& program) {
+  const fs::path dir = Make_Temp_Dir("code_size");
+  Write_File(dir / "PROG.bas", program);
+  auto r = Run_Process({KESTRA_EXE, (dir / "PROG.bas").string()}, dir);
+  return {dir, r.status, r.out, Read_File(dir / "PROG.KVR"), fs::exists(dir / "PROG.HEX")};
+}
 
 const char* const kBranch = "BRANCH I, [L0, L1, L0, L1, L0, L1, L0, L1, L0, L1, L0, L1]";
 const char* const kLookup = "LOOKUP I, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], B";
@@ -34,21 +57,25 @@ class CodeSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(CodeSize, ReportedByTheCompiler) {
   const SizeCase& c = GetParam();
-  const fs::path dir = Make_Temp_Dir("code_size");
-  Write_File(dir / "PROG.bas", std::string("DEVICE ") + c.device +
-                                   "\r\nDIM I AS BYTE\r\nDIM B AS BYTE\r\nDIM W AS WORD\r\nI = 1\r\n" +
-                                   c.place + "\r\n" + c.statement + "\r\nL0: B = I\r\nL1: STOP\r\n");
-  auto r = Run_Process({KESTRA_EXE, (dir / "PROG.bas").string()}, dir);
-  const std::string report = Read_File(dir / "PROG.KVR");
+  const Compile r = compile(std::string("DEVICE ") + c.device +
+                            "\r\nDIM I AS BYTE\r\nDIM B AS BYTE\r\nDIM W AS WORD\r\nI = 1\r\n" +
+                            c.place + "\r\n" + c.statement + "\r\nL0: B = I\r\nL1: STOP\r\n");
   if (c.fits) {
-    EXPECT_EQ(r.status, 0) << report;
-    EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_EQ(r.report.find("ERROR"), std::string::npos) << r.report;
   } else {
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(report, kTooBig);
-    EXPECT_FALSE(fs::exists(dir / "PROG.HEX"));
+    EXPECT_EQ(r.report, kTooBig + (c.table_named ? kMovedTable : ""));
+    EXPECT_FALSE(r.hex);
+    // The terminal shows the report's lines, tabs as spaces.
+    if (c.table_named) {
+      EXPECT_NE(r.out.find("Error at Line [7]    In file [PROG.bas]        *** Table moved past "
+                           "the end of program memory! ***"),
+                std::string::npos)
+          << r.out;
+    }
   }
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!HasFailure()) fs::remove_all(r.dir);
 }
 
 // 12-bit: the fetch code and a jump table keep to the lower half of a
@@ -63,11 +90,64 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"Lookup12F509", "12F509", "@ org 900", kLookup, false},
                       SizeCase{"Branch12F509", "12F509", "@ org 900", kBranch, false},
                       // The ORG statement: the program's end past memory.
-                      SizeCase{"Org12F508", "12F508", "ORG 505", "B = 1\r\nB = 2", false},
+                      SizeCase{"Org12F508", "12F508", "ORG 505", "B = 1\r\nB = 2", false, false},
                       SizeCase{"Org12F508Fits", "12F508", "ORG 490", "B = 1", true},
                       // 14-bit: a table crossing a 256-word boundary moves up.
-                      SizeCase{"Lookdownl16F84", "16F84", "@ org 1000", kLookdown, false},
+                      // Code that runs past memory without a table moved.
+                      SizeCase{"Lookdownl16F84", "16F84", "@ org 1000", kLookdown, false, false},
+                      SizeCase{"Lookdownl16F84Moved", "16F84", "@ org 975", kLookdown, false},
                       SizeCase{"Lookdownl16F84Fits", "16F84", "@ org 700", kLookdown, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReachCase {
+  const char* name;
+  const char* device;
+  const char* org;       // the start of the second code page, or past it
+  bool branch_far;       // BRANCH past the ORG, its labels before it
+};
+
+class BranchReach : public ::testing::TestWithParam<ReachCase> {};
+
+// A BRANCH label in another page than the table is refused at the
+// statement's line, naming that label only; BRANCHL takes it.
+TEST_P(BranchReach, LabelInAnotherPageRefused) {
+  const ReachCase& c = GetParam();
+  const std::string branch = "BRANCH I, [N0, F1, N0, F1]\r\n";
+  const std::string head = std::string("DEVICE ") + c.device +
+                           "\r\nDIM I AS BYTE\r\nDIM B AS BYTE\r\nI = 1\r\n";
+  const std::string program =
+      c.branch_far ? head + "GOTO START\r\n" + "N0: B = 1\r\nSTOP\r\n" + c.org +
+                         "\r\nSTART: " + branch + "F1: STOP\r\n"
+                   : head + branch + "N0: B = 1\r\nSTOP\r\n" + c.org + "\r\nF1: STOP\r\n";
+  const int line = c.branch_far ? 9 : 5;
+  const std::string refusal = "Error at Line [" + std::to_string(line) +
+                              "]\tIn file [PROG.bas]\t\t*** BRANCH cannot reach label '" +
+                              std::string(c.branch_far ? "N0" : "F1") +
+                              "' in another code page. Use BRANCHL instead! ***";
+  const Compile r = compile(program);
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.report, "ERROR\r\n" + refusal + "\r\n");
+  EXPECT_FALSE(r.hex);
+  std::string shown = refusal;
+  for (size_t tab; (tab = shown.find('\t')) != std::string::npos;) shown.replace(tab, 1, "    ");
+  EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+  if (!HasFailure()) fs::remove_all(r.dir);
+
+  std::string longer = program;
+  longer.replace(longer.find("BRANCH"), 6, "BRANCHL");
+  const Compile l = compile(longer);
+  EXPECT_EQ(l.status, 0) << l.report;
+  EXPECT_TRUE(l.hex);
+  if (!HasFailure()) fs::remove_all(l.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BranchReach,
+    ::testing::Values(ReachCase{"ToPage1_16F877A", "16F877A", "@ ORG 2100", false},
+                      ReachCase{"ToPage0_16F877A", "16F877A", "@ ORG 2100", true},
+                      ReachCase{"ToPage3_16F877A", "16F877A", "@ ORG 6200", false},
+                      ReachCase{"ToPage1_16F505", "16F505", "@ ORG 600", false},
+                      ReachCase{"ToPage0_16F505", "16F505", "@ ORG 512", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

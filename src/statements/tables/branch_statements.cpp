@@ -3,6 +3,7 @@
 // table of jumps follows the computed jump in line, then the end label.
 // BRANCH's entries reach the table's own code page (a relative branch on
 // the 16-bit core); BRANCHL's reach all of program memory.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "emit/typed_moves.h"
 #include "state/compile_state.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -55,6 +57,11 @@ struct Branch {
 };
 
 int count_of(const Branch& b) { return int(b.labels.size()); }
+
+// A constant index past the list: a jump to the end, the table never used.
+bool past_list(const Branch& b) {
+  return b.index.kind == kind::CONSTANT && b.index.value >= uint32_t(count_of(b));
+}
 
 bool read_labels(Ctx& ctx, Branch& b) {
   ctx.scan.List_Item_Count = 0;
@@ -202,6 +209,30 @@ void write_entries(Ctx& ctx, const Branch& b) {
   }
 }
 
+// The code page a Goto of the table reaches, as assembler text: the page
+// bits that jump_into_table sets (STATUS bits 5 and 6, PCLATH bits 3 and 4).
+std::string page_of(const Ctx& ctx, const std::string& address) {
+  const bool status_page = Core_Target(ctx).table_reach == TableReach::StatusPage;
+  return "(" + address + (status_page ? " >> 9)" : " >> 11)");
+}
+
+// BRANCH's Gotos stay in the table's page: on a part with more pages, the
+// assembler refuses a label in another one (the driver reports it at the
+// statement's line).
+void check_entries_reach(Ctx& ctx, const Branch& b) {
+  if (b.word.reaches_all || ctx.dev.Code_Page_Count <= 1 ||
+      Core_Target(ctx).table_reach == TableReach::TableRead || past_list(b))
+    return;
+  std::vector<std::string> checked;
+  for (const std::string& l : b.labels) {
+    if (std::find(checked.begin(), checked.end(), l) != checked.end()) continue;
+    checked.push_back(l);
+    Emit_Asm_Line(ctx, "\tif " + page_of(ctx, l) + " != " + page_of(ctx, b.table));
+    Emit_Asm_Line(ctx, "\terror \"" + Message_Text(Message::Branch_Label_Other_Page, {l}) + "\"");
+    Emit_Asm_Line(ctx, "\tendif");
+  }
+}
+
 void branch_statement(Ctx& ctx, const BranchWord& w) {
   if (w.reaches_all) {
     Declare_System_Variable(ctx, "PP0");
@@ -223,7 +254,7 @@ void branch_statement(Ctx& ctx, const BranchWord& w) {
   const bool wide_index = b.index.kind == kind::WORD || b.index.kind == kind::DWORD;
   if (w.reaches_all || wide_index)
     b.reader = "b@lb" + std::to_string(ctx.counters.Emitter_Label_Counter++);
-  if (b.index.kind == kind::CONSTANT && b.index.value >= uint32_t(count_of(b))) {
+  if (past_list(b)) {
     Emit_Jump(ctx, b.end);
   } else if (r == TableReach::TableRead) {
     branch_by_table_address(ctx, b);
@@ -237,6 +268,7 @@ void branch_statement(Ctx& ctx, const BranchWord& w) {
     Emit_Asm_Line(ctx, b.table);
   }
   write_entries(ctx, b);
+  check_entries_reach(ctx, b);
   Place_Label(ctx, b.end);
 }
 

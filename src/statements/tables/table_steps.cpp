@@ -174,6 +174,7 @@ void Emit_Computed_Jump_Guard(CompileContext& ctx, int words) {
   Emit_Asm_Line(ctx, "\tif (($ >> 8) != (" + end + " >> 8)) || (($ & 256) != 0)");
   Emit_Goto(ctx, label);
   Emit_Org_Forward(ctx, "(($ + 511) & 65024)");
+  Emit_Table_Past_End_Check(ctx, end);
   Emit_Asm_Line(ctx, label);
   Emit_Asm_Line(ctx, "\tendif");
 }
