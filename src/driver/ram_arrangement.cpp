@@ -126,23 +126,17 @@ uint32_t last_ram_address(const DeviceState& dev) {
   return last;
 }
 
-// Bytes of a variable's record: a WORD's two, a DWORD's or FLOAT's four.
+// Bytes of a variable's record: a WORD's two, a DWORD's or FLOAT's four;
+// 1 for the records of arrays, whose elements are reached by address.
 uint32_t record_bytes(const Var_Record& r) {
-  switch (r.Var_Kind) {
-    case var_kind::BYTE_ARRAY_HEAD:
-    case var_kind::WORD_ARRAY_HEAD:
-    case var_kind::WORD_ARRAY_HIGH:
-      return 1;
-    default:
-      break;
-  }
+  if (r.Var_Kind != var_kind::USER && r.Var_Kind != var_kind::NO_LIST) return 1;
   if (r.Var_Type == kind::WORD) return 2;
   if (r.Var_Type == kind::DWORD || r.Var_Type == kind::FLOAT) return 4;
   return 1;
 }
 
-// A WORD, DWORD or FLOAT of the run (a WORD array's element too) whose
-// bytes the gap between two banks splits.
+// A WORD, DWORD or FLOAT variable of the run whose bytes the gap between
+// two banks splits.
 bool splits_a_value(const std::vector<Var_Record>& table, size_t from,
                     const std::vector<uint32_t>& at) {
   for (size_t n = 0; n < at.size(); ++n) {

@@ -166,9 +166,9 @@ struct CoreTarget {
   // addresses its registers at fixed places); elsewhere they are sorted by
   // name.
   bool system_variables_in_order;
-  // A WORD, DWORD or FLOAT variable and each element of a WORD array keep
-  // their bytes in one bank: the library steps through them with FSR,
-  // which does not skip the registers between banks.
+  // A WORD, DWORD or FLOAT variable keeps its bytes in one bank: the
+  // library steps through a variable with FSR, which does not skip the
+  // registers between banks. (A WORD array's element steps over them.)
   bool multi_byte_in_one_bank;
   // The compiler's working registers, declared as system variables in this
   // order (after the direction shadows, on a core with them).
