@@ -4,6 +4,7 @@
 // then constants and aliases); and the program's declarations written at the
 // top of the program text.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -118,22 +119,63 @@ std::vector<uint32_t> run_addresses(CompileContext& ctx, const std::vector<Var_R
   return at;
 }
 
+uint32_t last_ram_address(const DeviceState& dev) {
+  uint32_t last = 0;
+  for (int k = 0; k < 16; ++k)
+    if (bank_in_use(dev, k)) last = std::max(last, bank_end(dev, k));
+  return last;
+}
+
+// Bytes of a variable's record: a WORD's two, a DWORD's or FLOAT's four;
+// 1 for the records of arrays, whose elements are reached by address.
+uint32_t record_bytes(const Var_Record& r) {
+  if (r.Var_Kind != var_kind::USER && r.Var_Kind != var_kind::NO_LIST) return 1;
+  if (r.Var_Type == kind::WORD) return 2;
+  if (r.Var_Type == kind::DWORD || r.Var_Type == kind::FLOAT) return 4;
+  return 1;
+}
+
+// A WORD, DWORD or FLOAT variable of the run whose bytes the gap between
+// two banks splits.
+bool splits_a_value(const std::vector<Var_Record>& table, size_t from,
+                    const std::vector<uint32_t>& at) {
+  for (size_t n = 0; n < at.size(); ++n) {
+    const uint32_t bytes = record_bytes(table[from + n]);
+    if (bytes > 1 && n + bytes <= at.size() && at[n + bytes - 1] - at[n] != bytes - 1) return true;
+  }
+  return false;
+}
+
 // The first place from `Next_Ram_Address` on where the run's bytes miss
 // every byte in `taken` (the bytes AT declarations and the fixed registers
-// hold), so that a variable is never split around one of them. Returns the
-// run's addresses; `Next_Ram_Address` is left past the run.
+// hold), so that a variable is never split around one of them. With
+// `holes`, a value is not split by a bank gap either: the run moves on a
+// byte at a time, and the bytes it leaves behind go into `holes`. Returns
+// the run's addresses; `Next_Ram_Address` is left past the run.
 std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record>& table,
-                               size_t from, size_t to, const std::set<uint32_t>& taken) {
+                               size_t from, size_t to, const std::set<uint32_t>& taken,
+                               std::set<uint32_t>* holes = nullptr) {
   uint32_t& next = ctx.sym.Next_Ram_Address;
+  const uint32_t last = last_ram_address(ctx.dev);
+  std::optional<uint32_t> moved_from;
   for (;;) {
     uint32_t end = next;
     std::vector<uint32_t> at = run_addresses(ctx, table, from, to, end);
     const auto hit = std::find_if(at.begin(), at.end(), [&](uint32_t a) { return taken.count(a); });
-    if (hit == at.end()) {
-      next = end;
-      return at;
+    if (hit != at.end()) {
+      next = *hit + 1;
+      continue;
     }
-    next = *hit + 1;
+    if (holes && at.front() <= last && splits_a_value(table, from, at)) {
+      if (!moved_from) moved_from = at.front();
+      next = at.front() + 1;
+      continue;
+    }
+    if (moved_from)
+      for (uint32_t a = *moved_from; a < at.front(); a = Past_Reserved_Ram(ctx.dev, a + 1))
+        if (!taken.count(a)) holes->insert(a);
+    next = end;
+    return at;
   }
 }
 
@@ -209,16 +251,27 @@ bool Arrange_Variables(CompileContext& ctx) {
   }
 
   // A declaration's records (its first listed, then its parts or
-  // elements) are placed together. Going round AT bytes leaves holes, so
-  // the last may run past the device's RAM although their count fits.
-  uint32_t last_ram = 0;
-  for (int k = 0; k < 16; ++k)
-    if (bank_in_use(dev, k)) last_ram = std::max(last_ram, bank_end(dev, k));
+  // elements) are placed together. Going round AT bytes and bank gaps
+  // leaves holes, so the last may run past the device's RAM although their
+  // count fits. A one-byte variable fills the first hole a value moved
+  // past a gap left.
+  const uint32_t last_ram = last_ram_address(dev);
+  std::set<uint32_t> holes;
+  std::set<uint32_t>* keep_holes = core.multi_byte_in_one_bank ? &holes : nullptr;
   for (size_t i = 0, j; i < used; i = j) {
     j = i + 1;
     if (!is_program_variable(table[i].Var_Kind)) continue;
     while (j < used && is_program_variable(table[j].Var_Kind) && table[j].Var_Listed == 0) ++j;
-    const std::vector<uint32_t> at = free_run(ctx, table, i, j, taken);
+    const Var_Record& first = table[i];
+    if (j == i + 1 && !holes.empty() &&
+        (first.Var_Kind == var_kind::USER || first.Var_Kind == var_kind::NO_LIST) &&
+        record_bytes(first) == 1) {
+      place(first, *holes.begin());
+      holes.erase(holes.begin());
+      ram.System_Variable_Count++;
+      continue;
+    }
+    const std::vector<uint32_t> at = free_run(ctx, table, i, j, taken, keep_holes);
     for (size_t n = i; n < j; ++n) {
       const Var_Record& r = table[n];
       place(r, at[n - i]);
@@ -228,7 +281,7 @@ bool Arrange_Variables(CompileContext& ctx) {
         ram.System_Variable_Count++;
       bank_crossing_warnings(ctx, r, at[n - i]);
     }
-    if (!taken.empty() && at.back() > last_ram) ctx.drv.Ram_Exhausted = true;
+    if (at.back() > last_ram) ctx.drv.Ram_Exhausted = true;
   }
 
   // AT variables keep their addresses. A WORD array's elements were

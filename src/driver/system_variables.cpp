@@ -88,12 +88,16 @@ void add_fixed_byte(CompileContext& ctx, std::string_view name, uint32_t address
   Add_Variable_Entry(ctx, std::string(name), vk);
 }
 
+// The RAM arrangement places and counts these bytes, as every system
+// variable: the pass's count of declared bytes leaves them out.
 void add_port_shadows(CompileContext& ctx) {
+  const uint32_t used = ctx.ram.User_Ram_Used;
   add_system_byte(ctx, "TRISB");
   add_system_byte(ctx, "PP4");
   if (ctx.emit.Tris_Shadow_A) add_system_byte(ctx, "TRISA");
   if (ctx.emit.Tris_Shadow_C) add_system_byte(ctx, "TRISC");
   add_system_byte(ctx, "OPTION_REG");
+  ctx.ram.User_Ram_Used = used;
 }
 
 // The bank that takes the USB work block: bank 2, or on parts without it

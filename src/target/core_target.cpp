@@ -40,10 +40,11 @@ constexpr std::string_view kRegisters16[] = {
 // register; statements and value functions: library parts left out,
 // routine registers, cl@r from a bank's start;
 // bank size, data space end, access bank, system variables in order,
-// working registers, context save, m@py's counter, I2C
-// port, serial delay, fast crystals, pull-ups bit, ALL_DIGITAL registers,
-// OPTIMISE_BIT_TEST, ICD, PLL, OSCCAL value in SET_OSCCAL, statement routines,
-// flash erase, default device, where a HEX file's code ends
+// multi-byte variables in one bank, working registers, context save,
+// m@py's counter, I2C port, serial delay, fast crystals, pull-ups bit,
+// ALL_DIGITAL registers, OPTIMISE_BIT_TEST, ICD, PLL, OSCCAL value in
+// SET_OSCCAL, statement routines, flash erase, default device, where a HEX
+// file's code ends
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    false,               "PP4",
                                    false, false, true, false, false,
@@ -57,7 +58,7 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                           LibraryPart::StrItems, LibraryPart::LcdCommands}),
                                    {"PP0 PP0H", "PP0 PP0H", "PP0 PP0H", "", "PP0", "PP3 PP3H", "PP2H"},
                                    true,
-                                   32, 0x7F, false, true, kRegisters12, ContextSave::Ram,
+                                   32, 0x7F, false, true, true, kRegisters12, ContextSave::Ram,
                                    "PP4", "PORTB", SerialDelay::Counted, false,
                                    {"OPTION_REG", 6}, false, false, false, false, true,
                                    false, false, "12C508", 0};
@@ -72,7 +73,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    {"PP0", "PP0", "KVL@RND KVL@RNDH", "PP6H", "PP7", "GEN GENH",
                                     "GEN2 GEN2H"},
                                    false,
-                                   128, 0x1FF, false, false, kRegisters14, ContextSave::RamInAnyBank,
+                                   128, 0x1FF, false, false, false, kRegisters14, ContextSave::RamInAnyBank,
                                    "PP6H", "PORTA", SerialDelay::DlusLoop, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
                                    true, false, "16F84", 0x4000};
@@ -87,7 +88,7 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                    {"", "PP0", "KVL@RND KVL@RNDH", "PP6H", "PP7", "GEN GENH",
                                     "GEN2 GEN2H"},
                                    false,
-                                   256, 0xFFF, true, false, kRegisters16, ContextSave::ShadowRegisters,
+                                   256, 0xFFF, true, false, false, kRegisters16, ContextSave::ShadowRegisters,
                                    "PP6H", "PORTA", SerialDelay::Rounded, true,
                                    {"INTCON2", 7}, true, true, true, true, false,
                                    true, true, "18F442", 0x200000};

@@ -166,6 +166,10 @@ struct CoreTarget {
   // addresses its registers at fixed places); elsewhere they are sorted by
   // name.
   bool system_variables_in_order;
+  // A WORD, DWORD or FLOAT variable keeps its bytes in one bank: the
+  // library steps through a variable with FSR, which does not skip the
+  // registers between banks. (A WORD array's element steps over them.)
+  bool multi_byte_in_one_bank;
   // The compiler's working registers, declared as system variables in this
   // order (after the direction shadows, on a core with them).
   std::span<const std::string_view> working_registers;

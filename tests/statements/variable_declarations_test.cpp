@@ -6,6 +6,7 @@
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/symbol_tables.h"
+#include "support/process.h"
 
 namespace declaration_test {
 namespace {
@@ -256,6 +257,57 @@ TEST_F(Declarations, RamIsFullAtTheDevicesCapacity) {
   // A constant takes no RAM but is refused all the same once RAM is full.
   compile(hidden_bytes("V", 68) + Lines{"LIMIT CON 5"});
   EXPECT_TRUE(ctx->drv.Ram_Exhausted);
+}
+
+TEST_F(Declarations, The12BitPartsFillTheirRamToTheLastByte) {
+  // The direction shadows and PP4 (three bytes, four with TRISC) come first.
+  struct Part {
+    std::string device;
+    int bytes;
+    int capacity;
+  };
+  for (const Part& p : {Part{"12F508", 22, 25}, Part{"12F509", 38, 41}, Part{"16F505", 68, 72}}) {
+    SCOPED_TRACE(p.device);
+    const Lines program = Lines{"DEVICE " + p.device} + hidden_bytes("V", p.bytes);
+    const std::string used = std::to_string(p.capacity);
+    EXPECT_TRUE(compile(program));
+    EXPECT_EQ(report().back(),
+              "\t" + used + " Variables used in the " + p.device + " from a possible " + used);
+    compile(program + Lines{"DIM ONE_MORE"});
+    EXPECT_EQ(report(), (Lines{"ERROR",
+                               "Not enough user RAM for all the variables used. Reduce the "
+                               "amount, or switch to a larger device."}));
+  }
+}
+
+TEST_F(Declarations, A12BitWordStartsTheNextBankAndAByteTakesTheByteItLeaves) {
+  // The simulator programs that fill these parts' RAM: the WORD that would
+  // span a bank gap starts the next bank, no warning, and RAM is full.
+  struct Case {
+    std::string file, device, word;
+    uint32_t word_at, hole;
+    int capacity;
+  };
+  for (const Case& c : {Case{"assignment/ram_full_16f505.bas", "16F505", "W3", 112, 95, 72},
+                        Case{"assignment/ram_full_12f509.bas", "12F509", "W1", 48, 31, 41}}) {
+    SCOPED_TRACE(c.device);
+    const Lines program = testing_support::Split_Lines(
+        testing_support::Read_File(std::string(TEST_PROGRAMS_DIR) + "/" + c.file));
+    EXPECT_TRUE(compile(program));
+    const std::string used = std::to_string(c.capacity);
+    const Lines lines = report();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("\tPROGRAM COMPILED OK.", 0), 0u);
+    EXPECT_EQ(lines[2], "\t" + used + " Variables used in the " + c.device + " from a possible " + used);
+    ASSERT_TRUE(record(c.word) && record(c.word + "H") && record("KD"));
+    EXPECT_EQ(record(c.word)->Var_Address, c.word_at);
+    EXPECT_EQ(record(c.word + "H")->Var_Address, c.word_at + 1);
+    EXPECT_EQ(record("KD")->Var_Address, c.hole);
+    compile(program + Lines{"DIM ONE_MORE"});
+    EXPECT_EQ(report(), (Lines{"ERROR",
+                               "Not enough user RAM for all the variables used. Reduce the "
+                               "amount, or switch to a larger device."}));
+  }
 }
 
 TEST_F(Declarations, SystemVariablesMustFitBankZero) {
