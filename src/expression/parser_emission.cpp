@@ -56,12 +56,18 @@ std::optional<Kind> multi_temp_kind(const CompileContext& ctx) {
   }
 }
 
-// Kind of PP7 in a three-operand expression: FLOAT or DWORD when an operand
-// is; DWORD also for a DWORD or FLOAT target, so no bit the target can hold
-// is lost; BYTE under byte math; WORD otherwise.
+// A FLOAT operand or a floating constant: the operations are done in FLOAT.
+bool computes_in_float(const ExpressionState& ex) {
+  return ex.Expr_Has_Float || ex.Expr_Has_Float_Constant;
+}
+
+// Kind of PP7 in a three-operand expression: FLOAT when an operand is FLOAT
+// or a floating constant, DWORD when one is DWORD; DWORD also for a DWORD or
+// FLOAT target, so no bit the target can hold is lost; BYTE under byte math;
+// WORD otherwise.
 Kind three_temp_kind(const CompileContext& ctx) {
   const auto& ex = ctx.expr;
-  if (ex.Expr_Has_Float) return kind::FLOAT;
+  if (computes_in_float(ex)) return kind::FLOAT;
   const Kind target = ex.Expr_Target.kind;
   if (ex.Expr_Has_Dword || target == kind::DWORD || target == kind::FLOAT) return kind::DWORD;
   if (Byte_Math_Active(ctx)) return kind::BYTE;
@@ -139,7 +145,7 @@ void emit_many(CompileContext& ctx) {
     Report_Error(ctx, Message::Dword_Type_Variables_Not_Supported_Multi);
     return;
   }
-  if (ex.Expr_Has_Float) {
+  if (computes_in_float(ex)) {
     Report_Error(ctx, Message::Float_Type_Variables_Not_Supported_Multi);
     return;
   }
@@ -199,7 +205,8 @@ void Save_Expression_Context(CompileContext& ctx) {
   auto& ex = ctx.expr;
   ex.Saved_Contexts.push_back({ex.Expr_Operand_Count, ex.Expr_Temp_Depth, ex.Expr_Operand_Index,
                                ex.Expr_Target, ex.Expr_Temp_Base, ex.Expr_Temp_High, ex.Ops.Left, ex.Ops.Current,
-                               ex.Expr_Has_Dword, ex.Expr_Has_Float, ex.Result_In_Target});
+                               ex.Expr_Has_Dword, ex.Expr_Has_Float, ex.Expr_Has_Float_Constant,
+                               ex.Result_In_Target});
 }
 
 void Restore_Expression_Context(CompileContext& ctx) {
@@ -217,6 +224,7 @@ void Restore_Expression_Context(CompileContext& ctx) {
   ex.Ops.Current = s.Current;
   ex.Expr_Has_Dword = s.Expr_Has_Dword;
   ex.Expr_Has_Float = s.Expr_Has_Float;
+  ex.Expr_Has_Float_Constant = s.Expr_Has_Float_Constant;
   ex.Result_In_Target = s.Result_In_Target;
 }
 

@@ -178,7 +178,7 @@ void prescan_shift(CompileContext& ctx) {
 int Count_Expression_Operands(CompileContext& ctx) {
   auto& ex = ctx.expr;
   auto& scan = ctx.scan;
-  ex.Expr_Has_Dword = ex.Expr_Has_Float = false;
+  ex.Expr_Has_Dword = ex.Expr_Has_Float = ex.Expr_Has_Float_Constant = false;
   ex.Expr_All_Int_Const = ex.Expr_All_Const_Float = false;
   ex.Prescan_Nested_Call = false;
   const uint32_t start = scan.Line_Pos;
@@ -202,6 +202,7 @@ int Count_Expression_Operands(CompileContext& ctx) {
     if (k == kind::CONSTANT) ++integers;
     if (k == kind::FLOAT_CONSTANT) ++floats;
   }
+  ex.Expr_Has_Float_Constant = floats > 0;
   if (!ex.Prescan_Nested_Call) {
     if (integers + floats == n && floats > 0)
       ex.Expr_All_Const_Float = true;

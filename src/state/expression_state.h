@@ -68,7 +68,8 @@ struct ExpressionContext {
   // Beyond those, so that the enclosing expression survives the nested one.
   uint32_t Expr_Temp_Base = 0, Expr_Temp_High = 0;
   Operand Left, Current;
-  bool Expr_Has_Dword = false, Expr_Has_Float = false, Result_In_Target = false;
+  bool Expr_Has_Dword = false, Expr_Has_Float = false, Expr_Has_Float_Constant = false;
+  bool Result_In_Target = false;
 };
 
 struct ExpressionState {
@@ -77,6 +78,7 @@ struct ExpressionState {
   uint32_t Expr_End_Next = 0;  // just after it
   bool Expr_Has_Dword = false;
   bool Expr_Has_Float = false;
+  bool Expr_Has_Float_Constant = false;  // a floating constant among its own operands
   bool Expr_Has_Label = false;  // cleared only by its reader (READ)
   bool Expr_All_Int_Const = false;
   bool Expr_All_Const_Float = false;

@@ -4,7 +4,8 @@
 // BYTE or WORD (compared by value), in IF (jump when false), compound
 // conditions and NOT (the value in W), WHILE and REPEAT loops; and the
 // assignments of integer operands beside a floating constant, computed by
-// value. Each condition is written beside its value as C++ computes it;
+// value, also in three-operand expressions (the partial result in FLOAT).
+// Each condition is written beside its value as C++ computes it;
 // the program stores 1 when the condition held and 2 when it did not.
 #include <gtest/gtest.h>
 
@@ -82,6 +83,25 @@ const char* kFractionTail =
     "KTRUE = 0\nREPEAT\nKTRUE = KTRUE + 1\nUNTIL B <> 3.5\n"
     "KFALSE = 0\nWHILE B = 3.5\nKFALSE = KFALSE + 1\nWEND\n";
 
+// A floating constant in three-operand expressions: the partial result is
+// FLOAT; RAW = 200, W = 10, B = 10.
+constexpr uint16_t kRaw = 200, kTW = 10;
+constexpr uint8_t kTB = 10;
+
+const char* kThreeDeclarations =
+    "SYMBOL QUARTER = 0.25\n"
+    "DIM RAW AS WORD\nDIM W AS WORD\nDIM B AS BYTE\nDIM T AS FLOAT\nDIM F AS FLOAT\n"
+    "DIM RT AS WORD\nDIM RF AS WORD\nDIM A2 AS WORD\nDIM A5 AS WORD\nDIM A6 AS WORD\n"
+    "DIM A7 AS WORD\nDIM A8 AS WORD\nDIM BY AS BYTE\nDIM BM AS BYTE\nDIM BQ AS BYTE\n"
+    "DIM DV AS DWORD\nRAW = 200\nW = 10\nB = 10\n";
+
+const char* kThreeTail =
+    "T = RAW * 0.125 - 19.75\nRT = T * 4\n"
+    "F = W * 12.5 - 1\nRF = F\n"
+    "A2 = W * 2.5 - 1\nA5 = 2.5 * W + B\nA6 = W / 4.0 * 10\nA7 = W * -0.5 + 20\n"
+    "A8 = (W + 2.5) * 2\nBY = B * 2.5 - 1\nBM = B * 0.25 - 4\nBQ = B * QUARTER + 1\n"
+    "DV = W * 2.5 - 1\n";
+
 std::vector<Condition_Program> programs() {
   const std::vector<Condition> wide = {
       {"W + 1 = 501", kW + 1 == 501},
@@ -144,8 +164,32 @@ std::vector<Condition_Program> programs() {
       {"NOT B = 3.5", !(kFB == 3.5)},
       {"B <> 3.5 AND W > 2.5", kFB != 3.5 && kFW > 2.5},
   };
+  const std::vector<Condition> three = {
+      {"B * 0.5 + 1 = 6", kTB * 0.5f + 1 == 6},
+      {"B * 0.5 + 1 <> 6", kTB * 0.5f + 1 != 6},
+      {"6 = B * 0.5 + 1", 6 == kTB * 0.5f + 1},
+      {"W / 4.0 - 2 > 0.4", kTW / 4.0f - 2 > 0.4f},
+      {"2.5 * W - 1 = 24", 2.5f * kTW - 1 == 24},
+      {"B * 2 + 0.5 > 20", kTB * 2 + 0.5f > 20},
+      {"B + W * 0.25 < 12.6", kTB + kTW * 0.25f < 12.6f},
+  };
+  const std::vector<Expected_Value> three_values = {
+      {"RT", 2, uint16_t((kRaw * 0.125f - 19.75f) * 4)},
+      {"RF", 2, uint16_t(kTW * 12.5f - 1)},
+      {"A2", 2, uint16_t(kTW * 2.5f - 1)},
+      {"A5", 2, uint16_t(2.5f * kTW + kTB)},
+      {"A6", 2, uint16_t(kTW / 4.0f * 10)},
+      {"A7", 2, uint16_t(kTW * -0.5f + 20)},
+      {"A8", 2, uint16_t((kTW + 2.5f) * 2)},
+      {"BY", 1, uint8_t(kTB * 2.5f - 1)},
+      {"BM", 1, uint8_t(int(kTB * 0.25f - 4))},
+      {"BQ", 1, uint8_t(kTB * 0.25f + 1)},
+      {"DV", 4, uint32_t(kTW * 2.5f - 1)},
+  };
   return {
       {"wide", {"16F877A", "18F452"}, kWideDeclarations, wide, kWideTail, wide_values},
+      {"three_operands", {"16F877A", "18F452"}, kThreeDeclarations, three, kThreeTail,
+       three_values},
       {"fractions",
        {"16F877A", "18F452", "16F505", "12F509"},
        kFractionDeclarations,
@@ -173,11 +217,19 @@ std::string source(const Condition_Program& p, std::vector<sim::Expect>& expects
 }
 
 // Integer operands beside a floating constant need the floating-point
-// routines, which the 12-bit core does not have: refused at the line.
+// routines, which the 12-bit core does not have: refused at the line. A
+// floating constant counts as a FLOAT operand: more than three operands are
+// refused on the other cores.
 struct Refusal {
   const char* name;
+  const char* device;
   const char* statement;
+  const char* error;
 };
+
+constexpr const char* kNot12Bit = "FLOATS not supported with 12-bit core devices";
+constexpr const char* kMultiPart =
+    "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 operands";
 
 void PrintTo(const Condition_Program& p, std::ostream* os) { *os << p.name; }
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
@@ -198,22 +250,32 @@ TEST_P(ConditionPrograms, ComputeWhatTheConditionsSay) {
 INSTANTIATE_TEST_SUITE_P(All, ConditionPrograms, testing::ValuesIn(programs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class FloatingConstantOn12Bit : public testing::TestWithParam<Refusal> {};
+class FloatingConstantRefusals : public testing::TestWithParam<Refusal> {};
 
-TEST_P(FloatingConstantOn12Bit, IsRefusedAtItsLine) {
+TEST_P(FloatingConstantRefusals, AreReportedAtTheirLine) {
+  const Refusal& r = GetParam();
   sim::Plan plan;
-  plan.device = "16F505";
+  plan.device = r.device;
   plan.expect_fail = true;
-  plan.expect_error = {"Line [4]", "FLOATS not supported with 12-bit core devices"};
-  const std::string text = std::string("DEVICE 16F505\nDIM B AS BYTE\nDIM R AS BYTE\n") +
-                           GetParam().statement + "\nSTOP\n";
+  plan.expect_error = {"Line [5]", r.error};
+  const std::string text = std::string("DEVICE ") + r.device +
+                           "\nDIM B AS BYTE\nDIM R AS BYTE\nDIM W AS WORD\n" + r.statement +
+                           "\nSTOP\n";
   const sim::Outcome o = sim::run_text(text, "refused.bas", plan);
   EXPECT_TRUE(o.passed) << o.report;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, FloatingConstantOn12Bit,
-                         testing::Values(Refusal{"Assignment", "B = B + 2.5"},
-                                         Refusal{"Condition", "IF B + 0.5 > 3 THEN R = 1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, FloatingConstantRefusals,
+    testing::Values(
+        Refusal{"Assignment", "16F505", "B = B + 2.5", kNot12Bit},
+        Refusal{"Condition", "16F505", "IF B + 0.5 > 3 THEN R = 1", kNot12Bit},
+        Refusal{"ThreeOperands", "16F505", "B = B * 2.5 - 1", kNot12Bit},
+        Refusal{"ThreeInCondition", "12F509", "IF B * 0.5 + 1 = 6 THEN R = 1", kNot12Bit},
+        Refusal{"FourOperands", "16F877A", "W = W * 2.5 - 1 + B", kMultiPart},
+        Refusal{"FourFirstConstant", "18F452", "B = 0.5 * W + B - 1", kMultiPart},
+        Refusal{"FourInCondition", "16F877A", "IF B * 0.5 + 1 + W = 6 THEN R = 1", kMultiPart},
+        Refusal{"FourInWhile", "18F452", "WHILE B < W - 0.5 + B * 2\nWEND", kMultiPart}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -55,6 +55,13 @@ TEST_F(ParserTest, TwoAndThreeOperands) {
        {"Integer_multiply_BTBTDW(_B, _C, PP7)", "Integer_addition_DWDWWD(DA, PP7, WA)"}},
       {"FA + _B * _C", kind::FLOAT, "FB", 0,
        {"Float_multiply_BTBTFL(_B, _C, PP7)", "Float_addition_FLFLFL(FA, PP7, FB)"}},
+      // A floating constant makes PP7 FLOAT, where it stands.
+      {"_A * 1.5 - _B", kind::FLOAT, "FB", 0,
+       {"Float_multiply_BTNMFL(_A, 1.5, PP7)", "Float_subtraction_FLBTFL(PP7, _B, FB)"}},
+      {"_A + _B * HALF", kind::FLOAT, "FB", 0,
+       {"Float_multiply_BTNMFL(_B, 2.5, PP7)", "Float_addition_BTFLFL(_A, PP7, FB)"}},
+      {"_A * _B + 0.5", kind::FLOAT, "FB", 0,
+       {"Float_multiply_BTBTFL(_A, _B, PP7)", "Float_addition_FLNMFL(PP7, 0.5, FB)"}},
       {"(_A + _B) * _C", kind::WORD, "WA", 0,
        {"Integer_addition_BTBTWD(_A, _B, PP7)", "Integer_multiply_WDBTWD(PP7, _C, WA)"}},
       // A DWORD target keeps PP7 in DWORDs, with no DWORD operand too.
@@ -112,9 +119,9 @@ TEST_F(ParserTest, ManyOperandsWorkInPlaceInTemporaries) {
        {"Typed_Move(Byte _A, Dword PP7)", "Integer_multiply_DWBTDW(PP7, _B, PP7)",
         "Typed_Move(Dword PP7, Dword PP7)", "Integer_addition_DWBTDW(PP7, _C, PP7)",
         "Typed_Move(Dword PP7, Dword PP7)", "Integer_addition_DWBTDW(PP7, _D, DA)"}},
-      {"_A * _B + 1.5 + _D", kind::FLOAT, "FA", 0,
+      {"_A * _B + 1 + _D", kind::FLOAT, "FA", 0,
        {"Typed_Move(Byte _A, Float PP7)", "Float_multiply_FLBTFL(PP7, _B, PP7)",
-        "Typed_Move(Float PP7, Float PP7)", "Float_addition_FLNMFL(PP7, 1.5, PP7)",
+        "Typed_Move(Float PP7, Float PP7)", "Float_addition_FLNMFL(PP7, 1, PP7)",
         "Typed_Move(Float PP7, Float PP7)", "Float_addition_FLBTFL(PP7, _D, FA)"}},
       // W and BIT targets work in WORDs.
       {"_A + _B + _C + _D", kind::WREG, "WREG", 0,
@@ -151,6 +158,10 @@ TEST_F(ParserTest, MultiPartRefusals) {
       {"DA + _A + _B + _C", kind::WORD,
        "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands"},
       {"FA + _A + _B + _C", kind::WORD,
+       "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 operands"},
+      {"_A * _B + 1.5 + _D", kind::FLOAT,
+       "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 operands"},
+      {"_A + HALF + _B + _C", kind::WORD,
        "FLOAT type variables not supported in multi-part expressions. i.e. More than 3 operands"},
       {"_A + _B + _C + _D", kind::LABEL, "Unknown or Illegal Assignment variable type"},
   };
