@@ -20,6 +20,11 @@ namespace {
 
 bool several_pages(const CompileContext& ctx) { return ctx.dev.Code_Page_Count > 1; }
 
+// A plain Goto reaches only its own page: the page bits are tracked.
+bool pages_tracked(const CompileContext& ctx) {
+  return several_pages(ctx) && Core_Target(ctx).page_select != PageSelect::Long;
+}
+
 // The instruction after the test runs only when the bit has the wanted value.
 void bit_test(CompileContext& ctx, bool when_set, const std::string& reg, int bit) {
   if (when_set) Emit_Btfsc_Nobank(ctx, reg, bit);
@@ -27,6 +32,67 @@ void bit_test(CompileContext& ctx, bool when_set, const std::string& reg, int bi
 }
 
 }  // namespace
+
+void Forget_Code_Page(CompileContext& ctx) { ctx.emit.Code_Page_Origin.clear(); }
+
+bool Code_Pages_Tracked(const CompileContext& ctx) { return pages_tracked(ctx); }
+
+int Code_Page_Select_Words(const CompileContext& ctx) {
+  if (!pages_tracked(ctx)) return 0;
+  return ctx.dev.Code_Page_Count > 2 ? 2 : 1;
+}
+
+namespace {
+
+std::string page_label(CompileContext& ctx) {
+  return "pg@lb" + std::to_string(ctx.counters.Page_Label_Counter++);
+}
+
+// Assembler text: a page boundary lies between addresses a and b.
+std::string pages_differ(const CompileContext& ctx, const std::string& a, const std::string& b) {
+  // The address bits above a page's own: its number.
+  const uint32_t memory = uint32_t(ctx.dev.Program_Memory_Size);
+  const uint32_t page_bits = (memory - 1) & ~(memory / uint32_t(ctx.dev.Code_Page_Count) - 1);
+  return "(((" + a + ") ^ (" + b + ")) & " + std::to_string(page_bits) + ") != 0";
+}
+
+std::string plus(const std::string& label, int words) {
+  return label + " + " + std::to_string(words);
+}
+
+}  // namespace
+
+void Emit_Paged_Code(CompileContext& ctx, const PagedCode& code) {
+  if (!pages_tracked(ctx)) return code.plain();
+  auto& origin = ctx.emit.Code_Page_Origin;
+  const int p = Code_Page_Select_Words(ctx);
+  const std::string here = page_label(ctx), end = page_label(ctx);
+  const int32_t bank = ctx.emit.Current_Ram_Bank;
+  // Each form from the bank the code found.
+  auto form = [&](const std::function<void()>& f) {
+    ctx.emit.Current_Ram_Bank = bank;
+    f();
+  };
+  Emit_Asm_Line(ctx, here);
+  if (!origin.empty()) {
+    Emit_Asm_Line(ctx, "\tif !(" + pages_differ(ctx, origin, here) + ") && !(" +
+                           pages_differ(ctx, here, plus(here, code.plain_words)) + ")");
+    form(code.plain);
+    Emit_Asm_Line(ctx, "\telse");
+  }
+  if (code.straight) {
+    Emit_Asm_Line(ctx, "\tif " + pages_differ(ctx, plus(here, p), plus(here, p + code.selected_words)));
+    form(code.straight);
+    Emit_Asm_Line(ctx, "\tset@page " + end);
+    Emit_Asm_Line(ctx, "\telse");
+  }
+  Emit_Asm_Line(ctx, "\tset@page " + end);
+  form(code.selected);
+  if (code.straight) Emit_Asm_Line(ctx, "\tendif");
+  if (!origin.empty()) Emit_Asm_Line(ctx, "\tendif");
+  Emit_Asm_Line(ctx, end);
+  origin = end;
+}
 
 std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix) {
   return prefix + std::to_string(++ctx.counters.Label_Counter);
@@ -40,6 +106,8 @@ void Place_Label(CompileContext& ctx, const std::string& label) {
 void Emit_Call(CompileContext& ctx, const std::string& label) {
   Reset_Ram_Bank(ctx);
   Emit_Asm_Line(ctx, (several_pages(ctx) ? "\tF@Call " : "\tCall ") + label);
+  // The bits come back as the routine left them.
+  Forget_Code_Page(ctx);
 }
 
 void Emit_Jump(CompileContext& ctx, const std::string& label) {
@@ -52,7 +120,7 @@ void Emit_Far_Jump(CompileContext& ctx, const std::string& label) {
   Emit_Asm_Line(ctx, "\tF@Jump " + label);
 }
 
-void Compile_Jump_Mnemonic(CompileContext& ctx) {
+void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip) {
   auto& scan = ctx.scan;
   Peek_Nonblank_Char(ctx);
   scan.Current_Word.clear();
@@ -60,8 +128,17 @@ void Compile_Jump_Mnemonic(CompileContext& ctx) {
     scan.Current_Word += Current_Char(ctx);
     Step_Over(ctx);
   }
-  if (scan.Current_Word.empty()) Report_Error(ctx, Error_Code::Syntax, "");
-  else Emit_Goto(ctx, scan.Current_Word);
+  const std::string& label = scan.Current_Word;
+  if (label.empty()) return Report_Error(ctx, Error_Code::Syntax, "");
+  if (!skip.empty()) {
+    if (pages_tracked(ctx)) {
+      // set@page leaves the flags alone: it may stand before the skip.
+      Emit_Asm_Line(ctx, "\tset@page " + label);
+      Forget_Code_Page(ctx);
+    }
+    Emit_Asm_Line(ctx, skip);
+  }
+  Emit_Goto(ctx, label);
 }
 
 void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg, int bit,
@@ -96,7 +173,8 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
         bit_test(ctx, when_set, reg, bit);
       }
       Emit_Goto(ctx, label);
-      return;
+      // Not taken, the jump leaves the bits on the label's page.
+      return Forget_Code_Page(ctx);
     case PageSelect::Long:
       if (ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tchk@slf " + label);
       // Optimised, the test runs after the reset to bank 0, so only a
@@ -130,7 +208,7 @@ void Emit_Jump_If_Bit(CompileContext& ctx, bool when_set, const std::string& reg
         bit_test(ctx, when_set, reg, bit);
       }
       Emit_Goto(ctx, label);
-      return;
+      return Forget_Code_Page(ctx);
   }
 }
 

@@ -4,11 +4,44 @@
 // ("F@Call", "F@Jump", "set@page").
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kestra {
 
 struct CompileContext;
+
+// The page bits (PCLATH, or the STATUS page bits on the 12-bit core) on a
+// device whose plain Goto reaches only its own code page. Their page is
+// known at a place of the code (an origin label): the program's start, a
+// page selection. It stays known by fall-through and through labels, as
+// every jump arrives with the bits of its label's page (F@Jump, set@page
+// before the Goto, or a plain Goto written while they were known). A
+// call, a set@page for a jump elsewhere, a write of the bits and written
+// assembler leave it unknown (Forget_Code_Page). Code may run past a page
+// boundary by fall-through, so where the page is known the assembler
+// compares the origin's page with the page of the code at hand.
+void Forget_Code_Page(CompileContext& ctx);
+// The device's Goto reaches only its own page, and the bits are tracked.
+bool Code_Pages_Tracked(const CompileContext& ctx);
+// The words (one cycle each) of a page selection: a bcf or bsf per bit.
+int Code_Page_Select_Words(const CompileContext& ctx);
+// A short sequence with plain Gotos whose targets lie within it (a timed
+// one: every form takes the same cycles), in the form that suits its
+// place, chosen by the assembler from the addresses:
+//  - plain: where the bits are known to hold the page of all its words;
+//  - selected: after a page selection, where it lies in one page;
+//  - straight, without jumps, and a page selection after it, where a page
+//    boundary lies within (none: the selected form has no jumps).
+// Each form must leave the RAM bank as it found it.
+struct PagedCode {
+  int plain_words;
+  std::function<void()> plain;
+  int selected_words;  // after the selection
+  std::function<void()> selected;
+  std::function<void()> straight;
+};
+void Emit_Paged_Code(CompileContext& ctx, const PagedCode& code);
 
 // Advances Label_Counter and gives prefix + its new value ("Pb@lb" 2).
 std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix);
@@ -21,8 +54,11 @@ void Emit_Jump(CompileContext& ctx, const std::string& label);
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
 
 // The JUMP pseudo-mnemonic: the rest of the statement as a label, then a
-// plain Goto; an empty rest is a syntax error.
-void Compile_Jump_Mnemonic(CompileContext& ctx);
+// plain Goto, one word, as a skip instruction before it needs; an empty
+// rest is a syntax error. With `skip`, a skip instruction the statement
+// writes before the Goto: on a device whose Goto reaches only its own
+// page, set@page of the label goes before the skip.
+void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip = "");
 
 // Jump to the label when bit `bit` of the register is set (when_set) or
 // clear; bank-, page- and core-aware.

@@ -253,10 +253,12 @@ Member& Member::label_line(const std::string& label) {
   return line(label);
 }
 
+// Page-aware where the device has several pages: the label may lie past a
+// page boundary, and the page bits hold any page after a call.
 Member& Member::jump(const std::string& label) {
   Reset_Ram_Bank(ctx);
   if (target().branches()) Emit_Bra(ctx, label);
-  else Emit_Goto(ctx, label);
+  else Emit_Jump(ctx, label);
   return *this;
 }
 

@@ -83,7 +83,8 @@ struct RamState {
 // Generated-label counters, restarted by every pass.
 struct LabelCounters {
   uint32_t Label_Counter = 1, Compare_Label_Count = 1, Local_Label_Counter = 1,
-           Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1;
+           Next_Label_Counter = 1, Emitter_Label_Counter = 1, Data_Reader_Counter = 1,
+           Page_Label_Counter = 1;
 };
 
 }  // namespace kestra

@@ -1,5 +1,5 @@
-// State of the instruction emitters: the tracked RAM bank, the local jump
-// labels, the byte-part name buffers and the constant split.
+// State of the instruction emitters: the tracked RAM bank and code page,
+// the local jump labels, the byte-part name buffers and the constant split.
 #pragma once
 
 #include <array>
@@ -26,6 +26,12 @@ struct EmitterState {
   uint32_t Split_High_Byte = 0;  // value >> 8, not masked
   uint32_t Split_Low_Byte = 0;
   std::string Split_High_Text, Split_Low_Text;
+
+  // Several code pages (12- and 14-bit cores): a label whose page the page
+  // bits (PCLATH, or the STATUS page bits) held when the code that follows
+  // it by fall-through began; empty when they may hold any page. The code
+  // after the start code begins with them on its page.
+  std::string Code_Page_Origin = "Start@";
 
   // An Org has moved code forward (a table guard, ORG): the program's end
   // is checked against program memory.

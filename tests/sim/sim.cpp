@@ -675,6 +675,10 @@ std::vector<RunResult> run_many(const std::vector<std::pair<fs::path, RunOptions
     for (size_t k : shared) results[k] = alone(programs[k].first, programs[k].second);
     return results;
   }
+  // A program that stops at its address leaves its cycle break behind, which
+  // would stop a later one early: those that run their whole budget go first.
+  std::stable_partition(shared.begin(), shared.end(),
+                        [&](size_t k) { return !programs[k].second.stop_at; });
 
   // Each program loads onto a fresh processor; the cycle counter runs on
   // over all of them, so each gets its cycle break past the one before and
@@ -745,6 +749,8 @@ std::vector<RunResult> run_many(const std::vector<std::pair<fs::path, RunOptions
     r.cycles = r.cycles >= start ? r.cycles - start : 0;
     // The cycle break may lie past this program's budget.
     if (r.stop == Stop::Reached && r.cycles >= opts.cycles) r.stop = Stop::Budget;
+    // Stopped short of its budget by a cycle break left behind.
+    if (r.stop == Stop::Budget && r.cycles < opts.cycles) r.stop = Stop::NoStart;
     // A run that did not stop cleanly is judged alone: a processor reset by
     // its watchdog, for one, does not always come back in a shared session.
     if (!r.clean(opts)) r = alone(programs[k].first, opts);

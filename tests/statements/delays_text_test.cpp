@@ -102,8 +102,45 @@ TEST_F(Delays, SixteenBitCore) {
 TEST_F(Delays, TwelveBitCore) {
   compile("16F505", {"DIM BV AS BYTE", "DIM WV AS WORD"},
           {"DELAYUS 7", "DELAYUS 300", "DELAYMS WV", "SLEEP BV", "SNOOZE 2S"});
-  EXPECT_EQ(statement(0), kLoop7);
+  // The plain form of two code pages' (below).
+  const Lines paged = statement(0);
+  ASSERT_GE(paged.size(), 6u);
+  EXPECT_EQ(Lines(paged.begin() + 2, paged.begin() + 6), kLoop7);
   expect_assembles("16f505");
+
+  compile("12C508", {}, {"DELAYUS 7"});
+  EXPECT_EQ(statement(0), kLoop7);
+}
+
+// With more than one code page the jumps of an in-line DELAYUS need the
+// page bits on their page. Where they are known (here from the start code)
+// the assembler keeps the plain form when no page boundary lies between;
+// else a page selection whose cycle counts in the delay goes first, or
+// Nops do it where a boundary lies within. After a call only the last two
+// remain, the selection alone where no jump would be left after it.
+TEST_F(Delays, CodePagesOfInLineJumps) {
+  compile("16F505", {}, {"DELAYUS 7", "DELAYMS 1", "DELAYUS 3", "DELAYMS 1", "DELAYUS 2"});
+  Lines known = {"pg@lb1",
+                 "\tif !((((Start@) ^ (pg@lb1)) & 512) != 0) && "
+                 "!((((pg@lb1) ^ (pg@lb1 + 4)) & 512) != 0)"};
+  known.insert(known.end(), kLoop7.begin(), kLoop7.end());
+  for (const char* l : {"\telse", "\tif (((pg@lb1 + 1) ^ (pg@lb1 + 4)) & 512) != 0"}) known.push_back(l);
+  known.insert(known.end(), 6, "\tNop");
+  for (const char* l : {"\tset@page pg@lb2", "\telse", "\tset@page pg@lb2", "\tGoto $ + 1",
+                        "\tGoto $ + 1", "\tGoto $ + 1", "\tendif", "\tendif", "pg@lb2"})
+    known.push_back(l);
+  EXPECT_EQ(statement(0), known);
+  EXPECT_EQ(statement(2), (Lines{"pg@lb3", "\tif (((pg@lb3 + 1) ^ (pg@lb3 + 2)) & 512) != 0",
+                                 "\tNop", "\tNop", "\tset@page pg@lb4", "\telse",
+                                 "\tset@page pg@lb4", "\tGoto $ + 1", "\tendif", "pg@lb4"}));
+  EXPECT_EQ(statement(4), (Lines{"pg@lb5", "\tset@page pg@lb6", "\tNop", "pg@lb6"}));
+  expect_assembles("16f505");
+
+  compile("16F877A", {}, {"DELAYMS 1", "DELAYUS 7"});
+  EXPECT_EQ(statement(1), (Lines{"pg@lb1", "\tif (((pg@lb1 + 2) ^ (pg@lb1 + 5)) & 6144) != 0",
+                                 "\tNop", "\tNop", "\tNop", "\tNop", "\tNop",
+                                 "\tset@page pg@lb2", "\telse", "\tset@page pg@lb2",
+                                 "\tGoto $ + 1", "\tGoto $ + 1", "\tNop", "\tendif", "pg@lb2"}));
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ void StatementText::expect_assembles(const std::string& gpasm_device) {
                      ".inc\"\n\tradix dec\nram_bank = 0\n"
                      "F@Call macro d\n\tcall d\n\tendm\nF@Jump macro d\n\tgoto d\n\tendm\n"
                      // gpasm crashes on a macro with an empty body.
-                     "set@page macro d\n\tif 0\n\tendif\n\tendm\n";
+                     "set@page macro d\n\tif 0\n\tendif\n\tendm\n"
+                     // The start code's label, where the program's code page is known.
+                     "Start@\n";
   if (gpasm_device.rfind("18", 0) == 0)
     text += "Movfw macro r\n\tmovf r,W\n\tendm\nRlf macro r,d\n\trlcf r,d\n\tendm\n"
             "Rrf macro r,d\n\trrcf r,d\n\tendm\n"

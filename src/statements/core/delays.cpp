@@ -4,9 +4,11 @@
 // with its high byte in a PP register) and calls a library routine.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "emit/bank_select.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
@@ -77,14 +79,72 @@ const char* inline_blocks(uint32_t xtal, uint32_t n) {
   return nullptr;
 }
 
-void inline_delay_us(Ctx& ctx, const std::string& blocks) {
-  if (blocks.empty()) return Emit_Asm_Line(ctx, "; Blank ");
+// The cycles of a block text.
+int block_cycles(const std::string& blocks) {
+  int cycles = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const char c = blocks[i];
+    if (c == 'N') cycles += 1;
+    else if (c == 'J') cycles += 2 * (blocks[++i] - '0');
+    else if (c == 'L') cycles += 3 * (blocks[++i] - '0') + 1;
+  }
+  return cycles;
+}
+
+// Blocks of `cycles` (2 or more) as the tables build them: jumps up to 6
+// cycles, then a counted loop and Nops.
+std::string blocks_of_cycles(int cycles) {
+  if (cycles < 7) return "J" + std::to_string(cycles / 2) + (cycles % 2 ? " N" : "");
+  const int k = (cycles - 1) / 3;
+  std::string blocks = "L" + std::to_string(k);
+  for (int i = 0; i < (cycles - 1) % 3; ++i) blocks += " N";
+  return blocks;
+}
+
+void write_blocks(Ctx& ctx, const std::string& blocks) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     const char c = blocks[i];
     if (c == 'N') Emit_Nop(ctx);
     else if (c == 'J') delay_jumps(ctx, blocks[++i] - '0');
     else if (c == 'L') delay_counted_loop(ctx, blocks[++i] - '0');
   }
+}
+
+bool has_jumps(const std::string& blocks) { return blocks.find_first_of("JL") != std::string::npos; }
+
+// The words of a block text (a counted loop's bank already selected).
+int block_words(const std::string& blocks) {
+  int words = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const char c = blocks[i];
+    if (c == 'N') words += 1;
+    else if (c == 'J') words += blocks[++i] - '0';
+    else if (c == 'L') words += 4, ++i;
+  }
+  return words;
+}
+
+// The jumps of the blocks reach their targets only where the page bits
+// hold the blocks' page: the blocks as they stand where the bits are known
+// to, else after a page selection whose cycles count in the delay, else
+// (a page boundary within) Nops.
+void inline_delay_us(Ctx& ctx, const std::string& blocks) {
+  if (blocks.empty()) return Emit_Asm_Line(ctx, "; Blank ");
+  if (!has_jumps(blocks) || !Code_Pages_Tracked(ctx)) return write_blocks(ctx, blocks);
+  const int cycles = block_cycles(blocks);
+  const int rest = cycles - Code_Page_Select_Words(ctx);
+  const std::string selected = rest < 2 ? std::string(size_t(rest), 'N') : blocks_of_cycles(rest);
+  const std::string straight(size_t(rest), 'N');
+  // Every form starts in the counter's bank, so they end in the same one.
+  if (selected.find('L') != std::string::npos || blocks.find('L') != std::string::npos) {
+    Declare_System_Variable(ctx, "PP0");
+    Select_Ram_Bank(ctx, "PP0");
+  }
+  std::function<void()> straight_form;
+  if (has_jumps(selected)) straight_form = [&] { write_blocks(ctx, straight); };
+  Emit_Paged_Code(ctx, {block_words(blocks), [&] { write_blocks(ctx, blocks); },
+                        block_words(selected), [&] { write_blocks(ctx, selected); },
+                        straight_form});
 }
 
 // ---- the routine call -------------------------------------------------------------

@@ -180,8 +180,9 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
   }
   const std::string text = text_to_close(ctx);
   if (text.empty()) return Report_Error(ctx, Message::Label_Name_Missing_From_Call);
-  if (paging == CallPaging::PageAware) Emit_Call(ctx, text);
-  else Emit_Asm_Line(ctx, "\tCall " + text);
+  if (paging == CallPaging::PageAware) return Emit_Call(ctx, text);
+  Emit_Asm_Line(ctx, "\tCall " + text);
+  Forget_Code_Page(ctx);
 }
 
 void Gosub_Statement(CompileContext& ctx) {
@@ -202,7 +203,8 @@ void Gosub_Statement(CompileContext& ctx) {
     // go@sub reaches S@STP in bank 0, and the return stubs come back to
     // the next line with FSR cleared: bank 0 on both sides of the line.
     Reset_Ram_Bank(ctx);
-    return Emit_Asm_Line(ctx, "\tGosub " + label);
+    Emit_Asm_Line(ctx, "\tGosub " + label);
+    return Forget_Code_Page(ctx);
   }
   if (declared(ctx, "DEBUG_STACK")) return debug_stack_gosub(ctx, label);
   Emit_Call(ctx, label);

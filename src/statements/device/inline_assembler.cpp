@@ -5,6 +5,7 @@
 #include <string>
 
 #include "emit/bank_select.h"
+#include "emit/calls_jumps_labels.h"
 #include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -39,6 +40,15 @@ void text_directive(CompileContext& ctx, const std::string& head) {
   const std::string text = raw_rest(ctx);
   if (text.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   Emit_Asm_Line(ctx, head + text);
+  // Conditional or repeated assembly: the code after it may follow other
+  // code than the text before it.
+  Forget_Code_Page(ctx);
+}
+
+// The same for a directive without operands.
+void bare_directive(CompileContext& ctx, const std::string& line) {
+  Emit_Asm_Line(ctx, line);
+  Forget_Code_Page(ctx);
 }
 
 void skip_to_statement_end(CompileContext& ctx) {
@@ -158,6 +168,7 @@ void Asm_Line_Statement(CompileContext& ctx) {
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
   Emit_Asm_Line(ctx, text);
+  Forget_Code_Page(ctx);
   scan.Line_Pos = scan.Line_Length;
 }
 
@@ -191,6 +202,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
            word != "ENDASM-");
   --drv.Current_Line_Index;
   if (scan.Line_Pos > scan.Line_Length) scan.Line_Pos = scan.Line_Length;
+  Forget_Code_Page(ctx);
 }
 
 void Error_Directive(CompileContext& ctx) {
@@ -209,10 +221,10 @@ void Error_Directive(CompileContext& ctx) {
 
 void Asm_Include_Directive(CompileContext& ctx) { text_directive(ctx, "\t#Include "); }
 void Asm_If_Directive(CompileContext& ctx) { text_directive(ctx, "\tif "); }
-void Asm_Else_Directive(CompileContext& ctx) { Emit_Asm_Line(ctx, "\telse"); }
-void Asm_Endif_Directive(CompileContext& ctx) { Emit_Asm_Line(ctx, "\tendif"); }
+void Asm_Else_Directive(CompileContext& ctx) { bare_directive(ctx, "\telse"); }
+void Asm_Endif_Directive(CompileContext& ctx) { bare_directive(ctx, "\tendif"); }
 void Asm_While_Directive(CompileContext& ctx) { text_directive(ctx, "\twhile "); }
-void Asm_Endw_Directive(CompileContext& ctx) { Emit_Asm_Line(ctx, "\tendw"); }
+void Asm_Endw_Directive(CompileContext& ctx) { bare_directive(ctx, "\tendw"); }
 void Asm_Ifdef_Directive(CompileContext& ctx) { text_directive(ctx, "\tifdef "); }
 void Asm_Ifndef_Directive(CompileContext& ctx) { text_directive(ctx, "\tifndef "); }
 void Asm_Define_Directive(CompileContext& ctx) { text_directive(ctx, "\t#define "); }

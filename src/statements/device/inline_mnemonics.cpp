@@ -147,14 +147,16 @@ void conditional_branch(Ctx& ctx) {
                                [&](const Branch& r) { return r.word == m; });
   if (has(ctx, b->op)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
   two_part_warning(ctx, m);
-  Emit_Asm_Line(ctx, std::string(b->skip));
-  Compile_Jump_Mnemonic(ctx);
+  Compile_Jump_Mnemonic(ctx, std::string(b->skip));
 }
 
 void skip(Ctx& ctx) {
   if (Core_Target(ctx).branches()) Emit_Asm_Line(ctx, "\tBra $ + 4");
   else Emit_Goto(ctx, "$ + 2");
 }
+
+// JUMP: one Goto, which may follow a skip instruction of the program's own.
+void jump(Ctx& ctx) { Compile_Jump_Mnemonic(ctx); }
 
 void scall(Ctx& ctx) { Call_Statement(ctx, CallPaging::Plain); }
 void lgoto(Ctx& ctx) { Emit_Jump(ctx, word_after(ctx)); }
@@ -256,7 +258,7 @@ const Mnemonic kMnemonics[] = {
     {"SKPNC",  X,  Op::Btfsc, {}, "3,0"},
     {"SKPNDC", X,  Op::Btfsc, {}, "3,1"},
     {"SKPNZ",  X,  Op::Btfsc, {}, "3,2"},
-    {"JUMP",   O,  {}, {}, {}, nullptr, Compile_Jump_Mnemonic},
+    {"JUMP",   O,  {}, {}, {}, nullptr, jump},
     {"SCALL",  O,  {}, {}, {}, nullptr, scall},
     {"LGOTO",  O,  {}, {}, {}, nullptr, lgoto},
     {"LJUMP",  O,  {}, {}, {}, nullptr, ljump},
@@ -309,6 +311,9 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   // as given. Only the compiler's own bank switches are undone, so a skip
   // instruction is never separated from the one it skips.
   Reset_Ram_Bank(ctx);
+  // A register the instruction writes may be PCLATH or STATUS: only the
+  // rows without an operand leave the page bits alone.
+  if (m->form != Form::Fixed) Forget_Code_Page(ctx);
   switch (m->form) {
     case Form::FileDest: {
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);

@@ -1,6 +1,7 @@
 // Statement words of macros and in-line assembler: a macro name, ENDM, EXITM
 // and ASM.
 #include "emit/bank_select.h"
+#include "emit/calls_jumps_labels.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "statements/device/device_statements.h"
@@ -15,6 +16,7 @@ void Endm_Statement(CompileContext& ctx) {
   // Every expansion ends in bank 0, where its invocation began.
   Reset_Ram_Bank(ctx);
   Emit_Asm_Line(ctx, "\tEndm");
+  Forget_Code_Page(ctx);
   ctx.diag.Source_Markers_On = true;  // a macro definition switched them off
 }
 

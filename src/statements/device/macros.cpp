@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emit/bank_select.h"
+#include "emit/calls_jumps_labels.h"
 #include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -63,6 +64,8 @@ void definition(CompileContext& ctx, const std::string& name) {
   scan.List_Item_Count = 0;
   // Markers inside the body would define one label per expansion.
   ctx.diag.Source_Markers_On = false;
+  // The body runs wherever the macro is invoked.
+  Forget_Code_Page(ctx);
   for (;;) {
     Read_Word(ctx);
     if (!scan.Current_Word.empty()) params.push_back(scan.Current_Word);
@@ -288,7 +291,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
     write_frame();
     Emit_Asm_Line(ctx, "\t" + name + "  .,.,.,.,.,.,.,.,.,.,.,.,.,.,.");
     Emit_Asm_Line(ctx, t);
-    return;
+    return Forget_Code_Page(ctx);
   }
 
   const int32_t depth = ctx.sym.Temp_Variable_Depth;
@@ -317,6 +320,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
   for (int k = args.count; k < kMaxMacroArguments; ++k) line += ",.";
   write_frame();
   Emit_Asm_Line(ctx, line);
+  Forget_Code_Page(ctx);
   write_frame();
   if (types_line) Emit_Asm_Line(ctx, w);
 }
