@@ -52,6 +52,8 @@ const Shift kShifts[] = {{"16F877A", 14, {2048, 4096}}, {"16F505", 12, {512}}};
 // Programs not run on a shifted device ("folder/file.bas", or with the
 // device after a blank when only that one), and why.
 const std::map<std::string, std::string> kNotShifted = {
+    {"assignment/ram_full_12f509.bas", "fills the 12F509's RAM and drives GPIO"},
+    {"assignment/ram_full_16f505.bas", "runs past the first page itself; no room above 512"},
     {"bits/bits_moves_16f505.bas", "places code at 600 itself"},
     {"front_end/include_main.bas", "includes files beside it, which a program text lacks"},
     {"library12/pin_numbers_12c508.bas", "GPIO, the 12C508's port: the 16F505 has none"},
@@ -63,6 +65,8 @@ const std::map<std::string, std::string> kNotShifted = {
     {"sound/adin_adcon1_clock.bas", "the 16F684's A/D registers"},
     {"sound/adin_ansel_clock.bas", "the 12F675's A/D registers"},
     {"swap_set_clear/clear_ram_16f84.bas", "the 16F84's RAM addresses"},
+    {"tables/branch_pages_16f505.bas", "places its code past the first page itself"},
+    {"tables/branch_pages_16f877a.bas", "places its code past the first page itself"},
     {"tables/boundaries_16f877a.bas", "places its tables at fixed addresses"},
     {"tables/lookdownl_16f877a.bas", "places its table at a fixed address"},
     {"tables/tables_16f84.bas 16F505", "its tables do not fit in the 16F505's second page"},
