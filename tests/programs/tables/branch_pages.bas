@@ -2,7 +2,7 @@
 ' labels in page 1 and in page 0 to labels in page 0 (both indexes, and one
 ' past the list going on); BRANCHL from page 1 to page 0 and from page 0
 ' to page 1.
-' sim: device 16F505
+' sim: device 16F877A 16F505
 ' sim: expect R1 = 10
 ' sim: expect R2 = 11
 ' sim: expect R3 = 99
@@ -13,7 +13,7 @@
 ' sim: expect R8 = 10
 ' sim: expect R9 = 11
 ' sim: expect R10 = 99
-DEVICE 16F505
+DEVICE 16F877A
 DIM I AS BYTE
 DIM R AS BYTE
 DIM R1 AS BYTE
@@ -35,7 +35,12 @@ BRANCHL I, [F0, F1]
 RETURN
 N0: R = 20 : RETURN
 N1: R = 21 : RETURN
-@ ORG 512
+' The second page: 512 words a page on the 16F505, 2048 on the 16F877A.
+@ ifdef __16F505
+@ ORG 600
+@ else
+@ ORG 2100
+@ endif
 MAIN:
 I = 0 : R = 99 : GOSUB FAR_B : R1 = R
 I = 1 : R = 99 : GOSUB FAR_B : R2 = R
