@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "emit/bank_select.h"
 #include "emit/byte_parts.h"
@@ -79,16 +80,36 @@ const char* inline_blocks(uint32_t xtal, uint32_t n) {
   return nullptr;
 }
 
-// The cycles of a block text.
-int block_cycles(const std::string& blocks) {
-  int cycles = 0;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const char c = blocks[i];
-    if (c == 'N') cycles += 1;
-    else if (c == 'J') cycles += 2 * (blocks[++i] - '0');
-    else if (c == 'L') cycles += 3 * (blocks[++i] - '0') + 1;
+// One block of a delay text: 'N' a Nop, 'J' n two-cycle jumps, 'L' a
+// counted loop of 3n + 1 cycles.
+struct Block {
+  char kind;
+  int n;
+  int cycles() const { return kind == 'N' ? 1 : kind == 'J' ? 2 * n : 3 * n + 1; }
+  // A counted loop's bank already selected.
+  int words() const { return kind == 'N' ? 1 : kind == 'J' ? n : 4; }
+};
+
+std::vector<Block> parse_blocks(const std::string& text) {
+  std::vector<Block> blocks;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == 'N') blocks.push_back({c, 1});
+    else if (c == 'J' || c == 'L') blocks.push_back({c, text[++i] - '0'});
   }
+  return blocks;
+}
+
+int block_cycles(const std::string& text) {
+  int cycles = 0;
+  for (const Block& b : parse_blocks(text)) cycles += b.cycles();
   return cycles;
+}
+
+int block_words(const std::string& text) {
+  int words = 0;
+  for (const Block& b : parse_blocks(text)) words += b.words();
+  return words;
 }
 
 // Blocks of `cycles` (2 or more) as the tables build them: jumps up to 6
@@ -101,28 +122,15 @@ std::string blocks_of_cycles(int cycles) {
   return blocks;
 }
 
-void write_blocks(Ctx& ctx, const std::string& blocks) {
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const char c = blocks[i];
-    if (c == 'N') Emit_Nop(ctx);
-    else if (c == 'J') delay_jumps(ctx, blocks[++i] - '0');
-    else if (c == 'L') delay_counted_loop(ctx, blocks[++i] - '0');
+void write_blocks(Ctx& ctx, const std::string& text) {
+  for (const Block& b : parse_blocks(text)) {
+    if (b.kind == 'N') Emit_Nop(ctx);
+    else if (b.kind == 'J') delay_jumps(ctx, b.n);
+    else delay_counted_loop(ctx, b.n);
   }
 }
 
 bool has_jumps(const std::string& blocks) { return blocks.find_first_of("JL") != std::string::npos; }
-
-// The words of a block text (a counted loop's bank already selected).
-int block_words(const std::string& blocks) {
-  int words = 0;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const char c = blocks[i];
-    if (c == 'N') words += 1;
-    else if (c == 'J') words += blocks[++i] - '0';
-    else if (c == 'L') words += 4, ++i;
-  }
-  return words;
-}
 
 // The jumps of the blocks reach their targets only where the page bits
 // hold the blocks' page: the blocks as they stand where the bits are known
