@@ -268,7 +268,7 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
     CheckFailure f;
     f.text = text;
     if (text == kProgramPastEndText) f.what = What::Program_Past_End;
-    else if (Message_Matches(Message::Branch_Label_Other_Page, text)) f.what = What::Branch_Reach;
+    else if (Is_Statement_Check(text)) f.what = What::Statement;
     else if (text != kTablePastEndText) continue;
     if (fs::path(file).filename().string() == program_name) {
       if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);

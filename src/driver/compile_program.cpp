@@ -113,11 +113,11 @@ void code_does_not_fit(CompileContext& ctx) {
 
 // The compiler's checks that the assembler raised, as compile errors: the
 // code-size error first when code lies past memory, then, one a line, each
-// moved table and each BRANCH label out of reach at its statement's line.
+// moved table and each statement the assembler refused at its line.
 void report_failed_checks(CompileContext& ctx, const std::vector<CheckFailure>& failed) {
   using What = CheckFailure::What;
   const bool past_end = std::any_of(failed.begin(), failed.end(), [](const CheckFailure& f) {
-    return f.what != What::Branch_Reach;
+    return f.what != What::Statement;
   });
   if (past_end) {
     code_does_not_fit(ctx);
@@ -136,7 +136,7 @@ void report_failed_checks(CompileContext& ctx, const std::vector<CheckFailure>& 
                                             : "Error at Line [" + std::to_string(f.line) +
                                                   "]\tIn file [" + f.file + "]\t\t*** " + f.text +
                                                   "! ***");
-    if (f.what == What::Branch_Reach) ctx.drv.Error_Count++;
+    if (f.what == What::Statement) ctx.drv.Error_Count++;
   }
 }
 

@@ -279,6 +279,26 @@ void Emit_Program_End_Check(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tendif");
 }
 
+namespace {
+// The messages of Emit_Statement_Check.
+constexpr Message kStatementChecks[] = {
+    Message::Branch_Label_Other_Page,
+};
+}  // namespace
+
+void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Message message,
+                          std::initializer_list<std::string_view> parts) {
+  Emit_Asm_Line(ctx, "\tif " + condition);
+  Emit_Asm_Line(ctx, "\terror \"" + Message_Text(message, parts) + "\"");
+  Emit_Asm_Line(ctx, "\tendif");
+}
+
+bool Is_Statement_Check(std::string_view text) {
+  for (Message m : kStatementChecks)
+    if (Message_Matches(m, text)) return true;
+  return false;
+}
+
 void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count) {
   const std::string label = "so@lb" + std::to_string(ctx.counters.Label_Counter++);
   if (Core_Target(ctx).byte_addressed) {

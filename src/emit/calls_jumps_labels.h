@@ -5,7 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -103,5 +107,14 @@ void Emit_Org_Forward(CompileContext& ctx, const std::string& address);
 // After an Org forward, at the program's end: its highest address, gaps left by the guards
 // included, must leave the last word of program memory free.
 void Emit_Program_End_Check(CompileContext& ctx);
+
+// A statement the assembler refuses: when `condition` (assembler text)
+// holds, an error directive with the message, which the driver reports at
+// the statement's line (the line marker before it). The messages such a
+// check may carry are listed in the .cpp.
+void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Message message,
+                          std::initializer_list<std::string_view> parts = {});
+// True when an error directive's text is one of those messages.
+bool Is_Statement_Check(std::string_view text);
 
 }  // namespace kestra

@@ -227,9 +227,8 @@ void check_entries_reach(Ctx& ctx, const Branch& b) {
   for (const std::string& l : b.labels) {
     if (std::find(checked.begin(), checked.end(), l) != checked.end()) continue;
     checked.push_back(l);
-    Emit_Asm_Line(ctx, "\tif " + page_of(ctx, l) + " != " + page_of(ctx, b.table));
-    Emit_Asm_Line(ctx, "\terror \"" + Message_Text(Message::Branch_Label_Other_Page, {l}) + "\"");
-    Emit_Asm_Line(ctx, "\tendif");
+    Emit_Statement_Check(ctx, page_of(ctx, l) + " != " + page_of(ctx, b.table),
+                         Message::Branch_Label_Other_Page, {l});
   }
 }
 
