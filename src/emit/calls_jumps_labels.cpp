@@ -283,6 +283,8 @@ namespace {
 // The messages of Emit_Statement_Check.
 constexpr Message kStatementChecks[] = {
     Message::Branch_Label_Other_Page,
+    Message::Branch_Label_Too_Far,
+    Message::Call_Label_Upper_Half_Page,
 };
 }  // namespace
 

@@ -31,6 +31,7 @@ namespace kestra {
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
   X(Branch_Label_Other_Page, "BRANCH cannot reach label '{}' in another code page. Use BRANCHL instead") \
+  X(Branch_Label_Too_Far, "BRANCH cannot reach label '{}' more than 1K words away. Use BRANCHL instead") \
   X(Buffer_Count_Single_Variable_Type, "BUFFER COUNT must be a single variable type") \
   X(Buffer_Count_Variable_Suitable_Type, "BUFFER COUNT variable must be of a suitable type") \
   X(Buffer_Length_Single_Constant, "BUFFER Length must be a single constant") \
@@ -38,6 +39,7 @@ namespace kestra {
   X(Byte_Array_Fit_Into_Single_Ram, "BYTE Array must fit into a single RAM bank for VAL. Relocation of the array is required") \
   X(Byte_Array_Val_Command, "Must be a BYTE array for VAL command") \
   X(Cannot_Add_Preceding_Sign_Bit_Type, "Cannot add a preceding sign to a BIT type variable") \
+  X(Call_Label_Upper_Half_Page, "{} cannot reach label '{}' in the upper half of a code page. Place it in the first 256 words of a page") \
   X(Cannot_Assign_Bit_Bit_Declaration, "Cannot assign a bit, to a bit declaration") \
   X(Cannot_Assign_Bit_Bit_Type_Variable, "Cannot Assign a BIT to a BIT type variable") \
   X(Cannot_Assign_Bit_Constant_Declaration, "Cannot assign a bit to a constant declaration") \

@@ -31,7 +31,7 @@ constexpr std::string_view kRegisters16[] = {
 
 
 // number, instructions, banks, pages, bank limit, software return stack,
-// byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
+// a Call's reach into a page, byte addressed, scratch, results in W, 32-bit reversal, direction shadows,
 // latches, W a register, table reach, indirect register, IRP bit,
 // pointer reaches all RAM, DWORD and FLOAT, interrupts, priorities,
 // configuration word bits, named configuration settings, library word
@@ -46,7 +46,7 @@ constexpr std::string_view kRegisters16[] = {
 // SET_OSCCAL, statement routines, flash erase, default device, where a HEX
 // file's code ends
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
-                                   4,     true,    false,               "PP4",
+                                   4,     true,    256, false,          "PP4",
                                    false, false, true, false, false,
                                    TableReach::StatusPage, "INDF", false,
                                    false, false, false, false, 12,
@@ -63,7 +63,7 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                    {"OPTION_REG", 6}, false, false, false, false, true,
                                    false, false, "12C508", 0};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
-                                   4,    false,   false,                  "GPR",
+                                   4,    false,   0, false,               "GPR",
                                    true, true,    false,                  false, false,
                                    TableReach::Pclath, "INDF", true,
                                    false, true, true, false, 14,
@@ -78,7 +78,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    {"OPTION_REG", 7}, true, true, true, false, false,
                                    true, false, "16F84", 0x4000};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
-                                   16,   false,   true,              "GPR",
+                                   16,   false,   0, true,              "GPR",
                                    true, true,    false,             true,  true,
                                    TableReach::TableRead, "INDF0", false,
                                    true, true, true, true, 0,

@@ -89,6 +89,9 @@ struct CoreTarget {
   // GOSUB keeps its return addresses on a software stack in RAM (the
   // 12-bit core's hardware stack is two deep).
   bool software_return_stack;
+  // A Call reaches only this many words at the start of a code page (its
+  // address has no bit 8); 0: the whole page.
+  uint32_t call_reach;
   // Program memory counts bytes (two a word), and table entries are two
   // bytes apart.
   bool byte_addressed;

@@ -104,12 +104,15 @@ struct ReachCase {
   const char* device;
   const char* org;       // the start of the second code page, or past it
   bool branch_far;       // BRANCH past the ORG, its labels before it
+  // Why the label is out of reach: another page, or past a Bra's reach.
+  const char* why = "in another code page";
 };
 
 class BranchReach : public ::testing::TestWithParam<ReachCase> {};
 
-// A BRANCH label in another page than the table is refused at the
-// statement's line, naming that label only; BRANCHL takes it.
+// A BRANCH label in another page than the table, or past a Bra's reach,
+// is refused at the statement's line, naming that label only; BRANCHL
+// takes it.
 TEST_P(BranchReach, LabelInAnotherPageRefused) {
   const ReachCase& c = GetParam();
   const std::string branch = "BRANCH I, [N0, F1, N0, F1]\r\n";
@@ -122,8 +125,8 @@ TEST_P(BranchReach, LabelInAnotherPageRefused) {
   const int line = c.branch_far ? 9 : 5;
   const std::string refusal = "Error at Line [" + std::to_string(line) +
                               "]\tIn file [PROG.bas]\t\t*** BRANCH cannot reach label '" +
-                              std::string(c.branch_far ? "N0" : "F1") +
-                              "' in another code page. Use BRANCHL instead! ***";
+                              std::string(c.branch_far ? "N0" : "F1") + "' " + c.why +
+                              ". Use BRANCHL instead! ***";
   const Compile r = compile(program);
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(r.report, "ERROR\r\n" + refusal + "\r\n");
@@ -147,7 +150,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"ToPage0_16F877A", "16F877A", "@ ORG 2100", true},
                       ReachCase{"ToPage3_16F877A", "16F877A", "@ ORG 6200", false},
                       ReachCase{"ToPage1_16F505", "16F505", "@ ORG 600", false},
-                      ReachCase{"ToPage0_16F505", "16F505", "@ ORG 512", true}),
+                      ReachCase{"ToPage0_16F505", "16F505", "@ ORG 512", true},
+                      // 16-bit: a Bra reaches 1K words either way.
+                      ReachCase{"Forward3000Words_18F452", "18F452", "@ ORG 6100", false,
+                                "more than 1K words away"},
+                      ReachCase{"Back3000Words_18F452", "18F452", "@ ORG 6100", true,
+                                "more than 1K words away"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CallCase {
+  const char* name;
+  const char* device;
+  const char* org;   // where the routine lies
+  const char* word;  // CALL or SCALL
+  bool refused;
+};
+
+class CallReach : public ::testing::TestWithParam<CallCase> {};
+
+// On the 12-bit core a Call reaches the first 256 words of a page only: a
+// label in the upper half is refused at the statement's line.
+TEST_P(CallReach, UpperHalfOfAPageRefused) {
+  const CallCase& c = GetParam();
+  const Compile r = compile(std::string("DEVICE ") + c.device +
+                            "\r\nDIM B AS BYTE\r\nGOTO MAIN\r\n" + c.org +
+                            "\r\nBUMP:\r\n@ retlw 0\r\nMAIN:\r\n" + c.word +
+                            " BUMP\r\nSTOP\r\n");
+  if (!c.refused) {
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_TRUE(r.hex);
+  } else {
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.report, "ERROR\r\nError at Line [8]\tIn file [PROG.bas]\t\t*** " +
+                            std::string(c.word) +
+                            " cannot reach label 'BUMP' in the upper half of a code page. Place "
+                            "it in the first 256 words of a page! ***\r\n");
+    EXPECT_FALSE(r.hex);
+  }
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CallReach,
+    ::testing::Values(CallCase{"UpperHalfPage0_16F505", "16F505", "@ ORG 302", "CALL", true},
+                      CallCase{"UpperHalfPage0_12F509", "12F509", "@ ORG 302", "CALL", true},
+                      CallCase{"UpperHalfPage1_12F509", "12F509", "@ ORG 800", "CALL", true},
+                      CallCase{"UpperHalf_12C508", "12C508", "@ ORG 302", "CALL", true},
+                      CallCase{"Scall_16F505", "16F505", "@ ORG 302", "SCALL", true},
+                      CallCase{"LowerHalfPage1_16F505", "16F505", "@ ORG 520", "CALL", false},
+                      CallCase{"LowerHalfPage0_12F509", "12F509", "@ ORG 200", "CALL", false},
+                      // The 14-bit Call reaches its whole page.
+                      CallCase{"AnyWhere_16F877A", "16F877A", "@ ORG 302", "CALL", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -174,15 +174,25 @@ void Goto_Statement(CompileContext& ctx) {
 }
 
 void Call_Statement(CompileContext& ctx, CallPaging paging) {
-  if (Peek_Nonblank_Char(ctx) == '(') {
+  const bool parenthesised = Peek_Nonblank_Char(ctx) == '(';
+  if (parenthesised) {
     paging = CallPaging::Plain;
     Step_Over(ctx);
   }
   const std::string text = text_to_close(ctx);
   if (text.empty()) return Report_Error(ctx, Message::Label_Name_Missing_From_Call);
-  if (paging == CallPaging::PageAware) return Emit_Call(ctx, text);
-  Emit_Asm_Line(ctx, "\tCall " + text);
-  Forget_Code_Page(ctx);
+  // A label a Call cannot reach is refused at the statement's line.
+  const uint32_t reach = Core_Target(ctx).call_reach;
+  if (reach != 0 && !parenthesised) Emit_Line_Marker(ctx);
+  if (paging == CallPaging::PageAware) Emit_Call(ctx, text);
+  else {
+    Emit_Asm_Line(ctx, "\tCall " + text);
+    Forget_Code_Page(ctx);
+  }
+  if (reach != 0 && !parenthesised)
+    Emit_Statement_Check(ctx, "((" + text + ") & " + std::to_string(reach) + ") != 0",
+                         Message::Call_Label_Upper_Half_Page,
+                         {paging == CallPaging::PageAware ? "CALL" : "SCALL", text});
 }
 
 void Gosub_Statement(CompileContext& ctx) {

@@ -216,19 +216,26 @@ std::string page_of(const Ctx& ctx, const std::string& address) {
   return "(" + address + (status_page ? " >> 9)" : " >> 11)");
 }
 
-// BRANCH's Gotos stay in the table's page: on a part with more pages, the
-// assembler refuses a label in another one (the driver reports it at the
-// statement's line).
+// BRANCH's entries reach only so far: a Goto the table's page, a Bra 1K
+// words either way of itself. The assembler refuses a label out of reach
+// (the driver reports it at the statement's line); one-page parts and
+// BRANCHL need no check.
 void check_entries_reach(Ctx& ctx, const Branch& b) {
-  if (b.word.reaches_all || ctx.dev.Code_Page_Count <= 1 ||
-      Core_Target(ctx).table_reach == TableReach::TableRead || past_list(b))
-    return;
+  const bool relative = Core_Target(ctx).table_reach == TableReach::TableRead;
+  if (b.word.reaches_all || past_list(b) || (!relative && ctx.dev.Code_Page_Count <= 1)) return;
   std::vector<std::string> checked;
-  for (const std::string& l : b.labels) {
-    if (std::find(checked.begin(), checked.end(), l) != checked.end()) continue;
-    checked.push_back(l);
-    Emit_Statement_Check(ctx, page_of(ctx, l) + " != " + page_of(ctx, b.table),
-                         Message::Branch_Label_Other_Page, {l});
+  for (size_t i = 0; i < b.labels.size(); ++i) {
+    const std::string& l = b.labels[i];
+    if (relative) {
+      // The Bra at entry i jumps (l - entry - 2) / 2 words: -1024 to 1023.
+      const std::string entry = "(" + b.table + " + " + std::to_string(2 * i) + ")";
+      Emit_Statement_Check(ctx, "(" + l + ") > " + entry + " + 2048 || (" + l + ") + 2046 < " + entry,
+                           Message::Branch_Label_Too_Far, {l});
+    } else if (std::find(checked.begin(), checked.end(), l) == checked.end()) {
+      checked.push_back(l);
+      Emit_Statement_Check(ctx, page_of(ctx, l) + " != " + page_of(ctx, b.table),
+                           Message::Branch_Label_Other_Page, {l});
+    }
   }
 }
 
