@@ -58,6 +58,7 @@ const std::map<std::string, std::string> kNotShifted = {
     {"front_end/include_main.bas", "includes files beside it, which a program text lacks"},
     {"library12/pin_numbers_12c508.bas", "GPIO, the 12C508's port: the 16F505 has none"},
     {"library12/pin_numbers_16c54.bas", "pins 8 to 11 on PORTA, which the 16F505 lacks"},
+    {"pages/call_lower_half_12bit.bas", "places its routines at the start of each page itself"},
     {"pages/plain_jumps_past_page_0.bas", "places its code past the first page itself"},
     {"pages/shifts_and_timing_past_page_0.bas", "places its code past the first page itself"},
     {"pins/gpio_12f675.bas", "GPIO, the 12F675's port"},
