@@ -283,6 +283,7 @@ namespace {
 // The messages of Emit_Statement_Check.
 constexpr Message kStatementChecks[] = {
     Message::Branch_Label_Other_Page,
+    Message::Past_First_64K_Program_Memory,
 };
 }  // namespace
 
