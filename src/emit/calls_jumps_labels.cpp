@@ -285,6 +285,7 @@ constexpr Message kStatementChecks[] = {
     Message::Branch_Label_Other_Page,
     Message::Branch_Label_Too_Far,
     Message::Call_Label_Upper_Half_Page,
+    Message::Past_First_64K_Program_Memory,
 };
 }  // namespace
 

@@ -109,6 +109,7 @@ void prescan_name(CompileContext& ctx) {
     return prescan_function(ctx, *fn);
   if (Find_Label(ctx, false, word) >= 0) {
     ex.Expr_Has_Label = true;
+    ex.Prescan_Labels.push_back(word);
     return record(ctx, kind::WORD);
   }
   const auto found = Lookup_Operand(ctx, false, word);
@@ -183,6 +184,7 @@ int Count_Expression_Operands(CompileContext& ctx) {
   ex.Prescan_Nested_Call = false;
   const uint32_t start = scan.Line_Pos;
   ex.Prescan_Operand_Kinds.clear();
+  ex.Prescan_Labels.clear();
   ex.Expr_Operand_Index = 1;
 
   const bool was_active = ex.Prescan_Active;

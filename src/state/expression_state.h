@@ -85,6 +85,7 @@ struct ExpressionState {
   bool Prescan_Nested_Call = false;
   bool Prescan_Active = false;  // the readers report nothing while it is set
   std::vector<Kind> Prescan_Operand_Kinds;
+  std::vector<std::string> Prescan_Labels;  // the labels it names, nested ones too
 
   // Reader state: the character under examination (Line_Pos is one past it)
   // and the sign written before the factor being read.

@@ -222,6 +222,7 @@ namespace kestra {
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
+  X(Past_First_64K_Program_Memory, "{} cannot reach {} past the first 64K bytes of program memory") \
   X(Peekcode_Not_Supported, "PEEKCODE command not supported") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \

@@ -1,7 +1,8 @@
 // Code that a table guard or ORG moves past the end of program memory is
 // the code-size error, whatever the count of words used says; a moved
 // table is named at its statement's line. BRANCH to a label its table's
-// page does not reach is an error at its line.
+// page does not reach is an error at its line, as a program-memory read,
+// write or erase past the first 64K bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -202,5 +203,115 @@ INSTANTIATE_TEST_SUITE_P(
                       // The 14-bit Call reaches its whole page.
                       CallCase{"AnyWhere_16F877A", "16F877A", "@ ORG 302", "CALL", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// The 18F8722's table pointer statements load 16 bits of an address: a
+// table at or past 64K bytes is refused at the statement's line, reached
+// bytes counted; below, the same program compiles.
+struct HighCase {
+  const char* name;
+  const char* table;      // after "TBL: "
+  const char* statement;  // line 8
+  const char* refusal;    // the text before " past the first ..."
+  int high_org, low_org;
+};
+
+class TableAbove64K : public ::testing::TestWithParam<HighCase> {};
+
+std::string high_program(const char* device, const HighCase& c, int org) {
+  return std::string("DEVICE ") + device +
+         "\r\nDIM B AS BYTE\r\nDIM W AS WORD\r\nDIM D AS DWORD\r\nGOTO START\r\n@ ORG " +
+         std::to_string(org) + "\r\nTBL: " + c.table + "\r\nSTART: " + c.statement +
+         "\r\nSTOP\r\n";
+}
+
+TEST_P(TableAbove64K, RefusedAtItsLine) {
+  const HighCase& c = GetParam();
+  const std::string refusal = std::string("Error at Line [8]\tIn file [PROG.bas]\t\t*** ") +
+                              c.refusal +
+                              " past the first 64K bytes of program memory! ***";
+  const Compile r = compile(high_program("18F8722", c, c.high_org));
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.report, "ERROR\r\n" + refusal + "\r\n");
+  EXPECT_FALSE(r.hex);
+  if (!HasFailure()) fs::remove_all(r.dir);
+
+  const Compile l = compile(high_program("18F8722", c, c.low_org));
+  EXPECT_EQ(l.status, 0) << l.report;
+  EXPECT_TRUE(l.hex);
+  if (!HasFailure()) fs::remove_all(l.dir);
+}
+
+// A part of 64K bytes has nothing past them: its program has no check.
+TEST_P(TableAbove64K, NoCheckOn64KPart) {
+  const Compile r = compile(high_program("18F4620", GetParam(), 60000));
+  EXPECT_EQ(r.status, 0) << r.report;
+  EXPECT_EQ(Read_File(r.dir / "PROG.ASM").find("64K"), std::string::npos);
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, TableAbove64K,
+    ::testing::Values(
+        HighCase{"Cread", "CDATA 1, 2", "B = CREAD TBL", "CREAD cannot reach label 'TBL'", 65536,
+                 65534},
+        // c@read takes two bytes; a DWORD two more.
+        HighCase{"CreadWord", "CDATA 1, 2", "W = CREAD TBL", "CREAD cannot reach label 'TBL'",
+                 65536, 65534},
+        HighCase{"CreadDword", "CDATA 1, 2, 3, 4", "D = CREAD TBL",
+                 "CREAD cannot reach label 'TBL'", 65534, 65532},
+        HighCase{"CreadSum", "CDATA 1, 2", "B = CREAD TBL + B", "CREAD cannot reach label 'TBL'",
+                 65536, 60000},
+        HighCase{"ReadStatement", "DATA 1, 2, 3, 4", "READ B",
+                 "READ cannot reach the DATA table", 65536, 60000},
+        HighCase{"ReadFunction", "DATA 1, 2, 3, 4", "B = READ 2",
+                 "READ cannot reach the DATA table", 65536, 60000},
+        HighCase{"Lread", "LDATA 1, 2", "W = LREAD TBL", "LREAD cannot reach label 'TBL'", 65536,
+                 65534},
+        HighCase{"LreadSum", "LDATA 1, 2", "B = LREAD TBL + B", "LREAD cannot reach label 'TBL'",
+                 65536, 60000},
+        HighCase{"Hserout", "CDATA \"AB\", 0, 0", "HSEROUT [CSTR TBL]",
+                 "CSTR cannot reach label 'TBL'", 65536, 60000},
+        HighCase{"Hrsout", "CDATA \"AB\", 0, 0", "HRSOUT CSTR TBL",
+                 "CSTR cannot reach label 'TBL'", 65536, 60000},
+        HighCase{"Print", "CDATA \"AB\", 0, 0", "PRINT \"A\", CSTR TBL",
+                 "CSTR cannot reach label 'TBL'", 65536, 60000},
+        // Three bytes written from 65534 reach 65536.
+        HighCase{"Cwrite", "CDATA 0, 0, 0, 0", "CWRITE TBL, [1, W]",
+                 "CWRITE cannot reach label 'TBL'", 65534, 65532},
+        // The erased block of 64 lies with its address.
+        HighCase{"Cerase", "CDATA 0, 0", "CERASE TBL", "CERASE cannot reach label 'TBL'", 65536,
+                 65472}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A constant address past 64K bytes is refused when compiled.
+TEST(ConstantAbove64K, RefusedAtItsLine) {
+  const struct {
+    const char* statement;
+    const char* word;
+  } cases[] = {{"B = CREAD 65536", "CREAD"},
+               {"CWRITE 70000, [1]", "CWRITE"},
+               {"CERASE 65536", "CERASE"}};
+  for (const auto& c : cases) {
+    const std::string program =
+        std::string("DEVICE 18F8722\r\nDIM B AS BYTE\r\n") + c.statement + "\r\nSTOP\r\n";
+    const Compile r = compile(program);
+    EXPECT_NE(r.status, 0) << c.statement;
+    const std::string address = std::string(c.statement).find("70000") != std::string::npos
+                                    ? "70000"
+                                    : "65536";
+    EXPECT_EQ(r.report, std::string("ERROR\r\nError at Line [3]\tIn file [PROG.bas]\t\t*** ") +
+                            c.word + " cannot reach address " + address +
+                            " past the first 64K bytes of program memory! ***\r\n");
+    EXPECT_FALSE(r.hex) << c.statement;
+    fs::remove_all(r.dir);
+
+    std::string below = program;
+    below.replace(below.find(address), address.size(), "65534");
+    const Compile l = compile(below);
+    EXPECT_EQ(l.status, 0) << l.report;
+    fs::remove_all(l.dir);
+  }
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // CWRITE and CERASE on program memory. Each puts the address into the
 // hardware address registers and calls a library routine per byte (or
 // 14-bit program word).
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -53,15 +54,26 @@ void step_word(Ctx& ctx, const std::string& word) {
 struct Address {
   bool expression = false;
   Operand operand;
+  std::vector<std::string> labels;  // those it names
 };
 
 std::optional<Address> read_address(Ctx& ctx) {
-  if (Count_Expression_Operands(ctx) > 1) return Address{true, {}};
+  if (Count_Expression_Operands(ctx) > 1) return Address{true, {}, Address_Labels(ctx, nullptr)};
   std::string word;
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return std::nullopt;
   if (o->kind == Kind::FLOAT_CONSTANT) Float_Constant_Value(ctx, o->name);
-  return Address{false, *o};
+  return Address{false, *o, Address_Labels(ctx, &*o)};
+}
+
+// A program-memory address: a constant one past the first 64K refused now.
+bool address_reached(Ctx& ctx, const char* word, const Address& a) {
+  return a.expression || Constant_Address_Reached(ctx, word, a.operand);
+}
+
+// Its labels checked for the addresses reached from them.
+void check_labels(Ctx& ctx, const char* word, const Address& a, int addresses) {
+  for (const std::string& l : a.labels) Check_Label_Reach(ctx, word, l, addresses);
 }
 
 uint32_t constant_value(const Operand& o) {
@@ -301,8 +313,11 @@ void Cread_Function(CompileContext& ctx, const Operand& dest) {
   const std::string fn = ctx.scan.Current_Word;
   if (fn.empty() || !Value_Function_Dispatch(ctx, fn, word)) {
     const auto a = read_address(ctx);
-    if (!a) return;
+    if (!a || !address_reached(ctx, "CREAD", *a)) return;
     address_to_word(ctx, *a, address);
+    // A byte of the destination per address (14-bit: two, a word).
+    const int width = std::max(dest.width(), 1);
+    check_labels(ctx, "CREAD", *a, bytes ? width : (width + 1) / 2);
   }
   const std::string data_high = bytes ? "TABLAT" : "EEDATH";
   Emit_Call(ctx, "c@read");
@@ -332,8 +347,13 @@ void Cwrite_Statement(CompileContext& ctx) {
   ctx.requests.Need_CWRITE = 1;
   const bool bytes = program_bytes(ctx);
   const auto a = read_address(ctx);
-  if (!a) return;
+  if (!a || !address_reached(ctx, "CWRITE", *a)) return;
   address_to_word(ctx, *a, bytes ? "TBLPTRL" : "EEADR");
+  int writes = 0;  // each a byte (14-bit: a word) on from the address
+  const auto write = [&] {
+    Emit_Call(ctx, "c@write");
+    ++writes;
+  };
   bracket_items(ctx, [&] {
     bool is_string = false;
     std::vector<uint8_t> chars;
@@ -342,7 +362,7 @@ void Cwrite_Statement(CompileContext& ctx) {
     if (bytes) {
       for (const auto& load : item.bytes) {
         load();
-        Emit_Call(ctx, "c@write");
+        write();
       }
       return true;
     }
@@ -357,7 +377,7 @@ void Cwrite_Statement(CompileContext& ctx) {
       for (const auto& load : item.bytes) {
         Emit_Clrf(ctx, "EEDATH");
         load();
-        Emit_Call(ctx, "c@write");
+        write();
       }
       return true;
     }
@@ -365,10 +385,11 @@ void Cwrite_Statement(CompileContext& ctx) {
       item.bytes[i + 1]();
       Emit_Movwf(ctx, "EEDATH");
       item.bytes[i]();
-      Emit_Call(ctx, "c@write");
+      write();
     }
     return true;
   });
+  check_labels(ctx, "CWRITE", *a, writes);
 }
 
 void Cerase_Statement(CompileContext& ctx) {
@@ -376,8 +397,10 @@ void Cerase_Statement(CompileContext& ctx) {
   if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Message::Device_Not_Compatible_With, {"CWRITE"});
   ctx.requests.Need_CERASE = 1;
   const auto a = read_address(ctx);
-  if (!a) return;
+  if (!a || !address_reached(ctx, "CERASE", *a)) return;
   address_to_word(ctx, *a, "TBLPTRL");
+  // The block erased lies with its address.
+  check_labels(ctx, "CERASE", *a, 1);
   Emit_Call(ctx, "C@erase2");
   Check_Statement_End(ctx);
 }

@@ -110,6 +110,12 @@ bool have_table(Ctx& ctx, const char* statement) {
   return false;
 }
 
+// The reader's pointer is 16 bits from T@Start: its table's last byte
+// lies in the first 64K.
+void check_table_reach(Ctx& ctx) {
+  Check_Reach(ctx, "READ", "the DATA table", ctx.dispatch.Data_End_Label + " - 1");
+}
+
 // The index of READ or the value of RESTORE into the pointer.
 void load_pointer(Ctx& ctx, const char* statement) {
   const std::string pointer = ctx.dispatch.Data_Pointer_Name;
@@ -157,6 +163,7 @@ void Data_Statement(CompileContext& ctx) {
 void Read_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (!have_table(ctx, "READ")) return;
+  check_table_reach(ctx);
   std::string word;
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return;
@@ -182,6 +189,7 @@ void Read_Statement(CompileContext& ctx) {
 void Read_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   if (!have_table(ctx, "READ")) return;
+  check_table_reach(ctx);
   const char c = Peek_Nonblank_Char(ctx);
   Peek_Word(ctx);
   if (c == '(' || !ctx.scan.Current_Word.empty()) {

@@ -3,6 +3,7 @@
 // the 14-bit core LDATA bytes are Retlw lines read through read@dat and
 // CDATA values program words; on the 16-bit core both are DB lines read
 // through c@read.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,7 +160,9 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
   const std::string address = lread_address(ctx);
   Emit_Line_Marker(ctx);
   const Operand word{Kind::WORD, address};
+  std::vector<std::string> labels;
   if (Count_Expression_Operands(ctx) > 1) {
+    labels = Address_Labels(ctx, nullptr);
     Compile_Expression(ctx, word);
   } else {
     Peek_Nonblank_Char(ctx);
@@ -169,8 +172,12 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
     std::string text;
     const auto o = Read_Statement_Operand(ctx, text);
     if (!o) return;
+    labels = Address_Labels(ctx, &*o);
     Load_Table_Address(ctx, *o, address);
   }
+  // A byte of the destination per address.
+  for (const std::string& l : labels)
+    Check_Label_Reach(ctx, "LREAD", l, std::max(dest.width(), 1));
   if (!table_reads(ctx)) {
     ctx.requests.Need_READIT = 1;
     Read_Bytes_Into(ctx, dest, [&](int i) {

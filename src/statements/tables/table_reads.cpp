@@ -1,12 +1,18 @@
 #include "statements/tables/table_reads.h"
 
+#include <algorithm>
+
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
+#include "front_end/number_literals.h"
 #include "front_end/scanner.h"
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
 #include "state/context.h"
+#include "state/device.h"
+#include "state/diagnostics.h"
+#include "state/expression_state.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 
@@ -33,6 +39,49 @@ void Load_Table_Address(CompileContext& ctx, const Operand& o, const std::string
     case Kind::BIT: return Typed_Move(ctx, o, dest);
     default: return;
   }
+}
+
+namespace {
+
+// Program memory in addresses (words; bytes on the 16-bit core), past what
+// a 16-bit address reaches.
+bool memory_past_64k(const CompileContext& ctx) { return ctx.dev.Program_Memory_Size > 65536; }
+
+}  // namespace
+
+void Check_Reach(CompileContext& ctx, std::string_view word, std::string_view what,
+                 const std::string& last) {
+  if (!memory_past_64k(ctx)) return;
+  Emit_Statement_Check(ctx, "(" + last + ") >= 65536", Message::Past_First_64K_Program_Memory,
+                       {word, what});
+}
+
+void Check_Label_Reach(CompileContext& ctx, std::string_view word, const std::string& label,
+                       int bytes) {
+  const std::string last = bytes > 1 ? label + " + " + std::to_string(bytes - 1) : label;
+  Check_Reach(ctx, word, "label '" + label + "'", last);
+}
+
+std::vector<std::string> Address_Labels(const CompileContext& ctx, const Operand* operand) {
+  std::vector<std::string> labels;
+  if (operand) {
+    if (operand->kind == Kind::LABEL) labels.push_back(operand->name);
+    return labels;
+  }
+  for (const std::string& l : ctx.expr.Prescan_Labels)
+    if (std::find(labels.begin(), labels.end(), l) == labels.end()) labels.push_back(l);
+  return labels;
+}
+
+bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const Operand& o) {
+  if (!memory_past_64k(ctx)) return true;
+  int64_t value = 0;
+  if (o.kind == Kind::CONSTANT) value = std::stoll(o.name);
+  else if (o.kind == Kind::FLOAT_CONSTANT) value = int64_t(Float_Text_Value(o.name));
+  if (value < 65536) return true;
+  Report_Error(ctx, Message::Past_First_64K_Program_Memory,
+               {word, "address " + std::to_string(value)});
+  return false;
 }
 
 bool Read_Bytes_Into(CompileContext& ctx, const Operand& dest,

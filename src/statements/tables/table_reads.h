@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "state/operand.h"
 
@@ -16,6 +18,22 @@ struct CompileContext;
 // constant (truncated), a variable of any kind by its typed move, an array
 // element (its "[" next) or a label's address.
 void Load_Table_Address(CompileContext& ctx, const Operand& o, const std::string& word);
+
+// The library's program-memory routines take a 16-bit address (TBLPTRU
+// cleared), so on a device whose program memory runs past 65536 addresses
+// the assembler refuses `word` when the last address it reaches (assembler
+// text) lies past them, naming `what` ("label 'TBL'", "the DATA table").
+void Check_Reach(CompileContext& ctx, std::string_view word, std::string_view what,
+                 const std::string& last);
+// The same for `bytes` read or written from a label on.
+void Check_Label_Reach(CompileContext& ctx, std::string_view word, const std::string& label,
+                       int bytes = 1);
+// Each label of a table address, when one: the operand's, or those named
+// in the expression just prescanned (ahead of its compile, which may
+// prescan others).
+std::vector<std::string> Address_Labels(const CompileContext& ctx, const Operand* operand);
+// A constant address past 65536 refused at once; false when it is.
+bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const Operand& o);
 
 // Fetches byte i of the destination into W (fetch(i)) and stores it, for
 // each byte of the destination's kind: W and a BYTE element (whose write is

@@ -19,6 +19,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
+#include "statements/tables/table_reads.h"
 #include "statements/text_io/output_items.h"
 #include "target/core_target.h"
 
@@ -141,6 +142,7 @@ bool Cstr_Modifier(CompileContext& ctx, const TimeoutTest& test) {
   Emit_Movlw(ctx, "high " + label);
   Store_W_To_Byte(ctx, "GEN4H");
   Emit_Movlw(ctx, "low " + label);
+  Check_Label_Reach(ctx, "CSTR", label);
   Emit_Call(ctx, "c@strout");
   Emit_Timeout_Test(ctx, test);
   return true;
