@@ -252,6 +252,36 @@ void marked_line(const std::vector<std::string>& program, uint64_t at, CheckFail
   }
 }
 
+// The line (from 1) of the ORG whose code holds line `at` of the program:
+// the line before the start of its code nearest before; 0 when there is
+// none.
+uint64_t org_of(const std::vector<std::string>& program, uint64_t at) {
+  for (uint64_t i = std::min<uint64_t>(at, program.size()); i-- > 0;)
+    if (program[i] == kProgramOrgStart) return i;
+  return 0;
+}
+
+// "Error[118]   /dir/PROG.ASM 1507 : Overwriting previous address contents:
+// 0x03FB": two things placed at one address. It is code over the compiler's
+// own code or over the configuration word past program memory, unless the
+// line gpasm names writes configuration, ID or EEPROM data.
+bool code_overwritten(const std::string& l) {
+  const std::string kOverwrite = " : Overwriting previous address contents: ";
+  const size_t colon = l.find(kOverwrite);
+  if (l.rfind("Error[118]", 0) != 0 || colon == std::string::npos) return false;
+  const size_t number = l.rfind(' ', colon - 1);
+  const size_t name = l.find_first_not_of(' ', l.find(']') + 1);
+  if (number == std::string::npos || name >= number) return true;
+  std::vector<std::string> source;
+  const uint64_t at = std::strtoull(l.c_str() + number + 1, nullptr, 10);
+  if (!Load_Lines(l.substr(name, number - name), source) || at == 0 || at > source.size())
+    return true;
+  const auto [first, second] = leading_words(source[at - 1]);
+  for (const char* data : {"__CONFIG", "CONFIG", "__IDLOCS", "DE"})
+    if (first == data || second == data) return false;
+  return true;
+}
+
 }  // namespace
 
 std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
@@ -264,15 +294,20 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
   for (const auto& l : lines) {
     std::string file, text;
     uint64_t at = 0;
-    if (!directive_error(l, file, at, text)) continue;
+    if (!directive_error(l, file, at, text)) {
+      if (code_overwritten(l)) found.push_back({What::Program_Past_End, l, 0, {}});
+      continue;
+    }
     CheckFailure f;
     f.text = text;
-    if (text == kProgramPastEndText) f.what = What::Program_Past_End;
+    if (text == kProgramPastEndText || text == kGosubStubsReachText)
+      f.what = What::Program_Past_End;
     else if (Is_Statement_Check(text)) f.what = What::Statement;
-    else if (text != kTablePastEndText) continue;
+    else if (text != kTablePastEndText && text != kOrgPastEndText) continue;
     if (fs::path(file).filename().string() == program_name) {
       if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
-      marked_line(program, at, f);
+      // An ORG's check lies where its code ends: named at the ORG.
+      marked_line(program, text == kOrgPastEndText ? org_of(program, at) : at, f);
     }
     found.push_back(std::move(f));
   }

@@ -24,10 +24,12 @@ void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines);
 int Check_Assembler_Errors(CompileContext& ctx);
 // An error line of the error file that one of the compiler's own checks in
 // the program raised: the code past the end of program memory (the
-// code-size error, said by the assembler) or a statement the assembler
-// refused (a BRANCH or CALL label out of reach, ...).
+// code-size error, said by the assembler; also code the assembler found
+// over other code), named at the statement that placed it (a moved table,
+// an ORG) or not, or a statement the assembler refused (a BRANCH or CALL
+// label out of reach, ...).
 struct CheckFailure {
-  enum class What { Table_Past_End, Program_Past_End, Statement } what = What::Table_Past_End;
+  enum class What { Placed_Past_End, Program_Past_End, Statement } what = What::Placed_Past_End;
   std::string text;  // as the check wrote it
   // The source line whose code holds the check, from the line marker
   // before it in the program (0 when there is none).

@@ -1,5 +1,7 @@
 #include "emit/calls_jumps_labels.h"
 
+#include <cctype>
+
 #include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -266,17 +268,87 @@ void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end) {
   Emit_Asm_Line(ctx, "\tendif");
 }
 
+namespace {
+
+void error_if(CompileContext& ctx, const std::string& condition, const char* text) {
+  Emit_Asm_Line(ctx, "\tif " + condition);
+  Emit_Asm_Line(ctx, "\terror \"" + std::string(text) + "\"");
+  Emit_Asm_Line(ctx, "\tendif");
+}
+
+bool is_line_marker(const std::string& line) {
+  return !line.empty() && line[0] == 'F' && line.find(" equ $ ; in [") != std::string::npos;
+}
+
+// Since the last Org of the program's own, a statement has written lines
+// after its line marker: code, where an Org past program memory leaves
+// room for EEPROM data only.
+bool statement_since_program_org(const CompileContext& ctx) {
+  const auto& lines = ctx.buf.asmlist;
+  bool written = false;
+  for (size_t i = lines.size(); i-- > 0 && lines[i] != kProgramOrgStart;) {
+    if (is_line_marker(lines[i]) && written) return true;
+    written = !is_line_marker(lines[i]);
+  }
+  return false;
+}
+
+// The code since the last Org ends below the last word of program memory:
+// o@rg tells whose Org began it (none yet: the program's start).
+void check_since_origin(CompileContext& ctx) {
+  const int32_t size = ctx.dev.Program_Memory_Size;
+  if (size <= 1) return;
+  const std::string at_end = "($ >= " + std::to_string(size - 1) + ")";
+  const std::string within =
+      statement_since_program_org(ctx) ? "" : "(o@rg < " + std::to_string(size) + ") && ";
+  Emit_Asm_Line(ctx, "\tifndef o@rg");
+  Emit_Asm_Line(ctx, "o@rg = -1");
+  Emit_Asm_Line(ctx, "\tendif");
+  error_if(ctx, "(o@rg >= 0) && " + within + at_end, kOrgPastEndText);
+  error_if(ctx, "(o@rg < 0) && " + at_end, kProgramPastEndText);
+}
+
+std::string upper_word(std::string_view line, size_t& i) {
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string w;
+  while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ';')
+    w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+  return w;
+}
+
+}  // namespace
+
 void Emit_Org_Forward(CompileContext& ctx, const std::string& address) {
+  if (ctx.emit.Program_Org_Written) {
+    check_since_origin(ctx);
+    Emit_Asm_Line(ctx, "o@rg = -1");
+  }
   Emit_Asm_Line(ctx, "\tOrg " + address);
   ctx.emit.Code_Moved_Up = true;
 }
 
 void Emit_Program_End_Check(CompileContext& ctx) {
   const int32_t size = ctx.dev.Program_Memory_Size;
+  if (ctx.emit.Program_Org_Written) return check_since_origin(ctx);
   if (!ctx.emit.Code_Moved_Up || size <= 1) return;
-  Emit_Asm_Line(ctx, "\tif ($ >= " + std::to_string(size - 1) + ")");
-  Emit_Asm_Line(ctx, "\terror \"" + std::string(kProgramPastEndText) + "\"");
-  Emit_Asm_Line(ctx, "\tendif");
+  error_if(ctx, "($ >= " + std::to_string(size - 1) + ")", kProgramPastEndText);
+}
+
+bool Is_Org_Line(std::string_view line) {
+  size_t i = 0;
+  const std::string first = upper_word(line, i);
+  return first == "ORG" || (!first.empty() && upper_word(line, i) == "ORG");
+}
+
+void Emit_Program_Org(CompileContext& ctx, const std::string& line) {
+  // Before the first, the code since the program's start: the count of
+  // words used measures it, unless a guard left a gap.
+  if (ctx.emit.Program_Org_Written) check_since_origin(ctx);
+  else if (ctx.emit.Code_Moved_Up) Emit_Program_End_Check(ctx);
+  Emit_Line_Marker(ctx);
+  Emit_Asm_Line(ctx, line);
+  Emit_Asm_Line(ctx, kProgramOrgStart);
+  ctx.emit.Program_Org_Written = true;
 }
 
 namespace {

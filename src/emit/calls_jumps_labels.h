@@ -94,10 +94,18 @@ void Emit_Table_Page_Guard(CompileContext& ctx, const std::string& count);
 void Emit_Align_512(CompileContext& ctx);
 
 // The assembly errors raised where an Org of these guards, or the program
-// as a whole, reaches past program memory (gpasm itself only warns). The
-// driver reports either as the code-size error.
+// as a whole, reaches past program memory (gpasm itself only warns), or
+// the code after an ORG of the program's own reaches its end. The driver
+// reports each as the code-size error.
 inline constexpr const char* kTablePastEndText = "Table moved past the end of program memory";
 inline constexpr const char* kProgramPastEndText = "Program code past the end of program memory";
+inline constexpr const char* kOrgPastEndText = "Code placed by ORG reaches the end of program memory";
+// 12-bit GOSUB: the return stubs below the reset vector met the code.
+inline constexpr const char* kGosubStubsReachText = "GOSUB return stubs reach the program code";
+// The line after an ORG of the program's own: the assembler variable
+// "o@rg" takes the address its code starts at (an Org of the compiler's
+// sets it to -1).
+inline constexpr const char* kProgramOrgStart = "o@rg = $";
 // After an Org that moves a table up: the assembly error when `end` (assembler
 // text) lies past program memory, where gpasm would only warn.
 void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end);
@@ -105,8 +113,18 @@ void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end);
 // program's end is checked too.
 void Emit_Org_Forward(CompileContext& ctx, const std::string& address);
 // After an Org forward, at the program's end: its highest address, gaps left by the guards
-// included, must leave the last word of program memory free.
+// included, must leave the last word of program memory free (after an Org
+// of the program's own, as Emit_Program_Org says).
 void Emit_Program_End_Check(CompileContext& ctx);
+// True when an assembler line holds an Org directive (its first or second word).
+bool Is_Org_Line(std::string_view line);
+// An Org the program writes (the ORG statement, in-line assembler) may put
+// code anywhere: the line after the statement's line marker. From then on
+// the code since the last Org, this one or the compiler's, must end below
+// the last word of program memory, checked at the next Org and the
+// program's end. An Org past program memory is left to EEPROM data, unless
+// a statement writes code after it.
+void Emit_Program_Org(CompileContext& ctx, const std::string& line);
 
 // A statement the assembler refuses: when `condition` (assembler text)
 // holds, an error directive with the message, which the driver reports at

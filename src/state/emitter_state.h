@@ -33,9 +33,11 @@ struct EmitterState {
   // after the start code begins with them on its page.
   std::string Code_Page_Origin = "Start@";
 
-  // An Org has moved code forward (a table guard, ORG): the program's end
-  // is checked against program memory.
+  // A table guard's Org has moved code forward: the program's end is
+  // checked against program memory.
   bool Code_Moved_Up = false;
+  // The program has written an Org of its own (Emit_Program_Org).
+  bool Program_Org_Written = false;
 
   // 12-bit core: which TRIS shadows the device keeps. Set from the port
   // count by every pass reset, never cleared within a compile.

@@ -1,8 +1,9 @@
-// Code that a table guard or ORG moves past the end of program memory is
-// the code-size error, whatever the count of words used says; a moved
-// table is named at its statement's line. BRANCH to a label its table's
-// page does not reach is an error at its line, as a program-memory read,
-// write or erase past the first 64K bytes.
+// Code that a table guard or ORG moves past the end of program memory, or
+// that runs over what the compiler placed at the top, is the code-size
+// error, whatever the count of words used says; a moved table and an ORG
+// are named at their statement's line. BRANCH or CALL to a label it does
+// not reach is an error at its line, as a program-memory read, write or
+// erase past the first 64K bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,19 +22,32 @@ const std::string kTooBig =
     "ERROR\r\nThe program code does not fit in the PICmicro. Reduce the program size, or switch "
     "to a larger device.\r\n";
 
+// The report line of a table moved past memory by the statement at line 7.
+const std::string kMovedTable =
+    "Error at Line [7]\tIn file [PROG.bas]\t\t*** Table moved past the end of program memory! "
+    "***\r\n";
+// The report line of an ORG at `line` whose code reaches the end of memory.
+std::string org_cause(int line) {
+  return "Error at Line [" + std::to_string(line) +
+         "]\tIn file [PROG.bas]\t\t*** Code placed by ORG reaches the end of program "
+         "memory! ***\r\n";
+}
+
 struct SizeCase {
   const char* name;
   const char* device;
   const char* place;  // puts the statement where the guard moves it
   const char* statement;
   bool fits;
-  bool table_named = true;  // the table's statement (line 7) is named
+  std::string cause = kMovedTable;  // the report's line after the code-size error
 };
 
-// The report line of a table moved past memory by the statement at line 7.
-const std::string kMovedTable =
-    "Error at Line [7]\tIn file [PROG.bas]\t\t*** Table moved past the end of program memory! "
-    "***\r\n";
+// A report line as the terminal shows it: tabs as spaces, no line end.
+std::string as_shown(std::string line) {
+  for (size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "    ");
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
 
 // A compile of the program in a fresh folder: its exit status, terminal
 // output and report.
@@ -66,14 +80,11 @@ TEST_P(CodeSize, ReportedByTheCompiler) {
     EXPECT_EQ(r.report.find("ERROR"), std::string::npos) << r.report;
   } else {
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.report, kTooBig + (c.table_named ? kMovedTable : ""));
+    EXPECT_EQ(r.report, kTooBig + c.cause);
     EXPECT_FALSE(r.hex);
     // The terminal shows the report's lines, tabs as spaces.
-    if (c.table_named) {
-      EXPECT_NE(r.out.find("Error at Line [7]    In file [PROG.bas]        *** Table moved past "
-                           "the end of program memory! ***"),
-                std::string::npos)
-          << r.out;
+    if (!c.cause.empty()) {
+      EXPECT_NE(r.out.find(as_shown(c.cause)), std::string::npos) << r.out;
     }
   }
   if (!HasFailure()) fs::remove_all(r.dir);
@@ -91,14 +102,149 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"Lookup12F509", "12F509", "@ org 900", kLookup, false},
                       SizeCase{"Branch12F509", "12F509", "@ org 900", kBranch, false},
                       // The ORG statement: the program's end past memory.
-                      SizeCase{"Org12F508", "12F508", "ORG 505", "B = 1\r\nB = 2", false, false},
+                      SizeCase{"Org12F508", "12F508", "ORG 505", "B = 1\r\nB = 2", false,
+                               org_cause(6)},
                       SizeCase{"Org12F508Fits", "12F508", "ORG 490", "B = 1", true},
                       // 14-bit: a table crossing a 256-word boundary moves up.
                       // Code that runs past memory without a table moved.
-                      SizeCase{"Lookdownl16F84", "16F84", "@ org 1000", kLookdown, false, false},
+                      SizeCase{"Lookdownl16F84", "16F84", "@ org 1000", kLookdown, false,
+                               org_cause(6)},
                       SizeCase{"Lookdownl16F84Moved", "16F84", "@ org 975", kLookdown, false},
                       SizeCase{"Lookdownl16F84Fits", "16F84", "@ org 700", kLookdown, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A program grown one word at a time: it fits while two words of program
+// memory stay free (the count of words used), and is the code-size error
+// from the next word on, also where its code runs over what the compiler
+// placed at the top (the configuration word, the 12-bit GOSUB return stubs).
+struct FillCase {
+  const char* name;
+  const char* device;
+  uint32_t words;  // program memory
+  const char* head;  // before the fill
+  const char* tail;  // after it, from STOP on
+  int overshoot;     // statements past the fit that reach the compiler's code
+};
+
+std::string fill_program(const FillCase& c, int n) {
+  std::string p = std::string("DEVICE ") + c.device + "\r\nDIM B AS BYTE\r\n" + c.head;
+  p.reserve(p.size() + size_t(n) * 7 + 64);
+  for (int i = 0; i < n; ++i) p += "B = 0\r\n";  // one word: Clrf
+  return p + "STOP\r\n" + c.tail;
+}
+
+// The words used that a successful compile reports, -1 for a failed one.
+long words_used(const Compile& r) {
+  const std::string key = "PROGRAM COMPILED";
+  const size_t at = r.report.find(key);
+  if (r.status != 0 || at == std::string::npos) return -1;
+  const size_t dot = r.report.find(". ", at);
+  return dot == std::string::npos ? -1 : std::stol(r.report.substr(dot + 2));
+}
+
+class CodeFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(CodeFill, FitsToTheLastWordsThenTooBig) {
+  const FillCase& c = GetParam();
+  const long fit = long(c.words) - 2;
+  const Compile empty = compile(fill_program(c, 0));
+  long used = words_used(empty);
+  ASSERT_GT(used, 0) << empty.report;
+  fs::remove_all(empty.dir);
+  // Page selections may add a word here and there: close in on the fit
+  // from below.
+  int n = int(fit - used) - 16;
+  for (int tries = 0; tries < 6 && used != fit; ++tries) {
+    const Compile r = compile(fill_program(c, n));
+    used = words_used(r);
+    fs::remove_all(r.dir);
+    if (used < 0) n -= 4;
+    else if (used != fit) n += int(fit - used);
+  }
+  ASSERT_EQ(used, fit) << n << " statements";
+  for (const int more : {1, c.overshoot}) {
+    const Compile r = compile(fill_program(c, n + more));
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.report, kTooBig) << more << " more";
+    if (!HasFailure()) fs::remove_all(r.dir);
+  }
+}
+
+const char* const kSubroutine = "S1: B = 1\r\nRETURN\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, CodeFill,
+    ::testing::Values(
+        // Just below the ID and configuration area; then over the configuration word.
+        FillCase{"Pic16F877A", "16F877A", 8192, "", "", 30},
+        FillCase{"Pic16F57", "16F57", 2048, "", "", 2100},
+        // The return stubs below the reset vector: the code runs into them, or
+        // a GOSUB after the code places them over it.
+        FillCase{"Gosub12F509", "12F509", 1024, "GOSUB S1\r\n", kSubroutine, 4},
+        FillCase{"Gosub16F505", "16F505", 1024, "GOSUB S1\r\n", kSubroutine, 4},
+        FillCase{"GosubAfter12F509", "12F509", 1024, "", "GOSUB S1\r\nSTOP\r\nS1: RETURN\r\n",
+                 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OrgCase {
+  const char* name;
+  const char* device;
+  const char* org;  // from line 4 on
+  int org_line;     // the line named; 0: the program fits
+};
+
+class OrgPastEnd : public ::testing::TestWithParam<OrgCase> {};
+
+// Code that an ORG of the program's own puts past program memory is the
+// code-size error naming the ORG's line; an ORG past memory for EEPROM
+// data, or code that ends within memory, compiles.
+TEST_P(OrgPastEnd, NamedAtItsLine) {
+  const OrgCase& c = GetParam();
+  const Compile r = compile(std::string("DEVICE ") + c.device +
+                            "\r\nDIM B AS BYTE\r\nB = 1\r\n" + c.org +
+                            "\r\nB = 2\r\nB = 3\r\nSTOP\r\n");
+  if (c.org_line == 0) {
+    EXPECT_EQ(r.status, 0) << r.report;
+    EXPECT_NE(r.report.find("PROGRAM COMPILED OK"), std::string::npos) << r.report;
+    EXPECT_TRUE(r.hex);
+  } else {
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.report, kTooBig + org_cause(c.org_line));
+    EXPECT_FALSE(r.hex);
+    EXPECT_NE(r.out.find(as_shown(org_cause(c.org_line))), std::string::npos) << r.out;
+  }
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cores, OrgPastEnd,
+    ::testing::Values(OrgCase{"At8190_16F877A", "16F877A", "@ ORG 8190", 4},
+                      OrgCase{"At1022_16F84", "16F84", "@ ORG 1022", 4},
+                      OrgCase{"At1022_12F509", "12F509", "@ ORG 1022", 4},
+                      OrgCase{"At32766_18F452", "18F452", "@ ORG 32766", 4},
+                      // Statements past program memory, where only data belongs.
+                      OrgCase{"Past_16F877A", "16F877A", "@ ORG 8200", 4},
+                      OrgCase{"Past_18F452", "18F452", "@ ORG 0xF00000", 4},
+                      OrgCase{"AfterStatement_16F84", "16F84", "B = 0 : @ ORG 1022", 4},
+                      OrgCase{"InAsmBlock_16F877A", "16F877A",
+                              "ASM\r\n nop\r\nlbl ORG 8190\r\nENDASM", 6},
+                      OrgCase{"SecondOrg_16F877A", "16F877A", "@ ORG 8190\r\nB = 0\r\n@ ORG 40", 4},
+                      OrgCase{"Fits_16F84", "16F84", "@ ORG 1010", 0},
+                      OrgCase{"Fits_18F452", "18F452", "@ ORG 32740", 0},
+                      // EEPROM data, then the code goes on where it was.
+                      OrgCase{"EepromData_16F877A", "16F877A",
+                              "Here: @ ORG 0x2100\r\n@ DE 1, 2, 3\r\n@ ORG Here", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two writes to one address that are no code (a second configuration word)
+// stay the assembler's error.
+TEST(CodeSizeNot, SecondConfigurationWord) {
+  const Compile r = compile("DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\nB = 1\r\nSTOP\r\n");
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.report.find("does not fit"), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("Error[118]"), std::string::npos) << r.report;
+  if (!HasFailure()) fs::remove_all(r.dir);
+}
 
 struct ReachCase {
   const char* name;

@@ -151,11 +151,14 @@ TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
   add({"\tCall INT@LBL1", "\tGoto Pb@lb4", marker(7, "CONFIG 0")});
   // CONFIG has no hooks; ORG has the debug hook but no interrupt check.
   add(debug_hook(6));
-  add({"\tOrg 0", marker(9, "DISABLE INTERRUPTS"), marker(10, "DISABLE DEBUG"),
-       marker(11, "END"), "Pb@lb7", "\tSleep", "\tGoto Pb@lb7", "IH", "DBG_H"});
+  add({marker(8, "ORG 0"), "\tOrg 0", "o@rg = $", marker(9, "DISABLE INTERRUPTS"),
+       marker(10, "DISABLE DEBUG"), marker(11, "END"), "Pb@lb7", "\tSleep", "\tGoto Pb@lb7",
+       "IH", "DBG_H"});
   // After an ORG the program's end is checked against program memory.
-  add({"\tif ($ >= 1023)", "\terror \"Program code past the end of program memory\"",
-       "\tendif"});
+  add({"\tifndef o@rg", "o@rg = -1", "\tendif", "\tif (o@rg >= 0) && ($ >= 1023)",
+       "\terror \"Code placed by ORG reaches the end of program memory\"", "\tendif",
+       "\tif (o@rg < 0) && ($ >= 1023)",
+       "\terror \"Program code past the end of program memory\"", "\tendif"});
   EXPECT_EQ(program(), want);
 }
 

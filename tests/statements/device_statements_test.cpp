@@ -224,7 +224,11 @@ TEST_F(DeviceStatements, OrgAndContextRestore) {
   ASSERT_TRUE(compile({"DEVICE 16F84", "CONTEXT RESTORE", "ORG 2 * 100 + 1", "STOP"}));
   // No handler: CONTEXT RESTORE writes nothing. After the ORG the program's
   // end is checked against program memory.
-  EXPECT_EQ(code(), (Lines{"\tOrg 201", "Pb@lb2", "\tGoto Pb@lb2", "\tif ($ >= 1023)",
+  EXPECT_EQ(code(), (Lines{"\tOrg 201", "o@rg = $", "Pb@lb2", "\tGoto Pb@lb2",
+                           "\tifndef o@rg", "o@rg = -1", "\tendif",
+                           "\tif (o@rg >= 0) && ($ >= 1023)",
+                           "\terror \"Code placed by ORG reaches the end of program memory\"",
+                           "\tendif", "\tif (o@rg < 0) && ($ >= 1023)",
                            "\terror \"Program code past the end of program memory\"",
                            "\tendif"}));
   ASSERT_TRUE(compile({"DEVICE 16F84", "DECLARE FSR_CONTEXT_SAVE OFF", "ON_INTERRUPT GOTO Isr",

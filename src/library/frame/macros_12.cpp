@@ -3,6 +3,7 @@
 // first bank is reached through FSR bits 5 and 6, code above 512 words
 // through the STATUS page bits; GOSUB keeps its returns on a RAM stack.
 // Macro definitions place no words.
+#include "emit/calls_jumps_labels.h"
 #include "library/frame/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -184,7 +185,7 @@ void Write_Macros_12(Writer12& w) {
   line("\tOrg (" + ms + " - (G@C * (3 + (" + ms + " >> 10))) - 1)");
   // The stubs grow down towards the program: they must stay above it.
   line("\tif ($ <= P@L)");
-  line("\terror \"GOSUB return stubs reach the program code\"");
+  line("\terror \"" + std::string(kGosubStubsReachText) + "\"");
   line("\tendif");
   line("\tdecfsz " + w.reg("PP4") + ",f");
   line("\tgoto $ - 4 - (" + ms + " >> 10)");

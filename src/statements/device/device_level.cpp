@@ -41,7 +41,7 @@ std::optional<uint32_t> config_value(CompileContext& ctx, const std::string& ite
 
 void Org_Statement(CompileContext& ctx) {
   const uint32_t n = Evaluate_Constant_Expression(ctx);
-  Emit_Org_Forward(ctx, std::to_string(n));
+  Emit_Program_Org(ctx, "\tOrg " + std::to_string(n));
 }
 
 void Config_Statement(CompileContext& ctx) {

@@ -167,7 +167,8 @@ void Asm_Line_Statement(CompileContext& ctx) {
     // After a label or another statement: the text from the "@" on.
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
-  Emit_Asm_Line(ctx, text);
+  if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
+  else Emit_Asm_Line(ctx, text);
   Forget_Code_Page(ctx);
   scan.Line_Pos = scan.Line_Length;
 }
@@ -192,6 +193,10 @@ void Asm_Block_Statement(CompileContext& ctx) {
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code.");
       } else if (word == "ENDASM-") {
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code. No Bank Reset.");
+      } else if (Is_Org_Line(ctx.line.Line_Text_Verbatim)) {
+        // Named at its own line.
+        ctx.diag.Line_Marker_Pending = true;
+        Emit_Program_Org(ctx, ctx.line.Line_Text_Verbatim);
       } else {
         Emit_Asm_Line(ctx, ctx.line.Line_Text_Verbatim);
       }
