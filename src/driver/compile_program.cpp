@@ -104,6 +104,11 @@ void assembler_failed(CompileContext& ctx) {
 
 void code_does_not_fit(CompileContext& ctx) {
   clear_output(ctx);
+  // The assembler may have made a HEX of it: no file to program remains.
+  if (!ctx.switches.In_Memory) {
+    std::error_code ec;
+    std::filesystem::remove(ctx.files.Hex_File_Name, ec);
+  }
   ctx.buf.ErrorMemo.push_back(
       "The program code does not fit in the PICmicro. Reduce the program size, or switch to a "
       "larger device.");

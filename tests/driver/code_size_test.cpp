@@ -166,6 +166,8 @@ TEST_P(CodeFill, FitsToTheLastWordsThenTooBig) {
     const Compile r = compile(fill_program(c, n + more));
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.report, kTooBig) << more << " more";
+    // No HEX of a program that does not fit, whether the assembler made one.
+    EXPECT_FALSE(r.hex) << more << " more";
     if (!HasFailure()) fs::remove_all(r.dir);
   }
 }
