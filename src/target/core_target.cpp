@@ -73,7 +73,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    {"PP0", "PP0", "KVL@RND KVL@RNDH", "PP6H", "PP7", "GEN GENH",
                                     "GEN2 GEN2H"},
                                    false,
-                                   128, 0x1FF, false, false, false, kRegisters14, ContextSave::RamInAnyBank,
+                                   128, 0x1FF, false, false, true, kRegisters14, ContextSave::RamInAnyBank,
                                    "PP6H", "PORTA", SerialDelay::DlusLoop, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
                                    true, false, "16F84", 0x4000};

@@ -127,18 +127,20 @@ TEST_F(Declarations, EveryFormOnThe16F84) {
 }
 
 TEST_F(Declarations, The16F877ASpillsIntoBanksOneToThreeWithItsWarnings) {
-  // Bank 0 is 32-127, bank 1 160-239, bank 2 272-367, bank 3 400-495.
+  // Bank 0 is 32-127, bank 1 160-239, bank 2 272-367, bank 3 400-495. W1
+  // and D1 start the next bank; the first hidden byte after each takes the
+  // byte it leaves.
   compile(Lines{"DEVICE 16F877A"} + hidden_bytes("P0_", 95) + Lines{"DIM W1 AS WORD"} +
           hidden_bytes("P1_", 78) + Lines{"DIM D1 AS DWORD"} + hidden_bytes("P2_", 90) +
           Lines{"DIM ARR[10] AS BYTE", "DIM F1 AS FLOAT", "DIM WA[4] AS WORD", "DIM FLAG AS BIT",
                 "DIM WFAR[2] AS WORD AT 440"});
   EXPECT_EQ(declarations(),
-            (Lines{"W1 Equ 127",
-                   "W1H Equ 160",
-                   "D1 Equ 239",
-                   "D1H Equ 272",
-                   "D1HH Equ 273",
-                   "D1HHH Equ 274",
+            (Lines{"W1 Equ 160",
+                   "W1H Equ 161",
+                   "D1 Equ 272",
+                   "D1H Equ 273",
+                   "D1HH Equ 274",
+                   "D1HHH Equ 275",
                    "ARR Equ 365",
                    "Variable ARR#0=365,ARR#1=366,ARR#2=367,ARR#3=400,ARR#4=401,ARR#5=402",
                    "Variable ARR#6=403,ARR#7=404,ARR#8=405,ARR#9=406",
@@ -157,13 +159,13 @@ TEST_F(Declarations, The16F877ASpillsIntoBanksOneToThreeWithItsWarnings) {
   // 292 bytes placed in order and the four of the AT array.
   EXPECT_EQ(report(),
             (Lines{"16F877A,4,296,",
-                   warning("WORD Variable 'W1' Crossing Bank boundary 0-1"),
-                   warning("DWORD Variable 'D1' Crossing Bank boundary 1-2"),
                    warning("BYTE array ' ARR ' is declared at address 365. Which is over the 255 "
                            "RAM address boundary and crosses BANK3 boundary"),
                    "\tPROGRAM COMPILED WITH WARNINGS. 4 Words used",
                    "\t296 Variables used in the 16F877A from a possible 368",
                    "\tTHERE ARE WARNINGS!"}));
+  EXPECT_EQ(record("P1_0")->Var_Address, 127u);
+  EXPECT_EQ(record("P2_0")->Var_Address, 239u);
   EXPECT_FALSE(ctx->ram.All_Vars_One_Bank);
 }
 
@@ -280,7 +282,7 @@ TEST_F(Declarations, The12BitPartsFillTheirRamToTheLastByte) {
   }
 }
 
-TEST_F(Declarations, A12BitWordStartsTheNextBankAndAByteTakesTheByteItLeaves) {
+TEST_F(Declarations, AWordStartsTheNextBankAndAByteTakesTheByteItLeaves) {
   // The simulator programs that fill these parts' RAM: the WORD that would
   // span a bank gap starts the next bank, no warning, and RAM is full.
   struct Case {
@@ -289,7 +291,8 @@ TEST_F(Declarations, A12BitWordStartsTheNextBankAndAByteTakesTheByteItLeaves) {
     int capacity;
   };
   for (const Case& c : {Case{"assignment/ram_full_16f505.bas", "16F505", "W3", 112, 95, 72},
-                        Case{"assignment/ram_full_12f509.bas", "12F509", "W1", 48, 31, 41}}) {
+                        Case{"assignment/ram_full_12f509.bas", "12F509", "W1", 48, 31, 41},
+                        Case{"assignment/ram_full_16f877a.bas", "16F877A", "W1", 160, 127, 368}}) {
     SCOPED_TRACE(c.device);
     const Lines program = testing_support::Split_Lines(
         testing_support::Read_File(std::string(TEST_PROGRAMS_DIR) + "/" + c.file));

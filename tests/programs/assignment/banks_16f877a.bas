@@ -1,5 +1,5 @@
 ' Assignment between variables in all four RAM banks of the 16F877A, with
-' bits and parts, and a variable that straddles from bank 0 into bank 1.
+' bits and parts, and a WORD that would straddle from bank 0 into bank 1.
 ' sim: device 16F877A 18F452
 ' sim: cycles 20000
 ' sim: expect B0 = 77
@@ -26,8 +26,8 @@ DIM D3 AS DWORD AT $190
 DIM W3 AS WORD AT $194
 DIM FL3 AS BYTE AT $196
 DIM B3 AS BYTE AT $197
-' Bank 0 filled so that WX takes its last byte and its high byte the
-' first of bank 1.
+' Bank 0 filled so that WX would take its last byte and its high byte the
+' first of bank 1: it starts bank 1, and T0's byte takes bank 0's last.
 DIM PAD[88] AS BYTE
 DIM WX AS WORD
 DIM T0 AS BIT
