@@ -117,25 +117,13 @@ void append_line(const std::string& path, const std::string& line) {
   out << line << "\n";
 }
 
-// The first two words of an assembler line, in upper case, its comment cut.
-std::pair<std::string, std::string> leading_words(const std::string& line) {
-  std::string words[2];
-  size_t i = 0;
-  for (auto& w : words) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ';')
-      w += char(std::toupper(static_cast<unsigned char>(line[i++])));
-  }
-  return {words[0], words[1]};
-}
-
 }  // namespace
 
 void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines) {
   for (size_t i = 1; i < lines.size(); ++i) {
-    const auto [first, second] = leading_words(lines[i - 1]);
+    const auto [first, second] = Leading_Words(lines[i - 1]);
     const bool header = second == "MACRO" && !first.empty() && first[0] != '#';
-    if (header && leading_words(lines[i]).first == "ENDM")
+    if (header && Leading_Words(lines[i]).first == "ENDM")
       lines.insert(lines.begin() + long(i), "\t; no lines");
   }
 }
@@ -236,15 +224,15 @@ bool directive_error(const std::string& l, std::string& file, uint64_t& line, st
 // The statement whose code holds line `at` (from 1) of the program: the
 // line marker "F1_000012 equ $ ; in [PROG.bas] ..." nearest before it.
 void marked_line(const std::vector<std::string>& program, uint64_t at, CheckFailure& f) {
-  const std::string kIn = " equ $ ; in [";
   for (uint64_t i = std::min<uint64_t>(at, program.size()); i-- > 0;) {
     const std::string& l = program[i];
-    const size_t in = l.find(kIn);
+    if (!Is_Line_Marker(l)) continue;
+    const size_t in = l.find(kLineMarkerIn);
     const size_t under = l.find('_');
-    if (l.empty() || l[0] != 'F' || in == std::string::npos || under > in) continue;
+    if (under > in) continue;
     const std::string number = l.substr(under + 1, in - under - 1);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
-    const size_t name = in + kIn.size();
+    const size_t name = in + kLineMarkerIn.size();
     const size_t close = l.find("] ", name);
     f.line = std::strtoull(number.c_str(), nullptr, 10);
     f.file = l.substr(name, (close == std::string::npos ? l.size() - 1 : close) - name);
@@ -276,7 +264,7 @@ bool code_overwritten(const std::string& l) {
   const uint64_t at = std::strtoull(l.c_str() + number + 1, nullptr, 10);
   if (!Load_Lines(l.substr(name, number - name), source) || at == 0 || at > source.size())
     return true;
-  const auto [first, second] = leading_words(source[at - 1]);
+  const auto [first, second] = Leading_Words(source[at - 1]);
   for (const char* data : {"__CONFIG", "CONFIG", "__IDLOCS", "DE"})
     if (first == data || second == data) return false;
   return true;

@@ -1,7 +1,5 @@
 #include "emit/calls_jumps_labels.h"
 
-#include <cctype>
-
 #include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -260,24 +258,13 @@ void Emit_Debug_Line_Marker(CompileContext& ctx, const std::string& handler) {
   Emit_Asm_Line(ctx, label);
 }
 
-void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end) {
-  const int32_t words = ctx.dev.Program_Memory_Size;
-  if (words <= 0) return;
-  Emit_Asm_Line(ctx, "\tif (" + end + " > " + std::to_string(words) + ")");
-  Emit_Asm_Line(ctx, "\terror \"" + std::string(kTablePastEndText) + "\"");
-  Emit_Asm_Line(ctx, "\tendif");
-}
-
 namespace {
 
-void error_if(CompileContext& ctx, const std::string& condition, const char* text) {
+// The assembler stops with `text` where `condition` holds.
+void error_if(CompileContext& ctx, const std::string& condition, const std::string& text) {
   Emit_Asm_Line(ctx, "\tif " + condition);
-  Emit_Asm_Line(ctx, "\terror \"" + std::string(text) + "\"");
+  Emit_Asm_Line(ctx, "\terror \"" + text + "\"");
   Emit_Asm_Line(ctx, "\tendif");
-}
-
-bool is_line_marker(const std::string& line) {
-  return !line.empty() && line[0] == 'F' && line.find(" equ $ ; in [") != std::string::npos;
 }
 
 // Since the last Org of the program's own, a statement has written lines
@@ -287,8 +274,8 @@ bool statement_since_program_org(const CompileContext& ctx) {
   const auto& lines = ctx.buf.asmlist;
   bool written = false;
   for (size_t i = lines.size(); i-- > 0 && lines[i] != kProgramOrgStart;) {
-    if (is_line_marker(lines[i]) && written) return true;
-    written = !is_line_marker(lines[i]);
+    if (Is_Line_Marker(lines[i]) && written) return true;
+    written = !Is_Line_Marker(lines[i]);
   }
   return false;
 }
@@ -308,15 +295,13 @@ void check_since_origin(CompileContext& ctx) {
   error_if(ctx, "(o@rg < 0) && " + at_end, kProgramPastEndText);
 }
 
-std::string upper_word(std::string_view line, size_t& i) {
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  std::string w;
-  while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ';')
-    w += char(std::toupper(static_cast<unsigned char>(line[i++])));
-  return w;
-}
-
 }  // namespace
+
+void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end) {
+  const int32_t words = ctx.dev.Program_Memory_Size;
+  if (words <= 0) return;
+  error_if(ctx, "(" + end + " > " + std::to_string(words) + ")", kTablePastEndText);
+}
 
 void Emit_Org_Forward(CompileContext& ctx, const std::string& address) {
   if (ctx.emit.Program_Org_Written) {
@@ -335,9 +320,8 @@ void Emit_Program_End_Check(CompileContext& ctx) {
 }
 
 bool Is_Org_Line(std::string_view line) {
-  size_t i = 0;
-  const std::string first = upper_word(line, i);
-  return first == "ORG" || (!first.empty() && upper_word(line, i) == "ORG");
+  const auto [first, second] = Leading_Words(line);
+  return first == "ORG" || (!first.empty() && second == "ORG");
 }
 
 void Emit_Program_Org(CompileContext& ctx, const std::string& line) {
@@ -363,9 +347,7 @@ constexpr Message kStatementChecks[] = {
 
 void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Message message,
                           std::initializer_list<std::string_view> parts) {
-  Emit_Asm_Line(ctx, "\tif " + condition);
-  Emit_Asm_Line(ctx, "\terror \"" + Message_Text(message, parts) + "\"");
-  Emit_Asm_Line(ctx, "\tendif");
+  error_if(ctx, condition, Message_Text(message, parts));
 }
 
 bool Is_Statement_Check(std::string_view text) {

@@ -1,5 +1,6 @@
 // The generated program text and the source-line markers that tie it to the
 // BASIC lines for a debugger.
+#include <cctype>
 #include <cstdio>
 
 #include "state/context.h"
@@ -28,8 +29,23 @@ void Emit_Line_Marker(CompileContext& ctx) {
   std::snprintf(number, sizeof number, "%06llu",
                 static_cast<unsigned long long>(ctx.Current_Line_Number) + 1);
   Emit_Asm_Line(ctx, "F" + std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" +
-                         number + " equ $ ; in [" + ctx.Current_File_Name + "] " + text);
+                         number + std::string(kLineMarkerIn) + ctx.Current_File_Name + "] " + text);
   ctx.diag.Line_Marker_Pending = false;
+}
+
+bool Is_Line_Marker(std::string_view line) {
+  return !line.empty() && line[0] == 'F' && line.find(kLineMarkerIn) != std::string_view::npos;
+}
+
+std::pair<std::string, std::string> Leading_Words(std::string_view line) {
+  std::string words[2];
+  size_t i = 0;
+  for (auto& w : words) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ';')
+      w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+  }
+  return {words[0], words[1]};
 }
 
 }  // namespace kestra

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "state/messages.h"
 
@@ -120,5 +121,11 @@ void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& t
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
 // Writes the current source line's marker label once, before its first code.
 void Emit_Line_Marker(CompileContext& ctx);
+// A line marker: "F1_000012 equ $ ; in [PROG.bas] ...", its text from the
+// file's name on at kLineMarkerIn.
+inline constexpr std::string_view kLineMarkerIn = " equ $ ; in [";
+bool Is_Line_Marker(std::string_view line);
+// The first two words of an assembler line, in upper case, its comment cut.
+std::pair<std::string, std::string> Leading_Words(std::string_view line);
 
 }  // namespace kestra

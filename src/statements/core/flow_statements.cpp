@@ -183,13 +183,14 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
   if (text.empty()) return Report_Error(ctx, Message::Label_Name_Missing_From_Call);
   // A label a Call cannot reach is refused at the statement's line.
   const uint32_t reach = Core_Target(ctx).call_reach;
-  if (reach != 0 && !parenthesised) Emit_Line_Marker(ctx);
+  const bool checked = reach != 0 && !parenthesised;
+  if (checked) Emit_Line_Marker(ctx);
   if (paging == CallPaging::PageAware) Emit_Call(ctx, text);
   else {
     Emit_Asm_Line(ctx, "\tCall " + text);
     Forget_Code_Page(ctx);
   }
-  if (reach != 0 && !parenthesised)
+  if (checked)
     Emit_Statement_Check(ctx, "((" + text + ") & " + std::to_string(reach) + ") != 0",
                          Message::Call_Label_Upper_Half_Page,
                          {paging == CallPaging::PageAware ? "CALL" : "SCALL", text});
