@@ -249,25 +249,48 @@ uint64_t org_of(const std::vector<std::string>& program, uint64_t at) {
   return 0;
 }
 
+// The checks of the code an ORG of the program's own placed.
+bool placed_by_org(const std::string& text) {
+  return text == kOrgPastEndText || text == kOrgOutsideMemoryText;
+}
+
 // "Error[118]   /dir/PROG.ASM 1507 : Overwriting previous address contents:
-// 0x03FB": two things placed at one address. It is code over the compiler's
-// own code or over the configuration word past program memory, unless the
-// line gpasm names writes configuration, ID or EEPROM data.
-bool code_overwritten(const std::string& l) {
+// 0x03FB": two things placed at one address. It is code over other code
+// or over the configuration word past program memory, unless the line
+// gpasm names writes configuration, ID or EEPROM data. The file and line
+// named, when gpasm gives them.
+struct Overwrite {
+  bool code = false;
+  std::string file;
+  uint64_t line = 0;
+  uint64_t address = 0;  // the address written twice
+};
+Overwrite code_overwritten(const std::string& l) {
   const std::string kOverwrite = " : Overwriting previous address contents: ";
   const size_t colon = l.find(kOverwrite);
-  if (l.rfind("Error[118]", 0) != 0 || colon == std::string::npos) return false;
+  if (l.rfind("Error[118]", 0) != 0 || colon == std::string::npos) return {};
   const size_t number = l.rfind(' ', colon - 1);
   const size_t name = l.find_first_not_of(' ', l.find(']') + 1);
-  if (number == std::string::npos || name >= number) return true;
+  if (number == std::string::npos || name >= number) return {true, {}, 0};
   std::vector<std::string> source;
-  const uint64_t at = std::strtoull(l.c_str() + number + 1, nullptr, 10);
-  if (!Load_Lines(l.substr(name, number - name), source) || at == 0 || at > source.size())
-    return true;
-  const auto [first, second] = Leading_Words(source[at - 1]);
+  Overwrite o{true, l.substr(name, number - name), std::strtoull(l.c_str() + number + 1, nullptr, 10),
+              std::strtoull(l.c_str() + colon + kOverwrite.size(), nullptr, 16)};
+  if (!Load_Lines(o.file, source) || o.line == 0 || o.line > source.size()) return o;
+  const auto [first, second] = Leading_Words(source[o.line - 1]);
   for (const char* data : {"__CONFIG", "CONFIG", "__IDLOCS", "DE"})
-    if (first == data || second == data) return false;
-  return true;
+    if (first == data || second == data) return {};
+  return o;
+}
+
+// The line (from 1) of the ORG of the program's own whose code holds line
+// `at` of the program, 0 when that code follows the program's start or an
+// Org of the compiler's.
+uint64_t org_holding(const std::vector<std::string>& program, uint64_t at) {
+  for (uint64_t i = std::min<uint64_t>(at, program.size()); i-- > 0;) {
+    if (program[i] == kProgramOrgStart) return i;
+    if (program[i] == kCompilerOrgStart) return 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -283,7 +306,23 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
     std::string file, text;
     uint64_t at = 0;
     if (!directive_error(l, file, at, text)) {
-      if (code_overwritten(l)) found.push_back({What::Program_Past_End, l, 0, {}});
+      const Overwrite o = code_overwritten(l);
+      if (!o.code) continue;
+      // Code laid before an ORG of the program's own over the code it
+      // places; past program memory, configuration or ID data it places
+      // over the library's, the assembler's error.
+      if (fs::path(o.file).filename().string() == program_name) {
+        if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
+        if (const uint64_t org = org_holding(program, o.line)) {
+          if (o.address >= uint64_t(std::max(ctx.dev.Program_Memory_Size, 0))) continue;
+          CheckFailure f{What::Statement,
+                         Message_Text(Message::Code_Before_Org_Reaches_Its_Address), 0, {}};
+          marked_line(program, org, f);
+          found.push_back(std::move(f));
+          continue;
+        }
+      }
+      found.push_back({What::Program_Past_End, l, 0, {}});
       continue;
     }
     CheckFailure f;
@@ -291,14 +330,23 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
     if (text == kProgramPastEndText || text == kGosubStubsReachText)
       f.what = What::Program_Past_End;
     else if (Is_Statement_Check(text)) f.what = What::Statement;
-    else if (text != kTablePastEndText && text != kOrgPastEndText) continue;
+    else if (text != kTablePastEndText && !placed_by_org(text)) continue;
     if (fs::path(file).filename().string() == program_name) {
       if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
       // An ORG's check lies where its code ends: named at the ORG.
-      marked_line(program, text == kOrgPastEndText ? org_of(program, at) : at, f);
+      marked_line(program, placed_by_org(text) ? org_of(program, at) : at, f);
     }
     found.push_back(std::move(f));
   }
+  // An ORG whose code also reaches the end of program memory is named for that.
+  std::vector<std::pair<uint64_t, std::string>> past_end;
+  for (const CheckFailure& f : found)
+    if (f.what == What::Placed_Past_End) past_end.emplace_back(f.line, f.file);
+  const std::string overlap = Message_Text(Message::Code_Before_Org_Reaches_Its_Address);
+  std::erase_if(found, [&](const CheckFailure& f) {
+    return f.text == overlap && std::find(past_end.begin(), past_end.end(),
+                                          std::make_pair(f.line, f.file)) != past_end.end();
+  });
   return found;
 }
 

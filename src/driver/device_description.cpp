@@ -284,13 +284,20 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     return false;
   }
   // Facts read by name between the positional ones and the registers.
+  int32_t id_size = 0, config_size = 0;
   for (size_t k = 0; k < marker; ++k) {
     const InfoLine l = Read_Info_Line(lines[k]);
     if (l.key == "MSSP_SCL_PIN") d.Mssp_Scl_Pin = l.value;
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
     if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
     if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
+    if (l.key == "ID_START") d.Id_Start = l.value;
+    if (l.key == "ID_SIZE") id_size = l.value;
+    if (l.key == "CONFIG_START") d.Config_Start = l.value;
+    if (l.key == "CONFIG_SIZE") config_size = l.value;
   }
+  if (id_size > 0) d.Id_End = d.Id_Start + id_size - 1;
+  if (config_size > 0) d.Config_End = d.Config_Start + config_size - 1;
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {
     InfoLine l = Read_Info_Line(lines[i]);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "state/context.h"
+#include "state/emitter_state.h"
 #include "front_end/scanner.h"
 #include "state/diagnostics.h"
 #include "state/compile_state.h"
@@ -85,6 +86,7 @@ void define_label(CompileContext& ctx) {
   }
   bool bank_reset = label_gets_bank_reset(ctx);
   Emit_Asm_Line(ctx, label);
+  ctx.emit.Labels_Since_Line.push_back(label);
   if (bank_reset) Reset_Ram_Bank(ctx);
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);

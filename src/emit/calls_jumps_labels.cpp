@@ -280,18 +280,45 @@ bool statement_since_program_org(const CompileContext& ctx) {
   return false;
 }
 
+// Past program memory an Org of the program's own may place only what the
+// device holds there: assembler text true when what o@rg began lies in
+// its EEPROM, its ID locations or its configuration words; empty when
+// the device describes none.
+std::string within_data_memory(const CompileContext& ctx) {
+  const auto& dev = ctx.dev;
+  std::string regions;
+  const auto add = [&](int64_t first, int64_t last) {
+    if (last < first || last <= 0) return;
+    if (!regions.empty()) regions += " || ";
+    regions += "((o@rg >= " + std::to_string(first) + ") && ($ <= " + std::to_string(last + 1) +
+               "))";
+  };
+  if (dev.Eeprom_Size > 0) add(dev.Eeprom_Address, int64_t(dev.Eeprom_Address) + dev.Eeprom_Size - 1);
+  add(dev.Id_Start, dev.Id_End);
+  add(dev.Config_Start, dev.Config_End);
+  return regions;
+}
+
 // The code since the last Org ends below the last word of program memory:
-// o@rg tells whose Org began it (none yet: the program's start).
+// o@rg tells whose Org began it (none yet: the program's start). What an
+// Org past program memory began, when no statement wrote code there,
+// lies in the device's EEPROM, ID locations or configuration.
 void check_since_origin(CompileContext& ctx) {
   const int32_t size = ctx.dev.Program_Memory_Size;
   if (size <= 1) return;
   const std::string at_end = "($ >= " + std::to_string(size - 1) + ")";
-  const std::string within =
-      statement_since_program_org(ctx) ? "" : "(o@rg < " + std::to_string(size) + ") && ";
+  const bool code_past = statement_since_program_org(ctx);
+  const std::string past = "(o@rg >= " + std::to_string(size) + ")";
   Emit_Asm_Line(ctx, "\tifndef o@rg");
   Emit_Asm_Line(ctx, "o@rg = -1");
   Emit_Asm_Line(ctx, "\tendif");
-  error_if(ctx, "(o@rg >= 0) && " + within + at_end, kOrgPastEndText);
+  error_if(ctx, "(o@rg >= 0) && " + (code_past ? "" : "(o@rg < " + std::to_string(size) + ") && ") + at_end,
+           kOrgPastEndText);
+  if (!code_past) {
+    const std::string regions = within_data_memory(ctx);
+    error_if(ctx, past + " && ($ > o@rg)" + (regions.empty() ? "" : " && !(" + regions + ")"),
+             kOrgOutsideMemoryText);
+  }
   error_if(ctx, "(o@rg < 0) && " + at_end, kProgramPastEndText);
 }
 
@@ -306,7 +333,7 @@ void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end) {
 void Emit_Org_Forward(CompileContext& ctx, const std::string& address) {
   if (ctx.emit.Program_Org_Written) {
     check_since_origin(ctx);
-    Emit_Asm_Line(ctx, "o@rg = -1");
+    Emit_Asm_Line(ctx, kCompilerOrgStart);
   }
   Emit_Asm_Line(ctx, "\tOrg " + address);
   ctx.emit.Code_Moved_Up = true;
@@ -342,6 +369,7 @@ constexpr Message kStatementChecks[] = {
     Message::Branch_Label_Too_Far,
     Message::Call_Label_Upper_Half_Page,
     Message::Past_First_64K_Program_Memory,
+    Message::Constant_Address_Past_First_64K,
 };
 }  // namespace
 

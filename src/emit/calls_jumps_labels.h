@@ -100,12 +100,17 @@ void Emit_Align_512(CompileContext& ctx);
 inline constexpr const char* kTablePastEndText = "Table moved past the end of program memory";
 inline constexpr const char* kProgramPastEndText = "Program code past the end of program memory";
 inline constexpr const char* kOrgPastEndText = "Code placed by ORG reaches the end of program memory";
+// An Org past program memory that placed something where the device holds
+// no EEPROM data, ID locations or configuration.
+inline constexpr const char* kOrgOutsideMemoryText = "Code placed by ORG lies outside the device's memory";
 // 12-bit GOSUB: the return stubs below the reset vector met the code.
 inline constexpr const char* kGosubStubsReachText = "GOSUB return stubs reach the program code";
 // The line after an ORG of the program's own: the assembler variable
 // "o@rg" takes the address its code starts at (an Org of the compiler's
 // sets it to -1).
 inline constexpr const char* kProgramOrgStart = "o@rg = $";
+// After an Org of the compiler's.
+inline constexpr const char* kCompilerOrgStart = "o@rg = -1";
 // After an Org that moves a table up: the assembly error when `end` (assembler
 // text) lies past program memory, where gpasm would only warn.
 void Emit_Table_Past_End_Check(CompileContext& ctx, const std::string& end);
@@ -122,8 +127,9 @@ bool Is_Org_Line(std::string_view line);
 // code anywhere: the line after the statement's line marker. From then on
 // the code since the last Org, this one or the compiler's, must end below
 // the last word of program memory, checked at the next Org and the
-// program's end. An Org past program memory is left to EEPROM data, unless
-// a statement writes code after it.
+// program's end. An Org past program memory may place EEPROM data, ID
+// locations and configuration, within the device's own, unless a
+// statement writes code after it.
 void Emit_Program_Org(CompileContext& ctx, const std::string& line);
 
 // A statement the assembler refuses: when `condition` (assembler text)

@@ -1,6 +1,9 @@
 // The operand prescan: reads an expression with the parser's grammar, emits
 // nothing, counts the operands and notes what kinds they are, then puts the
 // scan position back.
+#include <optional>
+#include <string>
+
 #include "state/context.h"
 #include "state/expression_state.h"
 #include "front_end/number_literals.h"
@@ -19,7 +22,42 @@ namespace {
 // Anything but a constant: only the constants are counted.
 constexpr Kind kNotConstant = kind::NONE;
 
-void prescan_shift(CompileContext& ctx);
+// The expression read so far as assembler text, when the assembler can
+// work out its value (integer constants and labels, operators it has).
+using AsmText = std::optional<std::string>;
+
+AsmText prescan_shift(CompileContext& ctx);
+
+// "(left op right)", when both sides and the operator have assembler text.
+AsmText combine(const AsmText& left, const char* op, const AsmText& right) {
+  if (!left || !right || !op) return std::nullopt;
+  return "(" + *left + " " + op + " " + *right + ")";
+}
+
+const char* asm_operator(uint32_t code) {
+  switch (code) {
+    case op::ADD: return "+";
+    case op::SUBTRACT: return "-";
+    case op::DIVIDE: return "/";
+    case op::MODULUS: return "%";
+    case op::MULTIPLY: return "*";
+    case op::AND: return "&";
+    case op::OR: return "|";
+    case op::XOR: return "^";
+    case op::SHIFT_LEFT: return "<<";
+    case op::SHIFT_RIGHT: return ">>";
+    default: return nullptr;
+  }
+}
+
+// An integer constant's decimal text as it is.
+AsmText integer_text(const Operand& o) {
+  if (o.kind != kind::CONSTANT || o.name.empty()) return std::nullopt;
+  const size_t digits = o.name[0] == '-' ? 1 : 0;
+  if (o.name.size() == digits || o.name.find_first_not_of("0123456789", digits) != std::string::npos)
+    return std::nullopt;
+  return o.name;
+}
 
 void record(CompileContext& ctx, Kind k) { ctx.expr.Prescan_Operand_Kinds.push_back(k); }
 
@@ -79,7 +117,7 @@ void skip_list(CompileContext& ctx) {
   Expect_Char(ctx, ']');
 }
 
-void prescan_function(CompileContext& ctx, const BuiltinFunction& fn) {
+AsmText prescan_function(CompileContext& ctx, const BuiltinFunction& fn) {
   auto& ex = ctx.expr;
   if (fn.Prescan_Arguments == kKeyAndList) {
     Count_Sub_Expression(ctx);
@@ -99,18 +137,23 @@ void prescan_function(CompileContext& ctx, const BuiltinFunction& fn) {
   // Set after the arguments: a function always makes an expression.
   ex.Prescan_Nested_Call = true;
   record(ctx, kNotConstant);
+  return std::nullopt;
 }
 
-void prescan_name(CompileContext& ctx) {
+AsmText prescan_name(CompileContext& ctx) {
   auto& ex = ctx.expr;
-  if (!Parse_Name(ctx)) return record(ctx, kNotConstant);
+  if (!Parse_Name(ctx)) {
+    record(ctx, kNotConstant);
+    return std::nullopt;
+  }
   const std::string word = ctx.scan.Current_Word;
   if (const BuiltinFunction* fn = Find_Builtin_Function(word))
     return prescan_function(ctx, *fn);
   if (Find_Label(ctx, false, word) >= 0) {
     ex.Expr_Has_Label = true;
     ex.Prescan_Labels.push_back(word);
-    return record(ctx, kind::WORD);
+    record(ctx, kind::WORD);
+    return word;
   }
   const auto found = Lookup_Operand(ctx, false, word);
   const Kind k = found ? found->kind : kNotConstant;
@@ -122,56 +165,68 @@ void prescan_name(CompileContext& ctx) {
     skip_array_index(ctx);
   }
   record(ctx, k);
+  return found ? integer_text(*found) : std::nullopt;
 }
 
-void prescan_factor(CompileContext& ctx) {
+AsmText prescan_factor(CompileContext& ctx) {
   auto& ex = ctx.expr;
   ex.Sign_Char = ' ';
   if (ex.Parse_Char == '-' || ex.Parse_Char == '~') {
     ex.Sign_Char = ex.Parse_Char;
     Expect_Char(ctx, ex.Sign_Char);
   }
+  const char sign = ex.Sign_Char;
+  const auto signed_text = [sign](AsmText t) -> AsmText {
+    if (!t || sign == ' ') return t;
+    return std::string(1, sign) + "(" + *t + ")";
+  };
   if (ex.Parse_Char == '(') {
     const Prescan_Level level(ctx);
     if (!level.entered()) {
       skip_group(ctx);
-      return record(ctx, kNotConstant);
+      record(ctx, kNotConstant);
+      return std::nullopt;
     }
     Expect_Char(ctx, '(');
-    prescan_shift(ctx);
+    AsmText inner = prescan_shift(ctx);
     Expect_Char(ctx, ')');
-    return;
+    return signed_text(std::move(inner));
   }
-  if (Is_Name_Start(ex.Parse_Char)) return prescan_name(ctx);
+  if (Is_Name_Start(ex.Parse_Char)) return signed_text(prescan_name(ctx));
   const auto value = Parse_Value(ctx, ex.Sign_Char);
   record(ctx, value ? value->kind : kNotConstant);
+  return value ? signed_text(integer_text(*value)) : std::nullopt;
 }
 
-void prescan_term(CompileContext& ctx) {
-  prescan_factor(ctx);
+AsmText prescan_term(CompileContext& ctx) {
+  AsmText text = prescan_factor(ctx);
   while (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
-    Read_Term_Operator(ctx);
-    prescan_factor(ctx);
+    const uint32_t code = Read_Term_Operator(ctx);
+    text = combine(text, asm_operator(code), prescan_factor(ctx));
     ++ctx.expr.Expr_Operand_Index;
   }
+  return text;
 }
 
-void prescan_sum(CompileContext& ctx) {
-  prescan_term(ctx);
+AsmText prescan_sum(CompileContext& ctx) {
+  AsmText text = prescan_term(ctx);
   while (Is_Sum_Operator_Start(ctx.expr.Parse_Char)) {
-    Read_Sum_Operator(ctx);
-    prescan_term(ctx);
+    const uint32_t code = Read_Sum_Operator(ctx);
+    text = combine(text, asm_operator(code), prescan_term(ctx));
     ++ctx.expr.Expr_Operand_Index;
   }
+  return text;
 }
 
-void prescan_shift(CompileContext& ctx) {
-  prescan_sum(ctx);
+AsmText prescan_shift(CompileContext& ctx) {
+  AsmText text = prescan_sum(ctx);
   while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
-    if (!Read_Shift_Operator(ctx)) break;
-    prescan_sum(ctx);
+    const auto code = Read_Shift_Operator(ctx);
+    if (!code) break;
+    text = combine(text, asm_operator(*code), prescan_sum(ctx));
     ++ctx.expr.Expr_Operand_Index;
   }
+  return text;
 }
 
 }  // namespace
@@ -191,12 +246,19 @@ int Count_Expression_Operands(CompileContext& ctx) {
   ex.Prescan_Active = true;
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
-  prescan_shift(ctx);
+  const AsmText text = prescan_shift(ctx);
   ex.Prescan_Active = was_active;
 
   ex.Expr_End_Pos = scan.Line_Pos - 1;
   ex.Expr_End_Next = scan.Line_Pos;
   scan.Line_Pos = start;
+  ex.Prescan_Asm_Text = ex.Prescan_Nested_Call || !text ? "" : *text;
+  ex.Prescan_Written.clear();
+  for (uint32_t i = start; i < ex.Expr_End_Pos; ++i) ex.Prescan_Written += Raw_Char_At(ctx, i);
+  while (!ex.Prescan_Written.empty() && ex.Prescan_Written.back() == ' ')
+    ex.Prescan_Written.pop_back();
+  const size_t first = ex.Prescan_Written.find_first_not_of(' ');
+  ex.Prescan_Written.erase(0, first == std::string::npos ? ex.Prescan_Written.size() : first);
 
   const size_t n = ex.Expr_Operand_Index;
   size_t integers = 0, floats = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "state/context.h"
+#include "state/emitter_state.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
@@ -12,6 +13,7 @@ namespace kestra {
 
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
+  ctx.emit.Labels_Since_Line.clear();
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {

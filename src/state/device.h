@@ -50,6 +50,10 @@ struct DeviceDescription {
   int32_t Adc_Resolution = 0;
   int32_t Eeprom_Size = 0;
   int32_t Eeprom_Address = 0;
+  // The ID locations and configuration words past program memory (in
+  // program-memory addresses, first and last; 0 and 0 when not described).
+  int32_t Id_Start = 0, Id_End = 0;
+  int32_t Config_Start = 0, Config_End = 0;
   std::array<int32_t, 16> Bank_Start{};  // BANKk_START
   std::array<int32_t, 16> Bank_End{};    // BANKk_END
   int32_t Access_Ram_Start = 0;

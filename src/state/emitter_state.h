@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestra {
 
@@ -38,6 +39,10 @@ struct EmitterState {
   bool Code_Moved_Up = false;
   // The program has written an Org of its own (Emit_Program_Org).
   bool Program_Org_Written = false;
+
+  // The program's labels placed since the last line written (in every
+  // pass): those of the table a statement lays down next.
+  std::vector<std::string> Labels_Since_Line;
 
   // 12-bit core: which TRIS shadows the device keeps. Set from the port
   // count by every pass reset, never cleared within a compile.

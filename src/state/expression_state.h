@@ -86,6 +86,10 @@ struct ExpressionState {
   bool Prescan_Active = false;  // the readers report nothing while it is set
   std::vector<Kind> Prescan_Operand_Kinds;
   std::vector<std::string> Prescan_Labels;  // the labels it names, nested ones too
+  // Its value as assembler text, when integer constants and labels give it
+  // (empty otherwise), and the expression as written.
+  std::string Prescan_Asm_Text;
+  std::string Prescan_Written;
 
   // Reader state: the character under examination (Line_Pos is one past it)
   // and the sign written before the factor being read.

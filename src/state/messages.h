@@ -68,10 +68,12 @@ namespace kestra {
   X(Cerase_Only_18_Series, "CERASE only supported with 18 series devices") \
   X(Character_Cannot_Start_Statement, "Character {} cannot start a statement") \
   X(Close_Square_Bracket_Missing, "']' missing") \
+  X(Code_Before_Org_Reaches_Its_Address, "Code before the ORG reaches the ORG's address") \
   X(Command_Assignment_Required_After_Then_Directive, "Command or Assignment required after THEN directive") \
   X(Command_Continuation_Error, "Command continuation error") \
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Constant_Address_Past_First_64K, "{} cannot reach address {} past the first 64K bytes of program memory. Use an address below 65536") \
   X(Constant_Amount_Of_Repeats, "Must be a CONSTANT declaration for the amount of REPEATS") \
   X(Constant_Declaration_Missing, "Constant declaration missing") \
   X(Constant_Too_Large_Use_L, "Constant value too large for {} command. Use {}L instead") \
@@ -222,7 +224,7 @@ namespace kestra {
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
-  X(Past_First_64K_Program_Memory, "{} cannot reach {} past the first 64K bytes of program memory") \
+  X(Past_First_64K_Program_Memory, "{} cannot reach {} past the first 64K bytes of program memory. Place the {} in the first 64K bytes of program memory") \
   X(Peekcode_Not_Supported, "PEEKCODE command not supported") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \

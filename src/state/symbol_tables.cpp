@@ -88,6 +88,7 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Macro_Table.clear();
   ctx.sym.Flow_Events.clear();
+  ctx.sym.Cdata_String_Ends.clear();
 }
 
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/operand.h"
@@ -101,6 +102,10 @@ struct SymbolTables {
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
   std::vector<FlowEvent> Flow_Events;
+  // A CDATA table's labels, each with the offset of the last byte a CSTR
+  // string from it reads (its zero byte, or the table's last), kept from
+  // the pass before for a CSTR ahead of the table.
+  std::vector<std::pair<std::string, uint32_t>> Cdata_String_Ends;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;

@@ -193,27 +193,41 @@ struct OrgCase {
   const char* device;
   const char* org;  // from line 4 on
   int org_line;     // the line named; 0: the program fits
+  // The program ends with what the ORG placed (no statement after it).
+  bool ends_there = false;
+  // It lies past program memory, outside what the device holds there.
+  bool outside = false;
 };
+
+// The report line of an ORG at `line` that placed something past program
+// memory where the device holds no EEPROM data, ID or configuration.
+std::string outside_cause(int line) {
+  return "Error at Line [" + std::to_string(line) +
+         "]\tIn file [PROG.bas]\t\t*** Code placed by ORG lies outside the device's memory! "
+         "***\r\n";
+}
 
 class OrgPastEnd : public ::testing::TestWithParam<OrgCase> {};
 
 // Code that an ORG of the program's own puts past program memory is the
 // code-size error naming the ORG's line; an ORG past memory for EEPROM
-// data, or code that ends within memory, compiles.
+// data, ID locations or configuration within the device's own, or code
+// that ends within memory, compiles.
 TEST_P(OrgPastEnd, NamedAtItsLine) {
   const OrgCase& c = GetParam();
   const Compile r = compile(std::string("DEVICE ") + c.device +
                             "\r\nDIM B AS BYTE\r\nB = 1\r\n" + c.org +
-                            "\r\nB = 2\r\nB = 3\r\nSTOP\r\n");
+                            (c.ends_there ? "\r\n" : "\r\nB = 2\r\nB = 3\r\nSTOP\r\n"));
   if (c.org_line == 0) {
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_NE(r.report.find("PROGRAM COMPILED OK"), std::string::npos) << r.report;
     EXPECT_TRUE(r.hex);
   } else {
+    const std::string cause = c.outside ? outside_cause(c.org_line) : org_cause(c.org_line);
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.report, kTooBig + org_cause(c.org_line));
+    EXPECT_EQ(r.report, kTooBig + cause);
     EXPECT_FALSE(r.hex);
-    EXPECT_NE(r.out.find(as_shown(org_cause(c.org_line))), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(as_shown(cause)), std::string::npos) << r.out;
   }
   if (!HasFailure()) fs::remove_all(r.dir);
 }
@@ -235,17 +249,62 @@ INSTANTIATE_TEST_SUITE_P(
                       OrgCase{"Fits_18F452", "18F452", "@ ORG 32740", 0},
                       // EEPROM data, then the code goes on where it was.
                       OrgCase{"EepromData_16F877A", "16F877A",
-                              "Here: @ ORG 0x2100\r\n@ DE 1, 2, 3\r\n@ ORG Here", 0}),
+                              "Here: @ ORG 0x2100\r\n@ DE 1, 2, 3\r\n@ ORG Here", 0},
+                      // In-line assembler past program memory, the program's last lines.
+                      OrgCase{"AsmBlockAt0F00_16F628A", "16F628A",
+                              "STOP\r\nASM\r\n ORG 0x0F00\r\nLook retlw 1\r\nENDASM", 6, true, true},
+                      OrgCase{"At240_12F508", "12F508", "STOP\r\n@ ORG 0x240\r\n@ retlw 1", 5, true, true},
+                      OrgCase{"AsmBlockAt8000_18F452", "18F452",
+                              "STOP\r\nASM\r\n ORG 0x8000\r\n nop\r\nENDASM", 6, true, true},
+                      OrgCase{"At1024_12F509", "12F509", "STOP\r\n@ ORG 1024 + 8\r\n@ retlw 1", 5, true, true},
+                      OrgCase{"At2048_16F57", "16F57", "STOP\r\n@ ORG 2048\r\n@ retlw 1", 5, true, true},
+                      OrgCase{"At8192_16F876A", "16F876A", "STOP\r\n@ ORG 8192\r\n@ retlw 1", 5, true, true},
+                      OrgCase{"At131072_18F8722", "18F8722", "STOP\r\n@ ORG 131072\r\n@ DB 1, 2",
+                              5, true, true},
+                      // Then back below the end: the block past it is still refused.
+                      OrgCase{"AtThenBack_16F877A", "16F877A",
+                              "Back: @ ORG 8200\r\n@ retlw 1\r\n@ ORG Back", 4, false, true},
+                      // EEPROM data past the EEPROM's end (64 bytes from 0x2100).
+                      OrgCase{"EepromPastEnd_16F84", "16F84", "STOP\r\n@ ORG 0x2140\r\n@ DE 1", 5, true, true},
+                      OrgCase{"EepromRunsPastEnd_16F84", "16F84",
+                              "STOP\r\n@ ORG 0x213F\r\n@ DE 1, 2", 5, true, true},
+                      OrgCase{"EepromPastEnd_18F452", "18F452",
+                              "STOP\r\n@ ORG 0xF00100\r\n@ DE 1, 2", 5, true, true},
+                      // Past the ID locations (0x2000-0x2003).
+                      OrgCase{"PastId_16F877A", "16F877A", "STOP\r\n@ ORG 0x2004\r\n@ DW 1", 5, true, true},
+                      // What the device holds past program memory compiles: EEPROM
+                      // data to its last byte, ID locations, configuration.
+                      OrgCase{"EepromLastByte_16F84", "16F84", "STOP\r\n@ ORG 0x213F\r\n@ DE 1", 0,
+                              true},
+                      OrgCase{"Id_16F877A", "16F877A", "STOP\r\n@ ORG 0x2000\r\n@ DW 1, 2, 3, 4", 0,
+                              true},
+                      OrgCase{"Id_12F509", "12F509", "STOP\r\n@ ORG 0x400\r\n@ DW 1, 2, 3, 4", 0,
+                              true},
+                      // The 16F88's second configuration word (the library writes the first).
+                      OrgCase{"Config_16F88", "16F88", "STOP\r\n@ ORG 0x2008\r\n@ DW 0x3FFF", 0,
+                              true},
+                      OrgCase{"IdAndEeprom_18F452", "18F452",
+                              "STOP\r\n@ ORG 0x200000\r\n@ DB 1, 2\r\n@ ORG 0xF00000\r\n@ DE 1, 2",
+                              0, true},
+                      // A routine on the last usable bytes, then EEPROM data.
+                      OrgCase{"LastBytesThenEeprom_18F452", "18F452",
+                              "STOP\r\n@ ORG 32762\r\n@ nop\r\n@ nop\r\n@ ORG 0xF00000\r\n@ DE 1",
+                              0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two writes to one address that are no code (a second configuration word)
-// stay the assembler's error.
+// Two writes to one address that are no code (a second configuration word,
+// also one an ORG places over the library's) stay the assembler's error.
 TEST(CodeSizeNot, SecondConfigurationWord) {
-  const Compile r = compile("DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\nB = 1\r\nSTOP\r\n");
-  EXPECT_NE(r.status, 0);
-  EXPECT_EQ(r.report.find("does not fit"), std::string::npos) << r.report;
-  EXPECT_NE(r.report.find("Error[118]"), std::string::npos) << r.report;
-  if (!HasFailure()) fs::remove_all(r.dir);
+  for (const char* program :
+       {"DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\nB = 1\r\nSTOP\r\n",
+        "DEVICE 18F452\r\nDIM B AS BYTE\r\nB = 1\r\nSTOP\r\n@ ORG 0x30000C\r\n@ DB 0x0F, 0x40\r\n"}) {
+    const Compile r = compile(program);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.report.find("does not fit"), std::string::npos) << r.report;
+    EXPECT_EQ(r.report.find("ORG"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("Error[118]"), std::string::npos) << r.report;
+    if (!HasFailure()) fs::remove_all(r.dir);
+  }
 }
 
 struct ReachCase {
@@ -311,20 +370,21 @@ struct CallCase {
   const char* name;
   const char* device;
   const char* org;   // where the routine lies
-  const char* word;  // CALL or SCALL
+  const char* call;  // the statement that calls BUMP, at line 8
   bool refused;
+  const char* word = "CALL";  // the message's
 };
 
 class CallReach : public ::testing::TestWithParam<CallCase> {};
 
 // On the 12-bit core a Call reaches the first 256 words of a page only: a
-// label in the upper half is refused at the statement's line.
+// label in the upper half is refused at the statement's line, named
+// without the blanks after it.
 TEST_P(CallReach, UpperHalfOfAPageRefused) {
   const CallCase& c = GetParam();
   const Compile r = compile(std::string("DEVICE ") + c.device +
                             "\r\nDIM B AS BYTE\r\nGOTO MAIN\r\n" + c.org +
-                            "\r\nBUMP:\r\n@ retlw 0\r\nMAIN:\r\n" + c.word +
-                            " BUMP\r\nSTOP\r\n");
+                            "\r\nBUMP:\r\n@ retlw 0\r\nMAIN:\r\n" + c.call + "\r\nSTOP\r\n");
   if (!c.refused) {
     EXPECT_EQ(r.status, 0) << r.report;
     EXPECT_TRUE(r.hex);
@@ -341,17 +401,49 @@ TEST_P(CallReach, UpperHalfOfAPageRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CallReach,
-    ::testing::Values(CallCase{"UpperHalfPage0_16F505", "16F505", "@ ORG 302", "CALL", true},
-                      CallCase{"UpperHalfPage0_12F509", "12F509", "@ ORG 302", "CALL", true},
-                      CallCase{"UpperHalfPage1_12F509", "12F509", "@ ORG 800", "CALL", true},
-                      CallCase{"UpperHalf_12C508", "12C508", "@ ORG 302", "CALL", true},
-                      CallCase{"Scall_16F505", "16F505", "@ ORG 302", "SCALL", true},
-                      CallCase{"LowerHalfPage1_16F505", "16F505", "@ ORG 520", "CALL", false},
-                      CallCase{"LowerHalfPage0_12F509", "12F509", "@ ORG 200", "CALL", false},
+    ::testing::Values(CallCase{"UpperHalfPage0_16F505", "16F505", "@ ORG 302", "CALL BUMP", true},
+                      CallCase{"UpperHalfPage0_12F509", "12F509", "@ ORG 302", "CALL BUMP", true},
+                      CallCase{"UpperHalfPage1_12F509", "12F509", "@ ORG 800", "CALL BUMP", true},
+                      CallCase{"UpperHalf_12C508", "12C508", "@ ORG 302", "CALL BUMP", true},
+                      CallCase{"Scall_16F505", "16F505", "@ ORG 302", "SCALL BUMP", true, "SCALL"},
+                      // The text form is the same plain Call.
+                      CallCase{"TextForm_12F509", "12F509", "@ ORG 300", "CALL (BUMP)", true},
+                      CallCase{"TextFormExpression_12F509", "12F509", "@ ORG 200",
+                               "CALL (BUMP + 60)", true},
+                      // A comment or a statement after the label.
+                      CallCase{"Comment_12F509", "12F509", "@ ORG 300", "CALL BUMP   ' beep", true},
+                      CallCase{"ScallThenStatement_12F509", "12F509", "@ ORG 300",
+                               "SCALL BUMP : B = 2", true, "SCALL"},
+                      CallCase{"LowerHalfPage1_16F505", "16F505", "@ ORG 520", "CALL BUMP", false},
+                      CallCase{"LowerHalfPage0_12F509", "12F509", "@ ORG 200", "CALL BUMP", false},
+                      CallCase{"TextFormLowerHalf_12F509", "12F509", "@ ORG 200", "CALL (BUMP)",
+                               false},
                       // The 14-bit Call reaches its whole page.
-                      CallCase{"AnyWhere_16F877A", "16F877A", "@ ORG 302", "CALL", false}),
+                      CallCase{"AnyWhere_16F877A", "16F877A", "@ ORG 302", "CALL BUMP", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Code that grows into a block an ORG places further up is named at the
+// ORG's line, not the code-size error: a larger device would not help.
+TEST(OrgOverlap, NamedAtTheOrg) {
+  const auto program = [](int statements) {
+    std::string p = "DEVICE 16F628A\r\nDIM B AS BYTE\r\n";
+    for (int i = 0; i < statements; ++i) p += "B = 0\r\n";
+    return p + "STOP\r\nASM\r\n ORG 0x100\r\nSine\r\n retlw 0\r\n retlw 49\r\nENDASM\r\n";
+  };
+  const int org_line = 2 + 300 + 3;
+  const Compile r = compile(program(300));
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.report, "ERROR\r\nError at Line [" + std::to_string(org_line) +
+                          "]\tIn file [PROG.bas]\t\t*** Code before the ORG reaches the ORG's "
+                          "address! ***\r\n");
+  EXPECT_FALSE(r.hex);
+  if (!HasFailure()) fs::remove_all(r.dir);
+
+  const Compile l = compile(program(150));
+  EXPECT_EQ(l.status, 0) << l.report;
+  EXPECT_TRUE(l.hex);
+  if (!HasFailure()) fs::remove_all(l.dir);
+}
 
 // The 18F8722's table pointer statements load 16 bits of an address: a
 // table at or past 64K bytes is refused at the statement's line, reached
@@ -362,6 +454,7 @@ struct HighCase {
   const char* statement;  // line 8
   const char* refusal;    // the text before " past the first ..."
   int high_org, low_org;
+  const char* moved = "table";  // what the message says to place lower
 };
 
 class TableAbove64K : public ::testing::TestWithParam<HighCase> {};
@@ -377,7 +470,8 @@ TEST_P(TableAbove64K, RefusedAtItsLine) {
   const HighCase& c = GetParam();
   const std::string refusal = std::string("Error at Line [8]\tIn file [PROG.bas]\t\t*** ") +
                               c.refusal +
-                              " past the first 64K bytes of program memory! ***";
+                              " past the first 64K bytes of program memory. Place the " + c.moved +
+                              " in the first 64K bytes of program memory! ***";
   const Compile r = compile(high_program("18F8722", c, c.high_org));
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(r.report, "ERROR\r\n" + refusal + "\r\n");
@@ -411,19 +505,35 @@ INSTANTIATE_TEST_SUITE_P(
         HighCase{"CreadSum", "CDATA 1, 2", "B = CREAD TBL + B", "CREAD cannot reach label 'TBL'",
                  65536, 60000},
         HighCase{"ReadStatement", "DATA 1, 2, 3, 4", "READ B",
-                 "READ cannot reach the DATA table", 65536, 60000},
+                 "READ cannot reach the DATA table", 65536, 60000, "DATA table"},
         HighCase{"ReadFunction", "DATA 1, 2, 3, 4", "B = READ 2",
-                 "READ cannot reach the DATA table", 65536, 60000},
+                 "READ cannot reach the DATA table", 65536, 60000, "DATA table"},
         HighCase{"Lread", "LDATA 1, 2", "W = LREAD TBL", "LREAD cannot reach label 'TBL'", 65536,
                  65534},
         HighCase{"LreadSum", "LDATA 1, 2", "B = LREAD TBL + B", "LREAD cannot reach label 'TBL'",
                  65536, 60000},
         HighCase{"Hserout", "CDATA \"AB\", 0, 0", "HSEROUT [CSTR TBL]",
-                 "CSTR cannot reach label 'TBL'", 65536, 60000},
+                 "CSTR cannot reach label 'TBL'", 65536, 60000, "string"},
         HighCase{"Hrsout", "CDATA \"AB\", 0, 0", "HRSOUT CSTR TBL",
-                 "CSTR cannot reach label 'TBL'", 65536, 60000},
+                 "CSTR cannot reach label 'TBL'", 65536, 60000, "string"},
         HighCase{"Print", "CDATA \"AB\", 0, 0", "PRINT \"A\", CSTR TBL",
-                 "CSTR cannot reach label 'TBL'", 65536, 60000},
+                 "CSTR cannot reach label 'TBL'", 65536, 60000, "string"},
+        // A string from below 64K to its zero byte past them.
+        HighCase{"CstrAcross", "CDATA \"HELLO WORLD\", 0", "HSEROUT [CSTR TBL]",
+                 "CSTR cannot reach label 'TBL'", 65530, 65500, "string"},
+        // A label plus a constant, and a constant sum: the address reached.
+        HighCase{"CreadLabelPlus", "CDATA 1, 2", "B = CREAD TBL + 600",
+                 "CREAD cannot reach address TBL + 600", 65000, 60000},
+        HighCase{"CreadLabelPlusWord", "CDATA 1, 2", "W = CREAD TBL + 535",
+                 "CREAD cannot reach address TBL + 535", 65000, 64998},
+        HighCase{"LreadLabelPlus", "LDATA 1, 2", "W = LREAD TBL + 8190",
+                 "LREAD cannot reach address TBL + 8190", 60000, 50000},
+        HighCase{"CwriteLabelPlus", "CDATA 0, 0", "CWRITE TBL + 4096, [1]",
+                 "CWRITE cannot reach address TBL + 4096", 61440, 57344},
+        HighCase{"CeraseLabelPlus", "CDATA 0, 0", "CERASE TBL + 4096",
+                 "CERASE cannot reach address TBL + 4096", 61440, 57344},
+        HighCase{"CreadLabelExpression", "CDATA 1, 2", "B = CREAD (TBL + 1000) * 2 - TBL",
+                 "CREAD cannot reach address (TBL + 1000) * 2 - TBL", 65000, 60000},
         // Three bytes written from 65534 reach 65536.
         HighCase{"Cwrite", "CDATA 0, 0, 0, 0", "CWRITE TBL, [1, W]",
                  "CWRITE cannot reach label 'TBL'", 65534, 65532},
@@ -432,31 +542,35 @@ INSTANTIATE_TEST_SUITE_P(
                  65472}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A constant address past 64K bytes is refused when compiled.
+// A constant address past 64K bytes is refused when compiled, a constant
+// sum, or the last byte reached, when assembled; each compiles below.
 TEST(ConstantAbove64K, RefusedAtItsLine) {
   const struct {
     const char* statement;
     const char* word;
-  } cases[] = {{"B = CREAD 65536", "CREAD"},
-               {"CWRITE 70000, [1]", "CWRITE"},
-               {"CERASE 65536", "CERASE"}};
+    const char* address;  // as the message names it
+    const char* below;    // the statement reaching the first 64K only
+  } cases[] = {{"B = CREAD 65536", "CREAD", "65536", "B = CREAD 65534"},
+               {"CWRITE 70000, [1]", "CWRITE", "70000", "CWRITE 65534, [1]"},
+               {"CERASE 65536", "CERASE", "65536", "CERASE 65472"},
+               {"W = LREAD 70000", "LREAD", "70000", "W = LREAD 65534"},
+               {"B = CREAD 65530 + 10", "CREAD", "65530 + 10", "B = CREAD 65520 + 10"},
+               {"B = LREAD $FFF0 + $10", "LREAD", "$FFF0 + $10", "B = LREAD $FFF0 + $0F"},
+               // Two bytes from 65535, three from 65534.
+               {"W = CREAD 65535", "CREAD", "65535", "W = CREAD 65534"},
+               {"CWRITE 65534, [1, 2, 3]", "CWRITE", "65534", "CWRITE 65533, [1, 2, 3]"}};
   for (const auto& c : cases) {
-    const std::string program =
-        std::string("DEVICE 18F8722\r\nDIM B AS BYTE\r\n") + c.statement + "\r\nSTOP\r\n";
-    const Compile r = compile(program);
+    const std::string head = "DEVICE 18F8722\r\nDIM B AS BYTE\r\nDIM W AS WORD\r\n";
+    const Compile r = compile(head + c.statement + "\r\nSTOP\r\n");
     EXPECT_NE(r.status, 0) << c.statement;
-    const std::string address = std::string(c.statement).find("70000") != std::string::npos
-                                    ? "70000"
-                                    : "65536";
-    EXPECT_EQ(r.report, std::string("ERROR\r\nError at Line [3]\tIn file [PROG.bas]\t\t*** ") +
-                            c.word + " cannot reach address " + address +
-                            " past the first 64K bytes of program memory! ***\r\n");
+    EXPECT_EQ(r.report, std::string("ERROR\r\nError at Line [4]\tIn file [PROG.bas]\t\t*** ") +
+                            c.word + " cannot reach address " + c.address +
+                            " past the first 64K bytes of program memory. Use an address below "
+                            "65536! ***\r\n");
     EXPECT_FALSE(r.hex) << c.statement;
     fs::remove_all(r.dir);
 
-    std::string below = program;
-    below.replace(below.find(address), address.size(), "65534");
-    const Compile l = compile(below);
+    const Compile l = compile(head + c.below + "\r\nSTOP\r\n");
     EXPECT_EQ(l.status, 0) << l.report;
     fs::remove_all(l.dir);
   }

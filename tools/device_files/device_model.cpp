@@ -32,6 +32,9 @@
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
 // - Eeprom_Size / Eeprom_Address: gpasm's "EEPROM Range"; 0/0 without one.
+// - ID_START / ID_SIZE, CONFIG_START / CONFIG_SIZE: gpasm's "Idlocs
+//   Range" and "Config" (or "Config Range"), where it gives them past
+//   program memory.
 // - CONFIG fuse names (12/14 only; CONFIG is refused on the 16-bit core):
 //   the options of the first configuration word, as the header names them
 //   without the leading "_", masked to the word's 12 or 14 bits. A name
@@ -381,6 +384,17 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
     };
     if (on_device(ccp1)) hd.push_back({"CCP1_PIN", ccp1});
     if (reg("CCP2CON") && on_device(ccp2)) hd.push_back({"CCP2_PIN", ccp2});
+  }
+  // Those past program memory (some parts keep their configuration in its
+  // last words).
+  // (A size, not the last address: 65535 cannot be written.)
+  if (p.idlocs_end != 0 && p.idlocs_start >= p.program_size) {
+    hd.push_back({"ID_START", p.idlocs_start});
+    hd.push_back({"ID_SIZE", int64_t(p.idlocs_end) - p.idlocs_start + 1});
+  }
+  if (p.config_end != 0 && p.config_start >= p.program_size) {
+    hd.push_back({"CONFIG_START", p.config_start});
+    hd.push_back({"CONFIG_SIZE", int64_t(p.config_end) - p.config_start + 1});
   }
   if (mssp > 0) {
     const auto [scl, sda] = mssp_pins(m.name);

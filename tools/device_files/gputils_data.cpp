@@ -151,6 +151,14 @@ std::vector<ProcessorProperties> Parse_Processor_Properties(const std::string& t
       cur->has_eeprom = true;
       cur->eeprom_start = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
       cur->eeprom_end = static_cast<uint32_t>(std::stoul(m[2], nullptr, 16));
+    } else if (key == "Idlocs Range" && std::regex_search(value, m, range)) {
+      cur->idlocs_start = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+      cur->idlocs_end = static_cast<uint32_t>(std::stoul(m[2], nullptr, 16));
+    } else if (key == "Config Range" && std::regex_search(value, m, range)) {
+      cur->config_start = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+      cur->config_end = static_cast<uint32_t>(std::stoul(m[2], nullptr, 16));
+    } else if (key == "Config") {
+      cur->config_start = cur->config_end = parse_number(value);
     } else if (key == "Header File") cur->header_file = value;
     else if (key == "Linker Script") cur->linker_script = value;
   }

@@ -41,6 +41,9 @@ struct ProcessorProperties {
   bool program_in_bytes = false;
   bool has_eeprom = false;
   uint32_t eeprom_start = 0, eeprom_end = 0;
+  // "Idlocs Range"; "Config" or "Config Range" (0/0 when absent).
+  uint32_t idlocs_start = 0, idlocs_end = 0;
+  uint32_t config_start = 0, config_end = 0;
   std::string header_file;    // "p16f877a.inc"
   std::string linker_script;  // "16f877a_g.lkr"
   std::vector<ConfigWord> config_words;

@@ -181,19 +181,22 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
   }
   const std::string text = text_to_close(ctx);
   if (text.empty()) return Report_Error(ctx, Message::Label_Name_Missing_From_Call);
-  // A label a Call cannot reach is refused at the statement's line.
+  // A label a Call cannot reach is refused at the statement's line; the
+  // text form is the assembler expression as written, a Call all the same.
   const uint32_t reach = Core_Target(ctx).call_reach;
-  const bool checked = reach != 0 && !parenthesised;
-  if (checked) Emit_Line_Marker(ctx);
+  if (reach != 0) Emit_Line_Marker(ctx);
   if (paging == CallPaging::PageAware) Emit_Call(ctx, text);
   else {
     Emit_Asm_Line(ctx, "\tCall " + text);
     Forget_Code_Page(ctx);
   }
-  if (checked)
-    Emit_Statement_Check(ctx, "((" + text + ") & " + std::to_string(reach) + ") != 0",
-                         Message::Call_Label_Upper_Half_Page,
-                         {paging == CallPaging::PageAware ? "CALL" : "SCALL", text});
+  if (reach == 0) return;
+  // Named without the blanks the text keeps.
+  const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+  Emit_Statement_Check(ctx, "((" + text + ") & " + std::to_string(reach) + ") != 0",
+                       Message::Call_Label_Upper_Half_Page,
+                       {paging == CallPaging::PageAware || parenthesised ? "CALL" : "SCALL",
+                        first == std::string::npos ? text : text.substr(first, last - first + 1)});
 }
 
 void Gosub_Statement(CompileContext& ctx) {

@@ -54,16 +54,16 @@ void step_word(Ctx& ctx, const std::string& word) {
 struct Address {
   bool expression = false;
   Operand operand;
-  std::vector<std::string> labels;  // those it names
+  ReachAddress reach;  // what a program-memory address reaches from
 };
 
 std::optional<Address> read_address(Ctx& ctx) {
-  if (Count_Expression_Operands(ctx) > 1) return Address{true, {}, Address_Labels(ctx, nullptr)};
+  if (Count_Expression_Operands(ctx) > 1) return Address{true, {}, Expression_Reach(ctx)};
   std::string word;
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return std::nullopt;
   if (o->kind == Kind::FLOAT_CONSTANT) Float_Constant_Value(ctx, o->name);
-  return Address{false, *o, Address_Labels(ctx, &*o)};
+  return Address{false, *o, Operand_Reach(*o)};
 }
 
 // A program-memory address: a constant one past the first 64K refused now.
@@ -71,9 +71,9 @@ bool address_reached(Ctx& ctx, const char* word, const Address& a) {
   return a.expression || Constant_Address_Reached(ctx, word, a.operand);
 }
 
-// Its labels checked for the addresses reached from them.
-void check_labels(Ctx& ctx, const char* word, const Address& a, int addresses) {
-  for (const std::string& l : a.labels) Check_Label_Reach(ctx, word, l, addresses);
+// The last of the addresses reached from it checked.
+void check_reach(Ctx& ctx, const char* word, const Address& a, int addresses) {
+  Check_Address_Reach(ctx, word, a.reach, addresses);
 }
 
 uint32_t constant_value(const Operand& o) {
@@ -317,7 +317,7 @@ void Cread_Function(CompileContext& ctx, const Operand& dest) {
     address_to_word(ctx, *a, address);
     // A byte of the destination per address (14-bit: two, a word).
     const int width = std::max(dest.width(), 1);
-    check_labels(ctx, "CREAD", *a, bytes ? width : (width + 1) / 2);
+    check_reach(ctx, "CREAD", *a, bytes ? width : (width + 1) / 2);
   }
   const std::string data_high = bytes ? "TABLAT" : "EEDATH";
   Emit_Call(ctx, "c@read");
@@ -389,7 +389,7 @@ void Cwrite_Statement(CompileContext& ctx) {
     }
     return true;
   });
-  check_labels(ctx, "CWRITE", *a, writes);
+  check_reach(ctx, "CWRITE", *a, writes);
 }
 
 void Cerase_Statement(CompileContext& ctx) {
@@ -400,7 +400,7 @@ void Cerase_Statement(CompileContext& ctx) {
   if (!a || !address_reached(ctx, "CERASE", *a)) return;
   address_to_word(ctx, *a, "TBLPTRL");
   // The block erased lies with its address.
-  check_labels(ctx, "CERASE", *a, 1);
+  check_reach(ctx, "CERASE", *a, 1);
   Emit_Call(ctx, "C@erase2");
   Check_Statement_End(ctx);
 }

@@ -113,7 +113,7 @@ bool have_table(Ctx& ctx, const char* statement) {
 // The reader's pointer is 16 bits from T@Start: its table's last byte
 // lies in the first 64K.
 void check_table_reach(Ctx& ctx) {
-  Check_Reach(ctx, "READ", "the DATA table", ctx.dispatch.Data_End_Label + " - 1");
+  Check_Reach(ctx, "READ", "the DATA table", "DATA table", ctx.dispatch.Data_End_Label + " - 1");
 }
 
 // The index of READ or the value of RESTORE into the pointer.

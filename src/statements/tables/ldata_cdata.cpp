@@ -18,6 +18,7 @@
 #include "state/device.h"
 #include "state/library_inputs.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -116,6 +117,21 @@ std::string lread_address(Ctx& ctx) {
   return "PP8";
 }
 
+// The table's labels: where a CSTR string from each ends (the zero byte,
+// or the last byte of the table).
+void Note_String_Ends(Ctx& ctx, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
+  const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+  const uint32_t end = uint32_t((zero == bytes.end() ? bytes.end() - 1 : zero) - bytes.begin());
+  auto& ends = ctx.sym.Cdata_String_Ends;
+  for (const std::string& label : ctx.emit.Labels_Since_Line) {
+    const auto known = std::find_if(ends.begin(), ends.end(),
+                                    [&](const auto& e) { return e.first == label; });
+    if (known == ends.end()) ends.emplace_back(label, end);
+    else known->second = end;
+  }
+}
+
 void step_word(Ctx& ctx, const std::string& word) {
   Emit_Incf_F(ctx, word);
   Emit_Skpnz(ctx);
@@ -138,6 +154,7 @@ void Cdata_Statement_16(CompileContext& ctx) {
     if (!Next_Table_Item(ctx)) break;
   }
   Warn_Odd_Table(ctx, buffer, "CDATA");
+  Note_String_Ends(ctx, buffer);
   Emit_Db_Lines(ctx, buffer);
 }
 
@@ -160,9 +177,9 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
   const std::string address = lread_address(ctx);
   Emit_Line_Marker(ctx);
   const Operand word{Kind::WORD, address};
-  std::vector<std::string> labels;
+  ReachAddress reach;
   if (Count_Expression_Operands(ctx) > 1) {
-    labels = Address_Labels(ctx, nullptr);
+    reach = Expression_Reach(ctx);
     Compile_Expression(ctx, word);
   } else {
     Peek_Nonblank_Char(ctx);
@@ -171,13 +188,12 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
       return Report_Error(ctx, Error_Code::Missing, "LDATA LABEL");
     std::string text;
     const auto o = Read_Statement_Operand(ctx, text);
-    if (!o) return;
-    labels = Address_Labels(ctx, &*o);
+    if (!o || !Constant_Address_Reached(ctx, "LREAD", *o)) return;
+    reach = Operand_Reach(*o);
     Load_Table_Address(ctx, *o, address);
   }
   // A byte of the destination per address.
-  for (const std::string& l : labels)
-    Check_Label_Reach(ctx, "LREAD", l, std::max(dest.width(), 1));
+  Check_Address_Reach(ctx, "LREAD", reach, std::max(dest.width(), 1));
   if (!table_reads(ctx)) {
     ctx.requests.Need_READIT = 1;
     Read_Bytes_Into(ctx, dest, [&](int i) {

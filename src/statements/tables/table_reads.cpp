@@ -50,27 +50,55 @@ bool memory_past_64k(const CompileContext& ctx) { return ctx.dev.Program_Memory_
 }  // namespace
 
 void Check_Reach(CompileContext& ctx, std::string_view word, std::string_view what,
-                 const std::string& last) {
+                 std::string_view thing, const std::string& last) {
   if (!memory_past_64k(ctx)) return;
   Emit_Statement_Check(ctx, "(" + last + ") >= 65536", Message::Past_First_64K_Program_Memory,
-                       {word, what});
+                       {word, what, thing});
 }
 
 void Check_Label_Reach(CompileContext& ctx, std::string_view word, const std::string& label,
-                       int bytes) {
+                       int bytes, std::string_view thing) {
   const std::string last = bytes > 1 ? label + " + " + std::to_string(bytes - 1) : label;
-  Check_Reach(ctx, word, "label '" + label + "'", last);
+  Check_Reach(ctx, word, "label '" + label + "'", thing, last);
 }
 
-std::vector<std::string> Address_Labels(const CompileContext& ctx, const Operand* operand) {
-  std::vector<std::string> labels;
-  if (operand) {
-    if (operand->kind == Kind::LABEL) labels.push_back(operand->name);
-    return labels;
+ReachAddress Operand_Reach(const Operand& o) {
+  ReachAddress a;
+  a.written = o.name;
+  if (o.kind == Kind::LABEL) {
+    a.value = o.name;
+    a.labels.push_back(o.name);
+  } else if (o.kind == Kind::CONSTANT) {
+    a.value = o.name;
   }
+  return a;
+}
+
+ReachAddress Expression_Reach(const CompileContext& ctx) {
+  ReachAddress a;
+  a.value = ctx.expr.Prescan_Asm_Text;
+  a.written = ctx.expr.Prescan_Written;
   for (const std::string& l : ctx.expr.Prescan_Labels)
-    if (std::find(labels.begin(), labels.end(), l) == labels.end()) labels.push_back(l);
-  return labels;
+    if (std::find(a.labels.begin(), a.labels.end(), l) == a.labels.end()) a.labels.push_back(l);
+  return a;
+}
+
+void Check_Address_Reach(CompileContext& ctx, std::string_view word, const ReachAddress& a,
+                         int bytes) {
+  if (!memory_past_64k(ctx)) return;
+  if (a.value.empty()) {
+    // A variable takes part: each label, from its own address on.
+    for (const std::string& l : a.labels) Check_Label_Reach(ctx, word, l, bytes);
+    return;
+  }
+  if (a.labels.size() == 1 && a.value == a.labels[0])
+    return Check_Label_Reach(ctx, word, a.labels[0], bytes);
+  const std::string last =
+      "(" + a.value + ")" + (bytes > 1 ? " + " + std::to_string(bytes - 1) : "");
+  if (!a.labels.empty())
+    return Check_Reach(ctx, word, "address " + a.written, "table", last);
+  Emit_Statement_Check(ctx, last + " >= 65536", Message::Constant_Address_Past_First_64K,
+                       {word, a.written});
 }
 
 bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const Operand& o) {
@@ -79,8 +107,7 @@ bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const 
   if (o.kind == Kind::CONSTANT) value = std::stoll(o.name);
   else if (o.kind == Kind::FLOAT_CONSTANT) value = int64_t(Float_Text_Value(o.name));
   if (value < 65536) return true;
-  Report_Error(ctx, Message::Past_First_64K_Program_Memory,
-               {word, "address " + std::to_string(value)});
+  Report_Error(ctx, Message::Constant_Address_Past_First_64K, {word, std::to_string(value)});
   return false;
 }
 

@@ -22,16 +22,30 @@ void Load_Table_Address(CompileContext& ctx, const Operand& o, const std::string
 // The library's program-memory routines take a 16-bit address (TBLPTRU
 // cleared), so on a device whose program memory runs past 65536 addresses
 // the assembler refuses `word` when the last address it reaches (assembler
-// text) lies past them, naming `what` ("label 'TBL'", "the DATA table").
+// text) lies past them, naming `what` ("label 'TBL'", "the DATA table")
+// and the `thing` to move ("table", "string").
 void Check_Reach(CompileContext& ctx, std::string_view word, std::string_view what,
-                 const std::string& last);
+                 std::string_view thing, const std::string& last);
 // The same for `bytes` read or written from a label on.
 void Check_Label_Reach(CompileContext& ctx, std::string_view word, const std::string& label,
-                       int bytes = 1);
-// Each label of a table address, when one: the operand's, or those named
-// in the expression just prescanned (ahead of its compile, which may
+                       int bytes = 1, std::string_view thing = "table");
+
+// A program-memory address operand, for the check of what it reaches: its
+// value as assembler text where constants and labels give it, else the
+// labels it names (an address held in a variable is not checked).
+struct ReachAddress {
+  std::string value;    // assembler text; empty when a variable takes part
+  std::string written;  // as the program writes it
+  std::vector<std::string> labels;
+};
+// From a single operand.
+ReachAddress Operand_Reach(const Operand& o);
+// From the expression just prescanned (ahead of its compile, which may
 // prescan others).
-std::vector<std::string> Address_Labels(const CompileContext& ctx, const Operand* operand);
+ReachAddress Expression_Reach(const CompileContext& ctx);
+// The last of `bytes` addresses on from it checked (Check_Reach).
+void Check_Address_Reach(CompileContext& ctx, std::string_view word, const ReachAddress& a,
+                         int bytes);
 // A constant address past 65536 refused at once; false when it is.
 bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const Operand& o);
 

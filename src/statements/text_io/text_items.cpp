@@ -142,7 +142,11 @@ bool Cstr_Modifier(CompileContext& ctx, const TimeoutTest& test) {
   Emit_Movlw(ctx, "high " + label);
   Store_W_To_Byte(ctx, "GEN4H");
   Emit_Movlw(ctx, "low " + label);
-  Check_Label_Reach(ctx, "CSTR", label);
+  // c@strout reads up to the string's zero byte.
+  uint32_t last = 0;
+  for (const auto& [table, end] : ctx.sym.Cdata_String_Ends)
+    if (table == label) last = end;
+  Check_Label_Reach(ctx, "CSTR", label, int(last) + 1, "string");
   Emit_Call(ctx, "c@strout");
   Emit_Timeout_Test(ctx, test);
   return true;
