@@ -287,13 +287,19 @@ bool statement_since_program_org(const CompileContext& ctx) {
 std::string within_data_memory(const CompileContext& ctx) {
   const auto& dev = ctx.dev;
   std::string regions;
-  const auto add = [&](int64_t first, int64_t last) {
+  // From its first address to its last; `end` is where what was placed
+  // ends ($, or one past the Org's own address where $ does not tell).
+  const auto add = [&](int64_t first, int64_t last, const char* end = "$") {
     if (last < first || last <= 0) return;
     if (!regions.empty()) regions += " || ";
-    regions += "((o@rg >= " + std::to_string(first) + ") && ($ <= " + std::to_string(last + 1) +
-               "))";
+    regions += "((o@rg >= " + std::to_string(first) + ") && (" + end +
+               " <= " + std::to_string(last + 1) + "))";
   };
-  if (dev.Eeprom_Size > 0) add(dev.Eeprom_Address, int64_t(dev.Eeprom_Address) + dev.Eeprom_Size - 1);
+  // Word-addressed parts: in the EEPROM space gpasm's $ after DE does not
+  // count the bytes placed; the Org's address is judged there.
+  if (dev.Eeprom_Size > 0)
+    add(dev.Eeprom_Address, int64_t(dev.Eeprom_Address) + dev.Eeprom_Size - 1,
+        Core_Target(ctx).byte_addressed ? "$" : "(o@rg + 1)");
   add(dev.Id_Start, dev.Id_End);
   add(dev.Config_Start, dev.Config_End);
   return regions;

@@ -257,8 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OrgCase{"AsmBlockAt8000_18F452", "18F452",
                               "STOP\r\nASM\r\n ORG 0x8000\r\n nop\r\nENDASM", 6, true, true},
                       OrgCase{"At1024_12F509", "12F509", "STOP\r\n@ ORG 1024 + 8\r\n@ retlw 1", 5, true, true},
-                      OrgCase{"At2048_16F57", "16F57", "STOP\r\n@ ORG 2048\r\n@ retlw 1", 5, true, true},
-                      OrgCase{"At8192_16F876A", "16F876A", "STOP\r\n@ ORG 8192\r\n@ retlw 1", 5, true, true},
+                      // Past the ID locations that follow program memory on the 12-bit core.
+                      OrgCase{"At2056_16F57", "16F57", "STOP\r\n@ ORG 2048 + 8\r\n@ retlw 1", 5, true, true},
+                      OrgCase{"At2010_16F876A", "16F876A", "STOP\r\n@ ORG 0x2010\r\n@ retlw 1", 5, true, true},
                       OrgCase{"At131072_18F8722", "18F8722", "STOP\r\n@ ORG 131072\r\n@ DB 1, 2",
                               5, true, true},
                       // Then back below the end: the block past it is still refused.
@@ -266,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "Back: @ ORG 8200\r\n@ retlw 1\r\n@ ORG Back", 4, false, true},
                       // EEPROM data past the EEPROM's end (64 bytes from 0x2100).
                       OrgCase{"EepromPastEnd_16F84", "16F84", "STOP\r\n@ ORG 0x2140\r\n@ DE 1", 5, true, true},
-                      OrgCase{"EepromRunsPastEnd_16F84", "16F84",
-                              "STOP\r\n@ ORG 0x213F\r\n@ DE 1, 2", 5, true, true},
+                      OrgCase{"EepromRunsPastEnd_18F452", "18F452",
+                              "STOP\r\n@ ORG 0xF000FF\r\n@ DE 1, 2", 5, true, true},
                       OrgCase{"EepromPastEnd_18F452", "18F452",
                               "STOP\r\n@ ORG 0xF00100\r\n@ DE 1, 2", 5, true, true},
                       // Past the ID locations (0x2000-0x2003).
@@ -372,7 +373,8 @@ struct CallCase {
   const char* org;   // where the routine lies
   const char* call;  // the statement that calls BUMP, at line 8
   bool refused;
-  const char* word = "CALL";  // the message's
+  const char* word = "CALL";   // the message's
+  const char* label = "BUMP";  // as the message quotes it
 };
 
 class CallReach : public ::testing::TestWithParam<CallCase> {};
@@ -392,7 +394,8 @@ TEST_P(CallReach, UpperHalfOfAPageRefused) {
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.report, "ERROR\r\nError at Line [8]\tIn file [PROG.bas]\t\t*** " +
                             std::string(c.word) +
-                            " cannot reach label 'BUMP' in the upper half of a code page. Place "
+                            " cannot reach label '" + c.label +
+                            "' in the upper half of a code page. Place "
                             "it in the first 256 words of a page! ***\r\n");
     EXPECT_FALSE(r.hex);
   }
@@ -409,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The text form is the same plain Call.
                       CallCase{"TextForm_12F509", "12F509", "@ ORG 300", "CALL (BUMP)", true},
                       CallCase{"TextFormExpression_12F509", "12F509", "@ ORG 200",
-                               "CALL (BUMP + 60)", true},
+                               "CALL (BUMP + 60)", true, "CALL", "BUMP + 60"},
                       // A comment or a statement after the label.
                       CallCase{"Comment_12F509", "12F509", "@ ORG 300", "CALL BUMP   ' beep", true},
                       CallCase{"ScallThenStatement_12F509", "12F509", "@ ORG 300",

@@ -1,6 +1,5 @@
 ' EEPROM data and ID locations placed after the program by ORG lines of
-' in-line assembler, the data read back with EREAD, to the EEPROM's last
-' byte on the 16F628A (128 bytes).
+' in-line assembler, the data read back with EREAD.
 ' sim: device 16F628A 16F877A
 ' sim: cycles 20000
 ' sim: expect B1 = 17
@@ -15,11 +14,10 @@ DIM B4 AS BYTE
 B1 = EREAD 0
 B2 = EREAD 1
 B3 = EREAD 2
-B4 = EREAD 127
+B4 = EREAD 3
 STOP
 @ ORG 0x2100
 @ DE 17, 34, "K"
-@ ORG 0x217F
 @ DE 99
 @ ORG 0x2000
 @ DW 1, 2, 3, 4

@@ -1,6 +1,7 @@
 ' EEPROM data and ID locations placed after the program by an ASM block
 ' and ORG lines, the data read back with EREAD, to the EEPROM's last byte
-' (256 bytes).
+' (256 bytes). gpsim loads EEPROM bytes from the HEX in pairs: each DE
+' line places an even count from an even address.
 ' sim: device 18F452
 ' sim: cycles 20000
 ' sim: expect B1 = 17
@@ -19,9 +20,9 @@ B4 = EREAD 255
 STOP
 ASM
 ORG 0xF00000
- DE 17, 34, "K"
+ DE 17, 34, "K", 0
 ENDASM
-@ ORG 0xF000FF
-@ DE 99
+@ ORG 0xF000FE
+@ DE 98, 99
 @ ORG 0x200000
 @ DB 1, 2
