@@ -290,6 +290,15 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
     if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
     if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
+    // Ranges: a FROM line opens one, the lines after it complete it.
+    const uint32_t v = uint32_t(l.value);
+    if (l.key == "RAM_FROM") d.Ram_Ranges.push_back({v, v});
+    if (l.key == "MIRROR_FROM") d.Mirror_Ranges.push_back({v, v});
+    if (l.key == "REGISTERS_FROM") d.Register_Ranges.push_back({v, v});
+    if (l.key == "RAM_TO" && !d.Ram_Ranges.empty()) d.Ram_Ranges.back().to = v;
+    if (l.key == "MIRROR_TO" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().to = v;
+    if (l.key == "MIRROR_OF" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().of = v;
+    if (l.key == "REGISTERS_TO" && !d.Register_Ranges.empty()) d.Register_Ranges.back().to = v;
   }
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {

@@ -101,6 +101,9 @@ struct SymbolTables {
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
   std::vector<FlowEvent> Flow_Events;
+  // Flow events met so far in this pass: a later pass meets them in pass
+  // 2's order.
+  size_t Flow_Event_Count = 0;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;
