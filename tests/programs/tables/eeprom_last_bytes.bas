@@ -1,10 +1,11 @@
 ' Reads and writes that end on the last byte of a 256-byte EEPROM, by a
 ' number, a named constant and a constant expression: a WORD on 254/255,
-' a DWORD on 252 to 255, a byte on 255; none wraps onto address 0.
+' a DWORD on 252 to 255 (its top half then overwritten by the WORD), a
+' byte on 255; none wraps onto address 0.
 ' sim: device 16F877A 18F452
 ' sim: cycles 400000
 ' sim: expect16 W2 = 4660
-' sim: expect32 D2 = 0x89ABCDEF
+' sim: expect32 D2 = 0x1234CDEF
 ' sim: expect B2 = 200
 ' sim: expect B0 = 7
 DEVICE 16F877A
