@@ -295,6 +295,15 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "ID_SIZE") id_size = l.value;
     if (l.key == "CONFIG_START") d.Config_Start = l.value;
     if (l.key == "CONFIG_SIZE") config_size = l.value;
+    // Ranges: a FROM line opens one, the lines after it complete it.
+    const uint32_t v = uint32_t(l.value);
+    if (l.key == "RAM_FROM") d.Ram_Ranges.push_back({v, v});
+    if (l.key == "MIRROR_FROM") d.Mirror_Ranges.push_back({v, v});
+    if (l.key == "REGISTERS_FROM") d.Register_Ranges.push_back({v, v});
+    if (l.key == "RAM_TO" && !d.Ram_Ranges.empty()) d.Ram_Ranges.back().to = v;
+    if (l.key == "MIRROR_TO" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().to = v;
+    if (l.key == "MIRROR_OF" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().of = v;
+    if (l.key == "REGISTERS_TO" && !d.Register_Ranges.empty()) d.Register_Ranges.back().to = v;
   }
   if (id_size > 0) d.Id_End = d.Id_Start + id_size - 1;
   if (config_size > 0) d.Config_End = d.Config_Start + config_size - 1;

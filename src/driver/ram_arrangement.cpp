@@ -179,6 +179,31 @@ std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record
   }
 }
 
+// The lowest place from the start of RAM where a run fits below the end
+// of RAM, clear of `taken` and the bytes `in_use`, its values unsplit by a
+// bank gap where the core keeps them in one bank. Only for a run that ran
+// out of RAM where the placement reached: a program that fits keeps its
+// addresses.
+std::optional<std::vector<uint32_t>> lowest_free_run(CompileContext& ctx,
+                                                     const std::vector<Var_Record>& table,
+                                                     size_t from, size_t to,
+                                                     const std::set<uint32_t>& taken,
+                                                     const std::set<uint32_t>& in_use,
+                                                     bool unsplit) {
+  const uint32_t last = last_ram_address(ctx.dev);
+  for (uint32_t c = System_Ram_Start(ctx.dev); c <= last; ++c) {
+    uint32_t end = c;
+    std::vector<uint32_t> at = run_addresses(ctx, table, from, to, end);
+    if (at.back() > last) return std::nullopt;
+    if (at.front() != c) continue;  // a gap: its first byte comes later
+    const bool clear = std::none_of(at.begin(), at.end(), [&](uint32_t a) {
+      return taken.count(a) || in_use.count(a);
+    });
+    if (clear && !(unsplit && splits_a_value(table, from, at))) return at;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool Arrange_Variables(CompileContext& ctx) {
@@ -211,10 +236,13 @@ bool Arrange_Variables(CompileContext& ctx) {
   std::set<uint32_t> taken;
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
-    if (var_kind::Is_At(r.Var_Kind))
-      taken.insert(r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1
-                                                                 : r.Var_Address);
-    else if (r.Var_Kind == var_kind::CONTEXT_SAVE || r.Var_Kind == var_kind::USB_BLOCK)
+    if (var_kind::Is_At(r.Var_Kind)) {
+      const uint32_t a =
+          r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1 : r.Var_Address;
+      taken.insert(a);
+      // An address in a window onto RAM holds the RAM byte it shows.
+      if (const DataByte b = Data_Byte_At(dev, a); b.what == DataBehind::Ram) taken.insert(b.byte);
+    } else if (r.Var_Kind == var_kind::CONTEXT_SAVE || r.Var_Kind == var_kind::USB_BLOCK)
       taken.insert(r.Var_Address);
   }
 
@@ -256,6 +284,9 @@ bool Arrange_Variables(CompileContext& ctx) {
   // count fits. A one-byte variable fills the first hole a value moved
   // past a gap left.
   const uint32_t last_ram = last_ram_address(dev);
+  std::set<uint32_t> in_use;  // the bytes given so far
+  for (const auto& r : placed)
+    if (r.Var_Kind == var_kind::SYSTEM) in_use.insert(r.Var_Address);
   std::set<uint32_t> holes;
   std::set<uint32_t>* keep_holes = core.multi_byte_in_one_bank ? &holes : nullptr;
   for (size_t i = 0, j; i < used; i = j) {
@@ -266,12 +297,19 @@ bool Arrange_Variables(CompileContext& ctx) {
     if (j == i + 1 && !holes.empty() &&
         (first.Var_Kind == var_kind::USER || first.Var_Kind == var_kind::NO_LIST) &&
         record_bytes(first) == 1) {
+      in_use.insert(*holes.begin());
       place(first, *holes.begin());
       holes.erase(holes.begin());
       ram.System_Variable_Count++;
       continue;
     }
-    const std::vector<uint32_t> at = free_run(ctx, table, i, j, taken, keep_holes);
+    std::vector<uint32_t> at = free_run(ctx, table, i, j, taken, keep_holes);
+    if (at.back() > last_ram) {
+      // Out of RAM: the bytes left below the AT variables may still hold it.
+      if (auto lower = lowest_free_run(ctx, table, i, j, taken, in_use, keep_holes != nullptr))
+        at = std::move(*lower);
+    }
+    in_use.insert(at.begin(), at.end());
     for (size_t n = i; n < j; ++n) {
       const Var_Record& r = table[n];
       place(r, at[n - i]);

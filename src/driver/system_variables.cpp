@@ -123,6 +123,7 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
   const CoreTarget& core = Core_Target(dev);
   next = System_Ram_Start(dev);
   dev.Context_Save_Start = 0;
+  dev.Context_Save_End = 0;
   dev.Usb_Block_Start = 0;
 
   if (context_save_needed(ctx)) {
@@ -135,6 +136,7 @@ void Declare_System_Variables_Pass2(CompileContext& ctx) {
       dev.Bank_End[0]--;
     }
     dev.Context_Save_Start = dev.Bank_End[0] + 1;
+    dev.Context_Save_End = wsave;
     next = next_saved;
     if (core.context_save == ContextSave::RamInAnyBank) keep_wsave_mirrors_free(dev, wsave);
   }

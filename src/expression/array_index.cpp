@@ -38,6 +38,15 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
     if (!first.empty() && is_array(Lookup_Operand(ctx, true, first))) {
       Report_Error(ctx, Message::Array_Variables_Not_Supported_Within_Array);
     } else if (Count_Expression_Operands(ctx) > 1) {
+      // An expression of constants is known now: its element is checked
+      // against the array as a single number is.
+      if (ctx.expr.Expr_All_Int_Const) {
+        const uint32_t pos = scan.Line_Pos;
+        index.value = Evaluate_Constant_Expression(ctx);
+        index.folded = true;
+        scan.Line_Pos = pos;
+        Count_Expression_Operands(ctx);
+      }
       if (mode == 2)
         Compile_Expression(ctx, {Kind::WREG, "WREG"});
       else

@@ -73,6 +73,15 @@ struct DeviceDescription {
   int32_t Ccp1_Pin = -1;
   int32_t Ccp2_Pin = -1;
   int32_t Has_Internal_Osc = 0;
+  // What lies behind the data addresses, where the description says so
+  // (empty: every address up to the data space's top counts as RAM): RAM,
+  // windows onto RAM (a mirror shows the RAM from `of` on), and the special
+  // function registers.
+  struct AddressRange {
+    uint32_t from = 0, to = 0;
+    uint32_t of = 0;  // a mirror's first RAM byte
+  };
+  std::vector<AddressRange> Ram_Ranges, Mirror_Ranges, Register_Ranges;
   std::vector<HardwareRegister> Hardware_Registers;
   // The other names the device definition gives the assembler (bit names
   // such as RB5, Z, W), sorted: a program may not declare them again.
@@ -105,6 +114,7 @@ struct DeviceState : DeviceDescription {
   // Where pass 2 put the context-save bytes and the USB work block, below
   // the bank ends it lowered (0: not reserved). Pass 3 places them there.
   int32_t Context_Save_Start = 0;
+  int32_t Context_Save_End = 0;  // WSAVE's byte
   int32_t Usb_Block_Start = 0;
   bool Defines_Assembler_Name(std::string_view name) const;
   bool Has_Register(std::string_view name) const {

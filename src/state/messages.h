@@ -96,6 +96,7 @@ namespace kestra {
   X(Dword_Type_Variables_Not_Supported_Multi, "DWORD type variables not supported in multi-part expressions. i.e. More than 3 operands") \
   X(Edata_Holds_More_260_Bytes, "EDATA holds more than 260 bytes") \
   X(Edata_Holds_More_Bytes_Than_Eeprom, "EDATA holds more bytes than the device's EEPROM") \
+  X(Eeprom_Address_Past_End, "{} reaches EEPROM address {}, past the end of the device's EEPROM of {} bytes") \
   X(Eeprom_Not_Supported_Use_Edata, "EEPROM command not supported. Use EDATA instead") \
   X(Endpoint_Value_Single_Constant, "ENDPOINT value must be a single constant") \
   X(Equals_Operator_Missing, "equals operator '=' missing") \
@@ -133,6 +134,7 @@ namespace kestra {
   X(Forcing_Not_Supported_Use_Ldata, "Forcing a {} is not supported with {}. Use LDATA instead") \
   X(Glcd_Font_Table_Not_Defined, "Graphic LCD's internal font table not defined with the name 'FONT' ") \
   X(Gosub_Nests_Deeper_12_Bit, "GOSUB nests deeper than the 4 levels of the 12-bit core's return stack") \
+  X(Gosub_Recursive_Depth_Unchecked, "GOSUB {} comes back to its own subroutine: how deep it nests on the 12-bit core's return stack of 4 levels cannot be checked") \
   X(Graphic_Lcd_Not_Declared, "Graphic LCD not Declared") \
   X(Graphic_Lcd_Not_Supported_12_Bit, "Graphic LCD not supported with 12-bit CORE devices") \
   X(Graphic_Lcd_Not_Supported_Compiler_Yet, "{} for a graphic LCD is not supported by this compiler yet") \
@@ -297,8 +299,11 @@ namespace kestra {
   X(Values_Above_65535_With_Ncd, "Values larger than 65535 not supported with NCD") \
   X(Variable_16_Bits, "Variable '{}' Only has 16-bits") \
   X(Variable_8_Bits, "Variable '{}' Only has 8-bits") \
+  X(Variable_Address_Context_Save, "Variable '{}' AT address {} shares its RAM with the interrupt's context save registers") \
   X(Variable_Address_Does_Not_Fit_32, "Variable '{}' AT address {} does not fit 32 bits") \
   X(Variable_Address_Does_Not_Fit_Ram, "Variable '{}' AT address {} does not fit the RAM of the PICmicro. Highest address is {}") \
+  X(Variable_Address_No_Ram, "Variable '{}' AT address {} reaches address {}, where the PICmicro has no RAM") \
+  X(Variable_Address_Splits_Bank, "Variable '{}' AT address {} does not keep its bytes together in one RAM bank. Place it within one RAM bank") \
   X(Variable_Already_Bit_Type, "Variable {} is already a BIT type") \
   X(Variable_Declared_Earlier_Different_Type, "Variable '{}' Declared earlier as a different type") \
   X(Variable_Expected, "Variable Expected") \

@@ -93,9 +93,13 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
 
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label) {
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Flow_Events.push_back({mark, label});
+  ctx.sym.Flow_Event_Count++;
 }
 
-void Reset_Symbol_Pass_State(CompileContext& ctx) { ctx.sym.Temp_Variable_Depth = 0; }
+void Reset_Symbol_Pass_State(CompileContext& ctx) {
+  ctx.sym.Temp_Variable_Depth = 0;
+  ctx.sym.Flow_Event_Count = 0;
+}
 
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed,
                   Operand what) {

@@ -106,6 +106,9 @@ struct SymbolTables {
   // string from it reads (its zero byte, or the table's last), kept from
   // the pass before for a CSTR ahead of the table.
   std::vector<std::pair<std::string, uint32_t>> Cdata_String_Ends;
+  // Flow events met so far in this pass: a later pass meets them in pass
+  // 2's order.
+  size_t Flow_Event_Count = 0;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;

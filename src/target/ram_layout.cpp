@@ -30,6 +30,24 @@ uint32_t Highest_Data_Address(const DeviceDescription& d) {
   return std::min(highest / bank_size * bank_size + bank_size - 1, space);
 }
 
+DataByte Data_Byte_At(const DeviceDescription& d, uint32_t a) {
+  if (d.Ram_Ranges.empty()) {
+    if (a <= Highest_Data_Address(d)) return {DataBehind::Ram, a};
+    return {};
+  }
+  for (const auto& r : d.Ram_Ranges)
+    if (r.from <= a && a <= r.to) return {DataBehind::Ram, a};
+  for (const auto& r : d.Mirror_Ranges)
+    if (r.from <= a && a <= r.to) return {DataBehind::Ram, r.of + (a - r.from)};
+  for (const auto& r : d.Register_Ranges)
+    if (r.from <= a && a <= r.to) return {DataBehind::Register, a};
+  const uint32_t space = Core_Target_Of(d.Device_Core).data_space_end;
+  for (const auto& r : d.Hardware_Registers)
+    if (r.address >= 0 && uint32_t(r.address) <= space && uint32_t(r.address) == a)
+      return {DataBehind::Register, a};
+  return {};
+}
+
 uint32_t System_Ram_Start(const DeviceDescription& d) {
   return uint32_t(Core_Target_Of(d.Device_Core).access_bank ? d.Access_Ram_Start : d.Bank_Start[0]);
 }

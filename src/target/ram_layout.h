@@ -19,6 +19,16 @@ bool Bank_In_Use(const DeviceDescription& d, int k);
 // holds RAM or a register.
 uint32_t Highest_Data_Address(const DeviceDescription& d);
 
+// What lies behind a data address: RAM (`byte` the RAM byte itself, or the
+// one a mirror shows), a special function register, or nothing. Without
+// the description's ranges every address up to Highest_Data_Address is RAM.
+enum class DataBehind : uint8_t { Nothing, Ram, Register };
+struct DataByte {
+  DataBehind what = DataBehind::Nothing;
+  uint32_t byte = 0;
+};
+DataByte Data_Byte_At(const DeviceDescription& d, uint32_t address);
+
 // Where the system variables start: the access bank, or bank 0.
 uint32_t System_Ram_Start(const DeviceDescription& d);
 

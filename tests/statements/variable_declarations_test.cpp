@@ -337,12 +337,12 @@ TEST_F(Declarations, NineBitsFillAHolderAndStartTheNext) {
 }
 
 TEST_F(Declarations, AtPlacesTheVariableAndItsPartsWithoutMovingTheOthers) {
-  compile({"DEVICE 16F877A", "DIM A1 AS BYTE", "DIM D AS DWORD AT 126", "DIM A2 AS BYTE",
+  compile({"DEVICE 16F877A", "DIM A1 AS BYTE", "DIM D AS DWORD AT 124", "DIM A2 AS BYTE",
            "DIM BA[3] AS BYTE AT 125", "DIM WA[2] AS WORD AT $30", "DIM A3 AS WORD"});
-  // No gap skipping after an AT address: DWORD D runs across 127 into 129.
+  // The parts follow the AT address, to the bank's last byte.
   EXPECT_EQ(declarations(),
-            (Lines{"A1 Equ 32", "A2 Equ 33", "A3 Equ 34", "A3H Equ 35", "_D Equ 126",
-                   "_DH Equ 127", "_DHH Equ 128", "_DHHH Equ 129", "BA Equ 125",
+            (Lines{"A1 Equ 32", "A2 Equ 33", "A3 Equ 34", "A3H Equ 35", "_D Equ 124",
+                   "_DH Equ 125", "_DHH Equ 126", "_DHHH Equ 127", "BA Equ 125",
                    "Variable BA#0=125,BA#1=126,BA#2=127", "WA Equ 48",
                    "Variable WA#0=48,WA#0H=49,WA#1=50,WA#1H=51"}));
   EXPECT_EQ(record("WAH")->Var_Address, 49u);

@@ -6,7 +6,8 @@
 //   12-bit parts with more than four RAM banks (bank bit 7 of FSR) and parts
 //   whose header lacks the core's basic registers.
 // - RAM: the unprotected DATABANK, SHAREBANK and ACCESSBANK lines of the
-//   linker script (protected ones are SFRs and mirrors). A bank's START and
+//   linker script (protected ones are SFRs and mirrors, listed as such:
+//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A bank's START and
 //   END are its lowest and highest such address; Ram_Banks counts the banks
 //   from bank 0 up that hold RAM without a gap (16-bit USB RAM in a bank
 //   beyond a gap is not described); Ram_Capacity is the number of bytes in
@@ -163,8 +164,9 @@ std::string Device_File_Stem(const std::string& name) {
   return "P" + name;
 }
 
-bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange>& ram,
+bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
                         const HeaderData& h, DeviceModel& out, std::string& skipped_because) {
+  const std::vector<RamRange>& ram = data.ram;
   DeviceModel m;
   m.name = p.name;
   m.header_file = p.header_file;
@@ -400,6 +402,21 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
     const auto [scl, sda] = mssp_pins(m.name);
     hd.push_back({"MSSP_SCL_PIN", scl});
     hd.push_back({"MSSP_SDA_PIN", sda});
+  }
+  // What lies behind each data address: RAM, a window onto RAM, or the
+  // special function registers; nothing elsewhere.
+  for (const RamRange& r : ram) {
+    hd.push_back({"RAM_FROM", r.start});
+    hd.push_back({"RAM_TO", r.end});
+  }
+  for (const MirrorRange& r : data.mirrors) {
+    hd.push_back({"MIRROR_FROM", r.start});
+    hd.push_back({"MIRROR_TO", r.end});
+    hd.push_back({"MIRROR_OF", r.of});
+  }
+  for (const RamRange& r : data.registers) {
+    hd.push_back({"REGISTERS_FROM", r.start});
+    hd.push_back({"REGISTERS_TO", r.end});
   }
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.

@@ -39,7 +39,7 @@ struct DeviceModel {
 };
 
 // Builds the model, or returns false with the reason the device is left out.
-bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange>& ram,
+bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
                         const HeaderData& h, DeviceModel& out, std::string& skipped_because);
 
 // File names: "P" + name, except RF509AF and RF509AG, whose files carry no P.

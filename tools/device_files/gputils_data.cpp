@@ -165,8 +165,14 @@ std::vector<ProcessorProperties> Parse_Processor_Properties(const std::string& t
   return out;
 }
 
-std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr) {
-  std::vector<RamRange> out;
+LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
+  LinkerData out;
+  struct Line {
+    RamRange range;
+    std::string name;
+    bool shared = false, is_protected = false;
+  };
+  std::vector<Line> lines;
   std::vector<bool> taken;  // one entry per open #IFDEF: is its branch read?
   for (std::string line : read_lines(lkr)) {
     size_t comment = line.find("//");
@@ -189,16 +195,32 @@ std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr) {
     bool reading = true;
     for (bool t : taken) reading = reading && t;
     if (!reading || (word != "DATABANK" && word != "SHAREBANK" && word != "ACCESSBANK")) continue;
-    std::string start, end;
+    std::string start, end, name;
     bool is_protected = false;
     for (const std::string& w : words) {
       std::string u = upper(w);
       if (u.rfind("START=", 0) == 0) start = w.substr(6);
       else if (u.rfind("END=", 0) == 0) end = w.substr(4);
+      else if (u.rfind("NAME=", 0) == 0) name = u.substr(5);
       else if (u == "PROTECTED") is_protected = true;
     }
-    if (is_protected || start.empty() || end.empty()) continue;
-    out.push_back({parse_number(start), parse_number(end), word == "ACCESSBANK"});
+    if (start.empty() || end.empty()) continue;
+    lines.push_back({{parse_number(start), parse_number(end), word == "ACCESSBANK"},
+                     name, word == "SHAREBANK", is_protected});
+  }
+  for (const Line& l : lines) {
+    if (!l.is_protected) {
+      out.ram.push_back(l.range);
+      continue;
+    }
+    const Line* shown = nullptr;
+    if (l.shared)
+      for (const Line& o : lines)
+        if (o.shared && !o.is_protected && o.name == l.name) shown = &o;
+    if (shown)
+      out.mirrors.push_back({l.range.start, l.range.end, shown->range.start});
+    else
+      out.registers.push_back(l.range);
   }
   return out;
 }

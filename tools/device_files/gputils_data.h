@@ -57,10 +57,26 @@ struct RamRange {
   bool access = false;  // an ACCESSBANK line
 };
 
-// The unprotected DATABANK, SHAREBANK and ACCESSBANK ranges of a linker
-// script, read with none of its #IFDEF symbols defined (no extended mode,
-// no C run-time). Protected lines are SFRs and mirrors of shared RAM.
-std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr);
+// A protected SHAREBANK line whose name an unprotected one carries: a
+// window onto that RAM.
+struct MirrorRange {
+  uint32_t start = 0, end = 0;
+  uint32_t of = 0;  // the first RAM byte it shows
+};
+
+// The data memory of a linker script, read with none of its #IFDEF
+// symbols defined (no extended mode, no C run-time): the unprotected
+// DATABANK, SHAREBANK and ACCESSBANK ranges (RAM); the protected ones,
+// mirrors of shared RAM and the special function registers.
+struct LinkerData {
+  std::vector<RamRange> ram;
+  std::vector<MirrorRange> mirrors;
+  std::vector<RamRange> registers;
+};
+LinkerData Read_Linker_Data(const std::filesystem::path& lkr);
+inline std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr) {
+  return Read_Linker_Data(lkr).ram;
+}
 
 struct Equate {
   std::string name;  // upper case

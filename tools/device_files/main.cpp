@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
       fs::path lkr = gputils / "lkr" / p.linker_script;
       if (p.header_file.empty() || !fs::exists(header)) why = "no header file";
       else if (p.linker_script.empty() || !fs::exists(lkr)) why = "no linker script";
-      else if (Build_Device_Model(p, Read_Linker_Ram(lkr), Read_Header(header), m, why)) {
+      else if (Build_Device_Model(p, Read_Linker_Data(lkr), Read_Header(header), m, why)) {
         std::string stem = Device_File_Stem(m.name);
         changed += write_if_changed(out_dir / (stem + ".INF"), Inf_Text(m));
         changed += write_if_changed(out_dir / (stem + ".kxd"), Kxd_Text(m));

@@ -268,8 +268,12 @@ void Read_Word_Array_Element(CompileContext& ctx, const Operand& dest) {
   Operand index = read_index(ctx);
   const bool held = index.kind == kind::INDEX_IN_W;
   if (held) {
-    // The element's address needs W: the index waits in a temporary.
+    // The element's address needs W: the index waits in a temporary (an
+    // expression of constants keeps its value for the bounds check).
+    const Operand in_w = index;
     index = {Kind::BYTE, Push_Temp_Variable(ctx, kind::BYTE)};
+    index.folded = in_w.folded;
+    index.value = in_w.value;
     Store_W_To_Byte(ctx, index.name);
   }
   if (const auto e = Element_Of(ctx, array, index)) get_word_into(ctx, *e, dest);

@@ -49,17 +49,24 @@ bool declared(Ctx& ctx, const char* name) {
 // Entries of the 12-bit core's GOSUB stack in RAM (S@ST to S@ST3).
 constexpr int kGosubStackEntries = 4;
 
-// How many stack entries a GOSUB to `target` takes, as far as the program
-// text shows it: a subroutine runs from its label to its first RETURN and
-// on through the labels that are no GOSUB target; a GOSUB in it nests one
-// deeper. Recursion is not counted; what the text hides is left to the run
-// time, where a push onto a full stack is dropped.
-int gosub_depth(const Ctx& ctx, const std::string& target) {
+// The GOSUBs of the program text: for each subroutine (a GOSUB target,
+// from its label to its first RETURN and on through the labels that are no
+// GOSUB target) the targets it GOSUBs; and for each flow event the
+// subroutine it lies in (empty outside one).
+// A RETURN that may be conditional does not end a subroutine for the
+// recursion test: `reached` also holds the GOSUBs after one, and `within`
+// runs on to the next label.
+struct GosubGraph {
+  std::map<std::string, std::vector<std::string>> calls, reached;
+  std::vector<std::string> within;
+};
+
+GosubGraph gosub_graph(const Ctx& ctx) {
   const auto& events = ctx.sym.Flow_Events;
   std::set<std::string> targets;
   for (const auto& e : events)
     if (e.mark == FlowMark::Gosub) targets.insert(e.label);
-  std::map<std::string, std::vector<std::string>> calls;
+  GosubGraph g;
   std::string current;
   bool returned = false;
   for (const auto& e : events) {
@@ -74,20 +81,46 @@ int gosub_depth(const Ctx& ctx, const std::string& target) {
         break;
       case FlowMark::Return: returned = true; break;
       case FlowMark::Gosub:
-        if (!current.empty() && !returned) calls[current].push_back(e.label);
+        if (!current.empty() && !returned) g.calls[current].push_back(e.label);
+        if (!current.empty()) g.reached[current].push_back(e.label);
         break;
     }
+    g.within.push_back(current);
   }
+  return g;
+}
+
+// How many stack entries a GOSUB to `target` takes, as far as the program
+// text shows it: a GOSUB in a subroutine nests one deeper. Recursion is not
+// counted (the GOSUB that closes it is warned of); what the text hides is
+// left to the run time, where a push onto a full stack is dropped.
+int gosub_depth(const GosubGraph& g, const std::string& target) {
   std::set<std::string> open;
   auto depth = [&](auto& self, const std::string& t) -> int {
     if (open.contains(t)) return 0;
     open.insert(t);
     int deepest = 0;
-    for (const auto& callee : calls[t]) deepest = std::max(deepest, self(self, callee));
+    if (const auto it = g.calls.find(t); it != g.calls.end())
+      for (const auto& callee : it->second) deepest = std::max(deepest, self(self, callee));
     open.erase(t);
     return 1 + deepest;
   };
   return depth(depth, target);
+}
+
+// A GOSUB to `target` from within `from` that comes back to `from`.
+bool reaches(const GosubGraph& g, const std::string& target, const std::string& from) {
+  std::set<std::string> seen;
+  std::vector<std::string> todo{target};
+  while (!todo.empty()) {
+    const std::string t = todo.back();
+    todo.pop_back();
+    if (t == from) return true;
+    if (!seen.insert(t).second) continue;
+    if (const auto it = g.reached.find(t); it != g.reached.end())
+      todo.insert(todo.end(), it->second.begin(), it->second.end());
+  }
+  return false;
 }
 
 // GOSUB with a DEBUG_STACK declared: the return address is kept in the
@@ -205,10 +238,21 @@ void Gosub_Statement(CompileContext& ctx) {
   const std::string label = ctx.scan.Current_Word;
   if (label.empty()) return Report_Error(ctx, Message::Label_Name_Missing_Incorrect_Gosub_Command);
   Find_Label(ctx, true, label);
+  // This GOSUB's place among the flow events pass 2 recorded.
+  const size_t event = ctx.sym.Flow_Event_Count;
   Record_Flow_Event(ctx, FlowMark::Gosub, label);
   if (Core_Target(ctx).software_return_stack) {
-    if (ctx.drv.Compile_Pass >= 3 && gosub_depth(ctx, label) > kGosubStackEntries)
-      return Report_Error(ctx, Message::Gosub_Nests_Deeper_12_Bit);
+    if (ctx.drv.Compile_Pass >= 3) {
+      const GosubGraph g = gosub_graph(ctx);
+      if (gosub_depth(g, label) > kGosubStackEntries)
+        return Report_Error(ctx, Message::Gosub_Nests_Deeper_12_Bit);
+      const auto& events = ctx.sym.Flow_Events;
+      if (event < events.size() && events[event].mark == FlowMark::Gosub &&
+          events[event].label == label && !g.within[event].empty() &&
+          reaches(g, label, g.within[event]))
+        Report_Warning(ctx, Warning_Kind::Text,
+                       Message_Text(Message::Gosub_Recursive_Depth_Unchecked, {label}));
+    }
     // Two hardware stack levels only: the library's GOSUB macro keeps the
     // return on a stack in RAM.
     for (const char* name : {"PP4", "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP"})

@@ -154,6 +154,46 @@ bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes
   return false;
 }
 
+// The bytes of a variable placed AT an address, each checked: RAM (or a
+// register) behind it, clear of the interrupt's context-save bytes; and on
+// a core that keeps a value's bytes in one bank, a WORD, DWORD or FLOAT
+// whose bytes are the next bytes of RAM in the same bank, as the moves and
+// the library's pointer steps take them.
+bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
+                     const std::vector<uint32_t>& bytes, bool one_value) {
+  const auto& dev = ctx.dev;
+  const CoreTarget& core = Core_Target(ctx);
+  const std::string at = std::to_string(address);
+  const int32_t wsave = dev.Context_Save_End;
+  const uint32_t in_bank = core.bank_size - 1;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint32_t b = bytes[i];
+    const DataByte behind = Data_Byte_At(dev, b);
+    if (behind.what == DataBehind::Nothing) {
+      Report_Error(ctx, Message::Variable_Address_No_Ram, {name, at, std::to_string(b)});
+      return false;
+    }
+    if (one_value && core.multi_byte_in_one_bank && i > 0) {
+      const DataByte first = Data_Byte_At(dev, bytes[0]);
+      if (b / core.bank_size != bytes[0] / core.bank_size || behind.what != first.what ||
+          behind.byte != first.byte + i) {
+        Report_Error(ctx, Message::Variable_Address_Splits_Bank, {name, at});
+        return false;
+      }
+    }
+    if (dev.Context_Save_Start == 0 || behind.what != DataBehind::Ram) continue;
+    const bool saved = int32_t(behind.byte) >= dev.Context_Save_Start && int32_t(behind.byte) <= wsave;
+    // W is saved on WSAVE's place in whatever bank is selected.
+    const bool w_anywhere = core.context_save == ContextSave::RamInAnyBank &&
+                            (b & in_bank) == (uint32_t(wsave) & in_bank);
+    if (saved || w_anywhere) {
+      Report_Error(ctx, Message::Variable_Address_Context_Save, {name, at});
+      return false;
+    }
+  }
+  return true;
+}
+
 // A single floating literal is a floating constant expression too.
 bool single_float_literal(Ctx& ctx, int operands) {
   if (operands != 1) return false;
@@ -220,6 +260,9 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
     Read_Word(ctx);
     auto address = at_address(ctx, name);
     if (!address || !fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
+    std::vector<uint32_t> bytes;
+    for (uint32_t i = 0; i < parts.size(); ++i) bytes.push_back(*address + i);
+    if (!at_bytes_usable(ctx, name, *address, bytes, true)) return;
     sym.Next_Ram_Address = *address;
     for (size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) sym.Next_Ram_Address++;
@@ -296,7 +339,8 @@ bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPla
   place.bytes = Array_Bytes(ctx.dev, *address, bytes, non_banked);
   // Stepping over the gaps can carry the bytes past the end of RAM.
   if (!fits_at(ctx, name, *address, place.bytes.back() - *address + 1)) return false;
-  return reachable_by_index(ctx, name, *address, place.bytes, non_banked);
+  return at_bytes_usable(ctx, name, *address, place.bytes, false) &&
+         reachable_by_index(ctx, name, *address, place.bytes, non_banked);
 }
 
 // Array heads count a RAM byte that they do not own.

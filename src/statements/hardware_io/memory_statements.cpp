@@ -55,15 +55,49 @@ struct Address {
   bool expression = false;
   Operand operand;
   ReachAddress reach;  // what a program-memory address reaches from
+  std::optional<uint32_t> constant;  // its value when known now
 };
 
+uint32_t constant_value(const Operand& o);
+
+// The value of the constant expression at Line_Pos, which is left where it
+// was for the expression's code.
+uint32_t folded_value(Ctx& ctx, bool floating) {
+  const uint32_t pos = ctx.scan.Line_Pos;
+  const std::string word = ctx.scan.Current_Word;
+  const uint32_t v = floating ? Float_To_Int32_Bits(Evaluate_Float_Constant_Expression(ctx))
+                              : Evaluate_Constant_Expression(ctx);
+  ctx.scan.Line_Pos = pos;
+  ctx.scan.Current_Word = word;
+  return v;
+}
+
 std::optional<Address> read_address(Ctx& ctx) {
-  if (Count_Expression_Operands(ctx) > 1) return Address{true, {}, Expression_Reach(ctx)};
+  if (Count_Expression_Operands(ctx) > 1) {
+    Address a{true, {}, Expression_Reach(ctx), std::nullopt};
+    if (ctx.expr.Expr_All_Int_Const || ctx.expr.Expr_All_Const_Float)
+      a.constant = folded_value(ctx, ctx.expr.Expr_All_Const_Float);
+    return a;
+  }
   std::string word;
   const auto o = Read_Statement_Operand(ctx, word);
   if (!o) return std::nullopt;
   if (o->kind == Kind::FLOAT_CONSTANT) Float_Constant_Value(ctx, o->name);
-  return Address{false, *o, Operand_Reach(*o)};
+  Address a{false, *o, Operand_Reach(*o), std::nullopt};
+  if (o->is_constant() || o->kind == Kind::FLOAT_CONSTANT) a.constant = constant_value(*o);
+  return a;
+}
+
+// A constant EEPROM address whose bytes run past the device's EEPROM is
+// refused: the address register would wrap onto other bytes, or the write
+// reach no cell at all. An address in a variable is the run time's matter.
+bool eeprom_reached(Ctx& ctx, const char* word, const Address& a, uint32_t bytes) {
+  if (!a.constant || bytes == 0) return true;
+  const uint64_t last = uint64_t(*a.constant) + bytes - 1;
+  if (last < uint64_t(uint32_t(ctx.dev.Eeprom_Size))) return true;
+  Report_Error(ctx, Message::Eeprom_Address_Past_End,
+               {word, std::to_string(last), std::to_string(ctx.dev.Eeprom_Size)});
+  return false;
 }
 
 // A program-memory address: a constant one past the first 64K refused now.
@@ -133,11 +167,18 @@ void address_to_word(Ctx& ctx, const Address& a, const std::string& word = "EEAD
 void eread(Ctx& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Eeprom_Size == 0) return Report_Error(ctx, Message::No_Eeprom_Memory_Device);
+  // A core without the EEPROM routines (the 12-bit parts with data memory).
+  if (!Core_Target(ctx).statement_routines)
+    return Report_Error(ctx, Error_Code::Not_On_12_Bit, "EREAD");
   ctx.requests.Need_EREAD = 1;
   const auto a = read_address(ctx);
   if (!a) return;
   if (!a->expression && a->operand.kind == Kind::LABEL)
     return Report_Error(ctx, Message::Label_Names_Not_Eread_Address);
+  const int width = dest.kind == Kind::DWORD || dest.kind == Kind::FLOAT ? 4
+                    : dest.kind == Kind::WORD || dest.kind == Kind::WORD_ARRAY ? 2
+                                                                               : 1;
+  if (!eeprom_reached(ctx, "EREAD", *a, uint32_t(width))) return;
   const bool wide = wide_address(ctx, *a);
   if (wide) address_to_word(ctx, *a);
   else address_to_w(ctx, *a);
@@ -284,11 +325,13 @@ void Ewrite_Statement(CompileContext& ctx) {
     if (wide) return step_word(ctx, "EEADR");
     Emit_Incf_F(ctx, "EEADR");
   };
+  uint32_t written = 0;
   bracket_items(ctx, [&] {
     bool is_string = false;
     std::vector<uint8_t> chars;
     const ItemBytes item = item_bytes(ctx, is_string, chars);
     if (!item.ok) return false;
+    written += uint32_t(item.bytes.size());
     for (size_t i = 0; i < item.bytes.size(); ++i) {
       item.bytes[i]();
       const bool last = i + 1 == item.bytes.size() && !is_string;
@@ -298,6 +341,7 @@ void Ewrite_Statement(CompileContext& ctx) {
     if (!is_string && Peek_Nonblank_Char(ctx) == ',') step();
     return true;
   });
+  eeprom_reached(ctx, "EWRITE", *a, written);
 }
 
 void Cread_Function(CompileContext& ctx, const Operand& dest) {

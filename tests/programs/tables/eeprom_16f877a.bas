@@ -1,6 +1,6 @@
 ' EDATA bytes placed in the EEPROM and read back with EREAD; EWRITE then
-' EREAD of a BYTE, WORD, DWORD and FLOAT across address 255/256 where the
-' EEPROM has it, and a string.
+' EREAD of a BYTE, WORD, DWORD and FLOAT up to the EEPROM's last byte,
+' and a string.
 ' sim: device 16F877A 18F452
 ' sim: cycles 400000
 ' sim: expect B1 = 1
@@ -37,13 +37,13 @@ B4 = EREAD A
 F2 = 2.5
 W2 = 1234
 D1 = 305419896
-EWRITE 250, [W2, D1, F2, 77]
+EWRITE 245, [W2, D1, F2, 77]
 W2 = 0
 D1 = 0
-W2 = EREAD 250
-D1 = EREAD 252
-F1 = EREAD 256 - 0
-B6 = EREAD 260 - 0
+W2 = EREAD 245
+D1 = EREAD 247
+F1 = EREAD 251 - 0
+B6 = EREAD 255 - 0
 B5 = EREAD A + 1
 test_done:
 END

@@ -1,0 +1,214 @@
+// The edges of data memory in whole compiles: constant EEPROM addresses
+// past the EEPROM, EREAD where the core has no EEPROM routines, variables AT
+// addresses without RAM, across a bank's end, over a mirror or the
+// interrupt's context save, constant-expression indexes past an array, and
+// a 12-bit GOSUB whose depth the program text cannot show.
+#include "statements/declaration_fixture.h"
+#include "state/context.h"
+#include "state/symbol_tables.h"
+
+namespace declaration_test {
+namespace {
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// n one-byte variables.
+Lines bytes(const std::string& prefix, int n) {
+  Lines out;
+  for (int i = 0; i < n; ++i) out.push_back("DIM " + prefix + std::to_string(i) + " AS BYTE");
+  return out;
+}
+
+class DataMemoryEdges : public DeclarationTest {
+ protected:
+  // The records placed by the arrangement (not AT) that hold RAM at
+  // `address`.
+  Lines holders(uint32_t address) const {
+    Lines out;
+    for (const auto& r : ctx->sym.Var_Records) {
+      const int k = r.Var_Kind;
+      if (k == kestra::var_kind::HARDWARE || k == kestra::var_kind::CONSTANT ||
+          k == kestra::var_kind::ALIAS || k == kestra::var_kind::CONSTANT_NO_LIST ||
+          kestra::var_kind::Is_At(k))
+        continue;
+      if (r.Var_Address == address) out.push_back(r.Var_Name);
+    }
+    return out;
+  }
+};
+
+const std::string kPast = "reaches EEPROM address ";
+
+// A constant address (a number, a named constant, an expression of
+// constants) whose bytes run past the EEPROM: refused at the statement.
+TEST_F(DataMemoryEdges, ConstantEepromAddressesPastTheEnd) {
+  const Refusal cases[] = {
+      {{"DEVICE 18F452", "DIM W AS WORD", "EWRITE 255, [W]"},
+       "EWRITE " + kPast + "256, past the end of the device's EEPROM of 256 bytes"},
+      {{"DEVICE 18F452", "DIM B AS BYTE", "B = EREAD 300"},
+       "EREAD " + kPast + "300, past the end of the device's EEPROM of 256 bytes"},
+      {{"DEVICE 18F452", "DIM D AS DWORD", "D = EREAD 253"},
+       "EREAD " + kPast + "256, past the end of the device's EEPROM of 256 bytes"},
+      {{"DEVICE 16F84", "DIM W AS WORD", "EWRITE 63, [W]"},
+       "EWRITE " + kPast + "64, past the end of the device's EEPROM of 64 bytes"},
+      {{"DEVICE 16F84", "EWRITE 60, [1, 2, \"ABC\"]"},
+       "EWRITE " + kPast + "64, past the end of the device's EEPROM of 64 bytes"},
+      {{"DEVICE 16F84", "LIM CON 60", "DIM W AS WORD", "W = EREAD LIM + 3"},
+       "EREAD " + kPast + "64, past the end of the device's EEPROM of 64 bytes"},
+      {{"DEVICE 18F4620", "DIM W AS WORD", "EWRITE 1023, [W]"},
+       "EWRITE " + kPast + "1024, past the end of the device's EEPROM of 1024 bytes"},
+      {{"DEVICE 18F4620", "DIM B AS BYTE", "B = EREAD 1024"},
+       "EREAD " + kPast + "1024, past the end of the device's EEPROM of 1024 bytes"},
+      {{"DEVICE 18F4620", "DIM B AS BYTE", "B = EREAD 5000"},
+       "EREAD " + kPast + "5000, past the end of the device's EEPROM of 1024 bytes"},
+      {{"DEVICE 18F4620", "TOP CON 1000", "DIM D AS DWORD", "EWRITE TOP + 21, [D]"},
+       "EWRITE " + kPast + "1024, past the end of the device's EEPROM of 1024 bytes"},
+      {{"DEVICE 16F877A", "DIM W AS WORD", "EWRITE 255, [W]"},
+       "EWRITE " + kPast + "256, past the end of the device's EEPROM of 256 bytes"},
+      {{"DEVICE 16F877A", "DIM B AS BYTE", "B = EREAD 16 * 16"},
+       "EREAD " + kPast + "256, past the end of the device's EEPROM of 256 bytes"},
+      // The 12-bit parts with data memory have no EEPROM routines.
+      {{"DEVICE 12F519", "DIM B AS BYTE", "B = EREAD 1"},
+       "EREAD not supported with 12-bit core devices"},
+  };
+  expect_refused(cases);
+  // Ending on the last byte, or an address in a variable, compiles.
+  for (const Lines& fits : {Lines{"DEVICE 18F4620", "DIM W AS WORD", "EWRITE 1022, [W]",
+                                  "W = EREAD 1022", "DIM B AS WORD", "B = EREAD B + 2000"},
+                            Lines{"DEVICE 16F84", "DIM D AS DWORD", "EWRITE 60, [D]",
+                                  "D = EREAD 30 * 2", "EWRITE 62, [\"AB\"]"}}) {
+    compile(fits);
+    EXPECT_NE(report().front(), "ERROR") << fits.back();
+  }
+}
+
+// AT addresses: bytes with no RAM behind them, a multi-byte value whose
+// bytes leave their bank's RAM, and bytes the interrupt's context save
+// holds.
+TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
+  const Refusal cases[] = {
+      {{"DEVICE 16F84", "DIM SPARE AS BYTE AT $50"},
+       "Variable 'SPARE' AT address 80 reaches address 80, where the PICmicro has no RAM"},
+      {{"DEVICE 16F84", "DIM BUF[10] AS BYTE AT 75"},
+       "Variable 'BUF' AT address 75 reaches address 80, where the PICmicro has no RAM"},
+      {{"DEVICE 16F628A", "DIM SPARE AS BYTE AT 340"},
+       "Variable 'SPARE' AT address 340 reaches address 340, where the PICmicro has no RAM"},
+      {{"DEVICE 18F452", "DIM SPARE AS BYTE AT 1600"},
+       "Variable 'SPARE' AT address 1600 reaches address 1600, where the PICmicro has no RAM"},
+      {{"DEVICE 18F452", "DIM BUF[20] AS BYTE AT 1530"},
+       "Variable 'BUF' AT address 1530 reaches address 1536, where the PICmicro has no RAM"},
+      {{"DEVICE 16F877A", "DIM TIMEBASE AS WORD AT 127"},
+       "Variable 'TIMEBASE' AT address 127 does not keep its bytes together in one RAM bank. "
+       "Place it within one RAM bank"},
+      {{"DEVICE 16F877A", "DIM STAMP AS WORD AT 239"},
+       "Variable 'STAMP' AT address 239 does not keep its bytes together in one RAM bank. "
+       "Place it within one RAM bank"},
+      {{"DEVICE 16F84", "DIM DD AS DWORD AT $4E"},
+       "Variable 'DD' AT address 78 reaches address 80, where the PICmicro has no RAM"},
+      {{"DEVICE 16F877A", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM MODE AS BYTE AT 127"},
+       "Variable 'MODE' AT address 127 shares its RAM with the interrupt's context save "
+       "registers"},
+      {{"DEVICE 16F877A", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM MODE AS BYTE AT $FF"},
+       "Variable 'MODE' AT address 255 shares its RAM with the interrupt's context save "
+       "registers"},
+      {{"DEVICE 16F84", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM BUF[4] AS BYTE AT $CC"},
+       "Variable 'BUF' AT address 204 shares its RAM with the interrupt's context save "
+       "registers"},
+  };
+  expect_refused(cases);
+  // Registers, mirrors and bank 0's last bytes hold such values whole.
+  for (const char* fits : {"DIM T1 AS WORD AT $0E", "DIM W7 AS WORD AT 126",
+                           "DIM M1 AS WORD AT 240", "DIM D1 AS DWORD AT $1EC"}) {
+    compile({"DEVICE 16F877A", fits});
+    EXPECT_NE(report().front(), "ERROR") << fits;
+  }
+}
+
+// A variable AT a window onto RAM holds the RAM byte it shows: the
+// compiler's variables and the program's keep off that byte too.
+TEST_F(DataMemoryEdges, MirrorsOfAtBytesAreKeptFree) {
+  struct Case {
+    const char* device;
+    const char* at;
+    uint32_t shown;
+    int others;
+  } const cases[] = {
+      {"16F84", "DIM FLAGS AS BYTE AT $8C", 0x0C, 4},
+      {"16F505", "DIM FLAGS AS BYTE AT $2C", 0x0C, 8},
+      {"16F877A", "DIM FLAGS AS BYTE AT 240", 112, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    ASSERT_TRUE(compile(Lines{std::string("DEVICE ") + c.device, c.at} + bytes("V", c.others)));
+    EXPECT_EQ(holders(c.shown), Lines{});
+  }
+}
+
+// Where the placement runs out of RAM, the bytes it left below an AT
+// variable take what is left; a program that fits keeps its addresses.
+TEST_F(DataMemoryEdges, BytesBelowAnAtVariableAreUsedBeforeRamRunsOut) {
+  ASSERT_TRUE(compile(Lines{"DEVICE 16F84", "DIM FLAGS AS BYTE AT $20", "DIM BUF[40] AS BYTE"} +
+                      bytes("V", 16)))
+      << testing::PrintToString(report());
+  EXPECT_EQ(holders(0x20), Lines{});
+  // The buffer went above FLAGS, as before; the bytes below it took the rest.
+  EXPECT_EQ(record("BUF#0")->Var_Address, 0x21u);
+  EXPECT_LT(record("V15")->Var_Address, 0x20u);
+  // An array AT 360 in the way of an 86-byte buffer, which goes to bank 3;
+  // the bytes it passed in bank 2 take the variables bank 3 cannot hold.
+  ASSERT_TRUE(compile(Lines{"DEVICE 16F877A", "DIM NB[8] AS BYTE AT 360 NON_BANKED"} +
+                      bytes("V", 200) + Lines{"DIM BIG[86] AS BYTE"} + bytes("W", 30)))
+      << testing::PrintToString(report());
+  EXPECT_EQ(record("BIG#0")->Var_Address, 400u);
+  EXPECT_EQ(record("W29")->Var_Address, 315u);
+  for (uint32_t a = 360; a < 368; ++a) EXPECT_EQ(holders(a), Lines{}) << a;
+  // A program that fits is placed as before: a variable after an AT one
+  // takes the next free byte.
+  ASSERT_TRUE(compile({"DEVICE 16F84", "DIM FLAGS AS BYTE AT $20", "DIM A1 AS BYTE"}));
+  const uint32_t a1 = record("A1")->Var_Address;
+  ASSERT_TRUE(compile({"DEVICE 16F84", "DIM A1 AS BYTE"}));
+  EXPECT_EQ(record("A1")->Var_Address, a1);
+}
+
+// An index that is an expression of constants is checked as a number is,
+// on the three cores.
+TEST_F(DataMemoryEdges, ConstantExpressionIndexesPastTheArray) {
+  const Lines arrays = {"DIM A[12] AS BYTE", "DIM WA[10] AS WORD", "LIM CON 18", "DIM X AS BYTE"};
+  for (const char* device : {"16F877A", "16F505", "18F452"}) {
+    SCOPED_TRACE(device);
+    const Lines head = Lines{std::string("DEVICE ") + device} + arrays;
+    const Refusal cases[] = {
+        {head + Lines{"A[5 + 7] = 1"}, "Index 12 lies outside ARRAY 'A' (elements 0 to 11)"},
+        {head + Lines{"X = A[3 * 4]"}, "Index 12 lies outside ARRAY 'A' (elements 0 to 11)"},
+        {head + Lines{"WA[5 + 5] = 769"}, "Index 10 lies outside ARRAY 'WA' (elements 0 to 9)"},
+        {head + Lines{"WA[LIM - 8] = 7"}, "Index 10 lies outside ARRAY 'WA' (elements 0 to 9)"},
+        {head + Lines{"X = WA[LIM - 8] + 1"},
+         "Index 10 lies outside ARRAY 'WA' (elements 0 to 9)"},
+    };
+    expect_refused(cases);
+    compile(head + Lines{"A[5 + 6] = 1", "WA[LIM - 9] = 7", "X = A[3 * 3] + WA[2 + 2]"});
+    EXPECT_NE(report().front(), "ERROR");
+  }
+}
+
+// A GOSUB that comes back to its own subroutine: its depth on the 12-bit
+// return stack cannot be counted, so it is warned of at its line.
+TEST_F(DataMemoryEdges, RecursiveGosubOnTheTwelveBitCore) {
+  ASSERT_TRUE(compile({"DEVICE 16F505", "DIM N AS BYTE", "N = 5", "GOSUB DOWN", "STOP",
+                       "DOWN:", "IF N = 0 THEN RETURN", "N = N - 1", "GOSUB DOWN", "GOSUB LEAF",
+                       "RETURN", "LEAF:", "GOSUB BACK", "RETURN", "BACK:", "GOSUB LEAF",
+                       "RETURN"}));
+  const std::string text =
+      " comes back to its own subroutine: how deep it nests on the 12-bit core's return stack "
+      "of 4 levels cannot be checked";
+  const Lines r = report();
+  const Lines warnings(r.begin() + 1, r.end() - 3);
+  EXPECT_EQ(warnings, (Lines{warning(9, "GOSUB DOWN" + text), warning(13, "GOSUB BACK" + text),
+                             warning(16, "GOSUB LEAF" + text)}));
+}
+
+}  // namespace
+}  // namespace declaration_test
