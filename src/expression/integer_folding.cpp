@@ -22,8 +22,10 @@ namespace {
 uint32_t Const_Shift(CompileContext& ctx);
 
 uint32_t constant_value(CompileContext& ctx, const Operand& o) {
-  if (o.kind == kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(Number_Text_Value(ctx, o.name));
-  return Decimal_Text_Value(o.name);
+  if (o.kind != kind::FLOAT_CONSTANT) return Decimal_Text_Value(o.name);
+  const double v = Number_Text_Value(ctx, o.name);
+  if (v != std::trunc(v)) ctx.expr.Const_Fraction_Cut = true;
+  return Float_To_Int32_Bits(v);
 }
 
 uint32_t Const_Operand(CompileContext& ctx) {
@@ -134,6 +136,7 @@ uint32_t Float_To_Int32_Bits(double value) {
 }
 
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx) {
+  ctx.expr.Const_Fraction_Cut = false;
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
   return Const_Shift(ctx);

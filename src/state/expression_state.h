@@ -84,6 +84,8 @@ struct ExpressionState {
   bool Expr_All_Const_Float = false;
   bool Prescan_Nested_Call = false;
   bool Prescan_Active = false;  // the readers report nothing while it is set
+  // The integer constant evaluator cut a floating constant's fraction off.
+  bool Const_Fraction_Cut = false;
   std::vector<Kind> Prescan_Operand_Kinds;
   std::vector<std::string> Prescan_Labels;  // the labels it names, nested ones too
   // Its value as assembler text, when integer constants and labels give it

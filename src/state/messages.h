@@ -237,6 +237,7 @@ namespace kestra {
   X(Read_Needs_Variable, "READ needs a variable to read into") \
   X(Readcode_Not_Supported_Use_Cread, "READCODE not supported. Use CREAD instead") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
+  X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \
   X(Setting_Refused, "{}") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \

@@ -20,6 +20,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/settings_statements.h"
 #include "target/core_target.h"
 #include "target/ram_layout.h"
 
@@ -231,7 +232,26 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
   return true;
 }
 
-std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx) {
+namespace {
+
+// The value of an operand written as one constant; the scan stays put.
+std::optional<uint32_t> constant_operand(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const uint32_t start = s.Line_Pos;
+  std::optional<uint32_t> value;
+  Peek_Nonblank_Char(ctx);
+  if (Count_Expression_Operands(ctx) <= 1) {
+    Read_Operand_Word(ctx);
+    const auto o = Lookup_Operand(ctx, false, s.Current_Word);
+    if (o && o->kind == Kind::CONSTANT) value = Decimal_Text_Value(o->name);
+  }
+  s.Line_Pos = start;
+  return value;
+}
+
+}  // namespace
+
+std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx, std::string_view statement) {
   if (!Load_Serial_Pin(ctx, false)) return std::nullopt;
   bool flow = false;
   if (Peek_Nonblank_Char(ctx) == '\\') {
@@ -239,9 +259,10 @@ std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx) {
     if (!Load_Serial_Pin(ctx, true)) return std::nullopt;
     flow = true;
   }
-  if (!Expect_Comma(ctx) || !Load_Value(ctx, Operand{Kind::WORD, "PP5"}) ||
-      !Expect_Comma(ctx))
-    return std::nullopt;
+  if (!Expect_Comma(ctx)) return std::nullopt;
+  const auto mode = constant_operand(ctx);
+  if (mode && !Check_Serial_Mode(ctx, statement, *mode)) return std::nullopt;
+  if (!Load_Value(ctx, Operand{Kind::WORD, "PP5"}) || !Expect_Comma(ctx)) return std::nullopt;
   return flow;
 }
 

@@ -15,6 +15,25 @@ constexpr uint32_t parts(std::initializer_list<LibraryPart> list) {
   return bits;
 }
 
+// The shortest delays are dlus@w's per crystal. A bit spends 13 cycles
+// around the delay on every core at most crystals; srin@d's loops 34 on
+// the 14-bit core, 29 on the 16-bit one (the 12-bit core has no SEROUT).
+constexpr SerialCrystal kSerial12[] = {
+    {4, 25, 13, 0}, {8, 12, 13, 0},  {10, 8, 12.5, 0},
+    {12, 7, 13, 0}, {16, 5, 13, 0}, {20, 4, 14, 0},
+};
+
+constexpr SerialCrystal kSerial14[] = {
+    {4, 24, 13, 34}, {8, 12, 13, 34}, {10, 8, 12.5, 34}, {12, 7, 13, 34},
+    {16, 5, 13, 34}, {20, 3, 13, 34}, {24, 3, 13, 34},
+};
+
+constexpr SerialCrystal kSerial16[] = {
+    {3, 24, 13.4, 29}, {4, 24, 13, 29},  {8, 12, 13, 29},    {10, 8, 12.5, 29},
+    {12, 7, 13, 29},   {16, 5, 13, 29},  {20, 3, 13, 29},    {24, 3, 13, 29},
+    {25, 2, 14.6, 29}, {32, 2, 13, 29},  {33, 2, 12.6, 29},  {40, 2, 12, 29},
+};
+
 constexpr std::string_view kRegisters12[] = {
     "S@ST", "S@ST1", "S@ST2", "S@ST3", "S@STP", "GEN",  "GENH", "PP0", "PP0H",
     "PP1",  "PP1H",  "PP2",   "PP2H",  "PP3",   "PP3H", "GPR",  "BPF", "BPFH"};
@@ -59,7 +78,7 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                    {"PP0 PP0H", "PP0 PP0H", "PP0 PP0H", "", "PP0", "PP3 PP3H", "PP2H"},
                                    true,
                                    32, 0x7F, false, true, true, kRegisters12, ContextSave::Ram,
-                                   "PP4", "PORTB", SerialDelay::Counted, false,
+                                   "PP4", "PORTB", kSerial12, false,
                                    {"OPTION_REG", 6}, false, false, false, false, true,
                                    false, false, "12C508", 0};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
@@ -74,7 +93,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                     "GEN2 GEN2H"},
                                    false,
                                    128, 0x1FF, false, false, true, kRegisters14, ContextSave::RamInAnyBank,
-                                   "PP6H", "PORTA", SerialDelay::DlusLoop, false,
+                                   "PP6H", "PORTA", kSerial14, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
                                    true, false, "16F84", 0x4000};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
@@ -89,7 +108,7 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                     "GEN2 GEN2H"},
                                    false,
                                    256, 0xFFF, true, false, false, kRegisters16, ContextSave::ShadowRegisters,
-                                   "PP6H", "PORTA", SerialDelay::Rounded, true,
+                                   "PP6H", "PORTA", kSerial16, true,
                                    {"INTCON2", 7}, true, true, true, true, false,
                                    true, true, "18F442", 0x200000};
 

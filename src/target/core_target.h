@@ -69,10 +69,17 @@ struct RoutineRegisters {
 // (its fast return), which need no bytes.
 enum class ContextSave : uint8_t { Ram, RamInAnyBank, ShadowRegisters };
 
-// How the software serial routines' bit delay turns into cycles: the
-// delay count exactly; dlus@w's loop; the count with the core's own
-// overhead (its 3.58 MHz figure apart).
-enum class SerialDelay : uint8_t { Counted, DlusLoop, Rounded };
+// The software serial bit at one crystal: dlus@w's shortest delay in
+// microseconds (a shorter one takes about as long), and the cycles a bit
+// spends beyond the crystal's cycles for its delay: RSOUT's and RSIN's
+// loops with sr@dly, SEROUT's and SERIN's with srin@d. Measured in the
+// simulator.
+struct SerialCrystal {
+  uint32_t mhz;
+  uint32_t shortest;
+  double rs_cycles;
+  double mode_cycles;
+};
 
 // A bit of a register, by name.
 struct RegisterBit {
@@ -181,7 +188,8 @@ struct CoreTarget {
   const char* multiply_counter;
   // The port of the I2C pins when nothing names one.
   const char* i2c_port;
-  SerialDelay serial_delay;
+  // The software serial bit at each crystal the core's delays serve.
+  std::span<const SerialCrystal> serial_timing;
   // Crystals above 24 MHz (25, 32, 33 and 40) are supported.
   bool fast_crystals;
   // The enable bit of PORTB's pull-ups (active low).

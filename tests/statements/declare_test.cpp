@@ -96,6 +96,13 @@ const KeyCase kKeyCases[] = {
     {{"DECLARE XTAL 20"}, FIELD(c.dev.Xtal_Mhz), "20"},
     {{"XTAL 20"}, FIELD(c.dev.Xtal_Mhz), "20"},
     {{"DECLARE XTAL 21"}, FIELD(c.dev.Xtal_Mhz), "4", {"E1:Crystal Frequency not supported"}},
+    // The crystal is kept in whole MHz: a fraction is not cut off.
+    {{"DECLARE XTAL 8.5"}, FIELD(c.dev.Xtal_Mhz), "4", {"E1:Crystal Frequency not supported"}},
+    {{"XTAL 4.9"}, FIELD(c.dev.Xtal_Mhz), "4", {"E1:Crystal Frequency not supported"}},
+    {{"SYMBOL CRYSTAL = 20.5", "XTAL CRYSTAL"}, FIELD(c.dev.Xtal_Mhz), "4",
+     {"E2:Crystal Frequency not supported"}},
+    {{"DECLARE XTAL 20.0"}, FIELD(c.dev.Xtal_Mhz), "20"},
+    {{"XTAL 17 / 2 + 4"}, FIELD(c.dev.Xtal_Mhz), "12"},
     {{"DECLARE XTAL 40"}, FIELD(c.dev.Xtal_Mhz), "4", {"E1:Crystal Frequency not supported"}},
     {{"DECLARE XTAL 40"}, FIELD(c.dev.Xtal_Mhz), "40", {}, 18},
     {{"DECLARE XTAL 33"}, FIELD(c.dev.Xtal_Mhz), "33", {}, 18},
@@ -208,10 +215,22 @@ const KeyCase kKeyCases[] = {
     {{"DECLARE SERIAL_BAUD 0"}, FIELD(c.settings.Serial_Baud), "9600",
      {"E1:SERIAL_BAUD cannot be 0"}},
     {{"DECLARE SERIAL_BAUD 100000"}, FIELD(c.settings.Serial_Baud), "9600",
-     {"E1:SERIAL_BAUD 100000 cannot be produced with a 4MHz crystal"}},
+     {"E1:SERIAL_BAUD 100000 cannot be produced with a 4MHz crystal: the nearest rate is "
+      "27027, 73.0% off"}},
     {{"DECLARE SERIAL_BAUD 10"}, FIELD(c.settings.Serial_Baud), "9600",
-     {"E1:SERIAL_BAUD 10 cannot be produced with a 4MHz crystal"}},
+     {"E1:SERIAL_BAUD 10 cannot be produced with a 4MHz crystal: the nearest rate is 15, "
+      "52.6% off"}},
     {{"DECLARE XTAL 20", "DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "38400"},
+    // The bit delay has a shortest time on every core: 38400 baud needs less
+    // at 4 MHz.
+    {{"DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "9600",
+     {"E1:SERIAL_BAUD 38400 cannot be produced with a 4MHz crystal: the nearest rate is "
+      "27027, 29.6% off"}, 18},
+    {{"DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "9600",
+     {"E1:SERIAL_BAUD 38400 cannot be produced with a 4MHz crystal: the nearest rate is "
+      "26316, 31.5% off"}, 12},
+    {{"DECLARE XTAL 20", "DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "38400",
+     {}, 12},
     // The hardware serial rate is judged once every setting of the pass is
     // known (TXSTA, SPBRG and the crystal may follow it), on its own line.
     {{"DECLARE HSERIAL_BAUD 0"}, FIELD(c.settings.Hserial_Baud), "0",
@@ -249,8 +268,8 @@ const KeyCase kKeyCases[] = {
      {"E2:HSERIAL_BAUD 115200 cannot be produced with a 4MHz crystal: the nearest rate is "
       "125000, 8.5% off"}},
     {{"DECLARE SERIAL_BAUD 38400"}, FIELD(c.settings.Serial_Baud), "9600",
-     {"E1:SERIAL_BAUD 38400 cannot be produced with a 4MHz crystal: the nearest rate is 27778, "
-      "27.7% off"}},
+     {"E1:SERIAL_BAUD 38400 cannot be produced with a 4MHz crystal: the nearest rate is 27027, "
+      "29.6% off"}},
     {{"DECLARE SERIAL_BAUD 19200"}, FIELD(c.settings.Serial_Baud), "19200"},
     {{"DECLARE XTAL 20", "DECLARE SERIAL_BAUD 115200"}, FIELD(c.settings.Serial_Baud), "115200"},
     {{"DECLARE SERIAL_BAUD 19200", "DECLARE XTAL 10"}, FIELD(c.dev.Xtal_Mhz), "10"},

@@ -1,22 +1,26 @@
 // The bit time of the software serial routines in gpsim, from the writes to
-// the data pin's port: RSOUT's bit lasts the dlus@w delay of D = 1000000 /
-// SERIAL_BAUD - 52 / XTAL microseconds and 15 cycles of its own loop, so
-// that 9600 baud takes 104 cycles at 4 MHz and 523 at 20 MHz.
+// the data pin's port: RSOUT's bit lasts dlus@w's delay and the cycles of
+// its own loop, the delay chosen so that the bit comes nearest the rate
+// (9600 baud takes 104 cycles at 4 MHz and 523 at 20 MHz). A constant
+// SEROUT or SERIN mode whose rate the routine cannot make is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "sim/sim.h"
+#include "support/process.h"
 
 namespace {
 
 // The cycles between successive changes of bit 0 of a register as written.
 std::vector<uint64_t> bit_cycles(const std::string& program, double mhz,
-                                 const std::string& reg = "PORTB") {
+                                 const std::string& reg = "PORTB",
+                                 const std::string& device = "16F877A") {
   sim::Plan plan;
-  plan.device = "16F877A";
+  plan.device = device;
   plan.mhz = mhz;
   plan.cycles = 100000;
   plan.log = {reg};
@@ -44,6 +48,38 @@ TEST(SerialBitTiming, RsoutBitIsTheDelayAndFifteenCycles) {
     // Start bit, eight data bits, stop bit: ten writes, nine gaps.
     ASSERT_EQ(gaps.size(), 9u) << xtal << " MHz";
     for (uint64_t g : gaps) EXPECT_EQ(g, uint64_t(cycles)) << xtal << " MHz";
+  }
+}
+
+// At every core the bit is the cycles the rate asks for, to the nearest the
+// delay's microsecond steps make; before, the 16-bit loop was a cycle short
+// of what the delay left for it (51, 103 and 102 cycles) and the 12- and
+// 14-bit ones at 20 MHz were short by the microseconds cut off (134, 133).
+TEST(SerialBitTiming, RsoutBitComesNearestTheRate) {
+  struct Case {
+    const char* device;
+    int xtal;
+    int baud;
+    uint64_t cycles;
+  };
+  for (const Case& c : {Case{"18F452", 4, 19200, 52}, Case{"18F452", 4, 9600, 104},
+                        Case{"18F452", 8, 19200, 105}, Case{"16F877A", 20, 38400, 128},
+                        Case{"16F505", 20, 38400, 129}}) {
+    const std::string where = std::string(c.device) + " at " + std::to_string(c.xtal) +
+                              " MHz, " + std::to_string(c.baud) + " baud";
+    const auto gaps = bit_cycles("DEVICE " + std::string(c.device) + "\r\nXTAL " +
+                                     std::to_string(c.xtal) + "\r\nDECLARE SERIAL_BAUD " +
+                                     std::to_string(c.baud) +
+                                     "\r\nDECLARE RSOUT_MODE TRUE\r\nHIGH PORTB.0\r\n"
+                                     "RSOUT $55\r\ntest_done:\r\nSTOP\r\n",
+                                 c.xtal, "PORTB", c.device);
+    // The idle level, then the start bit, eight data bits and the stop bit.
+    ASSERT_EQ(gaps.size(), 10u) << where << ::testing::PrintToString(gaps);
+    const double wanted = c.xtal * 1e6 / 4 / c.baud;
+    for (size_t i = 1; i < gaps.size(); ++i) {
+      EXPECT_EQ(gaps[i], c.cycles) << where << ", bit " << i;
+      EXPECT_NEAR(double(gaps[i]), wanted, wanted * 0.025) << where;
+    }
   }
 }
 
@@ -95,6 +131,56 @@ TEST(SerialBitTiming, SerinSamplesOnceABit) {
       gaps.push_back(writes[i].cycle - writes[i - 1].cycle);
     const uint64_t bit = xtal == 4 ? 104 : 519;
     EXPECT_EQ(gaps, std::vector<uint64_t>(7, bit)) << device << " at " << xtal << " MHz";
+  }
+}
+
+// A mode written as a constant is judged as SERIAL_BAUD is: 19200 baud
+// (mode 32) needs a 21 us delay, below the 24 us that dlus@w makes at
+// 4 MHz, and would go out 11 % slow on the 16F877A (58 cycles a bit), 4 %
+// on the 18F452 (54). At 8 MHz it is made; a mode in a variable stays a
+// matter of the run.
+TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
+  struct Case {
+    const char* device;
+    int xtal;
+    const char* statement;
+    const char* error;  // empty: compiles
+  };
+  const std::string prefix = " mode 32 (19231 baud) cannot be produced with a 4MHz crystal: ";
+  const Case cases[] = {
+      {"16F877A", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT"},
+      {"16F877A", 4, "SEROUT PORTB.1\\PORTB.2, 32, 5, [B]", "SEROUT"},
+      {"16F877A", 4, "SERIN PORTB.1, 32, [B]", "SERIN"},
+      {"18F452", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT"},
+      {"16F877A", 8, "SEROUT PORTB.1, 32, [\"OK\"]", ""},
+      {"16F877A", 4, "SEROUT PORTB.1, 84, [\"OK\"]", ""},
+      {"16F877A", 4, "SEROUT PORTB.1, M, [\"OK\"]", ""},
+  };
+  for (const Case& c : cases) {
+    namespace fs = std::filesystem;
+    const fs::path dir = testing_support::Make_Temp_Dir("serial_mode");
+    testing_support::Write_File(dir / "PROG.bas",
+                                "DEVICE " + std::string(c.device) + "\r\nXTAL " +
+                                    std::to_string(c.xtal) +
+                                    "\r\nDIM B AS BYTE\r\nDIM M AS WORD\r\nM = 32\r\n" +
+                                    c.statement + "\r\nSTOP\r\n");
+    const auto r = testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string()}, dir);
+    const std::string report = testing_support::Read_File(dir / "PROG.KVR");
+    const std::string where = std::string(c.device) + ": " + c.statement;
+    if (!*c.error) {
+      EXPECT_EQ(r.status, 0) << where << "\n" << report;
+      EXPECT_TRUE(fs::exists(dir / "PROG.HEX")) << where;
+    } else {
+      const std::string nearest = std::string(c.device) == "18F452" ? "18519, 3.7% off"
+                                                                    : "16949, 11.9% off";
+      EXPECT_NE(r.status, 0) << where;
+      EXPECT_EQ(report, "ERROR\r\nError at Line [6]\tIn file [PROG.bas]\t\t*** " +
+                            std::string(c.error) + prefix + "the nearest rate is " + nearest +
+                            "! ***\r\n")
+          << where;
+      EXPECT_FALSE(fs::exists(dir / "PROG.HEX")) << where;
+    }
+    if (!HasFailure()) fs::remove_all(dir);
   }
 }
 

@@ -9,6 +9,8 @@
 #include "state/source_state.h"
 #include "library/frame/library_writer.h"
 #include "library/frame/writer_14.h"
+#include "target/core_target.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -173,7 +175,7 @@ Writer14::Writer14(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
   timing.Ms_Delay = 1000u - 36u / xtal;
   timing.Sound_Period = 50u - 224u / xtal;
   timing.Timeout_Count = (xtal * 50u) >> 2;
-  timing.Serial_Bit_Delay = 1000000u / baud - 52u / xtal;
+  timing.Serial_Bit_Delay = Rs_Bit(Core_Target(ctx), dev.Xtal_Mhz, baud).delay;
 
   switch (dev.Code_Page_Count) {
     case 1: Page_Select_Width = 2; break;

@@ -10,6 +10,8 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -142,8 +144,8 @@ Writer18::Writer18(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
   const bool code3 = x == 3;
   timing.Timeout_Unit = code3 ? 45u : (x * 50u) >> 2;
   // The same formula at 3.58 MHz, in kHz: -12.
-  timing.Serin_Adjust = code3 ? 20u - (1790u + 116000u) / 3580u : 20u - (x / 2u + 116u) / x;
-  timing.Serial_Bit_Time = 1000000u / baud - (code3 ? 15u : (x / 2u + 52u) / x);
+  timing.Serin_Adjust = Mode_Adjust(Core_Target(ctx), x);
+  timing.Serial_Bit_Time = Rs_Bit(Core_Target(ctx), x, baud).delay;
   timing.Sound_Delay = 50u - 224u / x;
   timing.Ms_Pass = code3 ? 990u : 1000u - (x / 2u + 36u) / x;
 }

@@ -5,12 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace kestra {
+#include "target/serial_timing.h"
 
-// Instruction cycles a second: the crystal code 3 is a 3.58 MHz crystal.
-inline double Instruction_Rate(uint32_t xtal) {
-  return (xtal == 3 ? 3579545.0 : (xtal ? xtal : 4) * 1e6) / 4;
-}
+namespace kestra {
 
 // Passes of `pass` cycles as near a millisecond as whole passes come, when
 // the millisecond spends `extra` cycles outside them.

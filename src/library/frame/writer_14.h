@@ -18,7 +18,7 @@ struct Timing14 {
   uint32_t Ms_Delay = 0;          // 1000 - 36 / XTAL
   uint32_t Sound_Period = 0;      // 50 - 224 / XTAL
   uint32_t Timeout_Count = 0;     // XTAL * 50 / 4
-  uint32_t Serial_Bit_Delay = 0;  // 1000000 / SERIAL_BAUD - 52 / XTAL
+  uint32_t Serial_Bit_Delay = 0;  // sr@dly's delay for SERIAL_BAUD (Rs_Bit)
 };
 
 class Writer14 : public RoutineWriter {

@@ -15,8 +15,8 @@ namespace kestra {
 // the routines use them; the crystal code 3 stands for 3.58 MHz.
 struct Timing18 {
   uint32_t Timeout_Unit = 0;      // 45 at code 3, else XTAL * 50 / 4
-  uint32_t Serin_Adjust = 0;      // 20 - (XTAL / 2 + 116) / XTAL, at 3.58 MHz too
-  uint32_t Serial_Bit_Time = 0;   // 1000000 / baud - 15 at code 3, else - (XTAL / 2 + 52) / XTAL
+  uint32_t Serin_Adjust = 0;      // srin@d's Mode_Adjust
+  uint32_t Serial_Bit_Time = 0;   // sr@dly's delay for SERIAL_BAUD (Rs_Bit)
   uint32_t Sound_Delay = 0;       // 50 - 224 / XTAL
   uint32_t Ms_Pass = 0;           // 990 at code 3, else 1000 - (XTAL / 2 + 36) / XTAL
 };

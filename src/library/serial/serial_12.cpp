@@ -1,7 +1,7 @@
 // Decimal output and the software serial transmitter and receiver on the
 // declared RSOUT and RSIN pins of the 12-bit library. The bit loops are
-// counted in cycles: B, the bit time in microseconds, takes off what the
-// loops spend outside dlus@w; the time-out loop of rsin2 is 20 cycles a
+// counted in cycles: B, the bit's delay in microseconds, leaves out what
+// the loops spend around dlus@w (Rs_Bit); the time-out loop of rsin2 is 20 cycles a
 // pass, K + 1 passes a millisecond.
 #include <string>
 
@@ -22,12 +22,11 @@ std::string dec(uint32_t v) { return std::to_string(v); }
 
 uint32_t xtal(const Writer12& w) { return w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 4; }
 
-// Bit time in microseconds.
+// Bit time in microseconds, less what the loops spend around dlus@w.
 uint32_t bit_time(const Writer12& w) {
   const uint32_t baud = w.ctx.settings.Serial_Baud ? w.ctx.settings.Serial_Baud : 9600;
-  const uint32_t b = 1000000u / baud;
-  const uint32_t cut = 52u / xtal(w);
-  return b > cut ? b - cut : 1;
+  const uint32_t b = Rs_Bit(w.core, xtal(w), baud).delay;
+  return b ? b : 1;
 }
 
 // The decimal converter of RSOUT or PRINT: five digits of PP2H:PP2, each

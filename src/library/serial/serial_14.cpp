@@ -325,11 +325,10 @@ void Write_sro_x(Writer14& w) {
 void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
-// K adds the 20 back less the 34 cycles that SEROUT's and SERIN's bit
-// loops spend outside dlus@w's own time.
+// Mode_Adjust adds the 20 back less the cycles that SEROUT's and SERIN's
+// bit loops spend outside dlus@w's own time.
 void Write_srin_sd(Writer14& w) {
-  const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 1;
-  Serial_Mode_Bit_Time(w, (20u - (xtal / 2 + 136) / xtal) & 0xFFFF, true);
+  Serial_Mode_Bit_Time(w, Mode_Adjust(w.core, w.ctx.dev.Xtal_Mhz), true);
 }
 
 // ---- RSIN and RSOUT ------------------------------------------------------------

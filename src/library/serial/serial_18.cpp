@@ -80,8 +80,10 @@ void Write_rsout_18(Writer18& w) {
   w.ins("movlw 9");
   w.ins("movwf " + pp1h);
   w.ins("clrc");  // the start bit
+  // With the filler the loop spends RSIN's cycles around sr@dly.
   w.entry("rso@lp", "rcall rso@bit");
   w.ins("rrcf " + pp1 + ",f");
+  w.ins(w.fill());
   w.ins("decfsz " + pp1h + ",f");
   w.ins("bra rso@lp");
   w.ins("setc");  // the stop bit

@@ -2,6 +2,7 @@
 // each value kind, and the few keys with more to them have their own.
 #include "state/context.h"
 #include "state/device.h"
+#include "state/expression_state.h"
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -106,8 +107,10 @@ bool read_checked_constant(CompileContext& ctx, const DeclareKey& key) {
 
 // ---- checks of constant values ------------------------------------------
 
+// The crystal is kept in whole MHz: a fraction cut off would run every
+// delay and rate off by as much.
 std::string check_xtal(CompileContext& ctx, uint32_t v) {
-  return Is_Supported_Xtal(Core_Target(ctx), v)
+  return Is_Supported_Xtal(Core_Target(ctx), v) && !ctx.expr.Const_Fraction_Cut
              ? std::string()
              : Message_Text(Message::Crystal_Frequency_Not_Supported);
 }

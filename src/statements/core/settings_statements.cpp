@@ -13,6 +13,7 @@
 #include "state/settings.h"
 #include "state/diagnostics.h"
 #include "target/core_target.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -76,65 +77,29 @@ std::string percent_off(double actual, uint32_t wanted) {
   return text;
 }
 
-// Cycles of dlus@w on the 14-bit core for N microseconds, from its call to
-// the end of its return, as its body for the crystal makes them.
-uint32_t dlus_cycles_14(uint32_t xtal, uint32_t n) {
-  struct Body {
-    uint32_t mhz, minimum, subtracts;
-  };
-  static constexpr Body kBodies[] = {{4, 24, 24}, {8, 12, 12}, {10, 8, 10}, {12, 7, 9},
-                                     {16, 5, 5},  {20, 3, 4},  {24, 3, 4}};
-  const Body* b = nullptr;
-  for (const auto& body : kBodies)
-    if (body.mhz == xtal) b = &body;
-  if (!b) return 0;
-  const bool odd = n & 1;
-  if (n < b->minimum) {
-    switch (xtal) {
-      case 4: return 20 + (n & 3);
-      case 8: return 20 + 2 * (n & 1);
-      case 10: return odd ? 20 : 18;
-      case 12: return odd ? 19 : 22;
-      case 16: return 16;
-      case 20: return 13;
-      default: return 16;
-    }
-  }
-  // A low byte that borrows on the first subtraction skips the inner loop.
-  const bool skips = n >= 256 && (n & 255) < b->subtracts;
-  const uint32_t half = n / 2;  // 2.5N at 10 MHz, whole cycles
-  switch (xtal) {
-    case 4: return skips ? n : n - 2;
-    case 8: return skips ? 2 * n : 2 * n - 2;
-    case 10: return 5 * half + (odd ? 2 : 0) + (skips ? 3 : 0) - (skips ? 0 : 2);
-    case 12: return skips ? 3 * n + 4 : 3 * n - 2;
-    case 16: return skips ? 4 * n : 4 * n - 2;
-    case 20: return skips ? 5 * n + 3 : 5 * n - 2;
-    default: return (skips ? 6 * n + 4 : 6 * n - 2) + (n >> 8);
-  }
-}
-
 }  // namespace
 
-// Bit time of the software serial routines: 1000000 / baud less the cycles
-// the routine spends itself, loaded as a 16-bit delay. On the 14-bit core
-// a bit lasts dlus@w's time for that delay and the loop's other 15 cycles.
+// The software serial routines' bit at SERIAL_BAUD, as the library will
+// send it (a crystal the core's delays do not serve is reported there).
 std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
   if (baud == 0) return "SERIAL_BAUD cannot be 0";
-  uint32_t x = ctx.dev.Xtal_Mhz;
+  const uint32_t x = ctx.dev.Xtal_Mhz;
   if (x == 0) return {};
-  const SerialDelay delay = Core_Target(ctx).serial_delay;
-  uint32_t overhead = delay == SerialDelay::Rounded ? (x == 3 ? 15 : (x / 2 + 52) / x) : 52 / x;
-  uint32_t bit_time = 1000000 / baud;
-  const std::string refused =
-      "SERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " + crystal_text(x);
-  if (bit_time <= overhead || bit_time - overhead > 65535) return refused;
-  const double ideal = double(oscillator_hz(x)) / 4 / baud;  // cycles
-  double actual = double(bit_time) * oscillator_hz(x) / 4e6;
-  if (delay == SerialDelay::DlusLoop) actual = dlus_cycles_14(x, bit_time - overhead) + 15;
-  if (actual > 0 && std::abs(actual - ideal) > ideal * kRateTolerance)
-    return refused + ": the nearest rate is " + percent_off(double(oscillator_hz(x)) / 4 / actual, baud);
-  return {};
+  const SerialBit bit = Rs_Bit(Core_Target(ctx), x, baud);
+  if (bit.cycles == 0 || bit.within(kRateTolerance)) return {};
+  return "SERIAL_BAUD " + std::to_string(baud) + " cannot be produced with a " + crystal_text(x) +
+         ": the nearest rate is " + percent_off(bit.rate(x), baud);
+}
+
+bool Check_Serial_Mode(CompileContext& ctx, std::string_view statement, uint32_t mode) {
+  const uint32_t x = ctx.dev.Xtal_Mhz, time = mode & 8191;
+  const SerialBit bit = Mode_Bit(Core_Target(ctx), x, time);
+  if (bit.cycles == 0 || bit.within(kRateTolerance)) return true;
+  const uint32_t baud = uint32_t(std::lround(1e6 / (time + 20)));
+  Report_Error(ctx, Message::Serial_Mode_Rate_Refused,
+               {statement, std::to_string(mode), std::to_string(baud), crystal_text(x),
+                percent_off(bit.rate(x), baud)});
+  return false;
 }
 
 // SPBRG = ((F / baud + 8) >> 4) - 1 with TXSTA's BRGH bit, else

@@ -58,6 +58,10 @@ bool Is_Supported_Xtal(const CoreTarget& core, uint32_t mhz);
 // when the value works at the present crystal, else the error to report.
 std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
 std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
+// SERIN's and SEROUT's mode written as a constant: its rate judged as
+// RSOUT's; refused at the statement's line (false) when the routine
+// cannot make it at this crystal.
+bool Check_Serial_Mode(CompileContext& ctx, std::string_view statement, uint32_t mode);
 std::string Hbus_Bitrate_Problem(const CompileContext& ctx, uint32_t kbits);
 // At the end of a pass, once every setting is known: a declared
 // HSERIAL_BAUD that the crystal and TXSTA cannot give is reported on the

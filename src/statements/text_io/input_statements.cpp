@@ -256,7 +256,7 @@ void Serin_Statement(CompileContext& ctx) {
   ctx.requests.Need_serin = 1;
   InputStatement s{{"Serin", &F::Need_serin, {}, {}, 5}};
   s.bracketed = true;
-  const auto pins = Load_Serial_Pins_And_Mode(ctx);
+  const auto pins = Load_Serial_Pins_And_Mode(ctx, "SERIN");
   if (!pins) return;
   const bool flow = *pins;
   if (flow) s.call = {"Srin@f", &F::Need_srin_f, {}, {}, 4};

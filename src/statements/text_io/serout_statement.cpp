@@ -58,7 +58,7 @@ void Serout_Statement(CompileContext& ctx) {
     Declare_System_Variable(ctx, n);
   ctx.requests.Need_serout = 1;
 
-  const auto pins = Load_Serial_Pins_And_Mode(ctx);
+  const auto pins = Load_Serial_Pins_And_Mode(ctx, "SEROUT");
   if (!pins) return;
   const bool flow = *pins;
   if (flow) ctx.requests.Need_sro_f = 1;

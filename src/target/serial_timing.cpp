@@ -1,0 +1,78 @@
+#include "target/serial_timing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "target/core_target.h"
+
+namespace kestra {
+
+namespace {
+
+const SerialCrystal* row_of(const CoreTarget& core, uint32_t xtal) {
+  for (const auto& r : core.serial_timing)
+    if (r.mhz == xtal) return &r;
+  return nullptr;
+}
+
+// Cycles a microsecond.
+double per_us(uint32_t xtal) { return Instruction_Rate(xtal) / 1e6; }
+
+// The bit of delay `us` with `around` cycles of its loop. Below the
+// shortest delay dlus@w's short forms take up to a cycle more than the
+// shortest's time: a bit is judged at that.
+double bit_cycles(const SerialCrystal& r, uint32_t xtal, int64_t us, double around) {
+  if (us < int64_t(r.shortest)) return per_us(xtal) * r.shortest + 1 + around;
+  return per_us(xtal) * double(us) + around;
+}
+
+}  // namespace
+
+double Instruction_Rate(uint32_t xtal) {
+  return (xtal == 3 ? 3579545.0 : (xtal ? xtal : 4) * 1e6) / 4;
+}
+
+double SerialBit::rate(uint32_t xtal) const {
+  return cycles > 0 ? Instruction_Rate(xtal) / cycles : 0;
+}
+
+bool SerialBit::within(double tolerance) const {
+  return cycles > 0 && std::abs(cycles - wanted) <= wanted * tolerance;
+}
+
+SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
+  SerialBit b;
+  if (baud == 0) return b;
+  b.wanted = Instruction_Rate(xtal) / baud;
+  const SerialCrystal* r = row_of(core, xtal);
+  if (!r) return b;
+  const int64_t us = std::llround((b.wanted - r->rs_cycles) / per_us(xtal));
+  const int64_t reached = std::clamp<int64_t>(us, r->shortest, 65535);
+  b.delay = uint32_t(reached);
+  b.cycles = bit_cycles(*r, xtal, reached, r->rs_cycles);
+  return b;
+}
+
+uint32_t Mode_Adjust(const CoreTarget& core, uint32_t xtal) {
+  const SerialCrystal* r = row_of(core, xtal);
+  if (!r) return 0;
+  // The loop's microseconds, rounded, in kHz for the 3.58 MHz crystal.
+  const uint32_t khz = xtal == 3 ? 3580 : (xtal ? xtal : 4) * 1000;
+  const uint32_t loop_us = (khz / 2 + uint32_t(r->mode_cycles) * 4000) / khz;
+  return (20u - loop_us) & 0xFFFF;
+}
+
+SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time) {
+  SerialBit b;
+  b.wanted = per_us(xtal) * (double(mode_time) + 20);
+  const SerialCrystal* r = row_of(core, xtal);
+  if (!r || !r->mode_cycles) return b;
+  const int64_t us = int64_t((mode_time + Mode_Adjust(core, xtal)) & 0xFFFF);
+  // A sum that wrapped past 0 counts as far below the shortest.
+  const int64_t t = us > int64_t(mode_time) + 20 ? 0 : us;
+  b.delay = uint32_t(us);
+  b.cycles = bit_cycles(*r, xtal, t, r->mode_cycles);
+  return b;
+}
+
+}  // namespace kestra

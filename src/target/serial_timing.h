@@ -1,0 +1,36 @@
+// The software serial bit in instruction cycles: a bit lasts dlus@w's
+// delay of D microseconds and the cycles its loop spends around it (the
+// core target's serial rows). The library writers take D from here and
+// the rate checks judge the bit it makes, so the two cannot disagree.
+#pragma once
+
+#include <cstdint>
+
+namespace kestra {
+
+struct CoreTarget;
+
+// Instruction cycles a second: the crystal code 3 is a 3.58 MHz crystal.
+double Instruction_Rate(uint32_t xtal);
+
+struct SerialBit {
+  uint32_t delay = 0;  // microseconds, for dlus@w
+  double cycles = 0;   // the bit it makes
+  double wanted = 0;   // the bit asked for
+  // The rate the bit makes, and whether it lies within `tolerance` (a
+  // fraction) of the one asked for. A crystal without a row makes none.
+  double rate(uint32_t xtal) const;
+  bool within(double tolerance) const;
+};
+
+// RSOUT and RSIN at `baud`: the delay whose bit comes nearest.
+SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud);
+
+// SEROUT and SERIN: srin@d adds this to the mode's bit time (its bits 0
+// to 12, 1000000 / baud - 20) for dlus@w, modulo 65536: the 20 back,
+// less the loop's cycles in whole microseconds.
+uint32_t Mode_Adjust(const CoreTarget& core, uint32_t xtal);
+// The bit a mode's bit time makes.
+SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time);
+
+}  // namespace kestra
