@@ -290,6 +290,9 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
     if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
     if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
+    const std::string_view pins = "_PINS";
+    if (l.key.size() > pins.size() && l.key.ends_with(pins))
+      d.Port_Pins.emplace_back(l.key.substr(0, l.key.size() - pins.size()), l.value);
   }
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {
