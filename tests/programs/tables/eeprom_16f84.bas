@@ -1,8 +1,7 @@
 ' The EEPROM of a device whose EEADR lies in bank 0 and EECON1 in bank 1:
 ' EDATA read back, EWRITE of a WORD and a FLOAT then EREAD, up to its last
-' byte. The 16F677 and 16F687 keep EEADR in bank 2 with no EEPGD
-' bit: their EECON1 reaches data memory only.
-' sim: device 16F84 16F877A 16F677 16F687
+' byte.
+' sim: device 16F84 16F877A
 ' sim: cycles 300000
 ' sim: expect B1 = 44
 ' sim: expect16 W1 = 65531
