@@ -304,6 +304,9 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "MIRROR_TO" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().to = v;
     if (l.key == "MIRROR_OF" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().of = v;
     if (l.key == "REGISTERS_TO" && !d.Register_Ranges.empty()) d.Register_Ranges.back().to = v;
+    const std::string_view pins = "_PINS";
+    if (l.key.size() > pins.size() && l.key.ends_with(pins))
+      d.Port_Pins.emplace_back(l.key.substr(0, l.key.size() - pins.size()), l.value);
   }
   if (id_size > 0) d.Id_End = d.Id_Start + id_size - 1;
   if (config_size > 0) d.Config_End = d.Config_Start + config_size - 1;

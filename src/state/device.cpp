@@ -5,6 +5,17 @@
 
 namespace kestra {
 
+bool DeviceState::Has_Pin(std::string_view port, uint32_t bit) const {
+  if (bit > 7) return false;
+  for (const auto& [name, pins] : Port_Pins)
+    if (name.size() == port.size() &&
+        std::equal(name.begin(), name.end(), port.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        }))
+      return (pins >> bit & 1) != 0;
+  return true;
+}
+
 bool DeviceState::Defines_Assembler_Name(std::string_view name) const {
   return std::binary_search(Assembler_Names.begin(), Assembler_Names.end(), name);
 }

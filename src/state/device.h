@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestra {
@@ -82,6 +83,9 @@ struct DeviceDescription {
     uint32_t of = 0;  // a mirror's first RAM byte
   };
   std::vector<AddressRange> Ram_Ranges, Mirror_Ranges, Register_Ranges;
+  // The pins of each port whose description names them ("PORTA", mask of
+  // bits 0-7); a port not listed is taken to have all eight.
+  std::vector<std::pair<std::string, int32_t>> Port_Pins;
   std::vector<HardwareRegister> Hardware_Registers;
   // The other names the device definition gives the assembler (bit names
   // such as RB5, Z, W), sorted: a program may not declare them again.
@@ -117,6 +121,8 @@ struct DeviceState : DeviceDescription {
   int32_t Context_Save_End = 0;  // WSAVE's byte
   int32_t Usb_Block_Start = 0;
   bool Defines_Assembler_Name(std::string_view name) const;
+  // Whether bit `bit` of the port named `port` is a pin of the device.
+  bool Has_Pin(std::string_view port, uint32_t bit) const;
   bool Has_Register(std::string_view name) const {
     for (const auto& r : Hardware_Registers)
       if (r.name == name) return true;

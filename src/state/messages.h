@@ -182,6 +182,7 @@ namespace kestra {
   X(Labels_Cannot_Contain_Character, "Labels cannot contain the character '{}'") \
   X(Labels_Cannot_Start_Numeric_Value, "Labels cannot start with a numeric value") \
   X(Labels_Not_Allowed_Symbol_Statement, "Labels not allowed with SYMBOL statement") \
+  X(Lcd_Pins_Not_On_Device, "LCD pins not on this Device. Declare LCD_DTPIN, LCD_RSPIN and LCD_ENPIN") \
   X(Lfsr_Mnemonic_Not_Supported_Device, "LFSR mnemonic not supported on this device") \
   X(Loop_Variable_Required, "BYTE, WORD,or DWORD type variable Required") \
   X(Low_Priority_Interrupts_Not_Supported_14, "LOW PRIORITY INTERRUPTS not supported on 14-bit core devices") \
@@ -196,6 +197,7 @@ namespace kestra {
   X(Missing_Variable_Name, "Missing Variable name") \
   X(Mnemonic_Operates_Byte_Variables, "{} mnemonic only operates on BYTE variables") \
   X(Modifier_Not_Supported_With, "{} modifier not supported with {}") \
+  X(Mssp_Pins_Not_Known, "The I2C pins of this Device's MSSP are not known") \
   X(Must_Be_Constant_Amount_Of_Shifts, "Must be a CONSTANT declaration for the amount of shifts") \
   X(Must_Be_Constant_For_Mode, "Must be a constant declaration for {} mode") \
   X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \

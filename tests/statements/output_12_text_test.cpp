@@ -13,7 +13,8 @@ using statement_test::StatementText;
 using Output12 = StatementText;
 
 TEST_F(Output12, RefusedItemsAndTheirMessages) {
-  compile("16F505", {"DIM X AS BYTE"},
+  // The 16F505's PORTB has RB0-RB5: the LCD's data go on PORTC.
+  compile("16F505", {"DECLARE LCD_DTPIN PORTC.0", "DIM X AS BYTE"},
           {"PRINT DEC2 X", "PRINT HEX X", "PRINT AT 1, 1", "RSOUT CSTR X", "PRINT INVERSE 1",
            "RSOUT STR X", "PRINT REP \"a\"\\3", "RSOUT ISDEC X"});
   EXPECT_EQ(report(),
@@ -35,7 +36,7 @@ TEST_F(Output12, PrintNeedsTwoPortsAndAnAlphanumericLcd) {
 }
 
 TEST_F(Output12, DecimalItemsLoadPp2ForTheirRoutine) {
-  compile("16F505", {"DIM B AS BYTE", "DIM W AS WORD", "DIM A[3] AS WORD"},
+  compile("16F505", {"DECLARE LCD_DTPIN PORTC.0", "DIM B AS BYTE", "DIM W AS WORD", "DIM A[3] AS WORD"},
           {"PRINT DEC 200, DEC3 200, DEC 1000, DEC3 1000", "PRINT DEC -5, @-5",
            "PRINT DEC W, DEC3 W, DEC A[1]", "RSOUT DEC -B + 1, B + 1"});
   EXPECT_EQ(statement(0), (Lines{"\tMovlw 200", "\tMovwf PP2", "\tF@Call pr@dec2b", "\tMovlw 200",

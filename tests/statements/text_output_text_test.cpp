@@ -15,7 +15,8 @@ using statement_test::StatementText;
 using TextOutput = StatementText;
 
 TEST_F(TextOutput, TwelveBitClsAndAtThroughRsout) {
-  compile("16F505", {"DECLARE ONBOARD_UART 1", "DIM B AS BYTE"},
+  // The 16F505's PORTB has RB0-RB5: the LCD's data go on PORTC.
+  compile("16F505", {"DECLARE ONBOARD_UART 1", "DECLARE LCD_DTPIN PORTC.0", "DIM B AS BYTE"},
           {"CLS", "HSEROUT [AT 2, 5, \"ab\", B]", "HRSOUT AT 1, 1"});
   // The clear command, then 117 * 256 + 48 microseconds for the display.
   EXPECT_EQ(statement(0), (Lines{"\tMovlw 254", "\tF@Call Print", "\tMovlw 1", "\tF@Call Print",

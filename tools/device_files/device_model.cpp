@@ -29,6 +29,10 @@
 // - CCP1_PIN / CCP2_PIN (devices with CCP1CON, CCP2CON): the CCP outputs
 //   as port index * 8 + bit. gputils has no pin data: RC2 and RC1, except
 //   for the families listed in ccp_pins().
+// - <port>_PINS (GPIO, PORTA ... PORTK): the pins the port has, as a mask,
+//   from the pin names of the header's bit section of the port; a port
+//   that stands in for another (PORTB for GPIO or PORTA) has that port's
+//   pins. Left out where the header names no pins of the port.
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -73,6 +77,7 @@ std::pair<int, int> mssp_pins(const std::string& name) {
   static const Family kFamilies[] = {
       {{"16F87", "16F88", "16F818", "16F819"}, B + 4, B + 1},
       {{"16F677", "16F687", "16F689", "16F690"}, B + 6, B + 4},
+      {{"16C717", "16C770", "16C771"}, B + 2, B + 4},
       {{"18F2455", "18F2550", "18F4455", "18F4550", "18F2458", "18F2553", "18F4458", "18F4553"},
        B + 1, B + 0},
       {{"18F13K50", "18F14K50", "18F13K22", "18F14K22"}, B + 6, B + 4},
@@ -81,6 +86,23 @@ std::pair<int, int> mssp_pins(const std::string& name) {
     for (const char* n : f.names)
       if (n && name == n) return {f.scl, f.sda};
   return {16 + 3, 16 + 4};
+}
+
+// The <port>_PINS facts: each port name the device answers to, with the
+// pins of the port register it names.
+void add_port_pins(const HeaderData& h, const std::map<std::string, uint32_t>& regs,
+                   std::vector<std::pair<std::string, int64_t>>& header) {
+  std::map<uint32_t, uint32_t> pins_at;  // port register address -> pins
+  for (const auto& [port, pins] : h.port_pins)
+    if (auto it = regs.find(port); it != regs.end()) pins_at[it->second] |= pins;
+  std::vector<std::string> ports = {"GPIO"};
+  for (char c = 'A'; c <= 'K'; ++c) ports.push_back(std::string("PORT") + c);
+  for (const std::string& port : ports) {
+    auto reg = regs.find(port);
+    if (reg == regs.end()) continue;
+    if (auto it = pins_at.find(reg->second); it != pins_at.end())
+      header.push_back({port + "_PINS", it->second});
+  }
 }
 
 // The CCP outputs (CCP1, CCP2; -1 for none) where they are not RC2 and RC1,
@@ -418,6 +440,7 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
     hd.push_back({"REGISTERS_FROM", r.start});
     hd.push_back({"REGISTERS_TO", r.end});
   }
+  add_port_pins(h, regs, hd);
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.
   auto check = [&](const std::string& what, int64_t v) {

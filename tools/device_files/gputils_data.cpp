@@ -225,9 +225,32 @@ LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
   return out;
 }
 
+namespace {
+
+// A port's bit section: "PORTA Bits" gives "PORTA", "GPIO Bits" "GPIO".
+std::string port_of_bit_section(const std::string& title) {
+  const std::string suffix = " Bits";
+  if (title.size() <= suffix.size() || title.compare(title.size() - suffix.size(), suffix.size(), suffix))
+    return "";
+  const std::string reg = upper(title.substr(0, title.size() - suffix.size()));
+  if (reg == "GPIO" || (reg.size() == 5 && reg.rfind("PORT", 0) == 0)) return reg;
+  return "";
+}
+
+// A pin's name in its port's section: R<letter><bit>, or GP<bit> and
+// GPIO<bit> under GPIO; other names there (AN0, INT0) are not pins.
+bool names_pin(const std::string& port, const std::string& name, uint32_t bit) {
+  const std::string b = std::to_string(bit);
+  if (port == "GPIO") return name == "GP" + b || name == "GPIO" + b;
+  return name == std::string("R") + port.back() + b;
+}
+
+}  // namespace
+
 HeaderData Read_Header(const std::filesystem::path& inc) {
   HeaderData h;
-  enum { None, Registers, Config } where = None;
+  enum { None, Registers, Config, PortBits } where = None;
+  std::string port;
   bool config_seen = false, first_config = false;
   std::set<std::string> seen_registers, seen_options;
   for (const std::string& line : read_lines(inc)) {
@@ -244,6 +267,8 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
         first_config = !config_seen;
         config_seen = true;
         h.config_sections.emplace_back();
+      } else if (!(port = port_of_bit_section(title)).empty()) {
+        where = PortBits;
       } else {
         where = None;
       }
@@ -263,6 +288,8 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
     h.symbols.insert(e.name);
     if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
+    if (where == PortBits && e.value < 8 && names_pin(port, e.name, e.value))
+      h.port_pins[port] |= 1u << e.value;
     if (where == Config) {
       h.config_sections.back().push_back(e);
       if (first_config && seen_options.insert(e.name).second) h.config_options.push_back(e);

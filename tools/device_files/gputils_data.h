@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ struct HeaderData {
   // word on the 12- and 14-bit cores).
   std::vector<std::vector<Equate>> config_sections;
   std::set<std::string> symbols;       // every EQU and #define name, upper case
+  // The pins each port's "Bits" section names (RA0 ... RA5 under PORTA, GP0
+  // ... under GPIO) as a mask, for the ports whose section names any.
+  std::map<std::string, uint32_t> port_pins;
 };
 
 HeaderData Read_Header(const std::filesystem::path& inc);

@@ -43,7 +43,9 @@ bool select_eeprom(Writer14& w, const std::string& target) {
       w.ins("bsf " + status + ",6");
       w.ins("movwf " + target);
       w.ins("bsf " + status + ",5");
-      w.ins("bcf " + address(w, "EECON1") + ",EEPGD");
+      // Data memory, where EECON1 also reaches program memory.
+      if (w.ctx.dev.Defines_Assembler_Name("EEPGD"))
+        w.ins("bcf " + address(w, "EECON1") + ",EEPGD");
       return true;
     default: return false;
   }

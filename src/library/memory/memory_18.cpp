@@ -7,6 +7,7 @@
 #include "library/memory/memory_steps.h"
 #include "library/frame/writer_18.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/settings.h"
 
 namespace kestra {
@@ -17,6 +18,10 @@ void unlock_and_write(Writer18& w, const std::string& eecon1) {
   Unlock_And_Write(w, eecon1);
   Restore_Interrupts(w);
 }
+
+// Parts without data EEPROM (the J families, 18F2450/4450) have no EEPGD:
+// their table reads reach program memory with EECON1 cleared.
+bool selects_program_memory(Writer18& w) { return w.ctx.dev.Defines_Assembler_Name("EEPGD"); }
 
 }  // namespace
 
@@ -57,7 +62,7 @@ void Write_c_read_18(Writer18& w) {
   w.entry("c@read", "clrf " + address(w, "TBLPTRU"));
   if (has(w, "EECON1")) {
     w.ins("clrf " + address(w, "EECON1"));
-    w.ins("bsf " + address(w, "EECON1") + ",EEPGD");
+    if (selects_program_memory(w)) w.ins("bsf " + address(w, "EECON1") + ",EEPGD");
   }
   w.ins("TBLRD *+");
   w.ins("movfw " + address(w, "TABLAT"));
@@ -75,7 +80,7 @@ void Write_c_strout_18(Writer18& w) {
   w.ins("movwf " + address(w, "TBLPTRH"));
   w.ins("clrf " + address(w, "TBLPTRU"));
   w.ins("clrf EECON1");
-  w.ins("bsf EECON1,EEPGD");
+  if (selects_program_memory(w)) w.ins("bsf EECON1,EEPGD");
   w.ins("tblrd *");
   w.ins("movfw " + address(w, "TABLAT"));
   String_Out_Send(w, gen4, gen4h, "cs@lb1");

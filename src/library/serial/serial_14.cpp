@@ -413,13 +413,13 @@ void Write_hrsin2(Writer14& w) {
   w.copy(w.reg("GEN"), w.reg("PP0"));
   w.copy(w.reg("GENH"), w.reg("PP0H"));
   w.ins("clrf " + w.reg("PP1"));
-  timed_wait(w, "hr2@lp", "btfsc " + w.address_of("PIR1") + ",RCIF", "h@rsin");
+  timed_wait(w, "hr2@lp", "btfsc " + w.address_of("PIR1") + "," + Serial_Flag(w, "RCIF"), "h@rsin");
 }
 
 void Write_hrsin(Writer14& w) {
   w.label("hrsin");
   Serial_Clear_Overrun(w);
-  Serial_Wait_For(w, w.address_of("PIR1"), "RCIF");
+  Serial_Wait_For(w, w.address_of("PIR1"), Serial_Flag(w, "RCIF"));
 }
 
 void Write_h_rsin(Writer14& w) { Serial_Usart_Receive(w); }

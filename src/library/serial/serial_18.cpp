@@ -142,7 +142,7 @@ void Write_hrsin2_18(Writer18& w) {
   w.ins("clrf " + w.reg("PP1H"));
   w.entry("hri@l0", "bra $ + 2");
   w.entry("hri@l", w.fill());
-  w.ins("btfsc " + w.address_of("PIR1") + ",RCIF");
+  w.ins("btfsc " + w.address_of("PIR1") + "," + Serial_Flag(w, "RCIF"));
   w.ins("bra h@rsin");
   count_down(w, "hri@l0", "hri@l");
 }
@@ -150,7 +150,7 @@ void Write_hrsin2_18(Writer18& w) {
 void Write_hrsin_18(Writer18& w) {
   w.label("hrsin");
   Serial_Clear_Overrun(w);
-  Serial_Wait_For(w, w.address_of("PIR1"), "RCIF");
+  Serial_Wait_For(w, w.address_of("PIR1"), Serial_Flag(w, "RCIF"));
 }
 
 void Write_h_rsin_18(Writer18& w) { Serial_Usart_Receive(w); }

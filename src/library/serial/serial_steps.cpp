@@ -1,6 +1,7 @@
 #include "library/serial/serial_steps.h"
 
 #include "state/context.h"
+#include "state/device.h"
 #include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
@@ -205,6 +206,12 @@ void Serial_Parity_Count(RoutineWriter& w) {
   w.ins("return");
 }
 
+std::string Serial_Flag(const RoutineWriter& w, const std::string& name) {
+  if (w.ctx.dev.Defines_Assembler_Name(name)) return name;
+  const std::string first = name.substr(0, 2) + "1" + name.substr(2);
+  return w.ctx.dev.Defines_Assembler_Name(first) ? first : name;
+}
+
 void Serial_Usart_Send(RoutineWriter& w, const std::string& pir1, const std::string& txreg) {
   w.need.Usart_Used = 1;
   if (w.need.Need_hs_par) {
@@ -217,7 +224,7 @@ void Serial_Usart_Send(RoutineWriter& w, const std::string& pir1, const std::str
   } else {
     w.label("hrsout");
   }
-  Serial_Wait_For(w, pir1, "TXIF");
+  Serial_Wait_For(w, pir1, Serial_Flag(w, "TXIF"));
   w.ins("movwf " + txreg);
   w.ins("setc");
   w.ins("goto i@nt");

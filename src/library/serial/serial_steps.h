@@ -52,6 +52,9 @@ void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_int
 // The USART: the overrun cleared with HSERIAL_CLEAR; a wait until the flag
 // is set; h@rsin; hs@par (PP4 := the ones among W's eight bits).
 void Serial_Clear_Overrun(RoutineWriter& w);
+// The USART's flag in PIR1 as the device spells it: RCIF and TXIF, or
+// RC1IF and TX1IF on parts with two EUSARTs.
+std::string Serial_Flag(const RoutineWriter& w, const std::string& name);
 void Serial_Wait_For(RoutineWriter& w, const std::string& reg, const std::string& bit);
 void Serial_Usart_Receive(RoutineWriter& w);
 void Serial_Parity_Count(RoutineWriter& w);

@@ -37,7 +37,12 @@ void Reset_Settings(CompileContext& ctx) {
     fresh.Watchdog_Enabled = 1;
   fresh.Usb_Descriptor_Name = std::move(ctx.settings.Usb_Descriptor_Name);
   fresh.Usb_Class_Name = std::move(ctx.settings.Usb_Class_Name);
+  // The software bus's default port; a part without it (the 14-bit GPIO
+  // parts have no PORTA) uses its GPIO.
   fresh.Sda_Port = fresh.Scl_Port = Core_Target(ctx).i2c_port;
+  if (!ctx.dev.Loaded_Device.empty() && !ctx.dev.Has_Register(fresh.Sda_Port) &&
+      ctx.dev.Has_Register("GPIO"))
+    fresh.Sda_Port = fresh.Scl_Port = "GPIO";
   // HPWM's pins: the device's own CCP outputs where its description names them.
   const auto port_of = [&](int32_t pin) {
     const std::string port = std::string("PORT") + char('A' + pin / 8);

@@ -76,6 +76,13 @@ bool mssp_missing(Ctx& ctx, const I2cBus& bus) {
     Report_Error(ctx, Message::Pic_Device_Allows_I2c_Slave_Mode);
     return true;
   }
+  // The pins are RC3 and RC4 unless the description names others: a part
+  // without that port (PS500, PS810) has pins no one has named.
+  for (const int32_t pin : {ctx.dev.Mssp_Scl_Pin, ctx.dev.Mssp_Sda_Pin})
+    if (!ctx.dev.Has_Register(std::string("PORT") + char('A' + pin / 8))) {
+      Report_Error(ctx, Message::Mssp_Pins_Not_Known);
+      return true;
+    }
   ctx.requests.Hbus_Used = 1;
   return false;
 }

@@ -15,6 +15,7 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/request_flags.h"
+#include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/value_function_steps.h"
@@ -294,7 +295,11 @@ void Hrsin_Function(CompileContext& ctx, const Operand& dest) {
 
 void Inkey_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
-  if (ctx.dev.Device_Port_Count < 2) {
+  // Rows on bits 0-3 and columns on bits 4-7 of the one port.
+  bool whole_port = true;
+  for (uint32_t bit = 0; bit < 8; ++bit)
+    whole_port = whole_port && ctx.dev.Has_Pin(ctx.settings.Keypad_Port, bit);
+  if (ctx.dev.Device_Port_Count < 2 || !whole_port) {
     Report_Error(ctx, Message::Not_Enough_Pins_Keypad_Device);
     return;
   }

@@ -290,6 +290,7 @@ void Print_Statement_12(CompileContext& ctx) {
     Report_Error(ctx, Message::Graphic_Lcd_Not_Supported_12_Bit);
     return;
   }
+  if (Lcd_Pins_Refused(ctx)) return;
   for (const char* n : {"GPR", "BPF", "PP0", "PP0H", "PP3", "PP3H"}) Declare_System_Variable(ctx, n);
   ctx.requests.Need_PRINT = 1;
   item_loop_12(ctx, kLcd);

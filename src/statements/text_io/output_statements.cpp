@@ -45,6 +45,19 @@ OutputStatement serial_statement(const char* word, uint8_t mask, const std::stri
 
 }  // namespace
 
+bool Lcd_Pins_Refused(CompileContext& ctx) {
+  const SettingsState& s = ctx.settings;
+  // Four data bits from bit 0 or bit 4, or the whole port in 8-bit mode.
+  const bool four = s.Lcd_Interface != 8;
+  const uint32_t first = four && s.Lcd_Dt_Bit != 0 ? 4 : 0, last = four ? first + 3 : 7;
+  bool on_device = ctx.dev.Has_Pin(s.Lcd_Rs_Port, s.Lcd_Rs_Bit) &&
+                   ctx.dev.Has_Pin(s.Lcd_En_Port, s.Lcd_En_Bit);
+  for (uint32_t bit = first; bit <= last; ++bit)
+    on_device = on_device && ctx.dev.Has_Pin(s.Lcd_Dt_Port, bit);
+  if (!on_device) Report_Error(ctx, Message::Lcd_Pins_Not_On_Device);
+  return !on_device;
+}
+
 void Print_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Device_Port_Count < 2) {
@@ -52,6 +65,7 @@ void Print_Statement(CompileContext& ctx) {
     return;
   }
   if (ctx.settings.Lcd_Type == 1) return Print_Graphic_Lcd(ctx);
+  if (Lcd_Pins_Refused(ctx)) return;
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H", "PP4"});
   ctx.requests.Need_PRINT = 1;
   Output_Item_Loop(ctx, OutputStatement{});
@@ -60,6 +74,7 @@ void Print_Statement(CompileContext& ctx) {
 void Cls_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.settings.Lcd_Type == 1) return Glcd_Cls_Statement(ctx);
+  if (Lcd_Pins_Refused(ctx)) return;
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H"});
   ctx.requests.Need_PRINT = 1;
   if (Core_Target(ctx).lacks(LibraryPart::LcdCommands)) {
@@ -82,6 +97,7 @@ void Cls_Statement(CompileContext& ctx) {
 void Cursor_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.settings.Lcd_Type == 1) return Glcd_Cursor_Statement(ctx);
+  if (Lcd_Pins_Refused(ctx)) return;
   declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "GEN", "PP5", "PP3", "PP3H"});
   if (ctx.settings.Lcd_Lines <= 2) declare(ctx, {"PP1", "PP1H", "PP2", "PP2H", "PP6H"});
   Peek_Nonblank_Char(ctx);

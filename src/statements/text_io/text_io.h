@@ -24,6 +24,9 @@ void Hserout_Statement(CompileContext& ctx);
 void Serin_Statement(CompileContext& ctx);   // SERIN / SERIN2
 void Serout_Statement(CompileContext& ctx);  // SEROUT / SEROUT2
 void Cls_Statement(CompileContext& ctx);
+// An alphanumeric LCD's data, RS and EN pins off the device (a default on
+// PORTB where another port stands in for it): reported, and true.
+bool Lcd_Pins_Refused(CompileContext& ctx);
 void Cursor_Statement(CompileContext& ctx);
 enum class PlotMode : uint8_t { Unplot, Plot };  // clear or set the pixel
 void Plot_Statement(CompileContext& ctx, PlotMode mode);

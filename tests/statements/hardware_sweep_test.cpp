@@ -1,0 +1,171 @@
+// Every hardware statement family on every described device: each family
+// either assembles cleanly or is refused by the compiler at one of its own
+// lines, never left to the assembler's errors.
+//
+// One program per device holds every family. Families refused at their
+// lines are left out and the rest compiled again, which must assemble. When
+// that fails, each family is compiled alone to name the ones at fault.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "state/context.h"
+#include "state/compile_state.h"
+#include "statements/compiled_program.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using compiled_program::Compile;
+using compiled_program::Compiled;
+using compiled_program::Lines;
+
+struct Family {
+  const char* name;
+  Lines lines;  // a refusal may stand at any of them
+  // Left out until its routines follow the part's own register layout.
+  bool pending = false;
+};
+
+const std::vector<Family>& families() {
+  static const std::vector<Family> kFamilies = {
+      {"serial", {"DIM SR_B AS BYTE", "HSEROUT [\"A\", DEC SR_B]", "SR_B = HRSIN", "HSERIN [SR_B]"}},
+      {"HPWM", {"HPWM 1, 128, 1000", "HPWM 2, 64, 1000"}},
+      // Pending: ADIN on the newer A/D layouts (ADCON0's channel bits, the
+      // GO_NOT_DONE spelling, ADCON) is another change; enable with it.
+      {"ADIN", {"DIM AD_W AS WORD", "AD_W = ADIN 0", "AD_W = ADIN 1"}, true},
+      {"MSSP I2C", {"DIM MS_B AS BYTE", "HBUSOUT $A0, [MS_B]", "MS_B = HBUSIN $A0, 0"}},
+      {"software I2C", {"DIM SI_B AS BYTE", "BUSOUT $A0, [SI_B]", "SI_B = BUSIN $A0, 0"}},
+      {"EEPROM", {"DIM EE_B AS BYTE", "EDATA 1, 2", "EWRITE 0, [EE_B]", "EE_B = EREAD 0"}},
+      {"program memory",
+       {"DIM PM_W AS WORD", "DIM PM_B AS BYTE", "GOTO PM_SKIP", "PM_TBL:", "CDATA \"ok\", 0",
+        "PM_SKIP:", "PM_W = CREAD PM_TBL", "RSOUT CSTR PM_TBL", "DATA 1, 2", "READ PM_B"}},
+      // Pending: ALL_DIGITAL on the ANSEL parts is another change; enable
+      // with it.
+      {"ALL_DIGITAL", {"ALL_DIGITAL = ON"}, true},
+      {"LCD and keypad", {"DIM KP_B AS BYTE", "PRINT \"A\"", "CLS", "KP_B = INKEY"}},
+      {"interrupts",
+       {"ON_INTERRUPT GOTO IN_ISR", "GOTO IN_END", "IN_ISR:", "CONTEXT RESTORE", "IN_END:"}},
+      {"SET_OSCCAL", {"SET_OSCCAL"}},
+  };
+  return kFamilies;
+}
+
+std::vector<std::string> described_devices() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(KESTRA_INC_DIR, ec)) {
+    if (e.path().extension() != ".INF") continue;
+    std::string stem = e.path().stem().string();
+    if (stem.rfind("RF", 0) != 0 && stem.size() > 1 && stem[0] == 'P') stem = stem.substr(1);
+    out.push_back(stem);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// One compile of the families chosen (by index) on the device.
+struct Outcome {
+  bool assembled = false;
+  bool too_large = false;          // the compiler's code-size or RAM error
+  std::vector<std::pair<size_t, std::string>> refused;  // family, error line
+  std::vector<std::string> stray;  // errors at no family's line, or the assembler's
+};
+
+Outcome compile(const std::string& device, const std::vector<size_t>& chosen) {
+  Lines program = {"DEVICE " + device};
+  std::vector<size_t> owner = {SIZE_MAX};  // family of each line, from line 1
+  for (size_t f : chosen)
+    for (const std::string& l : families()[f].lines) {
+      program.push_back(l);
+      owner.push_back(f);
+    }
+  program.push_back("END");
+  owner.push_back(SIZE_MAX);
+  const Compiled c = Compile(program);
+  Outcome o;
+  o.assembled = c.ctx->drv.Assembler_Result && c.ctx->drv.Error_Count == 0;
+  if (o.assembled) return o;
+  static const std::regex at_line(R"(^Error at Line \[(\d+)\])");
+  const Lines report = c.report();
+  // After the status line ("ERROR").
+  for (size_t i = 1; i < report.size(); ++i) {
+    const std::string& l = report[i];
+    std::smatch m;
+    if (std::regex_search(l, m, at_line)) {
+      const size_t n = std::stoul(m[1]);
+      if (n < owner.size() && owner[n - 1] != SIZE_MAX) o.refused.push_back({owner[n - 1], l});
+      else o.stray.push_back(l);
+    } else if (l.find("does not fit") != std::string::npos ||
+               l.find("Not enough user RAM") != std::string::npos ||
+               l.find("Library has exceeded") != std::string::npos) {
+      o.too_large = true;
+    } else if (l.find("ERROR") != std::string::npos || l.find("Error") != std::string::npos) {
+      o.stray.push_back(l);
+    }
+  }
+  if (!o.stray.empty() || (o.refused.empty() && !o.too_large)) {
+    // The assembler's first words, to show what it was left with.
+    for (const auto& e : fs::directory_iterator(c.dir))
+      if (e.path().extension() == ".ERR") {
+        Lines err = testing_support::Split_Lines(testing_support::Read_File(e.path()));
+        for (size_t i = 0; i < err.size() && i < 3; ++i) o.stray.push_back(err[i]);
+      }
+    if (o.stray.empty()) o.stray = report;
+  }
+  return o;
+}
+
+class HardwareSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HardwareSweep, EachFamilyAssemblesOrIsRefusedAtItsLine) {
+  const std::string device = GetParam();
+  std::vector<size_t> chosen;
+  for (size_t f = 0; f < families().size(); ++f)
+    if (!families()[f].pending) chosen.push_back(f);
+
+  // Families refused at their lines leave the program, until it compiles.
+  Outcome o = compile(device, chosen);
+  for (int round = 0; round < 3 && !o.assembled && o.stray.empty() && !o.refused.empty(); ++round) {
+    std::set<size_t> refused;
+    for (const auto& r : o.refused) refused.insert(r.first);
+    std::erase_if(chosen, [&](size_t f) { return refused.count(f) != 0; });
+    o = compile(device, chosen);
+  }
+  if (o.assembled) return;
+
+  // A device on which no program builds (the USB parts without their
+  // vendor's support files) has nothing to say about the families.
+  if (const Outcome bare = compile(device, {}); !bare.assembled) {
+    std::string why;
+    for (const std::string& l : bare.stray) why += " " + l;
+    GTEST_SKIP() << device << " builds no program:" << why;
+  }
+
+  // Something failed that no family's refusal explains: each alone.
+  bool named = false;
+  for (size_t f : chosen) {
+    const Outcome alone = compile(device, {f});
+    if (alone.assembled || alone.too_large) continue;
+    std::string why;
+    for (const std::string& l : alone.stray) why += "\n    " + l;
+    if (why.empty() && !alone.refused.empty()) continue;  // refused at its own line
+    ADD_FAILURE() << device << " " << families()[f].name << ":" << why;
+    named = true;
+  }
+  if (named || (o.too_large && o.stray.empty())) return;
+  std::string why;
+  for (const std::string& l : o.stray) why += "\n    " + l;
+  ADD_FAILURE() << device << " families together:" << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HardwareSweep, ::testing::ValuesIn(described_devices()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
