@@ -196,6 +196,30 @@ InfoLine Read_Info_Line(std::string_view line) {
   return out;
 }
 
+// ADIN's converter layout (ADC_...) and ALL_DIGITAL's registers
+// (DIGITAL_<register>, ANALOGUE_<register>, in pairs).
+static void read_analogue_fact(const InfoLine& l, DeviceDescription& d) {
+  static const std::pair<std::string_view, int32_t AdcLayout::*> kAdc[] = {
+      {"ADC_CONTROL_ADDRESS", &AdcLayout::control_address},
+      {"ADC_CHANNEL_BIT", &AdcLayout::channel_bit},
+      {"ADC_CHANNEL_WIDTH", &AdcLayout::channel_width},
+      {"ADC_GO_BIT", &AdcLayout::go_bit},
+      {"ADC_CONTROL_KEEP", &AdcLayout::control_keep},
+      {"ADC_CLOCK_ADDRESS", &AdcLayout::clock_address},
+      {"ADC_CLOCK_BIT", &AdcLayout::clock_bit},
+      {"ADC_CLOCK_WIDTH", &AdcLayout::clock_width},
+      {"ADC_CLOCK_KEEP", &AdcLayout::clock_keep},
+  };
+  for (const auto& [key, field] : kAdc)
+    if (l.key == key) d.Adc.*field = l.value;
+  const std::string_view key = l.key;
+  if (key.starts_with("DIGITAL_"))
+    d.Analogue_Switches.push_back({std::string(key.substr(8)), l.value, 0});
+  if (key.starts_with("ANALOGUE_") && !d.Analogue_Switches.empty() &&
+      d.Analogue_Switches.back().reg == key.substr(9))
+    d.Analogue_Switches.back().analogue = l.value;
+}
+
 bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std::string& error) {
   out = DeviceDescription{};
   std::vector<std::string_view> lines = split_lines(text);
@@ -290,6 +314,7 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
     if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
     if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
+    read_analogue_fact(l, d);
   }
   size_t i = marker + 1;
   for (; i < lines.size() && lines[i] != Assembler_Names_Marker; ++i) {

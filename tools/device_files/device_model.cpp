@@ -28,6 +28,8 @@
 // - CCP1_PIN / CCP2_PIN (devices with CCP1CON, CCP2CON): the CCP outputs
 //   as port index * 8 + bit. gputils has no pin data: RC2 and RC1, except
 //   for the families listed in ccp_pins().
+// - ADC_* (ADIN's converter layout) and DIGITAL_* / ANALOGUE_* (the
+//   registers ALL_DIGITAL writes): analogue_facts.cpp.
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -38,6 +40,8 @@
 //   that would clash with another header symbol is left out.
 
 #include "device_model.h"
+
+#include "analogue_facts.h"
 
 #include <map>
 #include <utility>
@@ -387,6 +391,9 @@ bool Build_Device_Model(const ProcessorProperties& p, const std::vector<RamRange
     hd.push_back({"MSSP_SCL_PIN", scl});
     hd.push_back({"MSSP_SDA_PIN", sda});
   }
+  // ADIN's converter layout and ALL_DIGITAL's registers (analogue_facts.h).
+  const uint32_t access_sfr_start = core == 18 ? 0xF00 + access_end + 1 : 0;
+  for (const auto& fact : Analogue_Facts(h, regs, access_sfr_start)) hd.push_back(fact);
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.
   auto check = [&](const std::string& what, int64_t v) {

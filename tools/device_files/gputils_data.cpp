@@ -197,7 +197,8 @@ std::vector<RamRange> Read_Linker_Ram(const std::filesystem::path& lkr) {
 
 HeaderData Read_Header(const std::filesystem::path& inc) {
   HeaderData h;
-  enum { None, Registers, Config } where = None;
+  enum { None, Registers, Config, Bits } where = None;
+  std::string bits_of;  // the register of a "<register> Bits" section
   bool config_seen = false, first_config = false;
   std::set<std::string> seen_registers, seen_options;
   for (const std::string& line : read_lines(inc)) {
@@ -214,6 +215,9 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
         first_config = !config_seen;
         config_seen = true;
         h.config_sections.emplace_back();
+      } else if (title.size() > 5 && title.compare(title.size() - 5, 5, " Bits") == 0) {
+        where = Bits;
+        bits_of = upper(trim(title.substr(0, title.size() - 5)));
       } else {
         where = None;
       }
@@ -233,6 +237,7 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
     h.symbols.insert(e.name);
     if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
+    if (where == Bits && e.value < 8) h.bits[bits_of].emplace(e.name, e.value);
     if (where == Config) {
       h.config_sections.back().push_back(e);
       if (first_config && seen_options.insert(e.name).second) h.config_options.push_back(e);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ struct HeaderData {
   // word on the 12- and 14-bit cores).
   std::vector<std::vector<Equate>> config_sections;
   std::set<std::string> symbols;       // every EQU and #define name, upper case
+  // The bit names of each register's "<register> Bits" section, with their
+  // positions: bits["ADCON0"]["GO_DONE"] = 2.
+  std::map<std::string, std::map<std::string, uint32_t>> bits;
 };
 
 HeaderData Read_Header(const std::filesystem::path& inc);
