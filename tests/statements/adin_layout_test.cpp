@@ -45,11 +45,16 @@ TEST_F(AdinLayout, JFamilyRoutine) {
   compile("18F46J11", {"DIM W AS WORD"}, {"DECLARE ADIN_RES 10", "ADIN 5, W"});
   ASSERT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report().front();
   const std::string kvl = kvl_text(dir);
+  // PP3, the channel's byte, stands as its address.
+  const std::string head = "rd@ad rlcf\tWREG,f\n\trlcf\tWREG,f\n\tandlw 60\n\tmovwf ";
+  const size_t at = kvl.find(head);
+  ASSERT_NE(at, std::string::npos) << kvl;
+  const size_t from = at + head.size();
+  const std::string pp3 = kvl.substr(from, kvl.find('\n', from) - from);
   const std::string routine =
-      "rd@ad rlcf\tWREG,f\n\trlcf\tWREG,f\n\tandlw 60\n\tmovwf PP3\n\tmovfw 4034\n"
-      "\tandlw 195\n\tiorwf PP3,w\n\tiorlw 1\n\tmovwf 4034\n\tmovfw 4033\n\tandlw 128\n"
-      "\tiorlw 3\n\tmovwf 4033\n";
-  EXPECT_NE(kvl.find(routine), std::string::npos) << kvl.substr(kvl.find("rd@ad"), 400);
+      "\tmovwf " + pp3 + "\n\tmovfw 4034\n\tandlw 195\n\tiorwf " + pp3 +
+      ",w\n\tiorlw 1\n\tmovwf 4034\n\tmovfw 4033\n\tandlw 128\n\tiorlw 3\n\tmovwf 4033\n";
+  EXPECT_EQ(kvl.find(routine, at), kvl.find("\tmovwf ", at)) << kvl.substr(at, 300);
 }
 
 TEST_F(AdinLayout, Refusals) {
