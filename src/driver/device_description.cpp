@@ -196,6 +196,30 @@ InfoLine Read_Info_Line(std::string_view line) {
   return out;
 }
 
+// ADIN's converter layout (ADC_...) and ALL_DIGITAL's registers
+// (DIGITAL_<register>, ANALOGUE_<register>, in pairs).
+static void read_analogue_fact(const InfoLine& l, DeviceDescription& d) {
+  static const std::pair<std::string_view, int32_t AdcLayout::*> kAdc[] = {
+      {"ADC_CONTROL_ADDRESS", &AdcLayout::control_address},
+      {"ADC_CHANNEL_BIT", &AdcLayout::channel_bit},
+      {"ADC_CHANNEL_WIDTH", &AdcLayout::channel_width},
+      {"ADC_GO_BIT", &AdcLayout::go_bit},
+      {"ADC_CONTROL_KEEP", &AdcLayout::control_keep},
+      {"ADC_CLOCK_ADDRESS", &AdcLayout::clock_address},
+      {"ADC_CLOCK_BIT", &AdcLayout::clock_bit},
+      {"ADC_CLOCK_WIDTH", &AdcLayout::clock_width},
+      {"ADC_CLOCK_KEEP", &AdcLayout::clock_keep},
+  };
+  for (const auto& [key, field] : kAdc)
+    if (l.key == key) d.Adc.*field = l.value;
+  const std::string_view key = l.key;
+  if (key.starts_with("DIGITAL_"))
+    d.Analogue_Switches.push_back({std::string(key.substr(8)), l.value, 0});
+  if (key.starts_with("ANALOGUE_") && !d.Analogue_Switches.empty() &&
+      d.Analogue_Switches.back().reg == key.substr(9))
+    d.Analogue_Switches.back().analogue = l.value;
+}
+
 bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std::string& error) {
   out = DeviceDescription{};
   std::vector<std::string_view> lines = split_lines(text);
@@ -307,6 +331,7 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     const std::string_view pins = "_PINS";
     if (l.key.size() > pins.size() && l.key.ends_with(pins))
       d.Port_Pins.emplace_back(l.key.substr(0, l.key.size() - pins.size()), l.value);
+    read_analogue_fact(l, d);
   }
   if (id_size > 0) d.Id_End = d.Id_Start + id_size - 1;
   if (config_size > 0) d.Config_End = d.Config_Start + config_size - 1;

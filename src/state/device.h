@@ -37,6 +37,30 @@ struct ConfigFuse {
   std::string symbol;     // the device header's name ("_FOSC_XT"); empty on the 16-bit core
 };
 
+// Where ADIN's routine finds the converter's fields: the control register
+// (channel, GO, ADON) and the register of the conversion clock, each with
+// the bits the routine keeps (0: it writes the whole register). A channel
+// bit of -1: the converter's layout is one ADIN does not drive.
+struct AdcLayout {
+  int32_t control_address = 0;
+  int32_t channel_bit = -1;
+  int32_t channel_width = 0;
+  int32_t go_bit = 0;
+  int32_t control_keep = 0;
+  int32_t clock_address = 0;
+  int32_t clock_bit = 0;
+  int32_t clock_width = 0;
+  int32_t clock_keep = 0;
+};
+
+// A register ALL_DIGITAL writes: `digital` for ON (analogue inputs digital,
+// comparators off), `analogue` for OFF.
+struct AnalogueSwitch {
+  std::string reg;
+  int32_t digital = 0;
+  int32_t analogue = 0;
+};
+
 // Every fact the file gives. Facts a core's layout does not hold stay 0
 // (the 16-bit layout has no Has_Internal_Osc; it always means two code
 // pages and two banks for the bank-select code).
@@ -86,6 +110,9 @@ struct DeviceDescription {
   // The pins of each port whose description names them ("PORTA", mask of
   // bits 0-7); a port not listed is taken to have all eight.
   std::vector<std::pair<std::string, int32_t>> Port_Pins;
+  AdcLayout Adc;
+  // Comparator registers first, then the analogue-input selects.
+  std::vector<AnalogueSwitch> Analogue_Switches;
   std::vector<HardwareRegister> Hardware_Registers;
   // The other names the device definition gives the assembler (bit names
   // such as RB5, Z, W), sorted: a program may not declare them again.

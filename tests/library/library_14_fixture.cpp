@@ -48,6 +48,8 @@ void Library14Test::device(const std::string& name) {
   dev.Onboard_Usb = d.Onboard_Usb;
   dev.Flash_Capable = d.Flash_Capable;
   dev.Mssp_Type = d.Mssp_Type;
+  dev.Adc = d.Adc;
+  dev.Assembler_Names = d.Assembler_Names;
   dev.Xtal_Mhz = 4;
   for (const auto& r : d.Hardware_Registers)
     var(r.name, uint32_t(r.address), kestra::kind::BYTE, kestra::var_kind::HARDWARE, false);

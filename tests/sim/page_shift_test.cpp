@@ -66,6 +66,8 @@ const std::map<std::string, std::string> kNotShifted = {
     {"pins/pin_commands_16f84.bas", "pins 8 to 15 on PORTA, which is analogue on the 16F877A"},
     {"sound/adin_adcon1_clock.bas", "the 16F684's A/D registers"},
     {"sound/adin_ansel_clock.bas", "the 12F675's A/D registers"},
+    {"sound/adin_channel_fields.bas", "the 16F887's and 16F690's A/D registers"},
+    {"sound/adin_reference_kept_16f690.bas", "the 16F690's A/D registers"},
     {"swap_set_clear/clear_ram_16f84.bas", "the 16F84's RAM addresses"},
     {"tables/branch_pages.bas", "places its code past the first page itself"},
     {"tables/boundaries_16f877a.bas", "places its tables at fixed addresses"},

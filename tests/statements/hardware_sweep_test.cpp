@@ -29,26 +29,20 @@ using compiled_program::Lines;
 struct Family {
   const char* name;
   Lines lines;  // a refusal may stand at any of them
-  // Left out until its routines follow the part's own register layout.
-  bool pending = false;
 };
 
 const std::vector<Family>& families() {
   static const std::vector<Family> kFamilies = {
       {"serial", {"DIM SR_B AS BYTE", "HSEROUT [\"A\", DEC SR_B]", "SR_B = HRSIN", "HSERIN [SR_B]"}},
       {"HPWM", {"HPWM 1, 128, 1000", "HPWM 2, 64, 1000"}},
-      // Pending: ADIN on the newer A/D layouts (ADCON0's channel bits, the
-      // GO_NOT_DONE spelling, ADCON) is another change; enable with it.
-      {"ADIN", {"DIM AD_W AS WORD", "AD_W = ADIN 0", "AD_W = ADIN 1"}, true},
+      {"ADIN", {"DIM AD_W AS WORD", "AD_W = ADIN 0", "AD_W = ADIN 1"}},
       {"MSSP I2C", {"DIM MS_B AS BYTE", "HBUSOUT $A0, [MS_B]", "MS_B = HBUSIN $A0, 0"}},
       {"software I2C", {"DIM SI_B AS BYTE", "BUSOUT $A0, [SI_B]", "SI_B = BUSIN $A0, 0"}},
       {"EEPROM", {"DIM EE_B AS BYTE", "EDATA 1, 2", "EWRITE 0, [EE_B]", "EE_B = EREAD 0"}},
       {"program memory",
        {"DIM PM_W AS WORD", "DIM PM_B AS BYTE", "GOTO PM_SKIP", "PM_TBL:", "CDATA \"ok\", 0",
         "PM_SKIP:", "PM_W = CREAD PM_TBL", "RSOUT CSTR PM_TBL", "DATA 1, 2", "READ PM_B"}},
-      // Pending: ALL_DIGITAL on the ANSEL parts is another change; enable
-      // with it.
-      {"ALL_DIGITAL", {"ALL_DIGITAL = ON"}, true},
+      {"ALL_DIGITAL", {"ALL_DIGITAL = ON"}},
       {"LCD and keypad", {"DIM KP_B AS BYTE", "PRINT \"A\"", "CLS", "KP_B = INKEY"}},
       {"interrupts",
        {"ON_INTERRUPT GOTO IN_ISR", "GOTO IN_END", "IN_ISR:", "CONTEXT RESTORE", "IN_END:"}},
@@ -128,7 +122,7 @@ TEST_P(HardwareSweep, EachFamilyAssemblesOrIsRefusedAtItsLine) {
   const std::string device = GetParam();
   std::vector<size_t> chosen;
   for (size_t f = 0; f < families().size(); ++f)
-    if (!families()[f].pending) chosen.push_back(f);
+    chosen.push_back(f);
 
   // Families refused at their lines leave the program, until it compiles.
   Outcome o = compile(device, chosen);

@@ -33,6 +33,8 @@
 //   from the pin names of the header's bit section of the port; a port
 //   that stands in for another (PORTB for GPIO or PORTA) has that port's
 //   pins. Left out where the header names no pins of the port.
+// - ADC_* (ADIN's converter layout) and DIGITAL_* / ANALOGUE_* (the
+//   registers ALL_DIGITAL writes): analogue_facts.cpp.
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -46,6 +48,8 @@
 //   that would clash with another header symbol is left out.
 
 #include "device_model.h"
+
+#include "analogue_facts.h"
 
 #include <map>
 #include <utility>
@@ -441,6 +445,9 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
     hd.push_back({"REGISTERS_TO", r.end});
   }
   add_port_pins(h, regs, hd);
+  // ADIN's converter layout and ALL_DIGITAL's registers (analogue_facts.h).
+  const uint32_t access_sfr_start = core == 18 ? 0xF00 + access_end + 1 : 0;
+  for (const auto& fact : Analogue_Facts(h, regs, access_sfr_start)) hd.push_back(fact);
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.
   auto check = [&](const std::string& what, int64_t v) {

@@ -249,8 +249,9 @@ bool names_pin(const std::string& port, const std::string& name, uint32_t bit) {
 
 HeaderData Read_Header(const std::filesystem::path& inc) {
   HeaderData h;
-  enum { None, Registers, Config, PortBits } where = None;
-  std::string port;
+  enum { None, Registers, Config, Bits } where = None;
+  std::string bits_of;  // the register of a "<register> Bits" section
+  std::string port;     // the same, when it is a port
   bool config_seen = false, first_config = false;
   std::set<std::string> seen_registers, seen_options;
   for (const std::string& line : read_lines(inc)) {
@@ -267,8 +268,10 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
         first_config = !config_seen;
         config_seen = true;
         h.config_sections.emplace_back();
-      } else if (!(port = port_of_bit_section(title)).empty()) {
-        where = PortBits;
+      } else if (title.size() > 5 && title.compare(title.size() - 5, 5, " Bits") == 0) {
+        where = Bits;
+        bits_of = upper(trim(title.substr(0, title.size() - 5)));
+        port = port_of_bit_section(title);
       } else {
         where = None;
       }
@@ -288,7 +291,8 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
     h.symbols.insert(e.name);
     if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
-    if (where == PortBits && e.value < 8 && names_pin(port, e.name, e.value))
+    if (where == Bits && e.value < 8) h.bits[bits_of].emplace(e.name, e.value);
+    if (where == Bits && !port.empty() && e.value < 8 && names_pin(port, e.name, e.value))
       h.port_pins[port] |= 1u << e.value;
     if (where == Config) {
       h.config_sections.back().push_back(e);

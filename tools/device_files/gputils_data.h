@@ -94,6 +94,9 @@ struct HeaderData {
   // The pins each port's "Bits" section names (RA0 ... RA5 under PORTA, GP0
   // ... under GPIO) as a mask, for the ports whose section names any.
   std::map<std::string, uint32_t> port_pins;
+  // The bit names of each register's "<register> Bits" section, with their
+  // positions: bits["ADCON0"]["GO_DONE"] = 2.
+  std::map<std::string, std::map<std::string, uint32_t>> bits;
 };
 
 HeaderData Read_Header(const std::filesystem::path& inc);

@@ -5,87 +5,82 @@
 #include "library/adin/adin_steps.h"
 #include "library/frame/writer_14.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/settings.h"
 
 namespace kestra {
 
 // W = channel; PP7 = W = the result's low byte, PP7H its high byte. The
-// channel and clock bits sit where the device's A/D registers keep them:
-// the clock in ANSEL (no ADCON1), channel and clock in ADCON1 too (ANSEL at
-// 145), or both in ADCON0.
+// channel, the clock and the bits kept around them sit where the device's
+// converter has them (AdcLayout): a register the routine writes whole is
+// written without being read.
 void Write_rd_ad(Writer14& w) {
   const auto& s = w.ctx.settings;
+  const AdcLayout& a = w.ctx.dev.Adc;
   auto has = [&](const char* name) {
     std::string n = name;
     return Find_Variable(w.ctx, false, n).has_value();
   };
-  auto address = [&](const char* name) { return Variable_Address(w.ctx, name); };
   const std::string status = w.reg("STATUS"), pp3 = w.reg("PP3"),
-                    adcon0 = std::to_string(address("ADCON0"));
-  // A register of bank 1 is reached with RP0 set and its address AND 127.
-  auto in_bank = [&](const char* name, const std::string& mnemonic) {
-    const uint32_t a = address(name);
-    if (a >= 128) w.ins("bsf " + status + ",5");
-    w.ins(mnemonic + " " + std::to_string(a & 127) + (mnemonic == "movwf" ? "" : ",w"));
-    if (a >= 128) w.ins("bcf " + status + ",5");
+                    control = std::to_string(a.control_address);
+  // A register of banks 1 to 3 is reached with RP0 and RP1 set by its
+  // address, and its address AND 127.
+  auto in_bank = [&](uint32_t address, auto&& body) {
+    if (address & 128) w.ins("bsf " + status + ",5");
+    if (address & 256) w.ins("bsf " + status + ",6");
+    body(std::to_string(address & 127));
+    if (address & 128) w.ins("bcf " + status + ",5");
+    if (address & 256) w.ins("bcf " + status + ",6");
   };
-  // PP3 := W * 4.
-  auto times_4 = [&] {
-    w.ins("movwf " + pp3);
-    w.ins("bcf " + status + ",0");
-    w.ins("rlf " + pp3 + ",f");
-    w.ins("rlf " + pp3 + ",f");
+  auto read = [&](const char* name) {
+    in_bank(Variable_Address(w.ctx, name), [&](const std::string& r) { w.ins("movf " + r + ",w"); });
   };
+  const uint32_t channels = (1u << a.channel_width) - 1;
+  const uint32_t clock = (s.Adin_Tad & ((1u << a.clock_width) - 1)) << a.clock_bit;
+  const bool clock_in_control = a.clock_address == a.control_address;
   w.text("ADIN_STIME = " + std::to_string(s.Adin_Stime));
   w.text("ADIN_TAD = " + std::to_string(s.Adin_Tad));
   w.text("ADIN_RES = " + std::to_string(s.Adin_Res));
   w.label("rd@ad");
-  const uint32_t tad = s.Adin_Tad & 7;
-  const bool ansel = has("ANSEL");
-  if (!has("ADCON1") && ansel) {
-    w.ins("andlw 3");
-    times_4();
-    const uint32_t a = address("ANSEL");
-    if (a >= 128) w.ins("bsf " + status + ",5");
-    const std::string reg = std::to_string(a & 127);
-    w.ins("movf " + reg + ",w");
-    w.ins("andlw 143");
-    w.ins("iorlw " + std::to_string(tad << 4));
-    w.ins("movwf " + reg);
-    if (a >= 128) w.ins("bcf " + status + ",5");
-    w.ins("movf " + adcon0 + ",w");
-    w.ins("andlw 243");
+  // PP3 := the channel at its place; written whole, the bits rotated in
+  // from the carry are masked off when it is read.
+  if (a.control_keep) w.ins("andlw " + std::to_string(channels));
+  w.ins("movwf " + pp3);
+  if (a.control_keep) w.ins("bcf " + status + ",0");
+  const int rotations = a.control_keep ? a.channel_bit : a.channel_bit - 1;
+  for (int k = 0; k < rotations; ++k) w.ins("rlf " + pp3 + ",f");
+  if (!clock_in_control)
+    in_bank(uint32_t(a.clock_address), [&](const std::string& r) {
+      if (a.clock_keep) {
+        w.ins("movf " + r + ",w");
+        w.ins("andlw " + std::to_string(a.clock_keep));
+        w.ins("iorlw " + std::to_string(clock));
+      } else {
+        w.ins("movlw " + std::to_string(clock));
+      }
+      w.ins("movwf " + r);
+    });
+  const uint32_t set = (clock_in_control ? clock : 0) | 1;
+  if (a.control_keep) {
+    w.ins("movf " + control + ",w");
+    w.ins("andlw " + std::to_string(a.control_keep));
     w.ins("iorwf " + pp3 + ",w");
-    w.ins("iorlw 1");
-  } else if (ansel && address("ANSEL") == 145) {
-    w.ins("andlw 7");
-    w.ins("iorlw " + std::to_string(tad << 4));
-    in_bank("ADCON1", "movwf");
-    w.ins("andlw 7");
-    times_4();
-    w.ins("movf " + adcon0 + ",w");
-    w.ins("andlw 227");
-    w.ins("iorwf " + pp3 + ",w");
-    w.ins("iorlw 1");
   } else {
-    w.ins("movwf " + pp3);
-    w.ins("rlf " + pp3 + ",f");
-    w.ins("rlf " + pp3 + ",f");
     w.ins("rlf " + pp3 + ",w");
-    w.ins("andlw 56");
-    w.ins("iorlw " + std::to_string((((s.Adin_Tad & 3) << 6) | 1) & 255));
+    w.ins("andlw " + std::to_string(channels << a.channel_bit));
   }
-  w.ins("movwf " + adcon0);
-  Adin_Sample_And_Convert(w, adcon0);
+  w.ins("iorlw " + std::to_string(set));
+  w.ins("movwf " + control);
+  Adin_Sample_And_Convert(w, control);
   const std::string pp7h = w.reg("PP7H");
   if (s.Adin_Res > 8) {
-    in_bank("ADRESH", "movf");
+    read("ADRESH");
     w.ins("movwf " + pp7h);
-    in_bank("ADRESL", "movf");
+    read("ADRESL");
   } else {
     // Eight bits: ADRES, or the high byte of a left-justified result.
     w.ins("clrf " + pp7h);
-    in_bank(has("ADRES") ? "ADRES" : "ADRESH", "movf");
+    read(has("ADRES") ? "ADRES" : "ADRESH");
   }
   w.ins("movwf " + w.reg("PP7"));
   w.ins("goto i@nt");

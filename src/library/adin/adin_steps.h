@@ -7,8 +7,8 @@
 
 namespace kestra {
 
-// rd@ad's conversion: the ADIN_STIME sampling wait, then GO_DONE set in
-// `adcon0` and waited for.
+// rd@ad's conversion: the ADIN_STIME sampling wait, then the GO bit set in
+// `adcon0` (the control register's address) and waited for.
 void Adin_Sample_And_Convert(RoutineWriter& w, const std::string& adcon0);
 
 }  // namespace kestra

@@ -12,6 +12,7 @@
 #include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "statements/core/settings_statements.h"
+#include "statements/hardware_io/hardware_io.h"
 #include "target/core_target.h"
 
 namespace kestra {
@@ -131,6 +132,11 @@ std::string check_pulsin_maximum(CompileContext&, uint32_t v) {
   if (s <= 0) return Message_Text(Message::Pulsin_Maximum_Count_Cannot_0);
   if (s > 65535) return Message_Text(Message::Pulsin_Maximum_Count_Cannot_Over_65535);
   return {};
+}
+// A width above 8 bits reads ADRESH and ADRESL, which a converter with one
+// 8-bit result register (ADRES) lacks.
+std::string check_adin_res(CompileContext& ctx, uint32_t v) {
+  return Adin_Res_Problem(ctx, v);
 }
 std::string check_serial_baud(CompileContext& ctx, uint32_t v) {
   return Serial_Baud_Problem(ctx, v);
@@ -464,7 +470,8 @@ const DeclareKey kDeclareKeys[] = {
     CONST_KEY("ADIN_STIME", c.settings.Adin_Stime),
     {.name = "ADIN_DELAY", .value = V::Constant, .repeat = R::Once,
      .store = SET(c.settings.Adin_Stime), .seen_as = "ADIN_STIME"},
-    CONST_KEY("ADIN_RES", c.settings.Adin_Res),
+    {.name = "ADIN_RES", .value = V::Constant, .repeat = R::Once,
+     .store = SET(c.settings.Adin_Res), .check = check_adin_res, .refused = F::Drop},
     {.name = "PULSIN_MAXIMUM", .value = V::Constant, .repeat = R::Once,
      .store = SET(c.settings.Pulsin_Maximum), .check = check_pulsin_maximum,
      .refused = F::Store},

@@ -1,7 +1,6 @@
 // PORTB_PULLUPS and ALL_DIGITAL used as statements: the weak pull-ups of
 // port B, and the comparators or A/D inputs switched to digital pins.
 #include <string>
-#include <vector>
 
 #include "emit/instructions.h"
 #include "front_end/operand_lookup.h"
@@ -63,14 +62,13 @@ void All_Digital_Statement(CompileContext& ctx) {
   Read_Word(ctx);
   const std::string w = ctx.scan.Current_Word;
   if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
-  // Comparators and A/D inputs both make analogue pins: a device with both
-  // gets both registers set.
-  std::vector<std::string> regs;
-  for (std::string name : {"CMCON", "ADCON1"})
-    if (Find_Variable(ctx, false, name)) regs.push_back(name);
-  if (regs.empty()) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
-  const char* value = Parse_Switch_Value(ctx, w) ? "7" : "0";
-  for (const auto& reg : regs) Load_Const_To_Byte(ctx, value, reg);
+  // The device names its comparator and analogue-select registers with the
+  // value of each for ON and OFF.
+  const auto& switches = ctx.dev.Analogue_Switches;
+  if (switches.empty()) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
+  const bool on = Parse_Switch_Value(ctx, w);
+  for (const AnalogueSwitch& s : switches)
+    Load_Const_To_Byte(ctx, std::to_string(on ? s.digital : s.analogue), s.reg);
 }
 
 }  // namespace kestra

@@ -6,6 +6,7 @@
 #include "emit/calls_jumps_labels.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
+#include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -16,6 +17,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/value_function_steps.h"
+#include "statements/hardware_io/hardware_io.h"
 #include "statements/operand_forms.h"
 
 namespace kestra {
@@ -51,12 +53,22 @@ void store_into_element(Ctx& ctx, const Operand& array) {
 
 }  // namespace
 
+std::string Adin_Res_Problem(CompileContext& ctx, uint32_t width) {
+  std::string adres = "ADRES", adresh = "ADRESH";
+  if (width > 8 && Find_Variable(ctx, false, adres) && !Find_Variable(ctx, false, adresh))
+    return Message_Text(Message::Adin_Res_Wider_Than_Adc, {std::to_string(width)});
+  return {};
+}
+
 void Adin_Command(CompileContext& ctx, bool as_function, Operand& dest) {
   declare_rd_ad(ctx);
   Emit_Line_Marker(ctx);
   if (ctx.dev.Onboard_Adc == 0) return Report_Error(ctx, Message::No_Adc_On_Device);
   auto& res = ctx.settings.Adin_Res;
+  if (ctx.dev.Adc.channel_bit < 0) return Report_Error(ctx, Message::Adc_Layout_Not_Supported);
   if (res == 0) res = uint32_t(ctx.dev.Adc_Resolution);
+  if (const std::string problem = Adin_Res_Problem(ctx, res); !problem.empty())
+    return Report_Error(ctx, Message::Setting_Refused, {problem});
   Request_Routine(ctx, kRdAd);
   if (!Load_Value(ctx, Operand{Kind::WREG, "NONE"})) return;
   Emit_Call(ctx, std::string(kRdAd.name));

@@ -11,6 +11,10 @@ namespace kestra {
 
 struct CompileContext;
 
+// Why ADIN cannot return `width` bits on the device ("" when it can): DECLARE
+// ADIN_RES and ADIN refuse with it.
+std::string Adin_Res_Problem(CompileContext& ctx, uint32_t width);
+
 void Button_Statement(CompileContext& ctx);
 void Button_Statement_12(CompileContext& ctx);
 void Oread_Statement(CompileContext& ctx);
