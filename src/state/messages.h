@@ -9,6 +9,7 @@ namespace kestra {
 // clang-format off
 #define KESTRA_MESSAGES(X) \
   X(Adc_Layout_Not_Supported, "ADIN does not support the A/D converter of this device") \
+  X(Adin_Not_On_12_Bit, "The 12-bit library routine rd@ad is not available yet") \
   X(Adin_Res_Wider_Than_Adc, "ADIN_RES {} not available: the A/D converter of this device gives 8-bit results") \
   X(Address_Out_Of_Range, "Address out of range") \
   X(Arithmetic_Overflow_In_Expression, "Arithmetic overflow in expression") \

@@ -48,6 +48,7 @@ enum class LibraryPart : uint32_t {
   // Lcd@Cls and lcd@crs: CLS and a cursor position go out as the command
   // prefix and its code through the text routine.
   LcdCommands = 1u << 7,
+  AdcRead = 1u << 8,  // rd@ad: ADIN
 };
 
 // Registers that library routines hold on a core, beyond those their

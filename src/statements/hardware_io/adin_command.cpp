@@ -19,6 +19,7 @@
 #include "statements/core/value_function_steps.h"
 #include "statements/hardware_io/hardware_io.h"
 #include "statements/operand_forms.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -64,6 +65,8 @@ void Adin_Command(CompileContext& ctx, bool as_function, Operand& dest) {
   declare_rd_ad(ctx);
   Emit_Line_Marker(ctx);
   if (ctx.dev.Onboard_Adc == 0) return Report_Error(ctx, Message::No_Adc_On_Device);
+  if (Core_Target(ctx).lacks(LibraryPart::AdcRead))
+    return Report_Error(ctx, Message::Adin_Not_On_12_Bit);
   auto& res = ctx.settings.Adin_Res;
   if (ctx.dev.Adc.channel_bit < 0) return Report_Error(ctx, Message::Adc_Layout_Not_Supported);
   if (res == 0) res = uint32_t(ctx.dev.Adc_Resolution);

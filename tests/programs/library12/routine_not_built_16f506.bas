@@ -1,7 +1,8 @@
 ' sim: expect_fail
+' sim: expect_error "Error at Line [8]"
 ' sim: expect_error "The 12-bit library routine rd@ad is not available yet"
-' A routine the 12-bit library does not have is an error of the compile,
-' not a symbol the assembler misses: there is no 12-bit A/D routine.
+' A routine the 12-bit library does not have is an error at the statement's
+' line, not a symbol the assembler misses: there is no 12-bit A/D routine.
 DEVICE 16F506
 DIM A AS BYTE
 A = ADIN 0
