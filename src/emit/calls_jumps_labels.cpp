@@ -314,15 +314,16 @@ void check_since_origin(CompileContext& ctx) {
   if (size <= 1) return;
   const std::string at_end = "($ >= " + std::to_string(size - 1) + ")";
   const bool code_past = statement_since_program_org(ctx);
-  const std::string past = "(o@rg >= " + std::to_string(size) + ")";
+  const std::string within = code_past ? "" : "(o@rg < " + std::to_string(size) + ") && ";
   Emit_Asm_Line(ctx, "\tifndef o@rg");
   Emit_Asm_Line(ctx, "o@rg = -1");
   Emit_Asm_Line(ctx, "\tendif");
-  error_if(ctx, "(o@rg >= 0) && " + (code_past ? "" : "(o@rg < " + std::to_string(size) + ") && ") + at_end,
-           kOrgPastEndText);
+  error_if(ctx, "(o@rg >= 0) && " + within + at_end, kOrgPastEndText);
   if (!code_past) {
     const std::string regions = within_data_memory(ctx);
-    error_if(ctx, past + " && ($ > o@rg)" + (regions.empty() ? "" : " && !(" + regions + ")"),
+    error_if(ctx,
+             "(o@rg >= " + std::to_string(size) + ") && ($ > o@rg)" +
+                 (regions.empty() ? "" : " && !(" + regions + ")"),
              kOrgOutsideMemoryText);
   }
   error_if(ctx, "(o@rg < 0) && " + at_end, kProgramPastEndText);

@@ -166,6 +166,7 @@ bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
   const std::string at = std::to_string(address);
   const int32_t wsave = dev.Context_Save_End;
   const uint32_t in_bank = core.bank_size - 1;
+  const DataByte first = Data_Byte_At(dev, bytes[0]);
   for (size_t i = 0; i < bytes.size(); ++i) {
     const uint32_t b = bytes[i];
     const DataByte behind = Data_Byte_At(dev, b);
@@ -174,7 +175,6 @@ bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
       return false;
     }
     if (one_value && core.multi_byte_in_one_bank && i > 0) {
-      const DataByte first = Data_Byte_At(dev, bytes[0]);
       if (b / core.bank_size != bytes[0] / core.bank_size || behind.what != first.what ||
           behind.byte != first.byte + i) {
         Report_Error(ctx, Message::Variable_Address_Splits_Bank, {name, at});

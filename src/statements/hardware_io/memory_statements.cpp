@@ -58,7 +58,10 @@ struct Address {
   std::optional<uint32_t> constant;  // its value when known now
 };
 
-uint32_t constant_value(const Operand& o);
+uint32_t constant_value(const Operand& o) {
+  if (o.kind == Kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(Float_Text_Value(o.name));
+  return uint32_t(std::stoll(o.name));
+}
 
 // The value of the constant expression at Line_Pos, which is left where it
 // was for the expression's code.
@@ -108,11 +111,6 @@ bool address_reached(Ctx& ctx, const char* word, const Address& a) {
 // The last of the addresses reached from it checked.
 void check_reach(Ctx& ctx, const char* word, const Address& a, int addresses) {
   Check_Address_Reach(ctx, word, a.reach, addresses);
-}
-
-uint32_t constant_value(const Operand& o) {
-  if (o.kind == Kind::FLOAT_CONSTANT) return Float_To_Int32_Bits(Float_Text_Value(o.name));
-  return uint32_t(std::stoll(o.name));
 }
 
 // The 16-bit core with EEADRH takes a wide address as the word EEADR.
@@ -175,10 +173,7 @@ void eread(Ctx& ctx, const Operand& dest) {
   if (!a) return;
   if (!a->expression && a->operand.kind == Kind::LABEL)
     return Report_Error(ctx, Message::Label_Names_Not_Eread_Address);
-  const int width = dest.kind == Kind::DWORD || dest.kind == Kind::FLOAT ? 4
-                    : dest.kind == Kind::WORD || dest.kind == Kind::WORD_ARRAY ? 2
-                                                                               : 1;
-  if (!eeprom_reached(ctx, "EREAD", *a, uint32_t(width))) return;
+  if (!eeprom_reached(ctx, "EREAD", *a, uint32_t(std::max(dest.width(), 1)))) return;
   const bool wide = wide_address(ctx, *a);
   if (wide) address_to_word(ctx, *a);
   else address_to_w(ctx, *a);
