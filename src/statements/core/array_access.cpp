@@ -114,11 +114,6 @@ std::optional<Element> Element_Of(Ctx& ctx, const std::string& array, const Oper
     Report_Error(ctx, Error_Code::Unsupported_Type, index.kind == kind::FLOAT ? "FLOAT" : index.name);
     return std::nullopt;
   }
-  // A constant index past the last element would reach other variables.
-  if (index.folded && index.value >= uint32_t(a->bit)) {
-    Report_Error(ctx, Message::Index_Outside_Array, {std::to_string(index.value), shown(array), std::to_string(a->bit ? a->bit - 1 : 0)});
-    return std::nullopt;
-  }
   return Element{*a, *form, index};
 }
 
