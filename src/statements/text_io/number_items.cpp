@@ -268,7 +268,15 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
     Report_Error(ctx, Error_Code::Protected_Keyword, word);
     return false;
   }
-  if (!word.empty() && Keyword_Token(ctx, word) != Token::None) {
+  if (const Token t = word.empty() ? Token::None : Keyword_Token(ctx, word); t != Token::None) {
+    // EREAD reads as many bytes as its destination holds: as an item its
+    // value is the one byte at the address, a byte form.
+    if (t == Token::Eread) {
+      load_count_if_given(ctx, item);
+      Value_Function_Dispatch(ctx, word, kW);
+      call_routine(ctx, item, kind::BYTE);
+      return true;
+    }
     load_count_or_clear(ctx, item);
     Value_Function_Dispatch(ctx, word, kPP2);
     call_routine(ctx, item, kind::WORD);
