@@ -194,6 +194,52 @@ TEST_F(DataMemoryEdges, ConstantExpressionIndexesPastTheArray) {
   }
 }
 
+// Every statement that takes an element checks such an index where it reads
+// it: an assignment whatever its right side, INC, DEC, SET, CLEAR and the
+// statements that store a result into an element.
+TEST_F(DataMemoryEdges, ConstantExpressionIndexesInEveryElementForm) {
+  const Lines arrays = {"DIM A[12] AS BYTE", "DIM WA[10] AS WORD", "LAST CON 11",
+                        "DIM X AS BYTE",     "DIM Y AS WORD",      "TB:"};
+  const std::string past_a = "Index 12 lies outside ARRAY 'A' (elements 0 to 11)";
+  const std::string past_wa = "Index 10 lies outside ARRAY 'WA' (elements 0 to 9)";
+  const std::pair<const char*, const std::string&> lines[] = {
+      {"A[LAST + 1] = X + 1", past_a},
+      {"WA[5 + 5] = X * 2", past_wa},
+      {"A[3 * 4] = A[0]", past_a},
+      {"WA[2 * 5] = WA[1]", past_wa},
+      {"A[LAST + 1] = -X", past_a},
+      {"A[LAST + 1] = EREAD 0", past_a},
+      {"WA[LAST - 1] = RANDOM", past_wa},
+      {"A[LAST + 1] = ABS X", past_a},
+      {"A[LAST + 1] = SQR Y", past_a},
+      {"A[LAST + 1] = DIG Y, 1", past_a},
+      {"WA[LAST - 1] = ADIN 0", past_wa},
+      {"WA[LAST - 1] = CREAD 0", past_wa},
+      {"A[LAST + 1] = LREAD TB", past_a},
+      {"A[LAST + 1] = PEEK X", past_a},
+      {"A[LAST + 1] = INKEY", past_a},
+      {"A[LAST + 1] = POT PORTB.0, 100", past_a},
+      {"WA[LAST - 1] = PULSIN PORTB.0, 1", past_wa},
+      {"WA[LAST - 1] = RCIN PORTB.0, 1", past_wa},
+      {"INC A[LAST + 1]", past_a},
+      {"DEC WA[1 + 9]", past_wa},
+      {"SET A[6 * 2]", past_a},
+      {"CLEAR WA[LAST - 1]", past_wa},
+      {"RANDOM A[LAST + 1]", past_a},
+      {"COUNT PORTB.0, 10, WA[LAST - 1]", past_wa},
+      {"PULSIN PORTB.0, 1, A[LAST + 1]", past_a},
+      {"LOOKUP X, [1, 2], A[LAST + 1]", past_a},
+      {"RSIN A[LAST + 1]", past_a},
+  };
+  for (const char* device : {"16F877A", "16F505", "18F452"}) {
+    SCOPED_TRACE(device);
+    const Lines head = Lines{std::string("DEVICE ") + device} + arrays;
+    std::vector<Refusal> cases;
+    for (const auto& [line, message] : lines) cases.push_back({head + Lines{line}, message});
+    expect_refused(cases);
+  }
+}
+
 // A GOSUB that comes back to its own subroutine: its depth on the 12-bit
 // return stack cannot be counted, so it is warned of at its line.
 TEST_F(DataMemoryEdges, RecursiveGosubOnTheTwelveBitCore) {
