@@ -268,10 +268,9 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
     Report_Error(ctx, Error_Code::Protected_Keyword, word);
     return false;
   }
-  if (const Token t = word.empty() ? Token::None : Keyword_Token(ctx, word); t != Token::None) {
-    // EREAD reads as many bytes as its destination holds: as an item its
-    // value is the one byte at the address, a byte form.
-    if (t == Token::Eread) {
+  if (!word.empty() && Keyword_Token(ctx, word) != Token::None) {
+    // A value of one byte (EREAD's) takes the byte form.
+    if (Value_Function_Is_Byte(ctx, word)) {
       load_count_if_given(ctx, item);
       Value_Function_Dispatch(ctx, word, kW);
       call_routine(ctx, item, kind::BYTE);

@@ -1,7 +1,7 @@
 ' EREAD as a value inside other statements reads the one byte at its
 ' address: number items with and without a digit count (the last EEPROM
-' byte too), conditions, FOR limits and expressions. A WORD destination
-' asks for two bytes.
+' byte too), conditions, FOR limits, expressions and READ's address. A
+' WORD destination asks for two bytes.
 ' sim: device 16F877A 18F452
 ' sim: mhz 4
 ' sim: cycles 600000
@@ -17,12 +17,14 @@
 ' sim: expect32 D1 = 100007
 ' sim: expect B1 = 12
 ' sim: expect16 W2 = 1797
+' sim: expect B2 = 80
 DEVICE 16F877A
 XTAL 4
 DECLARE HSERIAL_TXSTA $24
 DECLARE HSERIAL_BAUD 9600
 DIM B AS BYTE
 DIM B1 AS BYTE
+DIM B2 AS BYTE
 DIM C1 AS BYTE
 DIM C2 AS BYTE
 DIM C3 AS BYTE
@@ -35,6 +37,9 @@ DIM W2 AS WORD
 DIM D1 AS DWORD
 ' An even count: gpsim's 18F452 loads no odd last byte of EEPROM data.
 EDATA 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 7, 129, 0
+GOTO start
+DATA 10, 20, 30, 40, 50, 60, 70, 80
+start:
 TRISC.6 = 0 : PORTC.6 = 1
 EWRITE 255, [200]
 HSEROUT [DEC EREAD 10, " ", DEC3 EREAD 10, " ", DEC EREAD 10 + 1, " ", HEX EREAD 255, " "]
@@ -53,5 +58,6 @@ W1 = 1000 + EREAD 10
 D1 = 100000 + EREAD 11
 B1 = (EREAD 10) + (EREAD 11)
 W2 = EREAD 10
+B2 = READ EREAD 11
 test_done:
 END
