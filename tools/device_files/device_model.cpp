@@ -7,7 +7,11 @@
 //   whose header lacks the core's basic registers.
 // - RAM: the unprotected DATABANK, SHAREBANK and ACCESSBANK lines of the
 //   linker script (protected ones are SFRs and mirrors, listed as such:
-//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A bank's START and
+//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A
+//   protected SHAREBANK line mirrors the unprotected line of its name, or
+//   else, on the 12/14-bit cores, the RAM its addresses show with bank bits
+//   dropped (place_protected_bytes); the header's __BADRAM addresses are
+//   neither RAM nor registers. A bank's START and
 //   END are its lowest and highest such address; Ram_Banks counts the banks
 //   from bank 0 up that hold RAM without a gap (16-bit USB RAM in a bank
 //   beyond a gap is not described); Ram_Capacity is the number of bytes in
