@@ -458,6 +458,7 @@ struct HighCase {
   const char* refusal;    // the text before " past the first ..."
   int high_org, low_org;
   const char* moved = "table";  // what the message says to place lower
+  int line = 8;                  // the statement's line
 };
 
 class TableAbove64K : public ::testing::TestWithParam<HighCase> {};
@@ -471,7 +472,8 @@ std::string high_program(const char* device, const HighCase& c, int org) {
 
 TEST_P(TableAbove64K, RefusedAtItsLine) {
   const HighCase& c = GetParam();
-  const std::string refusal = std::string("Error at Line [8]\tIn file [PROG.bas]\t\t*** ") +
+  const std::string refusal = "Error at Line [" + std::to_string(c.line) +
+                              "]\tIn file [PROG.bas]\t\t*** " +
                               c.refusal +
                               " past the first 64K bytes of program memory. Place the " + c.moved +
                               " in the first 64K bytes of program memory! ***";
@@ -524,6 +526,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A string from below 64K to its zero byte past them.
         HighCase{"CstrAcross", "CDATA \"HELLO WORLD\", 0", "HSEROUT [CSTR TBL]",
                  "CSTR cannot reach label 'TBL'", 65530, 65500, "string"},
+        // The same string over two CDATA lines, and its label on a line
+        // of its own above another.
+        HighCase{"CstrAcrossLines", "CDATA \"HELLO \"\r\nCDATA \"WORLD\", 0",
+                 "HSEROUT [CSTR TBL]", "CSTR cannot reach label 'TBL'", 65530, 65500, "string",
+                 9},
+        HighCase{"CstrLabelAbove", "\r\nTB2: CDATA \"HELLO WORLD\", 0", "HSEROUT [CSTR TBL]",
+                 "CSTR cannot reach label 'TBL'", 65530, 65500, "string", 9},
         // A label plus a constant, and a constant sum: the address reached.
         HighCase{"CreadLabelPlus", "CDATA 1, 2", "B = CREAD TBL + 600",
                  "CREAD cannot reach address TBL + 600", 65000, 60000},
