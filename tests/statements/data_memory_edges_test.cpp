@@ -103,9 +103,23 @@ TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
       {{"DEVICE 16F877A", "DIM TIMEBASE AS WORD AT 127"},
        "Variable 'TIMEBASE' AT address 127 does not keep its bytes together in one RAM bank. "
        "Place it within one RAM bank"},
-      {{"DEVICE 16F877A", "DIM STAMP AS WORD AT 239"},
-       "Variable 'STAMP' AT address 239 does not keep its bytes together in one RAM bank. "
+      {{"DEVICE 16F877A", "DIM STAMP AS WORD AT $17F"},
+       "Variable 'STAMP' AT address 383 does not keep its bytes together in one RAM bank. "
        "Place it within one RAM bank"},
+      {{"DEVICE 16F505", "DIM STAMP AS WORD AT $3F"},
+       "Variable 'STAMP' AT address 63 does not keep its bytes together in one RAM bank. "
+       "Place it within one RAM bank"},
+      // Unimplemented registers, as the header's memory map gives them.
+      {{"DEVICE 16F84", "DIM GAP AS BYTE AT $07"},
+       "Variable 'GAP' AT address 7 reaches address 7, where the PICmicro has no RAM"},
+      {{"DEVICE 16F628A", "DIM GAP AS BYTE AT $13"},
+       "Variable 'GAP' AT address 19 reaches address 19, where the PICmicro has no RAM"},
+      {{"DEVICE 16F877A", "DIM GAP AS WORD AT $104"},
+       "Variable 'GAP' AT address 260 reaches address 261, where the PICmicro has no RAM"},
+      {{"DEVICE 16F628A", "DIM GAP AS BYTE AT $190"},
+       "Variable 'GAP' AT address 400 reaches address 400, where the PICmicro has no RAM"},
+      {{"DEVICE 16F73", "DIM GAP AS BYTE AT $110"},
+       "Variable 'GAP' AT address 272 reaches address 272, where the PICmicro has no RAM"},
       {{"DEVICE 16F84", "DIM DD AS DWORD AT $4E"},
        "Variable 'DD' AT address 78 reaches address 80, where the PICmicro has no RAM"},
       {{"DEVICE 16F877A", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM MODE AS BYTE AT 127"},
@@ -119,11 +133,23 @@ TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
        "registers"},
   };
   expect_refused(cases);
-  // Registers, mirrors and bank 0's last bytes hold such values whole.
-  for (const char* fits : {"DIM T1 AS WORD AT $0E", "DIM W7 AS WORD AT 126",
-                           "DIM M1 AS WORD AT 240", "DIM D1 AS DWORD AT $1EC"}) {
-    compile({"DEVICE 16F877A", fits});
-    EXPECT_NE(report().front(), "ERROR") << fits;
+  // Registers, mirrors and bank 0's last bytes hold such values whole; so
+  // do a bank's last RAM bytes and its window onto common RAM, reached with
+  // the same bank bits; and bank 3's registers and window on parts without
+  // RAM there.
+  const std::pair<const char*, const char*> fits[] = {
+      {"16F877A", "DIM T1 AS WORD AT $0E"},  {"16F877A", "DIM W7 AS WORD AT 126"},
+      {"16F877A", "DIM M1 AS WORD AT 240"},  {"16F877A", "DIM D1 AS DWORD AT $1EC"},
+      {"16F877A", "DIM W1 AS WORD AT $EF"},  {"16F877A", "DIM W2 AS WORD AT $16F"},
+      {"16F877A", "DIM D2 AS DWORD AT $1EE"}, {"16F877A", "DIM A4[4] AS BYTE AT $EE"},
+      {"16F877A", "DIM A5[3] AS WORD AT $16C"}, {"16F505", "DIM W1 AS WORD AT $2F"},
+      {"16F505", "DIM W2 AS WORD AT $4F"},   {"16F505", "DIM A4[4] AS BYTE AT $6E"},
+      {"16F628A", "DIM C1 AS BYTE AT $1F0"}, {"16F628A", "DIM T1 AS BYTE AT $186"},
+      {"16F627A", "DIM C1 AS WORD AT $1FE"}, {"16F648A", "DIM T1 AS BYTE AT $186"},
+  };
+  for (const auto& [device, line] : fits) {
+    compile({std::string("DEVICE ") + device, line});
+    EXPECT_NE(report().front(), "ERROR") << device << ": " << line;
   }
 }
 
@@ -139,6 +165,10 @@ TEST_F(DataMemoryEdges, MirrorsOfAtBytesAreKeptFree) {
       {"16F84", "DIM FLAGS AS BYTE AT $8C", 0x0C, 4},
       {"16F505", "DIM FLAGS AS BYTE AT $2C", 0x0C, 8},
       {"16F877A", "DIM FLAGS AS BYTE AT 240", 112, 100},
+      // Windows that no RAM line of the linker script names.
+      {"16F73", "DIM FLAGS AS BYTE AT $120", 0x20, 20},
+      {"16F73", "DIM FLAGS AS BYTE AT $1A5", 0xA5, 120},
+      {"16F526", "DIM FLAGS AS BYTE AT $4D", 0x0D, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
