@@ -10,10 +10,19 @@
 
 namespace kestra {
 
+// Current_Ram_Bank where no bank is known: the code after a 16-bit
+// interrupt handler's label runs in whatever bank the interrupted code had.
+inline constexpr int32_t kRamBankUnknown = -1;
+
 struct EmitterState {
   // Bank that the code written so far has selected (0-3, or 0-15 on the
-  // 16-bit core). Straight-line code only: every transfer resets it to 0.
+  // 16-bit core), or kRamBankUnknown. Straight-line code only: every
+  // transfer resets it to 0.
   int32_t Current_Ram_Bank = 0;
+
+  // The code written follows the low-priority interrupt handler's label
+  // (and no later handler label).
+  bool In_Low_Interrupt_Handler = false;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;

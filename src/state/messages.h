@@ -165,6 +165,7 @@ namespace kestra {
   X(Invalid_Pic_Type_Icd, "Invalid PIC type for ICD") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
+  X(Invalid_Retfie_Operand, "Invalid RETFIE operand '{}'. FAST, 1 or 0 only") \
   X(Invalid_Slave_Address_Font_Eeprom, "Invalid SLAVE Address for FONT eeprom") \
   X(Invalid_Switch, "Invalid switch") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
@@ -243,6 +244,7 @@ namespace kestra {
   X(Quotes_Missing_In_Declare, "Quotes missing in {} declare!") \
   X(Read_Needs_Variable, "READ needs a variable to read into") \
   X(Readcode_Not_Supported_Use_Cread, "READCODE not supported. Use CREAD instead") \
+  X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \
   X(Setting_Refused, "{}") \
