@@ -2,6 +2,7 @@
 // definitions, macro definitions, comments and "@" lines met on the way.
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "state/context.h"
 #include "state/emitter_state.h"
@@ -85,8 +86,11 @@ void define_label(CompileContext& ctx) {
     return;
   }
   bool bank_reset = label_gets_bank_reset(ctx);
+  // Labels on lines of their own before a table all name it.
+  auto labels = std::move(ctx.emit.Labels_Since_Line);
   Emit_Asm_Line(ctx, label);
-  ctx.emit.Labels_Since_Line.push_back(label);
+  labels.push_back(label);
+  ctx.emit.Labels_Since_Line = std::move(labels);
   if (bank_reset) Reset_Ram_Bank(ctx);
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestra {
@@ -43,6 +44,14 @@ struct EmitterState {
   // The program's labels placed since the last line written (in every
   // pass): those of the table a statement lays down next.
   std::vector<std::string> Labels_Since_Line;
+  // Lines written in this pass.
+  uint64_t Lines_Written = 0;
+  // A CDATA table whose strings had not ended at its last byte: the labels
+  // of those strings with the offset, from each, of the byte after it, and
+  // Lines_Written at its end. A CDATA statement right after (labels alone
+  // between) carries them on.
+  std::vector<std::pair<std::string, uint32_t>> Open_Cdata_Strings;
+  uint64_t Open_Cdata_Lines = 0;
 
   // 12-bit core: which TRIS shadows the device keeps. Set from the port
   // count by every pass reset, never cleared within a compile.

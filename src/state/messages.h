@@ -231,6 +231,8 @@ namespace kestra {
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
+  X(Org_Over_Configuration_Words, "Configuration words are set with CONFIG: ORG places data over them at ${}") \
+  X(Org_Over_Default_Configuration, "Configuration words hold the default configuration (CONFIG is not supported with 16-bit core devices): ORG places data over them at ${}") \
   X(Past_First_64K_Program_Memory, "{} cannot reach {} past the first 64K bytes of program memory. Place the {} in the first 64K bytes of program memory") \
   X(Peekcode_Not_Supported, "PEEKCODE command not supported") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
