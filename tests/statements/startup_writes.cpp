@@ -84,8 +84,10 @@ struct Tracker {
     bool banked;  // 16-bit: a = 1
   };
 
-  // The file register field of a word that writes one (or a bank bit).
-  std::optional<Write> written(uint32_t word, uint32_t second) const {
+  // The file register field of a word that writes one: on the 12- and
+  // 14-bit cores every instruction with a file destination and the bit
+  // instructions; on the 16-bit core movwf, clrf, setf, bsf and bcf.
+  std::optional<Write> written(uint32_t word) const {
     switch (how) {
       case BankSelect::StatusBits:
         if ((word & 0x3000) == 0 && (word & 0x80) != 0) return Write{word & 0x7F, false};
@@ -100,8 +102,7 @@ struct Tracker {
         if (op == 0x6E00 || op == 0x6A00 || op == 0x6800)  // movwf, clrf, setf
           return Write{word & 0xFF, (word & 0x100) != 0};
         if ((word & 0xE000) == 0x8000) return Write{word & 0xFF, (word & 0x100) != 0};  // bsf, bcf
-        (void)second;
-        return std::nullopt;
+        return std::nullopt;  // movff names whole addresses
       }
     }
     return std::nullopt;
@@ -240,8 +241,7 @@ std::vector<std::string> Misplaced_Startup_Writes(const Compiled& c) {
     const std::string code = trim(l.substr(7, 15));
     if (code.size() < 4 || !std::isxdigit(static_cast<unsigned char>(code[0]))) continue;
     const uint32_t word = uint32_t(std::stoul(code.substr(0, 4), nullptr, 16));
-    const uint32_t second = code.size() >= 9 ? uint32_t(std::stoul(code.substr(5, 4), nullptr, 16)) : 0;
-    const auto wr = t.written(word, second);
+    const auto wr = t.written(word);
     std::optional<uint32_t> at;
     if (wr) {
       at = t.reached(*wr);

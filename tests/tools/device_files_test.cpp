@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,7 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
 // Every port the header gives bit names gets the pins those names are,
 // whatever follows the port bit (the CAN parts' RB0_PORTB, RB1_PORTB).
 TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
-  const std::regex section(R"(^;-----\s*(PORT[A-K]|GPIO) Bits)");
+  const std::regex section("PORT[A-K]|GPIO");
   const std::regex equate(R"(^(\w+)\s+EQU\s+H'([0-9A-Fa-f]+)')");
   const std::regex port_pin(R"(^R([A-K])([0-7])(_\w+)?$)"), gpio_pin(R"(^GP(IO)?([0-7])(_\w+)?$)");
   int ports = 0;
@@ -242,7 +243,11 @@ TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
     for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(header))) {
       std::smatch m;
       if (l.rfind(";-----", 0) == 0) {
-        port = std::regex_search(l, m, section) ? m[1].str() : "";
+        // ";----- PORTB Bits ---"
+        std::istringstream words(l.substr(6));
+        std::string reg, bits;
+        words >> reg >> bits;
+        port = bits == "Bits" && std::regex_match(reg, section) ? reg : "";
         continue;
       }
       if (port.empty() || !std::regex_search(l, m, equate)) continue;
