@@ -9,6 +9,7 @@
 #include "state/symbol_tables.h"
 #include "emit/instructions.h"
 #include "front_end/operand_lookup.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -38,6 +39,14 @@ bool Ram_Range_In_One_Bank(const DeviceState& dev, uint32_t start, uint32_t end)
   for (int k = 0; k < 4; ++k)
     if (start >= uint32_t(dev.Bank_Start[k]) && end <= uint32_t(dev.Bank_End[k])) return true;
   return false;
+}
+
+bool Ram_Run_In_Bank_Window(const DeviceState& dev, uint32_t start, uint32_t end) {
+  const CoreTarget& core = Core_Target(dev);
+  for (uint32_t a = start; a <= end; ++a)
+    if (core.bank_of(a) != core.bank_of(start) || Data_Byte_At(dev, a).what != DataBehind::Ram)
+      return false;
+  return true;
 }
 
 // Mirrors the 14-bit library's find@address step by step: PP6H:PP6 holds

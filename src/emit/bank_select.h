@@ -29,6 +29,11 @@ void Reset_Ram_Bank(CompileContext& ctx);
 // at an array whose bytes `start` to `end` lie in one of banks 0 to 3;
 // otherwise the library's find@address locates each byte.
 bool Ram_Range_In_One_Bank(const DeviceState& dev, uint32_t start, uint32_t end);
+// Bytes `start` to `end` all in start's bank and all showing RAM: a run
+// from a bank's RAM into its window onto common RAM, which FSR reaches with
+// the same bank bits. Holds an array only when its bytes lie there one
+// after another.
+bool Ram_Run_In_Bank_Window(const DeviceState& dev, uint32_t start, uint32_t end);
 // Where find@address puts byte `offset` of an array at `start`: the
 // general-purpose RAM from the start on, the gaps between banks stepped
 // over, as the 14-bit routine computes it in 9 bits and IRP (with its

@@ -1,4 +1,6 @@
 // The index of an array element: "[index]" read at Line_Pos.
+#include <string>
+
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/expression.h"
@@ -9,7 +11,16 @@
 
 namespace kestra {
 
-Operand Parse_Array_Index(CompileContext& ctx, int mode) {
+namespace {
+
+// A one-letter name's guard is not shown to the user.
+std::string shown(const std::string& name) {
+  return name.size() == 2 && name[0] == '_' ? name.substr(1) : name;
+}
+
+}  // namespace
+
+Operand Parse_Array_Index(CompileContext& ctx, int mode, const Operand& array) {
   auto& scan = ctx.scan;
   const std::string word_saved = scan.Current_Word;
   const uint32_t pos_saved = scan.Line_Pos;
@@ -39,13 +50,22 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
       Report_Error(ctx, Message::Array_Variables_Not_Supported_Within_Array);
     } else if (Count_Expression_Operands(ctx) > 1) {
       // An expression of constants is known now: its element is checked
-      // against the array as a single number is.
+      // against the array here, whatever the statement does with the index
+      // afterwards.
+      std::optional<uint32_t> known;
       if (ctx.expr.Expr_All_Int_Const) {
         const uint32_t pos = scan.Line_Pos;
-        index.value = Evaluate_Constant_Expression(ctx);
-        index.folded = true;
+        known = Evaluate_Constant_Expression(ctx);
         scan.Line_Pos = pos;
         Count_Expression_Operands(ctx);
+      }
+      const bool is_array_kind = array.kind == kind::BYTE_ARRAY || array.kind == kind::WORD_ARRAY;
+      if (known && mode != 1 && is_array_kind && *known >= uint32_t(array.bit)) {
+        Report_Error(ctx, Message::Index_Outside_Array,
+                     {std::to_string(*known), shown(array.name),
+                      std::to_string(array.bit ? array.bit - 1 : 0)});
+        scan.Current_Word = word_saved;
+        return index;
       }
       if (mode == 2)
         Compile_Expression(ctx, {Kind::WREG, "WREG"});
@@ -83,6 +103,6 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode) {
   return index;
 }
 
-Operand Peek_Array_Index(CompileContext& ctx) { return Parse_Array_Index(ctx, 1); }
+Operand Peek_Array_Index(CompileContext& ctx) { return Parse_Array_Index(ctx, 1, Operand{}); }
 
 }  // namespace kestra

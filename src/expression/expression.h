@@ -37,8 +37,11 @@ inline void Compile_Expression(CompileContext& ctx, Kind dest_kind, const std::s
 // Reads "[index]" at Line_Pos: the index as an operand of kind BYTE, WORD,
 // DWORD, FLOAT, BIT, CONSTANT or INDEX_IN_W ("WREG"); "PP0" (a BYTE) when
 // it was refused. Mode 2 compiles an expression index into W; modes 0 and 1
-// skip it, and mode 1 restores Line_Pos.
-Operand Parse_Array_Index(CompileContext& ctx, int mode);
+// skip it, and mode 1 restores Line_Pos. Modes 0 and 2 refuse an expression
+// of constants past the end of `array` (the array's operand, its element
+// count in `bit`): every statement that takes an element reads its index
+// here.
+Operand Parse_Array_Index(CompileContext& ctx, int mode, const Operand& array);
 Operand Peek_Array_Index(CompileContext& ctx);
 
 // Value of the constant integer expression at Line_Pos, unsigned 32-bit;

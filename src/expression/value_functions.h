@@ -25,6 +25,15 @@ struct CompileContext;
 // A value function word at the scan position (not yet consumed) compiled
 // into the destination; false when the word is none.
 bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const Operand& dest);
+// True for a value function whose value alone is one byte: it reads as many
+// bytes as its destination holds (EREAD), and only a variable of the
+// program asks for more.
+bool Value_Function_Is_Byte(CompileContext& ctx, const std::string& word);
+// A value function into a work register of the statement's own (W, a BYTE
+// or a WORD), not a variable of the program: a one-byte value goes into the
+// low byte, the bytes above it cleared.
+bool Value_Function_Into_Register(CompileContext& ctx, const std::string& word,
+                                  const Operand& reg);
 
 // Macros (statements/device). A macro called as a statement gets
 // destination kind 0, name "X" and bit 0; as a value, the destination of its

@@ -82,9 +82,6 @@ struct Operand {
   // Address of the variable-table record it was found in: a RAM address, a
   // named constant's value, an alias's target; 0 when not from the table.
   uint32_t address = 0;
-  // An array index of kind INDEX_IN_W that is an expression of constants,
-  // whose value is `value`.
-  bool folded = false;
 
   int width() const { return Kind_Width(kind); }
   // Byte i of a variable (0 its own byte): name, nameH, nameHH, nameHHH.

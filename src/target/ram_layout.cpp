@@ -27,6 +27,11 @@ uint32_t Highest_Data_Address(const DeviceDescription& d) {
   for (const auto& r : d.Hardware_Registers)
     if (r.address >= 0 && uint32_t(r.address) <= space)
       highest = std::max(highest, uint32_t(r.address));
+  // Registers and windows in a bank without RAM of its own (bank 3 of the
+  // 16F628A).
+  for (const auto* ranges : {&d.Register_Ranges, &d.Mirror_Ranges})
+    for (const auto& r : *ranges)
+      if (r.to <= space) highest = std::max(highest, r.to);
   return std::min(highest / bank_size * bank_size + bank_size - 1, space);
 }
 

@@ -16,7 +16,7 @@ struct DeviceDescription;
 bool Bank_In_Use(const DeviceDescription& d, int k);
 
 // The highest address of the data memory: the end of the last bank that
-// holds RAM or a register.
+// holds RAM, a register or a window onto RAM.
 uint32_t Highest_Data_Address(const DeviceDescription& d);
 
 // What lies behind a data address: RAM (`byte` the RAM byte itself, or the

@@ -49,6 +49,9 @@ class OperandLookupTest : public ::testing::Test {
     ctx.sym.Next_Ram_Address = 200;
   }
 
+  // ARR as its lookup gives it: ten elements.
+  const Operand arr{Kind::BYTE_ARRAY, "ARR", 10};
+
   void record(const std::string& name, const std::string& target, uint32_t address, int type,
               int size = 0) {
     Var_Record r;
@@ -301,12 +304,13 @@ TEST_F(OperandLookupTest, ArrayIndexOfEachKind) {
       {"[LIMIT]", "100", kind::CONSTANT, 0},
       {"[COUNT + 1]", "WREG", kind::INDEX_IN_W, 0},
       {"[COUNT-1]", "WREG", kind::INDEX_IN_W, 0},
+      {"[4 + 5]", "WREG", kind::INDEX_IN_W, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     set_line(c.line);
     ctx.scan.Current_Word = "ARR";
-    const Operand index = Parse_Array_Index(ctx, 0);
+    const Operand index = Parse_Array_Index(ctx, 0, arr);
     EXPECT_EQ(index.name, c.name);
     EXPECT_EQ(index.kind, c.kind);
     EXPECT_EQ(index.bit, c.bit);
@@ -323,7 +327,7 @@ TEST_F(OperandLookupTest, ArrayIndexOfEachKind) {
   set_line("[COUNT + 1] = 2");
   EXPECT_EQ(Peek_Array_Index(ctx).name, "WREG");
   EXPECT_EQ(ctx.scan.Line_Pos, 0u);
-  EXPECT_EQ(Parse_Array_Index(ctx, 2).name, "WREG");
+  EXPECT_EQ(Parse_Array_Index(ctx, 2, arr).name, "WREG");
   EXPECT_EQ(ctx.scan.Line_Pos, 11u);
 }
 
@@ -339,13 +343,16 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
       {"[]", "Variable or Value is Missing", "PP0"},
       {"[ARR]", "ARRAY variables not supported within ARRAY variables", "PP0"},
       {"[WARR + 1]", "ARRAY variables not supported within ARRAY variables", "PP0"},
+      // An expression of constants past the array's last element.
+      {"[5 + 5]", "Index 10 lies outside ARRAY 'ARR' (elements 0 to 9)", "PP0"},
+      {"[LIMIT - 90]", "Index 10 lies outside ARRAY 'ARR' (elements 0 to 9)", "PP0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ctx.buf.ErrorMemo.clear();
     ctx.diag.Line_Error_Reported = false;
     set_line(c.line);
-    const Operand index = Parse_Array_Index(ctx, 0);
+    const Operand index = Parse_Array_Index(ctx, 0, arr);
     EXPECT_EQ(index.name, c.name);
     EXPECT_EQ(index.kind, kind::BYTE);
     EXPECT_EQ(errors(), error_line(c.message));

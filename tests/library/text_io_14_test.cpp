@@ -92,9 +92,10 @@ TEST_F(TextIo14, MemoryChannelAboveAddress255SetsIrp) {
 }
 
 // 24 MHz: 300 passes a millisecond do not fit one byte. SERIN's inner
-// count takes PP1H as well (43 + 256 passes and the millisecond's own 15
-// cycles); RSIN's pass grows to 24 cycles, 250 of them a millisecond (PP1
-// reloaded with 249, the wrapping pass making the 250th).
+// count takes PP1H as well (42 + 256 passes and the millisecond's own 29
+// cycles); RSIN's pass grows by further looks at the pin to 25 cycles at
+// 24 MHz, 240 passes a millisecond with the 24 of the counting one, and to
+// 21 at 20 MHz (238).
 TEST_F(TextIo14, TimeOutReloadAt24MHz) {
   ctx.dev.Xtal_Mhz = 24;
   ctx.requests.Need_RSINTO = 1;
@@ -103,12 +104,12 @@ TEST_F(TextIo14, TimeOutReloadAt24MHz) {
   Lines b = block("srin@t");
   const Lines loop = block("srt@lp");
   b.insert(b.end(), loop.begin(), loop.end());
-  EXPECT_TRUE(has(b, "\tmovlw 43"));
+  EXPECT_TRUE(has(b, "\tmovlw 42"));
   EXPECT_TRUE(has(b, "\tmovlw 2"));
-  EXPECT_TRUE(has(block("rs2@lp"), "\tmovlw 249"));
+  EXPECT_TRUE(has(block("rs2@ms"), "\tmovlw 240"));
   ctx.dev.Xtal_Mhz = 20;
   write();
-  EXPECT_TRUE(has(block("rs2@lp"), "\tmovlw 249"));
+  EXPECT_TRUE(has(block("rs2@ms"), "\tmovlw 238"));
 }
 
 TEST_F(TextIo14, SeroutTimeOutBringsCarryTests) {

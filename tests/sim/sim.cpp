@@ -465,9 +465,10 @@ std::string run_commands(const RunOptions& opts, uint64_t cycle_break, uint64_t&
     for (uint32_t a : addrs) s << "log w " << hex(a) << "\n";
   }
   if (opts.stop_at) s << "break e " << hex(*opts.stop_at) << "\n";
+  // W comes with the dump ("W = 3d"): some models (the 16F73) know no W
+  // command.
   s << "run\n"
     << "dump r\n"
-    << "W\n"
     << "cycles\n";
   for (const auto& q : opts.queries) s << q << "\n";
   if (tail) {
@@ -487,7 +488,7 @@ void parse_output(const std::string& text, const RunOptions& opts, RunResult& r)
 
   static const std::regex dump_head(R"(^\s+00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\s*$)");
   static const std::regex dump_row(R"(^([0-9a-f]{3,4}):  ((?:[0-9a-f-]{2} ){16}).*$)");
-  static const std::regex w_line(R"(^W = 0x([0-9a-fA-F]+)\s*$)");
+  static const std::regex w_line(R"(^W = (?:0x)?([0-9a-fA-F]+)\s*$)");
   static const std::regex cycles_line(R"(^(\d+) = 0x[0-9a-fA-F]+\s*$)");
   static const std::regex rx_byte(R"(<([0-9A-F]{2})>)");
   // Dump rows are most of the text: a quick look before the regex.

@@ -120,7 +120,7 @@ TEST_F(AdinLayout, AllDigitalSharedSelectsOnEveryDevice) {
     std::map<std::string, std::set<std::string>> bits;
     std::string in, bit_register, bit;
     for (const std::string& l : testing_support::Split_Lines(
-             testing_support::Read_File("/usr/share/gputils/header/" + lower + ".inc"))) {
+             testing_support::Read_File(fs::path(KESTRA_GPUTILS_DIR) / "header" / (lower + ".inc")))) {
       std::istringstream words(l);
       std::string first, second, value;
       words >> first >> second >> value;

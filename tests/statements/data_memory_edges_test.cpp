@@ -103,9 +103,23 @@ TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
       {{"DEVICE 16F877A", "DIM TIMEBASE AS WORD AT 127"},
        "Variable 'TIMEBASE' AT address 127 does not keep its bytes together in one RAM bank. "
        "Place it within one RAM bank"},
-      {{"DEVICE 16F877A", "DIM STAMP AS WORD AT 239"},
-       "Variable 'STAMP' AT address 239 does not keep its bytes together in one RAM bank. "
+      {{"DEVICE 16F877A", "DIM STAMP AS WORD AT $17F"},
+       "Variable 'STAMP' AT address 383 does not keep its bytes together in one RAM bank. "
        "Place it within one RAM bank"},
+      {{"DEVICE 16F505", "DIM STAMP AS WORD AT $3F"},
+       "Variable 'STAMP' AT address 63 does not keep its bytes together in one RAM bank. "
+       "Place it within one RAM bank"},
+      // Unimplemented registers, as the header's memory map gives them.
+      {{"DEVICE 16F84", "DIM GAP AS BYTE AT $07"},
+       "Variable 'GAP' AT address 7 reaches address 7, where the PICmicro has no RAM"},
+      {{"DEVICE 16F628A", "DIM GAP AS BYTE AT $13"},
+       "Variable 'GAP' AT address 19 reaches address 19, where the PICmicro has no RAM"},
+      {{"DEVICE 16F877A", "DIM GAP AS WORD AT $104"},
+       "Variable 'GAP' AT address 260 reaches address 261, where the PICmicro has no RAM"},
+      {{"DEVICE 16F628A", "DIM GAP AS BYTE AT $190"},
+       "Variable 'GAP' AT address 400 reaches address 400, where the PICmicro has no RAM"},
+      {{"DEVICE 16F73", "DIM GAP AS BYTE AT $110"},
+       "Variable 'GAP' AT address 272 reaches address 272, where the PICmicro has no RAM"},
       {{"DEVICE 16F84", "DIM DD AS DWORD AT $4E"},
        "Variable 'DD' AT address 78 reaches address 80, where the PICmicro has no RAM"},
       {{"DEVICE 16F877A", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM MODE AS BYTE AT 127"},
@@ -119,11 +133,23 @@ TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
        "registers"},
   };
   expect_refused(cases);
-  // Registers, mirrors and bank 0's last bytes hold such values whole.
-  for (const char* fits : {"DIM T1 AS WORD AT $0E", "DIM W7 AS WORD AT 126",
-                           "DIM M1 AS WORD AT 240", "DIM D1 AS DWORD AT $1EC"}) {
-    compile({"DEVICE 16F877A", fits});
-    EXPECT_NE(report().front(), "ERROR") << fits;
+  // Registers, mirrors and bank 0's last bytes hold such values whole; so
+  // do a bank's last RAM bytes and its window onto common RAM, reached with
+  // the same bank bits; and bank 3's registers and window on parts without
+  // RAM there.
+  const std::pair<const char*, const char*> fits[] = {
+      {"16F877A", "DIM T1 AS WORD AT $0E"},  {"16F877A", "DIM W7 AS WORD AT 126"},
+      {"16F877A", "DIM M1 AS WORD AT 240"},  {"16F877A", "DIM D1 AS DWORD AT $1EC"},
+      {"16F877A", "DIM W1 AS WORD AT $EF"},  {"16F877A", "DIM W2 AS WORD AT $16F"},
+      {"16F877A", "DIM D2 AS DWORD AT $1EE"}, {"16F877A", "DIM A4[4] AS BYTE AT $EE"},
+      {"16F877A", "DIM A5[3] AS WORD AT $16C"}, {"16F505", "DIM W1 AS WORD AT $2F"},
+      {"16F505", "DIM W2 AS WORD AT $4F"},   {"16F505", "DIM A4[4] AS BYTE AT $6E"},
+      {"16F628A", "DIM C1 AS BYTE AT $1F0"}, {"16F628A", "DIM T1 AS BYTE AT $186"},
+      {"16F627A", "DIM C1 AS WORD AT $1FE"}, {"16F648A", "DIM T1 AS BYTE AT $186"},
+  };
+  for (const auto& [device, line] : fits) {
+    compile({std::string("DEVICE ") + device, line});
+    EXPECT_NE(report().front(), "ERROR") << device << ": " << line;
   }
 }
 
@@ -139,6 +165,10 @@ TEST_F(DataMemoryEdges, MirrorsOfAtBytesAreKeptFree) {
       {"16F84", "DIM FLAGS AS BYTE AT $8C", 0x0C, 4},
       {"16F505", "DIM FLAGS AS BYTE AT $2C", 0x0C, 8},
       {"16F877A", "DIM FLAGS AS BYTE AT 240", 112, 100},
+      // Windows that no RAM line of the linker script names.
+      {"16F73", "DIM FLAGS AS BYTE AT $120", 0x20, 20},
+      {"16F73", "DIM FLAGS AS BYTE AT $1A5", 0xA5, 120},
+      {"16F526", "DIM FLAGS AS BYTE AT $4D", 0x0D, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
@@ -191,6 +221,52 @@ TEST_F(DataMemoryEdges, ConstantExpressionIndexesPastTheArray) {
     expect_refused(cases);
     compile(head + Lines{"A[5 + 6] = 1", "WA[LIM - 9] = 7", "X = A[3 * 3] + WA[2 + 2]"});
     EXPECT_NE(report().front(), "ERROR");
+  }
+}
+
+// Every statement that takes an element checks such an index where it reads
+// it: an assignment whatever its right side, INC, DEC, SET, CLEAR and the
+// statements that store a result into an element.
+TEST_F(DataMemoryEdges, ConstantExpressionIndexesInEveryElementForm) {
+  const Lines arrays = {"DIM A[12] AS BYTE", "DIM WA[10] AS WORD", "LAST CON 11",
+                        "DIM X AS BYTE",     "DIM Y AS WORD",      "TB:"};
+  const std::string past_a = "Index 12 lies outside ARRAY 'A' (elements 0 to 11)";
+  const std::string past_wa = "Index 10 lies outside ARRAY 'WA' (elements 0 to 9)";
+  const std::pair<const char*, const std::string&> lines[] = {
+      {"A[LAST + 1] = X + 1", past_a},
+      {"WA[5 + 5] = X * 2", past_wa},
+      {"A[3 * 4] = A[0]", past_a},
+      {"WA[2 * 5] = WA[1]", past_wa},
+      {"A[LAST + 1] = -X", past_a},
+      {"A[LAST + 1] = EREAD 0", past_a},
+      {"WA[LAST - 1] = RANDOM", past_wa},
+      {"A[LAST + 1] = ABS X", past_a},
+      {"A[LAST + 1] = SQR Y", past_a},
+      {"A[LAST + 1] = DIG Y, 1", past_a},
+      {"WA[LAST - 1] = ADIN 0", past_wa},
+      {"WA[LAST - 1] = CREAD 0", past_wa},
+      {"A[LAST + 1] = LREAD TB", past_a},
+      {"A[LAST + 1] = PEEK X", past_a},
+      {"A[LAST + 1] = INKEY", past_a},
+      {"A[LAST + 1] = POT PORTB.0, 100", past_a},
+      {"WA[LAST - 1] = PULSIN PORTB.0, 1", past_wa},
+      {"WA[LAST - 1] = RCIN PORTB.0, 1", past_wa},
+      {"INC A[LAST + 1]", past_a},
+      {"DEC WA[1 + 9]", past_wa},
+      {"SET A[6 * 2]", past_a},
+      {"CLEAR WA[LAST - 1]", past_wa},
+      {"RANDOM A[LAST + 1]", past_a},
+      {"COUNT PORTB.0, 10, WA[LAST - 1]", past_wa},
+      {"PULSIN PORTB.0, 1, A[LAST + 1]", past_a},
+      {"LOOKUP X, [1, 2], A[LAST + 1]", past_a},
+      {"RSIN A[LAST + 1]", past_a},
+  };
+  for (const char* device : {"16F877A", "16F505", "18F452"}) {
+    SCOPED_TRACE(device);
+    const Lines head = Lines{std::string("DEVICE ") + device} + arrays;
+    std::vector<Refusal> cases;
+    for (const auto& [line, message] : lines) cases.push_back({head + Lines{line}, message});
+    expect_refused(cases);
   }
 }
 

@@ -141,4 +141,13 @@ TEST_F(Tables, WideEepromAddressesStepTheWholeWord) {
                                  "\tF@Call Ee_wr@w"}));
 }
 
+// EREAD as CREAD's address reads its one byte into the address word, whose
+// high byte is cleared; READ's pointer takes it so too (run in gpsim).
+TEST_F(Tables, EreadAsAnAddressIsOneByte) {
+  compile("18F452", {"DIM VW AS WORD"}, {"VW = CREAD EREAD 5"});
+  EXPECT_EQ(statement(0), (Lines{"\tMovlw 5", "\tF@Call Ee_rd", "\tMovwf TBLPTRL",
+                                 "\tClrf TBLPTRLH", "\tF@Call c@read", "\tMovwf VW",
+                                 "\tMovff TABLAT,VWH"}));
+}
+
 }  // namespace

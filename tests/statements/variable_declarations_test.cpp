@@ -369,20 +369,21 @@ TEST_F(Declarations, NonBankedWordArrayElementsStepOverTheGap) {
 TEST_F(Declarations, ArraysAVariableIndexCannotReachAreRefused) {
   const Refusal cases[] = {
       {{"DEVICE 16F877A", "DIM Y1[20] AS WORD AT $E0"},
-       "ARRAY 'Y1' AT address 224 cannot be reached by a variable index. Place it within one "
+       "Variable 'Y1' AT address 224 reaches address 261, where the PICmicro has no RAM"},
+      {{"DEVICE 16F877A", "DIM Y1[10] AS WORD AT $F0"},
+       "ARRAY 'Y1' AT address 240 cannot be reached by a variable index. Place it within one "
        "RAM bank, or declare it NON_BANKED"},
-      {{"DEVICE 16F877A", "DIM Y2[8] AS BYTE AT $1EC NON_BANKED"},
-       "ARRAY 'Y2' AT address 492 cannot be reached by a variable index. Place it within one "
-       "RAM bank"},
-      {{"DEVICE 16F877A", "DIM Y3[4] AS BYTE AT $17C"},
-       "ARRAY 'Y3' AT address 380 cannot be reached by a variable index. Place it within one "
+      {{"DEVICE 16F877A", "DIM Y3[4] AS BYTE AT $17E"},
+       "ARRAY 'Y3' AT address 382 cannot be reached by a variable index. Place it within one "
        "RAM bank, or declare it NON_BANKED"},
   };
   expect_refused(cases);
   // The library reaches these as they lie: SFRs below bank 0, bank 1's SFRs
-  // into its RAM, and all of bank 1.
+  // into its RAM, and all of bank 1; FSR reaches a bank's RAM and its window
+  // onto common RAM with the same bank bits.
   for (const char* array : {"DIM P3[3] AS BYTE AT 5", "DIM Y5[4] AS BYTE AT $9E",
-                            "DIM Y6[80] AS BYTE AT $A0", "DIM Y7[2] AS WORD AT 126 NON_BANKED"}) {
+                            "DIM Y6[80] AS BYTE AT $A0", "DIM Y7[2] AS WORD AT 126 NON_BANKED",
+                            "DIM Y2[8] AS BYTE AT $1EC NON_BANKED", "DIM Y3[4] AS BYTE AT $17C"}) {
     compile({"DEVICE 16F877A", array});
     EXPECT_NE(report().front(), "ERROR") << array;
   }

@@ -222,6 +222,142 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
   EXPECT_GT(files, 0) << "no device descriptions in " << kInc;
 }
 
+// ---- RAM windows and unimplemented addresses against gputils' data ---------
+
+const fs::path kGputils = KESTRA_GPUTILS_DIR;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A linker script's SHAREBANK lines, the commented-out ones ("////SHAREBANK")
+// too: there gputils' scripts keep which RAM a protected window shows
+// where the lines in use name it otherwise.
+struct ShareLine {
+  std::string name;
+  uint32_t start = 0, end = 0;
+  bool is_protected = false;
+};
+std::vector<ShareLine> share_lines(const fs::path& lkr) {
+  std::vector<ShareLine> out;
+  std::istringstream in(testing_support::Read_File(lkr));
+  for (std::string line; std::getline(in, line);) {
+    size_t b = line.find_first_not_of("/ \t");
+    if (b == std::string::npos || line.compare(b, 9, "SHAREBANK") != 0) continue;
+    std::istringstream words(line.substr(b + 9));
+    ShareLine l;
+    for (std::string w; words >> w;) {
+      if (w.rfind("NAME=", 0) == 0) l.name = w.substr(5);
+      else if (w.rfind("START=", 0) == 0) l.start = uint32_t(std::stoul(w.substr(6), nullptr, 0));
+      else if (w.rfind("END=", 0) == 0) l.end = uint32_t(std::stoul(w.substr(4), nullptr, 0));
+      else if (w == "PROTECTED") l.is_protected = true;
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+// The addresses a header's __BADRAM lines name.
+std::set<uint32_t> bad_ram(const fs::path& inc) {
+  std::set<uint32_t> out;
+  std::istringstream in(testing_support::Read_File(inc));
+  const std::regex item(R"(H'([0-9A-Fa-f]+)'(\s*-\s*H'([0-9A-Fa-f]+)')?)");
+  for (std::string line; std::getline(in, line);) {
+    line = line.substr(0, line.find(';'));
+    if (line.find("__BADRAM") == std::string::npos) continue;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), item); it != std::sregex_iterator();
+         ++it) {
+      const uint32_t from = uint32_t(std::stoul((*it)[1], nullptr, 16));
+      const uint32_t to = (*it)[3].matched ? uint32_t(std::stoul((*it)[3], nullptr, 16)) : from;
+      for (uint32_t a = from; a <= to; ++a) out.insert(a);
+    }
+  }
+  return out;
+}
+
+// Over every description: a window that gputils' scripts give to a RAM line
+// (in use or commented out) is a window in the description, never RAM of
+// its own or a register; an address the header calls unimplemented holds
+// no register (unless the header names one there) and, where banks are
+// windows of each other, no RAM either.
+TEST(DeviceFiles, WindowsAndUnimplementedAddressesFollowGputils) {
+  int checked = 0;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    const std::string device = e.path().stem().string().substr(1);
+    const fs::path lkr = kGputils / "lkr" / (lower(device) + "_g.lkr");
+    const fs::path inc = kGputils / "header" / ("p" + lower(device) + ".inc");
+    if (!fs::exists(lkr) || !fs::exists(inc)) continue;
+    SCOPED_TRACE(device);
+    ++checked;
+    const kestra::DeviceDescription d = load(device);
+    const std::vector<ShareLine> lines = share_lines(lkr);
+    for (const ShareLine& w : lines) {
+      if (!w.is_protected) continue;
+      const bool names_ram = std::any_of(lines.begin(), lines.end(), [&](const ShareLine& r) {
+        return !r.is_protected && r.name == w.name;
+      });
+      if (!names_ram) continue;
+      for (uint32_t a = w.start; a <= w.end; ++a) {
+        const kestra::DataByte b = kestra::Data_Byte_At(d, a);
+        EXPECT_TRUE(b.what == kestra::DataBehind::Ram && b.byte != a) << "address " << a;
+      }
+    }
+    std::set<uint32_t> named;
+    for (const auto& r : d.Hardware_Registers) named.insert(uint32_t(r.address));
+    for (const uint32_t a : bad_ram(inc)) {
+      if (named.count(a)) continue;
+      const kestra::DataBehind what = kestra::Data_Byte_At(d, a).what;
+      EXPECT_NE(what, kestra::DataBehind::Register) << "address " << a;
+      if (d.Device_Core != 18) {
+        EXPECT_EQ(what, kestra::DataBehind::Nothing) << "address " << a;
+      }
+    }
+  }
+  EXPECT_GT(checked, 400);
+}
+
+// The windows of parts whose scripts name them by no RAM line: banks 2 and 3
+// showing banks 0 and 1, the 12-bit shared bytes of each bank, and the
+// 16F873's banks 2 and 3, which its script lists as RAM.
+TEST(DeviceFiles, WindowsShowTheRamOfTheirAddresses) {
+  struct Case {
+    const char* device;
+    uint32_t address;
+    kestra::DataBehind what;
+    uint32_t byte;
+  } const cases[] = {
+      {"16F73", 0x120, kestra::DataBehind::Ram, 0x20},
+      {"16F73", 0x1FF, kestra::DataBehind::Ram, 0xFF},
+      {"16F72", 0x13F, kestra::DataBehind::Ram, 0x3F},
+      {"16F818", 0x1A0, kestra::DataBehind::Ram, 0xA0},
+      {"16F818", 0x1C0, kestra::DataBehind::Ram, 0x40},
+      {"16F870", 0x16F, kestra::DataBehind::Ram, 0x6F},
+      {"16F526", 0x2D, kestra::DataBehind::Ram, 0x0D},
+      {"16F526", 0x6F, kestra::DataBehind::Ram, 0x0F},
+      {"16F873A", 0x120, kestra::DataBehind::Ram, 0x20},
+      {"16F873A", 0x1A0, kestra::DataBehind::Ram, 0xA0},
+      {"16F873A", 0x110, kestra::DataBehind::Nothing, 0},
+      // A bank's own registers and its RAM stay what they are.
+      {"16F73", 0x10F, kestra::DataBehind::Register, 0x10F},
+      {"16F877A", 0x120, kestra::DataBehind::Ram, 0x120},
+      // Unimplemented addresses among the registers.
+      {"16F84", 0x07, kestra::DataBehind::Nothing, 0},
+      {"16F628A", 0x13, kestra::DataBehind::Nothing, 0},
+      {"16F877A", 0x105, kestra::DataBehind::Nothing, 0},
+  };
+  for (const Case& c : cases) {
+    const kestra::DataByte b = kestra::Data_Byte_At(load(c.device), c.address);
+    EXPECT_EQ(b.what, c.what) << c.device << " " << c.address;
+    if (c.what != kestra::DataBehind::Nothing) {
+      EXPECT_EQ(b.byte, c.byte) << c.device << " " << c.address;
+    }
+  }
+  // The 16F873A's RAM lies in banks 0 and 1.
+  EXPECT_EQ(load("16F873A").Ram_Banks, 2);
+}
+
 // Every port the header gives bit names gets the pins those names are,
 // whatever follows the port bit (the CAN parts' RB0_PORTB, RB1_PORTB).
 TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
@@ -233,9 +369,7 @@ TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
     if (e.path().extension() != ".INF") continue;
     const std::string stem = e.path().stem().string();
     const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
-    std::string lower = stem;
-    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    const fs::path header = fs::path("/usr/share/gputils/header") / (lower + ".inc");
+    const fs::path header = kGputils / "header" / (lower(stem) + ".inc");
     if (!fs::exists(header)) continue;
     SCOPED_TRACE(device);
     std::map<std::string, int32_t> named;  // port -> pins its bit names are

@@ -7,7 +7,11 @@
 //   whose header lacks the core's basic registers.
 // - RAM: the unprotected DATABANK, SHAREBANK and ACCESSBANK lines of the
 //   linker script (protected ones are SFRs and mirrors, listed as such:
-//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A bank's START and
+//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A
+//   protected SHAREBANK line mirrors the unprotected line of its name, or
+//   else, on the 12/14-bit cores, the RAM its addresses show with bank bits
+//   dropped (place_protected_bytes); the header's __BADRAM addresses are
+//   neither RAM nor registers. A bank's START and
 //   END are its lowest and highest such address; Ram_Banks counts the banks
 //   from bank 0 up that hold RAM without a gap (16-bit USB RAM in a bank
 //   beyond a gap is not described); Ram_Capacity is the number of bytes in
@@ -51,6 +55,8 @@
 
 #include "analogue_facts.h"
 
+#include <algorithm>
+#include <bit>
 #include <map>
 #include <utility>
 #include <set>
@@ -183,6 +189,63 @@ bool is_12bit_shadow(const std::string& name) {
          name == "OPTION_REG";
 }
 
+// The RAM byte a protected address shows where the core drops bank bits
+// it does not decode (banks 2 and 3 of the 16F73 show banks 0 and 1): the
+// same offset in a bank whose number lacks some of the address's bank bits,
+// fewest bits dropped first, the higher first; none when no such byte is RAM.
+std::optional<uint32_t> ram_shown(const std::vector<RamRange>& ram, uint32_t a,
+                                  uint32_t bank_size) {
+  const uint32_t bank = a / bank_size, offset = a % bank_size;
+  auto is_ram = [&](uint32_t b) {
+    return std::any_of(ram.begin(), ram.end(),
+                       [&](const RamRange& r) { return r.start <= b && b <= r.end; });
+  };
+  for (int dropped = 1; dropped <= std::popcount(bank); ++dropped)
+    for (uint32_t m = bank; m != 0; m = (m - 1) & bank)  // submasks, highest first
+      if (std::popcount(m) == dropped && is_ram((bank & ~m) * bank_size + offset))
+        return (bank & ~m) * bank_size + offset;
+  return std::nullopt;
+}
+
+// The protected lines no unprotected line names (data.registers), byte by
+// byte: a SHAREBANK line's byte is a window onto the RAM it shows when
+// `banks_alias`; nothing where the header calls the address unimplemented;
+// else a register (a protected DATABANK line holds registers or RAM of a
+// peripheral's own, such as USB buffers).
+void place_protected_bytes(LinkerData& data, uint32_t bank_size, bool banks_alias,
+                           const std::set<uint32_t>& bad) {
+  // A RAM line that the header calls partly unimplemented is read as such a
+  // window too (the 16F873's banks 2 and 3 show banks 0 and 1).
+  if (banks_alias) {
+    std::vector<RamRange> ram;
+    for (const RamRange& r : data.ram) {
+      const auto b = bad.lower_bound(r.start);
+      if (b != bad.end() && *b <= r.end)
+        data.registers.push_back({r.start, r.end, r.access, true});
+      else
+        ram.push_back(r);
+    }
+    data.ram = std::move(ram);
+  }
+  std::vector<RamRange> registers;
+  for (const RamRange& r : data.registers)
+    for (uint32_t a = r.start; a <= r.end; ++a) {
+      if (bad.count(a)) continue;
+      if (const auto shown = banks_alias && r.shared ? ram_shown(data.ram, a, bank_size) : std::nullopt) {
+        std::vector<MirrorRange>& m = data.mirrors;
+        if (!m.empty() && m.back().end + 1 == a && m.back().of + (a - m.back().start) == *shown)
+          m.back().end = a;
+        else
+          data.mirrors.push_back({a, a, *shown});
+      } else if (!registers.empty() && registers.back().end + 1 == a) {
+        registers.back().end = a;
+      } else {
+        registers.push_back({a, a, false});
+      }
+    }
+  data.registers = std::move(registers);
+}
+
 }  // namespace
 
 std::string Device_File_Stem(const std::string& name) {
@@ -190,8 +253,9 @@ std::string Device_File_Stem(const std::string& name) {
   return "P" + name;
 }
 
-bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
+bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_data,
                         const HeaderData& h, DeviceModel& out, std::string& skipped_because) {
+  LinkerData data = linker_data;
   const std::vector<RamRange>& ram = data.ram;
   DeviceModel m;
   m.name = p.name;
@@ -238,6 +302,8 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
     skipped_because = "no bank size";
     return false;
   }
+  // The 16-bit core decodes every bank bit.
+  place_protected_bytes(data, bank_size, core != 18, h.bad_ram);
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> banks;
   std::map<uint32_t, uint32_t> bank_bytes;
   bool have_access = false;

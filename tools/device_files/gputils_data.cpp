@@ -205,7 +205,8 @@ LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
       else if (u == "PROTECTED") is_protected = true;
     }
     if (start.empty() || end.empty()) continue;
-    lines.push_back({{parse_number(start), parse_number(end), word == "ACCESSBANK"},
+    lines.push_back({{parse_number(start), parse_number(end), word == "ACCESSBANK",
+                      word == "SHAREBANK"},
                      name, word == "SHAREBANK", is_protected});
   }
   for (const Line& l : lines) {
@@ -250,6 +251,18 @@ bool names_pin(const std::string& port, const std::string& name, uint32_t bit) {
   return is(std::string("R") + port.back() + b);
 }
 
+// "H'0007', H'0050'-H'007F'": each address or range of the list.
+void read_bad_ram(const std::string& list, std::set<uint32_t>& bad) {
+  static const std::regex item(R"([Hh]'([0-9A-Fa-f]+)'(\s*-\s*[Hh]'([0-9A-Fa-f]+)')?)");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator();
+       ++it) {
+    const uint32_t from = static_cast<uint32_t>(std::stoul((*it)[1], nullptr, 16));
+    const uint32_t to =
+        (*it)[3].matched ? static_cast<uint32_t>(std::stoul((*it)[3], nullptr, 16)) : from;
+    for (uint32_t a = from; a <= to && a - from < 0x10000; ++a) bad.insert(a);
+  }
+}
+
 }  // namespace
 
 HeaderData Read_Header(const std::filesystem::path& inc) {
@@ -284,6 +297,10 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     }
     std::string code = line.substr(0, line.find(';'));
     std::vector<std::string> words = split_words(code);
+    if (!words.empty() && upper(words[0]) == "__BADRAM") {
+      read_bad_ram(code.substr(code.find(words[0]) + words[0].size()), h.bad_ram);
+      continue;
+    }
     if (words.size() >= 2 && upper(words[0]) == "#DEFINE") {
       h.symbols.insert(upper(words[1]));
       continue;

@@ -56,6 +56,7 @@ std::vector<ProcessorProperties> Parse_Processor_Properties(const std::string& t
 struct RamRange {
   uint32_t start = 0, end = 0;
   bool access = false;  // an ACCESSBANK line
+  bool shared = false;  // a SHAREBANK line
 };
 
 // A protected SHAREBANK line whose name an unprotected one carries: a
@@ -68,7 +69,9 @@ struct MirrorRange {
 // The data memory of a linker script, read with none of its #IFDEF
 // symbols defined (no extended mode, no C run-time): the unprotected
 // DATABANK, SHAREBANK and ACCESSBANK ranges (RAM); the protected ones,
-// mirrors of shared RAM and the special function registers.
+// mirrors of shared RAM that an unprotected line of the same name gives,
+// and the rest (special function registers, and SHAREBANK windows whose
+// RAM only their addresses tell).
 struct LinkerData {
   std::vector<RamRange> ram;
   std::vector<MirrorRange> mirrors;
@@ -98,6 +101,9 @@ struct HeaderData {
   // The bit names of each register's "<register> Bits" section, with their
   // positions: bits["ADCON0"]["GO_DONE"] = 2.
   std::map<std::string, std::map<std::string, uint32_t>> bits;
+  // The data addresses the __BADRAM lines name: unimplemented, neither RAM
+  // nor a register.
+  std::set<uint32_t> bad_ram;
 };
 
 HeaderData Read_Header(const std::filesystem::path& inc);

@@ -1,8 +1,8 @@
 // Decimal output and the software serial transmitter and receiver on the
 // declared RSOUT and RSIN pins of the 12-bit library. The bit loops are
 // counted in cycles: B, the bit's delay in microseconds, leaves out what
-// the loops spend around dlus@w (Rs_Bit); the time-out loop of rsin2 is 20 cycles a
-// pass, K + 1 passes a millisecond.
+// the loops spend around dlus@w (Rs_Bit); rsin2's wait is
+// Serial_Rsin_Timed_Wait.
 #include <string>
 
 #include "library/serial/serial_steps.h"
@@ -153,34 +153,13 @@ void Write_rsout_12(Writer12& w) {
   Serial_Rsout_Bit(w, "r@bi", s.Rsout_Mode == 1, w.fill(), "sr@dly");
 }
 
-// The time-out of RSIN_TIMEOUT milliseconds is loaded here: a three-byte
-// count PP0H:PP0:PP1 of 20-cycle passes, K + 1 a millisecond (PP1 counts
-// K down to 0, and the pass that wraps it reloads it).
+// The time-out of RSIN_TIMEOUT milliseconds is loaded here; the wait
+// jumps to the reception, rsin@st, at the start bit.
 void Write_rsin2_12(Writer12& w) {
   const auto& s = w.ctx.settings;
-  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1");
-  const uint32_t k = Passes_Per_Ms(xtal(w), 20) - 1;
   Serial_Rsin2_Entry(w);
-  w.ins("clrf " + pp1);
   w.tris_num_bit("", 1, s.Rsin_Port, s.Rsin_Bit);
-  w.ins(w.fill());
-  w.ins(start_bit_test(w));
-  w.ins("goto $ + 16");
-  w.ins("movlw 255");
-  w.ins("addwf " + pp1 + ",f");
-  w.ins("btfss " + w.carry());
-  w.ins("addwf " + pp0 + ",f");
-  w.ins("btfss " + w.carry());
-  w.ins("addwf " + pp0h + ",f");
-  w.ins("btfss " + w.carry());
-  w.ins("goto i@nt");
-  w.ins("incf " + pp1 + ",w");
-  w.ins("movlw " + dec(k & 255));
-  w.ins("btfsc " + w.zero());
-  w.ins("movwf " + pp1);
-  w.ins("goto $ + 1");
-  w.ins("nop");
-  w.ins("goto $ - 17");
+  Serial_Rsin_Timed_Wait(w, start_bit_test(w));
 }
 
 void Write_rsin_12(Writer12& w) {
@@ -198,7 +177,7 @@ void Write_rsin_st_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   const uint32_t b = bit_time(w);
   const std::string pp1h = w.reg("PP1H");
-  w.ins("movlw " + dec(b >> 10));
+  w.entry("rsin@st", "movlw " + dec(b >> 10));
   w.ins("movwf " + w.reg("PP0H"));
   w.ins("movlw " + dec((b >> 2) & 255));
   w.ins("call dlus@w ");

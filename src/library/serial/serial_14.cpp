@@ -4,8 +4,9 @@
 // a time-out count milliseconds with an inner counter of 20-cycle passes,
 // as many as the crystal's instruction rate gives a millisecond. At 24 MHz
 // they are 300: SERIN's and SEROUT's inner counter takes a second byte
-// (PP1H, free while they wait); RSIN's and the USART's pass grows to 24
-// cycles instead. ch@snd hands the character in W to the
+// (PP1H, free while they wait); the USART's pass grows to 24 cycles
+// instead. RSIN's wait looks at its pin every few cycles
+// (Serial_Rsin_Timed_Wait). ch@snd hands the character in W to the
 // output routine that BPFH selects, ch@rcv fetches one from the input
 // routine whose code RPFH holds. Each only jumps to the routines whose
 // statements are in the program; a channel byte that selects none of them
@@ -29,13 +30,14 @@ std::string dec(uint32_t v) { return std::to_string(v); }
 uint32_t xtal(const Writer14& w) { return w.ctx.dev.Xtal_Mhz; }
 
 // The 20-cycle passes of SERIN's and SEROUT's wait a millisecond. Each
-// millisecond's last pass counts it off and reloads: 9 cycles more, 13 when
-// PP1H counts too, which adds 2 at each other turn of PP1.
+// millisecond's last pass counts it off, looks at the line and reloads: 25
+// cycles more, 29 when PP1H counts too, which adds 2 at each other turn of
+// PP1.
 uint32_t line_wait_passes(const Writer14& w) {
-  const uint32_t passes = Passes_Per_Ms(xtal(w), 20, 9);
+  const uint32_t passes = Passes_Per_Ms(xtal(w), 20, 25);
   if (passes <= 256) return passes;
   const uint32_t turns = (passes - 1) >> 8;
-  return Passes_Per_Ms(xtal(w), 20, 13 + 2 * turns);
+  return Passes_Per_Ms(xtal(w), 20, 29 + 2 * turns);
 }
 
 bool wide_reload(const Writer14& w) { return line_wait_passes(w) > 256; }
@@ -64,8 +66,10 @@ void count_down_or_leave(Writer14& w, std::initializer_list<const char*> bytes) 
 
 // Counts down the inner passes of `loop`; at their end takes a millisecond
 // off PP0H:PP0 and leaves through i@nt with carry clear when none is left,
-// else reloads the inner counter and goes on at `loop`.
-void count_down_passes(Writer14& w, const std::string& loop) {
+// else looks at the line through `sample` (on to `ready` once it reads 0),
+// reloads the inner counter and goes on at `loop`.
+void count_down_passes(Writer14& w, const std::string& loop, const std::string& sample,
+                       const std::string& ready) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
   w.ins("decfsz " + pp1 + ",f");
   w.ins("goto " + loop);
@@ -74,6 +78,9 @@ void count_down_passes(Writer14& w, const std::string& loop) {
     w.ins("goto " + loop);
   }
   count_down_or_leave(w, {"PP0", "PP0H"});
+  w.ins("call " + sample);
+  w.ins("skpc");
+  w.ins("goto " + ready);
   const auto [low, high] = reload_bytes(line_wait_passes(w));
   w.ins("movlw " + dec(low));
   w.ins("movwf " + pp1);
@@ -91,7 +98,7 @@ void first_pass_only(Writer14& w) {
   if (wide_reload(w)) w.ins("movwf " + w.reg("PP1H"));
 }
 
-// The time-out loop of rsin2 and hrsin2, a look at the input per pass
+// The time-out loop of hrsin2, a look at the input per pass
 // (`look`: two cycles when nothing came, then the jump to what receives
 // it) and PP0H:PP0:PP1 counted down by one. A pass takes 20 cycles, two
 // more for each pad while a millisecond's passes would not fit PP1 (24 at
@@ -187,7 +194,7 @@ static void timed_line_wait(Writer14& w, const std::string& label, const std::st
   w.ins("call " + sample);
   w.ins("skpc");
   w.ins("goto " + ready);
-  count_down_passes(w, loop);
+  count_down_passes(w, loop, sample, ready);
 }
 
 void Write_srin_t(Writer14& w) { timed_line_wait(w, "srin@t", "GEN3", "srt@lp", "srin@b", "srin@s"); }
@@ -383,10 +390,8 @@ void Write_rsin2(Writer14& w) {
   const auto& s = w.ctx.settings;
   const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
   Serial_Rsin2_Entry(w);
-  // The first pass already takes a millisecond off.
-  w.ins("clrf " + w.reg("PP1"));
   rsin_input(w, pin);
-  timed_wait(w, "rs2@lp", skip_unless_start(w, pin), "rsin@st");
+  Serial_Rsin_Timed_Wait(w, skip_unless_start(w, pin));
 }
 
 void Write_rsin(Writer14& w) {

@@ -2,7 +2,7 @@
 // RSOUT and RSIN at SERIAL_BAUD, HRSOUT and HRSIN with their time-out and
 // parity, and the two dispatchers that hand a character to the statement's
 // sink (ch@snd, by the bits of BPFH) or fetch one from its source (ch@rcv,
-// by the code in RPFH). A time-out counts milliseconds of 20-cycle passes,
+// by the code in RPFH). HRSIN's time-out counts milliseconds of 20-cycle passes,
 // as many as the crystal's instruction rate gives a millisecond.
 #include <string>
 
@@ -109,14 +109,8 @@ void Write_rsout_18(Writer18& w) {
 void Write_rsin2_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   Serial_Rsin2_Entry(w);
-  w.ins("clrf " + w.reg("PP1"));
-  w.ins("clrf " + w.reg("PP1H"));
   w.ins("bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
-  w.entry("rsi@lp0", "bra $ + 2");
-  w.entry("rsi@lp", w.fill());
-  w.ins(skip_unless_start(w));
-  w.ins("bra rsin@st");
-  count_down(w, "rsi@lp0", "rsi@lp");
+  Serial_Rsin_Timed_Wait(w, skip_unless_start(w));
 }
 
 void Write_rsin_18(Writer18& w) {

@@ -1,11 +1,14 @@
 #include "library/serial/serial_steps.h"
 
+#include <cmath>
+
 #include "state/context.h"
 #include "state/device.h"
 #include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
 #include "library/frame/writer_12.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -80,6 +83,49 @@ void Serial_Rsin2_Entry(RoutineWriter& w) {
   w.ins("movwf " + w.reg("PP0"));
   w.ins("movlw " + dec((s.Rsin_Timeout >> 8) & 255));
   w.ins("movwf " + w.reg("PP0H"));
+}
+
+void Serial_Rsin_Timed_Wait(RoutineWriter& w, const std::string& start_test) {
+  const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
+  const std::string pp1 = w.reg("PP1");
+  // A pass: the looks, the count and the jump back, 11 cycles (10 where
+  // the core branches) and 2 for each further look; the pass that counts
+  // the millisecond takes 24. Further looks until a millisecond's passes
+  // fit PP1.
+  const double per_ms = Instruction_Rate(w.ctx.dev.Xtal_Mhz) / 1000;
+  const int tail = 24 + wdt;
+  int further = 0, pass = 0;
+  long passes = 0;
+  do {
+    pass = (w.core.branches() ? 10 : 11) + wdt + 2 * further++;
+    passes = std::lround((per_ms - tail) / pass) + 1;
+  } while (passes > 256);
+  auto look = [&] {
+    w.ins(start_test);
+    w.jump("rsin@st");
+  };
+  w.entry("rs2@ms", start_test);
+  w.jump("rsin@st");
+  w.ins("movlw 255");
+  w.ins("addwf " + w.reg("PP0") + ",f");
+  look();
+  w.skip_if_carry();
+  w.ins("addwf " + w.reg("PP0H") + ",f");
+  look();
+  w.skip_if_carry();
+  w.ins("goto i@nt");
+  look();
+  w.ins("movlw " + dec(uint32_t(passes) & 255));
+  w.ins("movwf " + pp1);
+  w.entry("rs2@lp", start_test);
+  w.jump("rsin@st");
+  if (wdt) w.ins("clrwdt");
+  w.ins("decf " + pp1 + ",f");
+  look();
+  w.jump_if_zero("rs2@ms");
+  for (int i = 1; i < further; ++i) look();
+  look();
+  w.jump("rs2@lp");
 }
 
 void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,

@@ -28,6 +28,14 @@ void Serial_Rsout_Bit(RoutineWriter& w, const std::string& label, bool inverted,
 // The RSIN_ settings and the rsin2 entry: the time-out in milliseconds
 // into PP0H:PP0.
 void Serial_Rsin2_Entry(RoutineWriter& w);
+// rsin2's wait for a start bit, after the entry and the pin made an input:
+// `start_test` skips unless the pin shows the start bit, followed by a jump
+// to rsin@st. The pin is looked at every 3 to 5 cycles, the millisecond's
+// count included: PP1 counts the passes of a millisecond, rs2@ms takes the
+// millisecond off PP0H:PP0 (below zero: i@nt with the carry clear) and
+// reloads PP1. The wait begins there, so a time-out of 0 looks at the pin
+// a few times and leaves.
+void Serial_Rsin_Timed_Wait(RoutineWriter& w, const std::string& start_test);
 // rsin@st: a quarter bit after the start edge, then eight samples a bit
 // time apart at `loop` (`filler` evens the pass) and the stop bit.
 void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,

@@ -31,26 +31,38 @@ void point_at(Writer18& w, const std::string& gen) {
 
 // Counts down PP1H:PP1 passes of `loop`, 20 cycles each; at their end one
 // millisecond off PP0H:PP0, below zero through i@nt with the carry clear,
-// else the next millisecond's passes. The millisecond's last pass takes 15
-// cycles more, a turn of PP1 that PP1H survives 4: as many passes as make
-// a millisecond with those, PP1 taking 1 to 256 of them (0 for 256) and
-// PP1H the turns after.
-void count_down(Writer18& w, const std::string& loop) {
+// else the next millisecond's passes. The count looks at the line through
+// `sample` (on to `ready` once it reads 0) at every step, 16 cycles each,
+// so that it hides no start edge: a turn of PP1 that PP1H survives takes
+// 20 cycles more, the millisecond's last pass 63. As many passes as make a
+// millisecond with those, PP1 taking 1 to 256 of them (0 for 256) and PP1H
+// the turns after.
+void count_down(Writer18& w, const std::string& loop, const std::string& sample,
+                const std::string& ready) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
-  const uint32_t turns = (Passes_Per_Ms(xtal, 20, 15) - 1) >> 8;
-  const uint32_t passes = Passes_Per_Ms(xtal, 20, 15 + 4 * turns);
+  const uint32_t turns = (Passes_Per_Ms(xtal, 20, 63) - 1) >> 8;
+  const uint32_t passes = Passes_Per_Ms(xtal, 20, 63 + 20 * turns);
+  auto look = [&] {
+    w.ins("rcall " + sample);
+    w.ins("skpc");
+    w.ins("bra " + ready);
+  };
   w.ins("decfsz " + pp1 + ",f");
   w.ins("bra " + loop);
+  look();
   w.ins("movlw 255");
   w.ins("addwf " + pp1h + ",f");
   w.ins("skpnc");
   w.ins("bra " + loop);
+  look();
+  w.ins("movlw 255");
   w.ins("addwf " + w.reg("PP0") + ",f");
   w.ins("skpc");
   w.ins("addwf " + w.reg("PP0H") + ",f");
   w.ins("skpc");
   w.ins("goto i@nt");
+  look();
   w.ins("movlw " + dec(passes & 255));
   w.ins("movwf " + pp1);
   w.ins("movlw " + dec((passes - 1) >> 8));
@@ -79,7 +91,7 @@ void timed_line_wait(Writer18& w, const std::string& from, const std::string& pi
   w.ins("rcall " + sample);
   w.ins("skpc");
   w.ins("bra " + ready);
-  count_down(w, loop);
+  count_down(w, loop, sample, ready);
 }
 
 // Receive through `receiver` with the flow pin at its go level before and

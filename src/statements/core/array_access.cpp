@@ -82,9 +82,14 @@ bool Array_Fits_One_Bank(Ctx& ctx, const std::string& array) {
   if (Core_Target(ctx).pointer_reaches_all_ram) return true;
   const auto o = Lookup_Operand(ctx, true, array);
   if (!o) return false;
-  const uint32_t count = uint32_t(o->bit) * (o->kind == kind::WORD_ARRAY ? 2u : 1u);
-  const uint32_t start = o->address;
-  return Ram_Range_In_One_Bank(ctx.dev, start, start + (count ? count - 1 : 0));
+  const bool words = o->kind == kind::WORD_ARRAY;
+  const uint32_t count = uint32_t(o->bit) * (words ? 2u : 1u);
+  const uint32_t start = o->address, end = start + (count ? count - 1 : 0);
+  if (Ram_Range_In_One_Bank(ctx.dev, start, end)) return true;
+  if (count == 0 || !Ram_Run_In_Bank_Window(ctx.dev, start, end)) return false;
+  // NON_BANKED elements step over the window to the next bank.
+  const std::string last = o->name + "#" + std::to_string(o->bit - 1) + (words ? "H" : "");
+  return Variable_Address(ctx, last) - Variable_Address(ctx, o->name + "#0") == count - 1;
 }
 
 namespace array_access {
@@ -112,11 +117,6 @@ std::optional<Element> Element_Of(Ctx& ctx, const std::string& array, const Oper
   if (!form) {
     // Storing or loading nothing would lose the value without a word.
     Report_Error(ctx, Error_Code::Unsupported_Type, index.kind == kind::FLOAT ? "FLOAT" : index.name);
-    return std::nullopt;
-  }
-  // A constant index past the last element would reach other variables.
-  if (index.folded && index.value >= uint32_t(a->bit)) {
-    Report_Error(ctx, Message::Index_Outside_Array, {std::to_string(index.value), shown(array), std::to_string(a->bit ? a->bit - 1 : 0)});
     return std::nullopt;
   }
   return Element{*a, *form, index};

@@ -188,11 +188,12 @@ void get_word_element(Ctx& ctx, Element e, Load_End end, const Operand& d) {
   }
 }
 
-// The index at the scan position: compiled into W when it is an
+// The index of `array` at the scan position: compiled into W when it is an
 // expression, otherwise read.
-Operand read_index(Ctx& ctx) {
+Operand read_index(Ctx& ctx, const std::string& array) {
   const Operand peeked = Peek_Array_Index(ctx);
-  return Parse_Array_Index(ctx, peeked.kind == kind::INDEX_IN_W ? 2 : 0);
+  return Parse_Array_Index(ctx, peeked.kind == kind::INDEX_IN_W ? 2 : 0,
+                           Lookup_Operand(ctx, false, array).value_or(Operand{}));
 }
 
 bool wants_w(const Operand& d) { return d.name == "NONE" || d.kind == kind::WREG; }
@@ -223,7 +224,7 @@ void Read_Byte_Array_Element(CompileContext& ctx, const Operand& dest) {
   const std::string saved = ctx.scan.Current_Word;
   std::string array = saved;
   Safe_Asm_Name(ctx, array);
-  const Operand index = read_index(ctx);
+  const Operand index = read_index(ctx, array);
   const auto e = Element_Of(ctx, array, index);
   ctx.scan.Current_Word = saved;
   if (!e) return;
@@ -265,15 +266,11 @@ void Read_Word_Array_Element(CompileContext& ctx, const Operand& dest) {
   const std::string saved = ctx.scan.Current_Word;
   std::string array = saved;
   Safe_Asm_Name(ctx, array);
-  Operand index = read_index(ctx);
+  Operand index = read_index(ctx, array);
   const bool held = index.kind == kind::INDEX_IN_W;
   if (held) {
-    // The element's address needs W: the index waits in a temporary (an
-    // expression of constants keeps its value for the bounds check).
-    const Operand in_w = index;
+    // The element's address needs W: the index waits in a temporary.
     index = {Kind::BYTE, Push_Temp_Variable(ctx, kind::BYTE)};
-    index.folded = in_w.folded;
-    index.value = in_w.value;
     Store_W_To_Byte(ctx, index.name);
   }
   if (const auto e = Element_Of(ctx, array, index)) get_word_into(ctx, *e, dest);

@@ -272,7 +272,7 @@ void Assignment_Statement(CompileContext& ctx) {
   const bool into_element = is_array(t.kind);
   if (into_element) {
     element.array = t;
-    element.index = Parse_Array_Index(ctx, 2);
+    element.index = Parse_Array_Index(ctx, 2, t);
     if (refused()) return;
   }
   if (t.kind == kind::CONSTANT)

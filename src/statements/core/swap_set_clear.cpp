@@ -98,7 +98,7 @@ void swap_bits(Ctx& ctx, const Operand& p, const Operand& q) {
 // computed into W, kept in a temporary while the value is loaded.
 void write_element(Ctx& ctx, const Operand& array, const Operand& value,
                    const std::string& constant) {
-  Operand index = Parse_Array_Index(ctx, 2);
+  Operand index = Parse_Array_Index(ctx, 2, array);
   const bool saved = index.kind == kind::INDEX_IN_W;
   if (saved) {
     index = {Kind::BYTE, Push_Temp_Variable(ctx, kind::BYTE)};

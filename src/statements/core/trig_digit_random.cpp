@@ -200,7 +200,7 @@ std::string random_state(Ctx& ctx) {
 
 // RANDOM A[i]: the state's value into the element.
 void random_into_element(Ctx& ctx, const Operand& array, const std::string& state) {
-  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, array);
   ctx.scan.Current_Word = array.name;
   if (array.kind == kind::BYTE_ARRAY) Write_Byte_Array_Element(ctx, {Kind::BYTE, state});
   else Write_Word_Array_Element(ctx, {Kind::WORD, state});

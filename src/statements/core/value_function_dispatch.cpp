@@ -4,6 +4,7 @@
 // and UNTIL share the numbers of SIN and COS but are statements.
 #include <string>
 
+#include "emit/instructions.h"
 #include "front_end/scanner.h"
 #include "expression/value_functions.h"
 #include "state/context.h"
@@ -22,13 +23,16 @@ struct Handler {
   Token token;
   Function function = nullptr;
   Command command = nullptr;  // a value command, called in its function form
+  // Reads as many bytes as its destination holds: its value alone, where
+  // no variable of the program receives it, is one byte.
+  bool byte_read = false;
 };
 
 // clang-format off
 const Handler kHandlers[] = {
     {Token::Adin, nullptr, Adin_Command},         {Token::Busin, Busin_Function},
     {Token::Counter, nullptr, Counter_Command},   {Token::Cread, Cread_Function},
-    {Token::Dig, Dig_Function},                   {Token::Eread, Eread_Function},
+    {Token::Dig, Dig_Function},                   {Token::Eread, Eread_Function, nullptr, true},
     {Token::Inkey, Inkey_Function},               {Token::Lcdread, Lcdread_Function},
     {Token::Lookdown, nullptr, Lookdown_Command}, {Token::Lookup, nullptr, Lookup_Command},
     {Token::Lookdownl, nullptr, Lookdownl_Command},
@@ -71,6 +75,20 @@ bool Value_Function_Dispatch(CompileContext& ctx, const std::string& word, const
   }
   ctx.operand.Array_Index = index;
   Peek_Nonblank_Char(ctx);
+  return true;
+}
+
+bool Value_Function_Is_Byte(CompileContext& ctx, const std::string& word) {
+  const Handler* h = find_handler(ctx, word);
+  return h && h->byte_read;
+}
+
+bool Value_Function_Into_Register(CompileContext& ctx, const std::string& word,
+                                  const Operand& reg) {
+  if (reg.width() <= 1 || !Value_Function_Is_Byte(ctx, word))
+    return Value_Function_Dispatch(ctx, word, reg);
+  Value_Function_Dispatch(ctx, word, Operand{Kind::BYTE, reg.name});
+  for (int i = 1; i < reg.width(); ++i) Emit_Clrf(ctx, reg.byte(i));
   return true;
 }
 

@@ -157,8 +157,10 @@ bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes
 // The bytes of a variable placed AT an address, each checked: RAM (or a
 // register) behind it, clear of the interrupt's context-save bytes; and on
 // a core that keeps a value's bytes in one bank, a WORD, DWORD or FLOAT
-// whose bytes are the next bytes of RAM in the same bank, as the moves and
-// the library's pointer steps take them.
+// whose bytes all lie in the first byte's bank (reached with its bank bits,
+// as the moves and the library's pointer steps take them; a bank's last RAM
+// byte and its window onto common RAM make one value) and are all RAM or
+// all registers.
 bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
                      const std::vector<uint32_t>& bytes, bool one_value) {
   const auto& dev = ctx.dev;
@@ -175,8 +177,7 @@ bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
       return false;
     }
     if (one_value && core.multi_byte_in_one_bank && i > 0) {
-      if (b / core.bank_size != bytes[0] / core.bank_size || behind.what != first.what ||
-          behind.byte != first.byte + i) {
+      if (b / core.bank_size != bytes[0] / core.bank_size || behind.what != first.what) {
         Report_Error(ctx, Message::Variable_Address_Splits_Bank, {name, at});
         return false;
       }
@@ -306,8 +307,11 @@ bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
                         const std::vector<uint32_t>& at, bool non_banked) {
   const auto& dev = ctx.dev;
   if (Core_Target(ctx).pointer_reaches_all_ram || at.empty()) return true;
-  const uint32_t start = at.front();
-  const bool one_bank = Ram_Range_In_One_Bank(dev, start, start + uint32_t(at.size()) - 1);
+  const uint32_t start = at.front(), end = start + uint32_t(at.size()) - 1;
+  // Into the bank's window onto common RAM only when the bytes lie there
+  // (NON_BANKED ones step over it).
+  const bool one_bank = Ram_Range_In_One_Bank(dev, start, end) ||
+                        (at.back() == end && Ram_Run_In_Bank_Window(dev, start, end));
   // An index is one byte: the library reaches the first 256 bytes.
   for (uint32_t j = 0; j < at.size() && j < 256; ++j) {
     const uint32_t reached = one_bank ? start + j : Library_Array_Byte_Address(dev, start, j);

@@ -45,7 +45,7 @@ void store(Ctx& ctx, const Operand& dest) {
 
 // ADIN 0, A[i]: the result into the element.
 void store_into_element(Ctx& ctx, const Operand& array) {
-  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, array);
   ctx.scan.Current_Word = array.name;
   const std::string result(kRdAd.result);
   if (array.kind == kind::BYTE_ARRAY) return Write_Byte_Array_Element(ctx, {Kind::BYTE, result});

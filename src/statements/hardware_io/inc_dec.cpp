@@ -55,11 +55,11 @@ void count_element(Ctx& ctx, const Counting& c, const Operand& array) {
   const int32_t depth = ctx.sym.Temp_Variable_Depth;
   Operand index = Peek_Array_Index(ctx);
   if (index.kind == kind::INDEX_IN_W) {
-    Parse_Array_Index(ctx, 2);
+    Parse_Array_Index(ctx, 2, array);
     index = {Kind::BYTE, Push_Temp_Variable(ctx, kind::BYTE)};
     Store_W_To_Byte(ctx, index.name);
   } else {
-    index = Parse_Array_Index(ctx, 0);
+    index = Parse_Array_Index(ctx, 0, array);
   }
   const Operand t{words ? Kind::WORD : Kind::BYTE,
                   Push_Temp_Variable(ctx, words ? kind::WORD : kind::BYTE)};

@@ -350,7 +350,7 @@ void Cread_Function(CompileContext& ctx, const Operand& dest) {
   Peek_Nonblank_Char(ctx);
   Peek_Word(ctx);
   const std::string fn = ctx.scan.Current_Word;
-  if (fn.empty() || !Value_Function_Dispatch(ctx, fn, word)) {
+  if (fn.empty() || !Value_Function_Into_Register(ctx, fn, word)) {
     const auto a = read_address(ctx);
     if (!a || !address_reached(ctx, "CREAD", *a)) return;
     address_to_word(ctx, *a, address);

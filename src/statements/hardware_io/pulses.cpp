@@ -250,7 +250,7 @@ void store_into_statement_destination(Ctx& ctx, Result result) {
     // The result's register, stored once through the element store.
     const char* reg = result == Result::Pp0h_Byte ? "PP0H" : result == Result::Pp1_Word ? "PP1" : "PP0";
     const Kind width = result == Result::Pp0h_Byte ? Kind::BYTE : Kind::WORD;
-    ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+    ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, *o);
     ctx.scan.Current_Word = o->name;
     if (o->kind == kind::BYTE_ARRAY) Write_Byte_Array_Element(ctx, {Kind::BYTE, reg});
     else Write_Word_Array_Element(ctx, {width, reg});

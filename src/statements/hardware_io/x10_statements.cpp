@@ -85,7 +85,7 @@ bool store_code(CompileContext& ctx) {
         code.name = Push_Temp_Variable(ctx, code.kind);
         Typed_Move(ctx, Operand{code.kind, "PP1"}, code);
       }
-      ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+      ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, *item);
       ctx.scan.Current_Word = item->name;
       if (word_element) Write_Word_Array_Element(ctx, code);
       else Write_Byte_Array_Element(ctx, code);

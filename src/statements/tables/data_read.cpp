@@ -195,7 +195,7 @@ void Read_Function(CompileContext& ctx, const Operand& dest) {
   if (c == '(' || !ctx.scan.Current_Word.empty()) {
     const std::string word = ctx.scan.Current_Word;
     const Operand pointer{Kind::WORD, ctx.dispatch.Data_Pointer_Name};
-    if (word.empty() || !Value_Function_Dispatch(ctx, word, pointer)) load_pointer(ctx, "READ");
+    if (word.empty() || !Value_Function_Into_Register(ctx, word, pointer)) load_pointer(ctx, "READ");
   }
   const std::string reader = ctx.dispatch.Data_Reader_Name;
   Read_Bytes_Into(ctx, dest, [&](int) { Emit_Call(ctx, reader); });

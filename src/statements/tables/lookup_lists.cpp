@@ -224,7 +224,7 @@ bool read_destination(Ctx& ctx, Table& t) {
     t.element = true;
     t.array = *d;
     t.element_pos = ctx.scan.Line_Pos;
-    Parse_Array_Index(ctx, 0);
+    Parse_Array_Index(ctx, 0, *d);
     const bool bytes = d->kind == kind::BYTE_ARRAY;
     Declare_System_Variable(ctx, "PP7");
     if (!bytes) Declare_System_Variable(ctx, "PP7H");
@@ -247,7 +247,7 @@ bool caller_destination(Ctx& ctx, Table& t, const Operand& dest) {
 void write_element(Ctx& ctx, const Table& t) {
   const uint32_t after = ctx.scan.Line_Pos;
   ctx.scan.Line_Pos = t.element_pos;
-  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, t.array);
   ctx.scan.Current_Word = t.array.name;
   if (t.array.kind == kind::BYTE_ARRAY) Write_Byte_Array_Element(ctx, {Kind::BYTE, "PP7"});
   else Write_Word_Array_Element(ctx, {Kind::WORD, "PP7"});

@@ -153,7 +153,7 @@ void Read_Into_Element(CompileContext& ctx, const Operand& array,
     v = {value.kind, Push_Temp_Variable(ctx, value.kind)};
     Typed_Move(ctx, value, v);
   }
-  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, array);
   ctx.scan.Current_Word = array.name;
   if (word) Write_Word_Array_Element(ctx, v);
   else Write_Byte_Array_Element(ctx, v);

@@ -57,7 +57,7 @@ void Store_Into_Element(CompileContext& ctx, const Operand& array, const Operand
     v = {value.kind, Push_Temp_Variable(ctx, value.kind)};
     Typed_Move(ctx, value, v);
   }
-  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2);
+  ctx.operand.Array_Index = Parse_Array_Index(ctx, 2, array);
   ctx.scan.Current_Word = array.name;
   if (array.kind == Kind::BYTE_ARRAY) Write_Byte_Array_Element(ctx, v);
   else Write_Word_Array_Element(ctx, v);

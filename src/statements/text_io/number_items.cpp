@@ -269,6 +269,13 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
     return false;
   }
   if (!word.empty() && Keyword_Token(ctx, word) != Token::None) {
+    // A value of one byte (EREAD's) takes the byte form.
+    if (Value_Function_Is_Byte(ctx, word)) {
+      load_count_if_given(ctx, item);
+      Value_Function_Dispatch(ctx, word, kW);
+      call_routine(ctx, item, kind::BYTE);
+      return true;
+    }
     load_count_or_clear(ctx, item);
     Value_Function_Dispatch(ctx, word, kPP2);
     call_routine(ctx, item, kind::WORD);

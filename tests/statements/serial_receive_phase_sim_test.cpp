@@ -1,0 +1,111 @@
+// A receive with a time-out catches the start edge wherever it falls in
+// its time-out loop, in gpsim. Each step of a program takes a sync
+// character through plain RSIN, then the character under test through RSIN
+// or SERIN with a time-out, its start edge swept in steps of 3 cycles over
+// 120 around the loop's first millisecond count. RSIN runs at the shortest
+// bit the rate check accepts, sent at that bit's rate and at the fastest
+// rate accepted for it (2.5 % short); SERIN at modes whose start the plain
+// receive places right. A pass of 20 cycles or a millisecond's count that
+// hid the line sampled the byte a bit late.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sim/sim.h"
+
+namespace {
+
+constexpr unsigned char kValue = 0xC3;  // one bit late: $E1
+constexpr unsigned char kSync = 0xA5;
+
+struct PhaseCase {
+  const char* device;
+  int mhz;
+  unsigned baud;     // the sender's rate and SERIAL_BAUD
+  const char* mode;  // SERIN's mode; nullptr: RSIN
+};
+
+constexpr int kSteps = 40;  // start edges swept, kStep cycles apart
+constexpr int kStep = 3;
+
+std::string name_of(const PhaseCase& c) {
+  return std::string(c.device) + " at " + std::to_string(c.mhz) + " MHz, " +
+         (c.mode ? "SERIN mode " + std::string(c.mode) : "RSIN") + " at " +
+         std::to_string(c.baud) + " baud";
+}
+
+// The program: per step a sync character and one under test, the time-out
+// label right after it. BAD counts the characters received wrong (a missed
+// one stays 0), FIRST and LAST are the steps of the first and last of them;
+// SYNC_BAD counts wrong sync characters.
+sim::TextProgram phase_program(const PhaseCase& c) {
+  std::string p = "DEVICE " + std::string(c.device) + "\r\nXTAL " + std::to_string(c.mhz) + "\r\n";
+  // The sync character through plain RSIN at the sender's rate.
+  p += "DECLARE SERIAL_BAUD " + std::to_string(c.baud) +
+       "\r\nDECLARE RSIN_PIN PORTB.1\r\nDECLARE RSIN_MODE 0\r\nDECLARE RSIN_TIMEOUT 5\r\n";
+  const std::string receive_sync = "RSIN SY";
+  const std::string receive = c.mode ? "SERIN PORTB.1, " + std::string(c.mode) + ", 5, MISSED, [X]"
+                                      : "RSIN {MISSED}, X";
+  p += "DIM SY AS BYTE\r\nDIM X AS BYTE\r\nDIM K AS BYTE\r\nDIM SYNC_BAD AS BYTE\r\n"
+       "DIM BAD AS BYTE\r\nDIM FIRST AS BYTE\r\nDIM LAST AS BYTE\r\nSYNC_BAD = 0\r\nBAD = 0\r\n"
+       "FIRST = 255\r\nLAST = 255\r\nFOR K = 0 TO " + std::to_string(kSteps - 1) + "\r\nX = 0\r\n" +
+       receive_sync + "\r\n" + receive + "\r\nMISSED:\r\nIF SY <> " + std::to_string(kSync) +
+       " THEN SYNC_BAD = SYNC_BAD + 1\r\nIF X <> " + std::to_string(kValue) +
+       " THEN BAD = BAD + 1 : LAST = K : IF FIRST = 255 THEN FIRST = K\r\nNEXT\r\n";
+  p += "test_done:\r\nSTOP\r\n";
+
+  sim::Plan plan;
+  plan.device = c.device;
+  plan.mhz = c.mhz;
+  const double bit = c.mhz * 1e6 / 4 / c.baud;
+  // Ten bits of the sync character, then the swept gap around a millisecond,
+  // where the loop counts its first millisecond off; ten bits and a few
+  // more of idle line before the next sync, for the checks in between.
+  double at = 2000.0 * c.mhz / 4;
+  for (int k = 0; k < kSteps; ++k) {
+    sim::SerialInput in;
+    in.pin = "portb1";
+    in.baud = c.baud;
+    in.bytes = {char(kSync), char(kValue)};
+    in.at = sim::Time{std::round(at), false};
+    in.gap = sim::Time{250.0 * c.mhz - 40 + k * kStep, false};
+    plan.sends.push_back(in);
+    at += 20 * bit + in.gap.value + 400 + 4 * bit;
+  }
+  plan.cycles = uint64_t(at) + 20000;
+  plan.expects = {{"SYNC_BAD", 1, 0}, {"BAD", 1, 0}, {"FIRST", 1, 255}, {"LAST", 1, 255}};
+  return {p, "phase.bas", plan};
+}
+
+TEST(SerialReceivePhase, StartEdgeCaughtInEveryPassOfTheTimeOut) {
+  const PhaseCase cases[] = {
+      // The bit the routine makes at its shortest delay, then 2.5 % short.
+      {"16F877A", 4, 27027, nullptr},
+      {"18F452", 4, 27027, nullptr},
+      {"16F505", 4, 26316, nullptr},
+      {"12F509", 4, 26316, nullptr},
+      {"16F877A", 20, 178571, nullptr},
+      {"18F452", 20, 178571, nullptr},
+      {"16F505", 20, 147059, nullptr},
+      {"16F877A", 4, 27700, nullptr},  // a 37-cycle bit, sent in 36.1
+      {"18F452", 4, 27700, nullptr},
+      {"16F505", 4, 26970, nullptr},
+      {"16F877A", 20, 183000, nullptr},
+      {"18F452", 20, 183000, nullptr},
+      {"16F505", 20, 150700, nullptr},
+      {"18F452", 40, 320000, nullptr},
+      {"18F452", 4, 14400, "49"},
+      {"18F452", 10, 17241, "38"},
+      {"16F877A", 10, 17241, "38"},
+      {"16F877A", 4, 14400, "49"},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& c : cases) programs.push_back(phase_program(c));
+  const auto outcomes = sim::run_texts(programs);
+  for (size_t i = 0; i < outcomes.size(); ++i)
+    EXPECT_TRUE(outcomes[i].passed) << name_of(cases[i]) << "\n" << outcomes[i].report;
+}
+
+}  // namespace
