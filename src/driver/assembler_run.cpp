@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +294,26 @@ uint64_t org_holding(const std::vector<std::string>& program, uint64_t at) {
   return 0;
 }
 
+bool in_configuration(const DeviceState& dev, uint64_t address) {
+  return dev.Config_End > 0 && address >= uint64_t(dev.Config_Start) &&
+         address <= uint64_t(dev.Config_End);
+}
+
+// The refusal of data an ORG places over the configuration at `address`:
+// where CONFIG sets it, or where the default configuration is all there is.
+std::string configuration_overwritten(const CompileContext& ctx, uint64_t address) {
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(address));
+  return Message_Text(Core_Target(ctx).config_word_bits ? Message::Org_Over_Configuration_Words
+                                                        : Message::Org_Over_Default_Configuration,
+                      {hex});
+}
+
+bool is_configuration_text(std::string_view text) {
+  return Message_Matches(Message::Org_Over_Configuration_Words, text) ||
+         Message_Matches(Message::Org_Over_Default_Configuration, text);
+}
+
 }  // namespace
 
 std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
@@ -314,9 +335,14 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
       if (fs::path(o.file).filename().string() == program_name) {
         if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
         if (const uint64_t org = org_holding(program, o.line)) {
-          if (o.address >= uint64_t(std::max(ctx.dev.Program_Memory_Size, 0))) continue;
           CheckFailure f{What::Statement,
                          Message_Text(Message::Code_Before_Org_Reaches_Its_Address), 0, {}};
+          if (o.address >= uint64_t(std::max(ctx.dev.Program_Memory_Size, 0))) {
+            // Over the configuration the library writes: refused at the
+            // ORG; over other data, the assembler's error.
+            if (!in_configuration(ctx.dev, o.address)) continue;
+            f.text = configuration_overwritten(ctx, o.address);
+          }
           marked_line(program, org, f);
           found.push_back(std::move(f));
           continue;
@@ -338,14 +364,20 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
     }
     found.push_back(std::move(f));
   }
-  // An ORG whose code also reaches the end of program memory is named for that.
-  std::vector<std::pair<uint64_t, std::string>> past_end;
-  for (const CheckFailure& f : found)
+  // An ORG whose code also reaches the end of program memory is named for
+  // that, unless it places data over the configuration.
+  std::vector<std::pair<uint64_t, std::string>> past_end, over_configuration;
+  for (const CheckFailure& f : found) {
     if (f.what == What::Placed_Past_End) past_end.emplace_back(f.line, f.file);
+    if (is_configuration_text(f.text)) over_configuration.emplace_back(f.line, f.file);
+  }
+  const auto among = [](const auto& lines, const CheckFailure& f) {
+    return std::find(lines.begin(), lines.end(), std::make_pair(f.line, f.file)) != lines.end();
+  };
   const std::string overlap = Message_Text(Message::Code_Before_Org_Reaches_Its_Address);
   std::erase_if(found, [&](const CheckFailure& f) {
-    return f.text == overlap && std::find(past_end.begin(), past_end.end(),
-                                          std::make_pair(f.line, f.file)) != past_end.end();
+    if (f.what == What::Placed_Past_End) return among(over_configuration, f);
+    return f.text == overlap && among(past_end, f);
   });
   return found;
 }

@@ -2,6 +2,7 @@
 // definitions, macro definitions, comments and "@" lines met on the way.
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "state/context.h"
 #include "state/emitter_state.h"
@@ -52,11 +53,10 @@ bool read_word(CompileContext& ctx) {
   return false;
 }
 
-// Labels that keep the bank selection: data tables (CDATA, LDATA), a label
-// followed by "-" (stepped onto here), and the interrupt handlers.
+// Labels that keep the bank selection: data tables (CDATA, LDATA) and a
+// label followed by "-" (stepped onto here).
 bool label_gets_bank_reset(CompileContext& ctx) {
   auto& s = ctx.scan;
-  const std::string& label = ctx.Statement_Word;
   const uint32_t pos = s.Line_Pos;
   Step_Over(ctx);
   Peek_Word(ctx);
@@ -66,10 +66,18 @@ bool label_gets_bank_reset(CompileContext& ctx) {
     Step_Over(ctx);
     return false;
   }
+  return true;
+}
+
+enum class Handler : uint8_t { None, Interrupt, Low_Priority };
+
+// The interrupt handler a label starts, if any.
+Handler handler_of(const CompileContext& ctx, const std::string& label) {
   const auto& drv = ctx.drv;
-  if (Core_Target(ctx).interrupt_priorities)
-    return label != drv.High_Interrupt_Label && label != drv.Low_Interrupt_Label;
-  return label != drv.Interrupt_Label;
+  if (!Core_Target(ctx).interrupt_priorities)
+    return label == drv.Interrupt_Label ? Handler::Interrupt : Handler::None;
+  if (label == drv.Low_Interrupt_Label) return Handler::Low_Priority;
+  return label == drv.High_Interrupt_Label ? Handler::Interrupt : Handler::None;
 }
 
 void define_label(CompileContext& ctx) {
@@ -84,10 +92,20 @@ void define_label(CompileContext& ctx) {
     Report_Error(ctx, Message::Labels_Cannot_Contain_Character, {std::string(1, c)});
     return;
   }
-  bool bank_reset = label_gets_bank_reset(ctx);
+  const bool bank_reset = label_gets_bank_reset(ctx);
+  const Handler handler = handler_of(ctx, label);
+  // Labels on lines of their own before a table all name it.
+  auto labels = std::move(ctx.emit.Labels_Since_Line);
   Emit_Asm_Line(ctx, label);
-  ctx.emit.Labels_Since_Line.push_back(label);
-  if (bank_reset) Reset_Ram_Bank(ctx);
+  labels.push_back(label);
+  ctx.emit.Labels_Since_Line = std::move(labels);
+  if (handler != Handler::None) {
+    // Reached from the vector, not by a jump of the compiled code.
+    Ram_Bank_At_Interrupt_Entry(ctx);
+    ctx.emit.In_Low_Interrupt_Handler = handler == Handler::Low_Priority;
+  } else if (bank_reset) {
+    Reset_Ram_Bank(ctx);
+  }
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   Record_Flow_Event(ctx, FlowMark::Label, label);

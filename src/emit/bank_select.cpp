@@ -123,13 +123,14 @@ namespace {
 void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   const int32_t old = bank;
+  const bool unknown = old == kRamBankUnknown;
 
   if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
-    if (a > uint32_t(ctx.dev.Access_Ram_End) && a < 0xF80 && (a & 0xF00) != uint32_t(bank) * 256) {
+    if (a > uint32_t(ctx.dev.Access_Ram_End) && a < 0xF80 && (unknown || (a >> 8) != uint32_t(old))) {
       const int32_t n = int32_t(a >> 8);
       Emit_Movlb(ctx, std::to_string(n));
       bank = n;
-      if (n != old) write_bank_line(ctx, n);
+      write_bank_line(ctx, n);
     }
     return;
   }
@@ -142,13 +143,14 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
     return;
   }
   if (target == old) return;
-  // Bit 5 first, then bit 6; only the bits that differ are written.
+  // Bit 5 first, then bit 6; only the bits that differ are written (both
+  // from an unknown bank, bit 6 where the device has it).
   const std::string reg = bank_bit_register(ctx);
-  if ((target ^ old) & 1) {
+  if (unknown || ((target ^ old) & 1)) {
     if (target & 1) Emit_Bsf_Nobank(ctx, reg, 5);
     else Emit_Bcf_Nobank(ctx, reg, 5);
   }
-  if ((target ^ old) & 2) {
+  if (unknown ? ctx.dev.Actual_Banks >= 2 : ((target ^ old) & 2) != 0) {
     if (target & 2) Emit_Bsf_Nobank(ctx, reg, 6);
     else Emit_Bcf_Nobank(ctx, reg, 6);
   }
@@ -161,15 +163,32 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
 void Reset_Ram_Bank(CompileContext& ctx) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   const int32_t old = bank;
+  // An unknown bank has both bits to clear.
+  const int32_t bits = old == kRamBankUnknown ? 3 : old;
   if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
     if (old != 0) Emit_Movlb(ctx, "0");
   } else {
     const std::string reg = bank_bit_register(ctx);
-    if (old & 1) Emit_Bcf_Nobank(ctx, reg, 5);
-    if (ctx.dev.Actual_Banks >= 2 && (old & 2)) Emit_Bcf_Nobank(ctx, reg, 6);
+    if (bits & 1) Emit_Bcf_Nobank(ctx, reg, 5);
+    if (ctx.dev.Actual_Banks >= 2 && (bits & 2)) Emit_Bcf_Nobank(ctx, reg, 6);
   }
   bank = 0;
   if (old != 0) write_bank_line(ctx, 0);
+}
+
+void Undo_Ram_Bank_Switch(CompileContext& ctx) {
+  if (ctx.emit.Current_Ram_Bank != kRamBankUnknown) Reset_Ram_Bank(ctx);
+}
+
+void Ram_Bank_At_Interrupt_Entry(CompileContext& ctx) {
+  auto& bank = ctx.emit.Current_Ram_Bank;
+  if (Core_Target(ctx).context_save == ContextSave::ShadowRegisters) {
+    bank = kRamBankUnknown;
+    return;
+  }
+  // The library's entry has cleared STATUS.
+  if (bank != 0) write_bank_line(ctx, 0);
+  bank = 0;
 }
 
 void Select_Indirect_Bank(CompileContext& ctx, const std::string& name) {

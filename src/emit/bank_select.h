@@ -1,6 +1,7 @@
 // RAM-bank tracking and switching. The emitters call Select_Ram_Bank with
 // their register before writing the instruction; every transfer of control
-// (label, call, jump, return) brings the selection back to bank 0.
+// (label, call, jump, return) brings the selection back to bank 0. The
+// bank is unknown only at the start of a 16-bit interrupt handler.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,17 @@ void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);
+// Before code the program writes itself (an in-line instruction, an ASM
+// block): back to bank 0 from a bank the compiled code selected. From an
+// unknown bank nothing is written and the bank stays unknown, so such code
+// at a handler's start may save BSR first.
+void Undo_Ram_Bank_Switch(CompileContext& ctx);
+
+// At an interrupt handler's label: bank 0 where the library's entry code
+// clears STATUS before it jumps there; unknown where the vector jumps
+// straight to the handler (16-bit core), so the handler's first banked
+// access selects its bank.
+void Ram_Bank_At_Interrupt_Entry(CompileContext& ctx);
 
 // Arrays on the 12- and 14-bit cores. The element code points FSR straight
 // at an array whose bytes `start` to `end` lie in one of banks 0 to 3;

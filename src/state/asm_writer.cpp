@@ -14,6 +14,7 @@ namespace kestra {
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
   ctx.emit.Labels_Since_Line.clear();
+  ++ctx.emit.Lines_Written;
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {

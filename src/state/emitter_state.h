@@ -5,14 +5,24 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestra {
 
+// Current_Ram_Bank where no bank is known: the code after a 16-bit
+// interrupt handler's label runs in whatever bank the interrupted code had.
+inline constexpr int32_t kRamBankUnknown = -1;
+
 struct EmitterState {
   // Bank that the code written so far has selected (0-3, or 0-15 on the
-  // 16-bit core). Straight-line code only: every transfer resets it to 0.
+  // 16-bit core), or kRamBankUnknown. Straight-line code only: every
+  // transfer resets it to 0.
   int32_t Current_Ram_Bank = 0;
+
+  // The code written follows the low-priority interrupt handler's label
+  // (and no later handler label).
+  bool In_Low_Interrupt_Handler = false;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;
@@ -43,6 +53,14 @@ struct EmitterState {
   // The program's labels placed since the last line written (in every
   // pass): those of the table a statement lays down next.
   std::vector<std::string> Labels_Since_Line;
+  // Lines written in this pass.
+  uint64_t Lines_Written = 0;
+  // A CDATA table whose strings had not ended at its last byte: the labels
+  // of those strings with the offset, from each, of the byte after it, and
+  // Lines_Written at its end. A CDATA statement right after (labels alone
+  // between) carries them on.
+  std::vector<std::pair<std::string, uint32_t>> Open_Cdata_Strings;
+  uint64_t Open_Cdata_Lines = 0;
 
   // 12-bit core: which TRIS shadows the device keeps. Set from the port
   // count by every pass reset, never cleared within a compile.

@@ -165,6 +165,7 @@ namespace kestra {
   X(Invalid_Pic_Type_Icd, "Invalid PIC type for ICD") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
+  X(Invalid_Retfie_Operand, "Invalid RETFIE operand '{}'. FAST, 1 or 0 only") \
   X(Invalid_Slave_Address_Font_Eeprom, "Invalid SLAVE Address for FONT eeprom") \
   X(Invalid_Switch, "Invalid switch") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \
@@ -231,6 +232,8 @@ namespace kestra {
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
   X(Operator_Missing, "Operator missing") \
   X(Optional_High_Low_Port_Bit_Only, "Optional HIGH/LOW only allowed when PORT.BIT used for PIN assignment") \
+  X(Org_Over_Configuration_Words, "Configuration words are set with CONFIG: ORG places data over them at ${}") \
+  X(Org_Over_Default_Configuration, "Configuration words hold the default configuration (CONFIG is not supported with 16-bit core devices): ORG places data over them at ${}") \
   X(Past_First_64K_Program_Memory, "{} cannot reach {} past the first 64K bytes of program memory. Place the {} in the first 64K bytes of program memory") \
   X(Peekcode_Not_Supported, "PEEKCODE command not supported") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
@@ -241,9 +244,11 @@ namespace kestra {
   X(Quotes_Missing_In_Declare, "Quotes missing in {} declare!") \
   X(Read_Needs_Variable, "READ needs a variable to read into") \
   X(Readcode_Not_Supported_Use_Cread, "READCODE not supported. Use CREAD instead") \
+  X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \
   X(Setting_Refused, "{}") \
+  X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the DELAYUS and DELAYMS routines, which {} needs") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \

@@ -234,24 +234,36 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
 
 namespace {
 
-// The value of an operand written as one constant; the scan stays put.
+// The value of an operand known when compiling: a constant, a floating
+// constant cut toward zero, or an expression the constant evaluator folds,
+// as Load_Value will load it. The scan stays put.
 std::optional<uint32_t> constant_operand(CompileContext& ctx) {
   auto& s = ctx.scan;
   const uint32_t start = s.Line_Pos;
+  const std::string word = s.Current_Word;
   std::optional<uint32_t> value;
   Peek_Nonblank_Char(ctx);
-  if (Count_Expression_Operands(ctx) <= 1) {
+  if (Count_Expression_Operands(ctx) > 1) {
+    const auto& ex = ctx.expr;
+    if (ex.Expr_All_Int_Const) value = Evaluate_Constant_Expression(ctx);
+    else if (ex.Expr_All_Const_Float)
+      value = Float_To_Int32_Bits(double(Evaluate_Float_Constant_Expression(ctx)));
+  } else {
     Read_Operand_Word(ctx);
     const auto o = Lookup_Operand(ctx, false, s.Current_Word);
-    if (o && o->kind == Kind::CONSTANT) value = Decimal_Text_Value(o->name);
+    if (o && o->is_constant()) value = uint32_t(std::stoll(o->name));
+    else if (o && o->kind == Kind::FLOAT_CONSTANT)
+      value = Float_To_Int32_Bits(Float_Text_Value(o->name));
   }
   s.Line_Pos = start;
+  s.Current_Word = word;
   return value;
 }
 
 }  // namespace
 
 std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx, std::string_view statement) {
+  if (!Check_Delay_Crystal(ctx, statement)) return std::nullopt;
   if (!Load_Serial_Pin(ctx, false)) return std::nullopt;
   bool flow = false;
   if (Peek_Nonblank_Char(ctx) == '\\') {

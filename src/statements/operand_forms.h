@@ -77,9 +77,10 @@ void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit);
 bool Load_Serial_Pin(CompileContext& ctx, bool flow);
 
 // SEROUT's and SERIN's header: the data pin, after a backslash the flow
-// pin, a comma, the mode into PP5 and a comma; a mode written as one
-// constant must be a rate the routine makes. Whether a flow pin was
-// given; empty after a reported error.
+// pin, a comma, the mode into PP5 and a comma; a mode known when
+// compiling (a constant or a folded expression) must be a rate the
+// routine makes. Whether a flow pin was given; empty after a reported
+// error.
 std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx, std::string_view statement);
 
 // ---- a STR list ------------------------------------------------------------------

@@ -26,6 +26,22 @@ double bit_cycles(const SerialCrystal& r, uint32_t xtal, int64_t us, double arou
   return per_us(xtal) * double(us) + around;
 }
 
+// srin@d's clamp of a sum below 0, where the adjustment is negative.
+constexpr uint32_t kClampCycles = 2;
+
+// 20 less the loop's `cycles` in whole microseconds, rounded; in kHz for
+// the 3.58 MHz crystal.
+int32_t adjust_for(uint32_t xtal, uint32_t cycles) {
+  const uint32_t khz = xtal == 3 ? 3580 : (xtal ? xtal : 4) * 1000;
+  return 20 - int32_t((khz / 2 + cycles * 4000) / khz);
+}
+
+// The cycles of srin@d's loops around dlus@w, its clamp included.
+double mode_loop_cycles(const SerialCrystal& r, uint32_t xtal) {
+  const bool clamps = adjust_for(xtal, uint32_t(r.mode_cycles)) < 0;
+  return r.mode_cycles + (clamps ? kClampCycles : 0);
+}
+
 }  // namespace
 
 double Instruction_Rate(uint32_t xtal) {
@@ -38,6 +54,10 @@ double SerialBit::rate(uint32_t xtal) const {
 
 bool SerialBit::within(double tolerance) const {
   return cycles > 0 && std::abs(cycles - wanted) <= wanted * tolerance;
+}
+
+bool Delays_Serve_Crystal(const CoreTarget& core, uint32_t xtal) {
+  return row_of(core, xtal) != nullptr;
 }
 
 SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
@@ -53,13 +73,15 @@ SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
   return b;
 }
 
+bool Mode_Clamps(const CoreTarget& core, uint32_t xtal) {
+  const SerialCrystal* r = row_of(core, xtal);
+  return r && r->mode_cycles && adjust_for(xtal, uint32_t(r->mode_cycles)) < 0;
+}
+
 uint32_t Mode_Adjust(const CoreTarget& core, uint32_t xtal) {
   const SerialCrystal* r = row_of(core, xtal);
   if (!r) return 0;
-  // The loop's microseconds, rounded, in kHz for the 3.58 MHz crystal.
-  const uint32_t khz = xtal == 3 ? 3580 : (xtal ? xtal : 4) * 1000;
-  const uint32_t loop_us = (khz / 2 + uint32_t(r->mode_cycles) * 4000) / khz;
-  return (20u - loop_us) & 0xFFFF;
+  return uint32_t(adjust_for(xtal, uint32_t(mode_loop_cycles(*r, xtal)))) & 0xFFFF;
 }
 
 SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time) {
@@ -68,10 +90,14 @@ SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time) {
   const SerialCrystal* r = row_of(core, xtal);
   if (!r || !r->mode_cycles) return b;
   const int64_t us = int64_t((mode_time + Mode_Adjust(core, xtal)) & 0xFFFF);
-  // A sum that wrapped past 0 counts as far below the shortest.
+  // A sum below 0 (it wrapped past 0) is clamped to 0.
   const int64_t t = us > int64_t(mode_time) + 20 ? 0 : us;
-  b.delay = uint32_t(us);
-  b.cycles = bit_cycles(*r, xtal, t, r->mode_cycles);
+  b.delay = uint32_t(t);
+  // dlus@w's delay in whole cycles: half a cycle less at 10 MHz for an odd
+  // number of microseconds.
+  const double delay = t < int64_t(r->shortest) ? bit_cycles(*r, xtal, t, 0)
+                                                : std::floor(per_us(xtal) * double(t));
+  b.cycles = delay + mode_loop_cycles(*r, xtal);
   return b;
 }
 

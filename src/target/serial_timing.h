@@ -23,6 +23,10 @@ struct SerialBit {
   bool within(double tolerance) const;
 };
 
+// Whether the core's dlus@w serves the crystal: the serial rows are its
+// per crystal.
+bool Delays_Serve_Crystal(const CoreTarget& core, uint32_t xtal);
+
 // RSOUT and RSIN at `baud`: the delay whose bit comes nearest.
 SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud);
 
@@ -30,6 +34,10 @@ SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud);
 // to 12, 1000000 / baud - 20) for dlus@w, modulo 65536: the 20 back,
 // less the loop's cycles in whole microseconds.
 uint32_t Mode_Adjust(const CoreTarget& core, uint32_t xtal);
+// Whether the adjustment is below 0: srin@d then clamps a sum below 0
+// (a mode in a variable beyond reach) to 0, the shortest bit, with a test
+// of two cycles that the loop's count includes.
+bool Mode_Clamps(const CoreTarget& core, uint32_t xtal);
 // The bit a mode's bit time makes.
 SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time);
 

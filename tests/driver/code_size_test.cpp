@@ -293,17 +293,55 @@ INSTANTIATE_TEST_SUITE_P(
                               0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two writes to one address that are no code (a second configuration word,
-// also one an ORG places over the library's) stay the assembler's error.
+// Two writes to one address that are no code (a second configuration
+// word) stay the assembler's error.
 TEST(CodeSizeNot, SecondConfigurationWord) {
   for (const char* program :
        {"DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\nB = 1\r\nSTOP\r\n",
-        "DEVICE 18F452\r\nDIM B AS BYTE\r\nB = 1\r\nSTOP\r\n@ ORG 0x30000C\r\n@ DB 0x0F, 0x40\r\n"}) {
+        // After an ORG of the program's own too.
+        "DEVICE 16F877A\r\nDIM B AS BYTE\r\nB = 1\r\nSTOP\r\n@ ORG 0x2100\r\n@ DE 1\r\n"
+        "@ __config 0x3F39\r\n"}) {
     const Compile r = compile(program);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.report.find("does not fit"), std::string::npos) << r.report;
     EXPECT_EQ(r.report.find("ORG"), std::string::npos) << r.report;
     EXPECT_NE(r.report.find("Error[118]"), std::string::npos) << r.report;
+    if (!HasFailure()) fs::remove_all(r.dir);
+  }
+}
+
+// Data an ORG of the program's own places over the configuration the
+// library writes is refused at the ORG's line, whatever follows it.
+TEST(OrgOverConfiguration, RefusedAtTheOrg) {
+  const std::string set = "Configuration words are set with CONFIG: ORG places data over them at $";
+  const std::string held =
+      "Configuration words hold the default configuration (CONFIG is not supported with 16-bit "
+      "core devices): ORG places data over them at $";
+  const struct {
+    const char* device;
+    const char* org;  // from line 5 on
+    int line;
+    std::string text;
+  } cases[] = {
+      {"16F877A", "@ ORG 0x2007\r\n@ DW 0x3F32", 5, set + "2007"},
+      {"16F877A", "ASM\r\n ORG 0x2007\r\n DW 0x3F32\r\nENDASM", 6, set + "2007"},
+      // Statements after it: code past program memory too, named for the data.
+      {"16F877A", "@ ORG 0x2007\r\n@ DW 0x3F32\r\nB = 2\r\nEND", 5, set + "2007"},
+      {"16F505", "ORG 0xFFF\r\n@ DW 0xFF2", 5, set + "FFF"},
+      {"12F509", "ASM\r\nHere ORG 0xFFF\r\n DW 0xFF2\r\nENDASM", 6, set + "FFF"},
+      // The first configuration byte the library writes is the second.
+      {"18F452", "ORG 0x300000\r\n@ DB 0xFF, 0x22", 5, held + "300001"},
+      {"18F452", "@ ORG 0x30000C\r\n@ DB 0x0F, 0x40", 5, held + "30000C"},
+      {"18F452", "ASM\r\n ORG 0x300008\r\n DB 0x0F, 0xC0\r\nENDASM", 6, held + "300008"},
+  };
+  for (const auto& c : cases) {
+    const Compile r = compile(std::string("DEVICE ") + c.device +
+                              "\r\nDIM B AS BYTE\r\nB = 1\r\nSTOP\r\n" + c.org + "\r\n");
+    EXPECT_NE(r.status, 0) << c.org;
+    EXPECT_EQ(r.report, "ERROR\r\nError at Line [" + std::to_string(c.line) +
+                            "]\tIn file [PROG.bas]\t\t*** " + c.text + "! ***\r\n")
+        << c.device << " " << c.org;
+    EXPECT_FALSE(r.hex) << c.org;
     if (!HasFailure()) fs::remove_all(r.dir);
   }
 }
@@ -458,6 +496,7 @@ struct HighCase {
   const char* refusal;    // the text before " past the first ..."
   int high_org, low_org;
   const char* moved = "table";  // what the message says to place lower
+  int line = 8;                  // the statement's line
 };
 
 class TableAbove64K : public ::testing::TestWithParam<HighCase> {};
@@ -471,7 +510,8 @@ std::string high_program(const char* device, const HighCase& c, int org) {
 
 TEST_P(TableAbove64K, RefusedAtItsLine) {
   const HighCase& c = GetParam();
-  const std::string refusal = std::string("Error at Line [8]\tIn file [PROG.bas]\t\t*** ") +
+  const std::string refusal = "Error at Line [" + std::to_string(c.line) +
+                              "]\tIn file [PROG.bas]\t\t*** " +
                               c.refusal +
                               " past the first 64K bytes of program memory. Place the " + c.moved +
                               " in the first 64K bytes of program memory! ***";
@@ -524,6 +564,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A string from below 64K to its zero byte past them.
         HighCase{"CstrAcross", "CDATA \"HELLO WORLD\", 0", "HSEROUT [CSTR TBL]",
                  "CSTR cannot reach label 'TBL'", 65530, 65500, "string"},
+        // The same string over two CDATA lines, and its label on a line
+        // of its own above another.
+        HighCase{"CstrAcrossLines", "CDATA \"HELLO \"\r\nCDATA \"WORLD\", 0",
+                 "HSEROUT [CSTR TBL]", "CSTR cannot reach label 'TBL'", 65530, 65500, "string",
+                 9},
+        HighCase{"CstrLabelAbove", "\r\nTB2: CDATA \"HELLO WORLD\", 0", "HSEROUT [CSTR TBL]",
+                 "CSTR cannot reach label 'TBL'", 65530, 65500, "string", 9},
         // A label plus a constant, and a constant sum: the address reached.
         HighCase{"CreadLabelPlus", "CDATA 1, 2", "B = CREAD TBL + 600",
                  "CREAD cannot reach address TBL + 600", 65000, 60000},

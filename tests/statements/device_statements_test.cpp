@@ -238,6 +238,50 @@ TEST_F(DeviceStatements, OrgAndContextRestore) {
   EXPECT_EQ(report()[1], warning(6, "CONTEXT saving not required. Command ignored"));
 }
 
+// The bank at a handler's label. 14-bit core: the library's entry clears
+// STATUS, so the handler starts in bank 0 whatever the code before the
+// label had selected. 16-bit core: the vector jumps straight there, so the
+// first banked access selects its bank, while in-line instructions and an
+// ASM block at the start write no bank switch before them (they may save
+// BSR).
+TEST_F(DeviceStatements, HandlersStartInTheBankTheirEntryLeaves) {
+  ASSERT_TRUE(compile({"DEVICE 16F877A", "CONFIG WDT_OFF", "DIM VX AS BYTE AT $A0",
+                       "ON_INTERRUPT GOTO Isr", "TRISB = 0", "Isr:", "VX = 5", "CONTEXT RESTORE"}));
+  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "ISR", "ram_bank = 0",
+                           "\tMovlw 5", "\tBsf STATUS,5", "ram_bank = 1", "\tMovwf VX",
+                           "\tBcf STATUS,5", "ram_bank = 0", "\tMovfw FSRSAVE", "\tMovwf FSR",
+                           "\tMovfw PSAVE", "\tMovwf PCLATH", "\tMovfw SSAVE", "\tMovwf STATUS",
+                           "\tSwapf WSAVE,F", "\tSwapf WSAVE,W", "\tRetfie"}));
+  ASSERT_TRUE(compile({"DEVICE 18F452", "DIM TK AS BYTE AT $8C", "DIM SV AS BYTE",
+                       "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr", "STOP",
+                       "HighIsr:", "INC TK", "RETFIE FAST",
+                       "LowIsr:", "MOVFF BSR, SV", "ASM", "nop", "ENDASM", "INC TK", "RETFIE"}));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tIncf TK,F", "\tRetfie 1", "LOWISR", "\tMovff BSR,SV",
+                           "; Start of Inline Code.", "nop", "\tMovlb 0", "ram_bank = 0",
+                           "; End of Inline Code.", "\tIncf TK,F", "\tRetfie"}));
+}
+
+// RETFIE's fast return: written on the 16-bit core, refused at its line
+// where the core has no shadow registers and in the low-priority handler,
+// which a high-priority interrupt may interrupt.
+TEST_F(DeviceStatements, RetfieFast) {
+  ASSERT_TRUE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO Isr", "STOP", "Isr:", "RETFIE FAST",
+                       "RETFIE 1", "RETFIE 0", "RETFIE : NOP"}));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "ISR", "\tRetfie 1", "\tRetfie 1",
+                           "\tRetfie", "\tRetfie", "\tNop"}));
+  ASSERT_FALSE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                        "STOP", "LowIsr:", "RETFIE FAST", "HighIsr:", "RETFIE FAST", "RETFIE 2"}));
+  EXPECT_EQ(report(), (Lines{"ERROR",
+                             error(6, "RETFIE FAST not allowed in the low priority interrupt handler: "
+                                      "a high priority interrupt overwrites the shadow registers"),
+                             error(9, "Invalid RETFIE operand '2'. FAST, 1 or 0 only")}));
+  ASSERT_FALSE(compile({"DEVICE 16F877A", "ON_INTERRUPT GOTO Isr", "STOP", "Isr:", "RETFIE FAST",
+                        "RETFIE 1"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(5, "RETFIE FAST only supported on 16-bit core devices"),
+                             error(6, "RETFIE 1 only supported on 16-bit core devices")}));
+}
+
 // The start-up code loads OSCCAL from the calibration word at the top of
 // program memory.
 TEST_F(DeviceStatements, SetOsccalLoadsTheCalibrationAtStartUp) {

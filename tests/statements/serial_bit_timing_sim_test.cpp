@@ -85,8 +85,8 @@ TEST(SerialBitTiming, RsoutBitComesNearestTheRate) {
 
 // SEROUT's bit comes from the mode word (84: 9600 baud): 104 cycles at
 // 4 MHz, 519 at 20 MHz, the line changing once a bit. An open output
-// (mode bit 15) drives a 0 and releases the line for a 1 through TRIS. The
-// last data bit takes 3 cycles of the one before it.
+// (mode bit 15) drives a 0 and releases the line for a 1 through TRIS.
+// The last data bit lasts as long as the others.
 TEST(SerialBitTiming, SeroutBitFollowsTheMode) {
   for (const auto& [xtal, mode, reg, cycles] :
        {std::tuple{4, 84, "PORTB", 104}, std::tuple{20, 84, "PORTB", 519},
@@ -98,8 +98,7 @@ TEST(SerialBitTiming, SeroutBitFollowsTheMode) {
     // Data bits 0 to 7 begin at the last eight changes.
     ASSERT_GE(gaps.size(), 8u) << ::testing::PrintToString(gaps);
     const uint64_t c = uint64_t(cycles);
-    EXPECT_EQ(std::vector<uint64_t>(gaps.end() - 8, gaps.end()),
-              (std::vector<uint64_t>{c, c, c, c, c, c, c + 1, c - 3}))
+    EXPECT_EQ(std::vector<uint64_t>(gaps.end() - 8, gaps.end()), std::vector<uint64_t>(8, c))
         << xtal << " MHz, mode " << mode;
   }
 }
@@ -134,26 +133,47 @@ TEST(SerialBitTiming, SerinSamplesOnceABit) {
   }
 }
 
-// A mode written as a constant is judged as SERIAL_BAUD is: 19200 baud
-// (mode 32) needs a 21 us delay, below the 24 us that dlus@w makes at
-// 4 MHz, and would go out 11 % slow on the 16F877A (58 cycles a bit), 4 %
-// on the 18F452 (54). At 8 MHz it is made; a mode in a variable stays a
-// matter of the run.
+// A mode known when compiling is judged as SERIAL_BAUD is, whether it is
+// written as a constant or as an expression the constant evaluator folds:
+// 19200 baud (mode 32) needs a 21 us delay, below the 24 us that dlus@w
+// makes at 4 MHz, and would go out 15 % slow on the 16F877A (61 cycles a
+// bit), 7 % on the 18F452 (56). At 8 MHz it is made; a mode in a variable
+// stays a matter of the run.
 TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
   struct Case {
     const char* device;
     int xtal;
     const char* statement;
-    const char* error;  // empty: compiles
+    std::string error;  // empty: compiles
   };
-  const std::string prefix = " mode 32 (19231 baud) cannot be produced with a 4MHz crystal: ";
+  const std::string mode32 = " mode 32 (19231 baud) cannot be produced with a 4MHz crystal: ";
+  const std::string near14 = "the nearest rate is 16393, 14.8% off";
+  const std::string near18 = "the nearest rate is 17857, 7.1% off";
+  const std::string mode32_14 = mode32 + near14, mode32_18 = mode32 + near18;
+  const std::string inverted14 =
+      " mode 16416 (19231 baud) cannot be produced with a 4MHz crystal: " + near14;
+  const std::string mode38k = " (38462 baud) cannot be produced with a 4MHz crystal: the nearest "
+                              "rate is 16393, 57.4% off";
+  const std::string mode38k_18 = " (38462 baud) cannot be produced with a 4MHz crystal: the "
+                                 "nearest rate is 17857, 53.6% off";
   const Case cases[] = {
-      {"16F877A", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT"},
-      {"16F877A", 4, "SEROUT PORTB.1\\PORTB.2, 32, 5, [B]", "SEROUT"},
-      {"16F877A", 4, "SERIN PORTB.1, 32, [B]", "SERIN"},
-      {"18F452", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT"},
+      {"16F877A", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT" + mode32_14},
+      {"16F877A", 4, "SEROUT PORTB.1\\PORTB.2, 32, 5, [B]", "SEROUT" + mode32_14},
+      {"16F877A", 4, "SERIN PORTB.1, 32, [B]", "SERIN" + mode32_14},
+      {"18F452", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT" + mode32_18},
+      // Expressions and floating constants the evaluator folds.
+      {"16F877A", 4, "SEROUT PORTB.1, 32 + INVERTED, [\"OK\"]", "SEROUT" + inverted14},
+      {"16F877A", 4, "SERIN PORTB.1, 16 + 16, [B]", "SERIN" + mode32_14},
+      {"16F877A", 4, "SEROUT PORTB.1, 32.0, [\"OK\"]", "SEROUT" + mode32_14},
+      {"16F877A", 4, "SERIN PORTB.1, 6 + 16384, [B]", "SERIN mode 16390" + mode38k},
+      {"16F877A", 4, "SEROUT PORTB.1, MODE38K + 16384, [\"OK\"]", "SEROUT mode 16390" + mode38k},
+      {"16F877A", 4, "SEROUT PORTB.1, (1000000 / 38400) - 20, [\"OK\"]", "SEROUT mode 6" + mode38k},
+      {"18F452", 4, "SERIN PORTB.1, (1000000 / 38400) - 20, [B]", "SERIN mode 6" + mode38k_18},
+      {"18F452", 4, "SEROUT PORTB.1, 16 + 16, [\"OK\"]", "SEROUT" + mode32_18},
       {"16F877A", 8, "SEROUT PORTB.1, 32, [\"OK\"]", ""},
       {"16F877A", 4, "SEROUT PORTB.1, 84, [\"OK\"]", ""},
+      {"16F877A", 4, "SEROUT PORTB.1, (1000000 / 9600) - 20, [\"OK\"]", ""},
+      {"18F452", 4, "SERIN PORTB.1, 84.0 + INVERTED, [B]", ""},
       {"16F877A", 4, "SEROUT PORTB.1, M, [\"OK\"]", ""},
   };
   for (const Case& c : cases) {
@@ -162,26 +182,48 @@ TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
     testing_support::Write_File(dir / "PROG.bas",
                                 "DEVICE " + std::string(c.device) + "\r\nXTAL " +
                                     std::to_string(c.xtal) +
-                                    "\r\nDIM B AS BYTE\r\nDIM M AS WORD\r\nM = 32\r\n" +
+                                    "\r\nDIM B AS BYTE\r\nDIM M AS WORD\r\nSYMBOL INVERTED = "
+                                    "16384\r\nSYMBOL MODE38K = 6\r\n" +
                                     c.statement + "\r\nSTOP\r\n");
     const auto r = testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string()}, dir);
     const std::string report = testing_support::Read_File(dir / "PROG.KVR");
     const std::string where = std::string(c.device) + ": " + c.statement;
-    if (!*c.error) {
+    if (c.error.empty()) {
       EXPECT_EQ(r.status, 0) << where << "\n" << report;
       EXPECT_TRUE(fs::exists(dir / "PROG.HEX")) << where;
     } else {
-      const std::string nearest = std::string(c.device) == "18F452" ? "18519, 3.7% off"
-                                                                    : "16949, 11.9% off";
       EXPECT_NE(r.status, 0) << where;
-      EXPECT_EQ(report, "ERROR\r\nError at Line [6]\tIn file [PROG.bas]\t\t*** " +
-                            std::string(c.error) + prefix + "the nearest rate is " + nearest +
+      EXPECT_EQ(report, "ERROR\r\nError at Line [7]\tIn file [PROG.bas]\t\t*** " + c.error +
                             "! ***\r\n")
           << where;
       EXPECT_FALSE(fs::exists(dir / "PROG.HEX")) << where;
     }
     if (!HasFailure()) fs::remove_all(dir);
   }
+}
+
+// The 12-bit delays serve no 24 MHz crystal. A statement whose routine
+// times with them is refused at its own line, named; before, the library
+// alone reported the crystal, without a line, for a program that used
+// neither DELAYUS nor DELAYMS.
+TEST(SerialModeRate, CrystalTheDelaysLackRefusedAtTheStatement) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testing_support::Make_Temp_Dir("serial_crystal");
+  testing_support::Write_File(dir / "PROG.bas",
+                              "DEVICE 16F505\r\nXTAL 24\r\nDIM X AS BYTE\r\nRSOUT \"Hi\"\r\n"
+                              "RSIN X\r\nX = RSIN\r\nDELAYMS 10\r\nSTOP\r\n");
+  const auto r = testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string()}, dir);
+  EXPECT_NE(r.status, 0);
+  const std::string refused =
+      "\tIn file [PROG.bas]\t\t*** Crystal Frequency of 24MHz not supported by the DELAYUS and "
+      "DELAYMS routines, which ";
+  EXPECT_EQ(testing_support::Read_File(dir / "PROG.KVR"),
+            "ERROR\r\nError at Line [4]" + refused + "RSOUT needs! ***\r\n" +
+                "Error at Line [5]" + refused + "RSIN needs! ***\r\n" + "Error at Line [6]" +
+                refused + "RSIN needs! ***\r\n" + "Error at Line [7]" + refused +
+                "DELAYMS needs! ***\r\n");
+  EXPECT_FALSE(fs::exists(dir / "PROG.HEX"));
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -261,12 +261,33 @@ void Write_sro_f(Writer14& w) {
 void Write_serout(Writer14& w) { Serial_Serout_Entry(w); }
 
 // Start bit and the data bits from PP3, the parity bit in place of the
-// last one when the mode asks for it, the stop bit, then the pace.
+// last one when the mode asks for it, the stop bit, then the pace. Every
+// bit takes the same cycles from one change of the line to the next: six
+// between sro@b's return and its next call on every path.
 void Write_sro_x(Writer14& w) {
   const std::string gpr = w.reg("GPR"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"),
-                    pp5h = w.reg("PP5H");
+                    pp5h = w.reg("PP5H"), fsr = w.reg("FSR"), indf = w.reg("INDF"),
+                    genh = w.reg("GENH");
+  // W = the level's mask (0 or GENH): the bit of the register FSR points
+  // at := it, in one write.
+  auto write_latch_bit = [&] {
+    w.ins("xorwf " + indf + ",w");
+    w.ins("andwf " + genh + ",w");
+    w.ins("xorwf " + indf + ",f");
+  };
   w.entry("sro@x", "movfw " + w.reg("GEN"));
-  w.ins("movwf " + w.reg("FSR"));
+  w.ins("movwf " + fsr);
+  // A driven line an output at the idle level first: from an input the
+  // start bit would begin at the direction write, after the latch's.
+  w.ins("btfsc " + pp5h + ",7");
+  w.jump(w.relative(10));
+  w.ins("movfw " + genh);
+  w.ins("btfsc " + pp5h + ",6");
+  w.ins("clrw");
+  write_latch_bit();
+  w.ins("bsf " + fsr + ",7");
+  w.ins("comf " + genh + ",w");
+  w.ins("andwf " + indf + ",f");
   w.ins("clrf " + gpr);
   w.ins("movlw " + dec(data_bits(w)));
   w.ins("movwf " + pp3h);
@@ -278,28 +299,20 @@ void Write_sro_x(Writer14& w) {
   w.ins("rrf " + pp3 + ",f");
   w.ins("decfsz " + pp3h + ",f");
   w.ins("goto sox@lp");
+  // With parity the carry := bit 0 of the count of ones, the even bit.
   w.ins("nop");
-  w.ins("btfss " + pp5h + ",5");
-  w.ins("goto $ + 4");
-  w.ins("clrc");
-  w.ins("btfsc " + gpr + ",0");
-  w.ins("setc");
+  w.ins("btfsc " + pp5h + ",5");
+  w.ins("rrf " + gpr + ",w");
   w.ins("call sro@b");
   if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt"), w.ins("nop");
   else w.ins("goto $ + 1");
+  w.ins("goto $ + 1");
+  w.ins("nop");
   Serial_Stop_And_Pace(w);
 
   // One bit from the carry; both paths take 19 cycles to srin@d. The port
   // latch is written once per bit: a bit that keeps the line's level
   // leaves it alone, never a pulse of the other level between two bits.
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), genh = w.reg("GENH");
-  // W = the level's mask (0 or GENH): the bit of the register FSR points
-  // at := it, in one write.
-  auto write_latch_bit = [&] {
-    w.ins("xorwf " + indf + ",w");
-    w.ins("andwf " + genh + ",w");
-    w.ins("xorwf " + indf + ",f");
-  };
   w.entry("sro@b", "bcf " + fsr + ",7");
   w.ins("movfw " + genh);
   w.ins("btfsc " + pp5h + ",7");

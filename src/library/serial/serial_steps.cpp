@@ -1,6 +1,7 @@
 #include "library/serial/serial_steps.h"
 
 #include <cmath>
+#include <vector>
 
 #include "state/context.h"
 #include "state/device.h"
@@ -192,21 +193,33 @@ void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_int
   w.ins("addlw " + dec(adjust & 255));
   w.ins("skpnc");
   w.ins("incf " + pp0h + ",f");
+  std::vector<std::string> wait;
   if (start_wait) {
-    w.ins("btfss " + gpr + ",6");
-    w.ins("goto dlus@w");
-    w.ins("bcf " + gpr + ",6");
-    w.ins("movwf " + pp0);
+    wait = {"btfss " + gpr + ",6", "goto dlus@w", "bcf " + gpr + ",6", "movwf " + pp0};
     for (int i = 0; i < 2; ++i) {
-      w.ins("clrc");
-      w.ins(w.rotate_right() + " " + pp0h + ",f");
-      w.ins(w.rotate_right() + " " + pp0 + (i && last_shift_into_w ? ",w" : ",f"));
+      wait.push_back("clrc");
+      wait.push_back(w.rotate_right() + " " + pp0h + ",f");
+      wait.push_back(w.rotate_right() + " " + pp0 + (i && last_shift_into_w ? ",w" : ",f"));
     }
-    if (!last_shift_into_w) w.ins("movfw " + pp0);
+    if (!last_shift_into_w) wait.push_back("movfw " + pp0);
   } else {
-    w.ins("nop");
+    wait = {"nop"};
   }
-  w.ins("goto dlus@w");
+  wait.push_back("goto dlus@w");
+  // A sum below 0 (PP0H 255: a mode in a variable beyond reach) waits 0,
+  // the shortest bit; two cycles more on the other path.
+  const bool clamps = Mode_Clamps(w.core, w.ctx.dev.Xtal_Mhz);
+  if (clamps) {
+    w.ins("btfsc " + pp0h + ",7");
+    w.jump("srd@z");
+  }
+  for (const auto& line : wait) w.ins(line);
+  if (clamps) {
+    w.entry("srd@z", start_wait ? "bcf " + gpr + ",6" : "nop");
+    w.ins("clrf " + pp0h);
+    w.ins("clrw");
+    w.ins("goto dlus@w");
+  }
 }
 
 void Serial_Clear_Overrun(RoutineWriter& w) {

@@ -51,7 +51,8 @@ void Serial_Serout_Entry(RoutineWriter& w);
 void Serial_Stop_And_Pace(RoutineWriter& w);
 
 // srin@d: one bit time from the mode word, (PP5H:PP5 AND 8191) +
-// `adjust` microseconds, through dlus@w. With SERIN's start wait, srin@sd
+// `adjust` microseconds, through dlus@w; a sum below 0 clamped to 0
+// where the adjustment is negative (Mode_Clamps). With SERIN's start wait, srin@sd
 // before it marks a quarter of that time: PP0H:W shifted right twice, the
 // last shift of the low byte into W where `last_shift_into_w`, else in
 // place and loaded.

@@ -25,6 +25,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
+#include "statements/core/settings_statements.h"
 #include "statements/core/statements.h"
 #include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
@@ -298,6 +299,7 @@ constexpr Statement_Row kSnooze{
 void Delayus_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   auto prepare = [&] {
+    Check_Delay_Crystal(ctx, "DELAYUS");
     declare_delay_registers(ctx);
     ctx.requests.Need_DELAYUS = 1;
   };
@@ -310,6 +312,7 @@ void Delayus_Statement(CompileContext& ctx) {
 
 void Delayms_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
+  if (!Check_Delay_Crystal(ctx, "DELAYMS")) return;
   declare_delay_registers(ctx);
   ctx.requests.Need_DELAYMS = 1;
   compile_delay(ctx, kDelayms, [] {}, no_inline_form);

@@ -96,6 +96,13 @@ std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
          ": the nearest rate is " + percent_off(bit.rate(x), baud);
 }
 
+bool Check_Delay_Crystal(CompileContext& ctx, std::string_view statement) {
+  const uint32_t x = ctx.dev.Xtal_Mhz;
+  if (x == 0 || Delays_Serve_Crystal(Core_Target(ctx), x)) return true;
+  Report_Error(ctx, Message::Delay_Crystal_Refused, {std::to_string(x), statement});
+  return false;
+}
+
 bool Check_Serial_Mode(CompileContext& ctx, std::string_view statement, uint32_t mode) {
   const uint32_t x = ctx.dev.Xtal_Mhz, time = mode & 8191;
   const SerialBit bit = Mode_Bit(Core_Target(ctx), x, time);

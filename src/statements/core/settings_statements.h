@@ -58,6 +58,10 @@ bool Is_Supported_Xtal(const CoreTarget& core, uint32_t mhz);
 // when the value works at the present crystal, else the error to report.
 std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
 std::string Hserial_Baud_Problem(const CompileContext& ctx, uint32_t baud);
+// A statement whose routine times with dlus@w (the delays, the software
+// serial bit): a crystal the core's delays do not serve is refused at its
+// line (false).
+bool Check_Delay_Crystal(CompileContext& ctx, std::string_view statement);
 // SERIN's and SEROUT's mode written as a constant: its rate judged as
 // RSOUT's; refused at the statement's line (false) when the routine
 // cannot make it at this crystal.

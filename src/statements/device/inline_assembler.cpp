@@ -185,7 +185,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
       word = scan.Current_Word;
       if (word == "ASM") {
         if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code.");
-        Reset_Ram_Bank(ctx);
+        Undo_Ram_Bank_Switch(ctx);
       } else if (word == "ASM-") {
         if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
       } else if (word == "ENDASM") {

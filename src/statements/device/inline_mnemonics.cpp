@@ -20,6 +20,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -169,6 +170,24 @@ constexpr Form FD = Form::FileDest, F = Form::File, K = Form::Literal, B = Form:
 
 void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
 
+// RETFIE [FAST | 1 | 0]. The fast return restores W, STATUS and BSR from
+// the shadow registers that the interrupt's entry loaded. A high-priority
+// interrupt loads them again over a low-priority handler's, so the
+// low-priority handler cannot return that way.
+void retfie(Ctx& ctx) {
+  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return Emit_Retfie(ctx);
+  Read_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  if (word == "0") return Emit_Retfie(ctx);
+  if (word != "FAST" && word != "1")
+    return Report_Error(ctx, Message::Invalid_Retfie_Operand, {word});
+  if (Core_Target(ctx).context_save != ContextSave::ShadowRegisters)
+    return Report_Error(ctx, Error_Code::Only_16_Bit, "RETFIE " + word);
+  if (ctx.emit.In_Low_Interrupt_Handler)
+    return Report_Error(ctx, Message::Retfie_Fast_Low_Priority_Handler);
+  Emit_Asm_Line(ctx, "\tRetfie 1");
+}
+
 // clang-format off
 const Mnemonic kMnemonics[] = {
     {"ANDWF",  FD, Op::Andwf},
@@ -194,7 +213,7 @@ const Mnemonic kMnemonics[] = {
     {"MOVWF",  K,  Op::Movwf},
     {"NOP",    X,  Op::Nop},
     {"OPTION", X,  {}, {}, {}, Emit_Option},
-    {"RETFIE", X,  Op::Retfie},
+    {"RETFIE", O,  Op::Retfie, {}, {}, nullptr, retfie},
     {"RET",    X,  {}, {}, {}, ret},
     {"RETLW",  K,  Op::Retlw},
     {"RLF",    FD, Op::Rlf},
@@ -309,8 +328,9 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   // The compiled code before an in-line instruction leaves bank 0 selected,
   // as a label or an ASM block expects; the instruction itself is written
   // as given. Only the compiler's own bank switches are undone, so a skip
-  // instruction is never separated from the one it skips.
-  Reset_Ram_Bank(ctx);
+  // instruction is never separated from the one it skips, and a handler
+  // may save BSR before anything selects a bank.
+  Undo_Ram_Bank_Switch(ctx);
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand leave the page bits alone.
   if (m->form != Form::Fixed) Forget_Code_Page(ctx);

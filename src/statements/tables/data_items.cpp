@@ -120,12 +120,16 @@ std::optional<ItemValue> Read_Item_Value(CompileContext& ctx, bool float_express
     {
       const uint32_t n = uint32_t(std::stoll(o->name));
       v.value = sign ? fold_sign(sign, n) : n;
-      break;
+      // FLOAT takes the signed value: a number as written, a named
+      // constant as it holds it (SYMBOL M = -40 is -40), as an assignment.
+      const double d = Is_Number_Start(text[0]) ? double(n) : double(int32_t(n));
+      v.as_double = sign == '-' ? 0.0 - d : sign == '~' ? -d - 1 : d;
+      return v;
     }
     case Kind::LABEL: v.value = 0; break;
     default: v.value = Variable_Address(ctx, o->name); break;
   }
-  v.as_double = double(v.value);  // FLOAT of a folded number: of its folded value
+  v.as_double = double(v.value);
   return v;
 }
 

@@ -117,19 +117,27 @@ std::string lread_address(Ctx& ctx) {
   return "PP8";
 }
 
-// The table's labels: where a CSTR string from each ends (the zero byte,
-// or the last byte of the table).
+// Where a CSTR string from each label of the table ends: its zero byte,
+// or the last byte of the table, unless a CDATA statement right after it
+// goes on with the string.
 void Note_String_Ends(Ctx& ctx, const std::vector<uint8_t>& bytes) {
+  auto& em = ctx.emit;
+  auto& open = em.Open_Cdata_Strings;
+  // Only label lines since the table before: these bytes follow its own.
+  if (em.Lines_Written - em.Labels_Since_Line.size() != em.Open_Cdata_Lines) open.clear();
+  for (const std::string& label : em.Labels_Since_Line) open.emplace_back(label, 0);
   if (bytes.empty()) return;
   const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   const uint32_t end = uint32_t((zero == bytes.end() ? bytes.end() - 1 : zero) - bytes.begin());
   auto& ends = ctx.sym.Cdata_String_Ends;
-  for (const std::string& label : ctx.emit.Labels_Since_Line) {
+  for (auto& [label, start] : open) {
     const auto known = std::find_if(ends.begin(), ends.end(),
                                     [&](const auto& e) { return e.first == label; });
-    if (known == ends.end()) ends.emplace_back(label, end);
-    else known->second = end;
+    if (known == ends.end()) ends.emplace_back(label, start + end);
+    else known->second = start + end;
+    start += uint32_t(bytes.size());
   }
+  if (zero != bytes.end()) open.clear();
 }
 
 void step_word(Ctx& ctx, const std::string& word) {
@@ -156,6 +164,7 @@ void Cdata_Statement_16(CompileContext& ctx) {
   Warn_Odd_Table(ctx, buffer, "CDATA");
   Note_String_Ends(ctx, buffer);
   Emit_Db_Lines(ctx, buffer);
+  ctx.emit.Open_Cdata_Lines = ctx.emit.Lines_Written;
 }
 
 void Ldata_Statement(CompileContext& ctx) {

@@ -18,6 +18,7 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/settings_statements.h"
 #include "statements/core/value_function_steps.h"
 #include "statements/text_io/input_items.h"
 #include "statements/operand_forms.h"
@@ -189,6 +190,7 @@ void store_received(CompileContext& ctx, const Operand& dest, const std::string&
 void rsin_function(CompileContext& ctx, const Operand& dest) {
   declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
+  if (!Check_Delay_Crystal(ctx, "RSIN")) return;
   auto& scan = ctx.scan;
   const uint32_t start = scan.Line_Pos;
   bool timed = false;
@@ -214,6 +216,7 @@ void rsin_function(CompileContext& ctx, const Operand& dest) {
 void Rsin_Statement(CompileContext& ctx) {
   declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
+  if (!Check_Delay_Crystal(ctx, "RSIN")) return;
   InputStatement s{rsin_call()};
   if (Peek_Nonblank_Char(ctx) == '{') {
     Step_Over(ctx);

@@ -21,6 +21,7 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/settings_statements.h"
 #include "statements/text_io/output_items.h"
 #include "statements/text_io/text_io.h"
 
@@ -298,6 +299,7 @@ void Print_Statement_12(CompileContext& ctx) {
 
 void Rsout_Statement_12(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
+  if (!Check_Delay_Crystal(ctx, "RSOUT")) return;
   for (const char* n : {"GPR", "PP0", "PP0H", "PP1", "PP1H"}) Declare_System_Variable(ctx, n);
   ctx.requests.Need_RSOUT = 1;
   item_loop_12(ctx, kSerial);

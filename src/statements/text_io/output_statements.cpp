@@ -15,6 +15,7 @@
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/settings_statements.h"
 #include "statements/text_io/output_items.h"
 #include "statements/text_io/text_io.h"
 #include "target/core_target.h"
@@ -122,6 +123,7 @@ void Cursor_Statement(CompileContext& ctx) {
 
 void Rsout_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
+  if (!Check_Delay_Crystal(ctx, "RSOUT")) return;
   declare(ctx, {"GPR", "BPF", "BPFH", "PP0", "PP0H", "PP1", "PP1H"});
   ctx.requests.Need_RSOUT = 1;
   OutputStatement s = serial_statement("RSOUT", 64, "Rsout");
