@@ -10,8 +10,12 @@
 #include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "front_end/scanner.h"
+#include "library/frame/library_writer.h"
+#include "state/messages.h"
+#include "state/request_flags.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -78,6 +82,35 @@ bool run_rows(CompileContext& ctx, std::span<const Row> rows, const std::string&
   return false;
 }
 
+// The routines a statement asked for that were not asked for before it.
+LibraryRequestFlags new_requests(const LibraryRequestFlags& before, const LibraryRequestFlags& after) {
+  LibraryRequestFlags added;
+  for (const RequestFlagEntry& e : Request_Flag_Table())
+    if (after.*e.flag && !(before.*e.flag)) added.*e.flag = 1;
+  return added;
+}
+
+// Runs the statement rows; where the core's delays do not serve the
+// crystal, a statement whose routines first take them in is refused at
+// its line (unless it reported an error of its own), not left to the
+// library's line-less error.
+void run_statement_rows(CompileContext& ctx, const std::string& word) {
+  const Token tok = Keyword_Token(ctx, word);
+  const uint32_t x = ctx.dev.Xtal_Mhz;
+  if (ctx.drv.Compile_Pass != 3 || x == 0 || Delays_Serve_Crystal(Core_Target(ctx), x)) {
+    run_rows(ctx, Statement_Rows(), word, tok);
+    return;
+  }
+  const LibraryRequestFlags before = ctx.requests;
+  const uint32_t errors = ctx.drv.Error_Count;
+  run_rows(ctx, Statement_Rows(), word, tok);
+  if (ctx.drv.Error_Count != errors ||
+      !Requests_Reach_Delays(ctx, new_requests(before, ctx.requests)))
+    return;
+  Report_Error(ctx, Message::Delay_Crystal_Refused,
+               {std::to_string(x), tok == Token::None ? std::string("this statement") : word});
+}
+
 }  // namespace
 
 void Reset_Dispatch_State(CompileContext& ctx) {
@@ -100,7 +133,7 @@ void Dispatch_Statement(CompileContext& ctx) {
   if (pass <= 3) ctx.dispatch.Debug_Enabled = false;
   if (pass == 1) return;  // labels and macro names are all pass 1 collects
 
-  run_rows(ctx, Statement_Rows(), word, Keyword_Token(ctx, word));
+  run_statement_rows(ctx, word);
 }
 
 }  // namespace kestra

@@ -170,7 +170,7 @@ TEST_F(TextIo14, InputCarryFollowsTimeOutRoutines) {
   EXPECT_EQ(std::count(with_tests.begin(), with_tests.end(), "\treturn"), 2);
   EXPECT_TRUE(has(block("in@bnf"), "\tsetc"));
   EXPECT_EQ(setcs("rst@lp"), 2);
-  EXPECT_TRUE(has(block("srs@lp"), "\tsetc"));
+  EXPECT_TRUE(has(block("srs@sm"), "\tsetc"));
 }
 
 // VAL alone: ch@rcv is the memory channel; the 32-bit parsers end a text

@@ -223,6 +223,24 @@ TEST(SerialModeRate, CrystalTheDelaysLackRefusedAtTheStatement) {
                 refused + "RSIN needs! ***\r\n" + "Error at Line [7]" + refused +
                 "DELAYMS needs! ***\r\n");
   EXPECT_FALSE(fs::exists(dir / "PROG.HEX"));
+
+  // Statements whose routines take the delays in through another routine;
+  // a value function names no statement.
+  testing_support::Write_File(dir / "OTHER.bas",
+                              "DEVICE 16F505\r\nXTAL 24\r\nDIM X AS BYTE\r\n"
+                              "OWRITE PORTC.0, 1, [X]\r\nX = POT PORTC.1, 255\r\n"
+                              "SOUND PORTC.2, [10, 20]\r\nBUTTON PORTC.3, 0, 255, 0, X, 1, LBL\r\n"
+                              "LBL:\r\nSTOP\r\n");
+  const auto other = testing_support::Run_Process({KESTRA_EXE, (dir / "OTHER.bas").string()}, dir);
+  EXPECT_NE(other.status, 0);
+  const std::string in_other =
+      "\tIn file [OTHER.bas]\t\t*** Crystal Frequency of 24MHz not supported by the DELAYUS and "
+      "DELAYMS routines, which ";
+  EXPECT_EQ(testing_support::Read_File(dir / "OTHER.KVR"),
+            "ERROR\r\nError at Line [4]" + in_other + "OWRITE needs! ***\r\n" +
+                "Error at Line [5]" + in_other + "this statement needs! ***\r\n" +
+                "Error at Line [6]" + in_other + "SOUND needs! ***\r\n" + "Error at Line [7]" +
+                in_other + "BUTTON needs! ***\r\n");
   if (!HasFailure()) fs::remove_all(dir);
 }
 

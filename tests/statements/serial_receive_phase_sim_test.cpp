@@ -1,12 +1,13 @@
-// A receive with a time-out catches the start edge wherever it falls in
-// its time-out loop, in gpsim. Each step of a program takes a sync
-// character through plain RSIN, then the character under test through RSIN
-// or SERIN with a time-out, its start edge swept in steps of 3 cycles over
-// 120 around the loop's first millisecond count. RSIN runs at the shortest
-// bit the rate check accepts, sent at that bit's rate and at the fastest
-// rate accepted for it (2.5 % short); SERIN at modes whose start the plain
-// receive places right. A pass of 20 cycles or a millisecond's count that
-// hid the line sampled the byte a bit late.
+// A receive catches the start edge wherever it falls in the loop that
+// looks for it, in gpsim. Each step of a program takes a sync character
+// through plain RSIN, then the character under test through RSIN or SERIN
+// (with a time-out, or SERIN without), its start edge swept in steps of 3
+// cycles over 120 around the loop's first millisecond count. RSIN runs at
+// the shortest bit the rate check accepts, sent at that bit's rate and at
+// the fastest rate accepted for it (2.5 % short); SERIN at standard modes
+// and at the shortest bits it is given. A pass of 20 cycles or a
+// millisecond's count that hid the line, or a start wait that overshot
+// the first data bit, sampled the byte a bit late.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@ struct PhaseCase {
   int mhz;
   unsigned baud;     // the sender's rate and SERIAL_BAUD
   const char* mode;  // SERIN's mode; nullptr: RSIN
+  bool timed = true;  // with a time-out
 };
 
 constexpr int kSteps = 40;  // start edges swept, kStep cycles apart
@@ -32,7 +34,8 @@ constexpr int kStep = 3;
 
 std::string name_of(const PhaseCase& c) {
   return std::string(c.device) + " at " + std::to_string(c.mhz) + " MHz, " +
-         (c.mode ? "SERIN mode " + std::string(c.mode) : "RSIN") + " at " +
+         (c.mode ? "SERIN mode " + std::string(c.mode) : "RSIN") +
+         (c.timed ? " with a time-out" : "") + " at " +
          std::to_string(c.baud) + " baud";
 }
 
@@ -46,7 +49,8 @@ sim::TextProgram phase_program(const PhaseCase& c) {
   p += "DECLARE SERIAL_BAUD " + std::to_string(c.baud) +
        "\r\nDECLARE RSIN_PIN PORTB.1\r\nDECLARE RSIN_MODE 0\r\nDECLARE RSIN_TIMEOUT 5\r\n";
   const std::string receive_sync = "RSIN SY";
-  const std::string receive = c.mode ? "SERIN PORTB.1, " + std::string(c.mode) + ", 5, MISSED, [X]"
+  const std::string timeout = c.timed ? ", 5, MISSED" : "";
+  const std::string receive = c.mode ? "SERIN PORTB.1, " + std::string(c.mode) + timeout + ", [X]"
                                       : "RSIN {MISSED}, X";
   p += "DIM SY AS BYTE\r\nDIM X AS BYTE\r\nDIM K AS BYTE\r\nDIM SYNC_BAD AS BYTE\r\n"
        "DIM BAD AS BYTE\r\nDIM FIRST AS BYTE\r\nDIM LAST AS BYTE\r\nSYNC_BAD = 0\r\nBAD = 0\r\n"
@@ -100,12 +104,99 @@ TEST(SerialReceivePhase, StartEdgeCaughtInEveryPassOfTheTimeOut) {
       {"18F452", 10, 17241, "38"},
       {"16F877A", 10, 17241, "38"},
       {"16F877A", 4, 14400, "49"},
+      // The shortest bits SERIN is given, where the start wait reaches
+      // the first data bit's middle only as one delay.
+      {"18F452", 4, 17857, "36"},
+      {"18F452", 4, 17857, "36", false},
+      {"18F452", 10, 50000, "0"},
+      {"18F452", 10, 50000, "0", false},
+      {"18F452", 10, 38462, "6"},
+      {"16F877A", 12, 50000, "0"},
+      {"16F877A", 12, 50000, "0", false},
   };
   std::vector<sim::TextProgram> programs;
   for (const auto& c : cases) programs.push_back(phase_program(c));
   const auto outcomes = sim::run_texts(programs);
   for (size_t i = 0; i < outcomes.size(); ++i)
     EXPECT_TRUE(outcomes[i].passed) << name_of(cases[i]) << "\n" << outcomes[i].report;
+}
+
+}  // namespace
+
+namespace {
+
+// SERIN samples each bit near its middle, the first too, wherever the
+// start edge falls in the loop that looks for it: the samples are the
+// direction writes that srin@b makes just before it reads the pin. Each
+// program takes characters sent a cycle further into that loop each.
+struct MiddleCase {
+  const char* device;
+  int mhz;
+  unsigned mode;
+  bool timed;  // with a time-out
+};
+
+constexpr int kChars = 20;
+
+TEST(SerialReceivePhase, SamplesNearTheMiddleOfEachBit) {
+  const MiddleCase cases[] = {
+      {"18F452", 4, 36, false},   {"18F452", 4, 36, true},   {"18F452", 10, 0, false},
+      {"18F452", 10, 0, true},    {"16F877A", 12, 0, false}, {"16F877A", 12, 0, true},
+      {"16F877A", 4, 41, true},   {"16F877A", 4, 84, false}, {"18F452", 40, 0, true},
+  };
+  std::vector<sim::TextProgram> programs;
+  std::vector<std::vector<double>> edges;
+  for (const auto& c : cases) {
+    const std::string timeout = c.timed ? ", 1000, MISSED" : "";
+    std::string p = "DEVICE " + std::string(c.device) + "\r\nXTAL " + std::to_string(c.mhz) +
+                    "\r\nDIM GOT AS BYTE\r\nDIM K AS BYTE\r\nFOR K = 1 TO " + std::to_string(kChars) +
+                    "\r\nSERIN PORTB.1, " + std::to_string(c.mode) + timeout +
+                    ", [GOT]\r\nMISSED:\r\nNEXT\r\ntest_done:\r\nSTOP\r\n";
+    sim::Plan plan;
+    plan.device = c.device;
+    plan.mhz = c.mhz;
+    const double bit = c.mhz / 4.0 * (c.mode + 20);
+    std::vector<double> starts;
+    double at = 500.0 * c.mhz;
+    for (int k = 0; k < kChars; ++k) {
+      sim::SerialInput in;
+      in.pin = "portb1";
+      in.baud = unsigned(std::lround(1e6 / (c.mode + 20)));
+      in.bytes = {char(0x55)};
+      in.at = sim::Time{at, false};
+      plan.sends.push_back(in);
+      starts.push_back(at);
+      at += 12 * bit + 300 + k;
+    }
+    plan.cycles = uint64_t(at) + 2000;
+    plan.expects = {{"GOT", 1, 0x55}};
+    plan.log = {"TRISB"};
+    edges.push_back(starts);
+    programs.push_back({p, "middle.bas", plan});
+  }
+  const auto outcomes = sim::run_texts(programs);
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string name = std::string(c.device) + " at " + std::to_string(c.mhz) +
+                             " MHz, SERIN mode " + std::to_string(c.mode) +
+                             (c.timed ? " with a time-out" : "");
+    ASSERT_TRUE(outcomes[i].passed) << name << "\n" << outcomes[i].report;
+    const double bit = c.mhz / 4.0 * (c.mode + 20);
+    // The read follows the direction write by 3 cycles on the 16-bit core,
+    // by 2 on the 14-bit one.
+    const int read = std::string(c.device).starts_with("18") ? 3 : 2;
+    const auto writes = outcomes[i].writes("TRISB");
+    for (double start : edges[i]) {
+      std::vector<double> at;  // the samples after this start edge, in bits
+      for (const auto& w : writes)
+        if (w.cycle > start + bit / 2 && w.cycle < start + 10 * bit)
+          at.push_back((double(w.cycle) + read - start) / bit);
+      ASSERT_GE(at.size(), 8u) << name << ", start edge at cycle " << start;
+      for (int b = 0; b < 8; ++b)
+        EXPECT_NEAR(at[b], 1.5 + b, b ? 0.35 : 0.3)
+            << name << ", start edge at cycle " << start << ", data bit " << b;
+    }
+  }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ constexpr Row kOrder[] = {
     {"sro@x", "sro_x", Write_sro_x, {"FIN", "DELAYMS", "srin_sd"}, {}, {},
      "GEN GENH GEN3 GEN3H PP1H PP3 PP3H PP5H GPR"},
     {"sro@gf", "sro_gf", Write_sro_gf, {}, {}, {}, "GEN2 GEN2H PP5H"},
-    {"srin@sd", "srin_sd", Write_srin_sd, {"DELAYUS"}, {}, {}, "PP0 PP0H PP5 PP5H GPR"},
+    {"srin@sd", "srin_sd", Write_srin_sd, {"DELAYUS"}, {}, {}, "PP0 PP0H PP4 PP5 PP5H"},
     {"rsout@", kAlways, write_rsout_label},
     {"rsout", "RSOUT", Write_rsout, {"FIN", "sr_dly", "DELAYUS", "ch_snd"}, {}, {}, "PP1 PP1H GPR"},
     {"rsin2", "RSINTO", Write_rsin2, {"FIN", "rsin_st"}, {}, {}, "PP0 PP0H PP1"},

@@ -147,8 +147,7 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"sro@x", "sro_x", Write_sro_x_18, {"FIN", "DELAYMS", "srin_sd"}, {}, {},
      "GEN GENH GENL GEN3 GEN3H PP1H PP3 PP3H PP5H GPR"},
     {"sro@gf", "sro_gf", Write_sro_gf_18, {}, {}, {}, "GEN2 GEN2H PP5H"},
-    // The start delay is a quarter bit shifted in place: no shift routine.
-    {"srin@sd", "srin_sd", Write_srin_sd_18, {"DELAYUS"}, {}, {}, "PP0 PP0H PP5 PP5H GPR"},
+    {"srin@sd", "srin_sd", Write_srin_sd_18, {"DELAYUS"}, {}, {}, "PP0 PP0H PP4 PP5 PP5H"},
     {"rsout@", kAlways, Write_rsout_label_18},
     {"rsout", "RSOUT", Write_rsout_18, {"FIN", "sr_dly", "DELAYUS", "ch_snd"}, {}, {},
      "PP0H PP1 PP1H GPR"},

@@ -23,7 +23,24 @@ void declare_uses(CompileContext& ctx, RoutineSelection& s,
                   [&](std::string_view name) { Declare_System_Variable(ctx, std::string(name)); });
 }
 
+template <class Writer>
+bool reaches_delays(RoutineSelection& s, std::span<const RoutineBlock<Writer>> order) {
+  Rows_To_Write(s, order);
+  return s.need.Need_DELAYUS != 0;
+}
+
 }  // namespace
+
+bool Requests_Reach_Delays(CompileContext& ctx, const LibraryRequestFlags& requested) {
+  if (requested.Need_DELAYUS) return true;
+  LibraryRequestFlags flags = requested;
+  RoutineSelection s(ctx, flags);
+  switch (Core_Target(ctx).instruction_set) {
+    case kCore12: return reaches_delays(s, Routine_Order_12());
+    case kCore14: return reaches_delays(s, Routine_Order_14());
+    default: return reaches_delays(s, Routine_Order_18());
+  }
+}
 
 void Declare_Library_Variables(CompileContext& ctx) {
   if (ctx.settings.Library_Option == 0) return;

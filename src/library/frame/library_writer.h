@@ -9,6 +9,7 @@ namespace kestra {
 
 struct CompileContext;
 struct CoreTarget;
+struct LibraryRequestFlags;
 
 // Each returns the library's size in instruction words (the 16-bit writer's
 // result is not used); 0 when the file could not be created.
@@ -30,5 +31,9 @@ std::optional<std::string> Library_Size_Error(int core, uint32_t words);
 // write name, as the requests stand: after the statements of the pass
 // before the last, so that the last pass arranges RAM with them.
 void Declare_Library_Variables(CompileContext& ctx);
+
+// Whether the routines `requested` selects, with those they call, take in
+// the microsecond delay (dl@us) of the device's core.
+bool Requests_Reach_Delays(CompileContext& ctx, const LibraryRequestFlags& requested);
 
 }  // namespace kestra

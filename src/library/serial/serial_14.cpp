@@ -217,9 +217,10 @@ void Write_srin_s(Writer14& w) {
   w.ins("movlw " + dec(bits));
   w.ins("movwf " + pp1h);
   if (sd != 0) w.ins("clrf " + pp1);
+  w.ins("goto srs@sm");  // srin@sd ran to the first sample
   w.label("srs@lp");
   w.ins("call srin@d");
-  w.ins("call srin@b");
+  w.entry("srs@sm", "call srin@b");
   w.ins("skpnc");
   w.ins("incf " + pp4 + ",f");
   w.ins("btfss " + pp5h + ",5");
@@ -344,11 +345,17 @@ void Write_sro_x(Writer14& w) {
 
 void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 
+// From the start edge to the first sample outside dlus@w's delay: half
+// serin's 17-cycle look on average, 7 to srin@s, 29 through srin@sd, 13
+// on to the sample; dlus@w takes 4 cycles less than its microseconds.
+constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 - 4;
+
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
 // Mode_Adjust adds the 20 back less the cycles that SEROUT's and SERIN's
 // bit loops spend outside dlus@w's own time.
 void Write_srin_sd(Writer14& w) {
-  Serial_Mode_Bit_Time(w, Mode_Adjust(w.core, w.ctx.dev.Xtal_Mhz), true);
+  if (w.need.Need_srin_s) Serial_Start_Wait(w, kStartOutside14);
+  Serial_Mode_Bit_Time(w, Mode_Adjust(w.core, w.ctx.dev.Xtal_Mhz));
 }
 
 // ---- RSIN and RSOUT ------------------------------------------------------------

@@ -181,10 +181,8 @@ void Serial_Stop_And_Pace(RoutineWriter& w) {
   w.ins("goto i@nt");
 }
 
-void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_into_w) {
-  const std::string gpr = w.reg("GPR"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
-  const bool start_wait = w.need.Need_srin_s != 0;
-  if (start_wait) w.entry("srin@sd", "bsf " + gpr + ",6");
+void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust) {
+  const std::string pp0h = w.reg("PP0H");
   w.entry("srin@d", "movfw " + w.reg("PP5H"));
   w.ins("andlw 31");
   w.ins("addlw " + dec((adjust >> 8) & 255));
@@ -193,19 +191,6 @@ void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_int
   w.ins("addlw " + dec(adjust & 255));
   w.ins("skpnc");
   w.ins("incf " + pp0h + ",f");
-  std::vector<std::string> wait;
-  if (start_wait) {
-    wait = {"btfss " + gpr + ",6", "goto dlus@w", "bcf " + gpr + ",6", "movwf " + pp0};
-    for (int i = 0; i < 2; ++i) {
-      wait.push_back("clrc");
-      wait.push_back(w.rotate_right() + " " + pp0h + ",f");
-      wait.push_back(w.rotate_right() + " " + pp0 + (i && last_shift_into_w ? ",w" : ",f"));
-    }
-    if (!last_shift_into_w) wait.push_back("movfw " + pp0);
-  } else {
-    wait = {"nop"};
-  }
-  wait.push_back("goto dlus@w");
   // A sum below 0 (PP0H 255: a mode in a variable beyond reach) waits 0,
   // the shortest bit; two cycles more on the other path.
   const bool clamps = Mode_Clamps(w.core, w.ctx.dev.Xtal_Mhz);
@@ -213,13 +198,52 @@ void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_int
     w.ins("btfsc " + pp0h + ",7");
     w.jump("srd@z");
   }
-  for (const auto& line : wait) w.ins(line);
+  w.ins("nop");
+  w.ins("goto dlus@w");
   if (clamps) {
-    w.entry("srd@z", start_wait ? "bcf " + gpr + ",6" : "nop");
+    w.entry("srd@z", "nop");
     w.ins("clrf " + pp0h);
     w.ins("clrw");
     w.ins("goto dlus@w");
   }
+}
+
+void Serial_Start_Wait(RoutineWriter& w, double outside) {
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
+  // A bit and a half in microseconds is 1.5 times the mode's time and 30;
+  // the cycles spent outside the delay come off it.
+  const int32_t a = int32_t(std::lround(30 - outside * 1e6 / Instruction_Rate(w.ctx.dev.Xtal_Mhz)));
+  const uint32_t bits = uint32_t(a) & 0xFFFF;
+  w.entry("srin@sd", "movfw " + w.reg("PP5H"));
+  w.ins("andlw 31");
+  w.ins("movwf " + pp0h);
+  w.ins("movfw " + w.reg("PP5"));
+  w.ins("movwf " + pp0);
+  // PP4:W := half of it, added: PP0H:PP0 := 1.5 times.
+  w.ins("clrc");
+  w.ins(w.rotate_right() + " " + pp0h + ",w");
+  w.ins("movwf " + pp4);
+  w.ins(w.rotate_right() + " " + pp0 + ",w");
+  w.ins("addwf " + pp0 + ",f");
+  w.ins("skpnc");
+  w.ins("incf " + pp4 + ",f");
+  w.ins("movfw " + pp4);
+  w.ins("addwf " + pp0h + ",f");
+  w.ins("movlw " + dec(bits & 255));
+  w.ins("addwf " + pp0 + ",f");
+  w.ins("skpnc");
+  w.ins("incf " + pp0h + ",f");
+  w.ins("movlw " + dec(bits >> 8));
+  w.ins("addwf " + pp0h + ",f");
+  // The sum lies below 0 when the carry differs from the constant's sign:
+  // the shortest delay then, in as many cycles.
+  const std::string kept = a < 0 ? "skpc" : "skpnc";
+  w.ins("movfw " + pp0);
+  w.ins(kept);
+  w.ins("clrf " + pp0h);
+  w.ins(kept);
+  w.ins("clrw");
+  w.ins("goto dlus@w");
 }
 
 void Serial_Clear_Overrun(RoutineWriter& w) {

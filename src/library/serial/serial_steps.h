@@ -52,11 +52,14 @@ void Serial_Stop_And_Pace(RoutineWriter& w);
 
 // srin@d: one bit time from the mode word, (PP5H:PP5 AND 8191) +
 // `adjust` microseconds, through dlus@w; a sum below 0 clamped to 0
-// where the adjustment is negative (Mode_Clamps). With SERIN's start wait, srin@sd
-// before it marks a quarter of that time: PP0H:W shifted right twice, the
-// last shift of the low byte into W where `last_shift_into_w`, else in
-// place and loaded.
-void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust, bool last_shift_into_w);
+// where the adjustment is negative (Mode_Clamps).
+void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust);
+// srin@sd: SERIN's wait from the start edge to the middle of the first
+// data bit, a bit and a half of the mode word less the `outside` cycles
+// (the look that found the edge, the way to the first sample and dlus@w's
+// own) spent around dlus@w; 0 when that lies below 0, the shortest delay.
+// PP4 serves as scratch.
+void Serial_Start_Wait(RoutineWriter& w, double outside);
 
 // The USART: the overrun cleared with HSERIAL_CLEAR; a wait until the flag
 // is set; h@rsin; hs@par (PP4 := the ones among W's eight bits).

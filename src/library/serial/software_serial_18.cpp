@@ -165,8 +165,9 @@ void Write_srin_s_18(Writer18& w) {
     w.ins("movlw 8");
   }
   w.ins("movwf " + w.reg("PP1H"));
+  w.ins("bra srin@sm");  // srin@sd ran to the first sample
   w.entry("srin@lp", "rcall srin@d");
-  w.ins("rcall srin@b");
+  w.entry("srin@sm", "rcall srin@b");
   w.ins("skpnc");
   w.ins("incfsz " + pp4 + ",f");  // leaves the carry, the bit, alone
   w.ins("rrcf " + pp1 + ",f");
@@ -264,6 +265,14 @@ void Write_sro_x_18(Writer18& w) {
 
 void Write_sro_gf_18(Writer18& w) { sample(w, "sro@gf", "GEN2"); }
 
-void Write_srin_sd_18(Writer18& w) { Serial_Mode_Bit_Time(w, w.timing.Serin_Adjust, false); }
+// From the start edge to the first sample outside dlus@w's delay: half
+// serin's 16-cycle look on average, 6 to srin@s, 29 through srin@sd, 13
+// on to the sample; dlus@w takes 4 cycles less than its microseconds.
+constexpr double kStartOutside18 = 8 + 6 + 29 + 13 - 4;
+
+void Write_srin_sd_18(Writer18& w) {
+  if (w.need.Need_srin_s) Serial_Start_Wait(w, kStartOutside18);
+  Serial_Mode_Bit_Time(w, w.timing.Serin_Adjust);
+}
 
 }  // namespace kestra
