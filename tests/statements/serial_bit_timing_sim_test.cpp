@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "sim/sim.h"
@@ -209,38 +210,35 @@ TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
 TEST(SerialModeRate, CrystalTheDelaysLackRefusedAtTheStatement) {
   namespace fs = std::filesystem;
   const fs::path dir = testing_support::Make_Temp_Dir("serial_crystal");
-  testing_support::Write_File(dir / "PROG.bas",
-                              "DEVICE 16F505\r\nXTAL 24\r\nDIM X AS BYTE\r\nRSOUT \"Hi\"\r\n"
-                              "RSIN X\r\nX = RSIN\r\nDELAYMS 10\r\nSTOP\r\n");
-  const auto r = testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string()}, dir);
-  EXPECT_NE(r.status, 0);
-  const std::string refused =
-      "\tIn file [PROG.bas]\t\t*** Crystal Frequency of 24MHz not supported by the DELAYUS and "
-      "DELAYMS routines, which ";
-  EXPECT_EQ(testing_support::Read_File(dir / "PROG.KVR"),
-            "ERROR\r\nError at Line [4]" + refused + "RSOUT needs! ***\r\n" +
-                "Error at Line [5]" + refused + "RSIN needs! ***\r\n" + "Error at Line [6]" +
-                refused + "RSIN needs! ***\r\n" + "Error at Line [7]" + refused +
-                "DELAYMS needs! ***\r\n");
-  EXPECT_FALSE(fs::exists(dir / "PROG.HEX"));
-
-  // Statements whose routines take the delays in through another routine;
-  // a value function names no statement.
-  testing_support::Write_File(dir / "OTHER.bas",
-                              "DEVICE 16F505\r\nXTAL 24\r\nDIM X AS BYTE\r\n"
-                              "OWRITE PORTC.0, 1, [X]\r\nX = POT PORTC.1, 255\r\n"
-                              "SOUND PORTC.2, [10, 20]\r\nBUTTON PORTC.3, 0, 255, 0, X, 1, LBL\r\n"
-                              "LBL:\r\nSTOP\r\n");
-  const auto other = testing_support::Run_Process({KESTRA_EXE, (dir / "OTHER.bas").string()}, dir);
-  EXPECT_NE(other.status, 0);
-  const std::string in_other =
-      "\tIn file [OTHER.bas]\t\t*** Crystal Frequency of 24MHz not supported by the DELAYUS and "
-      "DELAYMS routines, which ";
-  EXPECT_EQ(testing_support::Read_File(dir / "OTHER.KVR"),
-            "ERROR\r\nError at Line [4]" + in_other + "OWRITE needs! ***\r\n" +
-                "Error at Line [5]" + in_other + "this statement needs! ***\r\n" +
-                "Error at Line [6]" + in_other + "SOUND needs! ***\r\n" + "Error at Line [7]" +
-                in_other + "BUTTON needs! ***\r\n");
+  struct Case {
+    const char* name;
+    const char* statements;
+    std::vector<std::pair<int, const char*>> refused;  // line, what needs the delays
+  };
+  const Case cases[] = {
+      {"PROG", "RSOUT \"Hi\"\r\nRSIN X\r\nX = RSIN\r\nDELAYMS 10\r\n",
+       {{4, "RSOUT"}, {5, "RSIN"}, {6, "RSIN"}, {7, "DELAYMS"}}},
+      // Routines that take the delays in through another routine; a value
+      // function names no statement.
+      {"OTHER",
+       "OWRITE PORTC.0, 1, [X]\r\nX = POT PORTC.1, 255\r\nSOUND PORTC.2, [10, 20]\r\n"
+       "BUTTON PORTC.3, 0, 255, 0, X, 1, LBL\r\nLBL:\r\n",
+       {{4, "OWRITE"}, {5, "this statement"}, {6, "SOUND"}, {7, "BUTTON"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = std::string(c.name) + ".bas";
+    testing_support::Write_File(dir / file, std::string("DEVICE 16F505\r\nXTAL 24\r\nDIM X AS BYTE\r\n") +
+                                                c.statements + "STOP\r\n");
+    const auto r = testing_support::Run_Process({KESTRA_EXE, (dir / file).string()}, dir);
+    EXPECT_NE(r.status, 0) << c.name;
+    std::string expected = "ERROR\r\n";
+    for (const auto& [line, what] : c.refused)
+      expected += "Error at Line [" + std::to_string(line) + "]\tIn file [" + file +
+                  "]\t\t*** Crystal Frequency of 24MHz not supported by the DELAYUS and DELAYMS "
+                  "routines, which " + what + " needs! ***\r\n";
+    EXPECT_EQ(testing_support::Read_File(dir / (std::string(c.name) + ".KVR")), expected) << c.name;
+    EXPECT_FALSE(fs::exists(dir / (std::string(c.name) + ".HEX"))) << c.name;
+  }
   if (!HasFailure()) fs::remove_all(dir);
 }
 
