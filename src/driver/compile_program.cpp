@@ -169,6 +169,14 @@ void checks_after_passes(CompileContext& ctx) {
     ctx.diag.Warnings_Flag = false;
     drv.Error_Count++;
   }
+  if (!ctx.ram.Shared_Ram_Byte.empty()) {
+    clear_output(ctx);
+    ctx.buf.ErrorMemo.push_back(
+        "\t*** " + Message_Text(Message::Internal_Compiler_Error, {ctx.ram.Shared_Ram_Byte}) +
+        " ***");
+    ctx.diag.Warnings_Flag = false;
+    drv.Error_Count++;
+  }
   if (ctx.sym.Duplicate_Label_Count() > 0) {
     ctx.buf.asmlist.clear();
     drv.Error_Count++;

@@ -197,7 +197,8 @@ InfoLine Read_Info_Line(std::string_view line) {
 }
 
 // ADIN's converter layout (ADC_...) and ALL_DIGITAL's registers
-// (DIGITAL_<register>, ANALOGUE_<register>, in pairs).
+// (DIGITAL_<register>, ANALOGUE_<register>, in pairs, and SHARE_BIT_<register>
+// after a pair whose register shares its address).
 static void read_analogue_fact(const InfoLine& l, DeviceDescription& d) {
   static const std::pair<std::string_view, int32_t AdcLayout::*> kAdc[] = {
       {"ADC_CONTROL_ADDRESS", &AdcLayout::control_address},
@@ -218,6 +219,9 @@ static void read_analogue_fact(const InfoLine& l, DeviceDescription& d) {
   if (key.starts_with("ANALOGUE_") && !d.Analogue_Switches.empty() &&
       d.Analogue_Switches.back().reg == key.substr(9))
     d.Analogue_Switches.back().analogue = l.value;
+  if (key.starts_with("SHARE_BIT_") && !d.Analogue_Switches.empty() &&
+      d.Analogue_Switches.back().reg == key.substr(10))
+    d.Analogue_Switches.back().share_bit = l.value;
 }
 
 bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std::string& error) {

@@ -40,6 +40,9 @@ void Clear_Variable_Table(CompileContext& ctx);
 void Declare_System_Variables_Pass2(CompileContext& ctx);
 void Declare_System_Variables_Pass3(CompileContext& ctx);
 bool Arrange_Variables(CompileContext& ctx);
+// Two records of the arranged table that hold one RAM byte, where the
+// program did not place both with AT: the text naming them, "" when none.
+std::string Shared_Ram_Byte(const CompileContext& ctx);
 void Emit_Variable_Declarations(CompileContext& ctx);
 
 // Lets the terminal handle its input; runs Cancel when the user asked for it.

@@ -180,15 +180,14 @@ std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record
 }
 
 // The lowest place from the start of RAM where a run fits below the end
-// of RAM, clear of `taken` and the bytes `in_use`, its values unsplit by a
-// bank gap where the core keeps them in one bank. Only for a run that ran
-// out of RAM where the placement reached: a program that fits keeps its
+// of RAM, clear of the bytes in `busy`, its values unsplit by a bank gap
+// where the core keeps them in one bank. Only for a run that ran out of
+// RAM where the placement reached: a program that fits keeps its
 // addresses.
 std::optional<std::vector<uint32_t>> lowest_free_run(CompileContext& ctx,
                                                      const std::vector<Var_Record>& table,
                                                      size_t from, size_t to,
-                                                     const std::set<uint32_t>& taken,
-                                                     const std::set<uint32_t>& in_use,
+                                                     const std::set<uint32_t>& busy,
                                                      bool unsplit) {
   const uint32_t last = last_ram_address(ctx.dev);
   for (uint32_t c = System_Ram_Start(ctx.dev); c <= last; ++c) {
@@ -196,15 +195,187 @@ std::optional<std::vector<uint32_t>> lowest_free_run(CompileContext& ctx,
     std::vector<uint32_t> at = run_addresses(ctx, table, from, to, end);
     if (at.back() > last) return std::nullopt;
     if (at.front() != c) continue;  // a gap: its first byte comes later
-    const bool clear = std::none_of(at.begin(), at.end(), [&](uint32_t a) {
-      return taken.count(a) || in_use.count(a);
-    });
+    const bool clear = std::none_of(at.begin(), at.end(), [&](uint32_t a) { return busy.count(a); });
     if (clear && !(unsplit && splits_a_value(table, from, at))) return at;
   }
   return std::nullopt;
 }
 
+// Records that hold a RAM byte of their own: array heads and a WORD
+// array's "H" record share their element 0's.
+bool owns_a_byte(int vk) {
+  return vk != var_kind::BYTE_ARRAY_HEAD && vk != var_kind::WORD_ARRAY_HEAD &&
+         vk != var_kind::WORD_ARRAY_HIGH && vk != var_kind::BYTE_ARRAY_AT &&
+         vk != var_kind::WORD_ARRAY_AT && vk != var_kind::WORD_ARRAY_AT_HIGH;
+}
+
+// A program variable's declaration: its records [from, to) of the table
+// and the address each is given.
+struct Declaration {
+  size_t from, to;
+  std::vector<uint32_t> at;
+};
+
+// Declaration order: each declaration after the one before, round the AT
+// bytes; a one-byte variable fills the first byte a value moved past a
+// bank gap left. A declaration that runs past the end of RAM takes the
+// lowest free bytes it fits, clear of every byte given before.
+void place_in_order(CompileContext& ctx, const std::vector<Var_Record>& table,
+                    std::vector<Declaration>& declarations, const std::set<uint32_t>& taken,
+                    std::set<uint32_t> busy, bool unsplit) {
+  const uint32_t last_ram = last_ram_address(ctx.dev);
+  std::set<uint32_t> holes;
+  for (Declaration& d : declarations) {
+    const Var_Record& first = table[d.from];
+    if (d.to == d.from + 1 && !holes.empty() &&
+        (first.Var_Kind == var_kind::USER || first.Var_Kind == var_kind::NO_LIST) &&
+        record_bytes(first) == 1) {
+      d.at = {*holes.begin()};
+      holes.erase(holes.begin());
+    } else {
+      d.at = free_run(ctx, table, d.from, d.to, taken, unsplit ? &holes : nullptr);
+      if (d.at.back() > last_ram)
+        if (auto lower = lowest_free_run(ctx, table, d.from, d.to, busy, unsplit)) {
+          d.at = std::move(*lower);
+          for (uint32_t a : d.at) holes.erase(a);
+        }
+    }
+    busy.insert(d.at.begin(), d.at.end());
+  }
+}
+
+// Largest first: each declaration into the free stretch of RAM it fits
+// best, trying the others in turn where the rest then find no room (a
+// bounded search). The declarations keep their addresses when no packing
+// is found.
+void pack_largest_first(CompileContext& ctx, const std::vector<Var_Record>& table,
+                        std::vector<Declaration>& declarations, const std::set<uint32_t>& fixed,
+                        bool unsplit) {
+  const DeviceState& dev = ctx.dev;
+  const uint32_t last = last_ram_address(dev);
+  // The RAM in order, the gaps between banks stepped over as an array
+  // steps over them.
+  std::vector<uint32_t> slots;
+  for (uint32_t a = Past_Reserved_Ram(dev, System_Ram_Start(dev)); a <= last;
+       a = Past_Reserved_Ram(dev, a + 1))
+    slots.push_back(a);
+  std::unordered_map<uint32_t, size_t> slot_of;
+  std::vector<char> open(slots.size());
+  size_t free_count = 0;
+  for (size_t k = 0; k < slots.size(); ++k) {
+    slot_of[slots[k]] = k;
+    open[k] = !fixed.count(slots[k]);
+    free_count += open[k];
+  }
+
+  struct Item {
+    Declaration* d;
+    size_t bytes;
+    bool one_bank;
+  };
+  std::vector<Item> items;
+  size_t needed = 0;
+  for (Declaration& d : declarations) {
+    Item it{&d, 0, false};
+    for (size_t n = d.from; n < d.to; ++n) {
+      it.bytes += owns_a_byte(table[n].Var_Kind);
+      it.one_bank = it.one_bank || (unsplit && record_bytes(table[n]) > 1);
+    }
+    needed += it.bytes;
+    items.push_back(it);
+  }
+  if (needed > free_count) return;
+  std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+    return x.bytes != y.bytes ? x.bytes > y.bytes : x.one_bank && !y.one_bank;
+  });
+
+  // The run's addresses from slot k, when every byte is free and no value
+  // is split.
+  auto fits_at = [&](const Item& it, size_t k) -> std::optional<std::vector<uint32_t>> {
+    uint32_t next = slots[k];
+    std::vector<uint32_t> at = run_addresses(ctx, table, it.d->from, it.d->to, next);
+    if (at.front() != slots[k] || at.back() > last) return std::nullopt;
+    for (uint32_t a : at) {
+      const auto s = slot_of.find(a);
+      if (s == slot_of.end() || !open[s->second]) return std::nullopt;
+    }
+    if (it.one_bank && splits_a_value(table, it.d->from, at)) return std::nullopt;
+    return at;
+  };
+  auto mark = [&](const std::vector<uint32_t>& at, char value) {
+    for (uint32_t a : at) open[slot_of[a]] = value;
+  };
+
+  int budget = 4000;
+  auto place = [&](auto& self, size_t n) -> bool {
+    if (n == items.size()) return true;
+    if (--budget < 0) return false;
+    const Item& it = items[n];
+    // The lowest place in each free stretch, the tightest stretch first.
+    struct Candidate {
+      size_t room;
+      std::vector<uint32_t> at;
+    };
+    std::vector<Candidate> candidates;
+    for (size_t s = 0; s < slots.size();) {
+      size_t e = s;
+      while (e < slots.size() && open[e]) ++e;
+      for (size_t k = s; e - k >= it.bytes && e > k; ++k)
+        if (auto at = fits_at(it, k)) {
+          candidates.push_back({e - s, std::move(*at)});
+          break;
+        }
+      s = e + 1;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.room < y.room; });
+    // A one-byte variable fits anywhere equally.
+    if (it.bytes == 1 && !candidates.empty()) candidates.resize(1);
+    for (Candidate& c : candidates) {
+      mark(c.at, 0);
+      if (self(self, n + 1)) {
+        it.d->at = std::move(c.at);
+        return true;
+      }
+      mark(c.at, 1);
+    }
+    return false;
+  };
+  std::vector<std::vector<uint32_t>> before;
+  for (const Declaration& d : declarations) before.push_back(d.at);
+  if (!place(place, 0))
+    for (size_t i = 0; i < declarations.size(); ++i) declarations[i].at = std::move(before[i]);
+}
+
+// The RAM byte an address holds: the one a window onto RAM shows, else
+// the address itself.
+uint32_t ram_byte(const DeviceState& dev, uint32_t a) {
+  const DataByte b = Data_Byte_At(dev, a);
+  return b.what == DataBehind::Ram ? b.byte : a;
+}
+
 }  // namespace
+
+std::string Shared_Ram_Byte(const CompileContext& ctx) {
+  const auto& records = ctx.sym.Var_Records;
+  auto arranged = [](int vk) { return vk == var_kind::SYSTEM || is_program_variable(vk); };
+  // Bytes the program fixed: AT variables (they may share bytes, the
+  // program says so), the context-save and USB registers.
+  std::unordered_map<uint32_t, const Var_Record*> owner;
+  for (const auto& r : records)
+    if (var_kind::Is_At(r.Var_Kind) || r.Var_Kind == var_kind::CONTEXT_SAVE ||
+        r.Var_Kind == var_kind::USB_BLOCK)
+      if (owns_a_byte(r.Var_Kind)) owner.emplace(ram_byte(ctx.dev, r.Var_Address), &r);
+  for (const auto& r : records) {
+    if (!arranged(r.Var_Kind) || !owns_a_byte(r.Var_Kind)) continue;
+    const uint32_t byte = ram_byte(ctx.dev, r.Var_Address);
+    const auto [it, fresh] = owner.emplace(byte, &r);
+    if (!fresh)
+      return "variables " + it->second->Var_Name + " and " + r.Var_Name + " share RAM byte " +
+             std::to_string(byte);
+  }
+  return {};
+}
 
 bool Arrange_Variables(CompileContext& ctx) {
   auto& sym = ctx.sym;
@@ -279,47 +450,32 @@ bool Arrange_Variables(CompileContext& ctx) {
   }
 
   // A declaration's records (its first listed, then its parts or
-  // elements) are placed together. Going round AT bytes and bank gaps
-  // leaves holes, so the last may run past the device's RAM although their
-  // count fits. A one-byte variable fills the first hole a value moved
-  // past a gap left.
-  const uint32_t last_ram = last_ram_address(dev);
-  std::set<uint32_t> in_use;  // the bytes given so far
-  for (const auto& r : placed)
-    if (r.Var_Kind == var_kind::SYSTEM) in_use.insert(r.Var_Address);
-  std::set<uint32_t> holes;
-  std::set<uint32_t>* keep_holes = core.multi_byte_in_one_bank ? &holes : nullptr;
+  // elements) are placed together, in declaration order. Where that runs
+  // out of RAM, the declarations are packed again largest first.
+  std::vector<Declaration> declarations;
   for (size_t i = 0, j; i < used; i = j) {
     j = i + 1;
     if (!is_program_variable(table[i].Var_Kind)) continue;
     while (j < used && is_program_variable(table[j].Var_Kind) && table[j].Var_Listed == 0) ++j;
-    const Var_Record& first = table[i];
-    if (j == i + 1 && !holes.empty() &&
-        (first.Var_Kind == var_kind::USER || first.Var_Kind == var_kind::NO_LIST) &&
-        record_bytes(first) == 1) {
-      in_use.insert(*holes.begin());
-      place(first, *holes.begin());
-      holes.erase(holes.begin());
-      ram.System_Variable_Count++;
-      continue;
-    }
-    std::vector<uint32_t> at = free_run(ctx, table, i, j, taken, keep_holes);
-    if (at.back() > last_ram) {
-      // Out of RAM: the bytes left below the AT variables may still hold it.
-      if (auto lower = lowest_free_run(ctx, table, i, j, taken, in_use, keep_holes != nullptr))
-        at = std::move(*lower);
-    }
-    in_use.insert(at.begin(), at.end());
-    for (size_t n = i; n < j; ++n) {
+    declarations.push_back({i, j, {}});
+  }
+  std::set<uint32_t> fixed = taken;  // bytes no program variable may take
+  for (const auto& r : placed)
+    if (r.Var_Kind == var_kind::SYSTEM) fixed.insert(r.Var_Address);
+  const uint32_t last_ram = last_ram_address(dev);
+  const bool unsplit = core.multi_byte_in_one_bank;
+  auto past_ram = [&](const Declaration& d) { return d.at.back() > last_ram; };
+  place_in_order(ctx, table, declarations, taken, fixed, unsplit);
+  if (std::any_of(declarations.begin(), declarations.end(), past_ram))
+    pack_largest_first(ctx, table, declarations, fixed, unsplit);
+  for (const Declaration& d : declarations) {
+    for (size_t n = d.from; n < d.to; ++n) {
       const Var_Record& r = table[n];
-      place(r, at[n - i]);
-      // Array heads and a WORD array's "H" record own no byte.
-      if (r.Var_Kind != var_kind::BYTE_ARRAY_HEAD && r.Var_Kind != var_kind::WORD_ARRAY_HEAD &&
-          r.Var_Kind != var_kind::WORD_ARRAY_HIGH)
-        ram.System_Variable_Count++;
-      bank_crossing_warnings(ctx, r, at[n - i]);
+      place(r, d.at[n - d.from]);
+      if (owns_a_byte(r.Var_Kind)) ram.System_Variable_Count++;
+      bank_crossing_warnings(ctx, r, d.at[n - d.from]);
     }
-    if (at.back() > last_ram) ctx.drv.Ram_Exhausted = true;
+    if (past_ram(d)) ctx.drv.Ram_Exhausted = true;
   }
 
   // AT variables keep their addresses. A WORD array's elements were
@@ -362,6 +518,9 @@ bool Arrange_Variables(CompileContext& ctx) {
 
   sym.Var_Records = std::move(placed);
   sym.Next_Ram_Address = start;
+  // No placement rule may put two variables on one byte (what ran past
+  // the end of RAM is refused as such).
+  ram.Shared_Ram_Byte = ctx.drv.Ram_Exhausted ? "" : Shared_Ram_Byte(ctx);
 
   if (ram.All_Vars_One_Bank) {
     const uint32_t total = ram.User_Ram_Used + ram.System_Variable_Count;

@@ -78,6 +78,9 @@ struct RamState {
   uint32_t System_Variable_Overflow = 0;
   // Every variable lies in bank 0 (16-bit core: below address 256).
   bool All_Vars_One_Bank = true;
+  // Two arranged variables on one RAM byte, as the internal error names
+  // them ("": none).
+  std::string Shared_Ram_Byte;
 };
 
 // Generated-label counters, restarted by every pass.

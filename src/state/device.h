@@ -54,11 +54,14 @@ struct AdcLayout {
 };
 
 // A register ALL_DIGITAL writes: `digital` for ON (analogue inputs digital,
-// comparators off), `analogue` for OFF.
+// comparators off), `analogue` for OFF. A register whose address another
+// shares is reached only while the bit `share_bit` (address * 8 + bit) is
+// set; -1: always.
 struct AnalogueSwitch {
   std::string reg;
   int32_t digital = 0;
   int32_t analogue = 0;
+  int32_t share_bit = -1;
 };
 
 // Every fact the file gives. Facts a core's layout does not hold stay 0

@@ -1,7 +1,13 @@
 // RAM arrangement on hand-filled tables: placement order, the room check of
-// the system variables, the WORD array head and bank-gap rules.
+// the system variables, the WORD array head and bank-gap rules, the check
+// that no two variables share a byte; and random programs compiled in
+// memory on several parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +16,10 @@
 #include "state/device.h"
 #include "state/symbol_tables.h"
 #include "driver/passes.h"
+#include "driver/status_form.h"
+#include "state/ui_state.h"
+#include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 namespace {
@@ -248,6 +258,222 @@ TEST_F(RamArrangement, CrossingWarningsOnTheSixteenBitCore) {
   EXPECT_EQ(ctx.buf.ErrorMemo,
             (std::vector<std::string>{"\tWarning!\t*** FLOAT Variable 'D1' Crossing ACCESS Bank "
                                       "boundary ***"}));
+}
+
+TEST_F(RamArrangement, TheCheckFindsTwoVariablesOnOneByte) {
+  banks_16f877a();
+  ctx.dev.Ram_Ranges = {{32, 127, 0}, {160, 239, 0}};
+  ctx.dev.Mirror_Ranges = {{240, 255, 112}};
+  add("GEN", var_kind::SYSTEM);
+  add("U1", var_kind::USER);
+  add("BA", var_kind::BYTE_ARRAY_HEAD, kind::BYTE_ARRAY, 0, 2);
+  add("BA#0", var_kind::BYTE_ARRAY_ELEMENT);
+  add("BA#1", var_kind::BYTE_ARRAY_ELEMENT);
+  // AT variables may share bytes with each other, the program says so.
+  add("F1", var_kind::AT_ADDRESS, kind::BYTE, 100);
+  add("F2", var_kind::AT_ADDRESS, kind::BYTE, 100);
+  add("M", var_kind::AT_ADDRESS, kind::BYTE, 250);  // shows 122
+  add("WSAVE", var_kind::CONTEXT_SAVE, kind::BYTE, 127);
+  Arrange_Variables(ctx);
+  EXPECT_EQ(address("BA"), 34u);  // a head shares element 0's byte
+  EXPECT_EQ(Shared_Ram_Byte(ctx), "");
+  EXPECT_EQ(ctx.ram.Shared_Ram_Byte, "");
+
+  struct Case {
+    std::string name;
+    uint32_t address;
+    std::string fault;
+  };
+  for (const Case& c : {Case{"U1", 32, "variables GEN and U1 share RAM byte 32"},
+                        Case{"BA#1", 33, "variables U1 and BA#1 share RAM byte 33"},
+                        Case{"U1", 100, "variables F1 and U1 share RAM byte 100"},
+                        Case{"U1", 122, "variables M and U1 share RAM byte 122"},
+                        Case{"GEN", 127, "variables WSAVE and GEN share RAM byte 127"}}) {
+    SCOPED_TRACE(c.fault);
+    CompileContext arranged;
+    arranged.dev = ctx.dev;
+    arranged.sym.Var_Records = ctx.sym.Var_Records;
+    for (auto& r : arranged.sym.Var_Records)
+      if (r.Var_Name == c.name) r.Var_Address = c.address;
+    EXPECT_EQ(Shared_Ram_Byte(arranged), c.fault);
+  }
+}
+
+// Random programs on parts of each core: a program that compiles never
+// puts two variables on one byte or outside RAM, and one whose
+// declarations fit largest first also fits in the order written.
+class RandomPrograms : public ::testing::Test {
+ protected:
+  struct Quiet_Ui : Ui {
+    void message_box(const std::string&) override {}
+  };
+  struct Result {
+    std::vector<std::string> report;
+    std::unique_ptr<CompileContext> ctx;
+    bool ok() const { return !report.empty() && report.front() != "ERROR"; }
+  };
+
+  Result compile(const std::string& text) {
+    Result r;
+    r.ctx = std::make_unique<CompileContext>();
+    r.ctx->ui = &ui;
+    Form_Create(*r.ctx, {"PROG.bas"}, KESTRA_EXE);
+    Compile_Text(*r.ctx, text);
+    r.report = r.ctx->buf.Kept_Output[r.ctx->files.Error_File_Name];
+    return r;
+  }
+
+  // Every byte-owning record of the arranged table on RAM of its own.
+  static std::string overlap(const CompileContext& ctx) {
+    std::map<uint32_t, std::string> fixed, arranged;
+    auto ram = [&](uint32_t a) {
+      const DataByte b = Data_Byte_At(ctx.dev, a);
+      return b.what == DataBehind::Ram ? std::optional<uint32_t>(b.byte) : std::nullopt;
+    };
+    for (const auto& r : ctx.sym.Var_Records) {
+      const int vk = r.Var_Kind;
+      if (vk == var_kind::AT_ADDRESS || vk == var_kind::BYTE_ARRAY_AT_ELEMENT ||
+          vk == var_kind::CONTEXT_SAVE)
+        if (auto b = ram(r.Var_Address)) fixed[*b] = r.Var_Name;
+    }
+    for (const auto& r : ctx.sym.Var_Records) {
+      const int vk = r.Var_Kind;
+      if (vk != var_kind::SYSTEM && vk != var_kind::USER && vk != var_kind::NO_LIST &&
+          vk != var_kind::BYTE_ARRAY_ELEMENT && vk != var_kind::WORD_ARRAY_ELEMENT)
+        continue;
+      const auto b = ram(r.Var_Address);
+      if (!b) return r.Var_Name + " outside RAM at " + std::to_string(r.Var_Address);
+      if (fixed.count(*b)) return r.Var_Name + " on " + fixed[*b];
+      if (!arranged.emplace(*b, r.Var_Name).second) return r.Var_Name + " on " + arranged[*b];
+    }
+    return "";
+  }
+
+  Quiet_Ui ui;
+};
+
+// A DWORD that would span the end of bank 0 (or 1) starts the next bank;
+// the arrays after it fill RAM to its last three bytes. The WORD that no
+// longer fits there takes the two bytes the DWORD left, and the BYTE the
+// last free byte, not one of the WORD's.
+TEST_F(RandomPrograms, BytesLeftAtABanksEndGoToOneVariableEach) {
+  for (const char* device : {"16F628A", "16F690", "16F73", "16F877A"}) {
+    const Result blank = compile(std::string("DEVICE ") + device + "\r\n");
+    ASSERT_TRUE(blank.ok());
+    const DeviceState& dev = blank.ctx->dev;
+    const int bank0 = dev.Bank_End[0] - dev.Bank_Start[0] + 1;
+    const int bank1 = dev.Bank_End[1] - dev.Bank_Start[1] + 1;
+    for (const int left_in_bank : {0, 1}) {
+      if (!Bank_In_Use(dev, left_in_bank + 1)) continue;
+      SCOPED_TRACE(std::string(device) + (left_in_bank ? ", bank 1" : ", bank 0"));
+      // Bytes before the DWORD: bank 0 less two, or banks 0 and 1 less two.
+      std::vector<int> before = {bank0 - (left_in_bank ? 0 : 2)};
+      if (left_in_bank) before.push_back(bank1 - 2);
+      int rest = dev.Ram_Capacity - 4 - 3;
+      std::string program = std::string("DEVICE ") + device + "\r\n";
+      for (size_t i = 0; i < before.size(); ++i) {
+        program += "DIM QA" + std::to_string(i) + "[" + std::to_string(before[i]) + "] AS BYTE\r\n";
+        rest -= before[i];
+      }
+      program += "DIM QD AS DWORD\r\n";
+      for (int i = 0; rest > 0; ++i) {
+        const int n = std::min(rest, 200);
+        program += "DIM QE" + std::to_string(i) + "[" + std::to_string(n) + "] AS BYTE\r\n";
+        rest -= n;
+      }
+      program += "DIM QW AS WORD\r\nDIM QX AS BYTE\r\nQW = 1234 : QX = 77\r\n";
+      const Result r = compile(program);
+      ASSERT_TRUE(r.ok()) << program << r.report.back();
+      EXPECT_EQ(overlap(*r.ctx), "");
+      auto at = [&](const std::string& name) {
+        for (const auto& v : r.ctx->sym.Var_Records)
+          if (v.Var_Name == name) return v.Var_Address;
+        return 0u;
+      };
+      const uint32_t left = uint32_t(dev.Bank_End[left_in_bank]) - 1;
+      EXPECT_EQ(at("QW"), left);
+      EXPECT_EQ(at("QWH"), left + 1);
+      uint32_t last = 0;
+      for (int k = 0; k < 4; ++k)
+        if (Bank_In_Use(dev, k)) last = std::max(last, uint32_t(dev.Bank_End[k]));
+      EXPECT_EQ(at("QX"), last);
+    }
+  }
+}
+
+TEST_F(RandomPrograms, NoSharedBytesAndNoRefusalOfWhatFits) {
+  std::mt19937 rng(68);
+  auto pick = [&](uint32_t lo, uint32_t hi) { return lo + rng() % (hi - lo + 1); };
+  for (const char* device : {"16F84", "16F628A", "16F877A", "16F73", "16F505", "18F452"}) {
+    SCOPED_TRACE(device);
+    const Result blank = compile(std::string("DEVICE ") + device + "\r\n");
+    ASSERT_TRUE(blank.ok());
+    const DeviceState& dev = blank.ctx->dev;
+    const bool dwords = Core_Target(dev).dword_and_float;
+    std::vector<int> banks;
+    for (int k = 0; k < 4; ++k)
+      if (Bank_In_Use(dev, k)) banks.push_back(k);
+    for (int n = 0; n < 30; ++n) {
+      struct Item {
+        std::string text;
+        uint32_t bytes;
+      };
+      std::vector<Item> at, arranged;
+      for (uint32_t k = pick(0, 2); k > 0; --k) {
+        const int bank = banks[pick(0, uint32_t(banks.size()) - 1)];
+        const uint32_t size = pick(1, 6);
+        const uint32_t a = pick(uint32_t(dev.Bank_Start[bank]), uint32_t(dev.Bank_End[bank]) - size + 1);
+        at.push_back({"DIM T" + std::to_string(k) + "[" + std::to_string(size) + "] AS BYTE AT " +
+                          std::to_string(a),
+                      size});
+      }
+      const uint32_t target = uint32_t(dev.Ram_Capacity) * pick(85, 102) / 100;
+      uint32_t total = 0;
+      for (int v = 0; total < target; ++v) {
+        const std::string name = "V" + std::to_string(v);
+        const uint32_t room = target - total;
+        Item item;
+        switch (pick(0, 5)) {
+          case 0:
+          case 1: item.bytes = pick(1, std::min<uint32_t>(room, 100));
+            item.text = "DIM " + name + "[" + std::to_string(item.bytes) + "] AS BYTE";
+            break;
+          case 2: {
+            const uint32_t count = pick(1, std::max<uint32_t>(1, std::min<uint32_t>(room / 2, 20)));
+            item = {"DIM " + name + "[" + std::to_string(count) + "] AS WORD", 2 * count};
+            break;
+          }
+          case 3: item = {"DIM " + name + " AS WORD", 2}; break;
+          case 4: item = dwords ? Item{"DIM " + name + " AS DWORD", 4} : Item{"DIM " + name + " AS WORD", 2};
+            break;
+          default: item = {"DIM " + name + " AS BYTE", 1}; break;
+        }
+        total += item.bytes;
+        arranged.push_back(item);
+      }
+      auto text = [&](const std::vector<Item>& items) {
+        std::string t = std::string("DEVICE ") + device + "\r\n";
+        for (const auto& i : at) t += i.text + "\r\n";
+        for (const auto& i : items) t += i.text + "\r\n";
+        return t;
+      };
+      std::vector<Item> largest_first = arranged;
+      std::stable_sort(largest_first.begin(), largest_first.end(),
+                       [](const Item& x, const Item& y) { return x.bytes > y.bytes; });
+      const std::string program = text(arranged);
+      SCOPED_TRACE(program);
+      const Result written = compile(program);
+      const Result sorted = compile(text(largest_first));
+      for (const Result* r : {&written, &sorted}) {
+        for (const auto& line : r->report)
+          EXPECT_EQ(line.find("Internal compiler error"), std::string::npos) << line;
+        if (r->ok()) {
+          EXPECT_EQ(overlap(*r->ctx), "");
+        }
+      }
+      if (sorted.ok() && !written.ok()) ADD_FAILURE() << written.report.back();
+    }
+  }
 }
 
 }  // namespace

@@ -500,6 +500,21 @@ TEST_F(Library14Test, StartCodeSetsUpWhatIsUsed) {
                    "\tbcf 3,5"}));
 }
 
+// The 16F688's USART lies in bank 0 (SPBRG $13, TXSTA $16): no bank bits.
+TEST_F(Library14Test, StartCodeTakesEachRegistersBankFromItsAddress) {
+  device("16F688");
+  working_registers();
+  ctx.requests.Usart_Used = 1;
+  ctx.settings.Hserial_Spbrg = 25;
+  write();
+  Lines all = lines();
+  auto start = std::find(all.begin(), all.end(), "Start@");
+  ASSERT_NE(start, all.end());
+  EXPECT_EQ(Lines(start, all.end()),
+            (Lines{"Start@", "\tclrf 32", "\tmovlw 25", "\tmovwf 19", "\tmovlw 32", "\tmovwf 22",
+                   "\tmovlw 144", "\tmovwf 23"}));
+}
+
 // ---- assembled and run -------------------------------------------------------
 
 struct CountCase {

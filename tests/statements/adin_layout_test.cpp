@@ -1,12 +1,18 @@
 // ADIN and ALL_DIGITAL on the A/D and analogue-select layouts gpsim does
 // not model: the whole compile assembles, rd@ad follows the device's
-// register layout, and the converters ADIN cannot drive are refused at the
-// statement's line.
+// register layout, the converters ADIN cannot drive are refused at the
+// statement's line, and analogue selects behind an address another register
+// shares are written with the header's ADSHR bit set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "driver/device_description.h"
 #include "statements/statement_text_fixture.h"
 #include "support/process.h"
 
@@ -73,6 +79,98 @@ TEST_F(AdinLayout, Refusals) {
   EXPECT_EQ(report(), (Lines{error(0, problem)}));
   compile("16F73", {"DIM W AS WORD"}, {"DECLARE ADC_RESOLUTION 10", "ADIN 1, W"});
   EXPECT_EQ(report(), (Lines{error(1, problem)}));
+}
+
+// The 18F87J50: ANCON0 and ANCON1 lie at ADCON1's and ADCON0's addresses,
+// reached while WDTCON.ADSHR (bit 4) is set.
+TEST_F(AdinLayout, AllDigitalSetsTheShareBitAroundSharedSelects) {
+  compile("18F87J50", {}, {"ALL_DIGITAL = ON", "ALL_DIGITAL = OFF"});
+  EXPECT_EQ(statement(0), (Lines{"\tClrf CM2CON", "\tClrf CM1CON", "\tBsf WDTCON,4", "\tMovlw 159",
+                                 "\tMovwf ANCON0", "\tMovlw 252", "\tMovwf ANCON1",
+                                 "\tBcf WDTCON,4"}));
+  EXPECT_EQ(statement(1), (Lines{"\tClrf CM2CON", "\tClrf CM1CON", "\tBsf WDTCON,4",
+                                 "\tClrf ANCON0", "\tClrf ANCON1", "\tBcf WDTCON,4"}));
+}
+
+// Every device whose ALL_DIGITAL registers include one at an address that
+// another register shares (not an alias: it has header bits, and others):
+// the header names ADSHR, and each write to such a register happens with
+// that bit set, cleared by the statement's end.
+TEST_F(AdinLayout, AllDigitalSharedSelectsOnEveryDevice) {
+  namespace fs = std::filesystem;
+  int devices = 0;
+  for (const auto& e : fs::directory_iterator(KESTRA_INC_DIR)) {
+    if (e.path().extension() != ".INF" || e.path().stem().string().rfind("P", 0) != 0) continue;
+    const std::string device = e.path().stem().string().substr(1);
+    const auto loaded = kestra::Load_Device_Description(KESTRA_INC_DIR, device);
+    if (loaded.status != kestra::DeviceLoadStatus::Ok || loaded.description.Analogue_Switches.empty())
+      continue;
+    const auto& d = loaded.description;
+    // Only a switch with another name at its address can share it.
+    std::map<int32_t, int> names_at;
+    for (const auto& r : d.Hardware_Registers) ++names_at[r.address];
+    if (std::none_of(d.Analogue_Switches.begin(), d.Analogue_Switches.end(), [&](const auto& sw) {
+          return std::any_of(d.Hardware_Registers.begin(), d.Hardware_Registers.end(),
+                             [&](const auto& r) { return r.name == sw.reg && names_at[r.address] > 1; });
+        }))
+      continue;
+    std::string lower = "p" + device;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    // The header's bit names of each register, and where ADSHR lies.
+    std::map<std::string, std::set<std::string>> bits;
+    std::string in, bit_register, bit;
+    for (const std::string& l : testing_support::Split_Lines(
+             testing_support::Read_File(fs::path(KESTRA_GPUTILS_DIR) / "header" / (lower + ".inc")))) {
+      std::istringstream words(l);
+      std::string first, second, value;
+      words >> first >> second >> value;
+      if (l.rfind(";-----", 0) == 0) {
+        // ";----- WDTCON Bits ---"
+        words.clear();
+        words.str(l.substr(6));
+        words >> first >> second;
+        in = second == "Bits" ? first : "";
+      } else if (!in.empty() && second == "EQU" && value.rfind("H'", 0) == 0) {
+        // Without the qualifier that names the register (C1OUT_CM1CON0).
+        std::string name = first;
+        if (name.size() > in.size() + 1 && name.substr(name.size() - in.size() - 1) == "_" + in)
+          name.resize(name.size() - in.size() - 1);
+        bits[in].insert(name);
+        if (name == "ADSHR") {
+          bit_register = in;
+          bit = std::to_string(std::stoul(value.substr(2), nullptr, 16));
+        }
+      }
+    }
+    std::set<std::string> shared;
+    for (const auto& sw : d.Analogue_Switches)
+      for (const auto& r : d.Hardware_Registers)
+        if (r.name == sw.reg)
+          for (const auto& o : d.Hardware_Registers)
+            if (o.address == r.address && o.name != r.name && !bits[o.name].empty() &&
+                bits[o.name] != bits[r.name])
+              shared.insert(sw.reg);
+    if (shared.empty()) continue;
+    SCOPED_TRACE(device);
+    ++devices;
+    ASSERT_FALSE(bit_register.empty()) << "no ADSHR in the header";
+    compile(device, {}, {"ALL_DIGITAL = ON", "ALL_DIGITAL = OFF"});
+    for (size_t i = 0; i < 2; ++i) {
+      bool set = false;
+      int writes = 0;
+      for (const std::string& l : statement(i)) {
+        if (l == "\tBsf " + bit_register + "," + bit) set = true;
+        else if (l == "\tBcf " + bit_register + "," + bit) set = false;
+        else if (const size_t sp = l.rfind(' '); sp != std::string::npos && shared.count(l.substr(sp + 1))) {
+          EXPECT_TRUE(set) << l;
+          ++writes;
+        }
+      }
+      EXPECT_EQ(writes, int(shared.size())) << "statement " << i;
+      EXPECT_FALSE(set) << "statement " << i;
+    }
+  }
+  EXPECT_GT(devices, 0);
 }
 
 }  // namespace

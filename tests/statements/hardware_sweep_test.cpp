@@ -4,7 +4,9 @@
 //
 // One program per device holds every family. Families refused at their
 // lines are left out and the rest compiled again, which must assemble. When
-// that fails, each family is compiled alone to name the ones at fault.
+// that fails, each family is compiled alone to name the ones at fault. The
+// start-up code of the program that assembles must write the registers it
+// names, through the bank bits it selects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "statements/compiled_program.h"
+#include "statements/startup_writes.h"
 #include "support/process.h"
 
 namespace {
@@ -70,6 +73,7 @@ struct Outcome {
   bool too_large = false;          // the compiler's code-size or RAM error
   std::vector<std::pair<size_t, std::string>> refused;  // family, error line
   std::vector<std::string> stray;  // errors at no family's line, or the assembler's
+  std::vector<std::string> misplaced;  // start-up writes that miss their register
 };
 
 Outcome compile(const std::string& device, const std::vector<size_t>& chosen) {
@@ -85,7 +89,10 @@ Outcome compile(const std::string& device, const std::vector<size_t>& chosen) {
   const Compiled c = Compile(program);
   Outcome o;
   o.assembled = c.ctx->drv.Assembler_Result && c.ctx->drv.Error_Count == 0;
-  if (o.assembled) return o;
+  if (o.assembled) {
+    o.misplaced = compiled_program::Misplaced_Startup_Writes(c);
+    return o;
+  }
   static const std::regex at_line(R"(^Error at Line \[(\d+)\])");
   const Lines report = c.report();
   // After the status line ("ERROR").
@@ -132,7 +139,10 @@ TEST_P(HardwareSweep, EachFamilyAssemblesOrIsRefusedAtItsLine) {
     std::erase_if(chosen, [&](size_t f) { return refused.count(f) != 0; });
     o = compile(device, chosen);
   }
-  if (o.assembled) return;
+  if (o.assembled) {
+    for (const std::string& m : o.misplaced) ADD_FAILURE() << device << " start-up: " << m;
+    return;
+  }
 
   // A device on which no program builds (the USB parts without their
   // vendor's support files) has nothing to say about the families.

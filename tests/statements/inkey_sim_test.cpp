@@ -1,7 +1,9 @@
-// INKEY in gpsim on the 16F877A and the 18F452: a 4 x 4 keypad on PORTB, a pressed key a wire between its
-// row pin (RB0 to RB3) and its column pin (RB4 to RB7); the weak pull-ups
-// hold the other columns high. Key numbers are 4 * row + column, 16 for
-// none; of two keys the one in the lower row, then column, wins.
+// INKEY in gpsim on the 16F877A, the 18F452 and the 18F458 (whose RB0 and
+// RB1 gputils names RB0_PORTB and RB1_PORTB): a 4 x 4 keypad on PORTB, a
+// pressed key a wire between its row pin (RB0 to RB3) and its column pin
+// (RB4 to RB7); the weak pull-ups hold the other columns high. Key numbers
+// are 4 * row + column, 16 for none; of two keys the one in the lower row,
+// then column, wins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +27,7 @@ TEST(Inkey, ScansRowsThenColumns) {
       {"row 3 column 3", {{"portb3", "portb7"}}, 15},
       {"row 0 column 3 and row 1 column 0", {{"portb1", "portb4"}, {"portb0", "portb7"}}, 3},
   };
-  for (const char* device : {"16F877A", "18F452"}) {
+  for (const char* device : {"16F877A", "18F452", "18F458"}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(device) + ": " + c.name);
       sim::Plan plan;

@@ -28,6 +28,10 @@
 //   PCFG field is one bit per input or a code whose all-ones value is all
 //   digital (18F2620, 18F4550, 18F1320 families): every PCFG bit set; where
 //   PCFG also chooses the reference (16F877A, 16F73, 18F452): 7. OFF: 0.
+// - SHARE_BIT_<register>: a select register whose address another register
+//   (not an alias: other bits) shares, on a part whose header names ADSHR,
+//   is reached only while ADSHR is set (18F87J50, J11, J16, J55 families):
+//   that bit, as its register's address * 8 + bit.
 
 #include "analogue_facts.h"
 
@@ -116,13 +120,55 @@ void adin_layout(const HeaderData& h, const std::map<std::string, uint32_t>& reg
   out.push_back({"ADC_CLOCK_KEEP", clock_keep});
 }
 
+// The ADSHR bit (address * 8 + bit) where the header names it; -1 otherwise.
+int64_t share_bit(const HeaderData& h, const std::map<std::string, uint32_t>& regs) {
+  for (const auto& [reg, b] : h.bits)
+    if (const int bit = position(b, "ADSHR"); bit >= 0 && regs.count(reg))
+      return int64_t(regs.at(reg)) * 8 + bit;
+  return -1;
+}
+
+// A register's bit names without the qualifier that names the register
+// (C1OUT_CM1CON0 under CM1CON0 is C1OUT).
+Bits plain_bits(const HeaderData& h, const std::string& reg) {
+  Bits out;
+  const std::string qualifier = "_" + reg;
+  for (const auto& [bit_name, pos] : bits_of(h, reg)) {
+    std::string name = bit_name;
+    if (name.size() > qualifier.size() &&
+        name.compare(name.size() - qualifier.size(), qualifier.size(), qualifier) == 0)
+      name.resize(name.size() - qualifier.size());
+    out.emplace(name, pos);
+  }
+  return out;
+}
+
+// Another register at the register's address: a name there with bits of
+// its own (an alias names the same bits, or none).
+bool address_shared(const HeaderData& h, const std::map<std::string, uint32_t>& regs,
+                    const std::string& reg) {
+  for (const auto& [name, address] : regs) {
+    if (name == reg || address != regs.at(reg)) continue;
+    const Bits b = plain_bits(h, name);
+    if (!b.empty() && b != plain_bits(h, reg)) return true;
+  }
+  return false;
+}
+
 void digital_switches(const HeaderData& h, const std::map<std::string, uint32_t>& regs,
                       std::vector<std::pair<std::string, int64_t>>& out) {
   std::set<uint32_t> done;
+  const int64_t shared_by = share_bit(h, regs);
   auto add = [&](const std::string& reg, uint32_t on, uint32_t off) {
     if (!done.insert(regs.at(reg)).second) return;
     out.push_back({"DIGITAL_" + reg, on});
     out.push_back({"ANALOGUE_" + reg, off});
+  };
+  auto add_select = [&](const std::string& reg, uint32_t on, uint32_t off) {
+    const size_t before = out.size();
+    add(reg, on, off);
+    if (out.size() != before && shared_by >= 0 && address_shared(h, regs, reg))
+      out.push_back({"SHARE_BIT_" + reg, shared_by});
   };
   static const std::regex comparator("CMCON0?|CM[0-9]CON0?");
   static const std::regex enable("C[0-9]ON|CMON|CON|CMEN[0-9]");
@@ -138,8 +184,8 @@ void digital_switches(const HeaderData& h, const std::map<std::string, uint32_t>
   for (const Equate& e : h.registers) {
     if (!std::regex_match(e.name, select)) continue;
     const Bits& b = bits_of(h, e.name);
-    if (const uint32_t a = matching(b, analogue_bits)) add(e.name, 0, a);
-    else if (const uint32_t d = matching(b, digital_bits)) add(e.name, d, 0);
+    if (const uint32_t a = matching(b, analogue_bits)) add_select(e.name, 0, a);
+    else if (const uint32_t d = matching(b, digital_bits)) add_select(e.name, d, 0);
   }
   if (regs.count("ADCON1")) {
     const uint32_t pcfg = matching(bits_of(h, "ADCON1"), digital_bits);

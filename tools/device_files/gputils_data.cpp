@@ -238,12 +238,17 @@ std::string port_of_bit_section(const std::string& title) {
   return "";
 }
 
-// A pin's name in its port's section: R<letter><bit>, or GP<bit> and
-// GPIO<bit> under GPIO; other names there (AN0, INT0) are not pins.
+// A pin's name in its port's section: the port bit it is, R<letter><bit>
+// (or GP<bit> and GPIO<bit> under GPIO), alone or qualified after an
+// underscore (the CAN parts' RB0_PORTB); other names there (AN0, INT0) are
+// not pins.
 bool names_pin(const std::string& port, const std::string& name, uint32_t bit) {
   const std::string b = std::to_string(bit);
-  if (port == "GPIO") return name == "GP" + b || name == "GPIO" + b;
-  return name == std::string("R") + port.back() + b;
+  auto is = [&](const std::string& pin) {
+    return name.compare(0, pin.size(), pin) == 0 && (name.size() == pin.size() || name[pin.size()] == '_');
+  };
+  if (port == "GPIO") return is("GP" + b) || is("GPIO" + b);
+  return is(std::string("R") + port.back() + b);
 }
 
 // "H'0007', H'0050'-H'007F'": each address or range of the list.

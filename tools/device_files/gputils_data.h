@@ -95,7 +95,8 @@ struct HeaderData {
   std::vector<std::vector<Equate>> config_sections;
   std::set<std::string> symbols;       // every EQU and #define name, upper case
   // The pins each port's "Bits" section names (RA0 ... RA5 under PORTA, GP0
-  // ... under GPIO) as a mask, for the ports whose section names any.
+  // ... under GPIO, RB0_PORTB under PORTB) as a mask, for the ports whose
+  // section names any.
   std::map<std::string, uint32_t> port_pins;
   // The bit names of each register's "<register> Bits" section, with their
   // positions: bits["ADCON0"]["GO_DONE"] = 2.

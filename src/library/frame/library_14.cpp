@@ -1,5 +1,8 @@
 // The 14-bit library writer: header, vectors, the requested routine blocks in
 // their fixed order, the floating-point include and the start-up code.
+#include <initializer_list>
+#include <utility>
+
 #include "state/context.h"
 #include "front_end/operand_lookup.h"
 #include "state/compile_state.h"
@@ -110,37 +113,43 @@ bool write_float_include(Writer14& w) {
 }
 
 
-void write_serial_setup(Writer14& w) {
-  auto& ctx = w.ctx;
-  auto& s = ctx.settings;
-  const bool usart = w.need.Usart_Used != 0, hbus = w.need.Hbus_Used != 0;
-  auto load = [&](uint32_t value, const char* reg) { Write_Register_Load(w, value, reg); };
-  auto sspstat = [&] {
-    w.ins("movlw 10000000b");
-    w.ins("movwf " + w.address_of("SSPSTAT"));
+// Loads each register (W from its literal), selecting the register's bank
+// from its address with RP0 and RP1, then returns to bank 0.
+void load_registers(Writer14& w, std::initializer_list<std::pair<std::string, const char*>> rows) {
+  const CoreTarget& core = Core_Target(w.ctx);
+  int bank = 0;
+  auto select = [&](int to) {
+    for (int bit : {0, 1})
+      if (((bank ^ to) >> bit) & 1)
+        w.ins(((to >> bit) & 1 ? "bsf " : "bcf ") + w.reg("STATUS") + "," + dec(5u + bit));
+    bank = to;
   };
-  if (usart && hbus) {
-    w.ins("bsf " + w.reg("STATUS") + ",5");
-    load(s.Hserial_Spbrg, "SPBRG");
-    load(s.Hserial_Txsta, "TXSTA");
-    load(s.Hbus_Bitrate, "SSPADD");
-    sspstat();
-    w.ins("bcf " + w.reg("STATUS") + ",5");
-    load(s.Hserial_Rcsta, "RCSTA");
-    load(40, "SSPCON");
-  } else if (usart) {
-    w.ins("bsf " + w.reg("STATUS") + ",5");
-    load(s.Hserial_Spbrg, "SPBRG");
-    load(s.Hserial_Txsta, "TXSTA");
-    w.ins("bcf " + w.reg("STATUS") + ",5");
-    load(s.Hserial_Rcsta, "RCSTA");
-  } else if (hbus) {
-    load(40, "SSPCON");
-    w.ins("bsf " + w.reg("STATUS") + ",5");
-    load(s.Hbus_Bitrate, "SSPADD");
-    sspstat();
-    w.ins("bcf " + w.reg("STATUS") + ",5");
+  for (const auto& [literal, reg] : rows) {
+    std::string name = reg;
+    select(Find_Variable(w.ctx, false, name) ? core.bank_of(Variable_Address(w.ctx, reg)) : 0);
+    w.ins("movlw " + literal);
+    w.ins("movwf " + w.address_of(reg));
   }
+  select(0);
+}
+
+void write_serial_setup(Writer14& w) {
+  auto& s = w.ctx.settings;
+  const bool usart = w.need.Usart_Used != 0, hbus = w.need.Hbus_Used != 0;
+  const std::string spbrg = dec(s.Hserial_Spbrg), txsta = dec(s.Hserial_Txsta),
+                    rcsta = dec(s.Hserial_Rcsta), sspadd = dec(s.Hbus_Bitrate),
+                    sspstat = "10000000b", sspcon = "40";
+  if (usart && hbus)
+    load_registers(w, {{spbrg, "SPBRG"},
+                       {txsta, "TXSTA"},
+                       {sspadd, "SSPADD"},
+                       {sspstat, "SSPSTAT"},
+                       {rcsta, "RCSTA"},
+                       {sspcon, "SSPCON"}});
+  else if (usart)
+    load_registers(w, {{spbrg, "SPBRG"}, {txsta, "TXSTA"}, {rcsta, "RCSTA"}});
+  else if (hbus)
+    load_registers(w, {{sspcon, "SSPCON"}, {sspadd, "SSPADD"}, {sspstat, "SSPSTAT"}});
 }
 
 void write_start_code(Writer14& w) {

@@ -846,6 +846,8 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
   };
   if (add(name, place.at ? var_kind::BYTE_ARRAY_AT : var_kind::BYTE_ARRAY_HEAD, true,
           kind::BYTE_ARRAY, count, 0)) {
+    // Given back before the elements count against the device's RAM.
+    give_back_ram(ctx, 1);
     for (uint32_t i = 0; i < count; ++i) {
       const std::string element = name + "#" + std::to_string(i);
       if (!add(element, place.at ? var_kind::BYTE_ARRAY_AT_ELEMENT : var_kind::BYTE_ARRAY_ELEMENT,
@@ -853,7 +855,6 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
         break;
       sym.Next_Ram_Address++;
     }
-    give_back_ram(ctx, 1);
   }
   if (place.at) sym.Next_Ram_Address = saved_next;
   ctx.scan.Current_Word = saved_word;
@@ -885,16 +886,17 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   };
   if (add(name, place.at ? var_kind::WORD_ARRAY_AT : var_kind::WORD_ARRAY_HEAD, true,
           kind::WORD_ARRAY, count, true, 0, 0)) {
-    if (add(name + "H", place.at ? var_kind::WORD_ARRAY_AT_HIGH : var_kind::WORD_ARRAY_HIGH,
-            false, kind::BYTE, 0, false, 1, 0)) {
-      for (uint32_t i = 0; i < count; ++i) {
-        const std::string element = name + "#" + std::to_string(i);
-        if (!add(element, element_kind, false, kind::WORD, 0, true, 2 * i, 1) ||
-            !add(element + "H", element_kind, false, kind::BYTE, 0, true, 2 * i + 1, 1))
-          break;
-      }
-    }
+    const bool high =
+        add(name + "H", place.at ? var_kind::WORD_ARRAY_AT_HIGH : var_kind::WORD_ARRAY_HIGH,
+            false, kind::BYTE, 0, false, 1, 0);
+    // Given back before the elements count against the device's RAM.
     give_back_ram(ctx, 2);
+    for (uint32_t i = 0; high && i < count; ++i) {
+      const std::string element = name + "#" + std::to_string(i);
+      if (!add(element, element_kind, false, kind::WORD, 0, true, 2 * i, 1) ||
+          !add(element + "H", element_kind, false, kind::BYTE, 0, true, 2 * i + 1, 1))
+        break;
+    }
   }
   if (place.at) sym.Next_Ram_Address = saved_next;
   ctx.scan.Current_Word = saved_word;

@@ -23,6 +23,13 @@ void skip_equals(CompileContext& ctx) {
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
 }
 
+// The name of the register at an address (its number where none is named).
+std::string register_at(const DeviceState& dev, int32_t address) {
+  for (const HardwareRegister& r : dev.Hardware_Registers)
+    if (r.address == address) return r.name;
+  return std::to_string(address);
+}
+
 }  // namespace
 
 void Portb_Pullups_Statement(CompileContext& ctx) {
@@ -67,8 +74,20 @@ void All_Digital_Statement(CompileContext& ctx) {
   const auto& switches = ctx.dev.Analogue_Switches;
   if (switches.empty()) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
   const bool on = Parse_Switch_Value(ctx, w);
-  for (const AnalogueSwitch& s : switches)
+  // A register behind a shared address is written with its share bit set,
+  // cleared after the last of them.
+  int32_t shared = -1;
+  auto share = [&](int32_t bit) {
+    if (bit == shared) return;
+    if (shared >= 0) Emit_Bcf(ctx, register_at(ctx.dev, shared / 8), shared % 8);
+    if (bit >= 0) Emit_Bsf(ctx, register_at(ctx.dev, bit / 8), bit % 8);
+    shared = bit;
+  };
+  for (const AnalogueSwitch& s : switches) {
+    share(s.share_bit);
     Load_Const_To_Byte(ctx, std::to_string(on ? s.digital : s.analogue), s.reg);
+  }
+  share(-1);
 }
 
 }  // namespace kestra

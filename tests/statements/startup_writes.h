@@ -1,0 +1,20 @@
+// The start-up code's writes to data memory, followed through the bank
+// bits in the assembled listing: from Start@ to the program's first line,
+// each instruction that writes a file register must reach the register its
+// operand names with the bank the code before it selected (STATUS RP0/RP1,
+// BSR or the access bank, FSR bits 5 and 6), starting from the reset state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "statements/compiled_program.h"
+
+namespace compiled_program {
+
+// One line for each write that lands elsewhere (listing line, where it
+// landed, what it names); empty when every write reaches its register.
+// A listing without a start-up block is itself a fault.
+std::vector<std::string> Misplaced_Startup_Writes(const Compiled& c);
+
+}  // namespace compiled_program
