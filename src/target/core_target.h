@@ -215,6 +215,10 @@ struct CoreTarget {
   // HEX addresses below this are code (above: configuration, ID, EEPROM);
   // 0: the device's program memory.
   uint32_t hex_code_end;
+  // Cycles from the end of rsin@st's stop-bit wait to the first look for
+  // the next start bit in RSIN with a time-out: the return, the store and
+  // rsin2's reload.
+  int rsin_rearm_cycles;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

@@ -73,6 +73,29 @@ SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
   return b;
 }
 
+RsinStopWait Rsin_Stop_Wait(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
+  RsinStopWait s;
+  const SerialCrystal* r = row_of(core, xtal);
+  const SerialBit b = Rs_Bit(core, xtal, baud);
+  if (!r || b.cycles <= 0) return s;
+  // A delay loaded and called takes 12 cycles fewer than sr@dly's bit.
+  const double call = r->rs_cycles - 12;
+  // From the look that sees the start bit: 3 to rsin@st, the quarter
+  // bit's delay, 2, sr@dly (the bit less 10) and 1 to the first sample;
+  // seven bits more to the last, 8 to the wait.
+  const double quarter = bit_cycles(*r, xtal, b.delay >> 2, call);
+  const double wait_from = 3 + quarter + 2 + (b.cycles - 10) + 1 + 7 * b.cycles + 8;
+  const double wait = 9.5 * b.cycles - wait_from - core.rsin_rearm_cycles;
+  if (wait < 0.5) return s;
+  const double shortest = per_us(xtal) * r->shortest + call;
+  if (wait >= shortest) {
+    s.delay = uint32_t(std::max<int64_t>(std::llround((wait - call) / per_us(xtal)), r->shortest));
+  } else {
+    s.cycles = uint32_t(std::lround(wait));
+  }
+  return s;
+}
+
 bool Mode_Clamps(const CoreTarget& core, uint32_t xtal) {
   const SerialCrystal* r = row_of(core, xtal);
   return r && r->mode_cycles && adjust_for(xtal, uint32_t(r->mode_cycles)) < 0;

@@ -30,6 +30,17 @@ bool Delays_Serve_Crystal(const CoreTarget& core, uint32_t xtal);
 // RSOUT and RSIN at `baud`: the delay whose bit comes nearest.
 SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud);
 
+// RSIN's wait after its last data bit: a delay for dlus@w of `delay`
+// microseconds, or else `cycles` of instructions (0: none). It ends so
+// that RSIN with a time-out looks for the next start bit about half a
+// bit before it is due, whatever the bit: a full stop bit's wait made
+// back-to-back characters late at the shortest bits.
+struct RsinStopWait {
+  uint32_t delay = 0;
+  uint32_t cycles = 0;
+};
+RsinStopWait Rsin_Stop_Wait(const CoreTarget& core, uint32_t xtal, uint32_t baud);
+
 // SEROUT and SERIN: srin@d adds this to the mode's bit time (its bits 0
 // to 12, 1000000 / baud - 20) for dlus@w, modulo 65536: the 20 back,
 // less the loop's cycles in whole microseconds.

@@ -44,7 +44,7 @@ class Words12 : public Library12Test {
   }
 };
 
-// The receiver ends with its own stop-bit wait and a set carry (18 words),
+// The receiver ends with its own stop-bit wait and a set carry (21 words),
 // the decimal converters clear GPR bit 5 at every digit step (45); the
 // time-out wait looks at the pin between every two steps of its count (33).
 TEST_F(Words12, SerialAndDecimalBlocks) {
@@ -52,7 +52,7 @@ TEST_F(Words12, SerialAndDecimalBlocks) {
   EXPECT_EQ(words({"r_dec2b", "RSINTO", "RSIN"},
                   {"r@dec2b", "r@dec", "rsout", "rsin2", "rsin", "rsin@st", "sr@dly"}),
             (Words{{"r@dec2b", 1}, {"r@dec", 45}, {"rsout", 24}, {"rsin2", 33}, {"rsin", 6},
-                   {"rsin@st", 18}, {"sr@dly", 4}}));
+                   {"rsin@st", 21}, {"sr@dly", 4}}));
 }
 
 TEST_F(Words12, RsoutPaceAddsItsDelay) {

@@ -7,7 +7,10 @@
 // the fastest rate accepted for it (2.5 % short); SERIN at standard modes
 // and at the shortest bits it is given. A pass of 20 cycles or a
 // millisecond's count that hid the line, or a start wait that overshot
-// the first data bit, sampled the byte a bit late.
+// the first data bit, sampled the byte a bit late. Three characters back
+// to back through one RSIN with a time-out must each be caught at their
+// start edge: a full stop bit's wait before the return and the reload of
+// the time-out made each a little later than the one before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr unsigned char kValue = 0xC3;  // one bit late: $E1
 constexpr unsigned char kSync = 0xA5;
+// Back to back after kValue: the first ends on a 0 bit, the start level.
+constexpr unsigned char kBurst[] = {0x5A, 0x3C};
 
 struct PhaseCase {
   const char* device;
@@ -27,6 +32,7 @@ struct PhaseCase {
   unsigned baud;     // the sender's rate and SERIAL_BAUD
   const char* mode;  // SERIN's mode; nullptr: RSIN
   bool timed = true;  // with a time-out
+  bool burst = false;  // kBurst right after kValue, in the same RSIN
 };
 
 constexpr int kSteps = 40;  // start edges swept, kStep cycles apart
@@ -35,14 +41,14 @@ constexpr int kStep = 3;
 std::string name_of(const PhaseCase& c) {
   return std::string(c.device) + " at " + std::to_string(c.mhz) + " MHz, " +
          (c.mode ? "SERIN mode " + std::string(c.mode) : "RSIN") +
-         (c.timed ? " with a time-out" : "") + " at " +
+         (c.timed ? " with a time-out" : "") + (c.burst ? ", three back to back" : "") + " at " +
          std::to_string(c.baud) + " baud";
 }
 
-// The program: per step a sync character and one under test, the time-out
-// label right after it. BAD counts the characters received wrong (a missed
-// one stays 0), FIRST and LAST are the steps of the first and last of them;
-// SYNC_BAD counts wrong sync characters.
+// The program: per step a sync character and one under test (or three
+// back to back), the time-out label right after it. BAD counts the steps with a character received
+// wrong (a missed one stays 0), FIRST and LAST are the first and last of
+// them; SYNC_BAD counts wrong sync characters.
 sim::TextProgram phase_program(const PhaseCase& c) {
   std::string p = "DEVICE " + std::string(c.device) + "\r\nXTAL " + std::to_string(c.mhz) + "\r\n";
   // The sync character through plain RSIN at the sender's rate.
@@ -51,12 +57,19 @@ sim::TextProgram phase_program(const PhaseCase& c) {
   const std::string receive_sync = "RSIN SY";
   const std::string timeout = c.timed ? ", 5, MISSED" : "";
   const std::string receive = c.mode ? "SERIN PORTB.1, " + std::string(c.mode) + timeout + ", [X]"
-                                      : "RSIN {MISSED}, X";
-  p += "DIM SY AS BYTE\r\nDIM X AS BYTE\r\nDIM K AS BYTE\r\nDIM SYNC_BAD AS BYTE\r\n"
-       "DIM BAD AS BYTE\r\nDIM FIRST AS BYTE\r\nDIM LAST AS BYTE\r\nSYNC_BAD = 0\r\nBAD = 0\r\n"
-       "FIRST = 255\r\nLAST = 255\r\nFOR K = 0 TO " + std::to_string(kSteps - 1) + "\r\nX = 0\r\n" +
-       receive_sync + "\r\n" + receive + "\r\nMISSED:\r\nIF SY <> " + std::to_string(kSync) +
+                               : c.burst ? (c.timed ? "RSIN {MISSED}, X, Y, Z" : "RSIN X, Y, Z")
+                                         : "RSIN {MISSED}, X";
+  // Y and Z stay 0 without the burst; a character received wrong sets Z
+  // to 255, which counts.
+  const std::string expected_yz = c.burst ? std::to_string(kBurst[0]) : "0";
+  const std::string expected_z = c.burst ? std::to_string(kBurst[1]) : "0";
+  p += "DIM SY AS BYTE\r\nDIM X AS BYTE\r\nDIM Y AS BYTE\r\nDIM Z AS BYTE\r\nDIM K AS BYTE\r\n"
+       "DIM SYNC_BAD AS BYTE\r\nDIM BAD AS BYTE\r\nDIM FIRST AS BYTE\r\nDIM LAST AS BYTE\r\n"
+       "SYNC_BAD = 0\r\nBAD = 0\r\nFIRST = 255\r\nLAST = 255\r\nFOR K = 0 TO " +
+       std::to_string(kSteps - 1) + "\r\nX = 0 : Y = 0 : Z = 0\r\n" + receive_sync + "\r\n" + receive +
+       "\r\nMISSED:\r\nIF SY <> " + std::to_string(kSync) +
        " THEN SYNC_BAD = SYNC_BAD + 1\r\nIF X <> " + std::to_string(kValue) +
+       " THEN Z = 255\r\nIF Y <> " + expected_yz + " THEN Z = 255\r\nIF Z <> " + expected_z +
        " THEN BAD = BAD + 1 : LAST = K : IF FIRST = 255 THEN FIRST = K\r\nNEXT\r\n";
   p += "test_done:\r\nSTOP\r\n";
 
@@ -76,7 +89,16 @@ sim::TextProgram phase_program(const PhaseCase& c) {
     in.at = sim::Time{std::round(at), false};
     in.gap = sim::Time{250.0 * c.mhz - 40 + k * kStep, false};
     plan.sends.push_back(in);
-    at += 20 * bit + in.gap.value + 400 + 4 * bit;
+    at += 20 * bit + in.gap.value;
+    if (c.burst) {
+      sim::SerialInput more = in;
+      more.bytes = {char(kBurst[0]), char(kBurst[1])};
+      more.at.reset();
+      more.gap = sim::Time{0, false};
+      plan.sends.push_back(more);
+      at += 20 * bit;
+    }
+    at += 400 + 4 * bit;
   }
   plan.cycles = uint64_t(at) + 20000;
   plan.expects = {{"SYNC_BAD", 1, 0}, {"BAD", 1, 0}, {"FIRST", 1, 255}, {"LAST", 1, 255}};
@@ -113,6 +135,15 @@ TEST(SerialReceivePhase, StartEdgeCaughtInEveryPassOfTheTimeOut) {
       {"18F452", 10, 38462, "6"},
       {"16F877A", 12, 50000, "0"},
       {"16F877A", 12, 50000, "0", false},
+      // Three back to back at the shortest bit, at bits a little longer,
+      // and at a long one without a time-out.
+      {"16F877A", 4, 27027, nullptr, true, true},
+      {"18F452", 4, 27027, nullptr, true, true},
+      {"16F505", 4, 26316, nullptr, true, true},
+      {"16F877A", 8, 50000, nullptr, true, true},
+      {"18F452", 10, 60000, nullptr, true, true},
+      {"16F505", 10, 60000, nullptr, true, true},
+      {"16F877A", 4, 9600, nullptr, false, true},
   };
   std::vector<sim::TextProgram> programs;
   for (const auto& c : cases) programs.push_back(phase_program(c));

@@ -171,8 +171,8 @@ void Write_rsin_12(Writer12& w) {
   w.ins("goto $ - 2");
 }
 
-// A quarter bit after the start edge, eight bits from the lowest, the stop
-// bit's time; C set for the caller of rsin2, whatever dlus@w left in it.
+// A quarter bit after the start edge, eight bits from the lowest, part of
+// the stop bit; C set for the caller of rsin2, whatever dlus@w left in it.
 void Write_rsin_st_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   const uint32_t b = bit_time(w);
@@ -193,7 +193,7 @@ void Write_rsin_st_12(Writer12& w) {
   w.ins("goto $ + 1");
   w.ins("decfsz " + pp1h + ",f");
   w.ins("goto $ - 8");
-  w.ins("call sr@dly");
+  Serial_Rsin_Stop_Wait(w);
   w.ins("bsf " + w.carry());
   w.ins("retlw 0");
 }

@@ -153,11 +153,36 @@ void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string
   w.jump(w.relative(1));
   w.ins("decfsz " + pp1h + ",f");
   w.jump(loop);
-  w.near_call("sr@dly");  // the stop bit
+  Serial_Rsin_Stop_Wait(w);
   // The number readers test the carry whenever any source can time out.
   if (Serial_Input_Carry(w)) w.ins("setc");
   w.ins("movfw " + pp1);
   w.ins("goto i@nt");
+}
+
+void Serial_Rsin_Stop_Wait(RoutineWriter& w) {
+  const auto& s = w.ctx.settings;
+  const RsinStopWait wait =
+      Rsin_Stop_Wait(w.core, w.ctx.dev.Xtal_Mhz, s.Serial_Baud ? s.Serial_Baud : 9600);
+  if (wait.delay) {
+    w.ins("movlw " + dec((wait.delay >> 8) & 255));
+    w.ins("movwf " + w.reg("PP0H"));
+    w.ins("movlw " + dec(wait.delay & 255));
+    w.ins("call dlus@w");
+    return;
+  }
+  uint32_t cycles = wait.cycles;
+  if (cycles >= 4) {  // 3 a pass, 1 more in all
+    const uint32_t passes = (cycles - 1) / 3;
+    const std::string pp1h = w.reg("PP1H");
+    w.ins("movlw " + dec(passes));
+    w.ins("movwf " + pp1h);
+    w.ins("decfsz " + pp1h + ",f");
+    w.jump(w.relative(-1));
+    cycles -= 3 * passes + 1;
+  }
+  for (; cycles >= 2; cycles -= 2) w.jump(w.relative(1));
+  if (cycles) w.ins("nop");
 }
 
 void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay) {

@@ -37,9 +37,13 @@ void Serial_Rsin2_Entry(RoutineWriter& w);
 // a few times and leaves.
 void Serial_Rsin_Timed_Wait(RoutineWriter& w, const std::string& start_test);
 // rsin@st: a quarter bit after the start edge, then eight samples a bit
-// time apart at `loop` (`filler` evens the pass) and the stop bit.
+// time apart at `loop` (`filler` evens the pass) and part of the stop bit
+// (Serial_Rsin_Stop_Wait).
 void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,
                          const std::string& filler);
+// The wait after RSIN's last data bit (Rsin_Stop_Wait), into the stop
+// bit; PP1H, the bit count, counts short ones.
+void Serial_Rsin_Stop_Wait(RoutineWriter& w);
 // sr@dly: one bit time of `bit_delay` microseconds.
 void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay);
 
