@@ -15,18 +15,23 @@ namespace kestra {
 
 namespace {
 
-template <class Writer>
-void declare_uses(CompileContext& ctx, RoutineSelection& s,
-                  std::span<const RoutineBlock<Writer>> order) {
-  for (const auto* row : Rows_To_Write(s, order))
-    For_Each_Name(row->uses,
-                  [&](std::string_view name) { Declare_System_Variable(ctx, std::string(name)); });
-}
-
-template <class Writer>
-bool reaches_delays(RoutineSelection& s, std::span<const RoutineBlock<Writer>> order) {
-  Rows_To_Write(s, order);
-  return s.need.Need_DELAYUS != 0;
+// Runs f on the order table of the core's writer, as Write_Library picks it;
+// with `settings`, the requests the settings and the graphic print add to
+// it first, as that writer makes them.
+template <class F>
+decltype(auto) with_core_order(CompileContext& ctx, LibraryRequestFlags* settings, F f) {
+  switch (Core_Target(ctx).instruction_set) {
+    case kCore12: return f(Routine_Order_12());
+    case kCore14:
+      if (settings) {
+        Setting_Requests_14(ctx, *settings);
+        Graphic_Print_Requests(ctx, *settings);
+      }
+      return f(Routine_Order_14());
+    default:
+      if (settings) Graphic_Print_Requests(ctx, *settings);
+      return f(Routine_Order_18());
+  }
 }
 
 }  // namespace
@@ -35,11 +40,10 @@ bool Requests_Reach_Delays(CompileContext& ctx, const LibraryRequestFlags& reque
   if (requested.Need_DELAYUS) return true;
   LibraryRequestFlags flags = requested;
   RoutineSelection s(ctx, flags);
-  switch (Core_Target(ctx).instruction_set) {
-    case kCore12: return reaches_delays(s, Routine_Order_12());
-    case kCore14: return reaches_delays(s, Routine_Order_14());
-    default: return reaches_delays(s, Routine_Order_18());
-  }
+  return with_core_order(ctx, nullptr, [&](auto order) {
+    Rows_To_Write(s, order);
+    return flags.Need_DELAYUS != 0;
+  });
 }
 
 void Declare_Library_Variables(CompileContext& ctx) {
@@ -47,19 +51,11 @@ void Declare_Library_Variables(CompileContext& ctx) {
   // The selection runs on a copy: the flags stay as the generators set them.
   LibraryRequestFlags flags = ctx.requests;
   RoutineSelection s(ctx, flags);
-  // The rows of the core's writer, as Write_Library picks it.
-  switch (Core_Target(ctx).instruction_set) {
-    case kCore12: declare_uses(ctx, s, Routine_Order_12()); break;
-    case kCore14:
-      Setting_Requests_14(ctx, flags);
-      Graphic_Print_Requests(ctx, flags);
-      declare_uses(ctx, s, Routine_Order_14());
-      break;
-    default:
-      Graphic_Print_Requests(ctx, flags);
-      declare_uses(ctx, s, Routine_Order_18());
-      break;
-  }
+  with_core_order(ctx, &flags, [&](auto order) {
+    for (const auto* row : Rows_To_Write(s, order))
+      For_Each_Name(row->uses,
+                    [&](std::string_view name) { Declare_System_Variable(ctx, std::string(name)); });
+  });
 }
 
 }  // namespace kestra
