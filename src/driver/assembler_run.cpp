@@ -512,7 +512,9 @@ int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo) {
       memo.push_back(l);
       Process_Messages(ctx);
     }
-    Save_Report(ctx, memo);
+    // A report that could not be written was named once already.
+    std::error_code ec;
+    if (fs::exists(ctx.files.Error_File_Name, ec)) Save_Report(ctx, memo);
     ctx.buf.loadfile.clear();
     return 0;
   }
