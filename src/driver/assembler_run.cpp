@@ -113,9 +113,30 @@ void rename_output(const std::string& base, const char* lower, const char* upper
   if (fs::exists(base + lower, ec)) fs::rename(base + lower, base + upper, ec);
 }
 
-void append_line(const std::string& path, const std::string& line) {
+// Adds a line of the compiler's own to the assembler's error file; false,
+// after a message box, when it cannot.
+bool append_line(CompileContext& ctx, const std::string& path, const std::string& line) {
   std::ofstream out(path, std::ios::app | std::ios::binary);
   out << line << "\n";
+  out.close();
+  if (!out.fail()) return true;
+  ctx.ui->message_box("Unable to Write " + path + "\r\nMake sure the disk is not full");
+  return false;
+}
+
+// gpasm ends its listing with the error, warning and message counts; one
+// cut short by a full disk lacks them. No listing is no fault here.
+bool listing_complete(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return true;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 1024);
+  std::string text(size_t(tail), '\0');
+  in.seekg(size - tail);
+  if (!in.read(text.data(), tail)) return false;
+  return text.find("\nErrors   :") != std::string::npos;
 }
 
 }  // namespace
@@ -171,24 +192,31 @@ int Run_Assembler(CompileContext& ctx) {
   std::string err = error_file(ctx);
   std::error_code ec;
   // An assembler that crashed or hung made no sound HEX, whatever it left.
+  // A line that cannot be added leaves the run failed (0) all the same.
   if (end.how == ProcessEnd::How::Crashed || end.how == ProcessEnd::How::Timed_Out) {
     remove_quietly(hex);
-    append_line(err, end.how == ProcessEnd::How::Crashed
-                         ? "Error: the assembler stopped on signal " + std::to_string(end.code)
-                         : "Error: the assembler did not finish within " +
-                               std::to_string(end.code) + " seconds");
-    return 1;
+    return append_line(ctx, err,
+                       end.how == ProcessEnd::How::Crashed
+                           ? "Error: the assembler stopped on signal " + std::to_string(end.code)
+                           : "Error: the assembler did not finish within " +
+                                 std::to_string(end.code) + " seconds");
   }
   const int status = end.code;
   if (status != 0) {
     std::vector<std::string> lines;
-    Load_Lines(err, lines);
     bool has_error = false;
-    for (const auto& l : lines) has_error |= l.rfind("Er", 0) == 0;
+    if (Load_Lines(err, lines))
+      for (const auto& l : lines) has_error |= l.rfind("Er", 0) == 0;
     if (!has_error)
-      append_line(err, "Error: the assembler ended with status " + std::to_string(status));
+      return append_line(ctx, err,
+                         "Error: the assembler ended with status " + std::to_string(status));
   } else if (!fs::exists(hex, ec)) {
-    append_line(err, "Error: the assembler made no HEX file");
+    return append_line(ctx, err, "Error: the assembler made no HEX file");
+  } else if (!Hex_File_Complete(hex)) {
+    remove_quietly(hex);
+    return append_line(ctx, err, "Error: the HEX file " + hex + " is incomplete");
+  } else if (const std::string lst = base + ".LST"; !listing_complete(lst)) {
+    return append_line(ctx, err, "Error: the listing file " + lst + " is incomplete");
   }
   return 1;
 }
@@ -198,7 +226,10 @@ int Check_Assembler_Errors(CompileContext& ctx) {
   std::string err = error_file(ctx);
   std::error_code ec;
   if (!fs::exists(err, ec)) return 1;
-  Load_Lines(err, ctx.buf.loadfile);
+  if (!Load_Lines(err, ctx.buf.loadfile)) {
+    ctx.buf.loadfile.push_back("Error: cannot read " + err);
+    return 2;
+  }
   int count = 0;
   for (const auto& l : ctx.buf.loadfile)
     if (l.size() >= 2 && l[0] == 'E' && l[1] == 'r') ++count;
@@ -407,6 +438,13 @@ int Read_Listing_Memory(CompileContext& ctx) {
   return 1;
 }
 
+bool Hex_File_Complete(const std::string& hex_path) {
+  std::vector<std::string> lines;
+  if (!Load_Lines(hex_path, lines)) return false;
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return !lines.empty() && lines.back() == ":00000001FF";
+}
+
 int64_t Hex_Code_Size(const std::string& hex_path, const CoreTarget& core,
                       uint32_t program_memory_size) {
   std::ifstream in(hex_path, std::ios::binary);
@@ -447,6 +485,22 @@ void Read_Code_Used(CompileContext& ctx) {
   else Read_Listing_Memory(ctx);
 }
 
+bool Save_Report(CompileContext& ctx, const std::vector<std::string>& lines) {
+  const std::string& path = ctx.files.Error_File_Name;
+  if (ctx.switches.In_Memory) {
+    ctx.buf.Kept_Output[path] = lines;
+    return true;
+  }
+  if (Save_Lines(path, lines)) return true;
+  ctx.ui->message_box("Unable to Write Report file " + path +
+                      "\r\nMake sure the disk is not full and it's not Write Protected");
+  // No report or HEX of an earlier compile may pass for this one's.
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(path, ec))) remove_quietly(path);
+  remove_quietly(ctx.files.Hex_File_Name);
+  return false;
+}
+
 int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo) {
   if (ctx.drv.Compile_Cancelled) return 0;
   ctx.buf.loadfile.clear();
@@ -458,7 +512,9 @@ int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo) {
       memo.push_back(l);
       Process_Messages(ctx);
     }
-    Save_Lines(ctx.files.Error_File_Name, memo);
+    // A report that could not be written was named once already.
+    std::error_code ec;
+    if (fs::exists(ctx.files.Error_File_Name, ec)) Save_Report(ctx, memo);
     ctx.buf.loadfile.clear();
     return 0;
   }

@@ -40,10 +40,17 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx);
 // 1 when the listing was read (sets Code_Words_Used), 0 when it is missing.
 int Read_Listing_Memory(CompileContext& ctx);
 void Read_Code_Used(CompileContext& ctx);
+// Writes the report file (the in-memory compile keeps its lines). When it
+// cannot be written: a message box names it, and the report and HEX an
+// earlier compile left are removed; false.
+bool Save_Report(CompileContext& ctx, const std::vector<std::string>& lines);
 // After a failed compile: the report window's lines; 1 when filled from
 // the report file.
 int Fill_Report(CompileContext& ctx, std::vector<std::string>& memo);
 
+// Whether an Intel HEX file can be read and ends with its end-of-file
+// record: one cut short by a full disk does not.
+bool Hex_File_Complete(const std::string& hex_path);
 // Program memory used by the code in an Intel HEX file: words on the 12-
 // and 14-bit cores, bytes on the 16-bit core. -1 when the file is missing.
 int64_t Hex_Code_Size(const std::string& hex_path, const CoreTarget& core,

@@ -21,6 +21,7 @@
 #include "state/symbol_tables.h"
 #include "state/ui_state.h"
 #include "driver/passes.h"
+#include "library/frame/library_frame.h"
 #include "library/frame/library_writer.h"
 #include "target/core_target.h"
 
@@ -34,13 +35,28 @@ void delete_listing(CompileContext& ctx) {
   std::filesystem::remove(ctx.files.Listing_File_Name, ec);
 }
 
-// Writes an output file, or keeps its lines in the in-memory compile.
-void save_output(CompileContext& ctx, const std::string& path,
-                 const std::vector<std::string>& lines) {
-  if (ctx.switches.In_Memory)
-    ctx.buf.Kept_Output[path] = lines;
-  else
-    Save_Lines(path, lines);
+// Writes the program file, or keeps its lines in the in-memory compile;
+// false, reported as an error, when it cannot be written.
+bool save_program(CompileContext& ctx) {
+  const std::string& path = ctx.files.Asm_File_Name;
+  if (ctx.switches.In_Memory) {
+    ctx.buf.Kept_Output[path] = ctx.buf.asmlist;
+    return true;
+  }
+  if (Save_Lines(path, ctx.buf.asmlist)) return true;
+  ctx.ui->message_box("Unable to Write " + path +
+                      "\r\nMake sure the disk is not full and it's not Write Protected");
+  ctx.buf.ErrorMemo.push_back("Unable to Write Assembler file " + path);
+  ctx.drv.Error_Count++;
+  ctx.diag.Warnings_Flag = false;
+  return false;
+}
+
+// No HEX may outlive a compile that failed.
+void remove_hex(CompileContext& ctx) {
+  if (ctx.switches.In_Memory) return;
+  std::error_code ec;
+  std::filesystem::remove(ctx.files.Hex_File_Name, ec);
 }
 
 // A failure that ends the compile before the passes are done.
@@ -68,7 +84,7 @@ void emit_frame_head(CompileContext& ctx) {
   };
   for (const char* l : banner) Emit_Asm_Line(ctx, l);
   Emit_Asm_Line(ctx, "NOLIST");
-  Emit_Asm_Line(ctx, "\r\n\t#include \"" + ctx.files.Library_File_Name + "\" \r\n");
+  Emit_Asm_Line(ctx, "\r\n" + Include_Line(ctx.files.Library_File_Name) + " \r\n");
   Emit_Asm_Line(ctx, "LIST");
 }
 
@@ -105,10 +121,7 @@ void assembler_failed(CompileContext& ctx) {
 void code_does_not_fit(CompileContext& ctx) {
   clear_output(ctx);
   // The assembler may have made a HEX of it: no file to program remains.
-  if (!ctx.switches.In_Memory) {
-    std::error_code ec;
-    std::filesystem::remove(ctx.files.Hex_File_Name, ec);
-  }
+  remove_hex(ctx);
   ctx.buf.ErrorMemo.push_back(
       "The program code does not fit in the PICmicro. Reduce the program size, or switch to a "
       "larger device.");
@@ -188,9 +201,9 @@ void checks_after_passes(CompileContext& ctx) {
   if (drv.Error_Count == 0 && drv.Device_Declared && !drv.Compile_Cancelled) {
     ctx.ui->set_device(ctx.dev.Device_Name);
     Fill_Empty_Macro_Bodies(ctx.buf.asmlist);
-    save_output(ctx, ctx.files.Asm_File_Name, ctx.buf.asmlist);
+    const bool saved = save_program(ctx);
     ctx.buf.asmlist.clear();
-    if (write_library(ctx)) {
+    if (saved && write_library(ctx)) {
       if (drv.Error_Count != 0) {
         drv.Assembler_Result = false;
       } else {
@@ -267,15 +280,21 @@ int finish(CompileContext& ctx) {
       ctx.buf.ErrorMemo.insert(ctx.buf.ErrorMemo.begin(), "ERROR");
     }
     delete_listing(ctx);
+    remove_hex(ctx);
     ctx.ui->set_gauge_colour(GaugeColour::Red);
     ctx.ui->set_gauge_progress(drv.Line_Index_Limit);
-    save_output(ctx, ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+    Save_Report(ctx, ctx.buf.ErrorMemo);
     ctx.buf.ErrorMemo.clear();
     return 0;
   }
-  save_output(ctx, ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+  const bool saved = Save_Report(ctx, ctx.buf.ErrorMemo);
   ctx.buf.ErrorMemo.clear();
-  return 1;
+  if (saved) return 1;
+  drv.Compile_Failed = true;
+  ctx.ui->set_message_colour(MessageColour::Red);
+  ctx.ui->set_message("THERE ARE ERRORS");
+  ctx.ui->set_gauge_colour(GaugeColour::Red);
+  return 0;
 }
 
 }  // namespace
@@ -417,8 +436,9 @@ checks:
     ctx.buf.ErrorMemo.clear();
     ctx.buf.ErrorMemo.push_back("ERROR");
     ctx.buf.ErrorMemo.push_back("\tCompilation Cancelled!");
-    save_output(ctx, ctx.files.Error_File_Name, ctx.buf.ErrorMemo);
+    Save_Report(ctx, ctx.buf.ErrorMemo);
     delete_listing(ctx);
+    remove_hex(ctx);
     return 0;
   }
   return finish(ctx);

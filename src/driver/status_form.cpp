@@ -72,6 +72,23 @@ bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
   return true;
 }
 
+std::string Source_Name_Problem(const Files& f) {
+  std::error_code ec;
+  const std::string source = fs::absolute(f.Source_File_Name, ec).lexically_normal().string();
+  // The outputs, and the names gpasm gives its own before they are renamed.
+  for (const std::string& output :
+       {f.Asm_File_Name, f.Library_File_Name, f.Error_File_Name, f.Hex_File_Name,
+        f.Listing_File_Name, Change_File_Ext(f.Asm_File_Name, ".ERR"),
+        Change_File_Ext(f.Asm_File_Name, ".COD")})
+    if (Same_Path_Nocase(source, output))
+      return "The source has the name of one of its own output files; rename it";
+  // gpasm reads an include name up to its closing quote or bracket.
+  const std::string& library = f.Library_File_Name;
+  if (library.find('"') != std::string::npos && library.find('>') != std::string::npos)
+    return "A path that holds both '\"' and '>' cannot be included by the assembler";
+  return "";
+}
+
 void Cancel_Click(CompileContext& ctx) {
   ctx.drv.Current_Line_Index = ctx.drv.Line_Index_Limit;
   ctx.drv.Compile_Cancelled = true;
@@ -100,6 +117,11 @@ int Form_Activate(CompileContext& ctx) {
       ctx.ui->close(false);
       return 1;
     }
+  }
+  if (const std::string refused = Source_Name_Problem(ctx.files); !refused.empty()) {
+    ctx.ui->message_box("Cannot compile \"" + ctx.files.Source_File_Name + "\"\r\n" + refused);
+    ctx.ui->close(false);
+    return 1;
   }
   ReportFormSettings report = Report_Form_Create(ctx);
   int ok = Compile_Program(ctx);

@@ -7,6 +7,7 @@
 namespace kestra {
 
 struct CompileContext;
+struct Files;
 
 // The arguments after the program name: the source file and the switches
 // "-q" and "-m", before or after it. Anything else that starts with "-"
@@ -27,6 +28,12 @@ extern const char* const Usage_Text;
 // when the command line is not usable (Read_Command_Line's error).
 bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
                  const std::string& exe_path);
+
+// Why the source cannot be compiled under its name, "" when it can: its
+// path is one of its own output paths (letter case ignored), or the
+// library's path cannot be written in an include line. Checked before any
+// file is written or deleted.
+std::string Source_Name_Problem(const Files& f);
 
 // Runs the compile once; returns the process exit status: 0 after a clean
 // compile (warnings allowed), 1 after errors, assembler errors or Cancel,

@@ -55,6 +55,8 @@ std::string Find_File_Nocase(const std::string& folder, const std::string& relat
   return fs::exists(here, ec) ? here.string() : std::string();
 }
 
+bool Same_Path_Nocase(const std::string& a, const std::string& b) { return same_nocase(a, b); }
+
 std::string Change_File_Ext(const std::string& path, const std::string& ext) {
   fs::path p(path);
   p.replace_extension(ext);

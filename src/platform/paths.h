@@ -9,6 +9,9 @@ namespace kestra {
 // component without regard to letter case. Empty when nothing matches.
 std::string Find_File_Nocase(const std::string& folder, const std::string& relative);
 
+// Whether two paths are the same text without regard to letter case.
+bool Same_Path_Nocase(const std::string& a, const std::string& b);
+
 // `path` with its extension replaced by `ext` (which includes the dot).
 std::string Change_File_Ext(const std::string& path, const std::string& ext);
 

@@ -9,7 +9,9 @@ bool Save_Lines(const std::string& path, const std::vector<std::string>& lines) 
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   for (const auto& l : lines) out << l << "\r\n";
-  return bool(out);
+  // A full disk shows at the last flush: the close is checked too.
+  out.close();
+  return !out.fail();
 }
 
 bool Load_Lines(const std::string& path, std::vector<std::string>& lines) {
@@ -20,24 +22,8 @@ bool Load_Lines(const std::string& path, std::vector<std::string>& lines) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     lines.push_back(l);
   }
-  return true;
+  return !in.bad();
 }
-
-namespace {
-
-// Takes one line read up to its LF, within the limits of a source file.
-SourceLoad take_source_line(std::string& l, std::vector<std::string>& lines, uintmax_t& bytes,
-                            uintmax_t max_bytes, size_t max_lines) {
-  bytes += l.size() + 1;
-  if (bytes > max_bytes + 1) return SourceLoad::Too_Large;
-  if (lines.size() == max_lines) return SourceLoad::Too_Many_Lines;
-  if (!l.empty() && l.back() == '\r') l.pop_back();
-  if (lines.empty() && l.rfind("\xEF\xBB\xBF", 0) == 0) l.erase(0, 3);
-  lines.push_back(std::move(l));
-  return SourceLoad::Ok;
-}
-
-}  // namespace
 
 SourceLoad Load_Source_Lines(const std::string& path, std::vector<std::string>& lines,
                              uintmax_t max_bytes, size_t max_lines) {
@@ -51,25 +37,32 @@ SourceLoad Load_Source_Lines(const std::string& path, std::vector<std::string>& 
   if (size > max_bytes) return SourceLoad::Too_Large;
   std::ifstream in(path, std::ios::binary);
   if (!in) return SourceLoad::Cannot_Open;
-  // The file may grow while it is read: the limits hold for what is read.
-  uintmax_t bytes = 0;
-  for (std::string l; std::getline(in, l);)
-    if (SourceLoad r = take_source_line(l, lines, bytes, max_bytes, max_lines); r != SourceLoad::Ok)
-      return r;
-  return SourceLoad::Ok;
+  // The file may grow while it is read: the limit holds for what is read.
+  std::string text;
+  text.reserve(size_t(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, size_t(in.gcount()));
+    if (text.size() > max_bytes) return SourceLoad::Too_Large;
+  }
+  if (in.bad()) return SourceLoad::Cannot_Open;
+  return Split_Source_Lines(text, lines, max_bytes, max_lines);
 }
 
 SourceLoad Split_Source_Lines(std::string_view text, std::vector<std::string>& lines,
                               uintmax_t max_bytes, size_t max_lines) {
-  uintmax_t bytes = 0;
+  if (text.size() > max_bytes) return SourceLoad::Too_Large;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    // CR LF, LF and a lone CR each end a line.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
+    if (lines.size() == max_lines) return SourceLoad::Too_Many_Lines;
     std::string l(text.substr(start, end - start));
+    if (lines.empty() && l.rfind("\xEF\xBB\xBF", 0) == 0) l.erase(0, 3);
+    lines.push_back(std::move(l));
     start = end + 1;
-    if (SourceLoad r = take_source_line(l, lines, bytes, max_bytes, max_lines); r != SourceLoad::Ok)
-      return r;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
   }
   return SourceLoad::Ok;
 }

@@ -1,6 +1,7 @@
 // The program as a user runs it: command line, outputs, report, exit status.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -253,6 +254,153 @@ TEST_F(KestraRun, ReportWindowPlaceIsKeptInTheSettingsFile) {
   auto r = run({src.string(), "-q"}, exe);
   chmod((exe.parent_path() / "INC").c_str(), 0755);
   EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// An output that cannot be written fails the compile, naming the file, and
+// leaves no HEX and no report that could pass for this compile's: gpasm is
+// never run on the program of an earlier compile. A folder in the output's
+// place cannot be created, /dev/full takes nothing; a read-only file (not
+// read-only for root) cannot be replaced.
+TEST_F(KestraRun, OutputThatCannotBeWrittenFailsTheCompile) {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (const char* ext : {".ASM", ".KVL", ".KVR"})
+    for (const char* how : {"folder", "full", "read-only"})
+      if (std::string(how) != "read-only" || geteuid() != 0) cases.emplace_back(ext, how);
+  const fs::path root = dir_;
+  for (const auto& [ext, how] : cases) {
+    SCOPED_TRACE(ext + " " + how);
+    dir_ = root / (ext.substr(1) + "_" + how);
+    fs::create_directories(dir_);
+    auto src = source("DIM A AS BYTE\r\nA = 11\r\n");
+    ASSERT_EQ(run({src.string(), "-q"}).status, 0);
+    ASSERT_TRUE(fs::exists(dir_ / "PROG.HEX"));
+    source("DIM A AS BYTE\r\nA = 22\r\n");
+    const fs::path out = dir_ / ("PROG" + ext);
+    if (how == "read-only") {
+      chmod(out.c_str(), 0444);
+    } else {
+      fs::remove(out);
+      if (how == "folder") fs::create_directory(out);
+      else fs::create_symlink("/dev/full", out);
+    }
+    auto r = run({src.string(), "-q"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Unable to"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(out.string()), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("COMPILE SUCCESSFUL"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "PROG.HEX"));
+    const fs::path kvr = dir_ / "PROG.KVR";
+    if (fs::is_regular_file(fs::symlink_status(kvr))) {
+      EXPECT_EQ(Read_File(kvr).find("COMPILED OK"), std::string::npos) << Read_File(kvr);
+    }
+  }
+  dir_ = root;
+}
+
+// A full disk, at every size from too small for the program file to large
+// enough for every output, on a small file system of its own (mounted in a
+// user namespace; skipped where that is not allowed). Each compile either
+// succeeds with the new program's HEX and report, or fails naming a file
+// and leaves no HEX and no report of success. The outputs of an earlier
+// compile of another program lie there at the start.
+TEST_F(KestraRun, FullDiskIsNeverReportedAsSuccess) {
+  const std::string program =
+      "DEVICE 16F877A\r\nDIM A AS BYTE\r\nDIM W AS WORD\r\nW = W * 3 / 7\r\n"
+      "PRINT AT 1,1, DEC W\r\nDELAYMS 10\r\nA = ";
+  const fs::path old_dir = dir_ / "old", ref_dir = dir_ / "ref";
+  for (const auto& [folder, value] : {std::pair{old_dir, "11"}, std::pair{ref_dir, "22"}}) {
+    fs::create_directories(folder);
+    Write_File(folder / "PROG.bas", program + value + "\r\n");
+    ASSERT_EQ(Run_Process({KESTRA_EXE, (folder / "PROG.bas").string(), "-q"}, folder).status, 0);
+  }
+  const std::string new_hex = Read_File(ref_dir / "PROG.HEX");
+  ASSERT_NE(Read_File(old_dir / "PROG.HEX"), new_hex);
+  // The old program's small outputs, then the new source.
+  const std::string script =
+      "exe=$1 old=$2 ref=$3 out=$4\n"
+      "for size in $(seq 4 4 120); do\n"
+      "  m=$out/$size; mkdir -p $m\n"
+      "  mount -t tmpfs -o size=${size}k tmpfs $m || exit 77\n"
+      "  for e in ASM KVL HEX KVR ERR; do cp $old/PROG.$e $m/ 2>/dev/null; done\n"
+      "  cp $ref/PROG.bas $m/ 2>/dev/null || rm -f $m/PROG.bas\n"
+      "  if [ -f $m/PROG.bas ]; then $exe $m/PROG.bas -q > $out/$size.log 2>&1;"
+      " echo $? > $out/$size.status; fi\n"
+      "  mkdir $out/$size.files; cp -a $m/. $out/$size.files/ 2>/dev/null\n"
+      "  umount $m\n"
+      "done\n";
+  const fs::path out = dir_ / "runs";
+  fs::create_directories(out);
+  auto r = Run_Process({"unshare", "-rm", "sh", "-c", script, "sh", KESTRA_EXE, old_dir.string(),
+                        ref_dir.string(), out.string()},
+                       dir_);
+  if (r.status != 0) GTEST_SKIP() << "no small file system to fill: " << r.out;
+  const std::string new_report = Read_File(ref_dir / "PROG.KVR");
+  int failed = 0, succeeded = 0;
+  for (int size = 4; size <= 120; size += 4) {
+    const std::string tag = std::to_string(size);
+    if (!fs::exists(out / (tag + ".status"))) continue;  // no room for the source
+    SCOPED_TRACE(tag + " KB");
+    const std::string log = Read_File(out / (tag + ".log"));
+    const fs::path files = out / (tag + ".files");
+    if (std::stoi(Read_File(out / (tag + ".status"))) == 0) {
+      ++succeeded;
+      EXPECT_EQ(Read_File(files / "PROG.HEX"), new_hex);
+      EXPECT_EQ(Read_File(files / "PROG.KVR"), new_report);
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(std::stoi(Read_File(out / (tag + ".status"))), 1) << log;
+    EXPECT_TRUE(log.find("Unable to") != std::string::npos ||
+                log.find("incomplete") != std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(files / "PROG.HEX")) << log;
+    EXPECT_EQ(Read_File(files / "PROG.KVR").find("COMPILED OK"), std::string::npos) << log;
+  }
+  EXPECT_GT(failed, 5);
+  EXPECT_GT(succeeded, 0);
+}
+
+// A source whose path is one of its own outputs' (letter case ignored) is
+// refused before anything is written or deleted: the BASIC text is kept.
+TEST_F(KestraRun, SourceNamedLikeItsOutputIsRefused) {
+  const std::string text = "DIM A AS BYTE\r\nA = 5\r\n";
+  const fs::path root = dir_;
+  for (const char* name : {"PROG.ASM", "PROG.KVL", "PROG.KVR", "PROG.HEX", "PROG.LST",
+                           "PROG.COD", "PROG.ERR", "prog.asm", "Prog.Hex", "prog.err"}) {
+    SCOPED_TRACE(name);
+    dir_ = root / (std::string(name) + ".d");
+    fs::create_directories(dir_);
+    auto src = source(text, name);
+    auto r = run({src.string(), "-q"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Cannot compile \"" + src.string() + "\""), std::string::npos) << r.out;
+    EXPECT_EQ(Read_File(src), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
+  dir_ = root;
+}
+
+// A double quote in the folder or file name: the library is included all
+// the same, and the HEX is the one the same program gets elsewhere. A path
+// that holds both '"' and '>' cannot be included, and is refused at once.
+TEST_F(KestraRun, DoubleQuoteInThePath) {
+  const std::string text = "DEVICE 16F877A\r\nDIM A AS BYTE\r\nA = 22\r\nDELAYMS 5\r\n";
+  auto plain = source(text);
+  ASSERT_EQ(run({plain.string(), "-q"}).status, 0);
+  const fs::path quoted = dir_ / "a\"b";
+  fs::create_directories(quoted);
+  Write_File(quoted / "p\"q.bas", text);
+  auto r = run({(quoted / "p\"q.bas").string(), "-q"});
+  EXPECT_EQ(r.status, 0) << r.out << Read_File(quoted / "p\"q.KVR");
+  EXPECT_EQ(Read_File(quoted / "p\"q.HEX"), Read_File(dir_ / "PROG.HEX"));
+
+  const fs::path both = dir_ / "c>d";
+  fs::create_directories(both);
+  Write_File(both / "p\"q.bas", text);
+  r = run({(both / "p\"q.bas").string(), "-q"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Cannot compile"), std::string::npos) << r.out;
+  EXPECT_EQ(std::distance(fs::directory_iterator(both), fs::directory_iterator()), 1);
 }
 
 }  // namespace

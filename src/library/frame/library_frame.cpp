@@ -56,6 +56,7 @@ bool LibraryFile::open(CompileContext& ctx) {
   }
   out_.open(name, std::ios::binary | std::ios::trunc);
   Core = ctx.dev.Device_Core;
+  ctx_ = &ctx;
   if (out_) return true;
   ctx.ui->message_box("Unable to Create " + name + "\r\nMake sure it's not Write Protected");
   ctx.buf.ErrorMemo.push_back("Unable to Create Library file " + name);
@@ -68,8 +69,16 @@ void LibraryFile::close() {
     kept_in_->buf.Kept_Output[kept_in_->files.Library_File_Name] = std::move(lines_);
     lines_.clear();
     kept_in_ = nullptr;
-  } else {
+  } else if (out_.is_open()) {
+    // A full disk shows at the last flush: the close is checked too.
     out_.close();
+    if (out_.fail() && ctx_) {
+      const std::string& name = ctx_->files.Library_File_Name;
+      ctx_->ui->message_box("Unable to Write " + name +
+                            "\r\nMake sure the disk is not full");
+      ctx_->buf.ErrorMemo.push_back("Unable to Write Library file " + name);
+      ctx_->drv.Error_Count++;
+    }
   }
 }
 
@@ -145,7 +154,11 @@ uint32_t Write_Minimal_Library(CompileContext& ctx) {
   return lib.Library_Word_Count;
 }
 
-std::string Include_Line(const std::string& path) { return "\t#include \"" + path + "\""; }
+std::string Include_Line(const std::string& path) {
+  // gpasm ends a quoted name at any double quote; <> holds one.
+  if (path.find('"') != std::string::npos) return "\t#include <" + path + ">";
+  return "\t#include \"" + path + "\"";
+}
 
 bool Include_Support_File(CompileContext& ctx, LibraryFile& lib, const std::string& name) {
   const std::string path = Support_File_Path(ctx, name);

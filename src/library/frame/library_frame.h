@@ -26,6 +26,8 @@ class LibraryFile {
   // line, error count) and returns false. The in-memory compile writes it
   // into a string, kept at close.
   bool open(CompileContext& ctx);
+  // Closes the file; a write or the close that failed is reported as open
+  // reports its failure.
   void close();
 
   // A line as it stands; routine text goes through RoutineText, which
@@ -45,6 +47,7 @@ class LibraryFile {
 
  private:
   std::ofstream out_;
+  CompileContext* ctx_ = nullptr;  // told of a failed write
   std::vector<std::string> lines_;
   CompileContext* kept_in_ = nullptr;  // the in-memory compile
 };
@@ -74,7 +77,8 @@ void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib);
 // Until a core has its own writer: processor, radix, register names, org 0.
 uint32_t Write_Minimal_Library(CompileContext& ctx);
 
-// "\t#include" and the quoted path.
+// "\t#include" and the quoted path; in angle brackets when the path holds a
+// double quote.
 std::string Include_Line(const std::string& path);
 
 // The support-file rule: when `name` is in the INC folder writes its

@@ -130,7 +130,9 @@ void Note_String_Ends(Ctx& ctx, const std::vector<uint8_t>& bytes) {
   const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   const uint32_t end = uint32_t((zero == bytes.end() ? bytes.end() - 1 : zero) - bytes.begin());
   auto& ends = ctx.sym.Cdata_String_Ends;
-  for (auto& [label, start] : open) {
+  for (auto& table : open) {
+    const auto& label = table.first;
+    uint32_t& start = table.second;
     const auto known = std::find_if(ends.begin(), ends.end(),
                                     [&](const auto& e) { return e.first == label; });
     if (known == ends.end()) ends.emplace_back(label, start + end);
