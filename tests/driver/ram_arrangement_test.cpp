@@ -148,17 +148,17 @@ TEST_F(RamArrangement, WordArrayElementsStartAtTheHead) {
   EXPECT_EQ(address("WA#2H"), 38u);
   EXPECT_EQ(ctx.ram.System_Variable_Count, 7u);
 
-  // AT: the elements were recorded one address high.
+  // AT: each record keeps the byte the declaration gave it.
   ctx.sym.Var_Records.clear();
   add("WB", var_kind::WORD_ARRAY_AT, kind::WORD_ARRAY, 300, 2);
   add("WBH", var_kind::WORD_ARRAY_AT_HIGH, kind::BYTE, 301);
-  for (uint32_t a = 301; a < 305; ++a)
+  for (uint32_t a = 300; a < 304; ++a)
     add("WB#" + std::to_string(a), var_kind::WORD_ARRAY_AT_ELEMENT, kind::BYTE, a);
   Arrange_Variables(ctx);
   EXPECT_EQ(address("WB"), 300u);
   EXPECT_EQ(address("WBH"), 301u);
-  EXPECT_EQ(address("WB#301"), 300u);
-  EXPECT_EQ(address("WB#304"), 303u);
+  EXPECT_EQ(address("WB#300"), 300u);
+  EXPECT_EQ(address("WB#303"), 303u);
   EXPECT_EQ(ctx.ram.System_Variable_Count, 4u);
   EXPECT_FALSE(ctx.ram.All_Vars_One_Bank);
 }

@@ -131,6 +131,14 @@ TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
       {{"DEVICE 16F84", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM BUF[4] AS BYTE AT $CC"},
        "Variable 'BUF' AT address 204 shares its RAM with the interrupt's context save "
        "registers"},
+      // AT a variable's name: its bytes move with that variable, so they
+      // must all be that variable's.
+      {{"DEVICE 16F877A", "DIM FLAGS AS BYTE", "DIM NEXT1 AS BYTE", "DIM WIDE AS WORD AT FLAGS"},
+       "Variable 'WIDE' AT FLAGS reaches bytes that are not FLAGS's. Place it within that "
+       "variable"},
+      {{"DEVICE 18F452", "DIM STAMP AS WORD", "DIM PARTS[3] AS BYTE AT STAMP"},
+       "Variable 'PARTS' AT STAMP reaches bytes that are not STAMP's. Place it within that "
+       "variable"},
   };
   expect_refused(cases);
   // Registers, mirrors and bank 0's last bytes hold such values whole; so
