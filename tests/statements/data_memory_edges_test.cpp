@@ -211,6 +211,24 @@ TEST_F(DataMemoryEdges, BytesBelowAnAtVariableAreUsedBeforeRamRunsOut) {
   EXPECT_EQ(record("A1")->Var_Address, a1);
 }
 
+// System variables with "H" parts step over an AT byte of bank 0; the
+// one-byte ones take the byte left beside it. Where they really do not
+// fit, the refusal counts every byte of the bank they need and names the
+// AT variable.
+TEST_F(DataMemoryEdges, SystemVariablesGoRoundAtBytes) {
+  const Lines program = {"DEVICE 16F505",   "DIM QA AS BYTE AT $F", "DIM W1 AS WORD",
+                         "DIM W2 AS WORD",  "DIM W3 AS WORD",
+                         "W3 = ((W1 + 1) * (W2 + 2)) + ((W1 + 3) * (W2 + 4)) + ((W1 - 5) * "
+                         "((W2 + 6) - ((W1 & 7) * (W2 + 8))))",
+                         "DIM SV AS BYTE SYSTEM"};
+  ASSERT_TRUE(compile(program)) << testing::PrintToString(report());
+  EXPECT_EQ(record("SV")->Var_Address, 14u);
+  EXPECT_FALSE(compile(program + Lines{"DIM SW AS BYTE SYSTEM"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", "\t'Too many SYSTEM variables. 24 available. 25 used.'",
+                             "\tVariable 'QA' placed AT an address takes room the SYSTEM "
+                             "variables need."}));
+}
+
 // An index that is an expression of constants is checked as a number is,
 // on the three cores.
 TEST_F(DataMemoryEdges, ConstantExpressionIndexesPastTheArray) {
