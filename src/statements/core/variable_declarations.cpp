@@ -206,14 +206,11 @@ bool follow_named_storage(Ctx& ctx, const std::string& name, size_t first,
     std::string owner;
     for (size_t k = named.from; k < named.to && owner.empty(); ++k) {
       const Var_Record& o = table[k];
-      // Heads share element 0's byte; a WORD array's elements lie one
-      // address high until the arrangement.
+      // Heads share element 0's byte.
       if (o.Var_Kind == var_kind::BYTE_ARRAY_HEAD || o.Var_Kind == var_kind::WORD_ARRAY_HEAD ||
           o.Var_Kind == var_kind::WORD_ARRAY_HIGH)
         continue;
-      const uint32_t byte =
-          o.Var_Kind == var_kind::WORD_ARRAY_ELEMENT ? o.Var_Address - 1 : o.Var_Address;
-      if (byte == r.Var_Address) owner = o.Var_Name;
+      if (o.Var_Address == r.Var_Address) owner = o.Var_Name;
     }
     if (owner.empty()) {
       Report_Error(ctx, Message::Variable_At_Variable_Outside,
@@ -996,10 +993,9 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   const size_t head = sym.Var_Records.size();
 
   // Head, then its "H" record at the next address without advancing, then
-  // each element's low and high byte. The elements lie one address higher
-  // than they will: RAM arrangement moves them down onto the head. AT
-  // placement gives each record its own byte (the "H" record element 0's
-  // high byte).
+  // each element's low and high byte from the head's address on (the RAM
+  // arrangement lays them out again round the gaps). AT placement gives
+  // each record its own byte (the "H" record element 0's high byte).
   const int element_kind =
       place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
   auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
@@ -1017,6 +1013,8 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
             false, kind::BYTE, 0, false, 1);
     // Given back before the elements count against the device's RAM.
     give_back_ram(ctx, 2);
+    // Element 0 on the head's byte.
+    if (high && !place.at) sym.Next_Ram_Address = sym.Var_Records[head].Var_Address;
     for (uint32_t i = 0; high && i < count; ++i) {
       const std::string element = name + "#" + std::to_string(i);
       if (!add(element, element_kind, false, kind::WORD, 0, true, 2 * i) ||
