@@ -186,8 +186,8 @@ bool broken_run(const CompileContext& ctx, const std::vector<Var_Record>& table,
 // hold), so that a variable is never split around one of them. With
 // `holes`, no run the core cannot use is taken either (broken_run): the
 // run moves on a byte at a time, and the bytes it leaves behind go into
-// `holes`. Returns
-// the run's addresses; `Next_Ram_Address` is left past the run.
+// `holes`. Returns the run's addresses; `Next_Ram_Address` is left past
+// the run.
 std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record>& table,
                                size_t from, size_t to, const std::set<uint32_t>& taken,
                                std::set<uint32_t>* holes = nullptr) {
@@ -217,9 +217,8 @@ std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record
 
 // The lowest place from the start of RAM where a run fits below the end
 // of RAM, clear of the bytes in `busy`, not a run the core cannot use.
-// Only for a run that ran out of
-// RAM where the placement reached: a program that fits keeps its
-// addresses.
+// Only for a run that ran out of RAM where the placement reached: a
+// program that fits keeps its addresses.
 std::optional<std::vector<uint32_t>> lowest_free_run(CompileContext& ctx,
                                                      const std::vector<Var_Record>& table,
                                                      size_t from, size_t to,
