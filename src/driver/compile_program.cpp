@@ -419,6 +419,9 @@ int Compile_Program(CompileContext& ctx) {
     ctx.buf.ErrorMemo.push_back("\t'Too many SYSTEM variables. " + std::to_string(available) +
                                 " available. " +
                                 std::to_string(ctx.ram.System_Variable_Overflow) + " used.'");
+    for (const std::string& name : ctx.ram.System_Area_At)
+      ctx.buf.ErrorMemo.push_back("\tVariable '" + name +
+                                  "' placed AT an address takes room the SYSTEM variables need.");
     return finish(ctx);
   }
   Emit_Variable_Declarations(ctx);

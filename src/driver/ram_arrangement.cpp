@@ -146,12 +146,48 @@ bool splits_a_value(const std::vector<Var_Record>& table, size_t from,
   return false;
 }
 
+// Records that hold a RAM byte of their own: array heads and a WORD
+// array's "H" record share their element 0's.
+bool owns_a_byte(int vk) {
+  return vk != var_kind::BYTE_ARRAY_HEAD && vk != var_kind::WORD_ARRAY_HEAD &&
+         vk != var_kind::WORD_ARRAY_HIGH && vk != var_kind::BYTE_ARRAY_AT &&
+         vk != var_kind::WORD_ARRAY_AT && vk != var_kind::WORD_ARRAY_AT_HIGH;
+}
+
+// Bytes of RAM a run's records own.
+uint32_t owned_bytes(const std::vector<Var_Record>& table, size_t from, size_t count) {
+  uint32_t n = 0;
+  for (size_t i = from; i < from + count; ++i) n += owns_a_byte(table[i].Var_Kind);
+  return n;
+}
+
+// An array whose elements do not follow each other from its head: where
+// the data pointer reaches all of RAM, an index counts on from the head
+// over whatever lies between.
+bool splits_an_array(const std::vector<Var_Record>& table, size_t from,
+                     const std::vector<uint32_t>& at) {
+  const int vk = table[from].Var_Kind;
+  if (vk != var_kind::BYTE_ARRAY_HEAD && vk != var_kind::WORD_ARRAY_HEAD) return false;
+  return at.back() - at.front() + 1 != owned_bytes(table, from, at.size());
+}
+
+// A run the core cannot use: a value split by a bank gap where the core
+// keeps a value in one bank, or an array split where an index does not
+// step over the gaps.
+bool broken_run(const CompileContext& ctx, const std::vector<Var_Record>& table, size_t from,
+                const std::vector<uint32_t>& at) {
+  const CoreTarget& core = Core_Target(ctx.dev);
+  return (core.multi_byte_in_one_bank && splits_a_value(table, from, at)) ||
+         (core.pointer_reaches_all_ram && splits_an_array(table, from, at));
+}
+
 // The first place from `Next_Ram_Address` on where the run's bytes miss
 // every byte in `taken` (the bytes AT declarations and the fixed registers
 // hold), so that a variable is never split around one of them. With
-// `holes`, a value is not split by a bank gap either: the run moves on a
-// byte at a time, and the bytes it leaves behind go into `holes`. Returns
-// the run's addresses; `Next_Ram_Address` is left past the run.
+// `holes`, no run the core cannot use is taken either (broken_run): the
+// run moves on a byte at a time, and the bytes it leaves behind go into
+// `holes`. Returns the run's addresses; `Next_Ram_Address` is left past
+// the run.
 std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record>& table,
                                size_t from, size_t to, const std::set<uint32_t>& taken,
                                std::set<uint32_t>* holes = nullptr) {
@@ -166,7 +202,7 @@ std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record
       next = *hit + 1;
       continue;
     }
-    if (holes && at.front() <= last && splits_a_value(table, from, at)) {
+    if (holes && at.front() <= last && broken_run(ctx, table, from, at)) {
       if (!moved_from) moved_from = at.front();
       next = at.front() + 1;
       continue;
@@ -180,15 +216,13 @@ std::vector<uint32_t> free_run(CompileContext& ctx, const std::vector<Var_Record
 }
 
 // The lowest place from the start of RAM where a run fits below the end
-// of RAM, clear of the bytes in `busy`, its values unsplit by a bank gap
-// where the core keeps them in one bank. Only for a run that ran out of
-// RAM where the placement reached: a program that fits keeps its
-// addresses.
+// of RAM, clear of the bytes in `busy`, not a run the core cannot use.
+// Only for a run that ran out of RAM where the placement reached: a
+// program that fits keeps its addresses.
 std::optional<std::vector<uint32_t>> lowest_free_run(CompileContext& ctx,
                                                      const std::vector<Var_Record>& table,
                                                      size_t from, size_t to,
-                                                     const std::set<uint32_t>& busy,
-                                                     bool unsplit) {
+                                                     const std::set<uint32_t>& busy) {
   const uint32_t last = last_ram_address(ctx.dev);
   for (uint32_t c = System_Ram_Start(ctx.dev); c <= last; ++c) {
     uint32_t end = c;
@@ -196,17 +230,9 @@ std::optional<std::vector<uint32_t>> lowest_free_run(CompileContext& ctx,
     if (at.back() > last) return std::nullopt;
     if (at.front() != c) continue;  // a gap: its first byte comes later
     const bool clear = std::none_of(at.begin(), at.end(), [&](uint32_t a) { return busy.count(a); });
-    if (clear && !(unsplit && splits_a_value(table, from, at))) return at;
+    if (clear && !broken_run(ctx, table, from, at)) return at;
   }
   return std::nullopt;
-}
-
-// Records that hold a RAM byte of their own: array heads and a WORD
-// array's "H" record share their element 0's.
-bool owns_a_byte(int vk) {
-  return vk != var_kind::BYTE_ARRAY_HEAD && vk != var_kind::WORD_ARRAY_HEAD &&
-         vk != var_kind::WORD_ARRAY_HIGH && vk != var_kind::BYTE_ARRAY_AT &&
-         vk != var_kind::WORD_ARRAY_AT && vk != var_kind::WORD_ARRAY_AT_HIGH;
 }
 
 // A program variable's declaration: its records [from, to) of the table
@@ -222,7 +248,7 @@ struct Declaration {
 // lowest free bytes it fits, clear of every byte given before.
 void place_in_order(CompileContext& ctx, const std::vector<Var_Record>& table,
                     std::vector<Declaration>& declarations, const std::set<uint32_t>& taken,
-                    std::set<uint32_t> busy, bool unsplit) {
+                    std::set<uint32_t> busy) {
   const uint32_t last_ram = last_ram_address(ctx.dev);
   std::set<uint32_t> holes;
   for (Declaration& d : declarations) {
@@ -233,9 +259,9 @@ void place_in_order(CompileContext& ctx, const std::vector<Var_Record>& table,
       d.at = {*holes.begin()};
       holes.erase(holes.begin());
     } else {
-      d.at = free_run(ctx, table, d.from, d.to, taken, unsplit ? &holes : nullptr);
+      d.at = free_run(ctx, table, d.from, d.to, taken, &holes);
       if (d.at.back() > last_ram)
-        if (auto lower = lowest_free_run(ctx, table, d.from, d.to, busy, unsplit)) {
+        if (auto lower = lowest_free_run(ctx, table, d.from, d.to, busy)) {
           d.at = std::move(*lower);
           for (uint32_t a : d.at) holes.erase(a);
         }
@@ -249,9 +275,9 @@ void place_in_order(CompileContext& ctx, const std::vector<Var_Record>& table,
 // bounded search). The declarations keep their addresses when no packing
 // is found.
 void pack_largest_first(CompileContext& ctx, const std::vector<Var_Record>& table,
-                        std::vector<Declaration>& declarations, const std::set<uint32_t>& fixed,
-                        bool unsplit) {
+                        std::vector<Declaration>& declarations, const std::set<uint32_t>& fixed) {
   const DeviceState& dev = ctx.dev;
+  const bool unsplit = Core_Target(dev).multi_byte_in_one_bank;
   const uint32_t last = last_ram_address(dev);
   // The RAM in order, the gaps between banks stepped over as an array
   // steps over them.
@@ -299,7 +325,7 @@ void pack_largest_first(CompileContext& ctx, const std::vector<Var_Record>& tabl
       const auto s = slot_of.find(a);
       if (s == slot_of.end() || !open[s->second]) return std::nullopt;
     }
-    if (it.one_bank && splits_a_value(table, it.d->from, at)) return std::nullopt;
+    if (broken_run(ctx, table, it.d->from, at)) return std::nullopt;
     return at;
   };
   auto mark = [&](const std::vector<uint32_t>& at, char value) {
@@ -363,8 +389,8 @@ std::string Shared_Ram_Byte(const CompileContext& ctx) {
   // program says so), the context-save and USB registers.
   std::unordered_map<uint32_t, const Var_Record*> owner;
   for (const auto& r : records)
-    if (var_kind::Is_At(r.Var_Kind) || r.Var_Kind == var_kind::CONTEXT_SAVE ||
-        r.Var_Kind == var_kind::USB_BLOCK)
+    if ((var_kind::Is_At(r.Var_Kind) && r.Var_Follows.empty()) ||
+        r.Var_Kind == var_kind::CONTEXT_SAVE || r.Var_Kind == var_kind::USB_BLOCK)
       if (owns_a_byte(r.Var_Kind)) owner.emplace(ram_byte(ctx.dev, r.Var_Address), &r);
   for (const auto& r : records) {
     if (!arranged(r.Var_Kind) || !owns_a_byte(r.Var_Kind)) continue;
@@ -407,9 +433,8 @@ bool Arrange_Variables(CompileContext& ctx) {
   std::set<uint32_t> taken;
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
-    if (var_kind::Is_At(r.Var_Kind)) {
-      const uint32_t a =
-          r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1 : r.Var_Address;
+    if (var_kind::Is_At(r.Var_Kind) && r.Var_Follows.empty()) {
+      const uint32_t a = r.Var_Address;
       taken.insert(a);
       // An address in a window onto RAM holds the RAM byte it shows.
       if (const DataByte b = Data_Byte_At(dev, a); b.what == DataBehind::Ram) taken.insert(b.byte);
@@ -427,25 +452,51 @@ bool Arrange_Variables(CompileContext& ctx) {
     std::stable_sort(system.begin(), system.end(), [](const Var_Record& x, const Var_Record& y) {
       return x.Var_Name < y.Var_Name;
     });
-  // A name and the "H" parts that follow it stay together.
+  // A name and the "H" parts that follow it stay together. The bytes a
+  // name with parts steps over (round an AT byte) go to the one-byte
+  // names after it.
   uint32_t system_end = start;
+  std::set<uint32_t> system_holes;
   for (size_t i = 0, j; i < system.size(); i = j) {
     for (j = i + 1; j < system.size() && system[j].Var_Name == system[j - 1].Var_Name + "H"; ++j) {
     }
-    const std::vector<uint32_t> at = free_run(ctx, system, i, j, taken);
+    std::vector<uint32_t> at;
+    if (j == i + 1 && !system_holes.empty()) {
+      at = {*system_holes.begin()};
+      system_holes.erase(system_holes.begin());
+    } else {
+      const uint32_t from = sym.Next_Ram_Address;
+      at = free_run(ctx, system, i, j, taken);
+      for (uint32_t a = Past_Reserved_Ram(dev, from); a < at.front(); a = Past_Reserved_Ram(dev, a + 1))
+        if (!taken.count(a)) system_holes.insert(a);
+      system_end = std::max(system_end, at.back());
+    }
     for (size_t n = i; n < j; ++n) place(system[n], at[n - i]);
     ram.System_Variable_Count += uint32_t(j - i);
-    system_end = at.back();
   }
   const uint32_t room = core.access_bank ? uint32_t(dev.Access_Ram_End - dev.Access_Ram_Start) + 1
                                          : bank_end(dev, 0) - bank_start(dev, 0) + 1;
   const uint32_t last = core.access_bank ? uint32_t(dev.Access_Ram_End) : bank_end(dev, 0);
+  ram.System_Area_At.clear();
   if (ram.System_Variable_Count > room || (!system.empty() && system_end > last)) {
-    // AT bytes in the bank count as used too.
+    // AT bytes in the bank count as used too, and so do the bytes the
+    // names with parts could not use.
     ram.System_Variable_Overflow = ram.System_Variable_Count;
     if (start <= last)
       ram.System_Variable_Overflow +=
           uint32_t(std::distance(taken.lower_bound(start), taken.upper_bound(last)));
+    ram.System_Variable_Overflow += uint32_t(system_holes.size());
+    // The AT variables that take bytes of the bank.
+    std::string declared;
+    for (size_t i = 0; i < used; ++i) {
+      const Var_Record& r = table[i];
+      if (!var_kind::Is_At(r.Var_Kind) || !r.Var_Follows.empty()) continue;
+      if (r.Var_Listed) declared = r.Var_Name;
+      const uint32_t byte = ram_byte(dev, r.Var_Address);
+      if (owns_a_byte(r.Var_Kind) && start <= byte && byte <= last && !declared.empty() &&
+          (ram.System_Area_At.empty() || ram.System_Area_At.back() != declared))
+        ram.System_Area_At.push_back(declared);
+    }
     fits = false;
   }
 
@@ -463,11 +514,10 @@ bool Arrange_Variables(CompileContext& ctx) {
   for (const auto& r : placed)
     if (r.Var_Kind == var_kind::SYSTEM) fixed.insert(r.Var_Address);
   const uint32_t last_ram = last_ram_address(dev);
-  const bool unsplit = core.multi_byte_in_one_bank;
   auto past_ram = [&](const Declaration& d) { return d.at.back() > last_ram; };
-  place_in_order(ctx, table, declarations, taken, fixed, unsplit);
+  place_in_order(ctx, table, declarations, taken, fixed);
   if (std::any_of(declarations.begin(), declarations.end(), past_ram))
-    pack_largest_first(ctx, table, declarations, fixed, unsplit);
+    pack_largest_first(ctx, table, declarations, fixed);
   for (const Declaration& d : declarations) {
     for (size_t n = d.from; n < d.to; ++n) {
       const Var_Record& r = table[n];
@@ -478,20 +528,20 @@ bool Arrange_Variables(CompileContext& ctx) {
     if (past_ram(d)) ctx.drv.Ram_Exhausted = true;
   }
 
-  // AT variables keep their addresses. A WORD array's elements were
-  // recorded one address high.
+  // AT variables keep their addresses; one AT another variable shares the
+  // byte of the record it follows.
+  std::unordered_map<std::string, uint32_t> arranged;
+  for (const auto& r : placed) arranged.emplace(r.Var_Name, r.Var_Address);
   const uint32_t bank0_top = core.access_bank ? core.bank_size - 1 : bank_end(dev, 0);
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
     if (!var_kind::Is_At(r.Var_Kind)) continue;
-    const uint32_t a =
-        r.Var_Kind == var_kind::WORD_ARRAY_AT_ELEMENT ? r.Var_Address - 1 : r.Var_Address;
+    const auto followed = arranged.find(r.Var_Follows);
+    const uint32_t a = followed != arranged.end() ? followed->second : r.Var_Address;
     place(r, a);
     if (a > bank0_top) ram.All_Vars_One_Bank = false;
     // Array heads and the "H" record share their bytes with the elements.
-    if (r.Var_Kind != var_kind::BYTE_ARRAY_AT && r.Var_Kind != var_kind::WORD_ARRAY_AT &&
-        r.Var_Kind != var_kind::WORD_ARRAY_AT_HIGH)
-      ram.System_Variable_Count++;
+    if (owns_a_byte(r.Var_Kind) && r.Var_Follows.empty()) ram.System_Variable_Count++;
   }
 
   for (int vk : {var_kind::CONTEXT_SAVE, var_kind::USB_BLOCK})
@@ -516,6 +566,19 @@ bool Arrange_Variables(CompileContext& ctx) {
     }
   }
 
+  // Whether each array's elements are one run, now that they have their
+  // bytes.
+  for (size_t i = 0; i < placed.size(); ++i)
+    switch (placed[i].Var_Kind) {
+      case var_kind::BYTE_ARRAY_HEAD:
+      case var_kind::WORD_ARRAY_HEAD:
+      case var_kind::BYTE_ARRAY_AT:
+      case var_kind::WORD_ARRAY_AT:
+        Record_Array_Run(placed, i);
+        break;
+      default:
+        break;
+    }
   sym.Var_Records = std::move(placed);
   sym.Next_Ram_Address = start;
   // No placement rule may put two variables on one byte (what ran past

@@ -76,6 +76,9 @@ struct RamState {
   uint32_t User_Ram_Used = 0;
   uint32_t System_Variable_Count = 0;
   uint32_t System_Variable_Overflow = 0;
+  // When the system variables do not fit: the AT variables that take
+  // bytes of their bank.
+  std::vector<std::string> System_Area_At;
   // Every variable lies in bank 0 (16-bit core: below address 256).
   bool All_Vars_One_Bank = true;
   // Two arranged variables on one RAM byte, as the internal error names

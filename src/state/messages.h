@@ -310,6 +310,7 @@ namespace kestra {
   X(Values_Above_65535_With_Ncd, "Values larger than 65535 not supported with NCD") \
   X(Variable_16_Bits, "Variable '{}' Only has 16-bits") \
   X(Variable_8_Bits, "Variable '{}' Only has 8-bits") \
+  X(Variable_At_Variable_Outside, "Variable '{}' AT {} reaches bytes that are not {}'s. Place it within that variable") \
   X(Variable_Address_Context_Save, "Variable '{}' AT address {} shares its RAM with the interrupt's context save registers") \
   X(Variable_Address_Does_Not_Fit_32, "Variable '{}' AT address {} does not fit 32 bits") \
   X(Variable_Address_Does_Not_Fit_Ram, "Variable '{}' AT address {} does not fit the RAM of the PICmicro. Highest address is {}") \

@@ -166,6 +166,24 @@ std::vector<uint32_t> Array_Bytes(const DeviceState& dev, uint32_t start, uint32
   return at;
 }
 
+void Record_Array_Run(std::vector<Var_Record>& table, size_t head) {
+  Var_Record& h = table[head];
+  const bool words = h.Var_Type == kind::WORD_ARRAY;
+  const uint32_t bytes = uint32_t(h.Var_Size) * (words ? 2u : 1u);
+  // A WORD array's "H" record comes before the elements.
+  const size_t first = head + (words ? 2 : 1);
+  h.Var_Split = 0;
+  for (uint32_t k = 0; k < bytes; ++k)
+    if (first + k >= table.size() || table[first + k].Var_Address != table[first].Var_Address + k)
+      h.Var_Split = 1;
+}
+
+bool Array_Is_One_Run(const CompileContext& ctx, const std::string& array) {
+  for (const auto& r : ctx.sym.Var_Records)
+    if (r.Var_Name == array) return r.Var_Split == 0;
+  return true;
+}
+
 void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
   bool guard = false;
   if (name.size() == 1 && (is_letter(name[0]) || name[0] == '_'))

@@ -66,6 +66,12 @@ struct Var_Record {
   uint16_t Var_Size = 0;     // bit number of a BIT, element count of an array
   uint8_t Var_Kind = 0;      // var_kind code
   uint8_t Var_Listed = 0;    // 1 on the head record of a declaration
+  // An array's head: its elements are not one run of bytes from the head
+  // (recorded by the declaration, then by the RAM arrangement).
+  uint8_t Var_Split = 0;
+  // A record placed AT another variable: the record whose byte it shares,
+  // wherever the RAM arrangement puts it ("" for all others).
+  std::string Var_Follows;
 };
 
 struct DuplicateLabelLine {
@@ -143,6 +149,11 @@ uint32_t Past_Reserved_Ram(const DeviceState& dev, uint32_t address);
 // banks (the first byte too, when `start` lies in a gap).
 std::vector<uint32_t> Array_Bytes(const DeviceState& dev, uint32_t start, uint32_t bytes,
                                   bool non_banked);
+// Records on the array head at `head` whether its elements lie one after
+// the other.
+void Record_Array_Run(std::vector<Var_Record>& table, size_t head);
+// The array's elements lie one after the other from its head.
+bool Array_Is_One_Run(const CompileContext& ctx, const std::string& array);
 // Prefixes "_" to one-letter names that are not labels and to names whose
 // second character is "#", so they cannot clash with assembler words.
 void Safe_Asm_Name(CompileContext& ctx, std::string& name);

@@ -126,7 +126,9 @@ struct CoreTarget {
   bool indirect_bank_bit;
   // The data pointer is two bytes (FSR0L, FSR0H) and reaches all of RAM
   // without bank bits: arrays need not lie in one bank, and an address
-  // loaded for the pointer takes a high byte.
+  // loaded for the pointer takes a high byte. An index counts on from an
+  // array's head without stepping over anything, so the RAM arrangement
+  // keeps each array one run of bytes.
   bool pointer_reaches_all_ram;
   // DWORD and FLOAT variables, and the library routines that work on them.
   bool dword_and_float;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -17,6 +18,7 @@
 #include "state/symbol_tables.h"
 #include "driver/passes.h"
 #include "driver/status_form.h"
+#include "emit/bank_select.h"
 #include "state/ui_state.h"
 #include "target/core_target.h"
 #include "target/ram_layout.h"
@@ -148,17 +150,17 @@ TEST_F(RamArrangement, WordArrayElementsStartAtTheHead) {
   EXPECT_EQ(address("WA#2H"), 38u);
   EXPECT_EQ(ctx.ram.System_Variable_Count, 7u);
 
-  // AT: the elements were recorded one address high.
+  // AT: each record keeps the byte the declaration gave it.
   ctx.sym.Var_Records.clear();
   add("WB", var_kind::WORD_ARRAY_AT, kind::WORD_ARRAY, 300, 2);
   add("WBH", var_kind::WORD_ARRAY_AT_HIGH, kind::BYTE, 301);
-  for (uint32_t a = 301; a < 305; ++a)
+  for (uint32_t a = 300; a < 304; ++a)
     add("WB#" + std::to_string(a), var_kind::WORD_ARRAY_AT_ELEMENT, kind::BYTE, a);
   Arrange_Variables(ctx);
   EXPECT_EQ(address("WB"), 300u);
   EXPECT_EQ(address("WBH"), 301u);
-  EXPECT_EQ(address("WB#301"), 300u);
-  EXPECT_EQ(address("WB#304"), 303u);
+  EXPECT_EQ(address("WB#300"), 300u);
+  EXPECT_EQ(address("WB#303"), 303u);
   EXPECT_EQ(ctx.ram.System_Variable_Count, 4u);
   EXPECT_FALSE(ctx.ram.All_Vars_One_Bank);
 }
@@ -474,6 +476,60 @@ TEST_F(RandomPrograms, NoSharedBytesAndNoRefusalOfWhatFits) {
       if (sorted.ok() && !written.ok()) ADD_FAILURE() << written.report.back();
     }
   }
+}
+
+// Over every described device: arrays of awkward sizes fill most of RAM,
+// and each element lies where an index reaches it: one run of bytes from
+// the head where the head records one (always so where the data pointer
+// reaches all of RAM), else where the library steps over the gaps
+// between banks.
+TEST_F(RandomPrograms, EveryArrayIsReachedByItsIndexOnEveryDevice) {
+  int devices = 0;
+  for (const auto& e : std::filesystem::directory_iterator(KESTRA_INC_DIR)) {
+    if (e.path().extension() != ".INF") continue;
+    std::string device = e.path().stem().string();
+    if (device.rfind("P", 0) == 0) device.erase(0, 1);
+    const Result blank = compile("DEVICE " + device + "\r\n");
+    if (!blank.ok()) continue;
+    SCOPED_TRACE(device);
+    ++devices;
+    const DeviceState& dev = blank.ctx->dev;
+    // Room for the library's variables and for the bytes the arrays leave.
+    int rest = dev.Ram_Capacity * 85 / 100 - 40;
+    std::string program = "DEVICE " + device + "\r\n";
+    for (int i = 0; rest >= 38; ++i) {
+      program += "DIM Q" + std::to_string(i) + (i % 2 ? "[19] AS WORD\r\n" : "[37] AS BYTE\r\n");
+      rest -= i % 2 ? 38 : 37;
+    }
+    if (rest == dev.Ram_Capacity * 85 / 100 - 40) continue;  // no array fits
+    program += "DIM QI AS BYTE\r\nQI = 1\r\nQ0[QI] = 2\r\n";
+    const Result r = compile(program);
+    ASSERT_TRUE(r.ok()) << r.report.back();
+    EXPECT_EQ(overlap(*r.ctx), "");
+    const auto& table = r.ctx->sym.Var_Records;
+    const CoreTarget& core = Core_Target(r.ctx->dev);
+    for (size_t h = 0; h < table.size(); ++h) {
+      const Var_Record& head = table[h];
+      if (head.Var_Kind != var_kind::BYTE_ARRAY_HEAD && head.Var_Kind != var_kind::WORD_ARRAY_HEAD)
+        continue;
+      const bool words = head.Var_Kind == var_kind::WORD_ARRAY_HEAD;
+      const uint32_t bytes = uint32_t(head.Var_Size) * (words ? 2 : 1);
+      const size_t first = h + (words ? 2 : 1);
+      if (core.pointer_reaches_all_ram) EXPECT_EQ(head.Var_Split, 0) << head.Var_Name;
+      const uint32_t start = head.Var_Address, end = start + bytes - 1;
+      const bool one_bank = head.Var_Split == 0 &&
+                            (Ram_Range_In_One_Bank(r.ctx->dev, start, end) ||
+                             Ram_Run_In_Bank_Window(r.ctx->dev, start, end));
+      for (uint32_t j = 0; j < bytes && j < 256; ++j) {
+        const uint32_t reached =
+            one_bank || core.pointer_reaches_all_ram
+                ? start + j
+                : Library_Array_Byte_Address(r.ctx->dev, start, j);
+        ASSERT_EQ(table[first + j].Var_Address, reached) << table[first + j].Var_Name;
+      }
+    }
+  }
+  EXPECT_GT(devices, 400);
 }
 
 }  // namespace

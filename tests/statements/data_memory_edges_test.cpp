@@ -131,6 +131,14 @@ TEST_F(DataMemoryEdges, AtAddressesThatLoseOrShareData) {
       {{"DEVICE 16F84", "ON_INTERRUPT GOTO ISR", "ISR:", "DIM BUF[4] AS BYTE AT $CC"},
        "Variable 'BUF' AT address 204 shares its RAM with the interrupt's context save "
        "registers"},
+      // AT a variable's name: its bytes move with that variable, so they
+      // must all be that variable's.
+      {{"DEVICE 16F877A", "DIM FLAGS AS BYTE", "DIM NEXT1 AS BYTE", "DIM WIDE AS WORD AT FLAGS"},
+       "Variable 'WIDE' AT FLAGS reaches bytes that are not FLAGS's. Place it within that "
+       "variable"},
+      {{"DEVICE 18F452", "DIM STAMP AS WORD", "DIM PARTS[3] AS BYTE AT STAMP"},
+       "Variable 'PARTS' AT STAMP reaches bytes that are not STAMP's. Place it within that "
+       "variable"},
   };
   expect_refused(cases);
   // Registers, mirrors and bank 0's last bytes hold such values whole; so
@@ -201,6 +209,24 @@ TEST_F(DataMemoryEdges, BytesBelowAnAtVariableAreUsedBeforeRamRunsOut) {
   const uint32_t a1 = record("A1")->Var_Address;
   ASSERT_TRUE(compile({"DEVICE 16F84", "DIM A1 AS BYTE"}));
   EXPECT_EQ(record("A1")->Var_Address, a1);
+}
+
+// System variables with "H" parts step over an AT byte of bank 0; the
+// one-byte ones take the byte left beside it. Where they really do not
+// fit, the refusal counts every byte of the bank they need and names the
+// AT variable.
+TEST_F(DataMemoryEdges, SystemVariablesGoRoundAtBytes) {
+  const Lines program = {"DEVICE 16F505",   "DIM QA AS BYTE AT $F", "DIM W1 AS WORD",
+                         "DIM W2 AS WORD",  "DIM W3 AS WORD",
+                         "W3 = ((W1 + 1) * (W2 + 2)) + ((W1 + 3) * (W2 + 4)) + ((W1 - 5) * "
+                         "((W2 + 6) - ((W1 & 7) * (W2 + 8))))",
+                         "DIM SV AS BYTE SYSTEM"};
+  ASSERT_TRUE(compile(program)) << testing::PrintToString(report());
+  EXPECT_EQ(record("SV")->Var_Address, 14u);
+  EXPECT_FALSE(compile(program + Lines{"DIM SW AS BYTE SYSTEM"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", "\t'Too many SYSTEM variables. 24 available. 25 used.'",
+                             "\tVariable 'QA' placed AT an address takes room the SYSTEM "
+                             "variables need."}));
 }
 
 // An index that is an expression of constants is checked as a number is,

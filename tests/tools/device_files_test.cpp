@@ -231,13 +231,14 @@ std::string lower(std::string s) {
   return s;
 }
 
-// A linker script's SHAREBANK lines, the commented-out ones ("////SHAREBANK")
-// too: there gputils' scripts keep which RAM a protected window shows
-// where the lines in use name it otherwise.
+// A linker script's SHAREBANK lines. The commented-out ones
+// ("////SHAREBANK", `own`) are the part's own map where gputils changed
+// the lines in use for its linker.
 struct ShareLine {
   std::string name;
   uint32_t start = 0, end = 0;
   bool is_protected = false;
+  bool own = false;
 };
 std::vector<ShareLine> share_lines(const fs::path& lkr) {
   std::vector<ShareLine> out;
@@ -245,8 +246,9 @@ std::vector<ShareLine> share_lines(const fs::path& lkr) {
   for (std::string line; std::getline(in, line);) {
     size_t b = line.find_first_not_of("/ \t");
     if (b == std::string::npos || line.compare(b, 9, "SHAREBANK") != 0) continue;
-    std::istringstream words(line.substr(b + 9));
     ShareLine l;
+    l.own = line.find("////") < b;
+    std::istringstream words(line.substr(b + 9));
     for (std::string w; words >> w;) {
       if (w.rfind("NAME=", 0) == 0) l.name = w.substr(5);
       else if (w.rfind("START=", 0) == 0) l.start = uint32_t(std::stoul(w.substr(6), nullptr, 0));
@@ -258,31 +260,44 @@ std::vector<ShareLine> share_lines(const fs::path& lkr) {
   return out;
 }
 
-// The addresses a header's __BADRAM lines name.
-std::set<uint32_t> bad_ram(const fs::path& inc) {
-  std::set<uint32_t> out;
+// The addresses a header's __BADRAM lines name, and its __MAXRAM.
+struct HeaderRam {
+  std::set<uint32_t> bad;
+  uint32_t max = 0;
+};
+HeaderRam header_ram(const fs::path& inc) {
+  HeaderRam out;
   std::istringstream in(testing_support::Read_File(inc));
   const std::regex item(R"(H'([0-9A-Fa-f]+)'(\s*-\s*H'([0-9A-Fa-f]+)')?)");
   for (std::string line; std::getline(in, line);) {
     line = line.substr(0, line.find(';'));
-    if (line.find("__BADRAM") == std::string::npos) continue;
+    const bool bad = line.find("__BADRAM") != std::string::npos;
+    const bool max = line.find("__MAXRAM") != std::string::npos;
+    if (!bad && !max) continue;
     for (auto it = std::sregex_iterator(line.begin(), line.end(), item); it != std::sregex_iterator();
          ++it) {
       const uint32_t from = uint32_t(std::stoul((*it)[1], nullptr, 16));
       const uint32_t to = (*it)[3].matched ? uint32_t(std::stoul((*it)[3], nullptr, 16)) : from;
-      for (uint32_t a = from; a <= to; ++a) out.insert(a);
+      if (max) out.max = std::max(out.max, to);
+      else
+        for (uint32_t a = from; a <= to; ++a) out.bad.insert(a);
     }
   }
   return out;
 }
 
-// Over every description: a window that gputils' scripts give to a RAM line
-// (in use or commented out) is a window in the description, never RAM of
-// its own or a register; an address the header calls unimplemented holds
-// no register (unless the header names one there) and, where banks are
-// windows of each other, no RAM either.
+// Over every description:
+// - the part's own lines, where a script has them, hold: their RAM is
+//   RAM, and each window shows the RAM line of its name byte for byte;
+// - a window the lines in use give to a RAM line, outside the part's own
+//   lines, is a window (never RAM of its own or a register);
+// - every window shows a RAM byte at its own offset in a bank;
+// - an address the header calls unimplemented holds no register (unless
+//   the header names one there) and, where banks are windows of each
+//   other, no RAM either; past __MAXRAM there is nothing (but what the
+//   description names).
 TEST(DeviceFiles, WindowsAndUnimplementedAddressesFollowGputils) {
-  int checked = 0;
+  int checked = 0, own_maps = 0;
   for (const auto& e : fs::directory_iterator(kInc)) {
     if (e.path().extension() != ".INF") continue;
     const std::string device = e.path().stem().string().substr(1);
@@ -293,20 +308,42 @@ TEST(DeviceFiles, WindowsAndUnimplementedAddressesFollowGputils) {
     ++checked;
     const kestra::DeviceDescription d = load(device);
     const std::vector<ShareLine> lines = share_lines(lkr);
-    for (const ShareLine& w : lines) {
-      if (!w.is_protected) continue;
-      const bool names_ram = std::any_of(lines.begin(), lines.end(), [&](const ShareLine& r) {
-        return !r.is_protected && r.name == w.name;
-      });
-      if (!names_ram) continue;
-      for (uint32_t a = w.start; a <= w.end; ++a) {
+    auto own_covers = [&](uint32_t a) {
+      return std::any_of(lines.begin(), lines.end(),
+                         [&](const ShareLine& l) { return l.own && l.start <= a && a <= l.end; });
+    };
+    // The RAM line a window shows: the part's own first.
+    auto ram_line = [&](const ShareLine& w) -> const ShareLine* {
+      for (bool own : {true, false})
+        for (const ShareLine& r : lines)
+          if (r.own == own && !r.is_protected && r.name == w.name) return &r;
+      return nullptr;
+    };
+    own_maps += std::any_of(lines.begin(), lines.end(), [](const ShareLine& l) { return l.own; });
+    for (const ShareLine& l : lines) {
+      const ShareLine* shown = l.is_protected ? ram_line(l) : &l;
+      if (!shown || (!l.own && own_covers(l.start))) continue;
+      for (uint32_t a = l.start; a <= l.end; ++a) {
         const kestra::DataByte b = kestra::Data_Byte_At(d, a);
-        EXPECT_TRUE(b.what == kestra::DataBehind::Ram && b.byte != a) << "address " << a;
+        EXPECT_EQ(b.what, kestra::DataBehind::Ram) << "address " << a;
+        if (l.own) {
+          EXPECT_EQ(b.byte, shown->start + (a - l.start)) << "address " << a;
+        } else if (l.is_protected) {
+          EXPECT_NE(b.byte, a) << "address " << a;
+        }
       }
     }
+    const uint32_t bank = d.Device_Core == 12 ? 32 : d.Device_Core == 14 ? 128 : 256;
+    for (const auto& m : d.Mirror_Ranges)
+      for (uint32_t a = m.from; a <= m.to; ++a) {
+        const uint32_t shown = m.of + (a - m.from);
+        EXPECT_EQ(shown % bank, a % bank) << "window " << a;
+        EXPECT_EQ(kestra::Data_Byte_At(d, shown).what, kestra::DataBehind::Ram) << "window " << a;
+      }
+    const HeaderRam h = header_ram(inc);
     std::set<uint32_t> named;
     for (const auto& r : d.Hardware_Registers) named.insert(uint32_t(r.address));
-    for (const uint32_t a : bad_ram(inc)) {
+    for (const uint32_t a : h.bad) {
       if (named.count(a)) continue;
       const kestra::DataBehind what = kestra::Data_Byte_At(d, a).what;
       EXPECT_NE(what, kestra::DataBehind::Register) << "address " << a;
@@ -314,8 +351,14 @@ TEST(DeviceFiles, WindowsAndUnimplementedAddressesFollowGputils) {
         EXPECT_EQ(what, kestra::DataBehind::Nothing) << "address " << a;
       }
     }
+    if (h.max > 0 && d.Device_Core != 18)
+      for (uint32_t a = h.max + 1; a < h.max + 1 + bank; ++a)
+        if (!named.count(a))
+          EXPECT_EQ(kestra::Data_Byte_At(d, a).what, kestra::DataBehind::Nothing) << "address " << a;
   }
   EXPECT_GT(checked, 400);
+  // Scripts with the part's own lines among the devices described.
+  EXPECT_GT(own_maps, 20);
 }
 
 // The windows of parts whose scripts name them by no RAM line: banks 2 and 3
@@ -331,7 +374,9 @@ TEST(DeviceFiles, WindowsShowTheRamOfTheirAddresses) {
       {"16F73", 0x120, kestra::DataBehind::Ram, 0x20},
       {"16F73", 0x1FF, kestra::DataBehind::Ram, 0xFF},
       {"16F72", 0x13F, kestra::DataBehind::Ram, 0x3F},
-      {"16F818", 0x1A0, kestra::DataBehind::Ram, 0xA0},
+      // Bank 3 of the 16F818 and 16F819 shows bank 0 from $20.
+      {"16F818", 0x1A0, kestra::DataBehind::Ram, 0x20},
+      {"16F819", 0x1EF, kestra::DataBehind::Ram, 0x6F},
       {"16F818", 0x1C0, kestra::DataBehind::Ram, 0x40},
       {"16F870", 0x16F, kestra::DataBehind::Ram, 0x6F},
       {"16F526", 0x2D, kestra::DataBehind::Ram, 0x0D},
@@ -339,6 +384,10 @@ TEST(DeviceFiles, WindowsShowTheRamOfTheirAddresses) {
       {"16F873A", 0x120, kestra::DataBehind::Ram, 0x20},
       {"16F873A", 0x1A0, kestra::DataBehind::Ram, 0xA0},
       {"16F873A", 0x110, kestra::DataBehind::Nothing, 0},
+      // $F0-$FF is bank 1's own RAM, not a window onto $70.
+      {"16F873A", 0xF0, kestra::DataBehind::Ram, 0xF0},
+      {"16F874", 0x1F0, kestra::DataBehind::Ram, 0xF0},
+      {"16F873A", 0x170, kestra::DataBehind::Ram, 0x70},
       // A bank's own registers and its RAM stay what they are.
       {"16F73", 0x10F, kestra::DataBehind::Register, 0x10F},
       {"16F877A", 0x120, kestra::DataBehind::Ram, 0x120},
@@ -354,8 +403,9 @@ TEST(DeviceFiles, WindowsShowTheRamOfTheirAddresses) {
       EXPECT_EQ(b.byte, c.byte) << c.device << " " << c.address;
     }
   }
-  // The 16F873A's RAM lies in banks 0 and 1.
+  // The 16F873A's 192 bytes of RAM lie in banks 0 and 1.
   EXPECT_EQ(load("16F873A").Ram_Banks, 2);
+  EXPECT_EQ(load("16F873A").Ram_Capacity, 192);
 }
 
 // Every port the header gives bit names gets the pins those names are,

@@ -10,7 +10,10 @@
 //   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A
 //   protected SHAREBANK line mirrors the unprotected line of its name, or
 //   else, on the 12/14-bit cores, the RAM its addresses show with bank bits
-//   dropped (place_protected_bytes); the header's __BADRAM addresses are
+//   dropped (place_protected_bytes). Where a script keeps the part's own
+//   SHAREBANK lines commented out ("////SHAREBANK": gputils changed the
+//   lines in use for its linker), they decide the addresses they cover
+//   (Read_Linker_Data). The header's __BADRAM addresses are
 //   neither RAM nor registers. A bank's START and
 //   END are its lowest and highest such address; Ram_Banks counts the banks
 //   from bank 0 up that hold RAM without a gap (16-bit USB RAM in a bank

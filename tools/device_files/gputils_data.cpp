@@ -171,10 +171,16 @@ LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
     RamRange range;
     std::string name;
     bool shared = false, is_protected = false;
+    uint32_t origin = 0;  // where the line started before a part of it was cut
   };
-  std::vector<Line> lines;
+  // The lines in use, and the part's own SHAREBANK lines that gputils
+  // commented out ("////SHAREBANK") where it changed the map for its linker.
+  std::vector<Line> lines, own;
   std::vector<bool> taken;  // one entry per open #IFDEF: is its branch read?
   for (std::string line : read_lines(lkr)) {
+    const std::vector<std::string> raw = split_words(line);
+    const bool own_line = !raw.empty() && upper(raw[0]) == "////SHAREBANK";
+    if (own_line) line.erase(0, line.find("////") + 4);
     size_t comment = line.find("//");
     if (comment != std::string::npos) line.erase(comment);
     std::vector<std::string> words = split_words(line);
@@ -205,21 +211,47 @@ LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
       else if (u == "PROTECTED") is_protected = true;
     }
     if (start.empty() || end.empty()) continue;
-    lines.push_back({{parse_number(start), parse_number(end), word == "ACCESSBANK",
-                      word == "SHAREBANK"},
-                     name, word == "SHAREBANK", is_protected});
+    (own_line ? own : lines)
+        .push_back({{parse_number(start), parse_number(end), word == "ACCESSBANK",
+                     word == "SHAREBANK"},
+                    name, word == "SHAREBANK", is_protected, parse_number(start)});
   }
+  // The RAM line a protected SHAREBANK line shows: the part's own first.
+  auto shown_by = [&](const Line& l) -> const Line* {
+    for (const auto* list : {&own, &lines})
+      for (const Line& o : *list)
+        if (o.shared && !o.is_protected && o.name == l.name) return &o;
+    return nullptr;
+  };
+  // The part's own lines say what lies behind their addresses: the lines
+  // in use keep only the addresses outside them.
+  std::vector<Line> map;
   for (const Line& l : lines) {
+    std::vector<RamRange> rest{l.range};
+    for (const Line& o : own) {
+      std::vector<RamRange> cut;
+      for (const RamRange& r : rest) {
+        if (o.range.end < r.start || r.end < o.range.start) {
+          cut.push_back(r);
+          continue;
+        }
+        if (r.start < o.range.start) cut.push_back({r.start, o.range.start - 1, r.access, r.shared});
+        if (o.range.end < r.end) cut.push_back({o.range.end + 1, r.end, r.access, r.shared});
+      }
+      rest = std::move(cut);
+    }
+    for (const RamRange& r : rest) map.push_back({r, l.name, l.shared, l.is_protected, l.origin});
+  }
+  map.insert(map.end(), own.begin(), own.end());
+  for (const Line& l : map) {
     if (!l.is_protected) {
       out.ram.push_back(l.range);
       continue;
     }
-    const Line* shown = nullptr;
-    if (l.shared)
-      for (const Line& o : lines)
-        if (o.shared && !o.is_protected && o.name == l.name) shown = &o;
+    const Line* shown = l.shared ? shown_by(l) : nullptr;
     if (shown)
-      out.mirrors.push_back({l.range.start, l.range.end, shown->range.start});
+      out.mirrors.push_back(
+          {l.range.start, l.range.end, shown->range.start + (l.range.start - l.origin)});
     else
       out.registers.push_back(l.range);
   }

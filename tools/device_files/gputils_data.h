@@ -71,7 +71,9 @@ struct MirrorRange {
 // DATABANK, SHAREBANK and ACCESSBANK ranges (RAM); the protected ones,
 // mirrors of shared RAM that an unprotected line of the same name gives,
 // and the rest (special function registers, and SHAREBANK windows whose
-// RAM only their addresses tell).
+// RAM only their addresses tell). The part's own SHAREBANK lines, which
+// gputils keeps commented out ("////SHAREBANK") where it changed the map
+// for its linker, take the addresses they cover from the lines in use.
 struct LinkerData {
   std::vector<RamRange> ram;
   std::vector<MirrorRange> mirrors;

@@ -108,7 +108,7 @@ constexpr Row kOrder[] = {
     {"sb@strout", "sb_strout", Write_sb_strout, {"get_array", "FIN", "ch_snd"}, {}, {},
      "GEN4 PP2 PP2H"},
     {"mb@strout", "mb_strout", Write_mb_strout, {"get_array", "FIN", "ch_snd"}, {}, {},
-     "GEN3H GEN4 GEN4H PP2"},
+     "GEN3H GEN4 GEN4H PP2 PP2H"},
     {"somb@st", "somb_st", Write_somb_st, {"get_array", "FIN", "ch_snd"}, {},
     {"get_array"}, "GEN3H GEN4 GEN4H PP2 PP2H PP4H"},
     {"rep", "rep", Write_rep, {"FIN", "ch_snd"}, {}, {}, "GEN4 GEN4H"},

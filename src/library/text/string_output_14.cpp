@@ -37,6 +37,14 @@ void leave_on_zero(Writer14& w) {
   w.ins("goto i@nt");
 }
 
+// get@array takes the upper half of RAM from IRP, which every return
+// through i@nt clears: set again from bit 0 of PP2H before each element.
+void upper_half_from_pp2h(Writer14& w) {
+  if (w.ctx.dev.Ram_Banks <= 2) return;
+  w.ins("btfsc " + w.reg("PP2H") + ",0");
+  w.ins("bsf\t" + w.reg("STATUS") + ",IRP");
+}
+
 void next_element(Writer14& w, const std::string& loop) {
   w.ins("incf " + w.reg("GEN4H") + ",f");
   w.ins("decf " + w.reg("GEN4") + ",f");
@@ -81,6 +89,7 @@ void Write_mb_strout(Writer14& w) {
   w.ins("goto i@nt");
   w.ins("movfw " + w.reg("PP2"));
   w.ins("movwf " + w.reg("GEN3H"));
+  upper_half_from_pp2h(w);
   w.ins("movfw " + w.reg("GEN4H"));
   w.ins("call get@array");
   leave_on_zero(w);
@@ -89,7 +98,8 @@ void Write_mb_strout(Writer14& w) {
 }
 
 // SEROUT keeps its pace in GEN3H, which get@array takes for the array
-// base: it is saved in PP4H around the call.
+// base: it is saved in PP4H around the call, and swapped with the byte
+// fetched after it.
 void Write_somb_st(Writer14& w) {
   w.entry("somb@st", "movwf " + w.reg("PP2"));
   w.ins("clrf " + w.reg("GEN4H"));
@@ -98,14 +108,16 @@ void Write_somb_st(Writer14& w) {
   w.ins("movwf " + w.reg("PP4H"));
   w.ins("movfw " + w.reg("PP2"));
   w.ins("movwf " + w.reg("GEN3H"));
+  upper_half_from_pp2h(w);
   w.ins("movfw " + w.reg("GEN4H"));
   w.ins("call get@array");
   if (carry_tests(w)) w.ins("setc");
   leave_on_zero(w);
-  w.ins("movwf " + w.reg("PP2H"));
-  w.ins("movfw " + w.reg("PP4H"));
+  w.ins("xorwf " + w.reg("PP4H") + ",w");
+  w.ins("xorwf " + w.reg("PP4H") + ",f");
+  w.ins("xorwf " + w.reg("PP4H") + ",w");
   w.ins("movwf " + w.reg("GEN3H"));
-  w.ins("movfw " + w.reg("PP2H"));
+  w.ins("movfw " + w.reg("PP4H"));
   send_and_test(w);
   next_element(w, "somb@stlp");
 }

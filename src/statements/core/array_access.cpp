@@ -85,11 +85,10 @@ bool Array_Fits_One_Bank(Ctx& ctx, const std::string& array) {
   const bool words = o->kind == kind::WORD_ARRAY;
   const uint32_t count = uint32_t(o->bit) * (words ? 2u : 1u);
   const uint32_t start = o->address, end = start + (count ? count - 1 : 0);
-  if (Ram_Range_In_One_Bank(ctx.dev, start, end)) return true;
-  if (count == 0 || !Ram_Run_In_Bank_Window(ctx.dev, start, end)) return false;
   // NON_BANKED elements step over the window to the next bank.
-  const std::string last = o->name + "#" + std::to_string(o->bit - 1) + (words ? "H" : "");
-  return Variable_Address(ctx, last) - Variable_Address(ctx, o->name + "#0") == count - 1;
+  if (!Array_Is_One_Run(ctx, o->name)) return false;
+  return Ram_Range_In_One_Bank(ctx.dev, start, end) ||
+         (count > 0 && Ram_Run_In_Bank_Window(ctx.dev, start, end));
 }
 
 namespace array_access {

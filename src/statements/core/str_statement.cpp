@@ -23,6 +23,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
+#include "statements/core/array_elements.h"
 #include "statements/core/statements.h"
 #include "statements/text_io/text_io.h"
 #include "target/core_target.h"
@@ -215,13 +216,6 @@ const char* conversion_name(Conversion c) {
   }
 }
 
-// Element 0 and the last element in one bank.
-bool fits_one_bank(Ctx& ctx, const Operand& array) {
-  const CoreTarget& core = Core_Target(ctx);
-  const std::string last = array.name + "#" + std::to_string(array.bit > 0 ? array.bit - 1 : 0);
-  return core.bank_of(Variable_Address(ctx, array.name)) == core.bank_of(Variable_Address(ctx, last));
-}
-
 // The data pointer at element 0.
 bool point_at_array(Ctx& ctx, const Operand& array) {
   const uint32_t address = Variable_Address(ctx, array.name);
@@ -234,7 +228,8 @@ bool point_at_array(Ctx& ctx, const Operand& array) {
     }
     return true;
   }
-  if (!fits_one_bank(ctx, array)) {
+  // The pointer steps from element 0 through every element.
+  if (!Array_Fits_One_Bank(ctx, array.name)) {
     Report_Error(ctx, Message::Assignment_Byte_Array_Fit_Into_Single);
     return false;
   }

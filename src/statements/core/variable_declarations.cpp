@@ -110,6 +110,118 @@ std::optional<uint32_t> at_address(Ctx& ctx, const std::string& name) {
   return std::nullopt;
 }
 
+// The records of the variable an AT expression names, when it names one
+// whose bytes the RAM arrangement places: [from, to) of the table, and
+// the name as written.
+struct NamedStorage {
+  std::string written;
+  size_t from = 0, to = 0;
+};
+
+bool arranged_kind(int vk) {
+  switch (vk) {
+    case var_kind::USER:
+    case var_kind::NO_LIST:
+    case var_kind::SYSTEM:
+    case var_kind::BYTE_ARRAY_HEAD:
+    case var_kind::WORD_ARRAY_HEAD:
+    case var_kind::WORD_ARRAY_HIGH:
+    case var_kind::BYTE_ARRAY_ELEMENT:
+    case var_kind::WORD_ARRAY_ELEMENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The whole declaration a record belongs to: a program variable's head and
+// the records after it that are not listed; a system variable's name and
+// its "H" parts.
+NamedStorage declaration_of(const std::vector<Var_Record>& table, size_t i) {
+  NamedStorage d;
+  if (table[i].Var_Kind == var_kind::SYSTEM) {
+    d.from = i;
+    d.to = i + 1;
+    while (d.to < table.size() && table[d.to].Var_Kind == var_kind::SYSTEM &&
+           table[d.to].Var_Name == table[d.to - 1].Var_Name + "H")
+      ++d.to;
+    return d;
+  }
+  d.from = i;
+  while (d.from > 0 && table[d.from].Var_Listed == 0 && arranged_kind(table[d.from - 1].Var_Kind))
+    --d.from;
+  d.to = d.from + 1;
+  while (d.to < table.size() && arranged_kind(table[d.to].Var_Kind) &&
+         table[d.to].Var_Kind != var_kind::SYSTEM && table[d.to].Var_Listed == 0)
+    ++d.to;
+  return d;
+}
+
+// The first word of the text [from, to) of the line that names such a
+// variable (through an alias too).
+std::optional<NamedStorage> named_storage(Ctx& ctx, uint32_t from, uint32_t to) {
+  const auto& table = ctx.sym.Var_Records;
+  auto word_char = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '#';
+  };
+  auto find = [&](const std::string& name) -> std::optional<size_t> {
+    for (size_t i = 0; i < table.size(); ++i)
+      if (table[i].Var_Name == name) return i;
+    return std::nullopt;
+  };
+  for (uint32_t p = from; p < to;) {
+    if (!word_char(Char_At(ctx, p))) {
+      ++p;
+      continue;
+    }
+    const char before = p > 0 ? Char_At(ctx, p - 1) : ' ';
+    const uint32_t start = p;
+    while (p < to && word_char(Char_At(ctx, p))) ++p;
+    std::string word;
+    for (uint32_t k = start; k < p; ++k) word += Char_At(ctx, k);
+    // Numbers: decimal, $hex, %binary.
+    if ((word[0] >= '0' && word[0] <= '9') || before == '$' || before == '%') continue;
+    const std::string written = word;
+    Safe_Asm_Name(ctx, word);
+    auto i = find(word);
+    if (i && table[*i].Var_Kind == var_kind::ALIAS) i = find(table[*i].Var_Target);
+    if (!i || !arranged_kind(table[*i].Var_Kind)) continue;
+    NamedStorage d = declaration_of(table, *i);
+    d.written = written;
+    return d;
+  }
+  return std::nullopt;
+}
+
+// A variable AT another variable's name shares that variable's bytes
+// wherever the RAM arrangement puts them: each record from `first` on
+// follows the record of the named declaration that holds its byte. False
+// (and an error) when a byte lies outside that declaration.
+bool follow_named_storage(Ctx& ctx, const std::string& name, size_t first,
+                          const NamedStorage& named) {
+  auto& table = ctx.sym.Var_Records;
+  for (size_t i = first; i < table.size(); ++i) {
+    Var_Record& r = table[i];
+    std::string owner;
+    for (size_t k = named.from; k < named.to && owner.empty(); ++k) {
+      const Var_Record& o = table[k];
+      // Heads share element 0's byte.
+      if (o.Var_Kind == var_kind::BYTE_ARRAY_HEAD || o.Var_Kind == var_kind::WORD_ARRAY_HEAD ||
+          o.Var_Kind == var_kind::WORD_ARRAY_HIGH)
+        continue;
+      if (o.Var_Address == r.Var_Address) owner = o.Var_Name;
+    }
+    if (owner.empty()) {
+      Report_Error(ctx, Message::Variable_At_Variable_Outside,
+                   {name, named.written, named.written});
+      return false;
+    }
+    r.Var_Follows = owner;
+  }
+  return true;
+}
+
 // A declared name that the assembler already knows or cannot read; true
 // (and an error) when refused.
 bool refused_name(Ctx& ctx, const std::string& name) {
@@ -259,18 +371,22 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
     // The parts follow the AT address without gap skipping, and later
     // variables are placed as if this one did not exist.
     Read_Word(ctx);
+    const uint32_t from = ctx.scan.Line_Pos;
     auto address = at_address(ctx, name);
     if (!address || !fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
+    const auto named = named_storage(ctx, from, ctx.scan.Line_Pos);
     std::vector<uint32_t> bytes;
     for (uint32_t i = 0; i < parts.size(); ++i) bytes.push_back(*address + i);
     if (!at_bytes_usable(ctx, name, *address, bytes, true)) return;
     sym.Next_Ram_Address = *address;
+    const size_t first = sym.Var_Records.size();
     for (size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) sym.Next_Ram_Address++;
       if (!add_record(ctx, true, name + parts[i].suffix, var_kind::AT_ADDRESS, i == 0,
                       parts[i].type, 0, name + parts[i].suffix))
         break;
     }
+    if (named) follow_named_storage(ctx, name, first, *named);
     sym.Next_Ram_Address = saved_next;
   } else {
     int vk = var_kind::USER;
@@ -295,6 +411,7 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
 struct ArrayPlacement {
   bool at = false;
   std::vector<uint32_t> bytes;
+  std::optional<NamedStorage> named;  // AT a variable's name
 };
 
 // A variable index reaches an array through FSR when its bytes lie in one
@@ -334,8 +451,10 @@ bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPla
   }
   if (modifier != "AT") return true;
   Read_Word(ctx);
+  const uint32_t from = ctx.scan.Line_Pos;
   auto address = at_address(ctx, name);
   if (!address || !fits_at(ctx, name, *address, bytes)) return false;
+  place.named = named_storage(ctx, from, ctx.scan.Line_Pos);
   place.at = true;
   Peek_Word(ctx);
   const bool non_banked = ctx.scan.Current_Word == "NON_BANKED";
@@ -835,6 +954,7 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
   if (!array_placement(ctx, name, count, place)) return;
+  const size_t head = sym.Var_Records.size();
 
   // Each record at the byte AT placement worked out, else at the next free
   // one; element 0 shares the head's address.
@@ -855,6 +975,8 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
         break;
       sym.Next_Ram_Address++;
     }
+    Record_Array_Run(sym.Var_Records, head);
+    if (place.named) follow_named_storage(ctx, name, head, *place.named);
   }
   if (place.at) sym.Next_Ram_Address = saved_next;
   ctx.scan.Current_Word = saved_word;
@@ -868,35 +990,39 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
   if (!array_placement(ctx, name, 2u * count, place)) return;
+  const size_t head = sym.Var_Records.size();
 
   // Head, then its "H" record at the next address without advancing, then
-  // each element's low and high byte. The elements lie one address higher
-  // than they will: RAM arrangement moves them down onto the head. AT
-  // placement gives each record its byte (the "H" record element 0's high
-  // byte).
+  // each element's low and high byte from the head's address on (the RAM
+  // arrangement lays them out again round the gaps). AT placement gives
+  // each record its own byte (the "H" record element 0's high byte).
   const int element_kind =
       place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
   auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
-                 bool advance, uint32_t byte, uint32_t shift) {
-    if (place.at) sym.Next_Ram_Address = place.bytes[byte] + shift;
+                 bool advance, uint32_t byte) {
+    if (place.at) sym.Next_Ram_Address = place.bytes[byte];
     else Skip_Reserved_Ram(ctx);
     if (!add_record(ctx, true, record, vk, listed, type, size, record)) return false;
     if (advance) sym.Next_Ram_Address++;
     return true;
   };
   if (add(name, place.at ? var_kind::WORD_ARRAY_AT : var_kind::WORD_ARRAY_HEAD, true,
-          kind::WORD_ARRAY, count, true, 0, 0)) {
+          kind::WORD_ARRAY, count, true, 0)) {
     const bool high =
         add(name + "H", place.at ? var_kind::WORD_ARRAY_AT_HIGH : var_kind::WORD_ARRAY_HIGH,
-            false, kind::BYTE, 0, false, 1, 0);
+            false, kind::BYTE, 0, false, 1);
     // Given back before the elements count against the device's RAM.
     give_back_ram(ctx, 2);
+    // Element 0 on the head's byte.
+    if (high && !place.at) sym.Next_Ram_Address = sym.Var_Records[head].Var_Address;
     for (uint32_t i = 0; high && i < count; ++i) {
       const std::string element = name + "#" + std::to_string(i);
-      if (!add(element, element_kind, false, kind::WORD, 0, true, 2 * i, 1) ||
-          !add(element + "H", element_kind, false, kind::BYTE, 0, true, 2 * i + 1, 1))
+      if (!add(element, element_kind, false, kind::WORD, 0, true, 2 * i) ||
+          !add(element + "H", element_kind, false, kind::BYTE, 0, true, 2 * i + 1))
         break;
     }
+    Record_Array_Run(sym.Var_Records, head);
+    if (place.named) follow_named_storage(ctx, name, head, *place.named);
   }
   if (place.at) sym.Next_Ram_Address = saved_next;
   ctx.scan.Current_Word = saved_word;

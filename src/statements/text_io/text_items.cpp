@@ -18,6 +18,7 @@
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/array_elements.h"
 #include "statements/operand_forms.h"
 #include "statements/tables/table_reads.h"
 #include "statements/text_io/output_items.h"
@@ -36,15 +37,6 @@ std::string char_literal(char c) {
 
 // Display address of column 1 of lines 1 to 4.
 constexpr uint32_t kLineAddress[] = {128, 192, 148, 212};
-
-// The whole array within one RAM bank (always so on the 16-bit core).
-bool array_fits_one_bank(CompileContext& ctx, const std::string& array) {
-  if (Core_Target(ctx).pointer_reaches_all_ram) return true;
-  const auto o = Lookup_Operand(ctx, false, array);
-  if (!o || o->bit <= 0) return true;
-  const uint32_t first = o->address, last = o->address + uint32_t(o->bit) - 1;
-  return first >> 7 == last >> 7;
-}
 
 bool is_integer_constant(const std::optional<Operand>& o) { return o && o->is_constant(); }
 
@@ -84,7 +76,8 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
                    StrRoutines routines) {
   const uint32_t address = Variable_Address(ctx, array);
   const std::string high = std::to_string(address >> 8), low = std::to_string(address & 255);
-  const bool direct = array_fits_one_bank(ctx, array);
+  // The one-bank routine walks the pointer on from the array's address.
+  const bool direct = Array_Fits_One_Bank(ctx, array);
   const bool serout = routines == StrRoutines::Serout;
   // The registers of the routine called (somb@st also those of get@array).
   std::vector<const char*> names;
@@ -108,7 +101,8 @@ void Str_Send_Call(CompileContext& ctx, const std::string& array, uint32_t count
   }
   Emit_Movlw(ctx, std::to_string(count));
   Store_W_To_Byte(ctx, "GEN4");
-  if (direct) Load_Const_To_Byte(ctx, high, "PP2H");
+  // The routines take the upper half of RAM from PP2H.
+  Load_Const_To_Byte(ctx, high, "PP2H");
   Load_Const_To_W(ctx, low);
   Emit_Call(ctx, direct ? "sb@strout" : serout ? "somb@st" : "mb@strout");
 }
