@@ -102,6 +102,12 @@ void Write_output_12(Writer12& w);
 void Write_out_t_12(Writer12& w);
 void Write_o_bi_12(Writer12& w);
 void Write_i_nt_12(Writer12& w);
+// `text(port)` run for the shadowed port whose address `port_reg` holds
+// and skipped for the others, by tests of the address's low bits (PORTA
+// 5, PORTB 6, PORTC 7); W, C and Z are kept. The same port always takes
+// the same path, so two chains time alike.
+void Pin_Port_Chain(Writer12& w, const std::string& port_reg,
+                    std::string (*text)(const ShadowPort& port));
 
 // ---- buses/buses_12.cpp --------------------------------------------------------------------
 void Write_businb_12(Writer12& w);
@@ -113,6 +119,7 @@ void Write_sh_in_12(Writer12& w);
 void Write_sh_ot_12(Writer12& w);
 void Write_ow_out_12(Writer12& w);
 void Write_ow_in_12(Writer12& w);
+void Write_ow_slt_12(Writer12& w);
 void Write_ow_rst1_12(Writer12& w);
 void Write_ow_rst2_12(Writer12& w);
 void Write_ow_rst_12(Writer12& w);

@@ -3,6 +3,9 @@
 // HIGH, LOW, INPUT and OUTPUT with a pin number and the routines that
 // change a pin's direction through the TRIS shadows, and the common exit.
 // Port addresses tell the shadows apart: PORTA 5, PORTB (GPIO) 6, PORTC 7.
+#include <string>
+#include <vector>
+
 #include "library/frame/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -142,6 +145,41 @@ void Write_o_bi_12(Writer12& w) {
     w.entry("out@a", "andwf " + a->shadow + ",w");
     w.ins("movwf " + a->shadow);
     w.ins("tris " + a->port);
+  }
+}
+
+void Pin_Port_Chain(Writer12& w, const std::string& port_reg,
+                    std::string (*text)(const ShadowPort& port)) {
+  auto address = [](const ShadowPort& p) { return std::stoul(p.port); };
+  for (const ShadowPort& p : w.ports) {
+    // The address bits that tell this port from every other one.
+    std::vector<int> bits;
+    for (int b : {0, 1}) {
+      bool alone = true;
+      for (const ShadowPort& o : w.ports)
+        if (&o != &p && (address(o) >> b & 1) == (address(p) >> b & 1)) alone = false;
+      if (alone) {
+        bits = {b};
+        break;
+      }
+    }
+    if (bits.empty() && w.ports.size() > 1) bits = {0, 1};
+    auto test = [&](int b) {
+      // Skips the next line when the bit is the port's own.
+      return std::string(address(p) >> b & 1 ? "btfss " : "btfsc ") + port_reg + "," +
+             std::to_string(b);
+    };
+    if (bits.size() == 1) {
+      // Skips the text when the bit is not the port's.
+      w.ins(std::string(address(p) >> bits[0] & 1 ? "btfsc " : "btfss ") + port_reg + "," +
+            std::to_string(bits[0]));
+    } else if (bits.size() == 2) {
+      w.ins(test(0));
+      w.ins("goto $ + 4");
+      w.ins(test(1));
+      w.ins("goto $ + 2");
+    }
+    w.ins(text(p));
   }
 }
 
