@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OneWire12Case{"16F505", "PORTB.0", "portb0", 0, 4},
                       OneWire12Case{"16F505", "PORTC.2", "portc2", 2, 4},
                       OneWire12Case{"12F509", "GPIO.0", "gpio0", 0, 4},
+                      // Three ports: PORTA told by one address bit, PORTC by two.
+                      OneWire12Case{"16C55", "PORTA.0", "porta0", 0, 4},
+                      OneWire12Case{"16C55", "PORTC.2", "portc2", 2, 4},
                       OneWire12Case{"16F505", "PORTB.0", "portb0", 0, 20}),
     [](const auto& info) {
       return std::string(info.param.device) + "_" + std::string(info.param.sim_pin) + "_" +

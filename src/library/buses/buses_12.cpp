@@ -405,21 +405,23 @@ void Write_ow_in_12(Writer12& w) {
 
 // One time slot, FSR at the pin's port, C = the bit to write (1 for a
 // read): the latch cleared, the pin made an output by a TRIS write in
-// line (the shadow's value less the pin: the shadow itself is left), for
-// a 1 made an input again at once; then C := the line, sampled well
-// within the 15 us a device holds a 0. The lows last a few microseconds
-// at every crystal: a call of the shadow routines takes too long at 4 MHz.
+// line (the shadow's value less the pin: the shadow itself is left) and,
+// for a 1, an input again three cycles later; then C := the line, sampled
+// well within the 15 us a device holds a 0. A call of the shadow routines
+// would take too long at 4 MHz; above it the lows are stretched to about
+// the same microseconds.
 void Write_ow_slt_12(Writer12& w) {
   const std::string genh = w.reg("GENH");
-  auto tris = [](const ShadowPort& p) { return "tris " + p.port; };
   w.entry("ow@slt", "comf " + genh + ",w");
   w.ins("andwf " + w.reg("INDF") + ",f");
-  Pin_Port_Chain(w, w.reg("GEN"), [](const ShadowPort& p) { return "andwf " + p.shadow + ",w"; });
-  Pin_Port_Chain(w, w.reg("GEN"), tris);
-  ow_pad(w, 3);
-  w.ins("btfsc " + w.carry());
-  w.ins("iorwf " + genh + ",w");
-  Pin_Port_Chain(w, w.reg("GEN"), tris);
+  Pin_Port_Blocks(w, w.reg("GEN"), "ow@s", [&](const ShadowPort& p) {
+    w.ins("andwf " + p.shadow + ",w");
+    w.ins("tris " + p.port);
+    ow_pad(w, 3);
+    w.ins("btfsc " + w.carry());
+    w.ins("iorwf " + genh + ",w");
+    w.ins("tris " + p.port);
+  });
   ow_pad(w, 5);
   ow_sample(w);
   w.ins("retlw 0");

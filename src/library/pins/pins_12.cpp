@@ -3,8 +3,8 @@
 // HIGH, LOW, INPUT and OUTPUT with a pin number and the routines that
 // change a pin's direction through the TRIS shadows, and the common exit.
 // Port addresses tell the shadows apart: PORTA 5, PORTB (GPIO) 6, PORTC 7.
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "library/frame/writer_12.h"
 #include "state/context.h"
@@ -148,39 +148,30 @@ void Write_o_bi_12(Writer12& w) {
   }
 }
 
-void Pin_Port_Chain(Writer12& w, const std::string& port_reg,
-                    std::string (*text)(const ShadowPort& port)) {
+void Pin_Port_Blocks(Writer12& w, const std::string& port_reg, const std::string& label,
+                     const std::function<void(const ShadowPort&)>& block) {
   auto address = [](const ShadowPort& p) { return std::stoul(p.port); };
-  for (const ShadowPort& p : w.ports) {
-    // The address bits that tell this port from every other one.
-    std::vector<int> bits;
-    for (int b : {0, 1}) {
-      bool alone = true;
-      for (const ShadowPort& o : w.ports)
-        if (&o != &p && (address(o) >> b & 1) == (address(p) >> b & 1)) alone = false;
-      if (alone) {
-        bits = {b};
+  const size_t n = w.ports.size();
+  for (size_t i = 0; i < n; ++i) {
+    const ShadowPort& p = w.ports[i];
+    if (i > 0) w.label(label + p.letter);
+    if (i + 1 < n) {
+      // The address bit that tells this port from the later ones.
+      for (int b : {0, 1}) {
+        bool alone = true;
+        for (size_t j = i + 1; j < n; ++j)
+          if ((address(w.ports[j]) >> b & 1) == (address(p) >> b & 1)) alone = false;
+        if (!alone) continue;
+        w.ins(std::string(address(p) >> b & 1 ? "btfss " : "btfsc ") + port_reg + "," +
+              std::to_string(b));
+        w.ins("goto " + label + w.ports[i + 1].letter);
         break;
       }
     }
-    if (bits.empty() && w.ports.size() > 1) bits = {0, 1};
-    auto test = [&](int b) {
-      // Skips the next line when the bit is the port's own.
-      return std::string(address(p) >> b & 1 ? "btfss " : "btfsc ") + port_reg + "," +
-             std::to_string(b);
-    };
-    if (bits.size() == 1) {
-      // Skips the text when the bit is not the port's.
-      w.ins(std::string(address(p) >> bits[0] & 1 ? "btfsc " : "btfss ") + port_reg + "," +
-            std::to_string(bits[0]));
-    } else if (bits.size() == 2) {
-      w.ins(test(0));
-      w.ins("goto $ + 4");
-      w.ins(test(1));
-      w.ins("goto $ + 2");
-    }
-    w.ins(text(p));
+    block(p);
+    if (i + 1 < n) w.ins("goto " + label + "d");
   }
+  if (n > 1) w.label(label + "d");
 }
 
 // Bank 0 for indirect access again, W = 0, STATUS as the routine left it.
