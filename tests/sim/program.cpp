@@ -568,6 +568,7 @@ void prepare(Pending& p, const fs::path& source_in, const Plan& plan, const Basi
   opts.wires = plan.wires;
   opts.gpsim_lines = plan.gpsim_lines;
   for (const auto& e : plan.expect_gpsim) opts.queries.push_back(e.name);
+  for (const auto& c : plan.after_run) opts.queries.push_back(c);
   // gpsim manages well over a million cycles a second, even with modules.
   opts.wall_limit = std::chrono::milliseconds(30000 + plan.cycles / 1000);
   p.stop = plan.stop.empty() ? "test_done" : plan.stop;

@@ -224,6 +224,9 @@ struct Plan {
   std::vector<Expect> expects;
   std::vector<ExpectWrites> expect_writes;
   std::vector<std::string> log;          // registers whose writes are logged
+  // gpsim commands run after the run ("trace 4000"); what they print is in
+  // run.output.
+  std::vector<std::string> after_run;
   std::optional<std::string> expect_usart;
   std::optional<std::pair<uint64_t, uint64_t>> expect_cycles;  // inclusive
   bool expect_fail = false;              // the program must not compile

@@ -154,9 +154,10 @@ TEST_P(GraphicLcd, StatementsDriveTheControllers) {
   append(want, {"cmd LR 63", "cmd LR 186", "cmd L 124"});
   append(want, {"data L 11", "cmd L 125", "data L 22", "cmd L 126", "data L 33", "cmd L 127",
                 "data L 44", "cmd R 64", "data R 55", "cmd R 65", "data R 66", "cmd R 66"});
-  // CLS: set up again (no half selected after the character), display off
-  // on both, every page's 64 columns cleared on both at once, set up again.
-  append(want, setup("-"));
+  // CLS: set up again (both halves selected by the set-up itself), display
+  // off on both, every page's 64 columns cleared on both at once, set up
+  // again.
+  append(want, setup("LR"));
   want.push_back("cmd LR 62");
   for (int page = 0; page < 8; ++page) {
     want.push_back("cmd LR " + std::to_string(184 + page));
@@ -185,14 +186,41 @@ TEST_P(GraphicLcd, GivesUpOnABusyController) {
 }
 
 // GLCD_CS_INVERT: a half is selected by a high chip select (none is at
-// reset, when the latches are low).
+// reset, when the latches are low); the set-up selects both itself.
 TEST_P(GraphicLcd, InvertedChipSelects) {
   const Decoded r =
       run(GetParam(), kPulledBus, "DECLARE GLCD_CS_INVERT ON\nPLOT 10, 20\n", true);
-  std::vector<std::string> want = setup("-");
+  std::vector<std::string> want = setup("LR");
   append(want, read_at("L", 1, 20));
   want.push_back("data L 7");
   EXPECT_EQ(r.latched, want);
+}
+
+// The halves that took "display on" (63) before the first data byte.
+std::string switched_on_before_data(const std::vector<std::string>& latched) {
+  std::string on;
+  for (const auto& l : latched) {
+    if (l.rfind("data", 0) == 0) break;
+    const size_t space = l.rfind(' ');
+    if (l.rfind("cmd", 0) != 0 || l.substr(space + 1) != "63") continue;
+    for (char half : l.substr(4, space - 4))
+      if (half != '-' && on.find(half) == std::string::npos) on += half;
+  }
+  std::sort(on.begin(), on.end());
+  return on;
+}
+
+// A program that draws without CLS or AT first still switches both halves
+// on, whichever level selects them.
+TEST_P(GraphicLcd, BothHalvesSwitchedOnBeforeTheFirstPixel) {
+  for (const bool inverted : {false, true}) {
+    for (const char* body : {"PLOT 10, 100\n", "PRINT 1\n", "LCDWRITE 0, 70, [1]\n"}) {
+      SCOPED_TRACE(std::string(inverted ? "inverted " : "") + body);
+      const std::string declare = inverted ? "DECLARE GLCD_CS_INVERT ON\n" : "";
+      const Decoded r = run(GetParam(), kPulledBus, declare + body, inverted);
+      EXPECT_EQ(switched_on_before_data(r.latched), "LR");
+    }
+  }
 }
 
 // FONT 1 draws from the table's second 768 bytes; INVERSE and XOR
@@ -207,6 +235,27 @@ TEST_P(GraphicLcd, FontsAndEffects) {
   for (int b : {101, 102, 103, 104, 105, 106}) want.push_back("data L " + std::to_string(b));
   for (int b : {11, 22, 33, 44, 55, 66}) want.push_back("data L " + std::to_string((~b & 255) ^ 3));
   EXPECT_EQ(data, want);
+}
+
+// XOR and OR together: each glyph byte is read from the screen twice, each
+// read a dummy and a real one with the column set back after each, and
+// nothing else reads display data between them (the busy polls read the
+// status with RS low). Each byte written is (glyph XOR 3) OR 3.
+TEST_P(GraphicLcd, XorThenOrReadTheSameColumn) {
+  const Decoded r = run(GetParam(), kPulledBus, "PRINT AT 0, 0, XOR 1, OR 1, 1\n");
+  std::vector<std::string> want;
+  const int glyph[] = {11, 22, 33, 44, 55, 66};
+  for (int column = 0; column < 6; ++column) {
+    const std::string col = "cmd L " + std::to_string(64 + column);
+    for (int read = 0; read < 2; ++read) append(want, {"read L", col, "read L", col});
+    want.push_back("data L " + std::to_string((glyph[column] ^ 3) | 3));
+    want.push_back("cmd L " + std::to_string(64 + column + 1));
+  }
+  // From the first read of the screen to the column after the last byte.
+  const auto first = std::find(r.latched.begin(), r.latched.end(), "read L");
+  ASSERT_NE(first, r.latched.end());
+  const std::vector<std::string> got(first, std::min(r.latched.end(), first + ptrdiff_t(want.size())));
+  EXPECT_EQ(got, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GraphicLcd, ::testing::Values("16F877A", "18F452"));

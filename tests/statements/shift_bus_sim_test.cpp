@@ -154,3 +154,63 @@ TEST(ShiftIn, FromAParallelInShiftRegister) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShiftDelayCase {
+  uint32_t mhz, us;
+};
+
+void PrintTo(const ShiftDelayCase& c, std::ostream* os) { *os << c.mhz << " MHz, " << c.us << " us"; }
+
+class ShiftDelay12 : public ::testing::TestWithParam<ShiftDelayCase> {};
+
+// SHIFT_DELAYUS on the 16F505: every clock pulse of SHOUT and SHIN, read
+// from the logged writes to PORTB (clock on RB1, idle low), lasts the
+// declared time and not much more, and SHOUT's bits (data on RB0, read at
+// each rising edge) are those of the value.
+TEST_P(ShiftDelay12, ClockPulsesLastTheDeclaredTime) {
+  const ShiftDelayCase c = GetParam();
+  sim::Plan plan;
+  plan.device = "16F505";
+  plan.mhz = c.mhz;
+  plan.cycles = (200000 + 12 * uint64_t(c.us)) * c.mhz / 4;
+  plan.log = {"PORTB"};
+  const std::string program = "DEVICE 16F505\r\nXTAL " + std::to_string(c.mhz) +
+                              "\r\nDECLARE SHIFT_DELAYUS " + std::to_string(c.us) +
+                              "\r\nDIM VALUE AS BYTE\r\nLOW PORTB.1\r\n"
+                              "SHOUT PORTB.0, PORTB.1, MSBFIRST, [$A5]\r\n"
+                              "SHIN PORTB.2, PORTB.1, MSBPRE, [VALUE\\4]\r\n"
+                              "test_done:\r\nGOTO test_done\r\n";
+  const sim::Outcome o = sim::run_text(program, "shift12.bas", plan);
+  ASSERT_TRUE(o.passed) << o.report;
+  std::vector<double> widths;
+  std::string bits;
+  int clock = 0;
+  uint64_t rose = 0;
+  for (const auto& w : o.writes("PORTB")) {
+    const int now = w.value >> 1 & 1;
+    if (now && !clock) {
+      rose = w.cycle;
+      if (bits.size() < 8) bits += char('0' + (w.value & 1));
+    }
+    if (!now && clock) widths.push_back(double(w.cycle - rose) * 4 / c.mhz);
+    clock = now;
+  }
+  EXPECT_EQ(bits, "10100101");
+  ASSERT_EQ(widths.size(), 12u);
+  for (double width : widths) {
+    EXPECT_GE(width, c.us);
+    EXPECT_LE(width, c.us + 3.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crystals, ShiftDelay12,
+                         ::testing::Values(ShiftDelayCase{4, 10}, ShiftDelayCase{20, 10},
+                                           ShiftDelayCase{4, 1000}, ShiftDelayCase{20, 300}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.mhz) + "MHz_" +
+                                  std::to_string(info.param.us) + "us";
+                         });
+
+}  // namespace

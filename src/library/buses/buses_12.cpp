@@ -328,6 +328,31 @@ void ow_sample(Writer12& w) {
   w.ins("bsf " + w.carry());
 }
 
+// `cycles` more at crystals above 4 MHz, for every 4 MHz, W kept.
+void ow_pad(Writer12& w, uint32_t cycles) {
+  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
+  uint32_t n = xtal > 4 ? cycles * (xtal - 4) / 4 : 0;
+  if (n >= 7) {
+    const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
+    const uint32_t passes = (n - 3) / 3;
+    w.ins("movwf " + pp0h);
+    w.ins("movlw " + std::to_string(passes));
+    w.ins("movwf " + pp0);
+    w.ins("decfsz " + pp0 + ",f");
+    w.ins("goto $ - 1");
+    w.ins("movfw " + pp0h);
+    n -= 3 * passes + 3;
+  }
+  for (; n >= 2; n -= 2) w.ins("goto $ + 1");
+  if (n) w.ins(w.fill());
+}
+
+// FSR := the pin's port.
+void ow_port(Writer12& w) {
+  w.ins("movfw " + w.reg("GEN"));
+  w.ins("movwf " + w.reg("FSR"));
+}
+
 // Where a reset that the mode does not ask for goes.
 const char* ow_skip(const Writer12& w) {
   return w.need.Ow_Presence_Check ? "goto ow@fin" : "goto i@nt";
@@ -335,6 +360,8 @@ const char* ow_skip(const Writer12& w) {
 
 }  // namespace
 
+// A slot per bit, the lowest first, in ow@slt; after each the pin is
+// released through i@bi, which keeps its shadow bit set.
 void Write_ow_out_12(Writer12& w) {
   const std::string gpr = w.reg("GPR"), pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
   w.entry("ow@out", "movwf " + pp1);
@@ -342,22 +369,18 @@ void Write_ow_out_12(Writer12& w) {
   w.ins("btfsc " + gpr + ",2");
   w.ins("movlw 1");
   w.ins("movwf " + pp1h);
-  // A slot per bit, the lowest first: a 1 releases the bus at once.
-  w.ins("rrf " + pp1 + ",f");
-  w.ins("movfw " + w.reg("GEN"));
-  w.ins("movwf " + w.reg("FSR"));
-  ow_pin(w, "b@lo");
-  w.ins("movfw " + w.reg("GENH"));
-  w.ins("btfsc " + w.carry());
-  w.ins("call i@bi");
+  ow_port(w);
+  w.entry("ow@otlp", "rrf " + pp1 + ",f");
+  w.ins("call ow@slt");
   w.ins("movlw 60");
   w.ins("call dl@us");
   ow_pin(w, "i@bi");
   w.ins("decfsz " + pp1h + ",f");
-  w.ins("goto $ - 13");
+  w.ins("goto ow@otlp");
   w.ins("goto i@nt");
 }
 
+// A read slot per bit in ow@slt; the pin left released through i@bi.
 void Write_ow_in_12(Writer12& w) {
   const std::string gpr = w.reg("GPR"), pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
   w.entry("ow@in", "movlw 8");
@@ -365,11 +388,9 @@ void Write_ow_in_12(Writer12& w) {
   w.ins("movlw 1");
   w.ins("movwf " + pp1h);
   w.ins("clrf " + pp1);
-  w.ins("movfw " + w.reg("GEN"));
-  w.ins("movwf " + w.reg("FSR"));
-  ow_pin(w, "b@lo");
-  ow_pin(w, "i@bi");
-  ow_sample(w);
+  ow_port(w);
+  w.entry("ow@inlp", "bsf " + w.carry());
+  w.ins("call ow@slt");
   w.ins("btfss " + gpr + ",2");
   w.ins("rrf " + pp1 + ",f");
   w.ins("btfsc " + gpr + ",2");
@@ -377,8 +398,33 @@ void Write_ow_in_12(Writer12& w) {
   w.ins("movlw 60");
   w.ins("call dl@us");
   w.ins("decfsz " + pp1h + ",f");
-  w.ins("goto $ - 16");
-  w.ins("goto i@nt");
+  w.ins("goto ow@inlp");
+  w.ins("movfw " + w.reg("GENH"));
+  w.ins("goto i@bi");
+}
+
+// One time slot, FSR at the pin's port, C = the bit to write (1 for a
+// read): the latch cleared, the pin made an output by a TRIS write in
+// line (the shadow's value less the pin: the shadow itself is left) and,
+// for a 1, an input again three cycles later; then C := the line, sampled
+// well within the 15 us a device holds a 0. A call of the shadow routines
+// would take too long at 4 MHz; above it the lows are stretched to about
+// the same microseconds.
+void Write_ow_slt_12(Writer12& w) {
+  const std::string genh = w.reg("GENH");
+  w.entry("ow@slt", "comf " + genh + ",w");
+  w.ins("andwf " + w.reg("INDF") + ",f");
+  Pin_Port_Blocks(w, w.reg("GEN"), "ow@s", [&](const ShadowPort& p) {
+    w.ins("andwf " + p.shadow + ",w");
+    w.ins("tris " + p.port);
+    ow_pad(w, 3);
+    w.ins("btfsc " + w.carry());
+    w.ins("iorwf " + genh + ",w");
+    w.ins("tris " + p.port);
+  });
+  ow_pad(w, 5);
+  ow_sample(w);
+  w.ins("retlw 0");
 }
 
 void Write_ow_rst1_12(Writer12& w) {

@@ -54,11 +54,12 @@ constexpr Row kOrder[] = {
     {"rsin", "RSIN", Write_rsin_12, {"FIN", "rsin_st"}, "rsin_st"},
     {"rsin@st", "rsin_st", Write_rsin_st_12, {"sr_dly"}, {}, {}, "PP0H PP1 PP1H"},
     {"sr@dly", "sr_dly", Write_sr_dly_12, {"DELAYUS"}, {}, {}, "PP0H"},
-    {"ow@out", "OWRITE", Write_ow_out_12, {"FIN", "DELAYUS", "i_bi", "b_lo"}, {}, {}, "GEN GENH GPR PP1 PP1H"},
-    {"ow@in", "OREAD", Write_ow_in_12, {"FIN", "DELAYUS", "i_bi", "b_lo"}, {}, {}, "GEN GENH GPR PP1 PP1H"},
+    {"ow@out", "OWRITE", Write_ow_out_12, {"FIN", "DELAYUS", "i_bi", "ow_slt"}, {}, {}, "GEN GENH GPR PP1 PP1H"},
+    {"ow@in", "OREAD", Write_ow_in_12, {"FIN", "DELAYUS", "i_bi", "ow_slt"}, {}, {}, "GEN GENH GPR PP1 PP1H"},
     {"ow@rst1", "OWRESET1", Write_ow_rst1_12, {"FIN", "ow_rst"}, {}, {}, "GPR"},
     {"ow@rst2", "OWRESET2", Write_ow_rst2_12, {"FIN", "ow_rst"}, "ow_rst", {}, "GPR"},
     {"ow@rst", "ow_rst", Write_ow_rst_12, {"FIN", "DELAYUS", "i_bi", "b_lo"}, {}, {}, "GEN GENH PP0H"},
+    {"ow@slt", "ow_slt", Write_ow_slt_12, {}, {}, {}, "GEN GENH PP0 PP0H"},
     {"pr@dec2b", "pr_dec2b", Write_pr_dec2b_12, {"pr_dec"}, "pr_dec", {}, "PP2H"},
     {"pr@dec", "pr_dec", Write_pr_dec_12, {"DIVIDE", "PRINT"}, {}, {}, "GPR PP0 PP0H PP1 PP1H PP2 PP2H PP4"},
     // LCD.
@@ -97,7 +98,7 @@ constexpr Row kOrder[] = {
     {"sq@r", "sq_r", Write_sq_r_12, {"SQRL"}, "SQRL", {}, "PP0H"},
     {"sqr@w", "SQRL", Write_sqr_w_12, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP2 PP2H PP3"},
     {"sh@ot", "SHOUT", Write_sh_ot_12, {"FIN", "b_hi", "b_lo", "REVERSE", "o_bi", "s_tg"}, {}, {}, "GEN GENH GPR PP0 PP0H PP2 PP2H PP3"},
-    {"s@tg", "s_tg", Write_s_tg_12, {}, {}, {}, "PP2 PP2H"},
+    {"s@tg", "s_tg", Write_s_tg_12, {}, {}, {}, "PP1 PP1H PP2 PP2H"},
     {"noise", "SOUND", Write_noise_12, {"FIN", "o_bi", "RANDOM", "DELAYUS"}, {}, {}, "GEN GENH PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H"},
     {"rd@ad", "ADIN", nullptr, {"FIN", "DELAYUS"}},
     // Clear, random, delays, LOOKUPL, pins.

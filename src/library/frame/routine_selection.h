@@ -31,9 +31,9 @@ using RequestFlag = uint8_t LibraryRequestFlags::*;
 
 // Blocks that only other blocks select, through the writer itself.
 enum class WriterMark : uint8_t {
-  in_bnf, in_bnf32, h_dig, read_status, x_insl, x_otlt, x_zn, e_sleep, s_tg
+  in_bnf, in_bnf32, h_dig, read_status, x_insl, x_otlt, x_zn, e_sleep, s_tg, ow_slt
 };
-inline constexpr size_t kWriterMarkCount = 9;
+inline constexpr size_t kWriterMarkCount = 10;
 
 namespace routine_names {
 
@@ -48,7 +48,8 @@ inline constexpr RequestFlag kFlagMembers[] = {
 #undef KESTRA_ROUTINE_FLAG_MEMBER
 };
 inline constexpr std::string_view kMarks[kWriterMarkCount] = {
-    "in_bnf", "in_bnf32", "h_dig", "read_status", "x_insl", "x_otlt", "x_zn", "e_sleep", "s_tg"};
+    "in_bnf", "in_bnf32", "h_dig", "read_status", "x_insl", "x_otlt", "x_zn", "e_sleep", "s_tg",
+    "ow_slt"};
 
 }  // namespace routine_names
 

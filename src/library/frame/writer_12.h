@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,6 +103,13 @@ void Write_output_12(Writer12& w);
 void Write_out_t_12(Writer12& w);
 void Write_o_bi_12(Writer12& w);
 void Write_i_nt_12(Writer12& w);
+// `block(port)` for the shadowed port whose address `port_reg` holds:
+// the ports' blocks in turn, each but the last behind a test of one
+// address bit (PORTA 5, PORTB 6, PORTC 7) that jumps on to the next block
+// (`label` and its letter), and ended by a jump past the last (`label`
+// and "d"). The tests keep W, C and Z.
+void Pin_Port_Blocks(Writer12& w, const std::string& port_reg, const std::string& label,
+                     const std::function<void(const ShadowPort&)>& block);
 
 // ---- buses/buses_12.cpp --------------------------------------------------------------------
 void Write_businb_12(Writer12& w);
@@ -113,6 +121,7 @@ void Write_sh_in_12(Writer12& w);
 void Write_sh_ot_12(Writer12& w);
 void Write_ow_out_12(Writer12& w);
 void Write_ow_in_12(Writer12& w);
+void Write_ow_slt_12(Writer12& w);
 void Write_ow_rst1_12(Writer12& w);
 void Write_ow_rst2_12(Writer12& w);
 void Write_ow_rst_12(Writer12& w);

@@ -371,6 +371,8 @@ void Glcd_Setup(RoutineWriter& w) {
   w.ins("bcf " + p.rw.at());
   w.ins("bcf " + p.rs.at());
   w.ins("clrf GLCD_XPOS");
+  // Both halves take the set-up, whichever level selects them.
+  Glcd_Chip_Selects(w, true, true, Glcd_Pause::Between);
   for (Glcd_Command_Code c : {Glcd_Command_Code::Set_Page, Glcd_Command_Code::Set_Column,
                               Glcd_Command_Code::Start_Line, Glcd_Command_Code::Display_On})
     Glcd_Command(w, c);
@@ -402,13 +404,15 @@ void Glcd_Toggle(RoutineWriter& w) {
   w.ins("return");
 }
 
-// Polls the selected controller's busy flag (data bit 7, read with RW
-// high) at most 256 times; W is kept, the data port left an output with
-// its latch cleared.
+// Polls the selected controller's busy flag (data bit 7, read with RS
+// low and RW high) at most 256 times; W is kept, RS left low, the data
+// port an output with its latch cleared. RS is lowered here, as a read
+// with RS high would be a data read that moves the column on.
 void Glcd_Read_Status(RoutineWriter& w, bool extra_wait) {
   const Glcd_Pins p = Glcd_Pins_Of(w);
   const std::string pp0 = w.reg("PP0");
-  w.entry("read@status", "bsf " + p.rw.at());
+  w.entry("read@status", "bcf " + p.rs.at());
+  w.ins("bsf " + p.rw.at());
   Glcd_Data_Input(w);
   w.ins("clrf " + pp0);
   w.entry("r@slp1", "bsf " + p.en.at());

@@ -3,6 +3,9 @@
 // HIGH, LOW, INPUT and OUTPUT with a pin number and the routines that
 // change a pin's direction through the TRIS shadows, and the common exit.
 // Port addresses tell the shadows apart: PORTA 5, PORTB (GPIO) 6, PORTC 7.
+#include <functional>
+#include <string>
+
 #include "library/frame/writer_12.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -143,6 +146,32 @@ void Write_o_bi_12(Writer12& w) {
     w.ins("movwf " + a->shadow);
     w.ins("tris " + a->port);
   }
+}
+
+void Pin_Port_Blocks(Writer12& w, const std::string& port_reg, const std::string& label,
+                     const std::function<void(const ShadowPort&)>& block) {
+  auto address = [](const ShadowPort& p) { return std::stoul(p.port); };
+  const size_t n = w.ports.size();
+  for (size_t i = 0; i < n; ++i) {
+    const ShadowPort& p = w.ports[i];
+    if (i > 0) w.label(label + p.letter);
+    if (i + 1 < n) {
+      // The address bit that tells this port from the later ones.
+      for (int b : {0, 1}) {
+        bool alone = true;
+        for (size_t j = i + 1; j < n; ++j)
+          if ((address(w.ports[j]) >> b & 1) == (address(p) >> b & 1)) alone = false;
+        if (!alone) continue;
+        w.ins(std::string(address(p) >> b & 1 ? "btfss " : "btfsc ") + port_reg + "," +
+              std::to_string(b));
+        w.ins("goto " + label + w.ports[i + 1].letter);
+        break;
+      }
+    }
+    block(p);
+    if (i + 1 < n) w.ins("goto " + label + "d");
+  }
+  if (n > 1) w.label(label + "d");
 }
 
 // Bank 0 for indirect access again, W = 0, STATUS as the routine left it.

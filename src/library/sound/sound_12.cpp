@@ -9,16 +9,75 @@
 
 namespace kestra {
 
-// The clock pin toggled and back, held longer on faster crystals.
+namespace {
+
+// The loop of the clock pulse with SHIFT_DELAYUS: PP1H rounds of PP1
+// passes (0 counts 256), each pass `pad` fillers, a decrement and a jump.
+// s@tg is the second call level, so the wait cannot call dl@us.
+struct Pulse_Loop {
+  uint32_t pad = 0, rounds = 1, passes = 1;
+  // Cycles from the first toggle to the second: the loads, the loop and
+  // the mask loaded again.
+  uint64_t cycles() const {
+    const uint64_t pass = pad + 3;
+    return 4 + passes * pass + 1 + (rounds - 1) * (256 * pass + 2) + 2;
+  }
+};
+
+// With the watchdog on, each pass clears it.
+Pulse_Loop pulse_loop(uint32_t us, uint32_t xtal, bool watchdog) {
+  const uint64_t want = (uint64_t(us) * xtal + 3) / 4;
+  Pulse_Loop l;
+  for (l.pad = watchdog ? 1 : 0; Pulse_Loop{l.pad, 256, 256}.cycles() < want; ++l.pad) {
+  }
+  const uint64_t pass = l.pad + 3;
+  while (Pulse_Loop{l.pad, l.rounds, 256}.cycles() < want) ++l.rounds;
+  const uint64_t base = Pulse_Loop{l.pad, l.rounds, 0}.cycles();
+  l.passes = want > base ? uint32_t((want - base + pass - 1) / pass) : 1;
+  return l;
+}
+
+}  // namespace
+
+// The clock pin toggled and back: held longer on faster crystals, or for
+// SHIFT_DELAYUS microseconds in a counted loop.
 void Write_s_tg_12(Writer12& w) {
   const std::string indf = w.reg("INDF");
+  const uint32_t delay = w.ctx.settings.Shift_Delayus & 0xFFFF;
   w.entry("s@tg", "movfw " + w.reg("PP2"));
   w.ins("movwf " + w.reg("FSR"));
   w.ins("movfw " + w.reg("PP2H"));
   w.ins("xorwf " + indf + ",f");
-  w.ins(w.fill());
-  for (uint32_t limit : {4u, 8u, 12u, 16u})
-    if (w.ctx.dev.Xtal_Mhz > limit) w.ins("goto $ + 1");
+  if (delay > 0) {
+    const bool watchdog = w.ctx.settings.Watchdog_Enabled != 0;
+    const Pulse_Loop l = pulse_loop(delay, w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 4, watchdog);
+    const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
+    w.ins("movlw " + std::to_string(l.rounds & 255));
+    w.ins("movwf " + pp1h);
+    w.ins("movlw " + std::to_string(l.passes & 255));
+    w.ins("movwf " + pp1);
+    int back = 1;
+    uint32_t pad = l.pad;
+    if (watchdog) {
+      w.ins(w.fill());
+      --pad;
+      ++back;
+    }
+    for (; pad >= 2; pad -= 2, ++back) w.ins("goto $ + 1");
+    if (pad) {
+      w.ins(w.fill());
+      ++back;
+    }
+    w.ins("decfsz " + pp1 + ",f");
+    w.ins("goto $ - " + std::to_string(back));
+    w.ins("decfsz " + pp1h + ",f");
+    w.ins("goto $ - " + std::to_string(back + 2));
+    w.ins("movfw " + w.reg("PP2H"));
+  } else {
+    w.ins(w.fill());
+    for (uint32_t limit : {4u, 8u, 12u, 16u})
+      if (w.ctx.dev.Xtal_Mhz > limit) w.ins("goto $ + 1");
+  }
   w.ins("xorwf " + indf + ",f");
   w.ins("retlw 0");
 }
