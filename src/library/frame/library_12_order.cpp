@@ -98,7 +98,7 @@ constexpr Row kOrder[] = {
     {"sqr@w", "SQRL", Write_sqr_w_12, {"FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP2 PP2H PP3"},
     {"sh@ot", "SHOUT", Write_sh_ot_12, {"FIN", "b_hi", "b_lo", "REVERSE", "o_bi", "s_tg"}, {}, {}, "GEN GENH GPR PP0 PP0H PP2 PP2H PP3"},
     {"s@tg", "s_tg", Write_s_tg_12, {}, {}, {}, "PP2 PP2H"},
-    {"noise", "SOUND", Write_noise_12, {"FIN", "o_bi", "RANDOM", "DELAYUS"}, {}, {}, "GEN GENH PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H"},
+    {"noise", "SOUND", Write_noise_12, {"FIN", "o_bi", "RANDOM"}, {}, {}, "GEN GENH PP0 PP0H PP1 PP1H PP2 PP2H PP3"},
     {"rd@ad", "ADIN", nullptr, {"FIN", "DELAYUS"}},
     // Clear, random, delays, LOOKUPL, pins.
     {"cl@r", "cl_rh", Write_cl_r_12, {"FIN"}},
