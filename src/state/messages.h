@@ -249,7 +249,7 @@ namespace kestra {
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \
   X(Setting_Refused, "{}") \
-  X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the DELAYUS and DELAYMS routines, which {} needs") \
+  X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the {}, which {} needs") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \

@@ -41,4 +41,19 @@ TEST_F(StatementRefusals, TwelveBitCoreLacksAdinAndGraphicCls) {
   EXPECT_EQ(report(), (Lines{error(0, "CLS not supported with 12-bit core devices")}));
 }
 
+// COUNT's counting loop makes a millisecond in a byte of passes up to
+// 20 MHz; at 24 MHz it would need 300: COUNT is refused at its line, as
+// the statements the delays time are.
+TEST_F(StatementRefusals, CrystalTheCountRoutineLacks) {
+  const std::string count = "Crystal Frequency of 24MHz not supported by the COUNT routine, which ";
+  compile("16F505", {"DECLARE XTAL 24", "DIM BV AS BYTE"}, {"COUNT PORTB.0, 10, BV", "DELAYMS 10"});
+  EXPECT_EQ(report(), (Lines{error(0, count + "COUNT needs"),
+                             error(1, "Crystal Frequency of 24MHz not supported by the DELAYUS "
+                                      "and DELAYMS routines, which DELAYMS needs")}));
+  compile("16F505", {"DECLARE XTAL 24", "DIM BV AS BYTE"}, {"BV = COUNT PORTB.1, 10"});
+  EXPECT_EQ(report(), (Lines{error(0, count + "this statement needs")}));
+  compile("16F505", {"DECLARE XTAL 20", "DIM BV AS BYTE"}, {"COUNT PORTB.0, 10, BV"});
+  EXPECT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report().front();
+}
+
 }  // namespace

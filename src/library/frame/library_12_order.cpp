@@ -35,7 +35,7 @@ constexpr Row kOrder[] = {
     {"inkey", "KEYPAD", Write_inkey_12, {"FIN"}, {}, {}, "PP0"},
     {"c@ntn", "COUNTER", Write_c_ntn_12, {"c_nt", "c_pin"}, "c_nt"},
     {"c@nt", "c_nt", Write_c_nt_12, {"FIN", "MULTIPLY", "i_bi"}, {}, {},
-     "GENH PP0 PP1 PP1H PP2 PP2H PP3 PP3H"},
+     "GENH PP0 PP1 PP1H PP2 PP2H PP3 PP3H", &kCountCrystals12},
     {"go@sub", "go_sub", Write_go_sub_12, {"FIN"}, {}, {}, "PP4 S@ST S@STP"},
     // The debounce pause calls dlus@w itself: dl@ms would be a third level.
     {"but@n", "BUTTON", Write_but_n_12, {"FIN", "DELAYUS", "i_bi"}, {}, {},
@@ -104,7 +104,7 @@ constexpr Row kOrder[] = {
     {"cl@r", "cl_rh", Write_cl_r_12, {"FIN"}},
     {"rn@dm", "RANDOM", Write_rn_dm_12, {"FIN"}, {}, {}, "PP0 PP0H"},
     {"dl@ms", "DELAYMS", Write_dl_ms_12, {"FIN", "DELAYUS"}, {}, {}, "PP0H PP1 PP1H"},
-    {"dl@us", "DELAYUS", Write_dl_us_12, {}, {}, {}, "PP0 PP0H"},
+    {"dl@us", "DELAYUS", Write_dl_us_12, {}, {}, {}, "PP0 PP0H", &kDelayCrystals},
     {"l@kl", "LOOKUPL", Write_l_kl_12, {"CONV_BIT", "FIN"}, {}, {}, "PP0 PP0H PP1 PP1H PP4"},
     {"p@gen", "p_gen", Write_p_gen_12, {"c_pin"}, {}, {}, "GEN GENH"},
     {"p@gen2", "p_gen2", Write_p_gen2_12, {"c_pin"}, {}, {}, "PP2 PP2H"},
