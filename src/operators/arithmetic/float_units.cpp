@@ -6,6 +6,7 @@
 // fold in single precision. "+" and "*" put an integer operand into A.
 #include "operators/arithmetic/float_units.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -112,8 +113,13 @@ void load(CompileContext& ctx, const Operand& o, Tag tag, bool into_a) {
                     : Convert_Bit_To_Barg(ctx, o.name, o.bit);
     case Tag::WD:
       return into_a ? Convert_Word_To_Aarg(ctx, o.name) : Convert_Word_To_Barg(ctx, o.name);
-    default:
-      return into_a ? Convert_Dword_To_Aarg(ctx, o.name) : Convert_Dword_To_Barg(ctx, o.name);
+    default: {
+      // A temporary's sum or product of unsigned operands is unsigned.
+      const auto& temps = ctx.expr.Unsigned_Dword_Temps;
+      const bool is_unsigned = std::find(temps.begin(), temps.end(), o.name) != temps.end();
+      return into_a ? Convert_Dword_To_Aarg(ctx, o.name, is_unsigned)
+                    : Convert_Dword_To_Barg(ctx, o.name, is_unsigned);
+    }
   }
 }
 
