@@ -18,6 +18,7 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/expression_state.h"
+#include "state/keyword_table.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -146,7 +147,12 @@ std::optional<double> Constant_Argument_Value(CompileContext& ctx) { return know
 bool Constant_Argument_Fits(CompileContext& ctx) {
   const auto v = known_value(ctx);
   if (!v || *v <= 65535) return true;
-  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum, {ctx.Statement_Word});
+  // A value function's argument stands in an assignment, which names no
+  // statement.
+  const std::string& word = ctx.Statement_Word;
+  const bool statement = Find_Keyword(word).token != Token::None;
+  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum,
+               {statement ? word : std::string("this statement")});
   return false;
 }
 

@@ -45,6 +45,9 @@ TEST_F(ConstantArguments, PastSixteenBitsIsRefusedAtTheLine) {
   }
   compile("18F452", {}, {"SOUND2 PORTB.0, PORTB.1, [1000 \\ 2000 \\ 70000]"});
   EXPECT_EQ(report(), (Lines{error(0, too_large("SOUND2"))}));
+  // A value function in an assignment: no statement word to name.
+  compile("16F877A", {"DIM WV AS WORD"}, {"WV = COUNT PORTB.0, 70000"});
+  EXPECT_EQ(report(), (Lines{error(0, too_large("this statement"))}));
 }
 
 // The 12-bit core has no 32-bit values: a decimal item past 65535 is
