@@ -395,11 +395,13 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
     }
     found.push_back(std::move(f));
   }
-  // An ORG whose code also reaches the end of program memory is named for
-  // that, unless it places data over the configuration.
+  // An ORG inside program memory whose code reaches its end is named for
+  // that: its code does not fit, whatever it then runs over. One past
+  // program memory that places data over the configuration is named for
+  // the configuration.
   std::vector<std::pair<uint64_t, std::string>> past_end, over_configuration;
   for (const CheckFailure& f : found) {
-    if (f.what == What::Placed_Past_End) past_end.emplace_back(f.line, f.file);
+    if (f.text == kOrgPastEndText) past_end.emplace_back(f.line, f.file);
     if (is_configuration_text(f.text)) over_configuration.emplace_back(f.line, f.file);
   }
   const auto among = [](const auto& lines, const CheckFailure& f) {
@@ -407,8 +409,8 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
   };
   const std::string overlap = Message_Text(Message::Code_Before_Org_Reaches_Its_Address);
   std::erase_if(found, [&](const CheckFailure& f) {
-    if (f.what == What::Placed_Past_End) return among(over_configuration, f);
-    return f.text == overlap && among(past_end, f);
+    if (f.text == kOrgOutsideMemoryText) return among(over_configuration, f);
+    return (f.text == overlap || is_configuration_text(f.text)) && among(past_end, f);
   });
   return found;
 }

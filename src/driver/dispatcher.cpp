@@ -1,5 +1,6 @@
 #include "driver/dispatcher.h"
 
+#include <optional>
 #include <string>
 
 #include "driver/dispatch_rows.h"
@@ -82,33 +83,42 @@ bool run_rows(CompileContext& ctx, std::span<const Row> rows, const std::string&
   return false;
 }
 
-// The routines a statement asked for that were not asked for before it.
-LibraryRequestFlags new_requests(const LibraryRequestFlags& before, const LibraryRequestFlags& after) {
+// The routines a statement asked for that were not asked for before it;
+// empty when none.
+std::optional<LibraryRequestFlags> new_requests(const LibraryRequestFlags& before,
+                                                const LibraryRequestFlags& after) {
   LibraryRequestFlags added;
+  bool any = false;
   for (const RequestFlagEntry& e : Request_Flag_Table())
-    if (after.*e.flag && !(before.*e.flag)) added.*e.flag = 1;
+    if (after.*e.flag && !(before.*e.flag)) {
+      added.*e.flag = 1;
+      any = true;
+    }
+  if (!any) return std::nullopt;
   return added;
 }
 
-// Runs the statement rows; where the core's delays do not serve the
-// crystal, a statement whose routines first take them in is refused at
-// its line (unless it reported an error of its own), not left to the
-// library's line-less error.
+// Runs the statement rows; a statement whose routines first take in one
+// that does not serve the crystal (its row's crystal range) is refused at
+// its line, unless it reported an error of its own.
 void run_statement_rows(CompileContext& ctx, const std::string& word) {
   const Token tok = Keyword_Token(ctx, word);
   const uint32_t x = ctx.dev.Xtal_Mhz;
-  if (ctx.drv.Compile_Pass != 3 || x == 0 || Delays_Serve_Crystal(Core_Target(ctx), x)) {
+  if (ctx.drv.Compile_Pass != 3 || x == 0) {
     run_rows(ctx, Statement_Rows(), word, tok);
     return;
   }
   const LibraryRequestFlags before = ctx.requests;
   const uint32_t errors = ctx.drv.Error_Count;
   run_rows(ctx, Statement_Rows(), word, tok);
-  if (ctx.drv.Error_Count != errors ||
-      !Requests_Reach_Delays(ctx, new_requests(before, ctx.requests)))
-    return;
+  if (ctx.drv.Error_Count != errors) return;
+  const auto added = new_requests(before, ctx.requests);
+  if (!added) return;
+  const CrystalRange* refused = Crystal_Refused_By(ctx, *added);
+  if (!refused) return;
   Report_Error(ctx, Message::Delay_Crystal_Refused,
-               {std::to_string(x), tok == Token::None ? std::string("this statement") : word});
+               {std::to_string(x), refused->routine,
+                tok == Token::None ? std::string("this statement") : word});
 }
 
 }  // namespace

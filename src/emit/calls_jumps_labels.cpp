@@ -307,18 +307,21 @@ std::string within_data_memory(const CompileContext& ctx) {
 
 // The code since the last Org ends below the last word of program memory:
 // o@rg tells whose Org began it (none yet: the program's start). What an
-// Org past program memory began, when no statement wrote code there,
-// lies in the device's EEPROM, ID locations or configuration.
+// Org past program memory began lies, when no statement wrote code there,
+// in the device's EEPROM, ID locations or configuration, and holds no
+// statement's code otherwise.
 void check_since_origin(CompileContext& ctx) {
   const int32_t size = ctx.dev.Program_Memory_Size;
   if (size <= 1) return;
   const std::string at_end = "($ >= " + std::to_string(size - 1) + ")";
+  const std::string past = "(o@rg >= " + std::to_string(size) + ")";
   const bool code_past = statement_since_program_org(ctx);
-  const std::string within = code_past ? "" : "(o@rg < " + std::to_string(size) + ") && ";
   Emit_Asm_Line(ctx, "\tifndef o@rg");
   Emit_Asm_Line(ctx, "o@rg = -1");
   Emit_Asm_Line(ctx, "\tendif");
-  error_if(ctx, "(o@rg >= 0) && " + within + at_end, kOrgPastEndText);
+  error_if(ctx, "(o@rg >= 0) && (o@rg < " + std::to_string(size) + ") && " + at_end,
+           kOrgPastEndText);
+  if (code_past) error_if(ctx, past + " && " + at_end, kOrgOutsideMemoryText);
   if (!code_past) {
     const std::string regions = within_data_memory(ctx);
     error_if(ctx,

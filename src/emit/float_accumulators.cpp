@@ -101,10 +101,11 @@ void Convert_Word_To_Aarg(Ctx& ctx, Text var) {
   Emit_Call(ctx, "FLO@1632U");
 }
 
-void Convert_Dword_To_Aarg(Ctx& ctx, Text var) {
+void Convert_Dword_To_Aarg(Ctx& ctx, Text var, bool is_unsigned) {
   begin_conversion(ctx, &LibraryRequestFlags::Need_DWORD_TO_FLOAT);
   load_integer(ctx, var, 4);
-  Emit_Call(ctx, "FLO@3232S");  // signed: all 32 bits set is -1
+  // Signed, all 32 bits set is -1, unless the bits hold an unsigned value.
+  Emit_Call(ctx, is_unsigned ? "FLO@3232U" : "FLO@3232S");
 }
 
 void Store_W_To_Float(Ctx& ctx, Text var) {
@@ -132,9 +133,9 @@ void Convert_Word_To_Barg(Ctx& ctx, Text var) {
   copy_a_to_b(ctx, false);
 }
 
-void Convert_Dword_To_Barg(Ctx& ctx, Text var) {
+void Convert_Dword_To_Barg(Ctx& ctx, Text var, bool is_unsigned) {
   begin_b(ctx);
-  Convert_Dword_To_Aarg(ctx, var);
+  Convert_Dword_To_Aarg(ctx, var, is_unsigned);
   copy_a_to_b(ctx, false);
 }
 

@@ -143,16 +143,19 @@ void Load_Float_Const_To_Aarg(CompileContext& ctx, const std::string& value);
 void Load_Float_Const_To_Barg(CompileContext& ctx, const std::string& value);
 
 // An integer variable converted to a float in A by the library ("FLO@0832U",
-// "FLO@1632U", "FLO@3232S" for a signed DWORD), its request flag set.
+// "FLO@1632U", "FLO@3232S" for a signed DWORD, "FLO@3232U" for 32 bits
+// that hold an unsigned value), its request flag set.
 void Convert_Bit_To_Aarg(CompileContext& ctx, const std::string& var, int bit);
 void Convert_Byte_To_Aarg(CompileContext& ctx, const std::string& var);
 void Convert_Word_To_Aarg(CompileContext& ctx, const std::string& var);
-void Convert_Dword_To_Aarg(CompileContext& ctx, const std::string& var);
+void Convert_Dword_To_Aarg(CompileContext& ctx, const std::string& var,
+                           bool is_unsigned = false);
 // The same, then copied into B; A keeps the value.
 void Convert_Bit_To_Barg(CompileContext& ctx, const std::string& var, int bit);
 void Convert_Byte_To_Barg(CompileContext& ctx, const std::string& var);
 void Convert_Word_To_Barg(CompileContext& ctx, const std::string& var);
-void Convert_Dword_To_Barg(CompileContext& ctx, const std::string& var);
+void Convert_Dword_To_Barg(CompileContext& ctx, const std::string& var,
+                           bool is_unsigned = false);
 
 // The integer the library left in A (KVL_AARG low) into a variable.
 void Store_Aarg_To_Dword(CompileContext& ctx, const std::string& var);

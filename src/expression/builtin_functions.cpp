@@ -27,7 +27,8 @@ const std::array<BuiltinFunction, 31> kFunctions = {{
     {"ABS", kind::DWORD, KESTRA_FUNCTION(Abs_Function), 1},
     {"DCD", kind::WORD, KESTRA_FUNCTION(Dcd_Function), 1},
     {"NCD", kind::WORD, KESTRA_FUNCTION(Ncd_Function), 1},
-    {"SQR", kind::BYTE, KESTRA_FUNCTION(Sqr_Function), 1},
+    // A DWORD's root takes 16 bits.
+    {"SQR", kind::WORD, KESTRA_FUNCTION(Sqr_Function), 1},
     {"SHIN", kind::BYTE, KESTRA_FUNCTION(Shin_Function), 4},
     {"SHIFTIN", kind::BYTE, KESTRA_FUNCTION(Shin_Function), 4},
     {"BUSIN", kind::BYTE, KESTRA_FUNCTION(Busin_Function), 2},

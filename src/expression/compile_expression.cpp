@@ -17,9 +17,14 @@ namespace kestra {
 
 namespace {
 
-void load_folded_integer(CompileContext& ctx, uint32_t v) {
+// A FLOAT takes the value with its sign; the others its 32 bits.
+void load_folded_integer(CompileContext& ctx, int64_t v) {
   const auto& ex = ctx.expr;
-  Move_Operand_To(ctx, {Kind::CONSTANT, std::to_string(int32_t(v))}, ex.Expr_Target);
+  const std::string text = ex.Expr_Target.kind == kind::FLOAT
+                               ? std::to_string(v)
+                               : std::to_string(int32_t(uint32_t(uint64_t(v))));
+  Warn_Constant_Overflow(ctx, v, ex.Expr_Target.kind);
+  Move_Operand_To(ctx, {Kind::CONSTANT, text}, ex.Expr_Target);
 }
 
 void load_folded_float(CompileContext& ctx, float x) {
@@ -28,7 +33,8 @@ void load_folded_float(CompileContext& ctx, float x) {
     Load_Real_Constant_To(ctx, Float_Constant_Text(double(x)), ex.Expr_Target.name);
     return;
   }
-  load_folded_integer(ctx, Float_To_Int32_Bits(double(x)));
+  const uint32_t bits = Float_To_Int32_Bits(double(x));
+  load_folded_integer(ctx, x < 0 ? int64_t(int32_t(bits)) : int64_t(bits));
 }
 
 // Integer operands beside a floating constant, for an integer target: the
@@ -49,6 +55,13 @@ void compile_in_float(CompileContext& ctx, const Operand& dest) {
 
 }  // namespace
 
+void Warn_Constant_Overflow(CompileContext& ctx, int64_t value, Kind dest) {
+  if (dest == kind::BYTE && value > 255)
+    Report_Warning(ctx, Warning_Kind::Text, "Value will overflow a BYTE size variable");
+  if (dest == kind::WORD && value > 65535)
+    Report_Warning(ctx, Warning_Kind::Text, "Value will overflow a WORD size variable");
+}
+
 void Compile_Expression(CompileContext& ctx, const Operand& dest) {
   auto& ex = ctx.expr;
   const Nesting_Level level(ctx, ex.Expression_Depth, kMaxExpressionNesting,
@@ -60,6 +73,7 @@ void Compile_Expression(CompileContext& ctx, const Operand& dest) {
   const uint32_t base = ex.Saved_Contexts.empty() ? kFirstExpressionTemp
                                                   : ex.Saved_Contexts.back().Expr_Temp_High;
 
+  if (ex.Saved_Contexts.empty()) ex.Unsigned_Dword_Temps.clear();
   ex.Expr_Operand_Count = uint32_t(Count_Expression_Operands(ctx));
   if (floating_constant_among_integers(ex, dest)) {
     compile_in_float(ctx, dest);
@@ -72,7 +86,7 @@ void Compile_Expression(CompileContext& ctx, const Operand& dest) {
   ex.Result_In_Target = false;
 
   if (ex.Expr_All_Int_Const) {
-    load_folded_integer(ctx, Evaluate_Constant_Expression(ctx));
+    load_folded_integer(ctx, Evaluate_Constant_Value(ctx));
   } else if (ex.Expr_All_Const_Float) {
     load_folded_float(ctx, Evaluate_Float_Constant_Expression(ctx));
   } else {

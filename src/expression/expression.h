@@ -47,6 +47,12 @@ Operand Peek_Array_Index(CompileContext& ctx);
 // Value of the constant integer expression at Line_Pos, unsigned 32-bit;
 // leaves Parse_Char on the character that ended it, Line_Pos one past.
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx);
+// The same value as a number, its sign decided from the value: from -2^31
+// up to 2^32 - 1 (3000000000 is positive, 0 - 5 is -5).
+int64_t Evaluate_Constant_Value(CompileContext& ctx);
+// An integer constant past its BYTE or WORD destination still loads, with
+// the warning "Value will overflow a BYTE (WORD) size variable".
+void Warn_Constant_Overflow(CompileContext& ctx, int64_t value, Kind dest);
 // Single-precision value of the constant expression at Line_Pos.
 float Evaluate_Float_Constant_Expression(CompileContext& ctx);
 // Its text as a named floating constant keeps it: 7 significant digits.

@@ -106,6 +106,30 @@ OperationKeyTags fold_signed_constants(CompileContext& ctx) {
   return tags;
 }
 
+// Notes whether the operation's result holds a 32-bit sum or product of
+// unsigned operands, which a FLOAT takes as unsigned.
+void note_unsigned_result(CompileContext& ctx, const Operation_Key& key) {
+  auto& ex = ctx.expr;
+  const auto& r = ex.Ops;
+  auto& temps = ex.Unsigned_Dword_Temps;
+  const auto is_unsigned = [&](Tag t, const Operand& o) {
+    switch (t) {
+      case Tag::BT:
+      case Tag::BI:
+      case Tag::WD: return true;
+      case Tag::NM: return o.name.find('-') == std::string::npos;
+      case Tag::DW: return std::find(temps.begin(), temps.end(), o.name) != temps.end();
+      default: return false;
+    }
+  };
+  const bool sum_or_product =
+      r.Binary_Operator == op::ADD || r.Binary_Operator == op::MULTIPLY;
+  const bool result_unsigned = key.result == Tag::DW && sum_or_product &&
+                               is_unsigned(key.left, r.Left) && is_unsigned(key.right, r.Right);
+  std::erase(temps, r.Result.name);
+  if (result_unsigned) temps.push_back(r.Result.name);
+}
+
 }  // namespace
 
 void Run_Registered_Member(CompileContext& ctx, OperatorUnit unit, const OperatorCall& call) {
@@ -182,6 +206,7 @@ void Operator_Dispatcher(CompileContext& ctx) {
   const OperatorColumn& col = Operator_Columns()[*column];
   const DispatchCell& cell = Dispatch_Table_Cell(*key, *column);
   const Operand& dest = r.Result;
+  note_unsigned_result(ctx, *key);
 
   switch (cell.Kind) {
     case CellKind::Member:

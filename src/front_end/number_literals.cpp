@@ -230,7 +230,9 @@ uint32_t Parse_Number(CompileContext& ctx, const std::string& text) {
   if (ctx.diag.Errors_Raised == errors) Warn_If_Literal_Cut(ctx, text);
 
   auto& num = ctx.num;
-  num.Number_Text = std::to_string(int32_t(value));
+  // Unsigned as written; a text with its own minus sign signed.
+  num.Number_Text = !text.empty() && text[0] == '-' ? std::to_string(int32_t(value))
+                                                     : std::to_string(value);
   num.Number_High_Byte = value >> 8;
   num.Number_Low_Byte = value & 255u;
   num.Number_High_Text = std::to_string(num.Number_High_Byte);

@@ -226,7 +226,8 @@ std::optional<Operand> Lookup_Operand(CompileContext& ctx, bool report, const st
     const uint32_t v = apply_constant_sign(sign, Parse_Number(ctx, name));
     o.emplace();
     o->kind = kind::CONSTANT;
-    o->name = std::to_string(int32_t(v));
+    // Unsigned as written; a negated or complemented one signed.
+    o->name = sign ? std::to_string(int32_t(v)) : std::to_string(v);
   } else if (!name.empty() && Is_Name_Start(name[0])) {
     o = Find_Variable(ctx, report, name);
   }

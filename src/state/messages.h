@@ -9,7 +9,7 @@ namespace kestra {
 // clang-format off
 #define KESTRA_MESSAGES(X) \
   X(Adc_Layout_Not_Supported, "ADIN does not support the A/D converter of this device") \
-  X(Adin_Not_On_12_Bit, "The 12-bit library routine rd@ad is not available yet") \
+  X(Adin_Not_On_12_Bit, "ADIN command not available on 12-bit core devices") \
   X(Adin_Res_Wider_Than_Adc, "ADIN_RES {} not available: the A/D converter of this device gives 8-bit results") \
   X(Address_Out_Of_Range, "Address out of range") \
   X(Arithmetic_Overflow_In_Expression, "Arithmetic overflow in expression") \
@@ -113,6 +113,7 @@ namespace kestra {
   X(Expressions_Not_Supported_For_Owrite_Mode, "expressions not supported for OWRITE mode") \
   X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
   X(Expressions_Not_Supported_Hpwm_Channel, "Expressions not supported for the HPWM channel") \
+  X(Hpwm_Frequency_Out_Of_Reach, "HPWM frequency of {} Hz is out of reach: at {} MHz Timer 2 reaches {} to {} Hz") \
   X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
   X(Extra_Comma_Found, "Extra Comma found") \
   X(Float_Arrays_Not_Implemented, "FLOAT arrays not implemented.") \
@@ -248,7 +249,7 @@ namespace kestra {
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \
   X(Setting_Refused, "{}") \
-  X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the DELAYUS and DELAYMS routines, which {} needs") \
+  X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the {}, which {} needs") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
@@ -277,6 +278,8 @@ namespace kestra {
   X(Too_Many_Variables_Constants_Aliases, "Too many variables, constants and aliases. The compiler's table holds {}") \
   X(Type_Variables_Not_Supported_With, "{} type variables not supported with {}") \
   X(Unknown_Constant_Declaration, "Unknown CONSTANT Declaration") \
+  X(Tris_Cannot_Be_Assigned, "TRIS is an instruction, not a register: assign the direction register ({}) instead") \
+  X(Tris_Not_On_16_Bit, "TRIS instruction not available on 16-bit core devices: assign the direction register ({}) instead") \
   X(Unknown_Conversion_Type_Chr, "Unknown Conversion type in CHR$") \
   X(Unknown_Conversion_Type_Val, "Unknown Conversion type in VAL") \
   X(Unknown_Enable_Request, "Unknown {} request") \

@@ -2,6 +2,7 @@
 // lists, and a statement compiled from its row.
 #include "statements/operand_forms.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/expression_state.h"
+#include "state/keyword_table.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -104,8 +106,59 @@ std::optional<Operand> Receive_Target(CompileContext& ctx, const Operand& o) {
   return Register_At(ctx, Decimal_Text_Value(o.name));
 }
 
+namespace {
+
+// The value of an operand known when compiling: a constant, a floating
+// constant cut toward zero, or an expression the constant evaluator folds,
+// as Load_Value will load it (an integer as its unsigned value). The scan
+// stays put.
+std::optional<double> known_value(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  const uint32_t start = s.Line_Pos;
+  const std::string word = s.Current_Word;
+  std::optional<double> value;
+  Peek_Nonblank_Char(ctx);
+  if (Count_Expression_Operands(ctx) > 1) {
+    const auto& ex = ctx.expr;
+    if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Expression(ctx));
+    else if (ex.Expr_All_Const_Float)
+      value = std::trunc(double(Evaluate_Float_Constant_Expression(ctx)));
+  } else {
+    Read_Operand_Word(ctx);
+    const auto o = Lookup_Operand(ctx, false, s.Current_Word);
+    if (o && o->is_constant()) value = double(Decimal_Text_Value(o->name));
+    else if (o && o->kind == Kind::FLOAT_CONSTANT) value = std::trunc(Float_Text_Value(o->name));
+  }
+  s.Line_Pos = start;
+  s.Current_Word = word;
+  return value;
+}
+
+std::optional<uint32_t> constant_operand(CompileContext& ctx) {
+  const auto v = known_value(ctx);
+  if (!v) return std::nullopt;
+  return Float_To_Int32_Bits(*v);
+}
+
+}  // namespace
+
+std::optional<double> Constant_Argument_Value(CompileContext& ctx) { return known_value(ctx); }
+
+bool Constant_Argument_Fits(CompileContext& ctx) {
+  const auto v = known_value(ctx);
+  if (!v || *v <= 65535) return true;
+  // A value function's argument stands in an assignment, which names no
+  // statement.
+  const std::string& word = ctx.Statement_Word;
+  const bool statement = Find_Keyword(word).token != Token::None;
+  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum,
+               {statement ? word : std::string("this statement")});
+  return false;
+}
+
 bool Load_Value(CompileContext& ctx, const Operand& dest) {
   auto& s = ctx.scan;
+  if (!Constant_Argument_Fits(ctx)) return false;
   Peek_Nonblank_Char(ctx);
   if (Count_Expression_Operands(ctx) > 1) {
     Compile_Expression(ctx, dest);
@@ -231,36 +284,6 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
   Emit_Call(ctx, flow ? "p@gen2" : "p@gen");
   return true;
 }
-
-namespace {
-
-// The value of an operand known when compiling: a constant, a floating
-// constant cut toward zero, or an expression the constant evaluator folds,
-// as Load_Value will load it. The scan stays put.
-std::optional<uint32_t> constant_operand(CompileContext& ctx) {
-  auto& s = ctx.scan;
-  const uint32_t start = s.Line_Pos;
-  const std::string word = s.Current_Word;
-  std::optional<uint32_t> value;
-  Peek_Nonblank_Char(ctx);
-  if (Count_Expression_Operands(ctx) > 1) {
-    const auto& ex = ctx.expr;
-    if (ex.Expr_All_Int_Const) value = Evaluate_Constant_Expression(ctx);
-    else if (ex.Expr_All_Const_Float)
-      value = Float_To_Int32_Bits(double(Evaluate_Float_Constant_Expression(ctx)));
-  } else {
-    Read_Operand_Word(ctx);
-    const auto o = Lookup_Operand(ctx, false, s.Current_Word);
-    if (o && o->is_constant()) value = uint32_t(std::stoll(o->name));
-    else if (o && o->kind == Kind::FLOAT_CONSTANT)
-      value = Float_To_Int32_Bits(Float_Text_Value(o->name));
-  }
-  s.Line_Pos = start;
-  s.Current_Word = word;
-  return value;
-}
-
-}  // namespace
 
 std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx, std::string_view statement) {
   if (!Check_Delay_Crystal(ctx, statement)) return std::nullopt;

@@ -50,7 +50,17 @@ std::optional<Operand> Receive_Target(CompileContext& ctx, const Operand& o);
 // The register at `address`, or empty after "Address out of range".
 std::optional<Operand> Register_At(CompileContext& ctx, uint32_t address);
 
-// A value into a WORD or BYTE register or W: an expression compiled, one
+// A constant argument, or an expression the constant evaluator folds, must
+// fit the 16 bits of a routine's register pair: past 65535 it is refused
+// ("Value too large for ..."), naming the statement. True when the value
+// is not known or fits. The scan stays put.
+bool Constant_Argument_Fits(CompileContext& ctx);
+// The value of the argument at the scan when it is known when compiling
+// (a constant, a floating constant cut toward zero, a folded expression;
+// an integer as its unsigned value). The scan stays put.
+std::optional<double> Constant_Argument_Value(CompileContext& ctx);
+
+// A value into a WORD or BYTE register or W (a constant past 65535 refused): an expression compiled, one
 // operand loaded by its kind (of a wider one the low byte into a byte), an
 // array element read (an array name without an index is refused). False
 // (reported) when the operand is missing or has no value (a label).

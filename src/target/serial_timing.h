@@ -27,6 +27,14 @@ struct SerialBit {
 // per crystal.
 bool Delays_Serve_Crystal(const CoreTarget& core, uint32_t xtal);
 
+// The crystals a library routine serves, where not every one: the
+// routine's name for the refusal and the fact itself.
+struct CrystalRange {
+  const char* routine;  // "DELAYUS and DELAYMS routines"
+  bool (*serves)(const CoreTarget& core, uint32_t xtal);
+};
+inline constexpr CrystalRange kDelayCrystals{"DELAYUS and DELAYMS routines", Delays_Serve_Crystal};
+
 // RSOUT and RSIN at `baud`: the delay whose bit comes nearest.
 SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud);
 

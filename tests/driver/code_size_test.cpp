@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrgCase{"At1022_12F509", "12F509", "@ ORG 1022", 4},
                       OrgCase{"At32766_18F452", "18F452", "@ ORG 32766", 4},
                       // Statements past program memory, where only data belongs.
-                      OrgCase{"Past_16F877A", "16F877A", "@ ORG 8200", 4},
-                      OrgCase{"Past_18F452", "18F452", "@ ORG 0xF00000", 4},
+                      OrgCase{"Past_16F877A", "16F877A", "@ ORG 8200", 4, false, true},
+                      OrgCase{"Past_18F452", "18F452", "@ ORG 0xF00000", 4, false, true},
                       OrgCase{"AfterStatement_16F84", "16F84", "B = 0 : @ ORG 1022", 4},
                       OrgCase{"InAsmBlock_16F877A", "16F877A",
                               "ASM\r\n nop\r\nlbl ORG 8190\r\nENDASM", 6},
@@ -308,6 +308,19 @@ TEST(CodeSizeNot, SecondConfigurationWord) {
     EXPECT_NE(r.report.find("Error[118]"), std::string::npos) << r.report;
     if (!HasFailure()) fs::remove_all(r.dir);
   }
+}
+
+// Code run from an ORG inside program memory past its end does not fit,
+// whatever it then runs over (here the configuration word at $2007): the
+// code-size error, as without the ORG, naming the ORG.
+TEST(OrgPastEndCode, NotNamedForTheConfigurationItRunsOver) {
+  std::string program = "DEVICE 16F877A\r\nDIM W AS WORD\r\nGOTO START\r\n@ ORG 2048\r\nSTART:\r\n";
+  for (int i = 0; i < 2200; ++i) program += "W = W + " + std::to_string(300 + i) + "\r\n";
+  const Compile r = compile(program + "STOP\r\n");
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.report, kTooBig + org_cause(4));
+  EXPECT_FALSE(r.hex);
+  if (!HasFailure()) fs::remove_all(r.dir);
 }
 
 // Data an ORG of the program's own places over the configuration the

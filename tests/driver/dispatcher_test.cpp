@@ -155,8 +155,10 @@ TEST_F(Dispatcher, HooksComeBeforeTheStatementAndEndPlacesThemBeforeSleep) {
        marker(10, "DISABLE DEBUG"), marker(11, "END"), "Pb@lb7", "\tSleep", "\tGoto Pb@lb7",
        "IH", "DBG_H"});
   // After an ORG the program's end is checked against program memory.
-  add({"\tifndef o@rg", "o@rg = -1", "\tendif", "\tif (o@rg >= 0) && ($ >= 1023)",
+  add({"\tifndef o@rg", "o@rg = -1", "\tendif", "\tif (o@rg >= 0) && (o@rg < 1024) && ($ >= 1023)",
        "\terror \"Code placed by ORG reaches the end of program memory\"", "\tendif",
+       "\tif (o@rg >= 1024) && ($ >= 1023)",
+       "\terror \"Code placed by ORG lies outside the device's memory\"", "\tendif",
        "\tif (o@rg < 0) && ($ >= 1023)",
        "\terror \"Program code past the end of program memory\"", "\tendif"});
   EXPECT_EQ(program(), want);

@@ -19,6 +19,7 @@
 #include "emit/instructions.h"
 #include "expression/expression.h"
 #include "sim/sim.h"
+#include "state/diagnostics.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
     plan.expects.push_back({target, bytes, expected});
   }
   ASSERT_LE(next, 0x50u);
-  ASSERT_TRUE(ctx.buf.ErrorMemo.empty());
+  // Values past a BYTE target warn; nothing is refused.
+  ASSERT_EQ(ctx.diag.Errors_Raised, 0u);
 
   std::string text = "\tlist p=16F84\n\tradix dec\n\t#include <p16f84.inc>\nram_bank = 0\n" +
                      equates + "\torg 0\n";

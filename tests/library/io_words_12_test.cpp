@@ -94,7 +94,7 @@ TEST_F(Words12, SleepShiftSoundAndMaths) {
                    {"abs@w", 4},   {"dc@d", 9},    {"nc@d", 1},    {"ncd@w", 12},  {"max@b", 1},
                    {"max@w", 1},   {"ma@x", 2},    {"min@b", 1},   {"min@w", 1},   {"mi@n", 1},
                    {"max@min", 8}, {"sq@r", 1},    {"sqr@w", 43},  {"sh@ot", 31},  {"s@tg", 7},
-                   {"noise", 39}}));
+                   {"noise", 40}}));
 }
 
 // POT leaves the pin an input while it times the discharge (23 words).

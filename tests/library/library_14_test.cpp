@@ -282,7 +282,7 @@ TEST_F(Library14Test, FloatIncludeIsCountedBySizeInPageZero) {
       {[](auto& f) { f.Need_FP_MULTIPLY = 1; }, 57 + 65},
       {[](auto& f) { f.Need_FP_ADD = 1; }, 119 + 17 + 65},
       {[](auto& f) { f.Need_FP_DIVIDE = f.Need_FP_MULTIPLY = 1; }, 77 + 57 + 65},
-      {[](auto& f) { f.Need_BYTE_TO_FLOAT = 1; }, 4 + 18 + 65},
+      {[](auto& f) { f.Need_BYTE_TO_FLOAT = 1; }, 4 + 20 + 65},
   };
   for (const auto& c : cases) {
     ctx.requests = {};

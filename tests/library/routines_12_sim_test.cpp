@@ -306,16 +306,4 @@ TEST_F(Counter12, RunsExactlyThePassesOfThePeriod) {
   EXPECT_LE(full.run.cycles - none.run.cycles, 6400u * 20u + 8u);
 }
 
-// The counting loop's 20 cycles make a millisecond in a byte of passes up
-// to 20 MHz; at 24 MHz it would need 300.
-TEST_F(Library12Test, CounterRefusesACrystalPastAByteOfPasses) {
-  device12("16F505");
-  ctx.dev.Xtal_Mhz = 24;
-  ctx.requests.Need_c_nt = 1;
-  write12();
-  EXPECT_EQ(ctx.drv.Error_Count, 1);
-  EXPECT_EQ(ctx.buf.ErrorMemo,
-            (std::vector<std::string>{"Crystal Frequency of 24MHz not supported by the COUNT routine"}));
-}
-
 }  // namespace

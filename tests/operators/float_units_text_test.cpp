@@ -98,8 +98,8 @@ TEST_F(FloatUnitText, IntegerPairsHandOverToTheIntegerMember) {
   };
   const Case cases[] = {
       {Float_addition_Member, BTBTFL, "BTBTWD", "FLO@1632U"},
-      {Float_addition_Member, WDBTFL, "BTWDDW", "FLO@3232S"},  // turned round
-      {Float_multiply_Member, WDWDFL, "WDWDDW", "FLO@3232S"},
+      {Float_addition_Member, WDBTFL, "BTWDDW", "FLO@3232U"},  // turned round
+      {Float_multiply_Member, WDWDFL, "WDWDDW", "FLO@3232U"},
       {Float_multiply_Member, BIBIFL, "BIBIBT", "FLO@0832U"},
       {Float_subtraction_Member, WDWDFL, "WDWDWD", "FLO@1632U"},
       {Float_divide_Member, BIDWFL, "BIDWBT", "FLO@0832U"},

@@ -226,8 +226,10 @@ TEST_F(DeviceStatements, OrgAndContextRestore) {
   // end is checked against program memory.
   EXPECT_EQ(code(), (Lines{"\tOrg 201", "o@rg = $", "Pb@lb2", "\tGoto Pb@lb2",
                            "\tifndef o@rg", "o@rg = -1", "\tendif",
-                           "\tif (o@rg >= 0) && ($ >= 1023)",
+                           "\tif (o@rg >= 0) && (o@rg < 1024) && ($ >= 1023)",
                            "\terror \"Code placed by ORG reaches the end of program memory\"",
+                           "\tendif", "\tif (o@rg >= 1024) && ($ >= 1023)",
+                           "\terror \"Code placed by ORG lies outside the device's memory\"",
                            "\tendif", "\tif (o@rg < 0) && ($ >= 1023)",
                            "\terror \"Program code past the end of program memory\"",
                            "\tendif"}));

@@ -219,11 +219,11 @@ TEST(SerialModeRate, CrystalTheDelaysLackRefusedAtTheStatement) {
       {"PROG", "RSOUT \"Hi\"\r\nRSIN X\r\nX = RSIN\r\nDELAYMS 10\r\n",
        {{4, "RSOUT"}, {5, "RSIN"}, {6, "RSIN"}, {7, "DELAYMS"}}},
       // Routines that take the delays in through another routine; a value
-      // function names no statement.
+      // function names no statement. SOUND pads its own pass, without them.
       {"OTHER",
        "OWRITE PORTC.0, 1, [X]\r\nX = POT PORTC.1, 255\r\nSOUND PORTC.2, [10, 20]\r\n"
        "BUTTON PORTC.3, 0, 255, 0, X, 1, LBL\r\nLBL:\r\n",
-       {{4, "OWRITE"}, {5, "this statement"}, {6, "SOUND"}, {7, "BUTTON"}}},
+       {{4, "OWRITE"}, {5, "this statement"}, {7, "BUTTON"}}},
   };
   for (const Case& c : cases) {
     const std::string file = std::string(c.name) + ".bas";

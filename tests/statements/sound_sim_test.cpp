@@ -105,7 +105,7 @@ double stream_frequency(const std::vector<sim::Write>& writes, int bit, double n
 
 class Tones : public testing::TestWithParam<Case> {};
 
-// 1000 Hz and 697 Hz for 100 ms each: the pitch within 1 %, the length
+// 1000 Hz and 697 Hz for 100 ms each: the pitch within 0.5 %, the length
 // within 2 % (a millisecond is a whole number of passes).
 TEST_P(Tones, FreqoutHasItsPitchAndLength) {
   const Case c = GetParam();
@@ -126,7 +126,7 @@ TEST_P(Tones, FreqoutHasItsPitchAndLength) {
                           double(stream.size() - 1);
     const double pass = logged + (sixteen_bit(c) ? 2 : 0);
     const double per_sample = stream_frequency(stream, 0, hz * pass / cycles_per_second(c));
-    EXPECT_NEAR(per_sample * cycles_per_second(c) / pass, hz, hz / 100) << "tone " << tone;
+    EXPECT_NEAR(per_sample * cycles_per_second(c) / pass, hz, hz / 200) << "tone " << tone;
     const double ms = double(marks[tone + 1].cycle - marks[tone].cycle) * pass / logged /
                       cycles_per_second(c) * 1000;
     EXPECT_NEAR(ms, 100, 2) << "tone " << tone;
@@ -134,7 +134,7 @@ TEST_P(Tones, FreqoutHasItsPitchAndLength) {
 }
 
 // The key 5 for 100 ms, then 20 ms of silence: its row tone 770 Hz and its
-// column tone 1336 Hz, each within 1 %, and the length of tone and pause.
+// column tone 1336 Hz, each within 0.5 %, and the length of tone and pause.
 TEST_P(Tones, DtmfoutPlaysTheKeysPair) {
   const Case c = GetParam();
   const sim::Outcome o =
@@ -153,7 +153,7 @@ TEST_P(Tones, DtmfoutPlaysTheKeysPair) {
   const double pass = logged + (sixteen_bit(c) ? 2 : 0);
   for (const double hz : {770.0, 1336.0}) {
     const double per_sample = stream_frequency(tone, 0, hz * pass / cycles_per_second(c));
-    EXPECT_NEAR(per_sample * cycles_per_second(c) / pass, hz, hz / 100);
+    EXPECT_NEAR(per_sample * cycles_per_second(c) / pass, hz, hz / 200);
   }
   const double tone_ms = double(tone.size()) * pass / cycles_per_second(c) * 1000;
   EXPECT_NEAR(tone_ms, 100, 2);
@@ -164,9 +164,9 @@ TEST_P(Tones, DtmfoutPlaysTheKeysPair) {
 
 // The half period of the note n is (128 - n) passes of 50 us, a unit 240
 // passes: SOUND PORTB.0, [100, 10] toggles every 1.4 ms for 120 ms; a rest
-// of 5 units is 60 ms of a still pin; noise for 3 units lasts 36 ms.
-TEST_P(Tones, SoundNotesHaveTheirPitchAndLength) {
-  const Case c = GetParam();
+// of 5 units is 60 ms of a still pin; noise for 3 units lasts 36 ms. Each
+// within 1 %.
+void check_sound(const Case& c) {
   const sim::Outcome o = run(c,
                              "MARK = 1\r\nSOUND PORTB.0, [100, 10]\r\nMARK = 2\r\n"
                              "SOUND PORTB.0, [0, 5]\r\nMARK = 3\r\n"
@@ -201,6 +201,8 @@ TEST_P(Tones, SoundNotesHaveTheirPitchAndLength) {
   EXPECT_LT(turns, 13);
 }
 
+TEST_P(Tones, SoundNotesHaveTheirPitchAndLength) { check_sound(GetParam()); }
+
 // Two square waves, 1000 Hz on RB1 and 250 Hz on RB2, for 40 units: 40 ms,
 // or 80 ms below 8 MHz, then a duration of 0, which returns at once. The
 // pitch from the toggles of each pin over the sound, within 1 %.
@@ -231,5 +233,12 @@ TEST_P(Tones, Sound2PlaysTwoSquareWaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crystals, Tones, testing::ValuesIn(kCases), name);
+
+// The 12-bit SOUND at every crystal of the core.
+class Sound12 : public testing::TestWithParam<Case> {};
+TEST_P(Sound12, NotesHaveTheirPitchAndLength) { check_sound(GetParam()); }
+const Case kCases12[] = {{"16F505", 4},  {"16F505", 8},  {"16F505", 12},
+                         {"16F505", 16}, {"16F505", 20}, {"16F505", 24}};
+INSTANTIATE_TEST_SUITE_P(Crystals, Sound12, testing::ValuesIn(kCases12), name);
 
 }  // namespace

@@ -44,7 +44,7 @@ constexpr FloatRequest kFloatRequests[] = {
     {"INT@3232_REQ", &LibraryRequestFlags::Need_FLOAT_TO_DWORD, 74},
     {"FLO@0832U_REQ", &LibraryRequestFlags::Need_BYTE_TO_FLOAT, 4},
     {"FLO@1632U_REQ", &LibraryRequestFlags::Need_WORD_TO_FLOAT, 3},
-    {"FLO@3232S_REQ", &LibraryRequestFlags::Need_DWORD_TO_FLOAT, 18},
+    {"FLO@3232S_REQ", &LibraryRequestFlags::Need_DWORD_TO_FLOAT, 20},
 };
 
 struct FloatPiece {

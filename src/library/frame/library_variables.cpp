@@ -10,6 +10,7 @@
 #include "state/request_flags.h"
 #include "state/settings.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -36,13 +37,15 @@ decltype(auto) with_core_order(CompileContext& ctx, LibraryRequestFlags* setting
 
 }  // namespace
 
-bool Requests_Reach_Delays(CompileContext& ctx, const LibraryRequestFlags& requested) {
-  if (requested.Need_DELAYUS) return true;
+const CrystalRange* Crystal_Refused_By(CompileContext& ctx, const LibraryRequestFlags& requested) {
   LibraryRequestFlags flags = requested;
   RoutineSelection s(ctx, flags);
-  return with_core_order(ctx, nullptr, [&](auto order) {
-    Rows_To_Write(s, order);
-    return flags.Need_DELAYUS != 0;
+  const CoreTarget& core = Core_Target(ctx);
+  const uint32_t xtal = ctx.dev.Xtal_Mhz;
+  return with_core_order(ctx, nullptr, [&](auto order) -> const CrystalRange* {
+    for (const auto* row : Rows_To_Write(s, order))
+      if (row->crystals && !row->crystals->serves(core, xtal)) return row->crystals;
+    return nullptr;
   });
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "target/serial_timing.h"
+
 namespace kestra {
 
 struct CompileContext;
@@ -32,8 +34,9 @@ std::optional<std::string> Library_Size_Error(int core, uint32_t words);
 // before the last, so that the last pass arranges RAM with them.
 void Declare_Library_Variables(CompileContext& ctx);
 
-// Whether the routines `requested` selects, with those they call, take in
-// the microsecond delay (dl@us) of the device's core.
-bool Requests_Reach_Delays(CompileContext& ctx, const LibraryRequestFlags& requested);
+// Of the routines `requested` selects, with those they call, the crystal
+// range of the first that does not serve the device's crystal; nullptr
+// when every one does.
+const CrystalRange* Crystal_Refused_By(CompileContext& ctx, const LibraryRequestFlags& requested);
 
 }  // namespace kestra

@@ -22,6 +22,7 @@
 
 #include "library/frame/routine_text.h"
 #include "state/request_flags.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -134,6 +135,9 @@ struct RoutineBlock {
   Routine falls_into{};       // the block it runs into without a return
   Routines requested_with{};  // requested by the generators along with it
   std::string_view uses{};    // the system variables its text names: "PP0 PP0H"
+  // The crystals it serves where not every one; a statement that takes it
+  // in is refused at its line on another.
+  const CrystalRange* crystals = nullptr;
 };
 
 // Calls f with each name of a blank-separated list.

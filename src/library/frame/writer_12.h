@@ -154,6 +154,9 @@ void Write_pwm_n_12(Writer12& w);
 void Write_pwm_12(Writer12& w);
 void Write_c_ntn_12(Writer12& w);
 void Write_c_nt_12(Writer12& w);
+// The crystals c@nt serves: its passes of a millisecond count in a byte.
+bool Count_Serves_Crystal_12(const CoreTarget& core, uint32_t xtal);
+inline constexpr CrystalRange kCountCrystals12{"COUNT routine", Count_Serves_Crystal_12};
 void Write_but_n_12(Writer12& w);
 
 // ---- sound/sound_12.cpp ---------------------------------------------------------------------

@@ -207,16 +207,19 @@ void Write_c_ntn_12(Writer12& w) { w.entry("c@ntn", "call c@pin"); }
 // in PP0:PP2H:PP2 (PP2 every pass, the next byte when the one below
 // reaches 0); the bytes above the lowest are first raised so that it runs
 // exactly P passes, none for P = 0.
+namespace {
+// The passes of one millisecond, 20 cycles a pass, count in a byte.
+uint32_t count_passes_per_ms(uint32_t xtal) { return xtal * 50 / 4; }
+}  // namespace
+
+bool Count_Serves_Crystal_12(const CoreTarget&, uint32_t xtal) {
+  return count_passes_per_ms(xtal) <= 255;
+}
+
 void Write_c_nt_12(Writer12& w) {
-  // The passes of one millisecond: 20 cycles a pass.
-  const uint32_t k = w.ctx.dev.Xtal_Mhz * 50 / 4;
-  if (k > 255) {
-    w.ctx.buf.ErrorMemo.push_back("Crystal Frequency of " + std::to_string(w.ctx.dev.Xtal_Mhz) +
-                                  "MHz not supported by the COUNT routine");
-    w.ctx.drv.Error_Count++;
-    w.stopped = true;
-    return;
-  }
+  // A statement that takes c@nt in is refused at its line on a crystal it
+  // does not serve (kCountCrystals12).
+  const uint32_t k = count_passes_per_ms(w.ctx.dev.Xtal_Mhz) & 255;
   const std::string genh = w.reg("GENH"), indf = w.reg("INDF"), pp0 = w.reg("PP0"),
                     pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"),
                     pp2h = w.reg("PP2H"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H");

@@ -3,6 +3,8 @@
 
 #include "library/buses/buses_steps.h"
 #include "library/frame/writer_12.h"
+#include "library/sound/sound_steps.h"
+#include "library/sound/sound_timing.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
@@ -82,13 +84,16 @@ void Write_s_tg_12(Writer12& w) {
   w.ins("retlw 0");
 }
 
+// Cycles of a pass without its padding: rn@dm's 23 with its call, and
+// the loop's own 23.
+constexpr uint32_t kSoundPass12 = 46;
+
 // W = duration in units of 240 passes, PP1 = note: 0 silence, 1-127 a tone
 // of half period 128 - note passes, 128-255 noise. Every pass takes the
-// same cycles; above 4 MHz a dl@us delay keeps its length.
+// same cycles, padded to 50 us from the crystal's instruction rate.
 void Write_noise_12(Writer12& w) {
-  const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
-                    pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"),
-                    pp2h = w.reg("PP2H"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H");
+  const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp1 = w.reg("PP1"),
+                    pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"), pp2h = w.reg("PP2H");
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 4;
   w.entry("noise", "movwf " + pp1h);
   data_pin(w);
@@ -113,21 +118,8 @@ void Write_noise_12(Writer12& w) {
   w.ins("goto i@nt");
   w.ins("goto $ + 1");
   w.ins("goto $ + 1");
-  if (xtal > 4) {
-    // rn@dm's seed lives in PP0H:PP0, which dl@us uses.
-    w.ins("movfw " + pp0);
-    w.ins("movwf " + pp3);
-    w.ins("movfw " + pp0h);
-    w.ins("movwf " + pp3h);
-    w.ins("movlw " + std::to_string(50 - 224 / xtal));
-    w.ins("call dl@us");
-    w.ins("movfw " + pp3);
-    w.ins("movwf " + pp0);
-    w.ins("movfw " + pp3h);
-    w.ins("movwf " + pp0h);
-  } else {
-    w.ins("goto $ + 1");
-  }
+  // rn@dm's seed is PP0H:PP0: PP3 counts the padding.
+  Sound_Delay_Cycles(w, Sound_Pass(xtal, kSoundPass12) - kSoundPass12, w.reg("PP3"));
   w.ins("call rn@dm");
   w.ins("movlw 0");
   w.ins("btfsc " + pp0 + ",0");

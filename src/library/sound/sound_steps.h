@@ -1,6 +1,6 @@
-// Steps of the SOUND and SOUND2 routines shared by the 14- and 16-bit
-// writers. Jumps, calls and rotates take the core's forms from
-// RoutineText; the rest of the per-core text is chosen here once.
+// Steps of the SOUND and SOUND2 routines shared by the writers (the
+// 12-bit SOUND pads its pass with Sound_Delay_Cycles). Jumps, calls and
+// rotates take the core's forms from RoutineText; the rest of the per-core text is chosen here once.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 // fold in single precision. "+" and "*" put an integer operand into A.
 #include "operators/arithmetic/float_units.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -49,8 +50,10 @@ const FloatUnit kDivide{OperatorUnit::Float_divide, OperatorUnit::Integer_divide
 
 // ---- integer results into A ----------------------------------------------------
 
-// The conversion of an integer result in A's bytes by its width.
-void convert_integer_result(CompileContext& ctx, Tag width) {
+// The conversion of an integer result in A's bytes by its width: a 32-bit
+// sum or product of unsigned operands (BYTE, WORD, BIT) is unsigned; one
+// with a DWORD, or a difference, signed.
+void convert_integer_result(CompileContext& ctx, Tag width, bool is_unsigned) {
   switch (width) {
     case Tag::BT:
       ctx.requests.Need_BYTE_TO_FLOAT = 1;
@@ -60,21 +63,21 @@ void convert_integer_result(CompileContext& ctx, Tag width) {
       return Emit_Call(ctx, "FLO@1632U");
     default:
       ctx.requests.Need_DWORD_TO_FLOAT = 1;
-      return Emit_Call(ctx, "FLO@3232S");
+      return Emit_Call(ctx, is_unsigned ? "FLO@3232U" : "FLO@3232S");
   }
 }
 
 // The integer member of `unit` for the operands into A's bytes at `width`,
 // converted, and A into the FLOAT destination.
 void integer_into_float(CompileContext& ctx, OperatorUnit unit, const OperatorCall& call,
-                        Tag width) {
+                        Tag width, bool is_unsigned = false) {
   Declare_Float_Work_Vars(ctx);
   const OperatorCall integer{{call.Key.left, call.Key.right, width},
                              call.Left,
                              call.Right,
                              Operand_For(width, "KVL_AARG")};
   Run_Registered_Member(ctx, unit, integer);
-  convert_integer_result(ctx, width);
+  convert_integer_result(ctx, width, is_unsigned);
   Store_Aarg_To_Float(ctx, call.Dest.name);
 }
 
@@ -110,8 +113,13 @@ void load(CompileContext& ctx, const Operand& o, Tag tag, bool into_a) {
                     : Convert_Bit_To_Barg(ctx, o.name, o.bit);
     case Tag::WD:
       return into_a ? Convert_Word_To_Aarg(ctx, o.name) : Convert_Word_To_Barg(ctx, o.name);
-    default:
-      return into_a ? Convert_Dword_To_Aarg(ctx, o.name) : Convert_Dword_To_Barg(ctx, o.name);
+    default: {
+      // A temporary's sum or product of unsigned operands is unsigned.
+      const auto& temps = ctx.expr.Unsigned_Dword_Temps;
+      const bool is_unsigned = std::find(temps.begin(), temps.end(), o.name) != temps.end();
+      return into_a ? Convert_Dword_To_Aarg(ctx, o.name, is_unsigned)
+                    : Convert_Dword_To_Barg(ctx, o.name, is_unsigned);
+    }
   }
 }
 
@@ -180,7 +188,8 @@ void run(CompileContext& ctx, const FloatUnit& u, const OperatorCall& call) {
     return run(ctx, u, {*target, call.Right, call.Left, call.Dest});
   if (k.left == Tag::NM && k.right == Tag::NM) return fold(ctx, u, call);
   if (is_integer(k.left) && is_integer(k.right))
-    return integer_into_float(ctx, u.integer_unit, call, integer_width(u, k.left, k.right));
+    return integer_into_float(ctx, u.integer_unit, call, integer_width(u, k.left, k.right),
+                              u.commutative && k.left != Tag::DW && k.right != Tag::DW);
   routine_form(ctx, u, call);
 }
 

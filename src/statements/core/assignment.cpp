@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/context.h"
+#include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
@@ -50,17 +51,10 @@ void sign_in_place(Ctx& ctx, char sign, const Operand& t) {
 }
 
 // An integer constant too wide for its destination still loads, with a
-// warning.
+// warning; a negative one loads its two's complement.
 void overflow_warning(Ctx& ctx, const std::string& text, Kind dest) {
-  uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return;
-    v = v * 10 + uint64_t(c - '0');
-    if (v > 0xFFFFFFFFull) break;
-  }
-  if (dest == kind::BYTE && v > 255) Report_Warning(ctx, Warning_Kind::Text, "Value will overflow a BYTE size variable");
-  if (dest == kind::WORD && v > 65535)
-    Report_Warning(ctx, Warning_Kind::Text, "Value will overflow a WORD size variable");
+  if (text.find_first_not_of("0123456789") != std::string::npos) return;
+  Warn_Constant_Overflow(ctx, int64_t(Decimal_Text_Value(text)), dest);
 }
 
 void load_label(Ctx& ctx, const std::string& label, const Operand& t) {

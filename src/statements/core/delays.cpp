@@ -176,13 +176,6 @@ void declare_delay_registers(Ctx& ctx) {
   for (const char* r : {"PP0", "PP0H", "PP1", "PP1H"}) Declare_System_Variable(ctx, r);
 }
 
-// The routines take 16 bits: a longer constant delay is refused.
-bool fits_16_bits(Ctx& ctx, const DelayCall& d, uint32_t v) {
-  if (v <= 65535) return true;
-  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum, {d.statement});
-  return false;
-}
-
 void call_with_constant(Ctx& ctx, const DelayCall& d, uint32_t v) {
   if (v > 255) {
     Load_Const_To_W(ctx, std::to_string(v >> 8));
@@ -199,6 +192,8 @@ void call_with_constant(Ctx& ctx, const DelayCall& d, uint32_t v) {
 // and requests there); `inline_form` may take a constant first.
 template <class Prepare, class Inline>
 void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_form) {
+  // The routines take 16 bits: a longer constant delay is refused.
+  if (!Constant_Argument_Fits(ctx)) return;
   const Value_Operand v = Read_Value_Operand(ctx, Bracket::Expression);
   if (v.form == Value_Operand::Form::Missing) return;
   if (v.form == Value_Operand::Form::Expression) {
@@ -215,7 +210,7 @@ void compile_delay(Ctx& ctx, const DelayCall& d, Prepare prepare, Inline inline_
     case kind::FLOAT_CONSTANT: {
       const uint32_t v =
           o.kind == kind::CONSTANT ? Decimal_Text_Value(o.name) : uint32_t(Parse_Float_Constant(ctx, o.name));
-      if (!fits_16_bits(ctx, d, v) || inline_form(v)) break;
+      if (inline_form(v)) break;
       prepare();
       call_with_constant(ctx, d, v);
       break;

@@ -98,8 +98,9 @@ std::string Serial_Baud_Problem(const CompileContext& ctx, uint32_t baud) {
 
 bool Check_Delay_Crystal(CompileContext& ctx, std::string_view statement) {
   const uint32_t x = ctx.dev.Xtal_Mhz;
-  if (x == 0 || Delays_Serve_Crystal(Core_Target(ctx), x)) return true;
-  Report_Error(ctx, Message::Delay_Crystal_Refused, {std::to_string(x), statement});
+  if (x == 0 || kDelayCrystals.serves(Core_Target(ctx), x)) return true;
+  Report_Error(ctx, Message::Delay_Crystal_Refused,
+               {std::to_string(x), kDelayCrystals.routine, statement});
   return false;
 }
 

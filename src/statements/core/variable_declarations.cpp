@@ -318,10 +318,16 @@ bool single_float_literal(Ctx& ctx, int operands) {
 }
 
 // Named constant from the integer constant expression at Line_Pos.
+// Its text carries the value's sign: 3000000000 stays positive, 0 - 40 is
+// -40.
 void integer_constant(Ctx& ctx, const std::string& name) {
-  auto value = constant_expression(ctx);
-  if (!value) return;
-  Declare_Constant(ctx, name, {Kind::CONSTANT, std::to_string(int32_t(*value))});
+  const uint32_t before = errors_raised(ctx);
+  Count_Expression_Operands(ctx);
+  const uint32_t end = ctx.expr.Expr_End_Next == 0 ? 0 : ctx.expr.Expr_End_Next - 1;
+  const int64_t value = Evaluate_Constant_Value(ctx);
+  if (errors_raised(ctx) != before) return;
+  ctx.scan.Line_Pos = std::min(end, ctx.scan.Line_Length);
+  Declare_Constant(ctx, name, {Kind::CONSTANT, std::to_string(value)});
 }
 
 // Named constant from the expression at Line_Pos: floating when all its
@@ -935,8 +941,10 @@ void Declare_Constant(Ctx& ctx, std::string name, const Operand& value) {
                      uint32_t(decimal_value(texts[i]))))
         break;
   } else {
+    // The text keeps the value's sign: 3000000000 stays positive.
     const uint32_t v = uint32_t(whole_value);
-    if (!add_named(ctx, name, vk, false, kind::CONSTANT, 0, std::to_string(whole_value), v)) return;
+    const std::string text = std::to_string(std::strtoll(value_text.c_str(), nullptr, 10));
+    if (!add_named(ctx, name, vk, false, kind::CONSTANT, 0, text, v)) return;
     auto byte = [&](const char* suffix, uint32_t b) {
       return add_named(ctx, name + suffix, vk, false, kind::CONSTANT, 0, std::to_string(b), b);
     };

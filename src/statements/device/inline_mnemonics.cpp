@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
@@ -82,7 +83,29 @@ void setf(Ctx& ctx) {
   Emit_Asm_Line(ctx, "\tDecf " + f + ",F");
 }
 
-void tris(Ctx& ctx) { Emit_Tris(ctx, word_after(ctx)); }
+// The direction registers a program assigns instead of TRIS: each port's
+// (on the 12-bit core its shadow), once for a port two names stand for.
+std::string direction_registers(Ctx& ctx) {
+  std::string names;
+  std::vector<uint32_t> ports;
+  for (const auto& [port, pins] : ctx.dev.Port_Pins) {
+    const uint32_t address = Variable_Address(ctx, port);
+    if (std::find(ports.begin(), ports.end(), address) != ports.end()) continue;
+    ports.push_back(address);
+    names += (names.empty() ? "" : ", ") + Port_Tris_Name(ctx, port);
+  }
+  return names;
+}
+
+// TRIS port, on the cores that have the instruction; "TRIS = value" is
+// not an assignment.
+void tris(Ctx& ctx) {
+  if (!has(ctx, Op::Tris))
+    return Report_Error(ctx, Message::Tris_Not_On_16_Bit, {direction_registers(ctx)});
+  if (Peek_Nonblank_Char(ctx) == '=')
+    return Report_Error(ctx, Message::Tris_Cannot_Be_Assigned, {direction_registers(ctx)});
+  Emit_Tris(ctx, word_after(ctx));
+}
 
 void lfsr(Ctx& ctx) {
   if (ctx.dev.Lfsr_Needed == 0)

@@ -4,6 +4,7 @@
 // the pin, and calls the routine: the port-bit form for a port bit, the
 // pin-number form (decoding the number at run time) for anything else.
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/messages.h"
 #include "state/request_flags.h"
@@ -311,6 +313,22 @@ bool has_register(Ctx& ctx, const char* name) {
   return Find_Variable(ctx, false, n).has_value();
 }
 
+// A frequency known when compiling must lie within what Timer 2 reaches at
+// the crystal: a period of 1 to 256 counts of Fosc / 4, after a prescaler
+// of 1 to 16. h@pwm clamps one held in a variable.
+bool frequency_in_reach(Ctx& ctx) {
+  const auto hz = Constant_Argument_Value(ctx);
+  if (!hz) return true;
+  const uint32_t mhz = ctx.dev.Xtal_Mhz;
+  const double rate = double(mhz) * 1e6 / 4;
+  const double lowest = rate / 16 / 256;
+  if (*hz >= lowest && *hz <= rate) return true;
+  Report_Error(ctx, Message::Hpwm_Frequency_Out_Of_Reach,
+               {std::to_string(int64_t(*hz)), std::to_string(mhz),
+                std::to_string(int64_t(std::ceil(lowest))), std::to_string(int64_t(rate))});
+  return false;
+}
+
 }  // namespace
 
 void Pulsin_Command(CompileContext& ctx, bool as_function, Operand& dest) {
@@ -342,6 +360,7 @@ void Hpwm_Statement(CompileContext& ctx) {
   const auto channel = Read_Statement_Operand(ctx, word);
   if (!channel) return;
   if (!Expect_Comma(ctx) || !Load_Value(ctx, Operand{Kind::BYTE, "GEN"}) || !Expect_Comma(ctx) ||
+      !Constant_Argument_Fits(ctx) || !frequency_in_reach(ctx) ||
       !Load_Value(ctx, Operand{Kind::WORD, "PP1"}))
     return;
   if (!number_to_w(ctx, *channel, word)) return;
@@ -359,7 +378,7 @@ void Servo_Statement(CompileContext& ctx) {
   const auto pin = Read_Statement_Operand(ctx, word);
   if (!pin) return;
   if (pin->kind != kind::BIT) return Report_Error(ctx, Message::Must_Be_Port_Bit_For_Servo);
-  if (!Expect_Comma(ctx)) return;
+  if (!Expect_Comma(ctx) || !Constant_Argument_Fits(ctx)) return;
   drive_pin(ctx, *pin, "1");
   bool wide = true;
   Peek_Nonblank_Char(ctx);

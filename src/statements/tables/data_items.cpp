@@ -120,9 +120,9 @@ std::optional<ItemValue> Read_Item_Value(CompileContext& ctx, bool float_express
     {
       const uint32_t n = uint32_t(std::stoll(o->name));
       v.value = sign ? fold_sign(sign, n) : n;
-      // FLOAT takes the signed value: a number as written, a named
-      // constant as it holds it (SYMBOL M = -40 is -40), as an assignment.
-      const double d = Is_Number_Start(text[0]) ? double(n) : double(int32_t(n));
+      // FLOAT takes the value with the sign its text carries: a number as
+      // written, a named constant as it holds it (SYMBOL M = -40 is -40).
+      const double d = double(std::stoll(o->name));
       v.as_double = sign == '-' ? 0.0 - d : sign == '~' ? -d - 1 : d;
       return v;
     }

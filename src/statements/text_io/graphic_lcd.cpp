@@ -39,8 +39,14 @@ void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
   for (const char* n : names) Declare_System_Variable(ctx, n);
 }
 
-// Graphic statements need a graphic LCD and a device with the pins for it.
+// Graphic statements need a graphic LCD, a core whose library has its
+// routines (CLS hands over here on every core) and a device with the pins
+// for it.
 bool refused(CompileContext& ctx) {
+  if (!Core_Target(ctx).graphic_lcd) {
+    Report_Error(ctx, Error_Code::Not_On_12_Bit, ctx.Statement_Word);
+    return true;
+  }
   if (ctx.settings.Lcd_Type != 1) {
     Report_Error(ctx, Message::Graphic_Lcd_Not_Declared);
     return true;

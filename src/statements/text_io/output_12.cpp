@@ -22,6 +22,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/settings_statements.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/output_items.h"
 #include "statements/text_io/text_io.h"
 
@@ -116,6 +117,7 @@ bool decimal_item(CompileContext& ctx, const Device12& d, bool dec3) {
     return true;
   }
   const char sign = Skip_Unary_Sign(ctx);
+  if (!Constant_Argument_Fits(ctx)) return false;
   if (Count_Expression_Operands(ctx) > 1) {
     const Operand& to = dec3 ? pp2_byte : pp2_word;
     Compile_Expression(ctx, to);
@@ -179,6 +181,7 @@ bool plain_value(CompileContext& ctx, const Device12& d) {
     return true;
   }
   const char sign = Skip_Unary_Sign(ctx);
+  if (!Constant_Argument_Fits(ctx)) return false;
   if (Count_Expression_Operands(ctx) > 1) {
     Compile_Expression(ctx, reg);
     if (has_sign(sign)) Unary_Operation(ctx, op_of(sign), reg, reg);

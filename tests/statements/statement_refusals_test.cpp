@@ -1,0 +1,59 @@
+// Statements a core or device cannot build are refused at their BASIC
+// line with the compiler's own message, never left to the assembler.
+#include <gtest/gtest.h>
+
+#include "statements/statement_text_fixture.h"
+
+namespace {
+
+using statement_test::Lines;
+using statement_test::StatementText;
+
+using StatementRefusals = StatementText;
+
+// "TRIS = value" is no assignment; the 16-bit core has no TRIS at all. The
+// message names the registers the program assigns instead.
+TEST_F(StatementRefusals, TrisNamesTheDirectionRegisters) {
+  struct Row {
+    const char* device;
+    const char* registers;
+  };
+  for (const Row& r : {Row{"16F505", "TRISB, TRISC"}, Row{"12F509", "TRISIO"},
+                       Row{"16F84", "TRISA, TRISB"}}) {
+    compile(r.device, {}, {"TRIS = %11011111"});
+    EXPECT_EQ(report(), (Lines{error(0, std::string("TRIS is an instruction, not a register: "
+                                                    "assign the direction register (") +
+                                            r.registers + ") instead")}))
+        << r.device;
+  }
+  compile("18F452", {}, {"TRIS PORTB", "TRIS = 0"});
+  const std::string on_16 =
+      "TRIS instruction not available on 16-bit core devices: assign the direction register "
+      "(TRISA, TRISB, TRISC, TRISD, TRISE) instead";
+  EXPECT_EQ(report(), (Lines{error(0, on_16), error(1, on_16)}));
+}
+
+TEST_F(StatementRefusals, TwelveBitCoreLacksAdinAndGraphicCls) {
+  compile("16F506", {"DIM BV AS BYTE"}, {"BV = ADIN 0", "ADIN 0, BV"});
+  EXPECT_EQ(report(), (Lines{error(0, "ADIN command not available on 12-bit core devices"),
+                             error(1, "ADIN command not available on 12-bit core devices")}));
+  compile("16F505", {"DECLARE LCD_TYPE GRAPHIC"}, {"CLS"});
+  EXPECT_EQ(report(), (Lines{error(0, "CLS not supported with 12-bit core devices")}));
+}
+
+// COUNT's counting loop makes a millisecond in a byte of passes up to
+// 20 MHz; at 24 MHz it would need 300: COUNT is refused at its line, as
+// the statements the delays time are.
+TEST_F(StatementRefusals, CrystalTheCountRoutineLacks) {
+  const std::string count = "Crystal Frequency of 24MHz not supported by the COUNT routine, which ";
+  compile("16F505", {"DECLARE XTAL 24", "DIM BV AS BYTE"}, {"COUNT PORTB.0, 10, BV", "DELAYMS 10"});
+  EXPECT_EQ(report(), (Lines{error(0, count + "COUNT needs"),
+                             error(1, "Crystal Frequency of 24MHz not supported by the DELAYUS "
+                                      "and DELAYMS routines, which DELAYMS needs")}));
+  compile("16F505", {"DECLARE XTAL 24", "DIM BV AS BYTE"}, {"BV = COUNT PORTB.1, 10"});
+  EXPECT_EQ(report(), (Lines{error(0, count + "this statement needs")}));
+  compile("16F505", {"DECLARE XTAL 20", "DIM BV AS BYTE"}, {"COUNT PORTB.0, 10, BV"});
+  EXPECT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report().front();
+}
+
+}  // namespace
