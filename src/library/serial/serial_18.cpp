@@ -122,7 +122,7 @@ void Write_rsin_18(Writer18& w) {
 }
 
 void Write_rsin_st_18(Writer18& w) {
-  Serial_Rsin_Receive(w, w.timing.Serial_Bit_Time, "rx@l", w.fill());
+  Serial_Rsin_Receive(w, "rx@l", w.fill());
 }
 
 void Write_sr_dly_18(Writer18& w) { Serial_Bit_Delay(w, w.timing.Serial_Bit_Time); }

@@ -178,7 +178,7 @@ void Write_srin_s_18(Writer18& w) {
   w.ins("btfsc " + pp5h + ",5");
   w.ins("bcf " + pp1 + ",7");
   if (s.Serial_Data == 9) w.ins("rlcf " + pp1 + ",f");
-  w.ins("rcall srin@d");  // the stop bit
+  w.ins("rcall srin@e");  // into the stop bit
   if (s.Serial_Data >= 1 && s.Serial_Data <= 7) {
     w.ins("clrc");
     for (uint32_t i = s.Serial_Data; i < 8; ++i) w.ins("rrcf " + pp1 + ",f");
@@ -269,10 +269,16 @@ void Write_sro_gf_18(Writer18& w) { sample(w, "sro@gf", "GEN2"); }
 // serin's 16-cycle look on average, 6 to srin@s, 29 through srin@sd, 13
 // on to the sample; dlus@w takes 4 cycles less than its microseconds.
 constexpr double kStartOutside18 = 8 + 6 + 29 + 13 - 4;
+// XXX
+constexpr double kStopOutside18 = 60;
 
 void Write_srin_sd_18(Writer18& w) {
-  if (w.need.Need_srin_s) Serial_Start_Wait(w, kStartOutside18);
+  if (w.need.Need_srin_s) {
+    Serial_Start_Wait(w, kStartOutside18);
+    Serial_Stop_Wait(w, kStopOutside18);
+  }
   Serial_Mode_Bit_Time(w, w.timing.Serin_Adjust);
+  Serial_Mode_Floor(w);
 }
 
 }  // namespace kestra
