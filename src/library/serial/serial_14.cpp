@@ -203,8 +203,8 @@ void Write_srin_t(Writer14& w) {
 
 void Write_serin(Writer14& w) {
   const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
-  // The first look as many cycles after the call as srin@t's: after a
-  // character the next is looked for half a bit before it is due.
+  // The first look about as many cycles after the call as srin@t's, which
+  // srin@e's wait ends for: half a bit before the next character is due.
   w.entry("serin", "goto $ + 1");
   for (int i = 0; i < 5; ++i) w.ins("goto $ + 1");
   if (wdt) w.ins("clrwdt");
@@ -355,8 +355,9 @@ void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 // serin's 17-cycle look on average, 7 to srin@s, 29 through srin@sd, 13
 // on to the sample; dlus@w takes 4 cycles less than its microseconds.
 constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 - 4;
-// From the last sample to the next character's first look outside dlus@w's
-// delay: XXX
+// From the last sample to the next character's first look, outside
+// srin@e's delay: the rest of the character, srin@e's and dlus@w's own
+// cycles, the return, the store and the next item's way into its look.
 constexpr double kStopOutside14 = 55;
 
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;

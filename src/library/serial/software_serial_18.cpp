@@ -269,7 +269,9 @@ void Write_sro_gf_18(Writer18& w) { sample(w, "sro@gf", "GEN2"); }
 // serin's 16-cycle look on average, 6 to srin@s, 29 through srin@sd, 13
 // on to the sample; dlus@w takes 4 cycles less than its microseconds.
 constexpr double kStartOutside18 = 8 + 6 + 29 + 13 - 4;
-// XXX
+// From the last sample to the next character's first look, outside
+// srin@e's delay: the rest of the character, srin@e's and dlus@w's own
+// cycles, the return, the store and the next item's way into its look.
 constexpr double kStopOutside18 = 60;
 
 void Write_srin_sd_18(Writer18& w) {
