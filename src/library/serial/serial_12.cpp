@@ -165,6 +165,7 @@ void Write_rsin2_12(Writer12& w) {
 void Write_rsin_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   w.tris_num_bit("rsin", 1, s.Rsin_Port, s.Rsin_Bit);
+  Serial_Rsin_Entry_Pad(w);
   w.ins(w.fill());
   w.ins(std::string(s.Rsin_Mode == 1 ? "btfss " : "btfsc ") +
         Writer12::pin(s.Rsin_Port, s.Rsin_Bit));

@@ -358,7 +358,7 @@ constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 - 4;
 // From the last sample to the next character's first look, outside
 // srin@e's delay: the rest of the character, srin@e's and dlus@w's own
 // cycles, the return, the store and the next item's way into its look.
-constexpr double kStopOutside14 = 55;
+constexpr double kStopOutside14 = 66;
 
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
 // Mode_Adjust adds the 20 back less the cycles that SEROUT's and SERIN's

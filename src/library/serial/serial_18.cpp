@@ -116,6 +116,7 @@ void Write_rsin2_18(Writer18& w) {
 void Write_rsin_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   w.entry("rsin", "bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
+  Serial_Rsin_Entry_Pad(w);
   w.entry("rss@l", w.fill());
   w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin(s.Rsin_Port, s.Rsin_Bit));
   w.ins("bra rss@l");

@@ -157,6 +157,10 @@ void Serial_Rsin_Receive(RoutineWriter& w, const std::string& loop, const std::s
   w.ins("goto i@nt");
 }
 
+void Serial_Rsin_Entry_Pad(RoutineWriter& w) {
+  for (int i = 0; i < 4; ++i) w.jump(w.relative(1));  // 8 cycles
+}
+
 uint32_t Serial_Rsin_Baud(const RoutineWriter& w) {
   const auto& s = w.ctx.settings;
   return s.Serial_Baud ? s.Serial_Baud : 9600;

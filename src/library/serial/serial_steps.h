@@ -45,6 +45,10 @@ void Serial_Rsin_Receive(RoutineWriter& w, const std::string& loop, const std::s
 uint32_t Serial_Rsin_Baud(const RoutineWriter& w);
 // One of RSIN's waits; a count of cycles runs in PP1H.
 void Serial_Rsin_Wait(RoutineWriter& w, const SerialWait& wait);
+// Plain RSIN's wait before its first look, 8 cycles: about what RSIN with
+// a time-out takes more on its way back to the look after a character,
+// so that Rsin_Stop_Wait's end serves both.
+void Serial_Rsin_Entry_Pad(RoutineWriter& w);
 // sr@dly: one bit time of `bit_delay` microseconds.
 void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay);
 

@@ -272,7 +272,7 @@ constexpr double kStartOutside18 = 8 + 6 + 29 + 13 - 4;
 // From the last sample to the next character's first look, outside
 // srin@e's delay: the rest of the character, srin@e's and dlus@w's own
 // cycles, the return, the store and the next item's way into its look.
-constexpr double kStopOutside18 = 60;
+constexpr double kStopOutside18 = 66;
 
 void Write_srin_sd_18(Writer18& w) {
   if (w.need.Need_srin_s) {
