@@ -94,6 +94,7 @@ TEST(SerialReceiveWindow, TakesASenderTwoPercentOffEitherWay) {
       {"16F877A", 4, Receive::Serin, 38, 58},
       {"16F877A", 4, Receive::SerinTimed, 38, 58},
       {"16F877A", 8, Receive::SerinTimed, 9, 58},
+      {"16F877A", 10, Receive::SerinTimed, 2, 54},
       {"16F877A", 20, Receive::Serin, 6, 129},
       {"18F452", 20, Receive::Rsin, 19200, 258},
       {"18F452", 40, Receive::Rsin, 57600, 172},
@@ -102,6 +103,8 @@ TEST(SerialReceiveWindow, TakesASenderTwoPercentOffEitherWay) {
       {"18F452", 4, Receive::Serin, 33, 53},
       {"18F452", 4, Receive::SerinTimed, 33, 53},
       {"18F452", 4, Receive::SerinTimed, 35, 55},
+      {"18F452", 12, Receive::SerinTimed, 0, 59},
+      {"18F452", 25, Receive::Serin, 0, 125},
       {"18F4620", 40, Receive::SerinTimed, 0, 199},
   };
   std::vector<sim::TextProgram> programs;

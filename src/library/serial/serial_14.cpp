@@ -353,8 +353,9 @@ void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 
 // From the start edge to the first sample outside dlus@w's delay: half
 // serin's 17-cycle look on average, 7 to srin@s, 29 through srin@sd, 13
-// on to the sample; dlus@w takes 4 cycles less than its microseconds.
-constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 - 4;
+// on to the sample, 3 more as gpsim runs it and with srin@t's longer
+// pass; dlus@w takes 4 cycles less than its microseconds.
+constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 + 3 - 4;
 // From the last sample to the next character's first look, outside
 // srin@e's delay: the rest of the character, srin@e's and dlus@w's own
 // cycles, the return, the store and the next item's way into its look.

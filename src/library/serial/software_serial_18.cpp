@@ -143,6 +143,9 @@ void Write_srin_t_18(Writer18& w) {
 
 void Write_serin_18(Writer18& w) {
   w.label("serin");
+  // The first look as late after the call as srin@t's, which srin@e's
+  // wait ends for.
+  for (int i = 0; i < 3; ++i) w.jump(w.relative(1));
   point_at(w, "GEN");
   w.label("srnlp0");
   if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt");
@@ -267,8 +270,9 @@ void Write_sro_gf_18(Writer18& w) { sample(w, "sro@gf", "GEN2"); }
 
 // From the start edge to the first sample outside dlus@w's delay: half
 // serin's 16-cycle look on average, 6 to srin@s, 29 through srin@sd, 13
-// on to the sample; dlus@w takes 4 cycles less than its microseconds.
-constexpr double kStartOutside18 = 8 + 6 + 29 + 13 - 4;
+// on to the sample, 3 more as gpsim runs it and with srin@t's longer
+// pass; dlus@w takes 4 cycles less than its microseconds.
+constexpr double kStartOutside18 = 8 + 6 + 29 + 13 + 3 - 4;
 // From the last sample to the next character's first look, outside
 // srin@e's delay: the rest of the character, srin@e's and dlus@w's own
 // cycles, the return, the store and the next item's way into its look.
