@@ -18,11 +18,9 @@ const SerialCrystal* row_of(const CoreTarget& core, uint32_t xtal) {
 // Cycles a microsecond.
 double per_us(uint32_t xtal) { return Instruction_Rate(xtal) / 1e6; }
 
-// The bit of delay `us` with `around` cycles of its loop. Below the
-// shortest delay dlus@w's short forms take up to a cycle more than the
-// shortest's time: a bit is judged at that.
-double bit_cycles(const SerialCrystal& r, uint32_t xtal, int64_t us, double around) {
-  if (us < int64_t(r.shortest)) return per_us(xtal) * r.shortest + 1 + around;
+// The bit of delay `us` (dlus@w's shortest or more) with `around` cycles
+// of its loop.
+double bit_cycles(uint32_t xtal, int64_t us, double around) {
   return per_us(xtal) * double(us) + around;
 }
 
@@ -84,7 +82,7 @@ SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
   const int64_t us = std::llround((b.wanted - r->rs_cycles) / per_us(xtal));
   const int64_t reached = std::clamp<int64_t>(us, r->shortest, 65535);
   b.delay = uint32_t(reached);
-  b.cycles = bit_cycles(*r, xtal, reached, r->rs_cycles);
+  b.cycles = bit_cycles(xtal, reached, r->rs_cycles);
   return b;
 }
 
