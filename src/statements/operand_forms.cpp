@@ -25,6 +25,7 @@
 #include "statements/core/settings_statements.h"
 #include "target/core_target.h"
 #include "target/ram_layout.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -298,6 +299,10 @@ std::optional<bool> Load_Serial_Pins_And_Mode(CompileContext& ctx, std::string_v
   const auto mode = constant_operand(ctx);
   if (mode && !Check_Serial_Mode(ctx, statement, *mode)) return std::nullopt;
   if (!Load_Value(ctx, Operand{Kind::WORD, "PP5"}) || !Expect_Comma(ctx)) return std::nullopt;
+  // A mode time below the delays' reach (known only at run time, or a
+  // constant near enough the fastest mode) is raised to it.
+  const uint32_t floor = Mode_Floor(Core_Target(ctx), ctx.dev.Xtal_Mhz);
+  if (floor && (!mode || (*mode & 8191) < floor)) Emit_Call(ctx, "srin@m");
   return flow;
 }
 

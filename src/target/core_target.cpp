@@ -17,7 +17,8 @@ constexpr uint32_t parts(std::initializer_list<LibraryPart> list) {
 
 // The shortest delays are dlus@w's per crystal. A bit spends 13 cycles
 // around the delay on every core at most crystals; srin@d's loops 34 on
-// the 14-bit core, 29 on the 16-bit one (the 12-bit core has no SEROUT).
+// the 14-bit core, 29 on the 16-bit one (the 12-bit core has no SEROUT),
+// where dlus@w's odd delays at 25 and 40 MHz do not make it more or less.
 constexpr SerialCrystal kSerial12[] = {
     {4, 25, 13, 0}, {8, 12, 13, 0},  {10, 8, 12.5, 0},
     {12, 7, 13, 0}, {16, 5, 13, 0}, {20, 4, 14, 0},
@@ -31,7 +32,7 @@ constexpr SerialCrystal kSerial14[] = {
 constexpr SerialCrystal kSerial16[] = {
     {3, 24, 13.4, 29}, {4, 24, 13, 29},  {8, 12, 13, 29},    {10, 8, 12.5, 29},
     {12, 7, 13, 29},   {16, 5, 13, 29},  {20, 3, 13, 29},    {24, 3, 13, 29},
-    {25, 2, 14.6, 29}, {32, 2, 13, 29},  {33, 2, 12.6, 29},  {40, 2, 12, 29},
+    {25, 2, 14.6, 31.5}, {32, 2, 13, 29}, {33, 2, 12.6, 29}, {40, 2, 12, 28},
 };
 
 constexpr std::string_view kRegisters12[] = {

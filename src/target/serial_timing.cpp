@@ -18,29 +18,42 @@ const SerialCrystal* row_of(const CoreTarget& core, uint32_t xtal) {
 // Cycles a microsecond.
 double per_us(uint32_t xtal) { return Instruction_Rate(xtal) / 1e6; }
 
-// The bit of delay `us` with `around` cycles of its loop. Below the
-// shortest delay dlus@w's short forms take up to a cycle more than the
-// shortest's time: a bit is judged at that.
-double bit_cycles(const SerialCrystal& r, uint32_t xtal, int64_t us, double around) {
-  if (us < int64_t(r.shortest)) return per_us(xtal) * r.shortest + 1 + around;
+// The bit of delay `us` (dlus@w's shortest or more) with `around` cycles
+// of its loop.
+double bit_cycles(uint32_t xtal, int64_t us, double around) {
   return per_us(xtal) * double(us) + around;
 }
 
-// srin@d's clamp of a sum below 0, where the adjustment is negative.
-constexpr uint32_t kClampCycles = 2;
-
 // 20 less the loop's `cycles` in whole microseconds, rounded; in kHz for
 // the 3.58 MHz crystal.
-int32_t adjust_for(uint32_t xtal, uint32_t cycles) {
+int32_t adjust_for(uint32_t xtal, double cycles) {
   const uint32_t khz = xtal == 3 ? 3580 : (xtal ? xtal : 4) * 1000;
-  return 20 - int32_t((khz / 2 + cycles * 4000) / khz);
+  return 20 - int32_t((khz / 2 + uint32_t(cycles) * 4000) / khz);
 }
 
-// The cycles of srin@d's loops around dlus@w, its clamp included.
-double mode_loop_cycles(const SerialCrystal& r, uint32_t xtal) {
-  const bool clamps = adjust_for(xtal, uint32_t(r.mode_cycles)) < 0;
-  return r.mode_cycles + (clamps ? kClampCycles : 0);
+// A wait of `cycles`: a delay loaded and called when it reaches dlus@w's
+// shortest (`call` cycles beyond its microseconds), else counted cycles.
+SerialWait wait_of(const SerialCrystal& r, uint32_t xtal, double cycles, double call) {
+  SerialWait s;
+  if (cycles < 0.5) return s;
+  if (cycles >= per_us(xtal) * r.shortest + call) {
+    s.delay = uint32_t(std::max<int64_t>(std::llround((cycles - call) / per_us(xtal)), r.shortest));
+    s.taken = per_us(xtal) * s.delay + call;
+  } else {
+    s.cycles = uint32_t(std::lround(cycles));
+    s.taken = s.cycles;
+  }
+  return s;
 }
+
+// A delay loaded and called takes 12 cycles fewer than sr@dly's bit.
+double call_cycles(const SerialCrystal& r) { return r.rs_cycles - 12; }
+
+// RSIN from the look that sees the start bit: 3 to rsin@st, the start
+// wait, 2, sr@dly (the bit less 10) and 1 to the first sample. The edge
+// came about kLookLatency cycles before that look, on average.
+constexpr double kLookLatency = 2;
+double to_first_sample(double bit, double start_wait) { return 3 + start_wait + 2 + (bit - 10) + 1; }
 
 }  // namespace
 
@@ -69,42 +82,52 @@ SerialBit Rs_Bit(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
   const int64_t us = std::llround((b.wanted - r->rs_cycles) / per_us(xtal));
   const int64_t reached = std::clamp<int64_t>(us, r->shortest, 65535);
   b.delay = uint32_t(reached);
-  b.cycles = bit_cycles(*r, xtal, reached, r->rs_cycles);
+  b.cycles = bit_cycles(xtal, reached, r->rs_cycles);
   return b;
 }
 
-RsinStopWait Rsin_Stop_Wait(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
-  RsinStopWait s;
+SerialWait Rsin_Start_Wait(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
   const SerialCrystal* r = row_of(core, xtal);
   const SerialBit b = Rs_Bit(core, xtal, baud);
-  if (!r || b.cycles <= 0) return s;
-  // A delay loaded and called takes 12 cycles fewer than sr@dly's bit.
-  const double call = r->rs_cycles - 12;
-  // From the look that sees the start bit: 3 to rsin@st, the quarter
-  // bit's delay, 2, sr@dly (the bit less 10) and 1 to the first sample;
-  // seven bits more to the last, 8 to the wait.
-  const double quarter = bit_cycles(*r, xtal, b.delay >> 2, call);
-  const double wait_from = 3 + quarter + 2 + (b.cycles - 10) + 1 + 7 * b.cycles + 8;
-  const double wait = 9.5 * b.cycles - wait_from - core.rsin_rearm_cycles;
-  if (wait < 0.5) return s;
-  const double shortest = per_us(xtal) * r->shortest + call;
-  if (wait >= shortest) {
-    s.delay = uint32_t(std::max<int64_t>(std::llround((wait - call) / per_us(xtal)), r->shortest));
-  } else {
-    s.cycles = uint32_t(std::lround(wait));
-  }
-  return s;
+  if (!r || b.cycles <= 0) return {};
+  // The first sample a bit and a half after the edge.
+  return wait_of(*r, xtal, 1.5 * b.cycles - kLookLatency - to_first_sample(b.cycles, 0),
+                 call_cycles(*r));
 }
 
-bool Mode_Clamps(const CoreTarget& core, uint32_t xtal) {
+SerialWait Rsin_Stop_Wait(const CoreTarget& core, uint32_t xtal, uint32_t baud) {
   const SerialCrystal* r = row_of(core, xtal);
-  return r && r->mode_cycles && adjust_for(xtal, uint32_t(r->mode_cycles)) < 0;
+  const SerialBit b = Rs_Bit(core, xtal, baud);
+  if (!r || b.cycles <= 0) return {};
+  // Seven bits more to the last sample, 8 to the wait; the next look is
+  // due half a bit before the next start edge.
+  const double start = Rsin_Start_Wait(core, xtal, baud).taken;
+  const double wait_from = to_first_sample(b.cycles, start) + 7 * b.cycles + 8;
+  return wait_of(*r, xtal, 9.5 * b.cycles - kLookLatency - wait_from - core.rsin_rearm_cycles,
+                 call_cycles(*r));
+}
+
+uint32_t Mode_Floor(const CoreTarget& core, uint32_t xtal) {
+  const SerialCrystal* r = row_of(core, xtal);
+  if (!r || !r->mode_cycles) return 0;
+  const int32_t floor = int32_t(r->shortest) - adjust_for(xtal, r->mode_cycles);
+  return floor > 0 ? uint32_t(floor) : 0;
 }
 
 uint32_t Mode_Adjust(const CoreTarget& core, uint32_t xtal) {
   const SerialCrystal* r = row_of(core, xtal);
   if (!r) return 0;
-  return uint32_t(adjust_for(xtal, uint32_t(mode_loop_cycles(*r, xtal)))) & 0xFFFF;
+  return uint32_t(adjust_for(xtal, r->mode_cycles)) & 0xFFFF;
+}
+
+ModeStopWait Mode_Stop_Wait(const CoreTarget& core, uint32_t xtal, double outside) {
+  ModeStopWait s;
+  const SerialCrystal* r = row_of(core, xtal);
+  if (!r) return s;
+  s.back = std::max<uint32_t>(r->shortest / 2, 1);
+  const int64_t us = 20 - std::llround(outside / per_us(xtal)) - int64_t(s.back);
+  s.adjust = uint32_t(us) & 0xFFFF;
+  return s;
 }
 
 SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time) {
@@ -112,16 +135,25 @@ SerialBit Mode_Bit(const CoreTarget& core, uint32_t xtal, uint32_t mode_time) {
   b.wanted = per_us(xtal) * (double(mode_time) + 20);
   const SerialCrystal* r = row_of(core, xtal);
   if (!r || !r->mode_cycles) return b;
-  const int64_t us = int64_t((mode_time + Mode_Adjust(core, xtal)) & 0xFFFF);
-  // A sum below 0 (it wrapped past 0) is clamped to 0.
-  const int64_t t = us > int64_t(mode_time) + 20 ? 0 : us;
+  // A time below the floor is raised to it.
+  const uint32_t time = std::max(mode_time, Mode_Floor(core, xtal));
+  const int64_t t = int64_t((time + Mode_Adjust(core, xtal)) & 0xFFFF);
   b.delay = uint32_t(t);
   // dlus@w's delay in whole cycles: half a cycle less at 10 MHz for an odd
   // number of microseconds.
-  const double delay = t < int64_t(r->shortest) ? bit_cycles(*r, xtal, t, 0)
-                                                : std::floor(per_us(xtal) * double(t));
-  b.cycles = delay + mode_loop_cycles(*r, xtal);
+  b.cycles = std::floor(per_us(xtal) * double(t)) + r->mode_cycles;
   return b;
+}
+
+SerialBit Nearest_Mode_Bit(const CoreTarget& core, uint32_t xtal, double baud, double tolerance) {
+  SerialBit best;
+  for (uint32_t time = 0; time < 8192; ++time) {
+    const SerialBit b = Mode_Bit(core, xtal, time);
+    if (!b.within(tolerance)) continue;
+    if (best.cycles <= 0 || std::abs(b.rate(xtal) - baud) < std::abs(best.rate(xtal) - baud))
+      best = b;
+  }
+  return best;
 }
 
 }  // namespace kestra

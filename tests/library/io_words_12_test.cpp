@@ -51,7 +51,7 @@ TEST_F(Words12, SerialAndDecimalBlocks) {
   device12("12C508");
   EXPECT_EQ(words({"r_dec2b", "RSINTO", "RSIN"},
                   {"r@dec2b", "r@dec", "rsout", "rsin2", "rsin", "rsin@st", "sr@dly"}),
-            (Words{{"r@dec2b", 1}, {"r@dec", 45}, {"rsout", 24}, {"rsin2", 33}, {"rsin", 6},
+            (Words{{"r@dec2b", 1}, {"r@dec", 45}, {"rsout", 24}, {"rsin2", 33}, {"rsin", 10},
                    {"rsin@st", 21}, {"sr@dly", 4}}));
 }
 

@@ -136,10 +136,14 @@ TEST(SerialBitTiming, SerinSamplesOnceABit) {
 
 // A mode known when compiling is judged as SERIAL_BAUD is, whether it is
 // written as a constant or as an expression the constant evaluator folds:
-// 19200 baud (mode 32) needs a 21 us delay, below the 24 us that dlus@w
-// makes at 4 MHz, and would go out 15 % slow on the 16F877A (61 cycles a
-// bit), 7 % on the 18F452 (56). At 8 MHz it is made; a mode in a variable
-// stays a matter of the run.
+// 19200 baud (mode 32) needs a 12 us delay on the 16F877A at 4 MHz, below
+// the 24 us that dlus@w makes, and would go out 10 % slow there. The
+// refusal names the nearest rate a mode within reach makes: mode 38's
+// 58-cycle bit, not the 61 cycles of a delay below the shortest (16393,
+// which no mode makes); on the 18F452 mode 33's 53 cycles (18868); at
+// 8 MHz, where modes 0 to 8 lie below the reach, mode 9's 58 cycles
+// (34483), not 33898. Mode 32 on the 18F452, 1.9 % slow at mode 33's
+// bit, is made; a mode in a variable stays a matter of the run.
 TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
   struct Case {
     const char* device;
@@ -148,20 +152,25 @@ TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
     std::string error;  // empty: compiles
   };
   const std::string mode32 = " mode 32 (19231 baud) cannot be produced with a 4MHz crystal: ";
-  const std::string near14 = "the nearest rate is 16393, 14.8% off";
-  const std::string near18 = "the nearest rate is 17857, 7.1% off";
-  const std::string mode32_14 = mode32 + near14, mode32_18 = mode32 + near18;
+  const std::string near14 = "the nearest rate is 17241, 10.3% off";
+  const std::string mode32_14 = mode32 + near14;
+  const std::string mode31_18 = " mode 31 (19608 baud) cannot be produced with a 4MHz crystal: the "
+                                "nearest rate is 18868, 3.8% off";
   const std::string inverted14 =
       " mode 16416 (19231 baud) cannot be produced with a 4MHz crystal: " + near14;
   const std::string mode38k = " (38462 baud) cannot be produced with a 4MHz crystal: the nearest "
-                              "rate is 16393, 57.4% off";
+                              "rate is 17241, 55.2% off";
   const std::string mode38k_18 = " (38462 baud) cannot be produced with a 4MHz crystal: the "
-                                 "nearest rate is 17857, 53.6% off";
+                                 "nearest rate is 18868, 50.9% off";
+  const std::string mode38k_8 = " (38462 baud) cannot be produced with a 8MHz crystal: the "
+                                "nearest rate is 34483, 10.3% off";
   const Case cases[] = {
       {"16F877A", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT" + mode32_14},
       {"16F877A", 4, "SEROUT PORTB.1\\PORTB.2, 32, 5, [B]", "SEROUT" + mode32_14},
       {"16F877A", 4, "SERIN PORTB.1, 32, [B]", "SERIN" + mode32_14},
-      {"18F452", 4, "SEROUT PORTB.1, 32, [\"OK\"]", "SEROUT" + mode32_18},
+      {"18F452", 4, "SEROUT PORTB.1, 31, [\"OK\"]", "SEROUT" + mode31_18},
+      {"16F877A", 8, "SEROUT PORTB.1, 6, [\"OK\"]", "SEROUT mode 6" + mode38k_8},
+      {"16F877A", 8, "SERIN PORTB.1, 6, [B]", "SERIN mode 6" + mode38k_8},
       // Expressions and floating constants the evaluator folds.
       {"16F877A", 4, "SEROUT PORTB.1, 32 + INVERTED, [\"OK\"]", "SEROUT" + inverted14},
       {"16F877A", 4, "SERIN PORTB.1, 16 + 16, [B]", "SERIN" + mode32_14},
@@ -170,7 +179,8 @@ TEST(SerialModeRate, ConstantModeOutOfReachRefusedAtItsLine) {
       {"16F877A", 4, "SEROUT PORTB.1, MODE38K + 16384, [\"OK\"]", "SEROUT mode 16390" + mode38k},
       {"16F877A", 4, "SEROUT PORTB.1, (1000000 / 38400) - 20, [\"OK\"]", "SEROUT mode 6" + mode38k},
       {"18F452", 4, "SERIN PORTB.1, (1000000 / 38400) - 20, [B]", "SERIN mode 6" + mode38k_18},
-      {"18F452", 4, "SEROUT PORTB.1, 16 + 16, [\"OK\"]", "SEROUT" + mode32_18},
+      {"18F452", 4, "SEROUT PORTB.1, 15 + 16, [\"OK\"]", "SEROUT" + mode31_18},
+      {"18F452", 4, "SEROUT PORTB.1, 32, [\"OK\"]", ""},
       {"16F877A", 8, "SEROUT PORTB.1, 32, [\"OK\"]", ""},
       {"16F877A", 4, "SEROUT PORTB.1, 84, [\"OK\"]", ""},
       {"16F877A", 4, "SEROUT PORTB.1, (1000000 / 9600) - 20, [\"OK\"]", ""},

@@ -1,7 +1,7 @@
 // SEROUT's and SERIN's bit in gpsim, read from the line as the pin drives
 // it: the port latch while the pin is an output, the idle (high) level
 // while it is an input. A mode in a variable beyond the routine's reach
-// goes at the shortest bit the routine makes; every bit of a 14-bit SEROUT
+// goes at the bit of the fastest mode within reach; every bit of a 14-bit SEROUT
 // character, the start bit from an input pin and the last data bit
 // included, lasts the bit the rate check judges.
 #include <gtest/gtest.h>
@@ -68,29 +68,49 @@ sim::Outcome run_logged(const std::string& body, const std::string& device, int 
                        "serial.bas", plan);
 }
 
-// At 4 MHz srin@d's adjustment is below 0: a mode under it (0 to 15 on the
-// 16F877A, 0 to 10 on the 18F452) went out with bits of 65,550 cycles, the
-// sum wrapped. Now it goes at the bit of dlus@w's shortest delay, 61 and
-// 56 cycles, and SERIN receives at it. A mode written as an expression of
-// constants goes at its rate.
-TEST(SerialModeReach, VariableModeBeyondReachGoesAtTheShortestBit) {
-  for (const auto& [device, shortest] : {std::pair{"16F877A", 61}, std::pair{"18F452", 56}}) {
+// A mode time below what srin@d's delay reaches (dlus@w's shortest) went
+// at a saw-tooth of bits: at 4 MHz modes 32 and 36 to 39 at 58 to 61 us on
+// the 16F877A, mode 39 slower than mode 40; on the 18F452 modes 15 and 32
+// to 34 at 53 to 56 us. A mode in a variable below the reach now goes at
+// the bit of the fastest mode within it, SEROUT's and SERIN's alike: 58
+// cycles (mode 38) and 53 (mode 33) at 4 MHz, and at 8 MHz, where modes 0
+// to 8 lie below, mode 9's 58. SERIN with the mode in a variable receives
+// a sender at that rate. A mode written as an expression of constants
+// goes at its rate.
+TEST(SerialModeReach, VariableModeBeyondReachGoesAtTheFastestBitWithin) {
+  struct Case {
+    const char* device;
+    int xtal;
+    uint64_t fastest;  // cycles
+    std::vector<int> modes;  // below the reach, then the first two within it
+  };
+  const Case cases[] = {
+      {"16F877A", 4, 58, {6, 32, 36, 37, 38, 39}},
+      {"18F452", 4, 53, {6, 15, 32, 33, 34}},
+      {"16F877A", 8, 58, {0, 6, 8, 9, 10}},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.device) + " at " + std::to_string(c.xtal) + " MHz";
     sim::SerialInput in;
     in.pin = "portb1";
-    in.baud = unsigned(std::lround(1e6 / shortest));
-    in.bytes = "\xC3";
-    in.at = sim::Time{10000, true};
-    const auto o = run_logged(
-        "DIM MV AS WORD\r\nDIM GOT AS BYTE\r\nHIGH PORTB.0\r\nMV = 6\r\nSEROUT PORTB.0, MV, [$55]\r\n"
-        "SEROUT PORTB.0, (1000000 / 9600) - 20, [$55]\r\nMV = 0\r\nSERIN PORTB.1, MV, [GOT]\r\n",
-        device, 4, {in}, {{"GOT", 1, 0xC3}});
-    ASSERT_TRUE(o.passed) << device << "\n" << o.report;
+    in.baud = unsigned(std::lround(c.xtal * 1e6 / 4 / double(c.fastest)));
+    in.bytes = "\xC3\x5A";
+    in.at = sim::Time{30000, true};
+    std::string body = "DIM MV AS WORD\r\nDIM GOT AS BYTE\r\nDIM GOT2 AS BYTE\r\nHIGH PORTB.0\r\n";
+    for (int m : c.modes) body += "MV = " + std::to_string(m) + "\r\nSEROUT PORTB.0, MV, [$55]\r\n";
+    body += "SEROUT PORTB.0, (1000000 / 9600) - 20, [$55]\r\nMV = " +
+            std::to_string(c.modes[1]) + "\r\nSERIN PORTB.1, MV, [GOT, GOT2]\r\n";
+    const auto o = run_logged(body, c.device, c.xtal, {in}, {{"GOT", 1, 0xC3}, {"GOT2", 1, 0x5A}});
+    ASSERT_TRUE(o.passed) << where << "\n" << o.report;
     // $55: every bit a change; start bit and eight data bits of each byte.
     const auto e = line_edges(o, 0);
-    ASSERT_EQ(e.size(), 20u) << device;
-    const auto b = static_cast<uint64_t>(shortest);
-    EXPECT_EQ(gaps(e, 0, 9), std::vector<uint64_t>(9, b)) << device;
-    EXPECT_EQ(gaps(e, 10, 9), std::vector<uint64_t>(9, 104)) << device;
+    ASSERT_EQ(e.size(), 10 * (c.modes.size() + 1)) << where;
+    const double wanted = c.xtal * 1e6 / 4 / 9600;
+    for (size_t k = 0; k < c.modes.size(); ++k) {
+      const uint64_t bit = c.fastest + (k + 1 == c.modes.size() ? uint64_t(c.xtal / 4) : 0);
+      EXPECT_EQ(gaps(e, 10 * k, 9), std::vector<uint64_t>(9, bit)) << where << ", mode " << c.modes[k];
+    }
+    for (uint64_t g : gaps(e, 10 * c.modes.size(), 9)) EXPECT_NEAR(double(g), wanted, 1) << where;
   }
 }
 

@@ -165,22 +165,20 @@ void Write_rsin2_12(Writer12& w) {
 void Write_rsin_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   w.tris_num_bit("rsin", 1, s.Rsin_Port, s.Rsin_Bit);
+  Serial_Rsin_Entry_Pad(w);
   w.ins(w.fill());
   w.ins(std::string(s.Rsin_Mode == 1 ? "btfss " : "btfsc ") +
         Writer12::pin(s.Rsin_Port, s.Rsin_Bit));
   w.ins("goto $ - 2");
 }
 
-// A quarter bit after the start edge, eight bits from the lowest, part of
-// the stop bit; C set for the caller of rsin2, whatever dlus@w left in it.
+// The start wait, eight bits from the lowest, part of the stop bit; C set
+// for the caller of rsin2, whatever dlus@w left in it.
 void Write_rsin_st_12(Writer12& w) {
   const auto& s = w.ctx.settings;
-  const uint32_t b = bit_time(w);
   const std::string pp1h = w.reg("PP1H");
-  w.entry("rsin@st", "movlw " + dec(b >> 10));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec((b >> 2) & 255));
-  w.ins("call dlus@w ");
+  w.label("rsin@st");
+  Serial_Rsin_Wait(w, Rsin_Start_Wait(w.core, xtal(w), Serial_Rsin_Baud(w)));
   w.ins("movlw 8");
   w.ins("movwf " + pp1h);
   w.ins("call sr@dly");
@@ -193,7 +191,7 @@ void Write_rsin_st_12(Writer12& w) {
   w.ins("goto $ + 1");
   w.ins("decfsz " + pp1h + ",f");
   w.ins("goto $ - 8");
-  Serial_Rsin_Stop_Wait(w);
+  Serial_Rsin_Wait(w, Rsin_Stop_Wait(w.core, xtal(w), Serial_Rsin_Baud(w)));
   w.ins("bsf " + w.carry());
   w.ins("retlw 0");
 }

@@ -197,12 +197,18 @@ static void timed_line_wait(Writer14& w, const std::string& label, const std::st
   count_down_passes(w, loop, sample, ready);
 }
 
-void Write_srin_t(Writer14& w) { timed_line_wait(w, "srin@t", "GEN3", "srt@lp", "srin@b", "srin@s"); }
+void Write_srin_t(Writer14& w) {
+  timed_line_wait(w, "srin@t", "GEN3", "srt@lp", "srin@b", "srin@s");
+}
 
 void Write_serin(Writer14& w) {
   const bool wdt = w.ctx.settings.Watchdog_Enabled != 0;
-  if (wdt) w.entry("serin", "clrwdt"), w.ins("call srin@b");
-  else w.entry("serin", "call srin@b");
+  // The first look about as many cycles after the call as srin@t's, which
+  // srin@e's wait ends for: half a bit before the next character is due.
+  w.entry("serin", "goto $ + 1");
+  for (int i = 0; i < 5; ++i) w.ins("goto $ + 1");
+  if (wdt) w.ins("clrwdt");
+  w.ins("call srin@b");
   w.ins("skpnc");
   w.ins(wdt ? "goto $ - 3" : "goto $ - 2");
 }
@@ -233,7 +239,7 @@ void Write_srin_s(Writer14& w) {
   w.ins("btfsc " + pp5h + ",5");
   w.ins("bcf " + pp1 + ",7");
   if (sd == 9) w.ins("rlf " + pp1 + ",f");
-  w.ins("call srin@d");
+  w.ins("call srin@e");
   if (sd >= 4 && sd <= 7)
     for (uint32_t i = sd; i < 8; ++i) {
       w.ins("clrc");
@@ -347,15 +353,24 @@ void Write_sro_gf(Writer14& w) { read_pin(w, "sro@gf", "GEN2", "GEN2H"); }
 
 // From the start edge to the first sample outside dlus@w's delay: half
 // serin's 17-cycle look on average, 7 to srin@s, 29 through srin@sd, 13
-// on to the sample; dlus@w takes 4 cycles less than its microseconds.
-constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 - 4;
+// on to the sample, 3 more as gpsim runs it and with srin@t's longer
+// pass; dlus@w takes 4 cycles less than its microseconds.
+constexpr double kStartOutside14 = 8.5 + 7 + 29 + 13 + 3 - 4;
+// From the last sample to the next character's first look, outside
+// srin@e's delay: the rest of the character, srin@e's and dlus@w's own
+// cycles, the return, the store and the next item's way into its look.
+constexpr double kStopOutside14 = 66;
 
 // One bit time from the mode word: bits 0 to 12 are 1000000 / baud - 20;
 // Mode_Adjust adds the 20 back less the cycles that SEROUT's and SERIN's
 // bit loops spend outside dlus@w's own time.
 void Write_srin_sd(Writer14& w) {
-  if (w.need.Need_srin_s) Serial_Start_Wait(w, kStartOutside14);
+  if (w.need.Need_srin_s) {
+    Serial_Start_Wait(w, kStartOutside14);
+    Serial_Stop_Wait(w, kStopOutside14);
+  }
   Serial_Mode_Bit_Time(w, Mode_Adjust(w.core, w.ctx.dev.Xtal_Mhz));
+  Serial_Mode_Floor(w);
 }
 
 // ---- RSIN and RSOUT ------------------------------------------------------------
@@ -425,7 +440,7 @@ void Write_rsin(Writer14& w) {
 }
 
 void Write_rsin_st(Writer14& w) {
-  Serial_Rsin_Receive(w, w.timing.Serial_Bit_Delay, "rst@lp", "clrwdt");
+  Serial_Rsin_Receive(w, "rst@lp", "clrwdt");
 }
 
 void Write_sr_dly(Writer14& w) { Serial_Bit_Delay(w, w.timing.Serial_Bit_Delay); }

@@ -116,13 +116,14 @@ void Write_rsin2_18(Writer18& w) {
 void Write_rsin_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   w.entry("rsin", "bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
+  Serial_Rsin_Entry_Pad(w);
   w.entry("rss@l", w.fill());
   w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin(s.Rsin_Port, s.Rsin_Bit));
   w.ins("bra rss@l");
 }
 
 void Write_rsin_st_18(Writer18& w) {
-  Serial_Rsin_Receive(w, w.timing.Serial_Bit_Time, "rx@l", w.fill());
+  Serial_Rsin_Receive(w, "rx@l", w.fill());
 }
 
 void Write_sr_dly_18(Writer18& w) { Serial_Bit_Delay(w, w.timing.Serial_Bit_Time); }

@@ -129,13 +129,10 @@ void Serial_Rsin_Timed_Wait(RoutineWriter& w, const std::string& start_test) {
   w.jump("rs2@lp");
 }
 
-void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,
-                         const std::string& filler) {
+void Serial_Rsin_Receive(RoutineWriter& w, const std::string& loop, const std::string& filler) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
-  w.entry("rsin@st", "movlw " + dec((bit_delay >> 10) & 255));
-  w.ins("movwf " + w.reg("PP0H"));
-  w.ins("movlw " + dec((bit_delay >> 2) & 255));
-  w.ins("call dlus@w");
+  w.label("rsin@st");
+  Serial_Rsin_Wait(w, Rsin_Start_Wait(w.core, w.ctx.dev.Xtal_Mhz, Serial_Rsin_Baud(w)));
   w.ins("movlw 8");
   w.ins("movwf " + pp1h);
   // The branching core's text names the loop on its first instruction.
@@ -153,17 +150,23 @@ void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string
   w.jump(w.relative(1));
   w.ins("decfsz " + pp1h + ",f");
   w.jump(loop);
-  Serial_Rsin_Stop_Wait(w);
+  Serial_Rsin_Wait(w, Rsin_Stop_Wait(w.core, w.ctx.dev.Xtal_Mhz, Serial_Rsin_Baud(w)));
   // The number readers test the carry whenever any source can time out.
   if (Serial_Input_Carry(w)) w.ins("setc");
   w.ins("movfw " + pp1);
   w.ins("goto i@nt");
 }
 
-void Serial_Rsin_Stop_Wait(RoutineWriter& w) {
+void Serial_Rsin_Entry_Pad(RoutineWriter& w) {
+  for (int i = 0; i < 4; ++i) w.jump(w.relative(1));  // 8 cycles
+}
+
+uint32_t Serial_Rsin_Baud(const RoutineWriter& w) {
   const auto& s = w.ctx.settings;
-  const RsinStopWait wait =
-      Rsin_Stop_Wait(w.core, w.ctx.dev.Xtal_Mhz, s.Serial_Baud ? s.Serial_Baud : 9600);
+  return s.Serial_Baud ? s.Serial_Baud : 9600;
+}
+
+void Serial_Rsin_Wait(RoutineWriter& w, const SerialWait& wait) {
   if (wait.delay) {
     w.ins("movlw " + dec((wait.delay >> 8) & 255));
     w.ins("movwf " + w.reg("PP0H"));
@@ -216,21 +219,24 @@ void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust) {
   w.ins("addlw " + dec(adjust & 255));
   w.ins("skpnc");
   w.ins("incf " + pp0h + ",f");
-  // A sum below 0 (PP0H 255: a mode in a variable beyond reach) waits 0,
-  // the shortest bit; two cycles more on the other path.
-  const bool clamps = Mode_Clamps(w.core, w.ctx.dev.Xtal_Mhz);
-  if (clamps) {
-    w.ins("btfsc " + pp0h + ",7");
-    w.jump("srd@z");
-  }
   w.ins("nop");
   w.ins("goto dlus@w");
-  if (clamps) {
-    w.entry("srd@z", "nop");
-    w.ins("clrf " + pp0h);
-    w.ins("clrw");
-    w.ins("goto dlus@w");
-  }
+}
+
+void Serial_Mode_Floor(RoutineWriter& w) {
+  const uint32_t floor = Mode_Floor(w.core, w.ctx.dev.Xtal_Mhz);
+  if (!floor) return;
+  const std::string pp5 = w.reg("PP5");
+  w.entry("srin@m", "movlw 31");
+  w.ins("andwf " + w.reg("PP5H") + ",w");
+  w.ins("skpz");
+  w.ins("return");
+  w.ins("movlw " + dec(floor));
+  w.ins("subwf " + pp5 + ",w");  // the carry: not below
+  w.ins("movlw " + dec(floor));
+  w.ins("skpc");
+  w.ins("movwf " + pp5);
+  w.ins("return");
 }
 
 void Serial_Start_Wait(RoutineWriter& w, double outside) {
@@ -268,6 +274,25 @@ void Serial_Start_Wait(RoutineWriter& w, double outside) {
   w.ins("clrf " + pp0h);
   w.ins(kept);
   w.ins("clrw");
+  w.ins("goto dlus@w");
+}
+
+void Serial_Stop_Wait(RoutineWriter& w, double outside) {
+  const ModeStopWait wait = Mode_Stop_Wait(w.core, w.ctx.dev.Xtal_Mhz, outside);
+  const std::string pp0h = w.reg("PP0H");
+  w.entry("srin@e", "movfw " + w.reg("PP5H"));
+  w.ins("andlw 31");
+  w.ins("addlw " + dec((wait.adjust >> 8) & 255));
+  w.ins("movwf " + pp0h);
+  w.ins("movfw " + w.reg("PP5"));
+  w.ins("addlw " + dec(wait.adjust & 255));
+  w.ins("skpnc");
+  w.ins("incf " + pp0h + ",f");
+  w.ins("btfsc " + pp0h + ",7");
+  w.ins("return");
+  w.ins("addlw " + dec(wait.back));
+  w.ins("skpnc");
+  w.ins("incf " + pp0h + ",f");
   w.ins("goto dlus@w");
 }
 

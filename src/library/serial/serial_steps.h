@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/frame/routine_selection.h"
+#include "target/serial_timing.h"
 
 namespace kestra {
 
@@ -36,14 +37,18 @@ void Serial_Rsin2_Entry(RoutineWriter& w);
 // reloads PP1. The wait begins there, so a time-out of 0 looks at the pin
 // a few times and leaves.
 void Serial_Rsin_Timed_Wait(RoutineWriter& w, const std::string& start_test);
-// rsin@st: a quarter bit after the start edge, then eight samples a bit
-// time apart at `loop` (`filler` evens the pass) and part of the stop bit
-// (Serial_Rsin_Stop_Wait).
-void Serial_Rsin_Receive(RoutineWriter& w, uint32_t bit_delay, const std::string& loop,
-                         const std::string& filler);
-// The wait after RSIN's last data bit (Rsin_Stop_Wait), into the stop
-// bit; PP1H, the bit count, counts short ones.
-void Serial_Rsin_Stop_Wait(RoutineWriter& w);
+// rsin@st: the start wait (Rsin_Start_Wait), then eight samples a bit
+// time apart at `loop` (`filler` evens the pass) and the stop wait
+// (Rsin_Stop_Wait).
+void Serial_Rsin_Receive(RoutineWriter& w, const std::string& loop, const std::string& filler);
+// SERIAL_BAUD, 9600 when not declared.
+uint32_t Serial_Rsin_Baud(const RoutineWriter& w);
+// One of RSIN's waits; a count of cycles runs in PP1H.
+void Serial_Rsin_Wait(RoutineWriter& w, const SerialWait& wait);
+// Plain RSIN's wait before its first look, 8 cycles: about what RSIN with
+// a time-out takes more on its way back to the look after a character,
+// so that Rsin_Stop_Wait's end serves both.
+void Serial_Rsin_Entry_Pad(RoutineWriter& w);
 // sr@dly: one bit time of `bit_delay` microseconds.
 void Serial_Bit_Delay(RoutineWriter& w, uint32_t bit_delay);
 
@@ -55,15 +60,22 @@ void Serial_Serout_Entry(RoutineWriter& w);
 void Serial_Stop_And_Pace(RoutineWriter& w);
 
 // srin@d: one bit time from the mode word, (PP5H:PP5 AND 8191) +
-// `adjust` microseconds, through dlus@w; a sum below 0 clamped to 0
-// where the adjustment is negative (Mode_Clamps).
+// `adjust` microseconds, through dlus@w.
 void Serial_Mode_Bit_Time(RoutineWriter& w, uint32_t adjust);
+// srin@m, where the crystal has a Mode_Floor: a mode time below it in
+// PP5H:PP5 raised to it, the mode's other bits kept. SEROUT and SERIN call
+// it after loading a mode held in a variable.
+void Serial_Mode_Floor(RoutineWriter& w);
 // srin@sd: SERIN's wait from the start edge to the middle of the first
 // data bit, a bit and a half of the mode word less the `outside` cycles
 // (the look that found the edge, the way to the first sample and dlus@w's
 // own) spent around dlus@w; 0 when that lies below 0, the shortest delay.
 // PP4 serves as scratch.
 void Serial_Start_Wait(RoutineWriter& w, double outside);
+
+// srin@e: SERIN's wait after its last sample (Mode_Stop_Wait) with the
+// `outside` cycles spent around it.
+void Serial_Stop_Wait(RoutineWriter& w, double outside);
 
 // The USART: the overrun cleared with HSERIAL_CLEAR; a wait until the flag
 // is set; h@rsin; hs@par (PP4 := the ones among W's eight bits).

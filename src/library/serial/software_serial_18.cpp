@@ -143,6 +143,9 @@ void Write_srin_t_18(Writer18& w) {
 
 void Write_serin_18(Writer18& w) {
   w.label("serin");
+  // The first look as late after the call as srin@t's, which srin@e's
+  // wait ends for.
+  for (int i = 0; i < 3; ++i) w.jump(w.relative(1));
   point_at(w, "GEN");
   w.label("srnlp0");
   if (w.ctx.settings.Watchdog_Enabled) w.ins("clrwdt");
@@ -178,7 +181,7 @@ void Write_srin_s_18(Writer18& w) {
   w.ins("btfsc " + pp5h + ",5");
   w.ins("bcf " + pp1 + ",7");
   if (s.Serial_Data == 9) w.ins("rlcf " + pp1 + ",f");
-  w.ins("rcall srin@d");  // the stop bit
+  w.ins("rcall srin@e");  // into the stop bit
   if (s.Serial_Data >= 1 && s.Serial_Data <= 7) {
     w.ins("clrc");
     for (uint32_t i = s.Serial_Data; i < 8; ++i) w.ins("rrcf " + pp1 + ",f");
@@ -267,12 +270,21 @@ void Write_sro_gf_18(Writer18& w) { sample(w, "sro@gf", "GEN2"); }
 
 // From the start edge to the first sample outside dlus@w's delay: half
 // serin's 16-cycle look on average, 6 to srin@s, 29 through srin@sd, 13
-// on to the sample; dlus@w takes 4 cycles less than its microseconds.
-constexpr double kStartOutside18 = 8 + 6 + 29 + 13 - 4;
+// on to the sample, 3 more as gpsim runs it and with srin@t's longer
+// pass; dlus@w takes 4 cycles less than its microseconds.
+constexpr double kStartOutside18 = 8 + 6 + 29 + 13 + 3 - 4;
+// From the last sample to the next character's first look, outside
+// srin@e's delay: the rest of the character, srin@e's and dlus@w's own
+// cycles, the return, the store and the next item's way into its look.
+constexpr double kStopOutside18 = 66;
 
 void Write_srin_sd_18(Writer18& w) {
-  if (w.need.Need_srin_s) Serial_Start_Wait(w, kStartOutside18);
+  if (w.need.Need_srin_s) {
+    Serial_Start_Wait(w, kStartOutside18);
+    Serial_Stop_Wait(w, kStopOutside18);
+  }
   Serial_Mode_Bit_Time(w, w.timing.Serin_Adjust);
+  Serial_Mode_Floor(w);
 }
 
 }  // namespace kestra

@@ -109,9 +109,11 @@ bool Check_Serial_Mode(CompileContext& ctx, std::string_view statement, uint32_t
   const SerialBit bit = Mode_Bit(Core_Target(ctx), x, time);
   if (bit.cycles == 0 || bit.within(kRateTolerance)) return true;
   const uint32_t baud = uint32_t(std::lround(1e6 / (time + 20)));
+  // The nearest rate a mode within reach makes.
+  const SerialBit nearest = Nearest_Mode_Bit(Core_Target(ctx), x, baud, kRateTolerance);
   Report_Error(ctx, Message::Serial_Mode_Rate_Refused,
                {statement, std::to_string(mode), std::to_string(baud), crystal_text(x),
-                percent_off(bit.rate(x), baud)});
+                percent_off(nearest.rate(x), baud)});
   return false;
 }
 
