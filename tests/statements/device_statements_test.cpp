@@ -239,16 +239,16 @@ TEST_F(DeviceStatements, OrgAndContextRestore) {
 }
 
 // The bank at a handler's label. 14-bit core: the library's entry clears
-// STATUS, so the handler starts in bank 0 whatever the code before the
-// label had selected. 16-bit core: the vector jumps straight there, so the
-// first banked access selects its bank, while in-line instructions and an
-// ASM block at the start write no bank switch before them (they may save
-// BSR).
+// STATUS, and code that falls into the label clears its bank bits before
+// it, so the handler starts in bank 0 on every path. 16-bit core: the
+// vector jumps straight there, so the first banked access selects its
+// bank; MOVFF at the start writes no bank switch before it (it may save
+// BSR), and an ASM block begins in bank 0.
 TEST_F(DeviceStatements, HandlersStartInTheBankTheirEntryLeaves) {
   ASSERT_TRUE(compile({"DEVICE 16F877A", "CONFIG WDT_OFF", "DIM VX AS BYTE AT $A0",
                        "ON_INTERRUPT GOTO Isr", "TRISB = 0", "Isr:", "VX = 5", "CONTEXT RESTORE"}));
-  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "ISR", "ram_bank = 0",
-                           "\tMovlw 5", "\tBsf STATUS,5", "ram_bank = 1", "\tMovwf VX",
+  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "\tBcf STATUS,5",
+                           "ram_bank = 0", "ISR", "\tMovlw 5", "\tBsf STATUS,5", "ram_bank = 1", "\tMovwf VX",
                            "\tBcf STATUS,5", "ram_bank = 0", "\tMovfw FSRSAVE", "\tMovwf FSR",
                            "\tMovfw PSAVE", "\tMovwf PCLATH", "\tMovfw SSAVE", "\tMovwf STATUS",
                            "\tSwapf WSAVE,F", "\tSwapf WSAVE,W", "\tRetfie"}));
@@ -258,7 +258,7 @@ TEST_F(DeviceStatements, HandlersStartInTheBankTheirEntryLeaves) {
                        "LowIsr:", "MOVFF BSR, SV", "ASM", "nop", "ENDASM", "INC TK", "RETFIE"}));
   EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
                            "\tIncf TK,F", "\tRetfie 1", "LOWISR", "\tMovff BSR,SV",
-                           "; Start of Inline Code.", "nop", "\tMovlb 0", "ram_bank = 0",
+                           "; Start of Inline Code.", "\tMovlb 0", "ram_bank = 0", "nop",
                            "; End of Inline Code.", "\tIncf TK,F", "\tRetfie"}));
 }
 
