@@ -91,6 +91,8 @@ Outcome compile(const std::string& device, const std::vector<size_t>& chosen) {
   o.assembled = c.ctx->drv.Assembler_Result && c.ctx->drv.Error_Count == 0;
   if (o.assembled) {
     o.misplaced = compiled_program::Misplaced_Startup_Writes(c);
+    for (const std::string& m : compiled_program::Misplaced_Routine_Writes(c))
+      o.misplaced.push_back("routines: " + m);
     return o;
   }
   static const std::regex at_line(R"(^Error at Line \[(\d+)\])");
