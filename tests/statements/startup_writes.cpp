@@ -283,6 +283,7 @@ struct Listed {
   uint32_t word = 0, word2 = 0;
   uint32_t size = 1;  // address units to the next instruction
   std::string source, line;
+  bool listed = true;
 };
 
 // The bank bits a path has selected: `known` marks the bits it knows
@@ -355,10 +356,58 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
     code[uint32_t(std::stoul(l.substr(0, l.find(' ')), nullptr, 16))] = in;
   }
 
+  // The words the listing leaves out (a macro's), from the HEX file: their
+  // banks are followed, their operands not known.
+  std::map<uint32_t, uint32_t> bytes_at;
+  uint32_t high = 0;
+  for (const std::string& r :
+       testing_support::Split_Lines(testing_support::Read_File(c.dir / "PROG.HEX"))) {
+    if (r.size() < 11 || r[0] != ':') continue;
+    const uint32_t n = uint32_t(std::stoul(r.substr(1, 2), nullptr, 16));
+    const uint32_t offset = uint32_t(std::stoul(r.substr(3, 4), nullptr, 16));
+    const uint32_t type = uint32_t(std::stoul(r.substr(7, 2), nullptr, 16));
+    if (type == 4) high = uint32_t(std::stoul(r.substr(9, 4), nullptr, 16)) << 16;
+    if (type != 0 || r.size() < 9 + 2 * n) continue;
+    for (uint32_t i = 0; i < n; ++i)
+      bytes_at[high + offset + i] = uint32_t(std::stoul(r.substr(9 + 2 * i, 2), nullptr, 16));
+  }
+  auto hex_word = [&](uint32_t byte) -> std::optional<uint32_t> {
+    const auto lo = bytes_at.find(byte), hi = bytes_at.find(byte + 1);
+    if (lo == bytes_at.end() || hi == bytes_at.end()) return std::nullopt;
+    return lo->second | (hi->second << 8);
+  };
+  {
+    std::set<uint32_t> covered;
+    for (const auto& [at, in] : code)
+      for (uint32_t u = 0; u < in.size; u += bytes ? 2 : 1) covered.insert(at + u);
+    const uint32_t code_end = bytes ? 0x200000 : 0x2000;
+    for (const auto& [byte, value] : bytes_at) {
+      if ((byte & 1) != 0 || byte >= (bytes ? code_end : 2 * code_end)) continue;
+      const uint32_t at = bytes ? byte : byte / 2;
+      if (covered.count(at)) continue;
+      const auto w = hex_word(byte);
+      if (!w) continue;
+      Listed in;
+      in.word = *w;
+      if (bytes) {
+        const bool two = (*w & 0xF000) == 0xC000 || (*w & 0xFE00) == 0xEC00 ||
+                         (*w & 0xFF00) == 0xEF00 || (*w & 0xFFC0) == 0xEE00;
+        if (two) in.word2 = hex_word(byte + 2).value_or(0);
+        in.size = two ? 4 : 2;
+      }
+      in.listed = false;
+      code[at] = in;
+    }
+  }
+
+  // Labels in any letter case, as the assembler takes them.
+  std::map<std::string, uint32_t> labels;
+  for (const auto& [name, value] : names) labels[upper(name)] = value;
   // Where a jump or call goes: its label, else the address in its word
   // within the current page.
   auto target = [&](uint32_t at, const Listed& in) -> std::optional<uint32_t> {
-    if (const auto it = names.find(first_operand(in.source)); it != names.end()) return it->second;
+    if (const auto it = labels.find(upper(first_operand(in.source))); it != labels.end())
+      return it->second;
     switch (how) {
       case BankSelect::StatusBits: return (at & ~0x7FFu) | (in.word & 0x7FF);
       case BankSelect::FsrBits:
@@ -392,6 +441,19 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
     open.push_back(at);
   };
   const PathState entry{0, all_bits, std::nullopt};
+  // Calls through the page macros, whose words the listing leaves out.
+  for (const std::string& l : lst) {
+    if (l.rfind("SYMBOL TABLE", 0) == 0) break;
+    if (l.size() < 28 || !std::isdigit(static_cast<unsigned char>(l[22]))) continue;
+    const std::string source = l.substr(28);
+    std::istringstream in(source.substr(0, source.find(';')));
+    std::string label, mnemonic, operand;
+    if (!source.empty() && !std::isspace(static_cast<unsigned char>(source[0]))) in >> label;
+    in >> mnemonic >> operand;
+    mnemonic = upper(mnemonic);
+    if (mnemonic != "F@CALL" && mnemonic != "GOSUB") continue;
+    if (const auto it = labels.find(upper(operand)); it != labels.end()) reach(it->second, entry);
+  }
   for (const auto& [at, in] : code) {
     if (!is_call(in)) continue;
     std::optional<uint32_t> to;
@@ -445,7 +507,7 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
                   std::to_string(*named));
             break;
           }
-      } else if (places.size() > 1) {
+      } else if (in.listed && places.size() > 1) {
         fault("operand not read, bank " + bank_text(s) + ": " + where);
       }
       // One byte in every bank the path may be in (STATUS, FSR ...).
