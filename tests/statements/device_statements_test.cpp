@@ -201,6 +201,11 @@ TEST_F(DeviceStatements, RefusalsByCore) {
                    error(3, "Label 'NOWHERE' not found"),
                    warning(4, "CONTEXT saving not always required with 16-bit core devices. "
                               "Command ignored")}));
+  // A handler's label that is not there, on both cores that have handlers.
+  for (const char* device : {"DEVICE 16F877A", "DEVICE 18F452"}) {
+    ASSERT_FALSE(compile({device, "ON_INTERRUPT GOTO Nowhere", "STOP"}));
+    EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Label 'NOWHERE' not found")})) << device;
+  }
   ASSERT_FALSE(compile({"DEVICE 12C508", "ON_INTERRUPT GOTO Isr", "ON_LOW_INTERRUPT GOTO Isr",
                         "Isr:"}));
   EXPECT_EQ(report(),
@@ -276,6 +281,24 @@ TEST_F(DeviceStatements, RetfieFast) {
                              error(6, "RETFIE FAST not allowed in the low priority interrupt handler: "
                                       "a high priority interrupt overwrites the shadow registers"),
                              error(9, "Invalid RETFIE operand '2'. FAST, 1 or 0 only")}));
+  // Judged by the handler whose code reaches the statement, wherever it
+  // stands: a high-priority handler's tail after the low handler's label
+  // returns fast; a low handler's tail after the high handler's label, or
+  // a tail both handlers reach, may not.
+  ASSERT_TRUE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                       "STOP", "HighIsr:", "GOTO HighTail", "LowIsr:", "RETFIE", "HighTail:",
+                       "RETFIE FAST"}));
+  const std::string refused =
+      "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt "
+      "overwrites the shadow registers";
+  ASSERT_FALSE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                        "STOP", "LowIsr:", "IF PORTB.0 = 1 THEN GOTO LowTail", "RETFIE",
+                        "HighIsr:", "RETFIE FAST", "LowTail:", "RETFIE FAST"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(11, refused)}));
+  ASSERT_FALSE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                        "STOP", "HighIsr:", "GOTO Shared", "LowIsr:", "NOP", "Shared:",
+                        "RETFIE FAST"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(10, refused)}));
   ASSERT_FALSE(compile({"DEVICE 16F877A", "ON_INTERRUPT GOTO Isr", "STOP", "Isr:", "RETFIE FAST",
                         "RETFIE 1"}));
   EXPECT_EQ(report(), (Lines{"ERROR", error(5, "RETFIE FAST only supported on 16-bit core devices"),
