@@ -71,24 +71,14 @@ void Write_h_pwm_18(Writer18& w) {
     w.ins("bra $ + 4");
     w.ins("bra hpw@sk1");
   }
-  // The channel's pin an output (TRIS lies 18 above its port), then the
-  // bank of T2CON for hpw@on.
-  const int t2 = w.bank_needed(Variable_Address(w.ctx, "T2CON"));
-  auto channel = [&](const char* ccprl, const char* ccpcon, const std::string& port, uint32_t bit) {
-    int at = 0;
-    Hpwm_Channel(w, at, ccprl, ccpcon);
-    const uint32_t tris = Variable_Address(w.ctx, port) + 0x12;
-    w.select_bank(at, w.bank_needed(tris));
-    w.ins("bcf " + std::to_string(tris) + "," + std::to_string(bit));
-    w.select_bank(at, t2 == RoutineWriter::kNoBank ? 0 : t2);
-  };
+  // The direction register lies 18 above its port.
   const auto& s = w.ctx.settings;
-  channel("CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit);
+  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit, 0x12);
   w.entry("hpw@on", "bsf " + w.address_of("T2CON") + ",TMR2ON");
   w.ins("goto i@nt");
   w.label("hpw@sk1");
   if (two) {
-    channel("CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
+    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit, 0x12);
     w.ins("bra hpw@on");
   }
   Hpwm_Shift(w);

@@ -1,5 +1,6 @@
 #include "library/pulses/pulses_steps.h"
 
+#include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/settings.h"
 
@@ -85,7 +86,9 @@ void Hpwm_Period(RoutineWriter& w) {
   w.ins("decf " + pp0 + ",w");
 }
 
-void Hpwm_Channel(RoutineWriter& w, int& bank, const char* ccprl, const char* ccpcon) {
+void Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon, const std::string& port,
+                  uint32_t bit, uint32_t tris_offset) {
+  int bank = 0;
   w.ins("movwf " + w.banked(bank, ccprl));
   w.select_bank(bank, 0);
   w.ins("movlw 12");
@@ -94,6 +97,11 @@ void Hpwm_Channel(RoutineWriter& w, int& bank, const char* ccprl, const char* cc
   w.ins("btfsc " + w.reg("PP2") + ",6");
   w.ins("iorlw 16");
   w.ins("movwf " + w.banked(bank, ccpcon));
+  const uint32_t tris = Variable_Address(w.ctx, port) + tris_offset;
+  w.select_bank(bank, w.bank_needed(tris));
+  w.ins("bcf " + std::to_string(tris) + "," + std::to_string(bit));
+  const int t2 = w.bank_needed(Variable_Address(w.ctx, "T2CON"));
+  w.select_bank(bank, t2 == RoutineWriter::kNoBank ? 0 : t2);
 }
 
 void Hpwm_Shift(RoutineWriter& w) {
