@@ -265,6 +265,19 @@ TEST_F(DeviceStatements, HandlersStartInTheBankTheirEntryLeaves) {
                            "\tIncf TK,F", "\tRetfie 1", "LOWISR", "\tMovff BSR,SV",
                            "; Start of Inline Code.", "\tMovlb 0", "ram_bank = 0", "nop",
                            "; End of Inline Code.", "\tIncf TK,F", "\tRetfie"}));
+  // In-line instructions at a 16-bit handler's start: bank 0 for a banked
+  // register (MOVWF takes it as a number), nothing for an access-bank one;
+  // ASM- keeps the bank, so BSR can be saved inside it. RETFIE writes no
+  // bank switch before it.
+  ASSERT_TRUE(compile({"DEVICE 18F452", "DIM TK AS BYTE AT $8C", "DIM SV AS BYTE",
+                       "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr", "STOP",
+                       "HighIsr:", "MOVWF TK", "RETFIE FAST", "LowIsr:", "BSF PORTB, 1", "ASM-",
+                       "movff BSR, SV", "ENDASM-", "BCF TK, 2", "TK = 1", "TK.1 = 0", "RETFIE"}));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tMovwf 140", "\tRetfie 1", "LOWISR", "\tBsf PORTB,1",
+                           "; Start of Inline Code. No Bank Reset.", "movff BSR, SV",
+                           "; End of Inline Code. No Bank Reset.", "\tMovlb 0", "ram_bank = 0",
+                           "\tBcf TK,2", "\tMovlw 1", "\tMovwf TK", "\tBcf TK,1", "\tRetfie"}));
 }
 
 // RETFIE's fast return: written on the 16-bit core, refused at its line

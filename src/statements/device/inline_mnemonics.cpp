@@ -365,9 +365,12 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
       select_operand_bank(ctx, f);
       return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text + std::string(m->operand));
     }
-    case Form::Literal:
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) +
-                                    Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal).text);
+    case Form::Literal: {
+      auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
+      // MOVWF takes its register as a number.
+      if (m->op == Op::Movwf) select_operand_bank(ctx, {k.text, k.as_written, k.text});
+      return Emit_Asm_Line(ctx, line_of(ctx, *m) + k.text);
+    }
     case Form::Bit: {
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit);
       select_operand_bank(ctx, f);
