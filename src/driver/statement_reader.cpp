@@ -96,19 +96,16 @@ void define_label(CompileContext& ctx) {
   const Handler handler = handler_of(ctx, label);
   // Labels on lines of their own before a table all name it.
   auto labels = std::move(ctx.emit.Labels_Since_Line);
+  // A handler is reached from the vector, and perhaps by falling through.
+  if (handler != Handler::None) Ram_Bank_At_Interrupt_Entry(ctx);
   Emit_Asm_Line(ctx, label);
   labels.push_back(label);
   ctx.emit.Labels_Since_Line = std::move(labels);
-  if (handler != Handler::None) {
-    // Reached from the vector, not by a jump of the compiled code.
-    Ram_Bank_At_Interrupt_Entry(ctx);
-    ctx.emit.In_Low_Interrupt_Handler = handler == Handler::Low_Priority;
-  } else if (bank_reset) {
-    Reset_Ram_Bank(ctx);
-  }
+  if (handler == Handler::None && bank_reset) Reset_Ram_Bank(ctx);
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   Record_Flow_Event(ctx, FlowMark::Label, label);
+  Start_Code_Run(ctx, label);
   if (Is_Number_Start(label[0])) {
     Report_Error(ctx, Message::Labels_Cannot_Start_Numeric_Value);
     Step_Over(ctx);

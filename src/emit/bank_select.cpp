@@ -110,12 +110,14 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
   select_bank(ctx, Variable_Address(ctx, name), name);
 }
 
-void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t a) {
+bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t a) {
   const BankSelect banks = Core_Target(ctx).bank_select;
-  const bool unbanked = banks == BankSelect::Movlb
-                            ? a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80
-                            : banks == BankSelect::FsrBits && a <= 15;
-  if (!unbanked) select_bank(ctx, a, std::to_string(a));
+  return banks == BankSelect::Movlb ? a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80
+                                    : banks == BankSelect::FsrBits && a <= 15;
+}
+
+void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t a) {
+  if (!Is_Unbanked_Address(ctx, a)) select_bank(ctx, a, std::to_string(a));
 }
 
 namespace {
@@ -186,9 +188,9 @@ void Ram_Bank_At_Interrupt_Entry(CompileContext& ctx) {
     bank = kRamBankUnknown;
     return;
   }
-  // The library's entry has cleared STATUS.
-  if (bank != 0) write_bank_line(ctx, 0);
-  bank = 0;
+  // The library's entry has cleared STATUS; code that falls through
+  // clears its bank bits here, before the label.
+  Reset_Ram_Bank(ctx);
 }
 
 void Select_Indirect_Bank(CompileContext& ctx, const std::string& name) {

@@ -22,6 +22,9 @@ bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name);
 void Select_Ram_Bank(CompileContext& ctx, const std::string& name);
 // The same for a RAM address written as a number.
 void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
+// True when an access to the address needs no bank selection: the 16-bit
+// access bank, the 12-bit registers below 16.
+bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);
@@ -31,10 +34,11 @@ void Reset_Ram_Bank(CompileContext& ctx);
 // at a handler's start may save BSR first.
 void Undo_Ram_Bank_Switch(CompileContext& ctx);
 
-// At an interrupt handler's label: bank 0 where the library's entry code
-// clears STATUS before it jumps there; unknown where the vector jumps
-// straight to the handler (16-bit core), so the handler's first banked
-// access selects its bank.
+// Just before an interrupt handler's label: bank 0 where the library's
+// entry code clears STATUS before it jumps there, and code falling into
+// the label is brought back to bank 0 first; unknown where the vector
+// jumps straight to the handler (16-bit core), so the handler's first
+// banked access selects its bank.
 void Ram_Bank_At_Interrupt_Entry(CompileContext& ctx);
 
 // Arrays on the 12- and 14-bit cores. The element code points FSR straight

@@ -121,6 +121,7 @@ void Emit_Decf_Jump_Not_Zero(Ctx& ctx, Text reg, Text label, bool to_file) {
 void Emit_Return(Ctx& ctx) {
   Emit_Line_Marker(ctx);
   Record_Flow_Event(ctx, FlowMark::Return);
+  Note_Run_Ends(ctx);
   if (Core_Target(ctx).software_return_stack) {
     // GOSUB keeps its return information on a software stack in RAM: pop
     // the entry into PP4 and jump to the return dispatch that the library's

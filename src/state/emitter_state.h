@@ -20,10 +20,6 @@ struct EmitterState {
   // transfer resets it to 0.
   int32_t Current_Ram_Bank = 0;
 
-  // The code written follows the low-priority interrupt handler's label
-  // (and no later handler label).
-  bool In_Low_Interrupt_Handler = false;
-
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;
 

@@ -213,6 +213,7 @@ namespace kestra {
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
   X(No_Adc_On_Device, "No A/D Converter on this Device") \
   X(No_Board_Oscillator_Device, "No on-board oscillator on this device") \
+  X(No_Ccp_Channel, "PICmicro device does not contain a CCP{} module") \
   X(No_Ccp_Module, "PICmicro device does not contain a CCP module") \
   X(No_Data_To, "There is NO data to {}") \
   X(No_Eeprom_Memory_Device, "No Eeprom Memory on this Device") \

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <vector>
 
 #include "state/context.h"
 #include "state/compile_state.h"
@@ -88,6 +90,7 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Macro_Table.clear();
   ctx.sym.Flow_Events.clear();
+  ctx.sym.Code_Runs.clear();
   ctx.sym.Cdata_String_Ends.clear();
 }
 
@@ -99,6 +102,7 @@ void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& la
 void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Temp_Variable_Depth = 0;
   ctx.sym.Flow_Event_Count = 0;
+  ctx.sym.Current_Run.clear();
 }
 
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed,
@@ -196,10 +200,41 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
 int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
   if (ctx.drv.Compile_Pass != 1) {
     for (const auto& l : ctx.sym.Label_Names)
-      if (l == name) return 1;
+      if (l == name) {
+        if (ctx.drv.Compile_Pass == 2) ctx.sym.Code_Runs[ctx.sym.Current_Run].names.push_back(name);
+        return 1;
+      }
   }
   if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
+}
+
+void Start_Code_Run(CompileContext& ctx, const std::string& label) {
+  auto& sym = ctx.sym;
+  if (ctx.drv.Compile_Pass == 2) sym.Code_Runs[sym.Current_Run].next = label;
+  sym.Current_Run = label;
+}
+
+void Note_Run_Ends(CompileContext& ctx) {
+  if (ctx.drv.Compile_Pass == 2 && ctx.line.Block_Depth == 0)
+    ctx.sym.Code_Runs[ctx.sym.Current_Run].runs_on = false;
+}
+
+bool Current_Run_Reached_From(const CompileContext& ctx, const std::string& from) {
+  const auto& runs = ctx.sym.Code_Runs;
+  std::set<std::string> seen;
+  std::vector<std::string> open = {from};
+  while (!open.empty()) {
+    const std::string run = open.back();
+    open.pop_back();
+    if (!seen.insert(run).second) continue;
+    if (run == ctx.sym.Current_Run) return true;
+    const auto it = runs.find(run);
+    if (it == runs.end()) continue;
+    open.insert(open.end(), it->second.names.begin(), it->second.names.end());
+    if (it->second.runs_on && !it->second.next.empty()) open.push_back(it->second.next);
+  }
+  return false;
 }
 
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,16 @@ struct SymbolTables {
   // Flow events met so far in this pass: a later pass meets them in pass
   // 2's order.
   size_t Flow_Event_Count = 0;
+  // The program text cut at its labels, gathered in pass 2: for each label
+  // ("" for the text before the first) the labels its code names and
+  // whether it runs on into the next label. Which code a handler reaches.
+  struct CodeRun {
+    std::vector<std::string> names;
+    bool runs_on = true;
+    std::string next;
+  };
+  std::map<std::string, CodeRun> Code_Runs;
+  std::string Current_Run;  // the label the code compiled now follows
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;
@@ -163,6 +174,14 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name);
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
 // Notes a label, RETURN or GOSUB in pass 2.
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label = "");
+// The code runs: a label placed starts one; a label named by the code
+// (a jump, a call, an address) is where it may go; a GOTO, RETURN or
+// RETFIE outside any block ends the run's way into the next label.
+void Start_Code_Run(CompileContext& ctx, const std::string& label);
+void Note_Run_Ends(CompileContext& ctx);
+// True when the code after label `from` reaches the run the code compiled
+// now lies in (pass 3; from pass 2's runs).
+bool Current_Run_Reached_From(const CompileContext& ctx, const std::string& from);
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
 // True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);

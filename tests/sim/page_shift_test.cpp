@@ -55,6 +55,7 @@ const std::map<std::string, std::string> kNotShifted = {
     {"assignment/ram_full_12f509.bas", "fills the 12F509's RAM and drives GPIO"},
     {"assignment/ram_full_16f505.bas", "runs past the first page itself; no room above 512"},
     {"bits/bits_moves_16f505.bas", "places code at 600 itself"},
+    {"buses/i2c_software_10f320.bas", "the 10F320's registers and its one code page"},
     {"buses/i2c_software_gpio.bas", "GPIO, the 12F675's port, and its ANSEL"},
     {"front_end/include_main.bas", "includes files beside it, which a program text lacks"},
     {"library12/pin_numbers_12c508.bas", "GPIO, the 12C508's port: the 16F505 has none"},

@@ -201,6 +201,11 @@ TEST_F(DeviceStatements, RefusalsByCore) {
                    error(3, "Label 'NOWHERE' not found"),
                    warning(4, "CONTEXT saving not always required with 16-bit core devices. "
                               "Command ignored")}));
+  // A handler's label that is not there, on both cores that have handlers.
+  for (const char* device : {"DEVICE 16F877A", "DEVICE 18F452"}) {
+    ASSERT_FALSE(compile({device, "ON_INTERRUPT GOTO Nowhere", "STOP"}));
+    EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Label 'NOWHERE' not found")})) << device;
+  }
   ASSERT_FALSE(compile({"DEVICE 12C508", "ON_INTERRUPT GOTO Isr", "ON_LOW_INTERRUPT GOTO Isr",
                         "Isr:"}));
   EXPECT_EQ(report(),
@@ -241,16 +246,16 @@ TEST_F(DeviceStatements, OrgAndContextRestore) {
 }
 
 // The bank at a handler's label. 14-bit core: the library's entry clears
-// STATUS, so the handler starts in bank 0 whatever the code before the
-// label had selected. 16-bit core: the vector jumps straight there, so the
-// first banked access selects its bank, while in-line instructions and an
-// ASM block at the start write no bank switch before them (they may save
-// BSR).
+// STATUS, and code that falls into the label clears its bank bits before
+// it, so the handler starts in bank 0 on every path. 16-bit core: the
+// vector jumps straight there, so the first banked access selects its
+// bank; MOVFF at the start writes no bank switch before it (it may save
+// BSR), and an ASM block begins in bank 0.
 TEST_F(DeviceStatements, HandlersStartInTheBankTheirEntryLeaves) {
   ASSERT_TRUE(compile({"DEVICE 16F877A", "CONFIG WDT_OFF", "DIM VX AS BYTE AT $A0",
                        "ON_INTERRUPT GOTO Isr", "TRISB = 0", "Isr:", "VX = 5", "CONTEXT RESTORE"}));
-  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "ISR", "ram_bank = 0",
-                           "\tMovlw 5", "\tBsf STATUS,5", "ram_bank = 1", "\tMovwf VX",
+  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "\tBcf STATUS,5",
+                           "ram_bank = 0", "ISR", "\tMovlw 5", "\tBsf STATUS,5", "ram_bank = 1", "\tMovwf VX",
                            "\tBcf STATUS,5", "ram_bank = 0", "\tMovfw FSRSAVE", "\tMovwf FSR",
                            "\tMovfw PSAVE", "\tMovwf PCLATH", "\tMovfw SSAVE", "\tMovwf STATUS",
                            "\tSwapf WSAVE,F", "\tSwapf WSAVE,W", "\tRetfie"}));
@@ -260,8 +265,21 @@ TEST_F(DeviceStatements, HandlersStartInTheBankTheirEntryLeaves) {
                        "LowIsr:", "MOVFF BSR, SV", "ASM", "nop", "ENDASM", "INC TK", "RETFIE"}));
   EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
                            "\tIncf TK,F", "\tRetfie 1", "LOWISR", "\tMovff BSR,SV",
-                           "; Start of Inline Code.", "nop", "\tMovlb 0", "ram_bank = 0",
+                           "; Start of Inline Code.", "\tMovlb 0", "ram_bank = 0", "nop",
                            "; End of Inline Code.", "\tIncf TK,F", "\tRetfie"}));
+  // In-line instructions at a 16-bit handler's start: bank 0 for a banked
+  // register (MOVWF takes it as a number), nothing for an access-bank one;
+  // ASM- keeps the bank, so BSR can be saved inside it. RETFIE writes no
+  // bank switch before it.
+  ASSERT_TRUE(compile({"DEVICE 18F452", "DIM TK AS BYTE AT $8C", "DIM SV AS BYTE",
+                       "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr", "STOP",
+                       "HighIsr:", "MOVWF TK", "RETFIE FAST", "LowIsr:", "BSF PORTB, 1", "ASM-",
+                       "movff BSR, SV", "ENDASM-", "BCF TK, 2", "TK = 1", "TK.1 = 0", "RETFIE"}));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tMovwf 140", "\tRetfie 1", "LOWISR", "\tBsf PORTB,1",
+                           "; Start of Inline Code. No Bank Reset.", "movff BSR, SV",
+                           "; End of Inline Code. No Bank Reset.", "\tMovlb 0", "ram_bank = 0",
+                           "\tBcf TK,2", "\tMovlw 1", "\tMovwf TK", "\tBcf TK,1", "\tRetfie"}));
 }
 
 // RETFIE's fast return: written on the 16-bit core, refused at its line
@@ -278,6 +296,24 @@ TEST_F(DeviceStatements, RetfieFast) {
                              error(6, "RETFIE FAST not allowed in the low priority interrupt handler: "
                                       "a high priority interrupt overwrites the shadow registers"),
                              error(9, "Invalid RETFIE operand '2'. FAST, 1 or 0 only")}));
+  // Judged by the handler whose code reaches the statement, wherever it
+  // stands: a high-priority handler's tail after the low handler's label
+  // returns fast; a low handler's tail after the high handler's label, or
+  // a tail both handlers reach, may not.
+  ASSERT_TRUE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                       "STOP", "HighIsr:", "GOTO HighTail", "LowIsr:", "RETFIE", "HighTail:",
+                       "RETFIE FAST"}));
+  const std::string refused =
+      "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt "
+      "overwrites the shadow registers";
+  ASSERT_FALSE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                        "STOP", "LowIsr:", "IF PORTB.0 = 1 THEN GOTO LowTail", "RETFIE",
+                        "HighIsr:", "RETFIE FAST", "LowTail:", "RETFIE FAST"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(11, refused)}));
+  ASSERT_FALSE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT GOTO LowIsr",
+                        "STOP", "HighIsr:", "GOTO Shared", "LowIsr:", "NOP", "Shared:",
+                        "RETFIE FAST"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(10, refused)}));
   ASSERT_FALSE(compile({"DEVICE 16F877A", "ON_INTERRUPT GOTO Isr", "STOP", "Isr:", "RETFIE FAST",
                         "RETFIE 1"}));
   EXPECT_EQ(report(), (Lines{"ERROR", error(5, "RETFIE FAST only supported on 16-bit core devices"),

@@ -5,8 +5,9 @@
 // One program per device holds every family. Families refused at their
 // lines are left out and the rest compiled again, which must assemble. When
 // that fails, each family is compiled alone to name the ones at fault. The
-// start-up code of the program that assembles must write the registers it
-// names, through the bank bits it selects.
+// start-up code of the program that assembles, and every routine its
+// statements call, must write the registers they name, through the bank
+// bits they select.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +38,8 @@ struct Family {
 const std::vector<Family>& families() {
   static const std::vector<Family> kFamilies = {
       {"serial", {"DIM SR_B AS BYTE", "HSEROUT [\"A\", DEC SR_B]", "SR_B = HRSIN", "HSERIN [SR_B]"}},
-      {"HPWM", {"HPWM 1, 128, 1000", "HPWM 2, 64, 1000"}},
+      {"HPWM", {"HPWM 1, 128, 1000"}},
+      {"HPWM 2", {"HPWM 2, 64, 1000"}},
       {"ADIN", {"DIM AD_W AS WORD", "AD_W = ADIN 0", "AD_W = ADIN 1"}},
       {"MSSP I2C", {"DIM MS_B AS BYTE", "HBUSOUT $A0, [MS_B]", "MS_B = HBUSIN $A0, 0"}},
       {"software I2C", {"DIM SI_B AS BYTE", "BUSOUT $A0, [SI_B]", "SI_B = BUSIN $A0, 0"}},
@@ -91,6 +93,8 @@ Outcome compile(const std::string& device, const std::vector<size_t>& chosen) {
   o.assembled = c.ctx->drv.Assembler_Result && c.ctx->drv.Error_Count == 0;
   if (o.assembled) {
     o.misplaced = compiled_program::Misplaced_Startup_Writes(c);
+    for (const std::string& m : compiled_program::Misplaced_Routine_Writes(c))
+      o.misplaced.push_back("routines: " + m);
     return o;
   }
   static const std::regex at_line(R"(^Error at Line \[(\d+)\])");

@@ -129,4 +129,122 @@ TEST(Interrupts18, HandlersSelectTheirBanksAndFastReturnKeepsTheMainLoopRight) {
   EXPECT_EQ(o.value("LTICKS"), (lcopy * 5) & 0xFF);
 }
 
+// 16-bit core, with the main loop working in bank 2. The high-priority
+// handler starts with an in-line INCF of a bank-0 byte, which gets bank 0
+// selected first (GUARD2, at its offset in bank 2, stays). The
+// low-priority handler saves BSR by MOVFF as its first statement, ends in
+// bank 3 and restores W, STATUS and BSR in-line just before RETFIE, which
+// keeps them: the main loop's sum stays right and bank 0 untouched.
+TEST(Interrupts18, HandlerEdgesKeepTheMainLoopsBank) {
+  sim::Plan plan;
+  plan.device = "18F4520";
+  plan.cycles = 200000;
+  const sim::Outcome o = sim::run_text(
+      "DEVICE 18F4520\r\n"
+      "DIM HB0 AS BYTE AT $85\r\n"
+      "DIM GUARD0 AS WORD AT $80\r\n"
+      "DIM SUM AS WORD AT $280\r\n"
+      "DIM LOOPS AS WORD AT $282\r\n"
+      "DIM GUARD2 AS BYTE AT $285\r\n"
+      "DIM LT AS BYTE AT $385\r\n"
+      "DIM LSVW AS BYTE\r\n"
+      "DIM LSVS AS BYTE\r\n"
+      "DIM LSVB AS BYTE\r\n"
+      "ON_INTERRUPT GOTO HighIsr\r\n"
+      "ON_LOW_INTERRUPT GOTO LowIsr\r\n"
+      "HB0 = 0 : GUARD0 = 0 : SUM = 0 : LOOPS = 0 : GUARD2 = 77 : LT = 0\r\n"
+      "T0CON = %11001000\r\n"
+      "PR2 = 199 : T2CON = %00000100\r\n"
+      "IPR1.1 = 0 : PIE1.1 = 1\r\n"
+      "RCON.7 = 1\r\n"
+      "INTCON = %11100000\r\n"
+      "Main:\r\n"
+      "LOOPS = LOOPS + 1\r\n"
+      "SUM = SUM + 108\r\n"
+      "IF LOOPS <> 1000 THEN GOTO Main\r\n"
+      "INTCON = 0\r\n"
+      "test_done:\r\n"
+      "STOP\r\n"
+      "HighIsr:\r\n"
+      "INCF HB0\r\n"
+      "INTCON.2 = 0\r\n"
+      "RETFIE FAST\r\n"
+      "LowIsr:\r\n"
+      "MOVFF BSR, LSVB\r\n"
+      "MOVFF WREG, LSVW\r\n"
+      "MOVFF STATUS, LSVS\r\n"
+      "PIR1.1 = 0\r\n"
+      "LT = LT + 5\r\n"
+      "@ MOVFF LSVW, WREG\r\n"
+      "@ MOVFF LSVS, STATUS\r\n"
+      "@ MOVFF LSVB, BSR\r\n"
+      "RETFIE\r\n",
+      "edges18.bas", plan);
+  ASSERT_TRUE(o.passed) << o.report;
+  EXPECT_EQ(o.value("LOOPS", 2), 1000u);
+  EXPECT_EQ(o.value("SUM", 2), 1000u * 108 % 65536);
+  EXPECT_EQ(o.value("GUARD0", 2), 0u);
+  EXPECT_EQ(o.value("GUARD2"), 77u);
+  EXPECT_GT(o.value("HB0").value_or(0), 20u) << "the high-priority interrupt hardly fell in the loop";
+  EXPECT_GT(o.value("LT").value_or(0), 0u) << "the low-priority interrupt never came";
+}
+
+// 14-bit core, with the main loop working in bank 2. The handler's label
+// is first reached by falling through from code in bank 1: its first
+// statement must write bank 0 there too (GUARD, at B0's offset in bank 1,
+// stays). The handler ends in bank 2 and restores the context in-line
+// just before RETFIE, which keeps it: the main loop's sum stays right.
+TEST(Interrupts14, HandlerEdgesKeepTheMainLoopsBank) {
+  sim::Plan plan;
+  plan.device = "16F877A";
+  plan.cycles = 120000;
+  const sim::Outcome o = sim::run_text(
+      "DEVICE 16F877A\r\n"
+      "CONFIG WDT_OFF\r\n"
+      "DIM FIRST AS BYTE\r\n"
+      "DIM B0 AS BYTE AT $21\r\n"
+      "DIM GUARD0 AS WORD AT $30\r\n"
+      "DIM GUARD AS BYTE AT $A1\r\n"
+      "DIM VX AS BYTE AT $A2\r\n"
+      "DIM SUM AS WORD AT $130\r\n"
+      "DIM LOOPS AS WORD AT $132\r\n"
+      "DIM TICKS AS BYTE AT $134\r\n"
+      "ON_INTERRUPT GOTO Isr\r\n"
+      "FIRST = 1 : B0 = 0 : GUARD0 = 0 : GUARD = 77 : SUM = 0 : LOOPS = 0 : TICKS = 0\r\n"
+      "OPTION_REG = %10001000\r\n"
+      "VX = 5\r\n"
+      "Isr:\r\n"
+      "B0 = 9\r\n"
+      "IF FIRST = 1 THEN GOTO Begin\r\n"
+      "INTCON.2 = 0\r\n"
+      "TICKS = TICKS + 1\r\n"
+      "@ movf FSRSAVE, w\r\n"
+      "@ movwf FSR\r\n"
+      "@ movf PSAVE, w\r\n"
+      "@ movwf PCLATH\r\n"
+      "@ movf SSAVE, w\r\n"
+      "@ movwf STATUS\r\n"
+      "@ swapf WSAVE, f\r\n"
+      "@ swapf WSAVE, w\r\n"
+      "RETFIE\r\n"
+      "Begin:\r\n"
+      "FIRST = 0\r\n"
+      "INTCON = %10100000\r\n"
+      "Main:\r\n"
+      "LOOPS = LOOPS + 1\r\n"
+      "SUM = SUM + 108\r\n"
+      "IF LOOPS <> 1000 THEN GOTO Main\r\n"
+      "INTCON = 0\r\n"
+      "test_done:\r\n"
+      "STOP\r\n",
+      "edges14.bas", plan);
+  ASSERT_TRUE(o.passed) << o.report;
+  EXPECT_EQ(o.value("B0"), 9u);
+  EXPECT_EQ(o.value("GUARD"), 77u);
+  EXPECT_EQ(o.value("LOOPS", 2), 1000u);
+  EXPECT_EQ(o.value("SUM", 2), 1000u * 108 % 65536);
+  EXPECT_EQ(o.value("GUARD0", 2), 0u);
+  EXPECT_GT(o.value("TICKS").value_or(0), 20u) << "the interrupt hardly fell in the main loop";
+}
+
 }  // namespace

@@ -137,6 +137,17 @@ TEST_F(PulsesText, HpwmNeedsTheCcpModule) {
   EXPECT_EQ(report(), (Lines{error(0, "PICmicro device does not contain a CCP module")}));
 }
 
+// A constant channel the part lacks is refused at its line (the routine
+// would drive another module): 2 where there is one CCP module, 0 and 3
+// where there are two. A variable channel is taken as it comes.
+TEST_F(PulsesText, HpwmChannelsThePartHas) {
+  compile("16F628A", {"DIM BV AS BYTE"}, {"HPWM 1, 128, 1000", "HPWM 2, 128, 1000", "HPWM BV, 9, 50"});
+  EXPECT_EQ(report(), (Lines{error(1, "PICmicro device does not contain a CCP2 module")}));
+  compile("18F452", {}, {"HPWM 2, 128, 1000", "HPWM 3, 128, 1000", "HPWM 0, 128, 1000"});
+  EXPECT_EQ(report(), (Lines{error(1, "PICmicro device does not contain a CCP3 module"),
+                             error(2, "PICmicro device does not contain a CCP0 module")}));
+}
+
 // The 12-bit forms, assembled with gpasm: BUTTON's other registers and the
 // workspace back from PP0, the pin forms through FSR.
 TEST_F(PulsesText, TwelveBitTextAssembles) {

@@ -17,4 +17,13 @@ namespace compiled_program {
 // A listing without a start-up block is itself a fault.
 std::vector<std::string> Misplaced_Startup_Writes(const Compiled& c);
 
+// The same for the code of the routines the program calls: from each
+// call's target, entered in bank 0 as every call is made, through the
+// routine's jumps, skips and branches (the banks of paths that meet
+// merged: a bank bit known on one path only is not known). Every write to
+// a file register must reach the register it names in each bank its
+// paths may have selected; every call must be made, and every return
+// reached, in bank 0. A computed jump ends a path.
+std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c);
+
 }  // namespace compiled_program

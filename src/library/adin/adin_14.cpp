@@ -24,11 +24,11 @@ void Write_rd_ad(Writer14& w) {
   const std::string status = w.reg("STATUS"), pp3 = w.reg("PP3"),
                     control = std::to_string(a.control_address);
   // A register of banks 1 to 3 is reached with RP0 and RP1 set by its
-  // address, and its address AND 127.
+  // address.
   auto in_bank = [&](uint32_t address, auto&& body) {
     if (address & 128) w.ins("bsf " + status + ",5");
     if (address & 256) w.ins("bsf " + status + ",6");
-    body(std::to_string(address & 127));
+    body(std::to_string(address));
     if (address & 128) w.ins("bcf " + status + ",5");
     if (address & 256) w.ins("bcf " + status + ",6");
   };

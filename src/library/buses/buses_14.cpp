@@ -7,6 +7,7 @@
 // setting the direction bit: the pull-up raises them.
 #include <string>
 
+#include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
@@ -28,17 +29,33 @@ std::string mssp_pin(int32_t p) { return pin(std::string("PORT") + char('A' + p 
 // The MSSP's registers are reached with bank 1 selected.
 const Bus_Mssp kMssp{"SSPCON2", "SSPSTAT", "SSPBUF", true};
 
-void bank1(Writer14& w) { w.ins("bsf " + bit(w, "STATUS", 5)); }
-
 // ---- the software bus's line steps -----------------------------------------
 
+// A line's port bit, its direction bit (by the direction register's
+// address) and the bank that holds the direction register.
+struct BusLine {
+  std::string port, tris;
+  int bank = 0;
+};
 struct BusPins {
-  std::string sda, scl;
+  BusLine sda, scl;
 };
 
 BusPins bus_pins(Writer14& w) {
   const auto& s = w.ctx.settings;
-  return {pin(s.Sda_Port, s.Sda_Bit), pin(s.Scl_Port, s.Scl_Bit)};
+  auto line = [&](const std::string& port, uint32_t b) {
+    const uint32_t tris = Variable_Address(w.ctx, Port_Tris_Name(w.ctx, port));
+    return BusLine{pin(port, b), pin(std::to_string(tris), b), w.bank_needed(tris)};
+  };
+  return {line(s.Sda_Port, s.Sda_Bit), line(s.Scl_Port, s.Scl_Bit)};
+}
+
+// The direction bit set or cleared, in its bank, from bank 0; b@rst
+// brings bank 0 back.
+void direction(Writer14& w, const char* op, const BusLine& l) {
+  int bank = 0;
+  w.select_bank(bank, l.bank);
+  w.ins(std::string(op) + " " + l.tris);
 }
 
 void line_steps(Writer14& w) {
@@ -48,38 +65,35 @@ void line_steps(Writer14& w) {
   if (internal) {
     w.entry("b@ckl", "goto $ + 1");
     w.ins("nop");
-    w.ins("bcf " + p.scl);
+    w.ins("bcf " + p.scl.port);
     w.ins("return");
   } else {
-    w.entry("b@ckl", "bcf " + p.scl);
-    bank1(w);
-    w.ins("bcf " + p.scl);
+    w.entry("b@ckl", "bcf " + p.scl.port);
+    direction(w, "bcf", p.scl);
     w.ins("goto b@rst");
   }
   if (drive_scl) {
-    w.entry("b@ckh", "bsf " + p.scl);
-    bank1(w);
-    w.ins("bcf " + p.scl);
+    w.entry("b@ckh", "bsf " + p.scl.port);
+    direction(w, "bcf", p.scl);
     w.ins("goto b@rst");
   } else if (internal) {
-    w.entry("b@ckh", "bsf " + p.scl);
+    w.entry("b@ckh", "bsf " + p.scl.port);
     w.ins("return");
   } else {
-    w.entry("b@ckh", "bsf " + w.reg("STATUS") + ",5");
-    w.ins("bsf " + p.scl);
+    w.label_next("b@ckh");
+    direction(w, "bsf", p.scl);
     w.ins("goto b@rst");
   }
   if (internal) {
-    w.entry("b@dah", "bsf " + p.sda);
+    w.entry("b@dah", "bsf " + p.sda.port);
     w.ins("goto b@rst");
   } else {
-    w.entry("b@dah", "bsf " + w.reg("STATUS") + ",5");
-    w.ins("bsf " + p.sda);
+    w.label_next("b@dah");
+    direction(w, "bsf", p.sda);
     w.ins("goto b@rst");
   }
-  w.entry("b@dal", "bcf " + p.sda);
-  bank1(w);
-  w.ins("bcf " + p.sda);
+  w.entry("b@dal", "bcf " + p.sda.port);
+  direction(w, "bcf", p.sda);
   w.label("b@slw");
   if (s.Slow_Bus) {
     w.label("b@rst");

@@ -56,4 +56,39 @@ std::string RoutineWriter::address_of(const std::string& name) {
   return Find_Variable(ctx, false, n) ? std::to_string(Variable_Address(ctx, name)) : name;
 }
 
+int RoutineWriter::bank_needed(uint32_t address) const {
+  switch (core.bank_select) {
+    case BankSelect::Movlb: {
+      const uint32_t split = uint32_t(ctx.dev.Access_Ram_End) + 1;
+      return address < split || address >= 0xF00 + split ? kNoBank : int(address >> 8);
+    }
+    case BankSelect::FsrBits:
+      if ((address & 0x1F) < 0x10) return kNoBank;
+      break;
+    case BankSelect::StatusBits: break;
+  }
+  return core.bank_of(address);
+}
+
+void RoutineWriter::select_bank(int& at, int to) {
+  if (to == kNoBank || to == at) return;
+  if (core.bank_select == BankSelect::Movlb) {
+    ins("movlb " + std::to_string(to));
+  } else {
+    const std::string bits = reg(core.bank_select == BankSelect::FsrBits ? "FSR" : "STATUS");
+    for (int bit : {0, 1})
+      if (at == kNoBank || (((at ^ to) >> bit) & 1))
+        ins(((to >> bit) & 1 ? "bsf " : "bcf ") + bits + "," + std::to_string(5 + bit));
+  }
+  at = to;
+}
+
+std::string RoutineWriter::banked(int& at, const std::string& name) {
+  std::string n = name;
+  if (!Find_Variable(ctx, false, n)) return name;
+  const uint32_t address = Variable_Address(ctx, name);
+  select_bank(at, bank_needed(address));
+  return std::to_string(address);
+}
+
 }  // namespace kestra

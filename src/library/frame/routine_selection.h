@@ -224,6 +224,18 @@ class RoutineWriter : public RoutineText, public RoutineSelection {
   // the variable table does not hold it.
   std::string address_of(const std::string& name);
 
+  // Bank selection inside a routine, from each register's address. The
+  // bank an access to `address` needs: kNoBank where every bank reaches
+  // it (the 16-bit access bank, the 12-bit registers below 16).
+  static constexpr int kNoBank = -1;
+  int bank_needed(uint32_t address) const;
+  // Moves `at`, the bank the code is in (kNoBank: not known), to `to`:
+  // the bank bits that differ (every bit from an unknown bank), or movlb.
+  // Nothing for kNoBank.
+  void select_bank(int& at, int to);
+  // The bank of the named register selected from `at`; its address.
+  std::string banked(int& at, const std::string& name);
+
   // The blocks written, in order: where each begins, its words and the
   // index of its first label in labels().
   struct WrittenBlock {

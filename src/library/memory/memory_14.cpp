@@ -1,7 +1,7 @@
 // The 14-bit library's data EEPROM and flash routines: ee_rd, ee_wr,
 // c@read and c@write. The EEPROM routines select their banks by where the
-// device keeps EEADR; the flash routines assume EEADR in bank 2 and EECON1
-// in bank 3. The unlock sequences run with interrupts held off: GIE is
+// device keeps EEADR; the flash routines take each register's bank from its
+// address. The unlock sequences run with interrupts held off: GIE is
 // kept in the carry, cleared, and set again after the write has started.
 #include <string>
 
@@ -93,27 +93,27 @@ bool no_flash_access(Writer14& w, const char* label) {
 }
 
 // EEADRH:EEADR = address; W = the word's low byte, EEDATH its high bits.
+// Entered in bank 0; each register's bank from its address.
 void Write_c_read(Writer14& w) {
   if (no_flash_access(w, "c@read")) return;
-  const std::string status = w.reg("STATUS"), eecon1 = address(w, "EECON1");
-  w.entry("c@read", "bsf " + status + ",5");
-  w.ins("bsf " + status + ",6");
+  int bank = 0;
+  w.label_next("c@read");
+  const std::string eecon1 = w.banked(bank, "EECON1");
   w.ins("bsf " + eecon1 + ",EEPGD");
   w.ins("bsf " + eecon1 + ",RD");
   w.ins("nop");
   w.ins("nop");
-  w.ins("bcf " + status + ",5");
-  w.ins("movfw " + address(w, "EEDAT"));
+  w.ins("movfw " + w.banked(bank, "EEDAT"));
   w.ins("goto i@nt");
 }
 
 // W = low byte, EEDATH = high bits, EEADRH:EEADR = address, which steps on.
 void Write_c_write(Writer14& w) {
   if (no_flash_access(w, "c@write")) return;
-  const std::string status = w.reg("STATUS"), eecon1 = address(w, "EECON1");
-  w.entry("c@write", "bsf " + status + ",6");
-  w.ins("movwf " + address(w, "EEDAT"));
-  w.ins("bsf " + status + ",5");
+  int bank = 0;
+  w.label_next("c@write");
+  w.ins("movwf " + w.banked(bank, "EEDAT"));
+  const std::string eecon1 = w.banked(bank, "EECON1");
   w.ins("bsf " + eecon1 + ",EEPGD");
   w.ins("bsf " + eecon1 + ",WREN");
   Unlock_And_Write(w, eecon1);
@@ -121,10 +121,9 @@ void Write_c_write(Writer14& w) {
   w.ins("nop");
   Restore_Interrupts(w);
   w.ins("bcf " + eecon1 + ",WREN");
-  w.ins("bcf " + status + ",5");
-  w.ins("incf " + address(w, "EEADR") + ",f");
+  w.ins("incf " + w.banked(bank, "EEADR") + ",f");
   w.ins("skpnz");
-  w.ins("incf " + address(w, "EEADRH") + ",f");
+  w.ins("incf " + w.banked(bank, "EEADRH") + ",f");
   w.ins("goto i@nt");
 }
 
@@ -135,14 +134,15 @@ namespace kestra {
 // W = low byte of a zero-ended string's program address, GEN4H its high
 // byte: each word's low byte through ch@snd, at most 256.
 void Write_c_strout(Writer14& w) {
-  const std::string status = w.reg("STATUS"), gen4 = w.reg("GEN4"), gen4h = w.reg("GEN4H");
+  if (no_flash_access(w, "c@strout")) return;
+  const std::string gen4 = w.reg("GEN4"), gen4h = w.reg("GEN4H");
   String_Out_Start(w, gen4, "c@stroutlp");
-  w.ins("bsf " + status + ",6");
-  w.ins("movwf " + address(w, "EEADR"));
-  w.ins("bcf " + status + ",6");
+  int bank = 0;
+  w.ins("movwf " + w.banked(bank, "EEADR"));
+  w.select_bank(bank, 0);
   w.ins("movfw " + gen4h);
-  w.ins("bsf " + status + ",6");
-  w.ins("movwf " + address(w, "EEADRH"));
+  w.ins("movwf " + w.banked(bank, "EEADRH"));
+  w.select_bank(bank, 0);
   w.ins("call c@read");
   String_Out_Send(w, gen4, gen4h, "c@stroutlp");
   w.ins("goto i@nt");

@@ -127,20 +127,18 @@ void Write_but_n(Writer14& w) {
 // period count from B / prescale / frequency, held within 1 to 256 so that
 // PR2 is what the timer can do; the duty is period x duty / 64 in ten bits.
 void Write_h_pwm(Writer14& w) {
-  const std::string status = w.reg("STATUS"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
-                    pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"),
-                    pp2h = w.reg("PP2H"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"),
-                    pp4h = w.reg("PP4H"), gen = w.reg("GEN");
-  const std::string t2con = w.address_of("T2CON"), pr2 = w.address_of("PR2");
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1"),
+                    pp1h = w.reg("PP1H"), pp2h = w.reg("PP2H"), pp3 = w.reg("PP3"),
+                    pp3h = w.reg("PP3H"), pp4h = w.reg("PP4H"), gen = w.reg("GEN");
   const uint64_t hz = uint64_t(w.ctx.dev.Xtal_Mhz) * 1000000u;
   const uint32_t a = uint32_t(hz >> 10), b = uint32_t(hz >> 2);
   std::string ccpr2l = "CCPR2L";
   const bool two = Find_Variable(w.ctx, false, ccpr2l).has_value();
-  Hpwm_Prescale(w, a, b, t2con);
+  Hpwm_Prescale(w, a, b);
   Hpwm_Period(w);
-  w.ins("bsf " + status + ",5");
-  w.ins("movwf " + pr2);
-  w.ins("bcf " + status + ",5");
+  int bank = 0;
+  w.ins("movwf " + w.banked(bank, "PR2"));
+  w.select_bank(bank, 0);
   w.ins("movfw " + pp0);
   w.ins("movwf " + pp1);
   w.ins("movfw " + pp0h);
@@ -159,21 +157,14 @@ void Write_h_pwm(Writer14& w) {
     w.ins("skpz");
     w.ins("goto hpw@c2");
   }
-  auto channel = [&](const char* ccprl, const char* ccpcon, const std::string& port, uint32_t bit) {
-    const std::string con = Hpwm_Channel(w, ccprl, ccpcon);
-    w.ins("btfsc " + pp2 + ",6");
-    w.ins("bsf " + con + ",4");
-    w.ins("bsf " + status + ",5");
-    w.ins("bcf " + port + "," + std::to_string(bit));
-  };
+  // The direction register lies 128 above its port.
   const auto& s = w.ctx.settings;
-  channel("CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit);
-  w.entry("hpw@on", "bcf " + status + ",5");
-  w.ins("bsf " + t2con + ",TMR2ON");
+  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit, 128);
+  w.entry("hpw@on", "bsf " + w.address_of("T2CON") + ",TMR2ON");
   w.ins("goto i@nt");
   if (two) {
     w.label("hpw@c2");
-    channel("CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
+    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit, 128);
     w.ins("goto hpw@on");
   }
   Hpwm_Shift(w);

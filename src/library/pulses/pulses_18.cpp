@@ -46,14 +46,15 @@ void Write_h_pwm_18(Writer18& w) {
                     pp1h = w.reg("PP1H"), pp2h = w.reg("PP2H"),
                     pp3 = w.reg("PP3"), pp3h = w.reg("PP3H"), pp4h = w.reg("PP4H"),
                     gen = w.reg("GEN");
-  const std::string t2con = w.address_of("T2CON"), pr2 = w.address_of("PR2");
   const uint64_t hz = uint64_t(w.ctx.dev.Xtal_Mhz) * 1000000u;
   const uint32_t a = uint32_t(hz >> 10), b = uint32_t(hz >> 2);
   std::string ccp2con = "CCP2CON";
   const bool two = Find_Variable(w.ctx, false, ccp2con).has_value();
-  Hpwm_Prescale(w, a, b, t2con);
+  Hpwm_Prescale(w, a, b);
   Hpwm_Period(w);
-  w.ins("movwf " + pr2);
+  int bank = 0;
+  w.ins("movwf " + w.banked(bank, "PR2"));
+  w.select_bank(bank, 0);
   w.ins("movff " + pp0 + "," + pp1);
   w.ins("movff " + pp0h + "," + pp1h);
   // Duty 255 multiplies by 65535: full on.
@@ -70,19 +71,14 @@ void Write_h_pwm_18(Writer18& w) {
     w.ins("bra $ + 4");
     w.ins("bra hpw@sk1");
   }
-  auto channel = [&](const char* ccprl, const char* ccpcon, const std::string& port, uint32_t bit) {
-    const std::string con = Hpwm_Channel(w, ccprl, ccpcon);
-    w.ins("btfsc PP2,6");
-    w.ins("bsf " + con + ",4");
-    w.ins("bcf " + port + " + 0x12," + std::to_string(bit));
-  };
+  // The direction register lies 18 above its port.
   const auto& s = w.ctx.settings;
-  channel("CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit);
-  w.entry("hpw@on", "bsf " + t2con + ",TMR2ON");
+  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit, 0x12);
+  w.entry("hpw@on", "bsf " + w.address_of("T2CON") + ",TMR2ON");
   w.ins("goto i@nt");
   w.label("hpw@sk1");
   if (two) {
-    channel("CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
+    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit, 0x12);
     w.ins("bra hpw@on");
   }
   Hpwm_Shift(w);

@@ -1,5 +1,6 @@
 #include "library/pulses/pulses_steps.h"
 
+#include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/settings.h"
 
@@ -19,7 +20,7 @@ void Count_Or_Leave(RoutineWriter& w) {
   w.ins("call n@gt");
 }
 
-void Hpwm_Prescale(RoutineWriter& w, uint32_t a, uint32_t b, const std::string& t2con) {
+void Hpwm_Prescale(RoutineWriter& w, uint32_t a, uint32_t b) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp2 = w.reg("PP2");
   w.entry("h@pwm", "movwf " + w.reg("PP4H"));
   w.ins("movlw " + std::to_string(a & 255));
@@ -31,6 +32,8 @@ void Hpwm_Prescale(RoutineWriter& w, uint32_t a, uint32_t b, const std::string& 
   w.ins("movf " + pp0h + ",f");
   w.ins("skpz");
   w.ins("movlw 255");
+  int bank = 0;
+  const std::string t2con = w.banked(bank, "T2CON");
   w.ins("bcf " + t2con + ",T2CKPS0");
   w.ins("iorlw 0");
   w.ins("skpz");
@@ -39,6 +42,15 @@ void Hpwm_Prescale(RoutineWriter& w, uint32_t a, uint32_t b, const std::string& 
   w.ins("addlw 252");
   w.ins("skpnc");
   w.ins("bsf " + t2con + ",T2CKPS1");
+  // Out of bank 0, the prescaler bits are tested in a copy (PP3).
+  std::string prescale = t2con;
+  if (bank != 0 && bank != RoutineWriter::kNoBank) {
+    w.load_w(t2con);
+    w.select_bank(bank, 0);
+    prescale = w.reg("PP3");
+    w.ins("movwf " + prescale);
+  }
+  w.select_bank(bank, 0);
   w.ins("movlw " + std::to_string(b & 255));
   w.ins("movwf " + pp0);
   w.ins("movlw " + std::to_string((b >> 8) & 255));
@@ -46,9 +58,9 @@ void Hpwm_Prescale(RoutineWriter& w, uint32_t a, uint32_t b, const std::string& 
   w.ins("movlw " + std::to_string((b >> 16) & 255));
   w.ins("movwf " + pp2);
   w.ins("clrf " + w.reg("PP2H"));
-  w.ins("btfsc " + t2con + ",T2CKPS0");
+  w.ins("btfsc " + prescale + ",T2CKPS0");
   w.ins("call hpw@2s");
-  w.ins("btfsc " + t2con + ",T2CKPS1");
+  w.ins("btfsc " + prescale + ",T2CKPS1");
   w.ins("call hpw@2s");
 }
 
@@ -74,14 +86,22 @@ void Hpwm_Period(RoutineWriter& w) {
   w.ins("decf " + pp0 + ",w");
 }
 
-std::string Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon) {
-  const std::string con = w.address_of(ccpcon);
-  w.ins("movwf " + w.address_of(ccprl));
+void Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon, const std::string& port,
+                  uint32_t bit, uint32_t tris_offset) {
+  int bank = 0;
+  w.ins("movwf " + w.banked(bank, ccprl));
+  w.select_bank(bank, 0);
   w.ins("movlw 12");
-  w.ins("movwf " + con);
   w.ins("btfsc " + w.reg("PP2") + ",7");
-  w.ins("bsf " + con + ",5");
-  return con;
+  w.ins("iorlw 32");
+  w.ins("btfsc " + w.reg("PP2") + ",6");
+  w.ins("iorlw 16");
+  w.ins("movwf " + w.banked(bank, ccpcon));
+  const uint32_t tris = Variable_Address(w.ctx, port) + tris_offset;
+  w.select_bank(bank, w.bank_needed(tris));
+  w.ins("bcf " + std::to_string(tris) + "," + std::to_string(bit));
+  const int t2 = w.bank_needed(Variable_Address(w.ctx, "T2CON"));
+  w.select_bank(bank, t2 == RoutineWriter::kNoBank ? 0 : t2);
 }
 
 void Hpwm_Shift(RoutineWriter& w) {

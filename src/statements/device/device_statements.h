@@ -72,6 +72,7 @@ enum class MnemonicOperand : uint8_t { Literal, FileRegister, RegisterBit };
 struct MnemonicOperandText {
   std::string text;
   bool as_written = false;
+  std::string reg;  // the file register, by name or number; empty if none
 };
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode);
 

@@ -88,13 +88,13 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
   if (scan.Line_Pos > 0) --scan.Line_Pos;
   skip_to_statement_end(ctx);
   Peek_Nonblank_Char(ctx);
-  return {sign + prefix + std::to_string(int32_t(v))};
+  return {sign + prefix + std::to_string(int32_t(v)), false, ""};
 }
 
 MnemonicOperandText file_register_operand(CompileContext& ctx) {
   Read_Operand_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  MnemonicOperandText out{word};
+  MnemonicOperandText out{word, false, ""};
   if (const auto o = Lookup_Operand(ctx, true, word)) {
     if (array_operand(ctx, *o)) return out;
     if (float_operand(ctx, *o)) return out;
@@ -104,6 +104,7 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
     }
     if (register_kind(*o)) out.text = o->name;
   }
+  out.reg = out.text;
   if (Peek_Nonblank_Char(ctx) == ',') Step_Over(ctx);
   return out;
 }
@@ -113,14 +114,14 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   const std::string word = ctx.scan.Current_Word;
   std::string reg = word;
   if (const auto o = Lookup_Operand(ctx, true, word)) {
-    if (array_operand(ctx, *o) || float_operand(ctx, *o)) return {word};
+    if (array_operand(ctx, *o) || float_operand(ctx, *o)) return {word, false, ""};
     if (o->kind == Kind::BIT) {
       Peek_Nonblank_Char(ctx);
-      return {o->name + "," + std::to_string(o->bit)};
+      return {o->name + "," + std::to_string(o->bit), false, o->name};
     }
     if (register_kind(*o)) reg = o->name;
   }
-  if (!Expect_Comma(ctx)) return {reg};
+  if (!Expect_Comma(ctx)) return {reg, false, reg};
   Read_Word(ctx);
   std::string bit = ctx.scan.Current_Word;
   if (!bit.empty() && Is_Number_Start(bit[0])) {
@@ -131,13 +132,13 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
     if (const auto v = Find_Variable(ctx, false, probe)) {
       if (v->kind != Kind::CONSTANT) {
         Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
-        return {reg};
+        return {reg, false, reg};
       }
       bit = v->name;
     }
   }
   Peek_Nonblank_Char(ctx);
-  return {reg + "," + bit};
+  return {reg + "," + bit, false, reg};
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
   // "(": the rest of the statement is the operand, as written.
   if (mode != MnemonicOperand::RegisterBit && Peek_Nonblank_Char(ctx) == '(') {
-    MnemonicOperandText out{raw_rest(ctx), true};
+    MnemonicOperandText out{raw_rest(ctx), true, ""};
     Peek_Nonblank_Char(ctx);
     return out;
   }
@@ -185,7 +186,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
       word = scan.Current_Word;
       if (word == "ASM") {
         if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code.");
-        Undo_Ram_Bank_Switch(ctx);
+        Reset_Ram_Bank(ctx);
       } else if (word == "ASM-") {
         if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
       } else if (word == "ENDASM") {

@@ -18,6 +18,7 @@
 #include "expression/operator_dispatch.h"
 #include "operators/operation_keys.h"
 #include "operators/operator_unit.h"
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -195,9 +196,10 @@ void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
 
 // RETFIE [FAST | 1 | 0]. The fast return restores W, STATUS and BSR from
 // the shadow registers that the interrupt's entry loaded. A high-priority
-// interrupt loads them again over a low-priority handler's, so the
-// low-priority handler cannot return that way.
+// interrupt loads them again over a low-priority handler's, so code the
+// low-priority handler reaches cannot return that way.
 void retfie(Ctx& ctx) {
+  Note_Run_Ends(ctx);
   if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return Emit_Retfie(ctx);
   Read_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
@@ -206,7 +208,8 @@ void retfie(Ctx& ctx) {
     return Report_Error(ctx, Message::Invalid_Retfie_Operand, {word});
   if (Core_Target(ctx).context_save != ContextSave::ShadowRegisters)
     return Report_Error(ctx, Error_Code::Only_16_Bit, "RETFIE " + word);
-  if (ctx.emit.In_Low_Interrupt_Handler)
+  const std::string& low = ctx.drv.Low_Interrupt_Label;
+  if (!low.empty() && Current_Run_Reached_From(ctx, low))
     return Report_Error(ctx, Message::Retfie_Fast_Low_Priority_Handler);
   Emit_Asm_Line(ctx, "\tRetfie 1");
 }
@@ -339,6 +342,21 @@ std::string destination(Ctx& ctx) {
   return c == 'W' || c == '0' ? ",W" : ",F";
 }
 
+// Where no bank is known (a handler's start), an instruction on a banked
+// operand gets bank 0 selected first, as everywhere else; an operand every
+// bank reaches selects nothing, nor does MOVFF, so such an instruction may
+// save the interrupted BSR.
+void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f) {
+  if (ctx.emit.Current_Ram_Bank != kRamBankUnknown || f.reg.empty() || f.as_written) return;
+  std::string probe = f.reg;
+  bool banked = false;
+  if (Find_Variable(ctx, false, probe)) banked = !Is_Unbanked_Register(ctx, f.reg);
+  else if (f.reg.size() < 9 &&
+           std::all_of(f.reg.begin(), f.reg.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    banked = !Is_Unbanked_Address(ctx, uint32_t(std::stoul(f.reg)));
+  if (banked) Reset_Ram_Bank(ctx);
+}
+
 }  // namespace
 
 bool Is_Inline_Mnemonic(std::string_view word) { return find_mnemonic(word) != nullptr; }
@@ -352,27 +370,35 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   // as a label or an ASM block expects; the instruction itself is written
   // as given. Only the compiler's own bank switches are undone, so a skip
   // instruction is never separated from the one it skips, and a handler
-  // may save BSR before anything selects a bank.
-  Undo_Ram_Bank_Switch(ctx);
+  // may save BSR before anything selects a bank. RETFIE returns to the
+  // interrupted code in the bank the handler restored: nothing before it.
+  if (m->own != retfie) Undo_Ram_Bank_Switch(ctx);
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand leave the page bits alone.
   if (m->form != Form::Fixed) Forget_Code_Page(ctx);
   switch (m->form) {
     case Form::FileDest: {
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
+      select_operand_bank(ctx, f);
       // A text in parentheses holds its destination.
       return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text + (f.as_written ? "" : destination(ctx)));
     }
-    case Form::File:
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) +
-                                    Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text +
-                                    std::string(m->operand));
-    case Form::Literal:
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) +
-                                    Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal).text);
-    case Form::Bit:
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) +
-                                    Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit).text);
+    case Form::File: {
+      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
+      select_operand_bank(ctx, f);
+      return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text + std::string(m->operand));
+    }
+    case Form::Literal: {
+      auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
+      // MOVWF takes its register as a number.
+      if (m->op == Op::Movwf) select_operand_bank(ctx, {k.text, k.as_written, k.text});
+      return Emit_Asm_Line(ctx, line_of(ctx, *m) + k.text);
+    }
+    case Form::Bit: {
+      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit);
+      select_operand_bank(ctx, f);
+      return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text);
+    }
     case Form::Fixed:
       return m->fixed ? m->fixed(ctx) : Emit_Asm_Line(ctx, line_of(ctx, *m) + std::string(m->operand));
     case Form::Text: return Emit_Asm_Line(ctx, line_of(ctx, *m) + rest_of_statement(ctx));

@@ -94,8 +94,8 @@ void On_Interrupt_Statement(CompileContext& ctx) {
   if (no_interrupts(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   const auto label = handler_label(ctx);
   if (!label) return;
+  Find_Label(ctx, true, *label);
   auto& drv = ctx.drv;
-  // Not looked up: this runs in pass 1 too, before the label is defined.
   drv.Interrupt_Label = *label;
   if (priorities(ctx)) {
     drv.High_Interrupt_Label = *label;
@@ -141,6 +141,7 @@ void Context_Statement(CompileContext& ctx) {
   Emit_Swapf_F(ctx, "WSAVE");
   Emit_Swapf_W(ctx, "WSAVE");
   Emit_Retfie(ctx);
+  Note_Run_Ends(ctx);
 }
 
 void On_Debug_Statement(CompileContext& ctx) {
@@ -193,6 +194,7 @@ void Resume_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   Reset_Ram_Bank(ctx);
   Emit_Retfie(ctx);
+  Note_Run_Ends(ctx);
 }
 
 void Exit_Debug_Statement(CompileContext& ctx) {

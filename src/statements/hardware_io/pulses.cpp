@@ -329,6 +329,18 @@ bool frequency_in_reach(Ctx& ctx) {
   return false;
 }
 
+// A constant channel the routine drives: 1, and 2 where the device has
+// CCP2; any other is refused (the routine would drive CCP2 or CCP1).
+bool channel_present(Ctx& ctx, const Operand& o) {
+  int64_t n;
+  if (is_constant(o.kind)) n = std::stoll(o.name) & 255;
+  else if (o.kind == kind::FLOAT_CONSTANT) n = int64_t(std::stod(o.name)) & 255;
+  else return true;
+  if (n == 1 || (n == 2 && has_register(ctx, "CCP2CON"))) return true;
+  Report_Error(ctx, Message::No_Ccp_Channel, {std::to_string(n)});
+  return false;
+}
+
 }  // namespace
 
 void Pulsin_Command(CompileContext& ctx, bool as_function, Operand& dest) {
@@ -363,6 +375,7 @@ void Hpwm_Statement(CompileContext& ctx) {
       !Constant_Argument_Fits(ctx) || !frequency_in_reach(ctx) ||
       !Load_Value(ctx, Operand{Kind::WORD, "PP1"}))
     return;
+  if (!channel_present(ctx, *channel)) return;
   if (!number_to_w(ctx, *channel, word)) return;
   Emit_Call(ctx, "H@pwm");
   Check_Statement_End(ctx);
