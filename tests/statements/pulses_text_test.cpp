@@ -141,7 +141,7 @@ TEST_F(PulsesText, HpwmNeedsTheCcpModule) {
 // would drive another module): 2 where there is one CCP module, 0 and 3
 // where there are two. A variable channel is taken as it comes.
 TEST_F(PulsesText, HpwmChannelsThePartHas) {
-  compile("16F628A", {"DIM BV AS BYTE"}, {"HPWM 1, 128, 1000", "HPWM 2, 128, 1000", "HPWM BV, 9, 50"});
+  compile("16F628A", {"DIM BV AS BYTE"}, {"HPWM 1, 128, 1000", "HPWM 2, 128, 1000", "HPWM BV, 9, 500"});
   EXPECT_EQ(report(), (Lines{error(1, "PICmicro device does not contain a CCP2 module")}));
   compile("18F452", {}, {"HPWM 2, 128, 1000", "HPWM 3, 128, 1000", "HPWM 0, 128, 1000"});
   EXPECT_EQ(report(), (Lines{error(1, "PICmicro device does not contain a CCP3 module"),
