@@ -92,16 +92,10 @@ uint32_t Library_Array_Byte_Address(const DeviceState& dev, uint32_t start, uint
 }
 
 bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name) {
-  uint32_t a = Variable_Address(ctx, name);
-  switch (Core_Target(ctx).bank_select) {
-    case BankSelect::Movlb:
-      return a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80;
-    case BankSelect::FsrBits:
-      return a <= 15;
-    case BankSelect::StatusBits:
-      if (ctx.settings.Bank_Select_Switch == 1 && (a & 0x7F) >= 0x70 && a <= 0x1FF) return true;
-      break;
-  }
+  const uint32_t a = Variable_Address(ctx, name);
+  if (Is_Unbanked_Address(ctx, a)) return true;
+  if (Core_Target(ctx).bank_select != BankSelect::StatusBits) return false;
+  if (ctx.settings.Bank_Select_Switch == 1 && (a & 0x7F) >= 0x70 && a <= 0x1FF) return true;
   return is_core_register_14(name);
 }
 
@@ -111,9 +105,7 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
 }
 
 bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t a) {
-  const BankSelect banks = Core_Target(ctx).bank_select;
-  return banks == BankSelect::Movlb ? a <= uint32_t(ctx.dev.Access_Ram_End) || a >= 0xF80
-                                    : banks == BankSelect::FsrBits && a <= 15;
+  return Core_Target(ctx).every_bank_reaches(a, uint32_t(ctx.dev.Access_Ram_End));
 }
 
 void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t a) {

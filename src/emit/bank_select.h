@@ -22,8 +22,8 @@ bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name);
 void Select_Ram_Bank(CompileContext& ctx, const std::string& name);
 // The same for a RAM address written as a number.
 void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
-// True when an access to the address needs no bank selection: the 16-bit
-// access bank, the 12-bit registers below 16.
+// True when an access to the address needs no bank selection (the core's
+// rule, `every_bank_reaches`).
 bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.

@@ -107,13 +107,7 @@ std::optional<Operand> Receive_Target(CompileContext& ctx, const Operand& o) {
   return Register_At(ctx, Decimal_Text_Value(o.name));
 }
 
-namespace {
-
-// The value of an operand known when compiling: a constant, a floating
-// constant cut toward zero, or an expression the constant evaluator folds,
-// as Load_Value will load it (an integer as its unsigned value). The scan
-// stays put.
-std::optional<double> known_value(CompileContext& ctx) {
+std::optional<double> Constant_Argument_Value(CompileContext& ctx) {
   auto& s = ctx.scan;
   const uint32_t start = s.Line_Pos;
   const std::string word = s.Current_Word;
@@ -121,13 +115,14 @@ std::optional<double> known_value(CompileContext& ctx) {
   Peek_Nonblank_Char(ctx);
   if (Count_Expression_Operands(ctx) > 1) {
     const auto& ex = ctx.expr;
-    if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Expression(ctx));
+    if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Value(ctx));
     else if (ex.Expr_All_Const_Float)
       value = std::trunc(double(Evaluate_Float_Constant_Expression(ctx)));
   } else {
     Read_Operand_Word(ctx);
     const auto o = Lookup_Operand(ctx, false, s.Current_Word);
-    if (o && o->is_constant()) value = double(Decimal_Text_Value(o->name));
+    // A constant's text carries its sign.
+    if (o && o->is_constant()) value = double(std::stoll(o->name));
     else if (o && o->kind == Kind::FLOAT_CONSTANT) value = std::trunc(Float_Text_Value(o->name));
   }
   s.Line_Pos = start;
@@ -135,18 +130,19 @@ std::optional<double> known_value(CompileContext& ctx) {
   return value;
 }
 
+namespace {
+
+// The 32 bits an argument known when compiling loads.
 std::optional<uint32_t> constant_operand(CompileContext& ctx) {
-  const auto v = known_value(ctx);
+  const auto v = Constant_Argument_Value(ctx);
   if (!v) return std::nullopt;
   return Float_To_Int32_Bits(*v);
 }
 
 }  // namespace
 
-std::optional<double> Constant_Argument_Value(CompileContext& ctx) { return known_value(ctx); }
-
 bool Constant_Argument_Fits(CompileContext& ctx) {
-  const auto v = known_value(ctx);
+  const auto v = Constant_Argument_Value(ctx);
   if (!v || *v <= 65535) return true;
   // A value function's argument stands in an assignment, which names no
   // statement.

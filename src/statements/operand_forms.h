@@ -52,12 +52,13 @@ std::optional<Operand> Register_At(CompileContext& ctx, uint32_t address);
 
 // A constant argument, or an expression the constant evaluator folds, must
 // fit the 16 bits of a routine's register pair: past 65535 it is refused
-// ("Value too large for ..."), naming the statement. True when the value
-// is not known or fits. The scan stays put.
+// ("Value too large for ..."), naming the statement; a negative one loads
+// its two's complement. True when the value is not known or fits. The scan
+// stays put.
 bool Constant_Argument_Fits(CompileContext& ctx);
 // The value of the argument at the scan when it is known when compiling
 // (a constant, a floating constant cut toward zero, a folded expression;
-// an integer as its unsigned value). The scan stays put.
+// an integer with the sign of its value). The scan stays put.
 std::optional<double> Constant_Argument_Value(CompileContext& ctx);
 
 // A value into a WORD or BYTE register or W (a constant past 65535 refused): an expression compiled, one

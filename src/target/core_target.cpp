@@ -135,6 +135,15 @@ int32_t CoreTarget::bank_of(uint32_t address) const {
   return int32_t((address >> 7) & 3);
 }
 
+bool CoreTarget::every_bank_reaches(uint32_t address, uint32_t access_ram_end) const {
+  switch (bank_select) {
+    case BankSelect::Movlb: return address <= access_ram_end || address > 0xF00 + access_ram_end;
+    case BankSelect::FsrBits: return (address & 0x1F) < 0x10;
+    case BankSelect::StatusBits: break;
+  }
+  return false;
+}
+
 const CoreTarget& Core_Target(const DeviceState& dev) { return Core_Target_Of(dev.Device_Core); }
 const CoreTarget& Core_Target(const CompileContext& ctx) { return Core_Target(ctx.dev); }
 

@@ -515,7 +515,9 @@ TEST_F(RandomPrograms, EveryArrayIsReachedByItsIndexOnEveryDevice) {
       const bool words = head.Var_Kind == var_kind::WORD_ARRAY_HEAD;
       const uint32_t bytes = uint32_t(head.Var_Size) * (words ? 2 : 1);
       const size_t first = h + (words ? 2 : 1);
-      if (core.pointer_reaches_all_ram) EXPECT_EQ(head.Var_Split, 0) << head.Var_Name;
+      if (core.pointer_reaches_all_ram) {
+        EXPECT_EQ(head.Var_Split, 0) << head.Var_Name;
+      }
       const uint32_t start = head.Var_Address, end = start + bytes - 1;
       const bool one_bank = head.Var_Split == 0 &&
                             (Ram_Range_In_One_Bank(r.ctx->dev, start, end) ||

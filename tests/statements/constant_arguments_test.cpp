@@ -33,12 +33,16 @@ TEST_F(ConstantArguments, PastSixteenBitsIsRefusedAtTheLine) {
                             "DTMFOUT PORTB.0, 70000, [1]",
                             "DTMFOUT PORTB.0, 100, 70000, [1]",
                             "DELAYMS 70000 + 1",
-                            "PULSOUT PORTB.0, 65535"};
+                            "PULSOUT PORTB.0, 65535",
+                            // A negative constant loads its two's complement.
+                            "PULSOUT PORTB.0, NEG",
+                            "PULSOUT PORTB.0, 0 - 40",
+                            "PULSOUT PORTB.0, -40"};
   const std::string words[] = {"PULSOUT", "PULSOUT", "PULSOUT", "PULSOUT", "COUNT",
                                "SERVO",   "PWM",     "FREQOUT", "FREQOUT", "HPWM",
                                "DTMFOUT", "DTMFOUT", "DELAYMS"};
   for (const char* device : {"16F877A", "18F452"}) {
-    compile(device, {"DIM WV AS WORD", "SYMBOL BIG = 70000"}, statements);
+    compile(device, {"DIM WV AS WORD", "SYMBOL BIG = 70000", "SYMBOL NEG = -40"}, statements);
     Lines expected;
     for (size_t i = 0; i < std::size(words); ++i) expected.push_back(error(i, too_large(words[i])));
     EXPECT_EQ(report(), expected) << device;

@@ -331,20 +331,13 @@ void ow_sample(Writer12& w) {
 // `cycles` more at crystals above 4 MHz, for every 4 MHz, W kept.
 void ow_pad(Writer12& w, uint32_t cycles) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
-  uint32_t n = xtal > 4 ? cycles * (xtal - 4) / 4 : 0;
-  if (n >= 7) {
-    const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
-    const uint32_t passes = (n - 3) / 3;
-    w.ins("movwf " + pp0h);
-    w.ins("movlw " + std::to_string(passes));
-    w.ins("movwf " + pp0);
-    w.ins("decfsz " + pp0 + ",f");
-    w.ins("goto $ - 1");
-    w.ins("movfw " + pp0h);
-    n -= 3 * passes + 3;
-  }
-  for (; n >= 2; n -= 2) w.ins("goto $ + 1");
-  if (n) w.ins(w.fill());
+  const uint32_t n = xtal > 4 ? cycles * (xtal - 4) / 4 : 0;
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
+  // A counted wait loads W: it is kept in PP0H round it.
+  if (n < 10) return w.wait_cycles(n, pp0);
+  w.ins("movwf " + pp0h);
+  w.wait_cycles(n - 2, pp0);
+  w.ins("movfw " + pp0h);
 }
 
 // FSR := the pin's port.

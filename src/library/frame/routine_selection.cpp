@@ -57,16 +57,7 @@ std::string RoutineWriter::address_of(const std::string& name) {
 }
 
 int RoutineWriter::bank_needed(uint32_t address) const {
-  switch (core.bank_select) {
-    case BankSelect::Movlb: {
-      const uint32_t split = uint32_t(ctx.dev.Access_Ram_End) + 1;
-      return address < split || address >= 0xF00 + split ? kNoBank : int(address >> 8);
-    }
-    case BankSelect::FsrBits:
-      if ((address & 0x1F) < 0x10) return kNoBank;
-      break;
-    case BankSelect::StatusBits: break;
-  }
+  if (core.every_bank_reaches(address, uint32_t(ctx.dev.Access_Ram_End))) return kNoBank;
   return core.bank_of(address);
 }
 

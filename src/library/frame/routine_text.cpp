@@ -1,5 +1,6 @@
 #include "library/frame/routine_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -58,6 +59,19 @@ std::string RoutineText::jump_text(const std::string& target) const {
 
 std::string RoutineText::call_text(const std::string& target) const {
   return (core.branches() ? "rcall " : "call ") + target;
+}
+
+void RoutineText::wait_cycles(uint32_t cycles, const std::string& counter) {
+  while (cycles >= 10) {
+    const uint32_t n = std::min<uint32_t>((cycles - 1) / 3, 255);
+    ins("movlw " + std::to_string(n));
+    ins("movwf " + counter);
+    ins("decfsz " + counter + ",f");
+    jump(relative(-1));
+    cycles -= 3 * n + 1;
+  }
+  for (; cycles >= 2; cycles -= 2) jump(relative(1));
+  if (cycles) ins("nop");
 }
 
 std::string RoutineText::relative(int words) const {

@@ -85,6 +85,9 @@ class RoutineText {
   void copy(const std::string& from, const std::string& to);
   // Carry set: setc, or bsf STATUS,0 where the core has no such mnemonic.
   void set_carry();
+  // A wait of exactly `cycles` cycles: counted loops of `counter` (which
+  // load W) while ten or more are left, then two-cycle jumps and a nop.
+  void wait_cycles(uint32_t cycles, const std::string& counter);
   // A plain return: "retlw 0" on a core whose library leaves no result in
   // W (its only return loads W).
   void ret();

@@ -157,14 +157,13 @@ void Write_h_pwm(Writer14& w) {
     w.ins("skpz");
     w.ins("goto hpw@c2");
   }
-  // The direction register lies 128 above its port.
   const auto& s = w.ctx.settings;
-  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit, 128);
+  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit);
   w.entry("hpw@on", "bsf " + w.address_of("T2CON") + ",TMR2ON");
   w.ins("goto i@nt");
   if (two) {
     w.label("hpw@c2");
-    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit, 128);
+    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
     w.ins("goto hpw@on");
   }
   Hpwm_Shift(w);

@@ -71,14 +71,13 @@ void Write_h_pwm_18(Writer18& w) {
     w.ins("bra $ + 4");
     w.ins("bra hpw@sk1");
   }
-  // The direction register lies 18 above its port.
   const auto& s = w.ctx.settings;
-  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit, 0x12);
+  Hpwm_Channel(w, "CCPR1L", "CCP1CON", s.Ccp1_Port, s.Ccp1_Bit);
   w.entry("hpw@on", "bsf " + w.address_of("T2CON") + ",TMR2ON");
   w.ins("goto i@nt");
   w.label("hpw@sk1");
   if (two) {
-    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit, 0x12);
+    Hpwm_Channel(w, "CCPR2L", "CCP2CON", s.Ccp2_Port, s.Ccp2_Bit);
     w.ins("bra hpw@on");
   }
   Hpwm_Shift(w);

@@ -87,7 +87,7 @@ void Hpwm_Period(RoutineWriter& w) {
 }
 
 void Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon, const std::string& port,
-                  uint32_t bit, uint32_t tris_offset) {
+                  uint32_t bit) {
   int bank = 0;
   w.ins("movwf " + w.banked(bank, ccprl));
   w.select_bank(bank, 0);
@@ -97,7 +97,7 @@ void Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon, const
   w.ins("btfsc " + w.reg("PP2") + ",6");
   w.ins("iorlw 16");
   w.ins("movwf " + w.banked(bank, ccpcon));
-  const uint32_t tris = Variable_Address(w.ctx, port) + tris_offset;
+  const uint32_t tris = Variable_Address(w.ctx, Port_Tris_Name(w.ctx, port));
   w.select_bank(bank, w.bank_needed(tris));
   w.ins("bcf " + std::to_string(tris) + "," + std::to_string(bit));
   const int t2 = w.bank_needed(Variable_Address(w.ctx, "T2CON"));

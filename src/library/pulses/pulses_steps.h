@@ -22,10 +22,9 @@ void Hpwm_Prescale(RoutineWriter& w, uint32_t a, uint32_t b);
 // The period count into PP0:PP0H, 1 to 256; W = the count - 1.
 void Hpwm_Period(RoutineWriter& w);
 // A channel, from bank 0: the duty in W into `ccprl`, PWM mode and PP2
-// bits 7 and 6 into `ccpcon`, the pin an output (its direction register
-// `tris_offset` above its port); ends in the bank of T2CON.
+// bits 7 and 6 into `ccpcon`, the pin an output; ends in the bank of T2CON.
 void Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon, const std::string& port,
-                  uint32_t bit, uint32_t tris_offset);
+                  uint32_t bit);
 // PP2:PP0H:PP0 shifted right twice (hpw@2s) or once (hpw@2l).
 void Hpwm_Shift(RoutineWriter& w);
 

@@ -3,7 +3,6 @@
 
 #include "library/buses/buses_steps.h"
 #include "library/frame/writer_12.h"
-#include "library/sound/sound_steps.h"
 #include "library/sound/sound_timing.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -119,7 +118,7 @@ void Write_noise_12(Writer12& w) {
   w.ins("goto $ + 1");
   w.ins("goto $ + 1");
   // rn@dm's seed is PP0H:PP0: PP3 counts the padding.
-  Sound_Delay_Cycles(w, Sound_Pass(xtal, kSoundPass12) - kSoundPass12, w.reg("PP3"));
+  w.wait_cycles(Sound_Pass(xtal, kSoundPass12) - kSoundPass12, w.reg("PP3"));
   w.ins("call rn@dm");
   w.ins("movlw 0");
   w.ins("btfsc " + pp0 + ",0");

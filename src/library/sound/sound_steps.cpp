@@ -8,19 +8,6 @@
 
 namespace kestra {
 
-void Sound_Delay_Cycles(RoutineWriter& w, uint32_t cycles, const std::string& counter) {
-  while (cycles >= 10) {
-    const uint32_t n = std::min<uint32_t>((cycles - 1) / 3, 255);
-    w.ins("movlw " + std::to_string(n));
-    w.ins("movwf " + counter);
-    w.ins("decfsz " + counter + ",f");
-    w.jump(w.relative(-1));
-    cycles -= 3 * n + 1;
-  }
-  for (; cycles >= 2; cycles -= 2) w.jump(w.relative(1));
-  if (cycles) w.ins("nop");
-}
-
 void Sound_Move(RoutineWriter& w, const std::string& from, const std::string& to,
                 const std::string& label) {
   auto first = [&](const std::string& text) {
@@ -60,7 +47,7 @@ void Sound_Noise_Loop(RoutineWriter& w, const Noise_Labels& l, const std::string
   w.entry(l.pad, w.jump_text(w.relative(1)));
   w.ins("nop");
   w.label(l.run);
-  Sound_Delay_Cycles(w, Sound_Pass(w.ctx.dev.Xtal_Mhz, pass_cycles) - pass_cycles, w.reg("PP0"));
+  w.wait_cycles(Sound_Pass(w.ctx.dev.Xtal_Mhz, pass_cycles) - pass_cycles, w.reg("PP0"));
   w.ins("call rn@dm");
   w.ins("movlw 0");
   w.ins("btfsc KVL@RND,0");
@@ -113,7 +100,7 @@ void Sound2_Loop_Start(RoutineWriter& w, const std::string& fill) {
 
 void Sound2_Loop_End(RoutineWriter& w, const Sound2_Unit& unit, uint32_t pass_cycles) {
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp4 = w.reg("PP4");
-  Sound_Delay_Cycles(w, unit.pass - pass_cycles, w.reg("PP7"));
+  w.wait_cycles(unit.pass - pass_cycles, w.reg("PP7"));
   // The unit's end: the reload and the count of units, a few cycles more
   // than a sample on the way back.
   w.ins("decfsz " + pp4 + ",f");

@@ -1,6 +1,6 @@
-// Steps of the SOUND and SOUND2 routines shared by the writers (the
-// 12-bit SOUND pads its pass with Sound_Delay_Cycles). Jumps, calls and
-// rotates take the core's forms from RoutineText; the rest of the per-core text is chosen here once.
+// Steps of the SOUND and SOUND2 routines shared by the 14- and 16-bit
+// writers. Jumps, calls and rotates take the core's forms from
+// RoutineText; the rest of the per-core text is chosen here once.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "library/sound/sound_timing.h"
 
 namespace kestra {
-
-// Exactly `cycles` instruction cycles, counting `counter` down in a loop of
-// three cycles a count where that is shorter.
-void Sound_Delay_Cycles(RoutineWriter& w, uint32_t cycles, const std::string& counter);
 
 // `to` := `from`, both by name: movff where the core has it. A `label`
 // given is the entry of the first instruction.
