@@ -23,21 +23,6 @@ namespace kestra {
 
 namespace {
 
-bool is_program_variable(int vk) {
-  switch (vk) {
-    case var_kind::USER:
-    case var_kind::BYTE_ARRAY_HEAD:
-    case var_kind::WORD_ARRAY_HEAD:
-    case var_kind::WORD_ARRAY_HIGH:
-    case var_kind::BYTE_ARRAY_ELEMENT:
-    case var_kind::WORD_ARRAY_ELEMENT:
-    case var_kind::NO_LIST:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool owns_no_ram(int vk) {
   return vk == var_kind::CONSTANT || vk == var_kind::CONSTANT_NO_LIST || vk == var_kind::ALIAS;
 }
@@ -146,18 +131,10 @@ bool splits_a_value(const std::vector<Var_Record>& table, size_t from,
   return false;
 }
 
-// Records that hold a RAM byte of their own: array heads and a WORD
-// array's "H" record share their element 0's.
-bool owns_a_byte(int vk) {
-  return vk != var_kind::BYTE_ARRAY_HEAD && vk != var_kind::WORD_ARRAY_HEAD &&
-         vk != var_kind::WORD_ARRAY_HIGH && vk != var_kind::BYTE_ARRAY_AT &&
-         vk != var_kind::WORD_ARRAY_AT && vk != var_kind::WORD_ARRAY_AT_HIGH;
-}
-
 // Bytes of RAM a run's records own.
 uint32_t owned_bytes(const std::vector<Var_Record>& table, size_t from, size_t count) {
   uint32_t n = 0;
-  for (size_t i = from; i < from + count; ++i) n += owns_a_byte(table[i].Var_Kind);
+  for (size_t i = from; i < from + count; ++i) n += var_kind::Owns_A_Byte(table[i].Var_Kind);
   return n;
 }
 
@@ -304,7 +281,7 @@ void pack_largest_first(CompileContext& ctx, const std::vector<Var_Record>& tabl
   for (Declaration& d : declarations) {
     Item it{&d, 0, false};
     for (size_t n = d.from; n < d.to; ++n) {
-      it.bytes += owns_a_byte(table[n].Var_Kind);
+      it.bytes += var_kind::Owns_A_Byte(table[n].Var_Kind);
       it.one_bank = it.one_bank || (unsplit && record_bytes(table[n]) > 1);
     }
     needed += it.bytes;
@@ -384,16 +361,15 @@ uint32_t ram_byte(const DeviceState& dev, uint32_t a) {
 
 std::string Shared_Ram_Byte(const CompileContext& ctx) {
   const auto& records = ctx.sym.Var_Records;
-  auto arranged = [](int vk) { return vk == var_kind::SYSTEM || is_program_variable(vk); };
   // Bytes the program fixed: AT variables (they may share bytes, the
   // program says so), the context-save and USB registers.
   std::unordered_map<uint32_t, const Var_Record*> owner;
   for (const auto& r : records)
     if ((var_kind::Is_At(r.Var_Kind) && r.Var_Follows.empty()) ||
         r.Var_Kind == var_kind::CONTEXT_SAVE || r.Var_Kind == var_kind::USB_BLOCK)
-      if (owns_a_byte(r.Var_Kind)) owner.emplace(ram_byte(ctx.dev, r.Var_Address), &r);
+      if (var_kind::Owns_A_Byte(r.Var_Kind)) owner.emplace(ram_byte(ctx.dev, r.Var_Address), &r);
   for (const auto& r : records) {
-    if (!arranged(r.Var_Kind) || !owns_a_byte(r.Var_Kind)) continue;
+    if (!var_kind::Is_Arranged(r.Var_Kind) || !var_kind::Owns_A_Byte(r.Var_Kind)) continue;
     const uint32_t byte = ram_byte(ctx.dev, r.Var_Address);
     const auto [it, fresh] = owner.emplace(byte, &r);
     if (!fresh)
@@ -493,7 +469,7 @@ bool Arrange_Variables(CompileContext& ctx) {
       if (!var_kind::Is_At(r.Var_Kind) || !r.Var_Follows.empty()) continue;
       if (r.Var_Listed) declared = r.Var_Name;
       const uint32_t byte = ram_byte(dev, r.Var_Address);
-      if (owns_a_byte(r.Var_Kind) && start <= byte && byte <= last && !declared.empty() &&
+      if (var_kind::Owns_A_Byte(r.Var_Kind) && start <= byte && byte <= last && !declared.empty() &&
           (ram.System_Area_At.empty() || ram.System_Area_At.back() != declared))
         ram.System_Area_At.push_back(declared);
     }
@@ -506,8 +482,8 @@ bool Arrange_Variables(CompileContext& ctx) {
   std::vector<Declaration> declarations;
   for (size_t i = 0, j; i < used; i = j) {
     j = i + 1;
-    if (!is_program_variable(table[i].Var_Kind)) continue;
-    while (j < used && is_program_variable(table[j].Var_Kind) && table[j].Var_Listed == 0) ++j;
+    if (!var_kind::Is_Program_Variable(table[i].Var_Kind)) continue;
+    while (j < used && var_kind::Is_Program_Variable(table[j].Var_Kind) && table[j].Var_Listed == 0) ++j;
     declarations.push_back({i, j, {}});
   }
   std::set<uint32_t> fixed = taken;  // bytes no program variable may take
@@ -522,7 +498,7 @@ bool Arrange_Variables(CompileContext& ctx) {
     for (size_t n = d.from; n < d.to; ++n) {
       const Var_Record& r = table[n];
       place(r, d.at[n - d.from]);
-      if (owns_a_byte(r.Var_Kind)) ram.System_Variable_Count++;
+      if (var_kind::Owns_A_Byte(r.Var_Kind)) ram.System_Variable_Count++;
       bank_crossing_warnings(ctx, r, d.at[n - d.from]);
     }
     if (past_ram(d)) ctx.drv.Ram_Exhausted = true;
@@ -541,7 +517,7 @@ bool Arrange_Variables(CompileContext& ctx) {
     place(r, a);
     if (a > bank0_top) ram.All_Vars_One_Bank = false;
     // Array heads and the "H" record share their bytes with the elements.
-    if (owns_a_byte(r.Var_Kind) && r.Var_Follows.empty()) ram.System_Variable_Count++;
+    if (var_kind::Owns_A_Byte(r.Var_Kind) && r.Var_Follows.empty()) ram.System_Variable_Count++;
   }
 
   for (int vk : {var_kind::CONTEXT_SAVE, var_kind::USB_BLOCK})

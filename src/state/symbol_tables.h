@@ -44,6 +44,19 @@ constexpr bool Is_At(int vk) {
   return vk == AT_ADDRESS || vk == BYTE_ARRAY_AT || vk == WORD_ARRAY_AT ||
          vk == WORD_ARRAY_AT_HIGH || vk == BYTE_ARRAY_AT_ELEMENT || vk == WORD_ARRAY_AT_ELEMENT;
 }
+// A program variable's records that the RAM arrangement places.
+constexpr bool Is_Program_Variable(int vk) {
+  return vk == USER || vk == BYTE_ARRAY_HEAD || vk == WORD_ARRAY_HEAD || vk == WORD_ARRAY_HIGH ||
+         vk == BYTE_ARRAY_ELEMENT || vk == WORD_ARRAY_ELEMENT || vk == NO_LIST;
+}
+// Records that hold a RAM byte of their own: array heads and a WORD
+// array's "H" record share their element 0's.
+constexpr bool Owns_A_Byte(int vk) {
+  return vk != BYTE_ARRAY_HEAD && vk != WORD_ARRAY_HEAD && vk != WORD_ARRAY_HIGH &&
+         vk != BYTE_ARRAY_AT && vk != WORD_ARRAY_AT && vk != WORD_ARRAY_AT_HIGH;
+}
+// Records the RAM arrangement places: the program's and the system's.
+constexpr bool Is_Arranged(int vk) { return vk == SYSTEM || Is_Program_Variable(vk); }
 }  // namespace var_kind
 
 // Table limits. Names are counted without a terminator.

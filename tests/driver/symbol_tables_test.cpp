@@ -124,8 +124,11 @@ TEST_F(SymbolTablesTest, RamFullFromPassThreeRefusesEveryRecord) {
 
 TEST_F(SymbolTablesTest, TableLimitIsACheckedError) {
   ctx.drv.Compile_Pass = 3;
-  for (uint32_t i = 0; i < kMaxVariables; ++i)
-    ctx.sym.Var_Records.push_back({"V" + std::to_string(i), "V" + std::to_string(i)});
+  for (uint32_t i = 0; i < kMaxVariables; ++i) {
+    Var_Record r;
+    r.Var_Name = r.Var_Target = "V" + std::to_string(i);
+    ctx.sym.Var_Records.push_back(r);
+  }
   add("ONE_MORE", kind::BYTE, var_kind::USER);
   EXPECT_EQ(ctx.sym.Var_Count(), kMaxVariables);
   EXPECT_EQ(errors(),

@@ -118,22 +118,6 @@ struct NamedStorage {
   size_t from = 0, to = 0;
 };
 
-bool arranged_kind(int vk) {
-  switch (vk) {
-    case var_kind::USER:
-    case var_kind::NO_LIST:
-    case var_kind::SYSTEM:
-    case var_kind::BYTE_ARRAY_HEAD:
-    case var_kind::WORD_ARRAY_HEAD:
-    case var_kind::WORD_ARRAY_HIGH:
-    case var_kind::BYTE_ARRAY_ELEMENT:
-    case var_kind::WORD_ARRAY_ELEMENT:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The whole declaration a record belongs to: a program variable's head and
 // the records after it that are not listed; a system variable's name and
 // its "H" parts.
@@ -148,10 +132,11 @@ NamedStorage declaration_of(const std::vector<Var_Record>& table, size_t i) {
     return d;
   }
   d.from = i;
-  while (d.from > 0 && table[d.from].Var_Listed == 0 && arranged_kind(table[d.from - 1].Var_Kind))
+  while (d.from > 0 && table[d.from].Var_Listed == 0 &&
+         var_kind::Is_Arranged(table[d.from - 1].Var_Kind))
     --d.from;
   d.to = d.from + 1;
-  while (d.to < table.size() && arranged_kind(table[d.to].Var_Kind) &&
+  while (d.to < table.size() && var_kind::Is_Arranged(table[d.to].Var_Kind) &&
          table[d.to].Var_Kind != var_kind::SYSTEM && table[d.to].Var_Listed == 0)
     ++d.to;
   return d;
@@ -186,7 +171,7 @@ std::optional<NamedStorage> named_storage(Ctx& ctx, uint32_t from, uint32_t to) 
     Safe_Asm_Name(ctx, word);
     auto i = find(word);
     if (i && table[*i].Var_Kind == var_kind::ALIAS) i = find(table[*i].Var_Target);
-    if (!i || !arranged_kind(table[*i].Var_Kind)) continue;
+    if (!i || !var_kind::Is_Arranged(table[*i].Var_Kind)) continue;
     NamedStorage d = declaration_of(table, *i);
     d.written = written;
     return d;
@@ -207,9 +192,7 @@ bool follow_named_storage(Ctx& ctx, const std::string& name, size_t first,
     for (size_t k = named.from; k < named.to && owner.empty(); ++k) {
       const Var_Record& o = table[k];
       // Heads share element 0's byte.
-      if (o.Var_Kind == var_kind::BYTE_ARRAY_HEAD || o.Var_Kind == var_kind::WORD_ARRAY_HEAD ||
-          o.Var_Kind == var_kind::WORD_ARRAY_HIGH)
-        continue;
+      if (!var_kind::Owns_A_Byte(o.Var_Kind)) continue;
       if (o.Var_Address == r.Var_Address) owner = o.Var_Name;
     }
     if (owner.empty()) {
