@@ -23,14 +23,12 @@ void Write_rd_ad(Writer14& w) {
   };
   const std::string status = w.reg("STATUS"), pp3 = w.reg("PP3"),
                     control = std::to_string(a.control_address);
-  // A register of banks 1 to 3 is reached with RP0 and RP1 set by its
-  // address.
+  // A register reached in the bank of its address, from bank 0 and back.
   auto in_bank = [&](uint32_t address, auto&& body) {
-    if (address & 128) w.ins("bsf " + status + ",5");
-    if (address & 256) w.ins("bsf " + status + ",6");
+    int bank = 0;
+    w.select_bank(bank, w.bank_needed(address));
     body(std::to_string(address));
-    if (address & 128) w.ins("bcf " + status + ",5");
-    if (address & 256) w.ins("bcf " + status + ",6");
+    w.select_bank(bank, 0);
   };
   auto read = [&](const char* name) {
     in_bank(Variable_Address(w.ctx, name), [&](const std::string& r) { w.ins("movf " + r + ",w"); });
