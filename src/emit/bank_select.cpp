@@ -21,11 +21,6 @@ bool is_core_register_14(const std::string& name) {
          name == "INTCON" || name == "PCL";
 }
 
-// 12-bit core: FSR bits 5 and 6 hold the bank; 14-bit core: STATUS bits 5 and 6.
-std::string bank_bit_register(const CompileContext& ctx) {
-  return Core_Target(ctx).bank_select == BankSelect::FsrBits ? "FSR" : "STATUS";
-}
-
 void write_bank_line(CompileContext& ctx, int32_t bank) {
   Emit_Asm_Line(ctx, "ram_bank = " + std::to_string(bank));
 }
@@ -120,7 +115,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   const bool unknown = old == kRamBankUnknown;
 
   if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
-    if (a > uint32_t(ctx.dev.Access_Ram_End) && a < 0xF80 && (unknown || (a >> 8) != uint32_t(old))) {
+    if (!Is_Unbanked_Address(ctx, a) && (unknown || (a >> 8) != uint32_t(old))) {
       const int32_t n = int32_t(a >> 8);
       Emit_Movlb(ctx, std::to_string(n));
       bank = n;
@@ -139,7 +134,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   if (target == old) return;
   // Bit 5 first, then bit 6; only the bits that differ are written (both
   // from an unknown bank, bit 6 where the device has it).
-  const std::string reg = bank_bit_register(ctx);
+  const std::string reg = Core_Target(ctx).bank_bits_register();
   if (unknown || ((target ^ old) & 1)) {
     if (target & 1) Emit_Bsf_Nobank(ctx, reg, 5);
     else Emit_Bcf_Nobank(ctx, reg, 5);
@@ -162,7 +157,7 @@ void Reset_Ram_Bank(CompileContext& ctx) {
   if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
     if (old != 0) Emit_Movlb(ctx, "0");
   } else {
-    const std::string reg = bank_bit_register(ctx);
+    const std::string reg = Core_Target(ctx).bank_bits_register();
     if (bits & 1) Emit_Bcf_Nobank(ctx, reg, 5);
     if (ctx.dev.Actual_Banks >= 2 && (bits & 2)) Emit_Bcf_Nobank(ctx, reg, 6);
   }

@@ -144,6 +144,15 @@ bool CoreTarget::every_bank_reaches(uint32_t address, uint32_t access_ram_end) c
   return false;
 }
 
+const char* CoreTarget::bank_bits_register() const {
+  switch (bank_select) {
+    case BankSelect::FsrBits: return "FSR";
+    case BankSelect::StatusBits: return "STATUS";
+    case BankSelect::Movlb: break;
+  }
+  return "";
+}
+
 const CoreTarget& Core_Target(const DeviceState& dev) { return Core_Target_Of(dev.Device_Core); }
 const CoreTarget& Core_Target(const CompileContext& ctx) { return Core_Target(ctx.dev); }
 

@@ -235,6 +235,9 @@ struct CoreTarget {
   // registers from $F00 past it), the registers and shared RAM in the
   // bottom 16 bytes of each 12-bit bank.
   bool every_bank_reaches(uint32_t address, uint32_t access_ram_end) const;
+  // The register whose bits 5 and 6 select the RAM bank (FSR, STATUS); ""
+  // where Movlb selects it.
+  const char* bank_bits_register() const;
 };
 
 // The target of a core number (12, 14 or 18; anything else: the 14-bit core).

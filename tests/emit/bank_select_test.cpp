@@ -100,7 +100,10 @@ TEST_F(BankSelect, TwelveBitCoreBanksAboveTheFirstSixteenBytes) {
   reg("R15", 15);
   reg("R16", 16);
   reg("R30", 0x30);
+  // Every bank's bottom 16 bytes show bank 0's.
+  reg("R28", 0x28);
   EXPECT_TRUE(Is_Unbanked_Register(ctx, "R15"));
+  EXPECT_TRUE(Is_Unbanked_Register(ctx, "R28"));
   EXPECT_FALSE(Is_Unbanked_Register(ctx, "R16"));
   Select_Ram_Bank(ctx, "R16");
   EXPECT_EQ(take(), Lines{});
@@ -125,6 +128,14 @@ TEST_F(BankSelect, SixteenBitCoreUsesMovlbOutsideTheAccessBank) {
   ctx.emit.Current_Ram_Bank = 5;
   Reset_Ram_Bank(ctx);
   EXPECT_EQ(take(), (Lines{"\tMovlb 0", "ram_bank = 0"}));
+  // An access bank split at $60: its registers start at $F60.
+  ctx.dev.Access_Ram_End = 0x5F;
+  reg("XF60", 0xF60);
+  reg("XF5F", 0xF5F);
+  Select_Ram_Bank(ctx, "XF60");
+  EXPECT_EQ(take(), Lines{});
+  Select_Ram_Bank(ctx, "XF5F");
+  EXPECT_EQ(take(), (Lines{"\tMovlb 15", "ram_bank = 15"}));
 }
 
 TEST_F(BankSelect, ResetWritesOnlyWhatTheOldBankNeeds) {

@@ -66,7 +66,7 @@ void RoutineWriter::select_bank(int& at, int to) {
   if (core.bank_select == BankSelect::Movlb) {
     ins("movlb " + std::to_string(to));
   } else {
-    const std::string bits = reg(core.bank_select == BankSelect::FsrBits ? "FSR" : "STATUS");
+    const std::string bits = reg(core.bank_bits_register());
     for (int bit : {0, 1})
       if (at == kNoBank || (((at ^ to) >> bit) & 1))
         ins(((to >> bit) & 1 ? "bsf " : "bcf ") + bits + "," + std::to_string(5 + bit));
