@@ -62,6 +62,26 @@ TEST_P(TimerInterrupt, AssemblerHandlerCountsWhileTheMainLoopRuns) {
 INSTANTIATE_TEST_SUITE_P(Chips, TimerInterrupt, ::testing::ValuesIn(sim_chips::Chips()),
                          sim_chips::ChipName());
 
+// 18F4520: Timer 0 interrupts at high priority and Timer 2 at low, then a
+// main loop that adds `step` to SUM 1000 times, working in the bank that
+// SUM and LOOPS share.
+std::string two_priority_main_loop(int step) {
+  return "T0CON = %11001000\r\n"
+         "PR2 = 199 : T2CON = %00000100\r\n"
+         "IPR1.1 = 0 : PIE1.1 = 1\r\n"
+         "RCON.7 = 1\r\n"
+         "INTCON = %11100000\r\n"
+         "Main:\r\n"
+         "LOOPS = LOOPS + 1\r\n"
+         "SUM = SUM + " +
+         std::to_string(step) +
+         "\r\n"
+         "IF LOOPS <> 1000 THEN GOTO Main\r\n"
+         "INTCON = 0\r\n"
+         "test_done:\r\n"
+         "STOP\r\n";
+}
+
 // 16-bit core: the vectors jump straight to the handlers, in whatever bank
 // the main loop had selected (bank 1 here, where it counts). The
 // high-priority handler (TMR0) touches bank 0 and bank 2 outside the access
@@ -89,18 +109,7 @@ TEST(Interrupts18, HandlersSelectTheirBanksAndFastReturnKeepsTheMainLoopRight) {
       "ON_LOW_INTERRUPT GOTO LowIsr\r\n"
       "TICKS = 0 : LCOPY = 0 : HCOPY = 0 : LTICKS = 0\r\n"
       "GUARD = 77 : LOOPS = 0 : SUM = 0\r\n"
-      "T0CON = %11001000\r\n"
-      "PR2 = 199 : T2CON = %00000100\r\n"
-      "IPR1.1 = 0 : PIE1.1 = 1\r\n"
-      "RCON.7 = 1\r\n"
-      "INTCON = %11100000\r\n"
-      "Main:\r\n"
-      "LOOPS = LOOPS + 1\r\n"
-      "SUM = SUM + 106\r\n"
-      "IF LOOPS <> 1000 THEN GOTO Main\r\n"
-      "INTCON = 0\r\n"
-      "test_done:\r\n"
-      "STOP\r\n"
+      + two_priority_main_loop(106) +
       "HighIsr:\r\n"
       "INC TICKS\r\n"
       "HCOPY = HCOPY + 3\r\n"
@@ -153,18 +162,7 @@ TEST(Interrupts18, HandlerEdgesKeepTheMainLoopsBank) {
       "ON_INTERRUPT GOTO HighIsr\r\n"
       "ON_LOW_INTERRUPT GOTO LowIsr\r\n"
       "HB0 = 0 : GUARD0 = 0 : SUM = 0 : LOOPS = 0 : GUARD2 = 77 : LT = 0\r\n"
-      "T0CON = %11001000\r\n"
-      "PR2 = 199 : T2CON = %00000100\r\n"
-      "IPR1.1 = 0 : PIE1.1 = 1\r\n"
-      "RCON.7 = 1\r\n"
-      "INTCON = %11100000\r\n"
-      "Main:\r\n"
-      "LOOPS = LOOPS + 1\r\n"
-      "SUM = SUM + 108\r\n"
-      "IF LOOPS <> 1000 THEN GOTO Main\r\n"
-      "INTCON = 0\r\n"
-      "test_done:\r\n"
-      "STOP\r\n"
+      + two_priority_main_loop(108) +
       "HighIsr:\r\n"
       "INCF HB0\r\n"
       "INTCON.2 = 0\r\n"
