@@ -42,6 +42,15 @@ uint8_t* Find_Request_Flag(LibraryRequestFlags& flags, std::string_view name) {
   return nullptr;
 }
 
+void Note_One_Wire_Pin(LibraryRequestFlags& flags, std::optional<uint32_t> address) {
+  flags.Ow_Pin_Bytes |= address && *address < 31 ? 1u << *address : 1u << 31;
+}
+
+bool One_Wire_Port_Used(const LibraryRequestFlags& flags, uint32_t address) {
+  const uint32_t bytes = flags.Ow_Pin_Bytes;
+  return bytes == 0 || bytes >> 31 || (address < 31 && (bytes >> address & 1));
+}
+
 void Reset_Request_Flags(CompileContext& ctx) {
   auto& f = ctx.requests;
   LibraryRequestFlags cleared;

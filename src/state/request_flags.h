@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -51,12 +52,21 @@ struct LibraryRequestFlags {
 
   // Beside the flags, cleared with them: the MSSP is used as I2C master,
   // the MAX block runs into the MIN block, the USART is used, a one-wire
-  // statement jumps to a label when no device answers its reset.
+  // statement jumps to a label when no device answers its reset; the
+  // bytes the one-wire pins lie in (Note_One_Wire_Pin).
   uint8_t Hbus_Used = 0;
   uint8_t Ow_Presence_Check = 0;
   uint8_t Max_Min_Shared = 0;
   uint8_t Usart_Used = 0;
+  uint32_t Ow_Pin_Bytes = 0;
 };
+
+// A one-wire pin in the byte at `address`, or (nullopt) one known only at
+// run time: Ow_Pin_Bytes keeps a bit per address below 31, bit 31 for any
+// other. A routine that serves each port in a block of its own needs the
+// blocks of these ports only; of every port when no pin was noted.
+void Note_One_Wire_Pin(LibraryRequestFlags& flags, std::optional<uint32_t> address);
+bool One_Wire_Port_Used(const LibraryRequestFlags& flags, uint32_t address);
 
 struct RequestFlagEntry {
   std::string_view name;  // "Need_DELAYMS"

@@ -238,7 +238,7 @@ void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit) {
 
 // A data or flow pin: a port bit at compile time, any other operand a pin
 // number that p@gen or p@gen2 turns into the descriptor at run time.
-bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
+bool Load_Serial_Pin(CompileContext& ctx, bool flow, std::optional<uint32_t>* pin_byte) {
   Peek_Nonblank_Char(ctx);
   if (Count_Expression_Operands(ctx) > 1) {
     Report_Error_Code(ctx, Error_Code::Pin_Expression);
@@ -262,8 +262,10 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow) {
   }
   if (o->kind == Kind::BIT) {
     load_pin_descriptor(ctx, *o, flow ? Core_Target(ctx).second_pin : "GEN");
+    if (pin_byte) *pin_byte = Variable_Address(ctx, o->name) + (o->bit >= 8 ? 1 : 0);
     return true;
   }
+  if (pin_byte) *pin_byte = std::nullopt;
   switch (o->kind) {
     case Kind::CONSTANT:
     case Kind::NEGATED_CONSTANT:

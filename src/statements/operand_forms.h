@@ -85,7 +85,9 @@ void Load_Gen2_Address(CompileContext& ctx, const std::string& name, int bit);
 // a port bit loaded as its descriptor, any other single operand a pin
 // number in W that p@gen or p@gen2 turns into one at run time. An
 // expression, an array or a missing operand is refused (false).
-bool Load_Serial_Pin(CompileContext& ctx, bool flow);
+// `pin_byte`, when given, gets the address of a port bit's byte, nullopt
+// for a pin number.
+bool Load_Serial_Pin(CompileContext& ctx, bool flow, std::optional<uint32_t>* pin_byte = nullptr);
 
 // SEROUT's and SERIN's header: the data pin, after a backslash the flow
 // pin, a comma, the mode into PP5 and a comma; a mode known when

@@ -7,6 +7,7 @@
 // 6 no acknowledge clock. C set after a call: a byte was not acknowledged
 // and the transfer was closed.
 #include <string>
+#include <vector>
 
 #include "library/frame/writer_12.h"
 #include "state/context.h"
@@ -402,12 +403,17 @@ void Write_ow_in_12(Writer12& w) {
 // for a 1, an input again three cycles later; then C := the line, sampled
 // well within the 15 us a device holds a 0. A call of the shadow routines
 // would take too long at 4 MHz; above it the lows are stretched to about
-// the same microseconds.
+// the same microseconds. Only the ports the program's one-wire pins lie
+// in get a block.
 void Write_ow_slt_12(Writer12& w) {
   const std::string genh = w.reg("GENH");
+  std::vector<ShadowPort> ports;
+  for (const ShadowPort& p : w.ports)
+    if (One_Wire_Port_Used(w.need, uint32_t(std::stoul(p.port)))) ports.push_back(p);
+  if (ports.empty()) ports = w.ports;
   w.entry("ow@slt", "comf " + genh + ",w");
   w.ins("andwf " + w.reg("INDF") + ",f");
-  Pin_Port_Blocks(w, w.reg("GEN"), "ow@s", [&](const ShadowPort& p) {
+  Pin_Port_Blocks(w, ports, w.reg("GEN"), "ow@s", [&](const ShadowPort& p) {
     w.ins("andwf " + p.shadow + ",w");
     w.ins("tris " + p.port);
     ow_pad(w, 3);

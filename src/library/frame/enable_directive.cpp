@@ -34,6 +34,7 @@ enum class EnableAction {
   FloatToDword,   // accumulator A and its scratch
   ToFloat,        // accumulators A and B
   Hbus,           // Hbus_Used as well
+  OneWire,        // for pins of any port
 };
 
 struct EnableName {
@@ -125,8 +126,8 @@ constexpr EnableName kEnableNames[] = {
     {"DELAYUS", EnableAction::Flag},
     {"RCIN", EnableAction::Flag},
     {"POT", EnableAction::Flag},
-    {"OREAD", EnableAction::Flag},
-    {"OWRITE", EnableAction::Flag},
+    {"OREAD", EnableAction::OneWire},
+    {"OWRITE", EnableAction::OneWire},
     {"OWRESET1", EnableAction::Flag},
     {"OWRESET2", EnableAction::Flag},
     {"PWM", EnableAction::Flag},
@@ -208,6 +209,10 @@ bool Enable_Library_Routine(CompileContext& ctx, std::string_view name) {
     case EnableAction::Hbus:
       set_own_flag();
       f.Hbus_Used = 1;
+      break;
+    case EnableAction::OneWire:
+      set_own_flag();
+      Note_One_Wire_Pin(f, std::nullopt);
       break;
   }
   return true;

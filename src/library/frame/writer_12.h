@@ -103,12 +103,13 @@ void Write_output_12(Writer12& w);
 void Write_out_t_12(Writer12& w);
 void Write_o_bi_12(Writer12& w);
 void Write_i_nt_12(Writer12& w);
-// `block(port)` for the shadowed port whose address `port_reg` holds:
-// the ports' blocks in turn, each but the last behind a test of one
-// address bit (PORTA 5, PORTB 6, PORTC 7) that jumps on to the next block
-// (`label` and its letter), and ended by a jump past the last (`label`
-// and "d"). The tests keep W, C and Z.
-void Pin_Port_Blocks(Writer12& w, const std::string& port_reg, const std::string& label,
+// `block(port)` for the port of `ports` (shadowed ones) whose address
+// `port_reg` holds: the ports' blocks in turn, each but the last behind a
+// test of one address bit (PORTA 5, PORTB 6, PORTC 7) that jumps on to the
+// next block (`label` and its letter), and ended by a jump past the last
+// (`label` and "d"). The tests keep W, C and Z.
+void Pin_Port_Blocks(Writer12& w, const std::vector<ShadowPort>& ports, const std::string& port_reg,
+                     const std::string& label,
                      const std::function<void(const ShadowPort&)>& block);
 
 // ---- buses/buses_12.cpp --------------------------------------------------------------------

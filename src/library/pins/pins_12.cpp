@@ -148,23 +148,24 @@ void Write_o_bi_12(Writer12& w) {
   }
 }
 
-void Pin_Port_Blocks(Writer12& w, const std::string& port_reg, const std::string& label,
+void Pin_Port_Blocks(Writer12& w, const std::vector<ShadowPort>& ports, const std::string& port_reg,
+                     const std::string& label,
                      const std::function<void(const ShadowPort&)>& block) {
   auto address = [](const ShadowPort& p) { return std::stoul(p.port); };
-  const size_t n = w.ports.size();
+  const size_t n = ports.size();
   for (size_t i = 0; i < n; ++i) {
-    const ShadowPort& p = w.ports[i];
+    const ShadowPort& p = ports[i];
     if (i > 0) w.label(label + p.letter);
     if (i + 1 < n) {
       // The address bit that tells this port from the later ones.
       for (int b : {0, 1}) {
         bool alone = true;
         for (size_t j = i + 1; j < n; ++j)
-          if ((address(w.ports[j]) >> b & 1) == (address(p) >> b & 1)) alone = false;
+          if ((address(ports[j]) >> b & 1) == (address(p) >> b & 1)) alone = false;
         if (!alone) continue;
         w.ins(std::string(address(p) >> b & 1 ? "btfss " : "btfsc ") + port_reg + "," +
               std::to_string(b));
-        w.ins("goto " + label + w.ports[i + 1].letter);
+        w.ins("goto " + label + ports[i + 1].letter);
         break;
       }
     }

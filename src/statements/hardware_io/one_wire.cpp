@@ -61,7 +61,9 @@ std::optional<Head> read_head(Ctx& ctx, const OneWireForm& f) {
   for (const char* n : {"GENH", "PP0", "PP0H", "PP1", "PP1H", "GPR"})
     Declare_System_Variable(ctx, n);
   Emit_Line_Marker(ctx);
-  if (!Load_Serial_Pin(ctx, false) || !Expect_Comma(ctx)) return std::nullopt;
+  std::optional<uint32_t> pin_byte;
+  if (!Load_Serial_Pin(ctx, false, &pin_byte) || !Expect_Comma(ctx)) return std::nullopt;
+  Note_One_Wire_Pin(ctx.requests, pin_byte);
   if (Count_Expression_Operands(ctx) > 1) {
     Report_Error(ctx, f.mode_expression);
     return std::nullopt;
