@@ -5,6 +5,7 @@
 // SEROUT or SERIN mode whose rate the routine cannot make is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -101,6 +102,43 @@ TEST(SerialBitTiming, SeroutBitFollowsTheMode) {
     const uint64_t c = uint64_t(cycles);
     EXPECT_EQ(std::vector<uint64_t>(gaps.end() - 8, gaps.end()), std::vector<uint64_t>(8, c))
         << xtal << " MHz, mode " << mode;
+  }
+}
+
+// The first character after reset, from a pin still an input: the line
+// (the latch where the direction bit drives it, else pulled high) changes
+// a bit time apart from the start edge on. A driven mode made the pin an
+// output two cycles after writing the start bit's latch, so the start bit
+// came two cycles short (51 for 53, 47 for 49).
+TEST(SerialBitTiming, SeroutFirstStartBitAfterResetIsFull) {
+  for (const auto& [xtal, mode, bit] : {std::tuple{4, 33, 53}, std::tuple{10, 0, 49}}) {
+    sim::Plan plan;
+    plan.device = "18F452";
+    plan.mhz = xtal;
+    plan.cycles = 20000;
+    plan.log = {"PORTB", "TRISB"};
+    const sim::Outcome o = sim::run_text("DEVICE 18F452\r\nXTAL " + std::to_string(xtal) +
+                                             "\r\nSEROUT PORTB.0, " + std::to_string(mode) +
+                                             ", [$55]\r\ntest_done:\r\nSTOP\r\n",
+                                         "first.bas", plan);
+    ASSERT_TRUE(o.passed) << o.report;
+    std::vector<std::tuple<uint64_t, int, int>> writes;  // cycle, 0 latch / 1 direction, bit
+    for (const auto& w : o.writes("PORTB")) writes.emplace_back(w.cycle, 0, w.value & 1);
+    for (const auto& w : o.writes("TRISB")) writes.emplace_back(w.cycle, 1, w.value & 1);
+    std::sort(writes.begin(), writes.end());
+    int latch = 0, input = 1, level = 1;
+    std::vector<uint64_t> changes;
+    for (const auto& [cycle, which, value] : writes) {
+      (which ? input : latch) = value;
+      const int now = input ? 1 : latch;
+      if (now != level) changes.push_back(cycle);
+      level = now;
+    }
+    // The start bit, eight data bits, then the stop bit's edge.
+    std::vector<uint64_t> gaps;
+    for (size_t i = 1; i < changes.size(); ++i) gaps.push_back(changes[i] - changes[i - 1]);
+    EXPECT_EQ(gaps, std::vector<uint64_t>(9, uint64_t(bit)))
+        << xtal << " MHz, mode " << mode << ": " << ::testing::PrintToString(gaps);
   }
 }
 

@@ -223,6 +223,17 @@ void Write_sro_x_18(Writer18& w) {
   w.ins("movwf " + w.reg("FSR0L"));
   w.ins("addlw 18");
   w.ins("movwf " + w.reg("FSR1L"));
+  // A driven line an output at the idle level first: from an input the
+  // start bit would begin at the direction write, after the latch's.
+  w.ins("btfsc " + pp5h + ",7");
+  w.jump(w.relative(8));
+  w.ins("movfw " + indf0);
+  w.ins("iorwf " + genh + ",w");
+  w.ins("btfsc " + pp5h + ",6");
+  w.ins("xorwf " + genh + ",w");
+  w.ins("movwf " + indf0);
+  w.ins("comf " + genh + ",w");
+  w.ins("andwf " + indf1 + ",f");
   w.ins("movlw 128");
   w.ins("andwf " + gpr + ",f");
   w.ins("movlw " + dec(data_bits(w)));
