@@ -117,10 +117,14 @@ struct OneWire12Case {
   const char* sim_pin;  // as gpsim does
   int bit;
   uint32_t mhz;
+  // A pin on another port that a statement the program never reaches
+  // names: the slot then keeps a block for each port, chosen at run time.
+  const char* also = nullptr;
 };
 
 void PrintTo(const OneWire12Case& c, std::ostream* os) {
   *os << c.device << " " << c.pin << " " << c.mhz << " MHz";
+  if (c.also) *os << " beside " << c.also;
 }
 
 class OneWire12 : public ::testing::TestWithParam<OneWire12Case> {};
@@ -154,7 +158,8 @@ TEST_P(OneWire12, SlotsWithinTheDevicesTimes) {
                               "OREAD " + pin + ", 4, [FIRST_BIT]\r\n"
                               "OWRITE " + pin + ", 4, [1]\r\n"
                               "OWRITE " + pin + ", 4, [0]\r\n"
-                              "test_done:\r\nGOTO test_done\r\n";
+                              "test_done:\r\nGOTO test_done\r\n" +
+                              (c.also ? "OWRITE " + std::string(c.also) + ", 4, [0]\r\n" : "");
   const sim::Outcome o = sim::run_text(program, "owire12.bas", plan);
   ASSERT_TRUE(o.passed) << o.report;
   const std::vector<Slot> slots = slots_from_trace(o.run.output, c.bit, c.mhz);
@@ -181,10 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Three ports: PORTA told by one address bit, PORTC by two.
                       OneWire12Case{"16C55", "PORTA.0", "porta0", 0, 4},
                       OneWire12Case{"16C55", "PORTC.2", "portc2", 2, 4},
-                      OneWire12Case{"16F505", "PORTB.0", "portb0", 0, 20}),
+                      OneWire12Case{"16F505", "PORTB.0", "portb0", 0, 20},
+                      OneWire12Case{"16C55", "PORTA.0", "porta0", 0, 4, "PORTC.2"},
+                      OneWire12Case{"16C55", "PORTC.2", "portc2", 2, 4, "PORTA.0"},
+                      OneWire12Case{"16F505", "PORTC.2", "portc2", 2, 4, "PORTB.0"}),
     [](const auto& info) {
       return std::string(info.param.device) + "_" + std::string(info.param.sim_pin) + "_" +
-             std::to_string(info.param.mhz) + "MHz";
+             std::to_string(info.param.mhz) + "MHz" + (info.param.also ? "_two_ports" : "");
     });
 
 }  // namespace
