@@ -11,6 +11,7 @@
 // routine whose code RPFH holds. Each only jumps to the routines whose
 // statements are in the program; a channel byte that selects none of them
 // returns at once instead of running into the next routine.
+#include <algorithm>
 #include <string>
 
 #include "state/context.h"
@@ -29,24 +30,18 @@ std::string dec(uint32_t v) { return std::to_string(v); }
 
 uint32_t xtal(const Writer14& w) { return w.ctx.dev.Xtal_Mhz; }
 
-// The 20-cycle passes of SERIN's and SEROUT's wait a millisecond. Each
-// millisecond's last pass counts it off, looks at the line and reloads: 25
-// cycles more, 29 when PP1H counts too, which adds 2 at each other turn of
-// PP1.
-uint32_t line_wait_passes(const Writer14& w) {
-  const uint32_t passes = Passes_Per_Ms(xtal(w), 20, 25);
-  if (passes <= 256) return passes;
-  const uint32_t turns = (passes - 1) >> 8;
-  return Passes_Per_Ms(xtal(w), 20, 29 + 2 * turns);
-}
-
-bool wide_reload(const Writer14& w) { return line_wait_passes(w) > 256; }
-
-// Passes of the inner counter per millisecond as PP1H:PP1 for a decfsz
-// pair: L + 256 * (H - 1) passes, L = 0 standing for 256.
-std::pair<uint32_t, uint32_t> reload_bytes(uint32_t passes) {
-  const uint32_t high = ((passes - 1) >> 8) + 1;
-  return {(passes - 256 * (high - 1)) & 255, high};
+// The looks of SERIN's and SEROUT's wait a millisecond, 20 cycles apart:
+// L from PP1 at the head, then three more, or with H turns of PP1H
+// L + 257 H + 4 (a look after each turn, three at the end). L of 256 is
+// loaded as 0.
+struct LineWaitCount {
+  uint32_t head = 0, turns = 0;
+};
+LineWaitCount line_wait_count(const Writer14& w) {
+  const uint32_t looks = Passes_Per_Ms(xtal(w), 20);
+  if (looks <= 259) return {looks - 3, 0};
+  const uint32_t turns = (looks - 5) / 257;
+  return {std::min<uint32_t>(looks - 4 - 257 * turns, 256), turns};
 }
 
 // One off the count whose bytes are given low first, the borrow carried
@@ -62,40 +57,6 @@ void count_down_or_leave(Writer14& w, std::initializer_list<const char*> bytes) 
   }
   w.ins("skpc");
   w.ins("goto i@nt");
-}
-
-// Counts down the inner passes of `loop`; at their end takes a millisecond
-// off PP0H:PP0 and leaves through i@nt with carry clear when none is left,
-// else looks at the line through `sample` (on to `ready` once it reads 0),
-// reloads the inner counter and goes on at `loop`.
-void count_down_passes(Writer14& w, const std::string& loop, const std::string& sample,
-                       const std::string& ready) {
-  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
-  w.ins("decfsz " + pp1 + ",f");
-  w.ins("goto " + loop);
-  if (wide_reload(w)) {
-    w.ins("decfsz " + pp1h + ",f");
-    w.ins("goto " + loop);
-  }
-  count_down_or_leave(w, {"PP0", "PP0H"});
-  w.ins("call " + sample);
-  w.ins("skpc");
-  w.ins("goto " + ready);
-  const auto [low, high] = reload_bytes(line_wait_passes(w));
-  w.ins("movlw " + dec(low));
-  w.ins("movwf " + pp1);
-  if (wide_reload(w)) {
-    w.ins("movlw " + dec(high));
-    w.ins("movwf " + pp1h);
-  }
-  w.ins("goto " + loop);
-}
-
-// The first pass ends the inner count at once.
-void first_pass_only(Writer14& w) {
-  w.ins("movlw 1");
-  w.ins("movwf " + w.reg("PP1"));
-  if (wide_reload(w)) w.ins("movwf " + w.reg("PP1H"));
 }
 
 // The time-out loop of hrsin2, a look at the input per pass
@@ -178,23 +139,67 @@ void Write_srin_ft(Writer14& w) { flow_receive(w, "srin@ft", "srin@t"); }
 
 // The time-out in milliseconds from `from` into PP0H:PP0 (the first
 // instruction named `label` unless empty), then a look at the line through
-// `sample` per pass of `loop`, on to `ready` once it reads 0.
+// `sample` (its read 8 cycles into the look), on to `ready` once it reads
+// 0, 9 cycles after the read. The looks come every 20 cycles on every
+// path, the count between them taking 4: the start edge is found as late
+// at every phase. PP1 counts a millisecond's looks, PP1H (where they pass
+// 256) its turns; at its end the time-out, none left, leaves through i@nt
+// with the carry clear, else a millisecond comes off it. The first
+// millisecond ends at the first look.
 static void timed_line_wait(Writer14& w, const std::string& label, const std::string& from,
                             const std::string& loop, const std::string& sample,
                             const std::string& ready) {
+  const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"), pp1 = w.reg("PP1"),
+                    pp1h = w.reg("PP1H");
+  const LineWaitCount count = line_wait_count(w);
+  const std::string look_at = loop + "k", out = loop + "x";
+  auto look = [&] {
+    w.ins("call " + sample);
+    w.ins("skpc");
+    w.ins("goto " + ready);
+  };
   const std::string load = "movfw " + w.reg(from);
   if (label.empty()) w.ins(load);
   else w.entry(label, load);
-  w.ins("movwf " + w.reg("PP0"));
+  w.ins("movwf " + pp0);
   w.ins("movfw " + w.reg(from + "H"));
-  w.ins("movwf " + w.reg("PP0H"));
-  first_pass_only(w);
+  w.ins("movwf " + pp0h);
+  w.ins("movlw 1");
+  w.ins("movwf " + pp1);
+  if (count.turns) w.ins("clrf " + pp1h);
   w.label(loop);
   w.ins(Fill_14(w));
-  w.ins("call " + sample);
+  w.label(look_at);
+  look();
+  w.ins("decfsz " + pp1 + ",f");
+  w.ins("goto " + loop);
+  if (count.turns) {
+    w.ins("decf " + pp1h + ",f");
+    w.ins("nop");
+    look();
+    w.ins("btfss " + pp1h + ",7");
+    w.ins("goto " + loop);
+    w.ins("movlw " + dec(count.turns));
+    w.ins("movwf " + pp1h);
+  } else {
+    w.ins("goto $ + 1");
+  }
+  look();
+  w.ins("movfw " + pp0);
+  w.ins("iorwf " + pp0h + ",w");
+  w.ins("skpnz");
+  w.ins("goto " + out);
+  look();
+  w.ins("movlw 255");
+  w.ins("addwf " + pp0 + ",f");
   w.ins("skpc");
-  w.ins("goto " + ready);
-  count_down_passes(w, loop, sample, ready);
+  w.ins("addwf " + pp0h + ",f");
+  look();
+  w.ins("movlw " + dec(count.head & 255));
+  w.ins("movwf " + pp1);
+  w.ins("goto " + look_at);
+  w.entry(out, "clrc");
+  w.ins("goto i@nt");
 }
 
 void Write_srin_t(Writer14& w) {

@@ -3,6 +3,7 @@
 // in GEN2, GEN2L, GEN2H), the bit time, parity, inverted levels and open
 // output taken from the mode word in PP5H:PP5. The port is reached through
 // FSR0, its direction register 18 above it through FSR1.
+#include <algorithm>
 #include <string>
 
 #include "library/frame/loop_timing.h"
@@ -19,6 +20,9 @@ namespace {
 
 std::string dec(uint32_t v) { return std::to_string(v); }
 
+// The cycles from one look at the line to the next while a time-out runs.
+constexpr uint32_t kLineLook18 = 19;
+
 uint32_t data_bits(const Writer18& w) {
   return w.ctx.settings.Serial_Data ? w.ctx.settings.Serial_Data : 8;
 }
@@ -29,69 +33,61 @@ void point_at(Writer18& w, const std::string& gen) {
   w.ins("movff " + w.reg(gen) + "," + w.reg("FSR0L"));
 }
 
-// Counts down PP1H:PP1 passes of `loop`, 20 cycles each; at their end one
-// millisecond off PP0H:PP0, below zero through i@nt with the carry clear,
-// else the next millisecond's passes. The count looks at the line through
-// `sample` (on to `ready` once it reads 0) at every step, 16 cycles each,
-// so that it hides no start edge: a turn of PP1 that PP1H survives takes
-// 20 cycles more, the millisecond's last pass 63. As many passes as make a
-// millisecond with those, PP1 taking 1 to 256 of them (0 for 256) and PP1H
-// the turns after.
-void count_down(Writer18& w, const std::string& loop, const std::string& sample,
-                const std::string& ready) {
-  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H");
-  const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
-  const uint32_t turns = (Passes_Per_Ms(xtal, 20, 63) - 1) >> 8;
-  const uint32_t passes = Passes_Per_Ms(xtal, 20, 63 + 20 * turns);
-  auto look = [&] {
-    w.ins("rcall " + sample);
-    w.ins("skpc");
-    w.ins("bra " + ready);
-  };
-  w.ins("decfsz " + pp1 + ",f");
-  w.ins("bra " + loop);
-  look();
-  w.ins("movlw 255");
-  w.ins("addwf " + pp1h + ",f");
-  w.ins("skpnc");
-  w.ins("bra " + loop);
-  look();
-  w.ins("movlw 255");
-  w.ins("addwf " + w.reg("PP0") + ",f");
-  w.ins("skpc");
-  w.ins("addwf " + w.reg("PP0H") + ",f");
-  w.ins("skpc");
-  w.ins("goto i@nt");
-  look();
-  w.ins("movlw " + dec(passes & 255));
-  w.ins("movwf " + pp1);
-  w.ins("movlw " + dec((passes - 1) >> 8));
-  w.ins("movwf " + pp1h);
-  w.ins("bra " + loop);
-}
-
-// The time-out in milliseconds from `from` into PP0H:PP0; the first count
-// of passes is a single one.
-void start_time_out(Writer18& w, const std::string& from) {
-  w.ins("movff " + w.reg(from) + "," + w.reg("PP0"));
-  w.ins("movff " + w.reg(from + "H") + "," + w.reg("PP0H"));
-  w.ins("movlw 1");
-  w.ins("movwf " + w.reg("PP1"));
-  w.ins("clrf " + w.reg("PP1H"));
-}
-
-// The time-out from `from`, FSR0 at the pin `pin`, then a look at the line
-// through `sample` per pass of `loop`, on to `ready` once it reads 0.
+// The time-out in milliseconds from `from` into PP0H:PP0, FSR0 at the pin
+// `pin`, then a look at the line through `sample` (its read 8 cycles into
+// the look), on to `ready` once it reads 0, 8 cycles after the read. The
+// looks come every 19 cycles on every path, the count between them taking
+// 4: the start edge is found as late at every phase, and the samples lie
+// in the bits as plain SERIN's do. PP1 counts a millisecond's looks, PP1H
+// (where they pass 256) its turns; at its end a millisecond comes off
+// PP0H:PP0, below zero through i@nt with the carry clear. The first
+// millisecond ends at the first look.
 void timed_line_wait(Writer18& w, const std::string& from, const std::string& pin,
                      const std::string& loop, const std::string& sample,
                      const std::string& ready) {
-  start_time_out(w, from);
+  const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp0 = w.reg("PP0");
+  // Looks a millisecond: L at the head, after the last one 2 more, or
+  // with turns L + 257 H + 4 (a look after each turn, three at the end).
+  const uint32_t looks = Passes_Per_Ms(w.ctx.dev.Xtal_Mhz, kLineLook18);
+  const uint32_t turns = looks > 258 ? (looks - 5) / 257 : 0;
+  const uint32_t head = std::min<uint32_t>(turns ? looks - 4 - 257 * turns : looks - 2, 256);
+  const std::string out = loop + "x";
+  auto look = [&] {
+    w.ins("rcall " + sample);
+    w.ins("bnc " + ready);
+  };
+  w.ins("movff " + w.reg(from) + "," + pp0);
+  w.ins("movff " + w.reg(from + "H") + "," + w.reg("PP0H"));
+  w.ins("movlw 1");
+  w.ins("movwf " + pp1);
+  w.ins("clrf " + pp1h);
   point_at(w, pin);
   w.entry(loop, w.fill());
-  w.ins("rcall " + sample);
-  w.ins("skpc");
-  w.ins("bra " + ready);
-  count_down(w, loop, sample, ready);
+  look();
+  w.ins("decfsz " + pp1 + ",f");
+  w.ins("bra " + loop);
+  if (turns) {
+    w.ins("decf " + pp1h + ",f");
+    w.ins("nop");
+    look();
+    w.ins("btfss " + pp1h + ",7");
+    w.ins("bra " + loop);
+    w.ins("movlw " + dec(turns));
+    w.ins("movwf " + pp1h);
+    look();
+  }
+  w.ins("movlw " + dec(head & 255));
+  w.ins("movwf " + pp1);
+  if (turns) w.jump(w.relative(1));
+  look();
+  w.ins("decf " + pp0 + ",f");
+  w.ins("movlw 0");
+  w.ins("subwfb " + w.reg("PP0H") + ",f");
+  w.ins("bnc " + out);
+  look();
+  w.ins("nop");
+  w.ins("bra " + loop);
+  w.entry(out, "goto i@nt");
 }
 
 // Receive through `receiver` with the flow pin at its go level before and
@@ -135,7 +131,6 @@ void sample(Writer18& w, const std::string& label, const std::string& gen) {
 void Write_srin_f_18(Writer18& w) { flow_receive(w, "srin@f", "serin"); }
 void Write_srin_ft_18(Writer18& w) { flow_receive(w, "srin@ft", "srin@t"); }
 
-// A pass of the wait takes 20 cycles (count_down).
 void Write_srin_t_18(Writer18& w) {
   w.label("srin@t");
   timed_line_wait(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");
