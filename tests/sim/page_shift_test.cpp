@@ -58,6 +58,7 @@ const std::map<std::string, std::string> kNotShifted = {
     {"buses/i2c_software_10f320.bas", "the 10F320's registers and its one code page"},
     {"buses/i2c_software_gpio.bas", "GPIO, the 12F675's port, and its ANSEL"},
     {"front_end/include_main.bas", "includes files beside it, which a program text lacks"},
+    {"integration/thermostat_16f505.bas", "its tables do not fit in the 16F505's second page"},
     {"library12/pin_numbers_12c508.bas", "GPIO, the 12C508's port: the 16F505 has none"},
     {"library12/pin_numbers_16c54.bas", "pins 8 to 11 on PORTA, which the 16F505 lacks"},
     {"pages/call_lower_half_12bit.bas", "places its routines at the start of each page itself"},
