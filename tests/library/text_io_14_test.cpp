@@ -91,9 +91,9 @@ TEST_F(TextIo14, MemoryChannelAboveAddress255SetsIrp) {
             (Lines{"\tbtfsc " + bpfh + ",0", "\tbsf 3,7", "\tmovwf 0", "\tincf 4,f", "\treturn"}));
 }
 
-// 24 MHz: 300 passes a millisecond do not fit one byte. SERIN's inner
-// count takes PP1H as well (42 + 256 passes and the millisecond's own 29
-// cycles); RSIN's pass grows by further looks at the pin to 25 cycles at
+// 24 MHz: 300 passes a millisecond do not fit one byte. SERIN's count of
+// looks takes PP1H as well (39 at the head, a turn of 257, and four more,
+// each 20 cycles apart); RSIN's pass grows by further looks at the pin to 25 cycles at
 // 24 MHz, 240 passes a millisecond with the 24 of the counting one, and to
 // 21 at 20 MHz (238).
 TEST_F(TextIo14, TimeOutReloadAt24MHz) {
@@ -104,8 +104,11 @@ TEST_F(TextIo14, TimeOutReloadAt24MHz) {
   Lines b = block("srin@t");
   const Lines loop = block("srt@lp");
   b.insert(b.end(), loop.begin(), loop.end());
-  EXPECT_TRUE(has(b, "\tmovlw 42"));
-  EXPECT_TRUE(has(b, "\tmovlw 2"));
+  EXPECT_TRUE(has(b, "\tmovlw 39"));
+  // The turns: PP1H counted down below zero.
+  EXPECT_TRUE(std::any_of(b.begin(), b.end(), [](const std::string& l) {
+    return l.starts_with("\tbtfss ") && l.ends_with(",7");
+  }));
   EXPECT_TRUE(has(block("rs2@ms"), "\tmovlw 240"));
   ctx.dev.Xtal_Mhz = 20;
   write();
