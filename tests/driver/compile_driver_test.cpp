@@ -437,40 +437,43 @@ TEST_F(KestraRun, SourceLinkedToItsOutputIsRefused) {
 // directly or from an included file: refused at the INCLUDE line before
 // anything is written or deleted.
 TEST_F(KestraRun, IncludeFileThatIsAnOutputIsRefused) {
-  const std::string main_text = "DIM A AS BYTE\r\nINCLUDE \"%\"\r\nA = 5\r\n";
   const std::string included = "A = 6\r\n";
+  // How p.bas reaches the output: INCLUDE names it, or names lib.inc, a link
+  // to it, or names a.inc, which names it.
+  enum class Via { Name, Symbolic, Hard, Nested };
   struct Case {
-    const char* include;  // named in p.bas
-    const char* file;     // the output it reaches
-    const char* line;     // the refused INCLUDE line
+    const char* output;
+    Via via;
   };
   const Case cases[] = {
-      {"p.ASM", "p.ASM", "[2]\tIn file [p.bas]"}, {"p.kvl", "p.KVL", "[2]\tIn file [p.bas]"},
-      {"p.KVR", "p.KVR", "[2]\tIn file [p.bas]"}, {"p.HEX", "p.HEX", "[2]\tIn file [p.bas]"},
-      {"p.LST", "p.LST", "[2]\tIn file [p.bas]"}, {"p.ERR", "p.ERR", "[2]\tIn file [p.bas]"},
-      {"p.COD", "p.COD", "[2]\tIn file [p.bas]"}, {"lib.inc", "p.LST", "[2]\tIn file [p.bas]"},
-      {"lib.inc", "p.KVL", "[2]\tIn file [p.bas]"}, {"a.inc", "p.KVR", "[1]\tIn file [A.INC]"},
+      {"p.ASM", Via::Name},     {"p.kvl", Via::Name},   {"p.KVR", Via::Name},
+      {"p.HEX", Via::Name},     {"p.LST", Via::Name},   {"p.ERR", Via::Name},
+      {"p.COD", Via::Name},     {"p.hex", Via::Name},   {"p.KVR", Via::Symbolic},
+      {"p.HEX", Via::Symbolic}, {"p.KVL", Via::Hard},   {"p.LST", Via::Hard},
+      {"p.ASM", Via::Nested},
   };
   const fs::path root = dir_;
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.include) + " " + c.file);
+    SCOPED_TRACE(std::string(c.output) + " via " + std::to_string(int(c.via)));
     dir_ = root / std::to_string(n++);
     fs::create_directories(dir_);
-    std::string text = main_text;
-    text.replace(text.find('%'), 1, c.include);
+    const std::string named = c.via == Via::Name     ? c.output
+                              : c.via == Via::Nested ? "a.inc"
+                                                     : "lib.inc";
+    const std::string text = "DIM A AS BYTE\r\nINCLUDE \"" + named + "\"\r\nA = 5\r\n";
     const fs::path src = source(text, "p.bas");
-    const fs::path target = source(included, c.file);
-    if (std::string(c.include) == "lib.inc") {
-      if (n % 2) fs::create_symlink(c.file, dir_ / "lib.inc");
-      else fs::create_hard_link(target, dir_ / "lib.inc");
-    } else if (std::string(c.include) == "a.inc") {
-      source(std::string("INCLUDE \"") + c.file + "\"\r\n", "a.inc");
-    }
+    // The output as it is named, in upper case for "p.kvl".
+    const fs::path target = source(included, c.output == std::string("p.kvl") ? "p.KVL" : c.output);
+    if (c.via == Via::Symbolic) fs::create_symlink(c.output, dir_ / "lib.inc");
+    if (c.via == Via::Hard) fs::create_hard_link(target, dir_ / "lib.inc");
+    if (c.via == Via::Nested) source("\r\nINCLUDE \"" + std::string(c.output) + "\"\r\n", "a.inc");
+    const std::string line =
+        c.via == Via::Nested ? "[2]\tIn file [A.INC]" : "[2]\tIn file [p.bas]";
     const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
     auto r = run({src.string(), "-q"});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("Cannot compile \"" + src.string() + "\"\nError at Line " + c.line +
+    EXPECT_NE(r.out.find("Cannot compile \"" + src.string() + "\"\nError at Line " + line +
                          "\t\t*** " + kOutputRefused + "! ***\n"),
               std::string::npos)
         << r.out;
