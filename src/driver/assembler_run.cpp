@@ -150,13 +150,43 @@ void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines) {
   }
 }
 
+namespace {
+
+// gpasm's outputs beside the program, under its names and ours.
+constexpr const char* kAssemblerOutputs[] = {".HEX", ".hex", ".ERR", ".err",
+                                             ".LST", ".lst", ".COD", ".cod"};
+
+std::string output_base(const Files& f) {
+  std::error_code ec;
+  return fs::absolute(f.Asm_File_Name, ec).replace_extension("").string();
+}
+
+}  // namespace
+
 void Remove_Assembler_Outputs(const CompileContext& ctx) {
   if (ctx.files.Asm_File_Name.empty()) return;
-  std::error_code ec;
-  const std::string base = fs::absolute(ctx.files.Asm_File_Name, ec).replace_extension("").string();
-  for (const char* ext : {".HEX", ".hex", ".ERR", ".err", ".LST", ".lst", ".COD", ".cod"})
-    remove_quietly(base + ext);
+  const std::string base = output_base(ctx.files);
+  for (const char* ext : kAssemblerOutputs) remove_quietly(base + ext);
   remove_quietly(ctx.files.Hex_File_Name);
+}
+
+std::vector<std::string> Output_File_Paths(const Files& f) {
+  if (f.Asm_File_Name.empty()) return {};
+  std::vector<std::string> paths = {f.Asm_File_Name, f.Library_File_Name, f.Error_File_Name,
+                                    f.Hex_File_Name, f.Listing_File_Name};
+  const std::string base = output_base(f);
+  for (const char* ext : kAssemblerOutputs) paths.push_back(base + ext);
+  return paths;
+}
+
+bool Is_Output_File(const Files& f, const std::string& path) {
+  std::error_code ec;
+  const std::string full = fs::absolute(path, ec).lexically_normal().string();
+  for (const std::string& output : Output_File_Paths(f)) {
+    // equivalent() is false for a file that does not exist.
+    if (Same_Path_Nocase(full, output) || fs::equivalent(path, output, ec)) return true;
+  }
+  return false;
 }
 
 int Run_Assembler(CompileContext& ctx) {

@@ -10,10 +10,20 @@ namespace kestra {
 struct CoreTarget;
 
 struct CompileContext;
+struct Files;
 
 // Deletes what an earlier assembler run left beside the program: the HEX,
 // ERR, LST and COD files.
 void Remove_Assembler_Outputs(const CompileContext& ctx);
+// Every file a compile writes or deletes: the program, library and report,
+// and the assembler's outputs under gpasm's names and ours.
+std::vector<std::string> Output_File_Paths(const Files& f);
+// Whether `path` is one of those, by its name (letter case ignored) or as
+// the same file under another name (a link).
+bool Is_Output_File(const Files& f, const std::string& path);
+// Why a source or INCLUDE file that is an output is refused.
+inline constexpr const char* kSourceIsOutput =
+    "The source has the name of one of its own output files; rename it";
 // 1 when the assembler was started and has ended, 0 when it could not be.
 // An assembler that crashed or ran out of time leaves an error line.
 int Run_Assembler(CompileContext& ctx);

@@ -345,10 +345,16 @@ int Compile_Program(CompileContext& ctx) {
   drv.High_Interrupt_Label.clear();
   drv.Low_Interrupt_Label.clear();
   drv.High_Interrupt_Used = drv.Low_Interrupt_Used = false;
+  // No file is deleted before every source file is known to be no output.
+  const bool expanded = Expand_Includes(ctx);
+  if (!drv.Refusal_Text.empty()) {
+    drv.Compile_Failed = true;
+    return 0;
+  }
   // No HEX of an earlier compile may outlive one that fails.
   if (!ctx.switches.In_Memory) Remove_Assembler_Outputs(ctx);
 
-  if (!Expand_Includes(ctx)) {
+  if (!expanded) {
     fail_early(ctx);
     ctx.buf.ErrorMemo.push_back(drv.Include_Error_Text);
     return finish(ctx);

@@ -10,6 +10,7 @@
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
+#include "driver/assembler_run.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
 #include "platform/paths.h"
@@ -27,9 +28,10 @@ std::string upper(std::string s) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-uint32_t file_number_of(const MergedLine& m) {
+// A merged line's file number or line index.
+uint32_t number_of(const std::string& digits) {
   uint32_t n = 0;
-  for (char c : m.file_number) n = n * 10 + uint32_t(c - '0');
+  for (char c : digits) n = n * 10 + uint32_t(c - '0');
   return n;
 }
 
@@ -128,7 +130,14 @@ bool expand_all(CompileContext& ctx) {
     if (kind == Include::Unquoted) return fail(ctx, "\tQuotes missing in INCLUDE directive!");
     std::string path = find_include(ctx, name);
     if (path.empty()) return fail(ctx, "\tInclude file " + name + " Cannot be found!");
-    if (in_include_chain(ctx, file_number_of(m), path))
+    if (!ctx.switches.In_Memory && Is_Output_File(ctx.files, path)) {
+      const std::string file =
+          File_Name_Only(m.file_name.empty() ? ctx.files.Source_File_Name : m.file_name);
+      ctx.drv.Refusal_Text = "Error at Line [" + std::to_string(number_of(m.line_index) + 1) +
+                             "]\tIn file [" + file + "]\t\t*** " + kSourceIsOutput + "! ***";
+      return false;
+    }
+    if (in_include_chain(ctx, number_of(m.file_number), path))
       return fail(ctx, "\tInclude file " + name + " includes itself!");
     if (ctx.sources.Source_File_Count >= kMaxSourceFiles)
       return fail(ctx, "\tToo many INCLUDE files! At most " +
@@ -138,7 +147,7 @@ bool expand_all(CompileContext& ctx) {
     if (read != SourceLoad::Ok)
       return load_failed(ctx, read, "Include file " + name,
                          "\tInclude file " + name + " Cannot be found!");
-    ctx.sources.Including_File.push_back(file_number_of(m));
+    ctx.sources.Including_File.push_back(number_of(m.file_number));
   }
   if (compiled_lines(ctx) > size_t(kLineIndexLimit)) return fail(ctx, kTooLong);
   return true;
@@ -180,6 +189,7 @@ bool Expand_Includes(CompileContext& ctx) {
   work.clear();
   load.clear();
   ctx.sources = SourceFiles{};
+  ctx.drv.Refusal_Text.clear();
   ctx.sources.Source_File_List.push_back(ctx.files.Source_File_Name);
   ctx.sources.Including_File.push_back(0);
   // The main file's lines, its start marker and the empty line after it are

@@ -73,19 +73,17 @@ bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
 }
 
 std::string Source_Name_Problem(const Files& f) {
-  std::error_code ec;
-  const std::string source = fs::absolute(f.Source_File_Name, ec).lexically_normal().string();
-  // The outputs, and the names gpasm gives its own before they are renamed.
-  for (const std::string& output :
-       {f.Asm_File_Name, f.Library_File_Name, f.Error_File_Name, f.Hex_File_Name,
-        f.Listing_File_Name, Change_File_Ext(f.Asm_File_Name, ".ERR"),
-        Change_File_Ext(f.Asm_File_Name, ".COD")})
-    if (Same_Path_Nocase(source, output))
-      return "The source has the name of one of its own output files; rename it";
-  // gpasm reads an include name up to its closing quote or bracket.
-  const std::string& library = f.Library_File_Name;
-  if (library.find('"') != std::string::npos && library.find('>') != std::string::npos)
-    return "A path that holds both '\"' and '>' cannot be included by the assembler";
+  if (Is_Output_File(f, f.Source_File_Name)) return kSourceIsOutput;
+  // The paths include lines name: the library, and the support files in
+  // the INC folder. gpasm reads an include name up to its closing quote or
+  // bracket, on one line.
+  for (const std::string& path : {f.Library_File_Name, f.Inc_Folder}) {
+    if (path.find('"') != std::string::npos && path.find('>') != std::string::npos)
+      return "A path that holds both '\"' and '>' cannot be included by the assembler";
+    if (path.find_first_of("\r\n") != std::string::npos)
+      return "A path that holds a line feed or a carriage return cannot be included by the "
+             "assembler";
+  }
   return "";
 }
 
@@ -118,14 +116,17 @@ int Form_Activate(CompileContext& ctx) {
       return 1;
     }
   }
-  if (const std::string refused = Source_Name_Problem(ctx.files); !refused.empty()) {
-    ctx.ui->message_box("Cannot compile \"" + ctx.files.Source_File_Name + "\"\r\n" + refused);
+  auto refuse = [&](const std::string& why) {
+    ctx.ui->message_box("Cannot compile \"" + ctx.files.Source_File_Name + "\"\r\n" + why);
     ctx.ui->close(false);
     return 1;
-  }
+  };
+  if (const std::string refused = Source_Name_Problem(ctx.files); !refused.empty())
+    return refuse(refused);
   ReportFormSettings report = Report_Form_Create(ctx);
   int ok = Compile_Program(ctx);
   ctx.switches.Compiled_Once = true;
+  if (!ctx.drv.Refusal_Text.empty()) return refuse(ctx.drv.Refusal_Text);
   if (ok == 0) {
     std::vector<std::string> memo;
     Fill_Report(ctx, memo);

@@ -29,10 +29,10 @@ extern const char* const Usage_Text;
 bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
                  const std::string& exe_path);
 
-// Why the source cannot be compiled under its name, "" when it can: its
-// path is one of its own output paths (letter case ignored), or the
-// library's path cannot be written in an include line. Checked before any
-// file is written or deleted.
+// Why the source cannot be compiled under its name, "" when it can: it is
+// one of its own outputs (Is_Output_File), or the library's or the INC
+// folder's path cannot be written in an include line. Checked before any
+// file is written or deleted; INCLUDE files are checked as they are merged.
 std::string Source_Name_Problem(const Files& f);
 
 // Runs the compile once; returns the process exit status: 0 after a clean

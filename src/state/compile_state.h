@@ -69,6 +69,9 @@ struct DriverState {
   // 16-bit core: the high- and low-priority vectors have a handler.
   bool High_Interrupt_Used = false, Low_Interrupt_Used = false;
   std::string Include_Error_Text;
+  // Why the compile is refused before any file is written or deleted: an
+  // INCLUDE file that is one of the outputs. "" when it is not.
+  std::string Refusal_Text;
 };
 
 // RAM use as the summary reports it.

@@ -26,8 +26,8 @@ class KestraRun : public ::testing::Test {
 
   // A copy of the compiler whose INC folder holds only the 16F84's
   // description and the library's register include.
-  fs::path private_compiler() {
-    fs::path bin = dir_ / "bin";
+  fs::path private_compiler(const std::string& folder = "bin") {
+    fs::path bin = dir_ / folder;
     fs::create_directories(bin / "INC");
     fs::copy_file(fs::path(KESTRA_INC_DIR) / "REG_LD14.INC", bin / "INC" / "REG_LD14.INC");
     fs::copy_file(KESTRA_EXE, bin / "kestra");
@@ -401,6 +401,122 @@ TEST_F(KestraRun, DoubleQuoteInThePath) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("Cannot compile"), std::string::npos) << r.out;
   EXPECT_EQ(std::distance(fs::directory_iterator(both), fs::directory_iterator()), 1);
+}
+
+const char* const kOutputRefused = "The source has the name of one of its own output files; rename it";
+
+// A source reached through a link to one of its outputs, of either kind,
+// is that output all the same: refused before anything is written or
+// deleted, the BASIC text kept.
+TEST_F(KestraRun, SourceLinkedToItsOutputIsRefused) {
+  const std::string text = "DIM A AS BYTE\r\nA = 5\r\n";
+  const fs::path root = dir_;
+  for (const char* output : {"q.ASM", "q.KVL", "q.KVR", "q.HEX", "q.LST", "q.ERR", "q.COD",
+                             "q.hex", "q.lst"}) {
+    for (const bool hard : {false, true}) {
+      SCOPED_TRACE(std::string(output) + (hard ? " hard" : " symbolic"));
+      dir_ = root / (std::string(output) + (hard ? ".h" : ".s"));
+      fs::create_directories(dir_);
+      const fs::path target = source(text, output);
+      const fs::path src = dir_ / "q.bas";
+      if (hard) fs::create_hard_link(target, src);
+      else fs::create_symlink(output, src);
+      auto r = run({src.string(), "-q"});
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_NE(r.out.find("Cannot compile \"" + src.string() + "\"\n" + kOutputRefused + "\n"),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(Read_File(target), text);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    }
+  }
+  dir_ = root;
+}
+
+// An INCLUDE file that is one of the outputs, by its name or through a link,
+// directly or from an included file: refused at the INCLUDE line before
+// anything is written or deleted.
+TEST_F(KestraRun, IncludeFileThatIsAnOutputIsRefused) {
+  const std::string included = "A = 6\r\n";
+  // How p.bas reaches the output: INCLUDE names it, or names lib.inc, a link
+  // to it, or names a.inc, which names it.
+  enum class Via { Name, Symbolic, Hard, Nested };
+  struct Case {
+    const char* output;
+    Via via;
+  };
+  const Case cases[] = {
+      {"p.ASM", Via::Name},     {"p.kvl", Via::Name},   {"p.KVR", Via::Name},
+      {"p.HEX", Via::Name},     {"p.LST", Via::Name},   {"p.ERR", Via::Name},
+      {"p.COD", Via::Name},     {"p.hex", Via::Name},   {"p.KVR", Via::Symbolic},
+      {"p.HEX", Via::Symbolic}, {"p.KVL", Via::Hard},   {"p.LST", Via::Hard},
+      {"p.ASM", Via::Nested},
+  };
+  const fs::path root = dir_;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " via " + std::to_string(int(c.via)));
+    dir_ = root / std::to_string(n++);
+    fs::create_directories(dir_);
+    const std::string named = c.via == Via::Name     ? c.output
+                              : c.via == Via::Nested ? "a.inc"
+                                                     : "lib.inc";
+    const std::string text = "DIM A AS BYTE\r\nINCLUDE \"" + named + "\"\r\nA = 5\r\n";
+    const fs::path src = source(text, "p.bas");
+    // The output as it is named, in upper case for "p.kvl".
+    const fs::path target = source(included, c.output == std::string("p.kvl") ? "p.KVL" : c.output);
+    if (c.via == Via::Symbolic) fs::create_symlink(c.output, dir_ / "lib.inc");
+    if (c.via == Via::Hard) fs::create_hard_link(target, dir_ / "lib.inc");
+    if (c.via == Via::Nested) source("\r\nINCLUDE \"" + std::string(c.output) + "\"\r\n", "a.inc");
+    const std::string line =
+        c.via == Via::Nested ? "[2]\tIn file [A.INC]" : "[2]\tIn file [p.bas]";
+    const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+    auto r = run({src.string(), "-q"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Cannot compile \"" + src.string() + "\"\nError at Line " + line +
+                         "\t\t*** " + kOutputRefused + "! ***\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Read_File(target), included);
+    EXPECT_EQ(Read_File(src), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), before);
+  }
+  dir_ = root;
+}
+
+// A line feed or carriage return in the source's or the compiler's folder
+// would cut an include line of the library in two: refused at once. A tab
+// is no trouble.
+TEST_F(KestraRun, LineEndInTheFolderNameIsRefused) {
+  const std::string text = "DIM A AS BYTE\r\nA = 5\r\n";
+  for (const char* end : {"\n", "\r"}) {
+    for (const bool compiler_folder : {false, true}) {
+      SCOPED_TRACE(std::string(end == std::string("\n") ? "LF" : "CR") +
+                   (compiler_folder ? " in the compiler's folder" : " in the source's folder"));
+      const std::string name = std::string("a") + end + "b";
+      const fs::path d = dir_ / (compiler_folder ? "src" + std::to_string(int(end[0])) : name);
+      fs::create_directories(d);
+      Write_File(d / "p.bas", text);
+      auto r = run({(d / "p.bas").string(), "-q"},
+                   compiler_folder ? private_compiler("bin" + name) : fs::path(KESTRA_EXE));
+      EXPECT_EQ(r.status, 1) << r.out;
+      // The message box drops carriage returns, the path's among them.
+      std::string shown = (d / "p.bas").string();
+      std::erase(shown, '\r');
+      EXPECT_NE(r.out.find("Cannot compile \"" + shown +
+                           "\"\nA path that holds a line feed or a carriage return cannot be "
+                           "included by the assembler\n"),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1);
+    }
+  }
+  const fs::path tab = dir_ / "a\tb";
+  fs::create_directories(tab);
+  Write_File(tab / "p.bas", text);
+  auto r = run({(tab / "p.bas").string(), "-q"}, private_compiler("bin\tc"));
+  EXPECT_EQ(r.status, 0) << r.out << Read_File(tab / "p.KVR");
+  EXPECT_TRUE(fs::exists(tab / "p.HEX"));
 }
 
 }  // namespace
