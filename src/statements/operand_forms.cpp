@@ -18,7 +18,6 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/expression_state.h"
-#include "state/keyword_table.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -112,22 +111,28 @@ std::optional<double> Constant_Argument_Value(CompileContext& ctx) {
   const uint32_t start = s.Line_Pos;
   const std::string word = s.Current_Word;
   std::optional<double> value;
+  // Read as the expression reader reads it, a single operand or one in
+  // brackets alike: the value checked is the value the load folds.
   Peek_Nonblank_Char(ctx);
-  if (Count_Expression_Operands(ctx) > 1) {
-    const auto& ex = ctx.expr;
-    if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Value(ctx));
-    else if (ex.Expr_All_Const_Float)
-      value = std::trunc(double(Evaluate_Float_Constant_Expression(ctx)));
-  } else {
-    Read_Operand_Word(ctx);
-    const auto o = Lookup_Operand(ctx, false, s.Current_Word);
-    // A constant's text carries its sign.
-    if (o && o->is_constant()) value = double(std::stoll(o->name));
-    else if (o && o->kind == Kind::FLOAT_CONSTANT) value = std::trunc(Float_Text_Value(o->name));
-  }
+  Count_Expression_Operands(ctx);
+  const auto& ex = ctx.expr;
+  if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Value(ctx));
+  else if (ex.Expr_All_Const_Float)
+    value = std::trunc(double(Evaluate_Float_Constant_Expression(ctx)));
   s.Line_Pos = start;
   s.Current_Word = word;
   return value;
+}
+
+bool Constant_Fits(CompileContext& ctx, double value) {
+  if (value <= 65535 && value >= -65535) return true;
+  // A value function's argument stands in an assignment, whose word is
+  // the variable's name: it names no statement.
+  std::string word = ctx.Statement_Word;
+  const bool assignment = word.empty() || Find_Variable(ctx, false, word).has_value();
+  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum,
+               {assignment ? std::string("this statement") : ctx.Statement_Word});
+  return false;
 }
 
 namespace {
@@ -143,14 +148,7 @@ std::optional<uint32_t> constant_operand(CompileContext& ctx) {
 
 bool Constant_Argument_Fits(CompileContext& ctx) {
   const auto v = Constant_Argument_Value(ctx);
-  if (!v || *v <= 65535) return true;
-  // A value function's argument stands in an assignment, which names no
-  // statement.
-  const std::string& word = ctx.Statement_Word;
-  const bool statement = Find_Keyword(word).token != Token::None;
-  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum,
-               {statement ? word : std::string("this statement")});
-  return false;
+  return !v || Constant_Fits(ctx, *v);
 }
 
 bool Load_Value(CompileContext& ctx, const Operand& dest) {
@@ -331,7 +329,9 @@ std::optional<Str_List> Read_Str_List(CompileContext& ctx) {
       Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
       return std::nullopt;
     }
-    list.count = uint32_t(std::stoll(n->name));
+    const int64_t count = std::stoll(n->name);
+    if (!Constant_Fits(ctx, double(count))) return std::nullopt;
+    list.count = uint32_t(count);
     list.count_given = true;
   }
   list.array = *o;
