@@ -111,14 +111,21 @@ std::optional<double> Constant_Argument_Value(CompileContext& ctx) {
   const uint32_t start = s.Line_Pos;
   const std::string word = s.Current_Word;
   std::optional<double> value;
-  // Read as the expression reader reads it, a single operand or one in
-  // brackets alike: the value checked is the value the load folds.
-  Peek_Nonblank_Char(ctx);
-  Count_Expression_Operands(ctx);
-  const auto& ex = ctx.expr;
-  if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Value(ctx));
-  else if (ex.Expr_All_Const_Float)
-    value = std::trunc(double(Evaluate_Float_Constant_Expression(ctx)));
+  // Read as the loaders read it: an expression, or an operand in brackets,
+  // through the folders that compile it; one operand by its lookup.
+  const bool bracket = Peek_Nonblank_Char(ctx) == '(';
+  if (Count_Expression_Operands(ctx) > 1 || bracket) {
+    const auto& ex = ctx.expr;
+    if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Value(ctx));
+    else if (ex.Expr_All_Const_Float)
+      value = std::trunc(double(Evaluate_Float_Constant_Expression(ctx)));
+  } else {
+    Read_Operand_Word(ctx);
+    const auto o = Lookup_Operand(ctx, false, s.Current_Word);
+    // A constant's text carries its sign.
+    if (o && o->is_constant()) value = double(std::stoll(o->name));
+    else if (o && o->kind == Kind::FLOAT_CONSTANT) value = std::trunc(Float_Text_Value(o->name));
+  }
   s.Line_Pos = start;
   s.Current_Word = word;
   return value;
