@@ -103,7 +103,6 @@ bool eeprom_reached(Ctx& ctx, const char* word, const Address& a, uint32_t bytes
   return false;
 }
 
-
 // The last of the addresses reached from it checked.
 void check_reach(Ctx& ctx, const char* word, const Address& a, int addresses) {
   Check_Address_Reach(ctx, word, a.reach, addresses);
