@@ -1,6 +1,7 @@
 // The index of an array element: "[index]" read at Line_Pos.
 #include <string>
 
+#include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/expression.h"
@@ -90,6 +91,16 @@ Operand Parse_Array_Index(CompileContext& ctx, int mode, const Operand& array) {
             index.name = o->name;
             if (o->kind == kind::BIT) index.bit = uint8_t(o->bit);
             break;
+          case kind::FLOAT_CONSTANT: {
+            // Cut toward zero, as a floating constant loads anywhere else.
+            const int32_t v = Parse_Float_Constant(ctx, o->name);
+            if (mode != 1)
+              Report_Warning(ctx, Warning_Kind::Text,
+                             "Value will be truncated to " + std::to_string(v));
+            index.kind = kind::CONSTANT;
+            index.name = std::to_string(v);
+            break;
+          }
           default:
             break;
         }

@@ -73,7 +73,6 @@ void Compile_Expression(CompileContext& ctx, const Operand& dest) {
   const uint32_t base = ex.Saved_Contexts.empty() ? kFirstExpressionTemp
                                                   : ex.Saved_Contexts.back().Expr_Temp_High;
 
-  if (ex.Saved_Contexts.empty()) ex.Unsigned_Dword_Temps.clear();
   ex.Expr_Operand_Count = uint32_t(Count_Expression_Operands(ctx));
   if (floating_constant_among_integers(ex, dest)) {
     compile_in_float(ctx, dest);

@@ -67,9 +67,13 @@ void call_member(CompileContext& ctx, OperatorUnit unit, const Operation_Key& ke
                  const Operand& dest) {
   const auto& r = ctx.expr.Ops;
   const auto bit_if = [](Tag t, int32_t bit) { return t == Tag::BI ? bit & 255 : 0; };
+  const auto operand = [&](Tag t, const Operand& o) {
+    Operand out = Operand_For(t, o.name, bit_if(t, o.bit));
+    out.unsigned_dword = t == Tag::DW && o.unsigned_dword;
+    return out;
+  };
   const OperatorCall call{
-      key, Operand_For(key.left, r.Left.name, bit_if(key.left, r.Left.bit)),
-      Operand_For(key.right, r.Right.name, bit_if(key.right, r.Right.bit)),
+      key, operand(key.left, r.Left), operand(key.right, r.Right),
       Operand_For(key.result, key.result == Tag::WR ? std::string() : dest.name,
                   bit_if(key.result, dest.bit))};
   Run_Registered_Member(ctx, unit, call);
@@ -106,28 +110,24 @@ OperationKeyTags fold_signed_constants(CompileContext& ctx) {
   return tags;
 }
 
-// Notes whether the operation's result holds a 32-bit sum or product of
+// Notes on the result whether it holds a 32-bit sum or product of
 // unsigned operands, which a FLOAT takes as unsigned.
 void note_unsigned_result(CompileContext& ctx, const Operation_Key& key) {
-  auto& ex = ctx.expr;
-  const auto& r = ex.Ops;
-  auto& temps = ex.Unsigned_Dword_Temps;
-  const auto is_unsigned = [&](Tag t, const Operand& o) {
+  auto& r = ctx.expr.Ops;
+  const auto is_unsigned = [](Tag t, const Operand& o) {
     switch (t) {
       case Tag::BT:
       case Tag::BI:
       case Tag::WD: return true;
       case Tag::NM: return o.name.find('-') == std::string::npos;
-      case Tag::DW: return std::find(temps.begin(), temps.end(), o.name) != temps.end();
+      case Tag::DW: return o.unsigned_dword;
       default: return false;
     }
   };
   const bool sum_or_product =
       r.Binary_Operator == op::ADD || r.Binary_Operator == op::MULTIPLY;
-  const bool result_unsigned = key.result == Tag::DW && sum_or_product &&
-                               is_unsigned(key.left, r.Left) && is_unsigned(key.right, r.Right);
-  std::erase(temps, r.Result.name);
-  if (result_unsigned) temps.push_back(r.Result.name);
+  r.Result.unsigned_dword = key.result == Tag::DW && sum_or_product &&
+                            is_unsigned(key.left, r.Left) && is_unsigned(key.right, r.Right);
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ void emit_three(CompileContext& ctx) {
   ex.Expr_Temp_High = std::max(ex.Expr_Temp_High, ex.Expr_Temp_Base + 1);
   ex.Ops.Result = temp;
   Dispatch_Operation(ctx);
-  after_operation(ctx, false, temp);
+  // The result as the operation left it described.
+  after_operation(ctx, false, ex.Ops.Result);
 }
 
 void emit_many(CompileContext& ctx) {
@@ -159,7 +160,7 @@ void emit_many(CompileContext& ctx) {
   const Operand left = ex.Ops.Left;
   ex.Ops.Result = left;
   Dispatch_Operation(ctx);
-  after_operation(ctx, false, left);
+  after_operation(ctx, false, ex.Ops.Result);
 }
 
 }  // namespace

@@ -107,10 +107,6 @@ struct ExpressionState {
   // The destination: its kind, name and bit.
   Operand Expr_Target;
   bool Result_In_Target = false;  // the last operation wrote the target
-  // Temporaries whose 32 bits hold a sum or product of unsigned operands
-  // (BYTE, WORD, BIT, constants, such temporaries): a FLOAT takes them as
-  // unsigned. Cleared for each expression a statement compiles.
-  std::vector<std::string> Unsigned_Dword_Temps;
   OperationRecords Ops;
   std::vector<Operand> Operand_Stack;
   std::vector<ExpressionContext> Saved_Contexts;

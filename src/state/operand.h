@@ -82,6 +82,10 @@ struct Operand {
   // Address of the variable-table record it was found in: a RAM address, a
   // named constant's value, an alias's target; 0 when not from the table.
   uint32_t address = 0;
+  // A DWORD whose 32 bits hold a sum or product of unsigned operands (an
+  // expression's temporary, as the operation that wrote it made it): a
+  // FLOAT takes it as unsigned.
+  bool unsigned_dword = false;
 
   int width() const { return Kind_Width(kind); }
   // Byte i of a variable (0 its own byte): name, nameH, nameHH, nameHHH.

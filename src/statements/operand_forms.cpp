@@ -18,7 +18,6 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/expression_state.h"
-#include "state/keyword_table.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -112,8 +111,10 @@ std::optional<double> Constant_Argument_Value(CompileContext& ctx) {
   const uint32_t start = s.Line_Pos;
   const std::string word = s.Current_Word;
   std::optional<double> value;
-  Peek_Nonblank_Char(ctx);
-  if (Count_Expression_Operands(ctx) > 1) {
+  // Read as the loaders read it: an expression, or an operand in brackets,
+  // through the folders that compile it; one operand by its lookup.
+  const bool bracket = Peek_Nonblank_Char(ctx) == '(';
+  if (Count_Expression_Operands(ctx) > 1 || bracket) {
     const auto& ex = ctx.expr;
     if (ex.Expr_All_Int_Const) value = double(Evaluate_Constant_Value(ctx));
     else if (ex.Expr_All_Const_Float)
@@ -130,6 +131,17 @@ std::optional<double> Constant_Argument_Value(CompileContext& ctx) {
   return value;
 }
 
+bool Constant_Fits(CompileContext& ctx, double value) {
+  if (value <= 65535 && value >= -65535) return true;
+  // A value function's argument stands in an assignment, whose word is
+  // the variable's name: it names no statement.
+  std::string word = ctx.Statement_Word;
+  const bool assignment = word.empty() || Find_Variable(ctx, false, word).has_value();
+  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum,
+               {assignment ? std::string("this statement") : ctx.Statement_Word});
+  return false;
+}
+
 namespace {
 
 // The 32 bits an argument known when compiling loads.
@@ -143,14 +155,7 @@ std::optional<uint32_t> constant_operand(CompileContext& ctx) {
 
 bool Constant_Argument_Fits(CompileContext& ctx) {
   const auto v = Constant_Argument_Value(ctx);
-  if (!v || *v <= 65535) return true;
-  // A value function's argument stands in an assignment, which names no
-  // statement.
-  const std::string& word = ctx.Statement_Word;
-  const bool statement = Find_Keyword(word).token != Token::None;
-  Report_Error(ctx, Message::Value_Too_Large_65535_Maximum,
-               {statement ? word : std::string("this statement")});
-  return false;
+  return !v || Constant_Fits(ctx, *v);
 }
 
 bool Load_Value(CompileContext& ctx, const Operand& dest) {
@@ -333,7 +338,9 @@ std::optional<Str_List> Read_Str_List(CompileContext& ctx) {
       Report_Error_Code(ctx, Error_Code::Str_Length_Constant);
       return std::nullopt;
     }
-    list.count = uint32_t(std::stoll(n->name));
+    const int64_t count = std::stoll(n->name);
+    if (!Constant_Fits(ctx, double(count))) return std::nullopt;
+    list.count = uint32_t(count);
     list.count_given = true;
   }
   list.array = *o;

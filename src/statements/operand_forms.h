@@ -51,17 +51,20 @@ std::optional<Operand> Receive_Target(CompileContext& ctx, const Operand& o);
 std::optional<Operand> Register_At(CompileContext& ctx, uint32_t address);
 
 // A constant argument, or an expression the constant evaluator folds, must
-// fit the 16 bits of a routine's register pair: past 65535 it is refused
-// ("Value too large for ..."), naming the statement; a negative one loads
-// its two's complement. True when the value is not known or fits. The scan
-// stays put.
+// fit the 16 bits of a routine's register pair: past 65535 or below -65535
+// it is refused ("Value too large for ..."), naming the statement; a
+// negative one loads its two's complement. True when the value is not
+// known or fits. The scan stays put.
 bool Constant_Argument_Fits(CompileContext& ctx);
-// The value of the argument at the scan when it is known when compiling
-// (a constant, a floating constant cut toward zero, a folded expression;
-// an integer with the sign of its value). The scan stays put.
+// The same rule for a value already known: false after the refusal.
+bool Constant_Fits(CompileContext& ctx, double value);
+// The value of the argument at the scan when it is known when compiling,
+// read as the loaders read it: one operand by its lookup (a constant, a
+// floating constant cut toward zero), an expression or a bracket by the
+// folders; an integer with the sign of its value. The scan stays put.
 std::optional<double> Constant_Argument_Value(CompileContext& ctx);
 
-// A value into a WORD or BYTE register or W (a constant past 65535 refused): an expression compiled, one
+// A value into a WORD or BYTE register or W (a constant past 16 bits refused): an expression compiled, one
 // operand loaded by its kind (of a wider one the low byte into a byte), an
 // array element read (an array name without an index is refused). False
 // (reported) when the operand is missing or has no value (a label).

@@ -54,6 +54,75 @@ TEST_F(ConstantArguments, PastSixteenBitsIsRefusedAtTheLine) {
   EXPECT_EQ(report(), (Lines{error(0, too_large("this statement"))}));
 }
 
+// Every statement that takes a constant, in every form the value may be
+// written in, refuses one past 16 bits at its line: the value checked is
+// the one the statement would load.
+TEST_F(ConstantArguments, EveryWrittenFormOfEveryStatement) {
+  struct Row {
+    const char* statement;  // "{}" stands for the value
+    const char* word;       // named by the message
+    bool any_form;          // else only a literal, a SYMBOL name or a negative literal
+  };
+  const Row rows[] = {
+      {"DELAYMS {}", "DELAYMS", true},
+      {"DELAYUS {}", "DELAYUS", true},
+      {"PAUSE {}", "PAUSE", true},
+      {"PAUSEUS {}", "PAUSEUS", true},
+      {"PULSOUT PORTB.0, {}", "PULSOUT", true},
+      {"COUNT PORTB.0, {}, WV", "COUNT", true},
+      {"SERVO PORTB.0, {}", "SERVO", true},
+      {"PWM PORTB.0, 100, {}", "PWM", true},
+      {"FREQOUT PORTB.0, {}, 1000", "FREQOUT", true},
+      {"HPWM 1, 128, {}", "HPWM", true},
+      {"DTMFOUT PORTB.0, {}, [1]", "DTMFOUT", true},
+      {"SEED {}", "SEED", true},
+      {"POKE 40, {}", "POKE", true},
+      {"CWRITE {}, [1]", "CWRITE", true},
+      {"WV = LREAD {}", "this statement", true},
+      {"WV = CREAD {}", "this statement", true},
+      {"POKE {}, 1", "POKE", false},
+      {"BV = PEEK {}", "this statement", false},
+      {"HSEROUT [STR BA\\{}]", "HSEROUT", false},
+      {"RSOUT STR BA\\{}", "RSOUT", false},
+  };
+  struct Form {
+    const char* text;
+    bool literal_like;
+  };
+  const Form forms[] = {{"70000", true},      {"(70000)", false}, {"BIG", true},
+                        {"70000 + 0", false}, {"70000.0", false}, {"-70000", true},
+                        {"(35000 + 35000)", false}};
+  // A compile for each statement: a report records so many errors only.
+  for (const char* device : {"16F877A", "18F452"})
+    for (const Row& r : rows) {
+      Lines statements;
+      for (const Form& f : forms) {
+        if (!r.any_form && !f.literal_like) continue;
+        std::string line = r.statement;
+        line.replace(line.find("{}"), 2, f.text);
+        statements.push_back(line);
+      }
+      compile(device,
+              {"DIM WV AS WORD", "DIM BV AS BYTE", "DIM BA[8] AS BYTE", "SYMBOL BIG = 70000"},
+              statements);
+      Lines expected;
+      for (size_t i = 0; i < statements.size(); ++i) expected.push_back(error(i, too_large(r.word)));
+      EXPECT_EQ(report(), expected) << device << " " << r.statement;
+    }
+  // The same values within 16 bits, and a negative one of a byte, load.
+  compile("16F877A", {"DIM WV AS WORD", "DIM BA[8] AS BYTE"},
+          {"DELAYMS (65535)", "DELAYUS -65535", "PULSOUT PORTB.0, (30000 + 35535)",
+           "CWRITE 65535, [1]", "POKE 40, -255", "SEED -1", "HSEROUT [STR BA\\8]"});
+  ASSERT_FALSE(report().empty());
+  EXPECT_TRUE(report()[0].starts_with("\tPROGRAM COMPILED OK")) << report()[0];
+  // The 12-bit core's delays, POKE, PEEK and SEED.
+  compile("16F505", {"DIM BV AS BYTE", "SYMBOL BIG = 70000"},
+          {"DELAYMS (70000)", "DELAYUS -70000", "POKE BIG, 1", "BV = PEEK 70000", "SEED (70000)"});
+  EXPECT_EQ(report(), (Lines{error(0, too_large("DELAYMS")), error(1, too_large("DELAYUS")),
+                             error(2, too_large("POKE")), error(3, too_large("this statement")),
+                             error(4, too_large("SEED"))}));
+}
+
 // The 12-bit core has no 32-bit values: a decimal item past 65535 is
 // refused rather than printed modulo 65536.
 TEST_F(ConstantArguments, TwelveBitNumberItems) {

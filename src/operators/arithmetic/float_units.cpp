@@ -51,8 +51,9 @@ const FloatUnit kDivide{OperatorUnit::Float_divide, OperatorUnit::Integer_divide
 // ---- integer results into A ----------------------------------------------------
 
 // The conversion of an integer result in A's bytes by its width: a 32-bit
-// sum or product of unsigned operands (BYTE, WORD, BIT) is unsigned; one
-// with a DWORD, or a difference, signed.
+// sum or product of unsigned operands (BYTE, WORD, BIT, a temporary that
+// holds such a sum or product) is unsigned; one with a DWORD variable, or
+// a difference, signed.
 void convert_integer_result(CompileContext& ctx, Tag width, bool is_unsigned) {
   switch (width) {
     case Tag::BT:
@@ -113,13 +114,9 @@ void load(CompileContext& ctx, const Operand& o, Tag tag, bool into_a) {
                     : Convert_Bit_To_Barg(ctx, o.name, o.bit);
     case Tag::WD:
       return into_a ? Convert_Word_To_Aarg(ctx, o.name) : Convert_Word_To_Barg(ctx, o.name);
-    default: {
-      // A temporary's sum or product of unsigned operands is unsigned.
-      const auto& temps = ctx.expr.Unsigned_Dword_Temps;
-      const bool is_unsigned = std::find(temps.begin(), temps.end(), o.name) != temps.end();
-      return into_a ? Convert_Dword_To_Aarg(ctx, o.name, is_unsigned)
-                    : Convert_Dword_To_Barg(ctx, o.name, is_unsigned);
-    }
+    default:
+      return into_a ? Convert_Dword_To_Aarg(ctx, o.name, o.unsigned_dword)
+                    : Convert_Dword_To_Barg(ctx, o.name, o.unsigned_dword);
   }
 }
 
@@ -187,9 +184,12 @@ void run(CompileContext& ctx, const FloatUnit& u, const OperatorCall& call) {
   if (const auto target = swapped(u, k))
     return run(ctx, u, {*target, call.Right, call.Left, call.Dest});
   if (k.left == Tag::NM && k.right == Tag::NM) return fold(ctx, u, call);
-  if (is_integer(k.left) && is_integer(k.right))
+  if (is_integer(k.left) && is_integer(k.right)) {
+    const auto is_unsigned = [](Tag t, const Operand& o) { return t != Tag::DW || o.unsigned_dword; };
     return integer_into_float(ctx, u.integer_unit, call, integer_width(u, k.left, k.right),
-                              u.commutative && k.left != Tag::DW && k.right != Tag::DW);
+                              u.commutative && is_unsigned(k.left, call.Left) &&
+                                  is_unsigned(k.right, call.Right));
+  }
   routine_form(ctx, u, call);
 }
 

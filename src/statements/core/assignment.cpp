@@ -132,7 +132,13 @@ void single_into_integer(Ctx& ctx, char sign, const Operand& o, const Operand& t
       overflow_warning(ctx, o.name, t.kind);
       if (sign == ' ') return Typed_Move(ctx, o, t);
       return unary(ctx, sign, o, t);
-    case kind::FLOAT_CONSTANT: return Typed_Move(ctx, o, t);
+    case kind::FLOAT_CONSTANT: {
+      if (sign == '~') return Report_Error(ctx, Message::Cannot_Complement_Float_Type_Variable);
+      // The sign is the constant's own, so that it is cut toward zero.
+      Operand value = o;
+      if (sign == '-') value.name = o.name[0] == '-' ? o.name.substr(1) : "-" + o.name;
+      return Typed_Move(ctx, value, t);
+    }
     case kind::LABEL: return load_label(ctx, o.name, t);
     case kind::BYTE_ARRAY:
     case kind::WORD_ARRAY: return read_element(ctx, o.kind, t);

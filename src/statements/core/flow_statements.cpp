@@ -21,6 +21,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/statements.h"
+#include "statements/operand_forms.h"
 
 namespace kestra {
 
@@ -288,7 +289,9 @@ void Poke_Statement(CompileContext& ctx) {
     default:
       return Report_Error(ctx, Error_Code::Unsupported_Type, address->name);
   }
-  if (!Expect_Comma(ctx)) return;
+  if (address->kind == kind::CONSTANT && !Constant_Fits(ctx, double(std::stoll(address->name))))
+    return;
+  if (!Expect_Comma(ctx) || !Constant_Argument_Fits(ctx)) return;
   const uint32_t errors = ctx.diag.Errors_Raised;
   poke_value_to_w(ctx);
   if (ctx.diag.Errors_Raised != errors) return;

@@ -371,9 +371,9 @@ std::optional<Operand> single_operand(Ctx& ctx) {
 }
 
 // An expression of two or more operands into a temporary: DWORD when it
-// holds a DWORD, else WORD.
-Operand expression_into_temp(Ctx& ctx) {
-  const Kind k = ctx.expr.Expr_Has_Dword ? kind::DWORD : kind::WORD;
+// holds a DWORD or the loop variable is one, else WORD.
+Operand expression_into_temp(Ctx& ctx, const Operand& var) {
+  const Kind k = ctx.expr.Expr_Has_Dword || var.kind == kind::DWORD ? kind::DWORD : kind::WORD;
   const Operand temp{k, Push_Temp_Variable(ctx, k)};
   Compile_Expression(ctx, temp);
   return temp;
@@ -394,7 +394,7 @@ bool refused_value(Ctx& ctx, const Operand& o) {
 // The start value; the loop variable itself when a value function or a
 // macro wrote it. Empty after a reported error.
 std::optional<Operand> start_value(Ctx& ctx, const Operand& var) {
-  if (Count_Expression_Operands(ctx) > 1) return expression_into_temp(ctx);
+  if (Count_Expression_Operands(ctx) > 1) return expression_into_temp(ctx, var);
   Peek_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (Keyword_Token(ctx, word) != Token::None && Value_Function_Dispatch(ctx, word, var))
@@ -410,8 +410,8 @@ std::optional<Operand> start_value(Ctx& ctx, const Operand& var) {
 }
 
 // The limit, in a temporary when it had to be computed.
-std::optional<Operand> limit_operand(Ctx& ctx) {
-  if (Count_Expression_Operands(ctx) > 1) return expression_into_temp(ctx);
+std::optional<Operand> limit_operand(Ctx& ctx, const Operand& var) {
+  if (Count_Expression_Operands(ctx) > 1) return expression_into_temp(ctx, var);
   Peek_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   const Token t = Keyword_Token(ctx, word);
@@ -556,7 +556,7 @@ void For_Statement(CompileContext& ctx) {
     Report_Error(ctx, Message::For_To_Operand_Missing);
     return header_failed();
   }
-  const auto limit = limit_operand(ctx);
+  const auto limit = limit_operand(ctx, l.var);
   if (!limit) return header_failed();
   const uint32_t after_limit = ctx.scan.Line_Pos;
   Read_Word(ctx);

@@ -236,6 +236,7 @@ void Peek_Function(CompileContext& ctx, const Operand& dest) {
   // A register address is a whole number.
   if (o->kind == Kind::FLOAT_CONSTANT)
     return Report_Error(ctx, Message::Unsupported_Variable_Type, {word, "PEEK"});
+  if (o->is_constant() && !Constant_Fits(ctx, double(std::stoll(o->name)))) return;
   // A variable's storage, or a constant as a register address.
   const Operand byte{Kind::BYTE, o->name};
   Peek_Nonblank_Char(ctx);
@@ -285,6 +286,7 @@ void Random_Command(CompileContext& ctx, bool as_function, Operand& dest) {
 void Seed_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   const Operand state{Kind::WORD, random_state(ctx)};
+  if (!Constant_Argument_Fits(ctx)) return;
   const Value_Operand a = Read_Value_Operand(ctx);
   if (a.form == Form::Missing) return;
   if (a.form == Form::Expression) {

@@ -103,11 +103,6 @@ bool eeprom_reached(Ctx& ctx, const char* word, const Address& a, uint32_t bytes
   return false;
 }
 
-// A program-memory address: a constant one past the first 64K refused now.
-bool address_reached(Ctx& ctx, const char* word, const Address& a) {
-  return a.expression || Constant_Address_Reached(ctx, word, a.operand);
-}
-
 // The last of the addresses reached from it checked.
 void check_reach(Ctx& ctx, const char* word, const Address& a, int addresses) {
   Check_Address_Reach(ctx, word, a.reach, addresses);
@@ -351,8 +346,9 @@ void Cread_Function(CompileContext& ctx, const Operand& dest) {
   Peek_Word(ctx);
   const std::string fn = ctx.scan.Current_Word;
   if (fn.empty() || !Value_Function_Into_Register(ctx, fn, word)) {
+    if (!Constant_Address_Reached(ctx, "CREAD")) return;
     const auto a = read_address(ctx);
-    if (!a || !address_reached(ctx, "CREAD", *a)) return;
+    if (!a) return;
     address_to_word(ctx, *a, address);
     // A byte of the destination per address (14-bit: two, a word).
     const int width = std::max(dest.width(), 1);
@@ -385,8 +381,9 @@ void Cwrite_Statement(CompileContext& ctx) {
   if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Message::Device_Not_Compatible_With, {"CWRITE"});
   ctx.requests.Need_CWRITE = 1;
   const bool bytes = program_bytes(ctx);
+  if (!Constant_Address_Reached(ctx, "CWRITE")) return;
   const auto a = read_address(ctx);
-  if (!a || !address_reached(ctx, "CWRITE", *a)) return;
+  if (!a) return;
   address_to_word(ctx, *a, bytes ? "TBLPTRL" : "EEADR");
   int writes = 0;  // each a byte (14-bit: a word) on from the address
   const auto write = [&] {
@@ -435,8 +432,9 @@ void Cerase_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.dev.Flash_Capable == 0) return Report_Error(ctx, Message::Device_Not_Compatible_With, {"CWRITE"});
   ctx.requests.Need_CERASE = 1;
+  if (!Constant_Address_Reached(ctx, "CERASE")) return;
   const auto a = read_address(ctx);
-  if (!a || !address_reached(ctx, "CERASE", *a)) return;
+  if (!a) return;
   address_to_word(ctx, *a, "TBLPTRL");
   // The block erased lies with its address.
   check_reach(ctx, "CERASE", *a, 1);

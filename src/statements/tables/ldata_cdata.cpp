@@ -189,6 +189,7 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
   Emit_Line_Marker(ctx);
   const Operand word{Kind::WORD, address};
   ReachAddress reach;
+  if (!Constant_Address_Reached(ctx, "LREAD")) return;
   if (Count_Expression_Operands(ctx) > 1) {
     reach = Expression_Reach(ctx);
     Compile_Expression(ctx, word);
@@ -199,7 +200,7 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
       return Report_Error(ctx, Error_Code::Missing, "LDATA LABEL");
     std::string text;
     const auto o = Read_Statement_Operand(ctx, text);
-    if (!o || !Constant_Address_Reached(ctx, "LREAD", *o)) return;
+    if (!o) return;
     reach = Operand_Reach(*o);
     Load_Table_Address(ctx, *o, address);
   }

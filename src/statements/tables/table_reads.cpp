@@ -15,6 +15,7 @@
 #include "state/expression_state.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/operand_forms.h"
 
 namespace kestra {
 
@@ -101,14 +102,18 @@ void Check_Address_Reach(CompileContext& ctx, std::string_view word, const Reach
                        {word, a.written});
 }
 
-bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const Operand& o) {
-  if (!memory_past_64k(ctx)) return true;
-  int64_t value = 0;
-  if (o.kind == Kind::CONSTANT) value = std::stoll(o.name);
-  else if (o.kind == Kind::FLOAT_CONSTANT) value = int64_t(Float_Text_Value(o.name));
-  if (value < 65536) return true;
-  Report_Error(ctx, Message::Constant_Address_Past_First_64K, {word, std::to_string(value)});
-  return false;
+bool Constant_Address_Reached(CompileContext& ctx, std::string_view word) {
+  const auto v = Constant_Argument_Value(ctx);
+  if (!v) return true;
+  if (*v >= 65536 && memory_past_64k(ctx)) {
+    // An expression's reach is the assembler's check, which names its text.
+    if (Count_Expression_Operands(ctx) > 1) return true;
+    Report_Error(ctx, Message::Constant_Address_Past_First_64K,
+                 {word, std::to_string(int64_t(*v))});
+    return false;
+  }
+  // Elsewhere the address registers take 16 bits.
+  return Constant_Fits(ctx, *v);
 }
 
 bool Read_Bytes_Into(CompileContext& ctx, const Operand& dest,

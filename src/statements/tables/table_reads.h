@@ -46,8 +46,12 @@ ReachAddress Expression_Reach(const CompileContext& ctx);
 // The last of `bytes` addresses on from it checked (Check_Reach).
 void Check_Address_Reach(CompileContext& ctx, std::string_view word, const ReachAddress& a,
                          int bytes);
-// A constant address past 65536 refused at once; false when it is.
-bool Constant_Address_Reached(CompileContext& ctx, std::string_view word, const Operand& o);
+// The address at the scan, when it is known now, refused at once past
+// 65535: on a part whose program memory runs past the first 64K as out of
+// the routines' reach (an expression there by the assembler's check), on
+// any other as past the 16 bits of the address registers. False when it is;
+// the scan stays put.
+bool Constant_Address_Reached(CompileContext& ctx, std::string_view word);
 
 // Fetches byte i of the destination into W (fetch(i)) and stores it, for
 // each byte of the destination's kind: W and a BYTE element (whose write is
