@@ -529,13 +529,18 @@ bool Arrange_Variables(CompileContext& ctx) {
     }
     return byte < h->second.size() ? &h->second[byte] : nullptr;
   };
+  // Aliases refused at their line for reaching past what they name.
+  std::set<std::string> unresolved;
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
     if (!var_kind::Is_At(r.Var_Kind)) continue;
     uint32_t a = r.Var_Address;
-    if (!r.Var_Follows.empty())
-      if (const std::string* holder = byte_holder(r.Var_Follows, r.Var_Offset))
-        if (const auto final = arranged.find(*holder); final != arranged.end()) a = final->second;
+    if (!r.Var_Follows.empty()) {
+      const std::string* holder = byte_holder(r.Var_Follows, r.Var_Offset);
+      const auto final = holder ? arranged.find(*holder) : arranged.end();
+      if (final != arranged.end()) a = final->second;
+      else unresolved.insert(table[Declaration_Records(table, i).first].Var_Name);
+    }
     place(r, a);
     arranged[r.Var_Name] = a;
     if (a > bank0_top) ram.All_Vars_One_Bank = false;
@@ -546,7 +551,9 @@ bool Arrange_Variables(CompileContext& ctx) {
   // Each variable AT a name, judged on the bytes it finally shares.
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
-    if (!var_kind::Is_At(r.Var_Kind) || r.Var_Follows.empty() || r.Var_Listed == 0) continue;
+    if (!var_kind::Is_At(r.Var_Kind) || r.Var_Follows.empty() || r.Var_Listed == 0 ||
+        unresolved.count(r.Var_Name))
+      continue;
     const auto [from, to] = Declaration_Records(table, i);
     std::vector<uint32_t> bytes;
     for (size_t k = from; k < to; ++k)

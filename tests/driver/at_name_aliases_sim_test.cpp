@@ -181,7 +181,7 @@ Generated generate(const std::string& device, uint32_t seed, const std::string& 
   };
 
   for (int a = 0; a < aliases; ++a) {
-    const Name& t = names[size_t(pick(0, int(names.size()) - 1))];
+    const Name t = names[size_t(pick(0, int(names.size()) - 1))];
     const bool scalar_root = names[size_t(t.root)].count == 0;
     Name n;
     n.root = t.root;

@@ -177,13 +177,14 @@ bool follow_named_storage(Ctx& ctx, const std::string& name, size_t first,
   const int64_t offset = int64_t(Declaration_Byte(table, named.from, named.named)) +
                          int64_t(address) - int64_t(table[named.named].Var_Address);
   const std::string head = table[named.from].Var_Name;
-  bool inside = offset >= 0;
+  bool inside = true;
   for (size_t i = first; i < table.size(); ++i) {
     Var_Record& r = table[i];
     const int64_t byte = offset + Declaration_Byte(table, first, i);
-    inside = inside && byte < int64_t(bytes);
+    inside = inside && byte >= 0 && byte < int64_t(bytes);
     r.Var_Follows = head;
-    r.Var_Offset = uint32_t(std::clamp<int64_t>(byte, 0, bytes ? bytes - 1 : 0));
+    // Outside: no byte of the declaration (the arrangement leaves it be).
+    r.Var_Offset = byte >= 0 && byte < int64_t(bytes) ? uint32_t(byte) : UINT32_MAX;
   }
   table[first].Var_Line = ctx.Current_Line_Number + 1;
   table[first].Var_File = ctx.Current_File_Name;
