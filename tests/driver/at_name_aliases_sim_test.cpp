@@ -185,7 +185,7 @@ Generated generate(const std::string& device, uint32_t seed, const std::string& 
     const bool scalar_root = names[size_t(t.root)].count == 0;
     Name n;
     n.root = t.root;
-    if (t.count == 0 && pick(0, 3) == 0) {
+    if (t.count == 0 && pick(0, 2) == 0) {
       // A SYMBOL name for a scalar.
       n = t;
       n.name = "QS" + std::to_string(a);
@@ -244,13 +244,15 @@ TEST(AtNameAliasesSim, RandomAliasListsShareTheirTargetsBytes) {
     const char* at;
     bool wide, banked;
     int aliases;
-  } const parts[] = {{"16F877A", "$A0", true, true, 6}, {"18F452", "$180", true, false, 6},
-                     {"16F505", "$30", false, true, 4}};
+  } const parts[] = {{"16F877A", "$A0", true, true, 7}, {"18F452", "$180", true, false, 7},
+                     {"16F505", "$30", false, true, 5}};
   std::vector<property::Generated> generated;
   std::vector<sim::TextProgram> programs;
+  uint32_t seed = 7919;
   for (const Part& p : parts)
-    for (uint32_t seed = 1; seed <= 3; ++seed) {
-      generated.push_back(property::generate(p.device, seed * 7919, p.at, p.wide, p.banked, p.aliases));
+    for (int n = 0; n < 3; ++n) {
+      seed += 104729;
+      generated.push_back(property::generate(p.device, seed, p.at, p.wide, p.banked, p.aliases));
       programs.push_back(generated.back().program);
     }
   const std::vector<sim::Outcome> outcomes = sim::run_texts(programs);
