@@ -79,6 +79,31 @@ TEST_F(AtNameAliases, AliasesTakeNoRamOfTheirOwn) {
   }
 }
 
+// Aliases judged on where their target stood while the program was read
+// were refused; on the bytes the target finally holds they fit, and each
+// lands on the byte it names.
+TEST_F(AtNameAliases, AliasesAreJudgedOnTheFinalBytes) {
+  struct Case {
+    Lines program;
+    const char* alias;
+    const char* byte;
+  } const cases[] = {
+      {{"DEVICE 16F876A", "DIM QF[95] AS BYTE", "DIM QD AS DWORD", "DIM QX AS WORD AT QD"},
+       "QX", "QD"},
+      {{"DEVICE 16F690", "DIM QW AS WORD", "DIM QP[92] AS BYTE", "DIM QA[35] AS BYTE",
+        "DIM QX AS WORD AT QA + 32"},
+       "QX", "QA#32"},
+      {{"DEVICE 18F2550", "ON_INTERRUPT GOTO ISR", "DIM QF[240] AS BYTE", "DIM QA[20] AS BYTE",
+        "DIM QX AS BYTE AT QA + 12", "ISR:"},
+       "QX", "QA#12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.front());
+    ASSERT_TRUE(compile(c.program)) << testing::PrintToString(report());
+    EXPECT_EQ(record(c.alias)->Var_Address, record(c.byte)->Var_Address);
+  }
+}
+
 // A chain and a SYMBOL name take the address the arrangement finally gives
 // the first name, on the three cores.
 TEST_F(AtNameAliases, ChainsTakeTheFinalAddress) {
