@@ -548,8 +548,9 @@ bool Arrange_Variables(CompileContext& ctx) {
     // a variable AT a name owns none.
     if (var_kind::Owns_A_Byte(r.Var_Kind) && r.Var_Follows.empty()) ram.System_Variable_Count++;
   }
-  // Each variable AT a name, judged on the bytes it finally shares.
-  for (size_t i = 0; i < used; ++i) {
+  // Each variable AT a name, judged on the bytes it finally shares (what
+  // ran past the end of RAM is refused as such).
+  for (size_t i = 0; i < used && !ctx.drv.Ram_Exhausted; ++i) {
     const Var_Record& r = table[i];
     if (!var_kind::Is_At(r.Var_Kind) || r.Var_Follows.empty() || r.Var_Listed == 0 ||
         unresolved.count(r.Var_Name))

@@ -93,6 +93,10 @@ TEST_F(AtNameAliases, AliasesAreJudgedOnTheFinalBytes) {
       {{"DEVICE 16F690", "DIM QW AS WORD", "DIM QP[92] AS BYTE", "DIM QA[35] AS BYTE",
         "DIM QX AS WORD AT QA + 32"},
        "QX", "QA#32"},
+      // The WORD lay round the bank gap while the program was read.
+      {{"DEVICE 16F505", "DIM QF[23] AS BYTE", "DIM QW AS WORD", "DIM QX AS WORD AT QW",
+        "QX = 1234"},
+       "QXH", "QWH"},
       {{"DEVICE 18F2550", "ON_INTERRUPT GOTO ISR", "DIM QF[240] AS BYTE", "DIM QA[20] AS BYTE",
         "DIM QX AS BYTE AT QA + 12", "ISR:"},
        "QX", "QA#12"},
@@ -102,6 +106,19 @@ TEST_F(AtNameAliases, AliasesAreJudgedOnTheFinalBytes) {
     ASSERT_TRUE(compile(c.program)) << testing::PrintToString(report());
     EXPECT_EQ(record(c.alias)->Var_Address, record(c.byte)->Var_Address);
   }
+}
+
+// Bytes that lay in one bank while the program was read but that the
+// arrangement puts round a bank gap (the division's system variables move
+// the array up): the WORD is refused at its own line.
+TEST_F(AtNameAliases, FinalBytesAcrossABankAreRefusedAtTheAliasLine) {
+  const Refusal cases[] = {
+      {{"DEVICE 16F877A", "DIM QF[100] AS BYTE", "DIM V AS BYTE", "V = V * V", "V = V / 3",
+        "DIM QX AS WORD AT QF + 86"},
+       "Variable 'QX' AT address 127 does not keep its bytes together in one RAM bank. Place it "
+       "within one RAM bank"},
+  };
+  expect_refused(cases);
 }
 
 // A chain and a SYMBOL name take the address the arrangement finally gives

@@ -273,7 +273,7 @@ std::string at_bytes_refusal(Ctx& ctx, const std::string& name, uint32_t address
   return {};
 }
 
-// Reports the refusal, if any; true when there is none.
+// Reports the refusal, if any; true when there is one.
 bool refused_with(Ctx& ctx, const std::string& refusal) {
   if (refusal.empty()) return false;
   Report_Error(ctx, Error_Code::Text, refusal);
