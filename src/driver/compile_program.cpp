@@ -182,6 +182,10 @@ void checks_after_passes(CompileContext& ctx) {
     ctx.diag.Warnings_Flag = false;
     drv.Error_Count++;
   }
+  for (const std::string& refusal : ctx.ram.At_Name_Refusals) {
+    ctx.buf.ErrorMemo.push_back(refusal);
+    drv.Error_Count++;
+  }
   if (!ctx.ram.Shared_Ram_Byte.empty()) {
     clear_output(ctx);
     ctx.buf.ErrorMemo.push_back(

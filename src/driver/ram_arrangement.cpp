@@ -18,6 +18,7 @@
 #include "state/diagnostics.h"
 #include "target/core_target.h"
 #include "target/ram_layout.h"
+#include "statements/core/declarations.h"
 
 namespace kestra {
 
@@ -504,20 +505,66 @@ bool Arrange_Variables(CompileContext& ctx) {
     if (past_ram(d)) ctx.drv.Ram_Exhausted = true;
   }
 
-  // AT variables keep their addresses; one AT another variable shares the
-  // byte of the record it follows.
+  // AT variables keep their addresses; one AT another variable's name
+  // shares the final byte of what it names (resolved in declaration order,
+  // so a name it follows through any number of levels has its bytes).
   std::unordered_map<std::string, uint32_t> arranged;
   for (const auto& r : placed) arranged.emplace(r.Var_Name, r.Var_Address);
   const uint32_t bank0_top = core.access_bank ? core.bank_size - 1 : bank_end(dev, 0);
+  ram.At_Name_Refusals.clear();
+  std::unordered_map<std::string, size_t> index_of;
+  for (size_t i = 0; i < used; ++i) index_of.emplace(table[i].Var_Name, i);
+  // The records holding each byte of a declaration, by its listed name.
+  std::unordered_map<std::string, std::vector<std::string>> holders;
+  auto byte_holder = [&](const std::string& head, uint32_t byte) -> const std::string* {
+    auto h = holders.find(head);
+    if (h == holders.end()) {
+      std::vector<std::string> names;
+      if (const auto i = index_of.find(head); i != index_of.end()) {
+        const auto [from, to] = Declaration_Records(table, i->second);
+        for (size_t k = from; k < to; ++k)
+          if (var_kind::Owns_A_Byte(table[k].Var_Kind)) names.push_back(table[k].Var_Name);
+      }
+      h = holders.emplace(head, std::move(names)).first;
+    }
+    return byte < h->second.size() ? &h->second[byte] : nullptr;
+  };
+  // Aliases refused at their line for reaching past what they name.
+  std::set<std::string> unresolved;
   for (size_t i = 0; i < used; ++i) {
     const Var_Record& r = table[i];
     if (!var_kind::Is_At(r.Var_Kind)) continue;
-    const auto followed = arranged.find(r.Var_Follows);
-    const uint32_t a = followed != arranged.end() ? followed->second : r.Var_Address;
+    uint32_t a = r.Var_Address;
+    if (!r.Var_Follows.empty()) {
+      const std::string* holder = byte_holder(r.Var_Follows, r.Var_Offset);
+      const auto final = holder ? arranged.find(*holder) : arranged.end();
+      if (final != arranged.end()) a = final->second;
+      else unresolved.insert(table[Declaration_Records(table, i).first].Var_Name);
+    }
     place(r, a);
+    arranged[r.Var_Name] = a;
     if (a > bank0_top) ram.All_Vars_One_Bank = false;
-    // Array heads and the "H" record share their bytes with the elements.
+    // Array heads and the "H" record share their bytes with the elements;
+    // a variable AT a name owns none.
     if (var_kind::Owns_A_Byte(r.Var_Kind) && r.Var_Follows.empty()) ram.System_Variable_Count++;
+  }
+  // Each variable AT a name, judged on the bytes it finally shares (what
+  // ran past the end of RAM is refused as such).
+  for (size_t i = 0; i < used && !ctx.drv.Ram_Exhausted; ++i) {
+    const Var_Record& r = table[i];
+    if (!var_kind::Is_At(r.Var_Kind) || r.Var_Follows.empty() || r.Var_Listed == 0 ||
+        unresolved.count(r.Var_Name))
+      continue;
+    const auto [from, to] = Declaration_Records(table, i);
+    std::vector<uint32_t> bytes;
+    for (size_t k = from; k < to; ++k)
+      if (var_kind::Owns_A_Byte(table[k].Var_Kind)) bytes.push_back(arranged[table[k].Var_Name]);
+    const bool array = r.Var_Kind == var_kind::BYTE_ARRAY_AT || r.Var_Kind == var_kind::WORD_ARRAY_AT;
+    const std::string refusal = At_Name_Bytes_Refusal(ctx, r.Var_Name, bytes, array);
+    if (!refusal.empty())
+      ram.At_Name_Refusals.push_back("Error at Line [" + std::to_string(r.Var_Line) +
+                                     "]\tIn file [" + r.Var_File + "]\t\t*** " + refusal +
+                                     "! ***");
   }
 
   for (int vk : {var_kind::CONTEXT_SAVE, var_kind::USB_BLOCK})

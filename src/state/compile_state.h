@@ -87,6 +87,9 @@ struct RamState {
   // Two arranged variables on one RAM byte, as the internal error names
   // them ("": none).
   std::string Shared_Ram_Byte;
+  // Variables AT another variable's name whose final bytes cannot hold
+  // them: the error line of each, naming the line it was declared on.
+  std::vector<std::string> At_Name_Refusals;
 };
 
 // Generated-label counters, restarted by every pass.

@@ -108,8 +108,10 @@ void Reset_Symbol_Pass_State(CompileContext& ctx) {
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed,
                   Operand what) {
   auto& sym = ctx.sym;
-  // Every record counts against the device's RAM, also one without RAM.
-  if (ctx.drv.Compile_Pass >= 3 &&
+  // Every record counts against the device's RAM, also one without RAM,
+  // but for one AT another variable's name: its bytes are that variable's.
+  const bool alias_of_bytes = !allocate && var_kind::Is_At(vk);
+  if (ctx.drv.Compile_Pass >= 3 && !alias_of_bytes &&
       ctx.ram.User_Ram_Used + ctx.ram.System_Variable_Count >= uint32_t(ctx.dev.Ram_Capacity)) {
     Report_Error(ctx, Error_Code::Bare, "Too Many Variables used for this device");
     ctx.drv.Ram_Exhausted = true;
@@ -168,6 +170,36 @@ std::vector<uint32_t> Array_Bytes(const DeviceState& dev, uint32_t start, uint32
     at.push_back(a);
   }
   return at;
+}
+
+std::pair<size_t, size_t> Declaration_Records(const std::vector<Var_Record>& table, size_t i) {
+  if (table[i].Var_Kind == var_kind::SYSTEM) {
+    size_t to = i + 1;
+    while (to < table.size() && table[to].Var_Kind == var_kind::SYSTEM &&
+           table[to].Var_Name == table[to - 1].Var_Name + "H")
+      ++to;
+    return {i, to};
+  }
+  // Records of one family: placed by the arrangement, or AT.
+  const bool at = var_kind::Is_At(table[i].Var_Kind);
+  auto same = [&](size_t k) {
+    const int vk = table[k].Var_Kind;
+    return at ? var_kind::Is_At(vk) : var_kind::Is_Program_Variable(vk);
+  };
+  size_t from = i;
+  while (from > 0 && table[from].Var_Listed == 0 && same(from - 1)) --from;
+  size_t to = from + 1;
+  while (to < table.size() && same(to) && table[to].Var_Listed == 0) ++to;
+  return {from, to};
+}
+
+uint32_t Declaration_Byte(const std::vector<Var_Record>& table, size_t from, size_t i) {
+  const int vk = table[i].Var_Kind;
+  if (vk == var_kind::WORD_ARRAY_HIGH || vk == var_kind::WORD_ARRAY_AT_HIGH) return 1;
+  if (!var_kind::Owns_A_Byte(vk)) return 0;
+  uint32_t n = 0;
+  for (size_t k = from; k < i; ++k) n += var_kind::Owns_A_Byte(table[k].Var_Kind);
+  return n;
 }
 
 void Record_Array_Run(std::vector<Var_Record>& table, size_t head) {

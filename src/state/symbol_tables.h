@@ -83,9 +83,15 @@ struct Var_Record {
   // An array's head: its elements are not one run of bytes from the head
   // (recorded by the declaration, then by the RAM arrangement).
   uint8_t Var_Split = 0;
-  // A record placed AT another variable: the record whose byte it shares,
-  // wherever the RAM arrangement puts it ("" for all others).
+  // A record placed AT another variable's name owns no RAM: it shares byte
+  // Var_Offset of the declaration listed as Var_Follows, wherever the RAM
+  // arrangement finally puts that byte ("" for all others).
   std::string Var_Follows;
+  uint32_t Var_Offset = 0;
+  // Where such a declaration's listed record was read (line counted from
+  // 1), for a refusal made once its bytes are placed.
+  uint32_t Var_Line = 0;
+  std::string Var_File;
 };
 
 struct DuplicateLabelLine {
@@ -173,6 +179,14 @@ uint32_t Past_Reserved_Ram(const DeviceState& dev, uint32_t address);
 // banks (the first byte too, when `start` lies in a gap).
 std::vector<uint32_t> Array_Bytes(const DeviceState& dev, uint32_t start, uint32_t bytes,
                                   bool non_banked);
+// The records [first, second) of the declaration that record i belongs to:
+// a variable's listed record and the records after it that are not listed
+// (parts, an array's elements), placed by the arrangement or AT; a system
+// variable's name and its "H" parts.
+std::pair<size_t, size_t> Declaration_Records(const std::vector<Var_Record>& table, size_t i);
+// The byte of its declaration (from `from`) that record i holds: an array
+// head element 0's, a WORD array's "H" record element 0's high byte.
+uint32_t Declaration_Byte(const std::vector<Var_Record>& table, size_t from, size_t i);
 // Records on the array head at `head` whether its elements lie one after
 // the other.
 void Record_Array_Run(std::vector<Var_Record>& table, size_t head);

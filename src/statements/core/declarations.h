@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestra {
 
@@ -44,5 +45,10 @@ void Declare_Alias(CompileContext& ctx, std::string alias, std::string target);
 void Declare_Constant(CompileContext& ctx, std::string name, const Operand& value);
 void Declare_Byte_Array(CompileContext& ctx, std::string name, uint16_t count);
 void Declare_Word_Array(CompileContext& ctx, std::string name, uint16_t count);
+// Why the bytes the RAM arrangement gave a variable AT another variable's
+// name cannot hold it ("" when they can), judged as an AT address's are:
+// a value's bytes in one bank, an array's reached by a variable index.
+std::string At_Name_Bytes_Refusal(CompileContext& ctx, const std::string& name,
+                                  const std::vector<uint32_t>& bytes, bool array);
 
 }  // namespace kestra

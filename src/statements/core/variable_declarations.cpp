@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 #include "state/context.h"
 #include "state/compile_state.h"
@@ -110,36 +111,18 @@ std::optional<uint32_t> at_address(Ctx& ctx, const std::string& name) {
   return std::nullopt;
 }
 
-// The records of the variable an AT expression names, when it names one
-// whose bytes the RAM arrangement places: [from, to) of the table, and
-// the name as written.
+// The variable an AT expression names, when it names one whose bytes the
+// RAM arrangement places (a program or system variable, or one AT another
+// name or an address): its declaration's records [from, to) of the table,
+// the record named and the name as written.
 struct NamedStorage {
   std::string written;
-  size_t from = 0, to = 0;
+  size_t from = 0, to = 0, named = 0;
 };
 
-// The whole declaration a record belongs to: a program variable's head and
-// the records after it that are not listed; a system variable's name and
-// its "H" parts.
-NamedStorage declaration_of(const std::vector<Var_Record>& table, size_t i) {
-  NamedStorage d;
-  if (table[i].Var_Kind == var_kind::SYSTEM) {
-    d.from = i;
-    d.to = i + 1;
-    while (d.to < table.size() && table[d.to].Var_Kind == var_kind::SYSTEM &&
-           table[d.to].Var_Name == table[d.to - 1].Var_Name + "H")
-      ++d.to;
-    return d;
-  }
-  d.from = i;
-  while (d.from > 0 && table[d.from].Var_Listed == 0 &&
-         var_kind::Is_Arranged(table[d.from - 1].Var_Kind))
-    --d.from;
-  d.to = d.from + 1;
-  while (d.to < table.size() && var_kind::Is_Arranged(table[d.to].Var_Kind) &&
-         table[d.to].Var_Kind != var_kind::SYSTEM && table[d.to].Var_Listed == 0)
-    ++d.to;
-  return d;
+// A record whose bytes a variable AT its name can share.
+bool names_storage(const Var_Record& r) {
+  return var_kind::Is_Arranged(r.Var_Kind) || var_kind::Is_At(r.Var_Kind);
 }
 
 // The first word of the text [from, to) of the line that names such a
@@ -171,38 +154,43 @@ std::optional<NamedStorage> named_storage(Ctx& ctx, uint32_t from, uint32_t to) 
     Safe_Asm_Name(ctx, word);
     auto i = find(word);
     if (i && table[*i].Var_Kind == var_kind::ALIAS) i = find(table[*i].Var_Target);
-    if (!i || !var_kind::Is_Arranged(table[*i].Var_Kind)) continue;
-    NamedStorage d = declaration_of(table, *i);
+    if (!i || !names_storage(table[*i])) continue;
+    NamedStorage d;
+    std::tie(d.from, d.to) = Declaration_Records(table, *i);
+    d.named = *i;
     d.written = written;
     return d;
   }
   return std::nullopt;
 }
 
-// A variable AT another variable's name shares that variable's bytes
-// wherever the RAM arrangement puts them: each record from `first` on
-// follows the record of the named declaration that holds its byte. False
-// (and an error) when a byte lies outside that declaration.
+// A variable AT another variable's name owns no RAM: its records from
+// `first` on share the bytes of the named declaration from the byte the
+// AT address names (`address`, reckoned from where the named record lies
+// while the program is read), wherever the RAM arrangement finally puts
+// them. False (and an error) when a byte lies outside that declaration.
 bool follow_named_storage(Ctx& ctx, const std::string& name, size_t first,
-                          const NamedStorage& named) {
+                          const NamedStorage& named, uint32_t address) {
   auto& table = ctx.sym.Var_Records;
+  uint32_t bytes = 0;
+  for (size_t k = named.from; k < named.to; ++k) bytes += var_kind::Owns_A_Byte(table[k].Var_Kind);
+  const int64_t offset = int64_t(Declaration_Byte(table, named.from, named.named)) +
+                         int64_t(address) - int64_t(table[named.named].Var_Address);
+  const std::string head = table[named.from].Var_Name;
+  bool inside = true;
   for (size_t i = first; i < table.size(); ++i) {
     Var_Record& r = table[i];
-    std::string owner;
-    for (size_t k = named.from; k < named.to && owner.empty(); ++k) {
-      const Var_Record& o = table[k];
-      // Heads share element 0's byte.
-      if (!var_kind::Owns_A_Byte(o.Var_Kind)) continue;
-      if (o.Var_Address == r.Var_Address) owner = o.Var_Name;
-    }
-    if (owner.empty()) {
-      Report_Error(ctx, Message::Variable_At_Variable_Outside,
-                   {name, named.written, named.written});
-      return false;
-    }
-    r.Var_Follows = owner;
+    const int64_t byte = offset + Declaration_Byte(table, first, i);
+    inside = inside && byte >= 0 && byte < int64_t(bytes);
+    r.Var_Follows = head;
+    // Outside: no byte of the declaration (the arrangement leaves it be).
+    r.Var_Offset = byte >= 0 && byte < int64_t(bytes) ? uint32_t(byte) : UINT32_MAX;
   }
-  return true;
+  table[first].Var_Line = ctx.Current_Line_Number + 1;
+  table[first].Var_File = ctx.Current_File_Name;
+  if (inside) return true;
+  Report_Error(ctx, Message::Variable_At_Variable_Outside, {name, named.written, named.written});
+  return false;
 }
 
 // A declared name that the assembler already knows or cannot read; true
@@ -256,8 +244,8 @@ bool fits_at(Ctx& ctx, const std::string& name, uint32_t address, uint32_t bytes
 // as the moves and the library's pointer steps take them; a bank's last RAM
 // byte and its window onto common RAM make one value) and are all RAM or
 // all registers.
-bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
-                     const std::vector<uint32_t>& bytes, bool one_value) {
+std::string at_bytes_refusal(Ctx& ctx, const std::string& name, uint32_t address,
+                             const std::vector<uint32_t>& bytes, bool one_value) {
   const auto& dev = ctx.dev;
   const CoreTarget& core = Core_Target(ctx);
   const std::string at = std::to_string(address);
@@ -268,13 +256,11 @@ bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
     const uint32_t b = bytes[i];
     const DataByte behind = Data_Byte_At(dev, b);
     if (behind.what == DataBehind::Nothing) {
-      Report_Error(ctx, Message::Variable_Address_No_Ram, {name, at, std::to_string(b)});
-      return false;
+      return Message_Text(Message::Variable_Address_No_Ram, {name, at, std::to_string(b)});
     }
     if (one_value && core.multi_byte_in_one_bank && i > 0) {
       if (b / core.bank_size != bytes[0] / core.bank_size || behind.what != first.what) {
-        Report_Error(ctx, Message::Variable_Address_Splits_Bank, {name, at});
-        return false;
+        return Message_Text(Message::Variable_Address_Splits_Bank, {name, at});
       }
     }
     if (dev.Context_Save_Start == 0 || behind.what != DataBehind::Ram) continue;
@@ -282,12 +268,21 @@ bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
     // W is saved on WSAVE's place in whatever bank is selected.
     const bool w_anywhere = core.context_save == ContextSave::RamInAnyBank &&
                             (b & in_bank) == (uint32_t(wsave) & in_bank);
-    if (saved || w_anywhere) {
-      Report_Error(ctx, Message::Variable_Address_Context_Save, {name, at});
-      return false;
-    }
+    if (saved || w_anywhere) return Message_Text(Message::Variable_Address_Context_Save, {name, at});
   }
+  return {};
+}
+
+// Reports the refusal, if any; true when there is one.
+bool refused_with(Ctx& ctx, const std::string& refusal) {
+  if (refusal.empty()) return false;
+  Report_Error(ctx, Error_Code::Text, refusal);
   return true;
+}
+
+bool at_bytes_usable(Ctx& ctx, const std::string& name, uint32_t address,
+                     const std::vector<uint32_t>& bytes, bool one_value) {
+  return !refused_with(ctx, at_bytes_refusal(ctx, name, address, bytes, one_value));
 }
 
 // A single floating literal is a floating constant expression too.
@@ -362,20 +357,25 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
     Read_Word(ctx);
     const uint32_t from = ctx.scan.Line_Pos;
     auto address = at_address(ctx, name);
-    if (!address || !fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
+    if (!address) return;
+    // AT a name: its bytes are checked once the arrangement has placed them.
     const auto named = named_storage(ctx, from, ctx.scan.Line_Pos);
-    std::vector<uint32_t> bytes;
-    for (uint32_t i = 0; i < parts.size(); ++i) bytes.push_back(*address + i);
-    if (!at_bytes_usable(ctx, name, *address, bytes, true)) return;
+    if (!named) {
+      if (!fits_at(ctx, name, *address, uint32_t(parts.size()))) return;
+      std::vector<uint32_t> bytes;
+      for (uint32_t i = 0; i < parts.size(); ++i) bytes.push_back(*address + i);
+      if (!at_bytes_usable(ctx, name, *address, bytes, true)) return;
+    }
     sym.Next_Ram_Address = *address;
     const size_t first = sym.Var_Records.size();
     for (size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) sym.Next_Ram_Address++;
-      if (!add_record(ctx, true, name + parts[i].suffix, var_kind::AT_ADDRESS, i == 0,
+      sym.Record_Address = sym.Next_Ram_Address;
+      if (!add_record(ctx, !named, name + parts[i].suffix, var_kind::AT_ADDRESS, i == 0,
                       parts[i].type, 0, name + parts[i].suffix))
         break;
     }
-    if (named) follow_named_storage(ctx, name, first, *named);
+    if (named) follow_named_storage(ctx, name, first, *named, *address);
     sym.Next_Ram_Address = saved_next;
   } else {
     int vk = var_kind::USER;
@@ -401,6 +401,7 @@ struct ArrayPlacement {
   bool at = false;
   std::vector<uint32_t> bytes;
   std::optional<NamedStorage> named;  // AT a variable's name
+  uint32_t address = 0;               // the AT address
 };
 
 // A variable index reaches an array through FSR when its bytes lie in one
@@ -409,10 +410,10 @@ struct ArrayPlacement {
 // (and so a constant index) name. Arrays AT an address are checked here:
 // consecutive bytes that run out of their bank, or bytes where the library
 // cannot follow, are refused.
-bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
-                        const std::vector<uint32_t>& at, bool non_banked) {
+std::string index_refusal(Ctx& ctx, const std::string& name, uint32_t address,
+                          const std::vector<uint32_t>& at, bool non_banked) {
   const auto& dev = ctx.dev;
-  if (Core_Target(ctx).pointer_reaches_all_ram || at.empty()) return true;
+  if (Core_Target(ctx).pointer_reaches_all_ram || at.empty()) return {};
   const uint32_t start = at.front(), end = start + uint32_t(at.size()) - 1;
   // Into the bank's window onto common RAM only when the bytes lie there
   // (NON_BANKED ones step over it).
@@ -422,11 +423,18 @@ bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
   for (uint32_t j = 0; j < at.size() && j < 256; ++j) {
     const uint32_t reached = one_bank ? start + j : Library_Array_Byte_Address(dev, start, j);
     if (reached == at[j]) continue;
-    Report_Error(ctx, Message::Array_Address_Cannot_Reached_Variable_Index, {name, std::to_string(address), (non_banked ? "" : ", or declare it NON_BANKED")});
-    return false;
+    return Message_Text(Message::Array_Address_Cannot_Reached_Variable_Index,
+                        {name, std::to_string(address), (non_banked ? "" : ", or declare it NON_BANKED")});
   }
-  return true;
+  return {};
 }
+
+bool reachable_by_index(Ctx& ctx, const std::string& name, uint32_t address,
+                        const std::vector<uint32_t>& at, bool non_banked) {
+  return !refused_with(ctx, index_refusal(ctx, name, address, at, non_banked));
+}
+
+
 bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPlacement& place) {
   Peek_Word(ctx);
   const std::string modifier = ctx.scan.Current_Word;
@@ -442,13 +450,17 @@ bool array_placement(Ctx& ctx, const std::string& name, uint32_t bytes, ArrayPla
   Read_Word(ctx);
   const uint32_t from = ctx.scan.Line_Pos;
   auto address = at_address(ctx, name);
-  if (!address || !fits_at(ctx, name, *address, bytes)) return false;
+  if (!address) return false;
   place.named = named_storage(ctx, from, ctx.scan.Line_Pos);
+  place.address = *address;
+  if (!place.named && !fits_at(ctx, name, *address, bytes)) return false;
   place.at = true;
   Peek_Word(ctx);
   const bool non_banked = ctx.scan.Current_Word == "NON_BANKED";
   if (non_banked) Read_Word(ctx);
   place.bytes = Array_Bytes(ctx.dev, *address, bytes, non_banked);
+  // AT a name: its bytes are checked once the arrangement has placed them.
+  if (place.named) return true;
   // Stepping over the gaps can carry the bytes past the end of RAM.
   if (!fits_at(ctx, name, *address, place.bytes.back() - *address + 1)) return false;
   return at_bytes_usable(ctx, name, *address, place.bytes, false) &&
@@ -951,14 +963,14 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
   // one; element 0 shares the head's address.
   auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
                  uint32_t byte) {
-    if (place.at) sym.Next_Ram_Address = place.bytes[byte];
+    if (place.at) sym.Next_Ram_Address = sym.Record_Address = place.bytes[byte];
     else Skip_Reserved_Ram(ctx);
-    return add_record(ctx, true, record, vk, listed, type, size, record);
+    return add_record(ctx, !place.named, record, vk, listed, type, size, record);
   };
   if (add(name, place.at ? var_kind::BYTE_ARRAY_AT : var_kind::BYTE_ARRAY_HEAD, true,
           kind::BYTE_ARRAY, count, 0)) {
     // Given back before the elements count against the device's RAM.
-    give_back_ram(ctx, 1);
+    if (!place.named) give_back_ram(ctx, 1);
     for (uint32_t i = 0; i < count; ++i) {
       const std::string element = name + "#" + std::to_string(i);
       if (!add(element, place.at ? var_kind::BYTE_ARRAY_AT_ELEMENT : var_kind::BYTE_ARRAY_ELEMENT,
@@ -967,7 +979,7 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
       sym.Next_Ram_Address++;
     }
     Record_Array_Run(sym.Var_Records, head);
-    if (place.named) follow_named_storage(ctx, name, head, *place.named);
+    if (place.named) follow_named_storage(ctx, name, head, *place.named, place.address);
   }
   if (place.at) sym.Next_Ram_Address = saved_next;
   ctx.scan.Current_Word = saved_word;
@@ -991,9 +1003,9 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
       place.at ? var_kind::WORD_ARRAY_AT_ELEMENT : var_kind::WORD_ARRAY_ELEMENT;
   auto add = [&](const std::string& record, int vk, bool listed, Kind type, int size,
                  bool advance, uint32_t byte) {
-    if (place.at) sym.Next_Ram_Address = place.bytes[byte];
+    if (place.at) sym.Next_Ram_Address = sym.Record_Address = place.bytes[byte];
     else Skip_Reserved_Ram(ctx);
-    if (!add_record(ctx, true, record, vk, listed, type, size, record)) return false;
+    if (!add_record(ctx, !place.named, record, vk, listed, type, size, record)) return false;
     if (advance) sym.Next_Ram_Address++;
     return true;
   };
@@ -1003,7 +1015,7 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
         add(name + "H", place.at ? var_kind::WORD_ARRAY_AT_HIGH : var_kind::WORD_ARRAY_HIGH,
             false, kind::BYTE, 0, false, 1);
     // Given back before the elements count against the device's RAM.
-    give_back_ram(ctx, 2);
+    if (!place.named) give_back_ram(ctx, 2);
     // Element 0 on the head's byte.
     if (high && !place.at) sym.Next_Ram_Address = sym.Var_Records[head].Var_Address;
     for (uint32_t i = 0; high && i < count; ++i) {
@@ -1013,10 +1025,18 @@ void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
         break;
     }
     Record_Array_Run(sym.Var_Records, head);
-    if (place.named) follow_named_storage(ctx, name, head, *place.named);
+    if (place.named) follow_named_storage(ctx, name, head, *place.named, place.address);
   }
   if (place.at) sym.Next_Ram_Address = saved_next;
   ctx.scan.Current_Word = saved_word;
+}
+
+std::string At_Name_Bytes_Refusal(Ctx& ctx, const std::string& name,
+                                  const std::vector<uint32_t>& bytes, bool array) {
+  if (bytes.empty()) return {};
+  std::string refusal = at_bytes_refusal(ctx, name, bytes[0], bytes, !array);
+  if (refusal.empty() && array) refusal = index_refusal(ctx, name, bytes[0], bytes, true);
+  return refusal;
 }
 
 void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std::string& word) {
