@@ -211,6 +211,8 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
   skip.pending = true;
   skip.at = ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
   skip.reg = reg;
+  // SKIP tests no register.
+  skip.any_bank = reg.empty();
   if (!reg.empty() && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
       reg.size() < 9) {
     skip.known = true;

@@ -423,6 +423,10 @@ TEST_F(DeviceStatements, BankSwitchesGoBeforeTheProgramsSkips) {
   ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $190", "BTFSC FLAGS, 0", "INCF CNT, F", "RETFIE FAST"})));
   EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 1", "ram_bank = 1",
                            "\tBtfsc FLAGS,0", "\tIncf CNT,F", "\tRetfie 1"}));
+  // SKIP jumps over the next instruction: nothing goes between them.
+  ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $90", "SKIP", "INCF CNT, F", "RETFIE FAST"})));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tBra $ + 4", "\tIncf CNT,F", "\tRetfie 1"}));
   // A statement's own switch after a skip: GOTO's return to bank 0.
   ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $190", "BTFSS INTCON, 2", "GOTO Other", "RETFIE FAST",
                             "Other:", "RETFIE FAST"})));

@@ -176,9 +176,11 @@ void conditional_branch(Ctx& ctx) {
   Compile_Jump_Mnemonic(ctx, std::string(b->skip));
 }
 
+// SKIP: a jump over the next instruction, which nothing may come between.
 void skip(Ctx& ctx) {
   if (Core_Target(ctx).branches()) Emit_Asm_Line(ctx, "\tBra $ + 4");
   else Emit_Goto(ctx, "$ + 2");
+  Note_Program_Skip(ctx, "");
 }
 
 // JUMP: one Goto, which may follow a skip instruction of the program's own.
