@@ -141,7 +141,13 @@ void Dispatch_Statement(CompileContext& ctx) {
   int pass = ctx.drv.Compile_Pass;
   if (pass == 1) ctx.dispatch.Interrupts_Enabled = false;
   if (pass <= 3) ctx.dispatch.Debug_Enabled = false;
-  if (pass == 1) return;  // labels and macro names are all pass 1 collects
+  if (pass == 1) {
+    // Labels and macro names are all pass 1 collects, those of the
+    // program's own assembler text too.
+    if (word == "ASM" || word == "ASM-") Asm_Statement(ctx);
+    else if (word == "S_ASM") Asm_Line_Statement(ctx);
+    return;
+  }
 
   run_statement_rows(ctx, word);
 }

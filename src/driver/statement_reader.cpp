@@ -105,7 +105,6 @@ void define_label(CompileContext& ctx) {
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   Record_Flow_Event(ctx, FlowMark::Label, label);
-  Start_Code_Run(ctx, label);
   if (Is_Number_Start(label[0])) {
     Report_Error(ctx, Message::Labels_Cannot_Start_Numeric_Value);
     Step_Over(ctx);

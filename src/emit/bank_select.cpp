@@ -1,5 +1,12 @@
 #include "emit/bank_select.h"
 
+#include <algorithm>
+
+#include "state/compile_state.h"
+#include "state/emitter_state.h"
+#include "state/messages.h"
+#include "state/source_state.h"
+
 #include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -27,6 +34,35 @@ void write_bank_line(CompileContext& ctx, int32_t bank) {
 
 // The bank of address a; name only names it in the error.
 void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
+
+// A bank switch to `target` about to be written. Right after a program's
+// skip it goes in front of the skip: the pass-4 lines from `first` on are
+// moved there, and the skip still guards the next instruction.
+class SwitchBeforeSkip {
+ public:
+  SwitchBeforeSkip(CompileContext& ctx, int32_t target)
+      : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {
+    if (!skip_.pending) return;
+    const bool allowed =
+        skip_.any_bank || (skip_.known && Core_Target(ctx).bank_of(skip_.address) == target);
+    if (!allowed) Report_Error(ctx, Message::Bank_Switch_Between_Skip, {skip_.reg});
+  }
+  ~SwitchBeforeSkip() {
+    if (!skip_.pending) return;
+    auto& lines = ctx_.buf.asmlist;
+    if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size()) {
+      std::rotate(lines.begin() + std::ptrdiff_t(skip_.at), lines.begin() + std::ptrdiff_t(first_),
+                  lines.end());
+      skip_.at += lines.size() - first_;
+    }
+    ctx_.emit.Program_Skip = skip_;
+  }
+
+ private:
+  CompileContext& ctx_;
+  EmitterState::ProgramSkip skip_;
+  size_t first_;
+};
 
 }  // namespace
 
@@ -117,6 +153,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
   if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
     if (!Is_Unbanked_Address(ctx, a) && (unknown || (a >> 8) != uint32_t(old))) {
       const int32_t n = int32_t(a >> 8);
+      const SwitchBeforeSkip before(ctx, n);
       Emit_Movlb(ctx, std::to_string(n));
       bank = n;
       write_bank_line(ctx, n);
@@ -132,6 +169,7 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
     return;
   }
   if (target == old) return;
+  const SwitchBeforeSkip before(ctx, target);
   // Bit 5 first, then bit 6; only the bits that differ are written (both
   // from an unknown bank, bit 6 where the device has it).
   const std::string reg = Core_Target(ctx).bank_bits_register();
@@ -152,6 +190,8 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name) {
 void Reset_Ram_Bank(CompileContext& ctx) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   const int32_t old = bank;
+  if (old == 0) return;
+  const SwitchBeforeSkip before(ctx, 0);
   // An unknown bank has both bits to clear.
   const int32_t bits = old == kRamBankUnknown ? 3 : old;
   if (Core_Target(ctx).bank_select == BankSelect::Movlb) {
@@ -163,6 +203,29 @@ void Reset_Ram_Bank(CompileContext& ctx) {
   }
   bank = 0;
   if (old != 0) write_bank_line(ctx, 0);
+}
+
+void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
+  auto& skip = ctx.emit.Program_Skip;
+  skip = {};
+  skip.pending = true;
+  skip.at = ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
+  skip.reg = reg;
+  // SKIP tests no register.
+  skip.any_bank = reg.empty();
+  if (!reg.empty() && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      reg.size() < 9) {
+    skip.known = true;
+    skip.address = uint32_t(std::stoul(reg));
+    skip.any_bank = Is_Unbanked_Address(ctx, skip.address);
+    return;
+  }
+  std::string probe = reg;
+  if (const auto o = Find_Variable(ctx, false, probe)) {
+    skip.known = true;
+    skip.address = o->address;
+    skip.any_bank = Is_Unbanked_Register(ctx, probe);
+  }
 }
 
 void Undo_Ram_Bank_Switch(CompileContext& ctx) {

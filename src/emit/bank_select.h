@@ -28,6 +28,14 @@ bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);
+
+// A skip of the program's own was just written (an in-line mnemonic, an
+// "@" line, an ASM block's line; SKIP, which tests no register: "")
+// testing `reg` (a name or a number): a bank switch written before the
+// next instruction goes in front of the skip instead, which the register
+// must allow (any bank reaches it, or it lies in the bank selected);
+// otherwise the switch is refused at its line.
+void Note_Program_Skip(CompileContext& ctx, const std::string& reg);
 // Before code the program writes itself (an in-line instruction, an ASM
 // block): back to bank 0 from a bank the compiled code selected. From an
 // unknown bank nothing is written and the bank stays unknown, so such code

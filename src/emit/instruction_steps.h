@@ -68,7 +68,7 @@ class InstructionSteps {
 #define KESTRA_STEP_Gen(form, m) KESTRA_STEP_##form(m)
 #define KESTRA_STEP_Own(form, m) KESTRA_STEP_##form(m)
 #define KESTRA_STEP_Not(form, m)
-#define KESTRA_STEP(m, form, cores, words16, emitter) KESTRA_STEP_##emitter(form, m)
+#define KESTRA_STEP(m, form, cores, words16, emitter, flow) KESTRA_STEP_##emitter(form, m)
   KESTRA_INSTRUCTIONS(KESTRA_STEP)
 #undef KESTRA_STEP
 #undef KESTRA_STEP_Gen

@@ -66,7 +66,7 @@ void status_macro(Ctx& ctx, Op op, Op bit_instruction, int bit) {
 #define KESTRA_DEFINE_Gen(form, m) KESTRA_DEFINE_##form(m)
 #define KESTRA_DEFINE_Own(form, m)
 #define KESTRA_DEFINE_Not(form, m)
-#define KESTRA_DEFINE_EMITTER(m, form, cores, words16, emitter) KESTRA_DEFINE_##emitter(form, m)
+#define KESTRA_DEFINE_EMITTER(m, form, cores, words16, emitter, flow) KESTRA_DEFINE_##emitter(form, m)
 KESTRA_INSTRUCTIONS(KESTRA_DEFINE_EMITTER)
 #undef KESTRA_DEFINE_EMITTER
 
@@ -121,7 +121,6 @@ void Emit_Decf_Jump_Not_Zero(Ctx& ctx, Text reg, Text label, bool to_file) {
 void Emit_Return(Ctx& ctx) {
   Emit_Line_Marker(ctx);
   Record_Flow_Event(ctx, FlowMark::Return);
-  Note_Run_Ends(ctx);
   if (Core_Target(ctx).software_return_stack) {
     // GOSUB keeps its return information on a software stack in RAM: pop
     // the entry into PP4 and jump to the return dispatch that the library's

@@ -47,7 +47,7 @@ struct CompileContext;
 #define KESTRA_EMITTER_Gen(form, m) KESTRA_EMITTER_##form(m)
 #define KESTRA_EMITTER_Own(form, m) KESTRA_EMITTER_##form(m)
 #define KESTRA_EMITTER_Not(form, m)
-#define KESTRA_EMITTER_DECLARATION(m, form, cores, words16, emitter) KESTRA_EMITTER_##emitter(form, m)
+#define KESTRA_EMITTER_DECLARATION(m, form, cores, words16, emitter, flow) KESTRA_EMITTER_##emitter(form, m)
 KESTRA_INSTRUCTIONS(KESTRA_EMITTER_DECLARATION)
 #undef KESTRA_EMITTER_DECLARATION
 

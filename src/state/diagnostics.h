@@ -117,8 +117,12 @@ class Nesting_Level {
 // Sets Warnings_Flag in every pass, records in pass 4 only.
 void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text);
 
-// Appends one line to the generated program, in pass 4 only.
+// Appends one line to the generated program, in pass 4 only; pass 2 keeps
+// every line in the symbol tables (Pass2_Lines).
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
+// The same for text copied from the program unread: an "@" line, a line of
+// an ASM block.
+void Emit_Program_Text(CompileContext& ctx, const std::string& line);
 // Writes the current source line's marker label once, before its first code.
 void Emit_Line_Marker(CompileContext& ctx);
 // A line marker: "F1_000012 equ $ ; in [PROG.bas] ...", its text from the

@@ -20,6 +20,23 @@ struct EmitterState {
   // transfer resets it to 0.
   int32_t Current_Ram_Bank = 0;
 
+  // The last instruction written is a skip of the program's own (an in-line
+  // mnemonic, an "@" line, an ASM block's line): a bank switch written now
+  // goes before it, where the register it tests allows. Its line in the
+  // pass-4 text, the register as written and its address when known (any
+  // bank reaches it: any_bank).
+  struct ProgramSkip {
+    bool pending = false;
+    size_t at = 0;
+    std::string reg;
+    bool known = false;
+    bool any_bank = false;
+    uint32_t address = 0;
+  };
+  ProgramSkip Program_Skip;
+  // The line being written is text copied from the program.
+  bool Program_Text = false;
+
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;
 

@@ -87,10 +87,13 @@ void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
 
 void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
+  ctx.sym.Asm_Label_Names.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Macro_Table.clear();
   ctx.sym.Flow_Events.clear();
-  ctx.sym.Code_Runs.clear();
+  ctx.sym.Pass2_Lines.clear();
+  ctx.sym.Fast_Return_Lines.clear();
+  ctx.sym.Reach_From.clear();
   ctx.sym.Cdata_String_Ends.clear();
 }
 
@@ -102,7 +105,7 @@ void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& la
 void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Temp_Variable_Depth = 0;
   ctx.sym.Flow_Event_Count = 0;
-  ctx.sym.Current_Run.clear();
+  ctx.sym.Fast_Return_Count = 0;
 }
 
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, bool listed,
@@ -223,7 +226,9 @@ bool Array_Is_One_Run(const CompileContext& ctx, const std::string& array) {
 void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
   bool guard = false;
   if (name.size() == 1 && (is_letter(name[0]) || name[0] == '_'))
-    guard = Find_Label(ctx, false, name) == -1;
+    guard = ctx.drv.Compile_Pass == 1 ||
+            std::find(ctx.sym.Label_Names.begin(), ctx.sym.Label_Names.end(), name) ==
+                ctx.sym.Label_Names.end();
   else if (name.size() >= 2 && name[1] == '#')
     guard = true;
   if (guard) name.insert(name.begin(), '_');
@@ -232,41 +237,12 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
 int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
   if (ctx.drv.Compile_Pass != 1) {
     for (const auto& l : ctx.sym.Label_Names)
-      if (l == name) {
-        if (ctx.drv.Compile_Pass == 2) ctx.sym.Code_Runs[ctx.sym.Current_Run].names.push_back(name);
-        return 1;
-      }
+      if (l == name) return 1;
+    for (const auto& l : ctx.sym.Asm_Label_Names)
+      if (l == name) return 1;
   }
   if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
-}
-
-void Start_Code_Run(CompileContext& ctx, const std::string& label) {
-  auto& sym = ctx.sym;
-  if (ctx.drv.Compile_Pass == 2) sym.Code_Runs[sym.Current_Run].next = label;
-  sym.Current_Run = label;
-}
-
-void Note_Run_Ends(CompileContext& ctx) {
-  if (ctx.drv.Compile_Pass == 2 && ctx.line.Block_Depth == 0)
-    ctx.sym.Code_Runs[ctx.sym.Current_Run].runs_on = false;
-}
-
-bool Current_Run_Reached_From(const CompileContext& ctx, const std::string& from) {
-  const auto& runs = ctx.sym.Code_Runs;
-  std::set<std::string> seen;
-  std::vector<std::string> open = {from};
-  while (!open.empty()) {
-    const std::string run = open.back();
-    open.pop_back();
-    if (!seen.insert(run).second) continue;
-    if (run == ctx.sym.Current_Run) return true;
-    const auto it = runs.find(run);
-    if (it == runs.end()) continue;
-    open.insert(open.end(), it->second.names.begin(), it->second.names.end());
-    if (it->second.runs_on && !it->second.next.empty()) open.push_back(it->second.next);
-  }
-  return false;
 }
 
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
@@ -295,6 +271,14 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   }
   if (name.size() > kMaxLabelNameLength || sym.Label_Names.size() >= kMaxLabels) return;
   sym.Label_Names.push_back(name);
+}
+
+void Add_Asm_Label(CompileContext& ctx, const std::string& name) {
+  auto& sym = ctx.sym;
+  if (ctx.drv.Compile_Pass != 1 || name.empty()) return;
+  if (std::find(sym.Asm_Label_Names.begin(), sym.Asm_Label_Names.end(), name) ==
+      sym.Asm_Label_Names.end())
+    sym.Asm_Label_Names.push_back(name);
 }
 
 void Add_Macro_Name(CompileContext& ctx, const std::string& name) {

@@ -124,6 +124,9 @@ struct SymbolTables {
 
   // Labels and macros, collected in pass 1 and kept to the end of the compile.
   std::vector<std::string> Label_Names;
+  // Labels that text copied from the program defines (an ASM block's line,
+  // an "@" line), upper case: labels of the program too.
+  std::vector<std::string> Asm_Label_Names;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
@@ -135,16 +138,21 @@ struct SymbolTables {
   // Flow events met so far in this pass: a later pass meets them in pass
   // 2's order.
   size_t Flow_Event_Count = 0;
-  // The program text cut at its labels, gathered in pass 2: for each label
-  // ("" for the text before the first) the labels its code names and
-  // whether it runs on into the next label. Which code a handler reaches.
-  struct CodeRun {
-    std::vector<std::string> names;
-    bool runs_on = true;
-    std::string next;
+  // The program text pass 2 wrote, each line with whether it was copied
+  // from the program unread (an "@" line, an ASM block's line): which code
+  // a handler reaches.
+  struct WrittenLine {
+    std::string text;
+    bool program_text = false;
   };
-  std::map<std::string, CodeRun> Code_Runs;
-  std::string Current_Run;  // the label the code compiled now follows
+  std::vector<WrittenLine> Pass2_Lines;
+  // Pass 2's line of each RETFIE FAST, in the order of the statements, and
+  // the statements met so far in this pass.
+  std::vector<size_t> Fast_Return_Lines;
+  size_t Fast_Return_Count = 0;
+  // The lines of Pass2_Lines the code after a label reaches, worked out
+  // once when asked.
+  std::map<std::string, std::vector<bool>> Reach_From;
 
   // Compiler temporaries "KVL@VAR" + depth.
   int32_t Temp_Variable_Depth = 0;
@@ -199,16 +207,10 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name);
 // 1 when the label table holds name, -1 otherwise (always in pass 1).
 int Find_Label(CompileContext& ctx, bool report, const std::string& name);
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
+// A label of text copied from the program, gathered in pass 1.
+void Add_Asm_Label(CompileContext& ctx, const std::string& name);
 // Notes a label, RETURN or GOSUB in pass 2.
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label = "");
-// The code runs: a label placed starts one; a label named by the code
-// (a jump, a call, an address) is where it may go; a GOTO, RETURN or
-// RETFIE outside any block ends the run's way into the next label.
-void Start_Code_Run(CompileContext& ctx, const std::string& label);
-void Note_Run_Ends(CompileContext& ctx);
-// True when the code after label `from` reaches the run the code compiled
-// now lies in (pass 3; from pass 2's runs).
-bool Current_Run_Reached_From(const CompileContext& ctx, const std::string& from);
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
 // True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);

@@ -3,6 +3,7 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -318,6 +319,138 @@ TEST_F(DeviceStatements, RetfieFast) {
                         "RETFIE 1"}));
   EXPECT_EQ(report(), (Lines{"ERROR", error(5, "RETFIE FAST only supported on 16-bit core devices"),
                              error(6, "RETFIE 1 only supported on 16-bit core devices")}));
+}
+
+// RETFIE FAST judged by the code the low-priority handler reaches, read
+// from every line written: a jump or call of any form to the high
+// handler's tail reaches it; a return or jump in the program's own
+// assembler text ends the way on, whose operands name nothing; a data
+// table is not code; a one-letter label is a label like any other.
+TEST_F(DeviceStatements, RetfieFastByTheLowHandlersReach) {
+  const Lines head = {"DEVICE 18F452", "DIM V AS BYTE", "ON_INTERRUPT GOTO HighIsr",
+                      "ON_LOW_INTERRUPT GOTO LowIsr", "STOP"};
+  const std::string refused =
+      "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt "
+      "overwrites the shadow registers";
+  struct Case {
+    Lines body;
+    uint32_t refused_at;  // 0: accepted
+  };
+  auto reaches = [](const std::string& mnemonic) {
+    return Case{{"HighIsr:", "NOP", "HighTail:", "RETFIE FAST", "LowIsr:", mnemonic + " HighTail",
+                 "RETFIE"},
+                9};
+  };
+  const Case cases[] = {
+      reaches("BRA"), reaches("RCALL"), reaches("CALL"), reaches("LGOTO"), reaches("JUMP"),
+      reaches("BZ"), reaches("BNZ"), reaches("SCALL"), reaches("LJUMP"), reaches("GOTO"),
+      reaches("GOSUB"),
+      // The low handler an ASM block defining its label, ending in retfie.
+      {{"HighIsr:", "GOTO Q", "ASM", "LowIsr", " nop", " retfie", "ENDASM", "Q:", "RETFIE FAST"}, 0},
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "NOP", "ASM", " retfie", "ENDASM", "HighTail:",
+        "RETFIE FAST"},
+       0},
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "NOP", "@ retfie", "HighTail:", "RETFIE FAST"}, 0},
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "@ goto HighTail", "HighTail:", "RETFIE FAST"}, 0},
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "ASM", " bra HighTail", "ENDASM", "HighTail:",
+        "RETFIE FAST"},
+       0},
+      // Tables the low handler reads, just before the high handler's tail.
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "V = LREAD Tbl", "RETFIE", "Tbl: LDATA 1, 2",
+        "HighTail:", "RETFIE FAST"},
+       0},
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "V = CREAD Tbl", "RETFIE", "Tbl: CDATA 1, 2",
+        "HighTail:", "RETFIE FAST"},
+       0},
+      // One-letter labels of the high handler's tail.
+      {{"HighIsr:", "GOTO Q", "LowIsr:", "RETFIE", "Q:", "RETFIE FAST"}, 0},
+      {{"HighIsr:", "GOTO X", "LowIsr:", "INC V", "RETFIE", "K:", "X:", "RETFIE FAST"}, 0},
+      // Code after the low handler's return is not reached; a skip before
+      // it makes the return conditional.
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "RETFIE", "NOP", "HighTail:", "RETFIE FAST"}, 0},
+      {{"HighIsr:", "GOTO HighTail", "LowIsr:", "BTFSC PORTB, 0", "RETFIE", "HighTail:",
+        "RETFIE FAST"},
+       12},
+  };
+  for (const Case& c : cases) {
+    Lines program = head;
+    program.insert(program.end(), c.body.begin(), c.body.end());
+    std::string shown;
+    for (const auto& l : c.body) shown += l + " | ";
+    if (c.refused_at == 0) {
+      EXPECT_TRUE(compile(program)) << shown << "\n" << testing::PrintToString(report());
+    } else {
+      ASSERT_FALSE(compile(program)) << shown;
+      EXPECT_EQ(report(), (Lines{"ERROR", error(c.refused_at, refused)})) << shown;
+    }
+  }
+}
+
+// A label the program's own assembler defines (an ASM block's line, an
+// "@" line) is a label of the program: ON_INTERRUPT, ON_LOW_INTERRUPT and
+// GOTO take it; a name defined nowhere is refused.
+TEST_F(DeviceStatements, LabelsOfAssemblerText) {
+  for (const char* device : {"DEVICE 16F877A", "DEVICE 18F452"}) {
+    EXPECT_TRUE(compile({device, "ON_INTERRUPT MY_ISR", "GOTO MAIN", "ASM", "MY_ISR", " retfie",
+                         "ENDASM", "MAIN:", "GOTO MY_ISR"}))
+        << device << testing::PrintToString(report());
+    EXPECT_TRUE(compile({device, "ON_INTERRUPT GOTO Isr2", "STOP", "@Isr2: retfie"})) << device;
+    ASSERT_FALSE(compile({device, "ON_INTERRUPT MY_ISR", "STOP", "ASM", "OTHER", " retfie",
+                          "ENDASM"}));
+    EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Label 'MY_ISR' not found")})) << device;
+  }
+  EXPECT_TRUE(compile({"DEVICE 18F452", "ON_INTERRUPT GOTO HighIsr", "ON_LOW_INTERRUPT LowIsr",
+                       "STOP", "HighIsr:", "RETFIE FAST", "ASM", "LowIsr", " retfie", "ENDASM"}))
+      << testing::PrintToString(report());
+}
+
+// A bank switch never goes between a skip of the program's own and the
+// instruction it skips: it is written before the skip, for the skipped
+// instruction's own bank, on every core; where the skip's register lies in
+// another bank, it is refused.
+TEST_F(DeviceStatements, BankSwitchesGoBeforeTheProgramsSkips) {
+  const Lines high = {"DEVICE 18F452", "DIM FLAGS AS BYTE AT $10", "ON_INTERRUPT GOTO HighIsr",
+                      "STOP", "HighIsr:"};
+  auto with = [&](Lines more) {
+    Lines l = high;
+    l.insert(l.begin() + 2, more.begin(), more.begin() + 1);
+    l.insert(l.end(), more.begin() + 1, more.end());
+    return l;
+  };
+  ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $90", "BTFSC FLAGS, 0", "INCF CNT, F", "RETFIE FAST"})));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tBtfsc FLAGS,0", "\tIncf CNT,F", "\tRetfie 1"}));
+  ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $190", "BTFSC FLAGS, 0", "INCF CNT, F", "RETFIE FAST"})));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 1", "ram_bank = 1",
+                           "\tBtfsc FLAGS,0", "\tIncf CNT,F", "\tRetfie 1"}));
+  // SKIP jumps over the next instruction: nothing goes between them.
+  ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $90", "SKIP", "INCF CNT, F", "RETFIE FAST"})));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tBra $ + 4", "\tIncf CNT,F", "\tRetfie 1"}));
+  // A statement's own switch after a skip: GOTO's return to bank 0.
+  ASSERT_TRUE(compile(with({"DIM CNT AS BYTE AT $190", "BTFSS INTCON, 2", "GOTO Other", "RETFIE FAST",
+                            "Other:", "RETFIE FAST"})));
+  EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tF@Jump Pb@lb2", "HIGHISR", "\tMovlb 0", "ram_bank = 0",
+                           "\tBtfss INTCON,2", "\tF@Jump OTHER", "\tRetfie 1", "OTHER", "\tRetfie 1"}));
+  ASSERT_FALSE(compile({"DEVICE 18F452", "DIM CNT AS BYTE AT $90", "DIM CNT2 AS BYTE AT $190",
+                        "ON_INTERRUPT GOTO HighIsr", "STOP", "HighIsr:", "BTFSC CNT2, 0",
+                        "INCF CNT, F", "RETFIE FAST"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(8, "A RAM bank switch would stand between a skip and "
+                                               "the instruction it skips: the skip's register "
+                                               "'CNT2' lies in another bank")}));
+  // 14-bit: the bank compiled code left undone before an instruction after
+  // an "@" skip; 12-bit the same.
+  ASSERT_TRUE(compile({"DEVICE 16F877A", "CONFIG WDT_OFF", "DIM XX AS BYTE", "TRISB = 0",
+                       "@ btfss STATUS, 2", "INCF XX, F"}));
+  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "\tBcf STATUS,5",
+                           "ram_bank = 0", "  btfss STATUS, 2", "\tIncf XX,F"}));
+  ASSERT_TRUE(compile({"DEVICE 16F505", "DIM V AS BYTE AT $30", "DIM Y AS BYTE AT $18", "V = 1",
+                       "@ btfss STATUS, 2", "INCF Y, F"}));
+  const Lines c12 = code();
+  const auto skip = std::find(c12.begin(), c12.end(), "  btfss STATUS, 2");
+  ASSERT_NE(skip, c12.end());
+  EXPECT_EQ(*(skip + 1), "\tIncf _Y,F") << testing::PrintToString(c12);
+  EXPECT_EQ(*(skip - 1), "ram_bank = 0") << testing::PrintToString(c12);
 }
 
 // The start-up code loads OSCCAL from the calibration word at the top of

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sim/sim.h"
 #include "statements/sim_chips.h"
@@ -246,3 +247,121 @@ TEST(Interrupts14, HandlerEdgesKeepTheMainLoopsBank) {
 }
 
 }  // namespace
+
+namespace {
+
+// Handlers written as the program's own assembler: ON_INTERRUPT names a
+// label an ASM block defines (no colon), on both cores with handlers. The
+// 14-bit block restores what the library's entry saved; the 16-bit one
+// returns fast. The main loop counts until the handler has counted 20.
+std::string asm_block_handler(const std::string& device) {
+  const bool core16 = device.rfind("18", 0) == 0;
+  return "DEVICE " + device + "\r\n" + (core16 ? "" : "CONFIG WDT_OFF\r\n") +
+         "DIM HITS AS BYTE\r\n"
+         "DIM LOOPS AS WORD\r\n"
+         "ON_INTERRUPT MY_ISR\r\n"
+         "HITS = 0 : LOOPS = 0\r\n" +
+         (core16 ? "T0CON = %11001000\r\n" : "OPTION_REG = %10001000\r\n") +
+         "INTCON = %10100000\r\n"
+         "GOTO MAIN\r\n"
+         "ASM\r\n"
+         "MY_ISR\r\n"
+         "  bcf INTCON,2\r\n"
+         "  incf HITS,f\r\n" +
+         (core16 ? "  retfie 1\r\n"
+                 : "  movf FSRSAVE,w\r\n  movwf FSR\r\n  movf PSAVE,w\r\n  movwf PCLATH\r\n"
+                   "  movf SSAVE,w\r\n  movwf STATUS\r\n  swapf WSAVE,f\r\n  swapf WSAVE,w\r\n"
+                   "  retfie\r\n") +
+         "ENDASM\r\n"
+         "MAIN:\r\n"
+         "LOOPS = LOOPS + 1\r\n"
+         "IF HITS < 20 THEN GOTO MAIN\r\n"
+         "INTCON = 0\r\n"
+         "test_done:\r\n"
+         "STOP\r\n";
+}
+
+// 18F452 with two priorities, the main loop working in bank 1.
+// The high-priority handler starts with in-line skips over instructions on
+// banked registers: the bank each needs is selected before its skip (bank
+// 1 for CNT1, then bank 0 for CNT and SEEN), so with FLAGS.0 clear CNT and
+// CNT1 stay 0 and SEEN counts every interrupt as FLAGS.1 is set. It ends
+// in a tail with a one-letter label after the low-priority handler, which
+// is an ASM block (its label defined there) ending in retfie: RETFIE FAST
+// there is the high handler's own.
+const char* kTwoPriorityAsm =
+    "DEVICE 18F452\r\n"
+    "DIM FLAGS AS BYTE AT $10\r\n"
+    "DIM TICKS AS BYTE AT $11\r\n"
+    "DIM LTICKS AS BYTE AT $12\r\n"
+    "DIM LSVW AS BYTE AT $13\r\n"
+    "DIM LSVS AS BYTE AT $14\r\n"
+    "DIM LSVB AS BYTE AT $15\r\n"
+    "DIM CNT AS BYTE AT $90\r\n"
+    "DIM SEEN AS BYTE AT $94\r\n"
+    "DIM CNT1 AS BYTE AT $190\r\n"
+    "DIM GUARD AS BYTE AT $194\r\n"
+    "DIM LOOPS AS WORD AT $180\r\n"
+    "DIM SUM AS WORD AT $182\r\n"
+    "ON_INTERRUPT GOTO HighIsr\r\n"
+    "ON_LOW_INTERRUPT GOTO LowIsr\r\n"
+    "FLAGS = 2 : TICKS = 0 : LTICKS = 0 : CNT = 0 : SEEN = 0 : CNT1 = 0 : GUARD = 77\r\n"
+    "LOOPS = 0 : SUM = 0\r\n";
+
+}  // namespace
+
+TEST(InterruptHandlers, AsmBlockHandlersAndTwoPriorityReach) {
+  std::vector<sim::TextProgram> programs;
+  for (const char* device : {"16F877A", "18F452"}) {
+    sim::Plan plan;
+    plan.device = device;
+    plan.cycles = 60000;
+    programs.push_back({asm_block_handler(device), std::string("asmisr") + device + ".bas", plan});
+  }
+  sim::Plan plan;
+  plan.device = "18F452";
+  plan.cycles = 200000;
+  programs.push_back({std::string(kTwoPriorityAsm) + two_priority_main_loop(106) +
+                          "HighIsr:\r\n"
+                          "BTFSC FLAGS, 0\r\n"
+                          "INCF CNT1, F\r\n"
+                          "BTFSC FLAGS, 0\r\n"
+                          "INCF CNT, F\r\n"
+                          "BTFSC FLAGS, 1\r\n"
+                          "INCF SEEN, F\r\n"
+                          "INCF TICKS, F\r\n"
+                          "BCF INTCON, 2\r\n"
+                          "GOTO Q\r\n"
+                          "ASM\r\n"
+                          "LowIsr\r\n"
+                          "  movff WREG, LSVW\r\n"
+                          "  movff STATUS, LSVS\r\n"
+                          "  movff BSR, LSVB\r\n"
+                          "  incf LTICKS, f, 0\r\n"
+                          "  bcf PIR1, 1, 0\r\n"
+                          "  movff LSVB, BSR\r\n"
+                          "  movff LSVW, WREG\r\n"
+                          "  movff LSVS, STATUS\r\n"
+                          "  retfie\r\n"
+                          "ENDASM\r\n"
+                          "Q:\r\n"
+                          "RETFIE FAST\r\n",
+                      "twoprio.bas", plan});
+  const auto o = sim::run_texts(programs);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(o[i].passed) << o[i].report;
+    EXPECT_EQ(o[i].value("HITS"), 20u) << programs[i].name;
+    EXPECT_GT(o[i].value("LOOPS", 2).value_or(0), 20u) << programs[i].name;
+  }
+  const sim::Outcome& t = o[2];
+  ASSERT_TRUE(t.passed) << t.report;
+  EXPECT_EQ(t.value("LOOPS", 2), 1000u);
+  EXPECT_EQ(t.value("SUM", 2), 1000u * 106 % 65536);
+  const uint64_t ticks = t.value("TICKS").value_or(0);
+  EXPECT_GT(ticks, 20u) << "the high-priority interrupt hardly fell in the main loop";
+  EXPECT_GT(t.value("LTICKS").value_or(0), 20u) << "the low-priority interrupt hardly came";
+  EXPECT_EQ(t.value("CNT"), 0u);
+  EXPECT_EQ(t.value("CNT1"), 0u);
+  EXPECT_EQ(t.value("SEEN"), ticks);
+  EXPECT_EQ(t.value("GUARD"), 77u);
+}

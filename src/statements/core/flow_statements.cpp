@@ -198,7 +198,6 @@ void Goto_Statement(CompileContext& ctx) {
   if (Peek_Nonblank_Char(ctx) == '(') {
     // An assembler expression: written as it stands, no page handling.
     Step_Over(ctx);
-    Note_Run_Ends(ctx);
     return Emit_Asm_Line(ctx, "\tGoto " + text_to_close(ctx));
   }
   Read_Word(ctx);
@@ -206,7 +205,6 @@ void Goto_Statement(CompileContext& ctx) {
   if (label.empty()) return Report_Error(ctx, Error_Code::Missing, "LABEL name");
   Find_Label(ctx, true, label);
   Emit_Jump(ctx, label);
-  Note_Run_Ends(ctx);
 }
 
 void Call_Statement(CompileContext& ctx, CallPaging paging) {

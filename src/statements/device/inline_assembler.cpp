@@ -15,7 +15,9 @@
 #include "state/diagnostics.h"
 #include "state/number_state.h"
 #include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "statements/device/device_statements.h"
+#include "target/line_flow.h"
 
 namespace kestra {
 
@@ -141,6 +143,16 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   return {reg + "," + bit, false, reg};
 }
 
+// A line of the program's own assembler, written as it stands: a label it
+// defines is a label of the program, and a skip in it guards the next
+// instruction from bank switches.
+void write_program_text(CompileContext& ctx, const std::string& text) {
+  const AsmLine a = Read_Asm_Line(text, true);
+  Add_Asm_Label(ctx, a.label);
+  Emit_Program_Text(ctx, text);
+  if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
+}
+
 }  // namespace
 
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
@@ -168,8 +180,10 @@ void Asm_Line_Statement(CompileContext& ctx) {
     // After a label or another statement: the text from the "@" on.
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
+  // A label first: in the first column, the only place gpasm takes one.
+  if (!Read_Asm_Line(text, true).label.empty()) text.erase(0, text.find_first_not_of(" \t"));
   if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
-  else Emit_Asm_Line(ctx, text);
+  else write_program_text(ctx, text);
   Forget_Code_Page(ctx);
   scan.Line_Pos = scan.Line_Length;
 }
@@ -199,7 +213,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
         ctx.diag.Line_Marker_Pending = true;
         Emit_Program_Org(ctx, ctx.line.Line_Text_Verbatim);
       } else {
-        Emit_Asm_Line(ctx, ctx.line.Line_Text_Verbatim);
+        write_program_text(ctx, ctx.line.Line_Text_Verbatim);
       }
     }
     ++drv.Current_Line_Index;

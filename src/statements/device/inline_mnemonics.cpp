@@ -11,6 +11,7 @@
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/code_reach.h"
 #include "target/core_target.h"
 #include "emit/instructions.h"
 #include "front_end/operand_lookup.h"
@@ -175,9 +176,11 @@ void conditional_branch(Ctx& ctx) {
   Compile_Jump_Mnemonic(ctx, std::string(b->skip));
 }
 
+// SKIP: a jump over the next instruction, which nothing may come between.
 void skip(Ctx& ctx) {
   if (Core_Target(ctx).branches()) Emit_Asm_Line(ctx, "\tBra $ + 4");
   else Emit_Goto(ctx, "$ + 2");
+  Note_Program_Skip(ctx, "");
 }
 
 // JUMP: one Goto, which may follow a skip instruction of the program's own.
@@ -199,7 +202,6 @@ void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
 // interrupt loads them again over a low-priority handler's, so code the
 // low-priority handler reaches cannot return that way.
 void retfie(Ctx& ctx) {
-  Note_Run_Ends(ctx);
   if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return Emit_Retfie(ctx);
   Read_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
@@ -208,8 +210,14 @@ void retfie(Ctx& ctx) {
     return Report_Error(ctx, Message::Invalid_Retfie_Operand, {word});
   if (Core_Target(ctx).context_save != ContextSave::ShadowRegisters)
     return Report_Error(ctx, Error_Code::Only_16_Bit, "RETFIE " + word);
+  // Judged from pass 2's whole program: the k-th fast return here is the
+  // k-th there.
+  auto& sym = ctx.sym;
+  const size_t k = sym.Fast_Return_Count++;
+  if (ctx.drv.Compile_Pass == 2) sym.Fast_Return_Lines.push_back(sym.Pass2_Lines.size());
   const std::string& low = ctx.drv.Low_Interrupt_Label;
-  if (!low.empty() && Current_Run_Reached_From(ctx, low))
+  if (ctx.drv.Compile_Pass >= 3 && !low.empty() && k < sym.Fast_Return_Lines.size() &&
+      Pass2_Line_Reached_From(ctx, low, sym.Fast_Return_Lines[k]))
     return Report_Error(ctx, Message::Retfie_Fast_Low_Priority_Handler);
   Emit_Asm_Line(ctx, "\tRetfie 1");
 }
@@ -343,18 +351,32 @@ std::string destination(Ctx& ctx) {
 }
 
 // Where no bank is known (a handler's start), an instruction on a banked
-// operand gets bank 0 selected first, as everywhere else; an operand every
-// bank reaches selects nothing, nor does MOVFF, so such an instruction may
-// save the interrupted BSR.
-void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f) {
-  if (ctx.emit.Current_Ram_Bank != kRamBankUnknown || f.reg.empty() || f.as_written) return;
+// operand gets its operand's bank selected first; an operand every bank
+// reaches selects nothing, nor does MOVFF, so such an instruction may save
+// the interrupted BSR. Right after a skip of the program's own, nothing
+// undid the bank the skip ran in: an instruction on a banked operand in
+// another bank selects its own, in front of the skip.
+void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip) {
+  const int32_t bank = ctx.emit.Current_Ram_Bank;
+  if (f.reg.empty() || f.as_written) return;
+  if (bank != kRamBankUnknown && (!after_skip || bank == 0)) return;
   std::string probe = f.reg;
-  bool banked = false;
-  if (Find_Variable(ctx, false, probe)) banked = !Is_Unbanked_Register(ctx, f.reg);
-  else if (f.reg.size() < 9 &&
-           std::all_of(f.reg.begin(), f.reg.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    banked = !Is_Unbanked_Address(ctx, uint32_t(std::stoul(f.reg)));
-  if (banked) Reset_Ram_Bank(ctx);
+  if (Find_Variable(ctx, false, probe)) {
+    if (Is_Unbanked_Register(ctx, f.reg)) return;
+    if (bank == kRamBankUnknown || Core_Target(ctx).bank_of(Variable_Address(ctx, f.reg)) != bank)
+      Select_Ram_Bank(ctx, f.reg);
+  } else if (f.reg.size() < 9 &&
+             std::all_of(f.reg.begin(), f.reg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const uint32_t a = uint32_t(std::stoul(f.reg));
+    if (bank == kRamBankUnknown || Core_Target(ctx).bank_of(a) != bank)
+      Select_Ram_Bank_Of_Address(ctx, a);
+  }
+}
+
+// The register a Fixed row tests: "3,2" is 3.
+std::string fixed_register(const Mnemonic& m) {
+  const size_t comma = m.operand.find(',');
+  return comma == std::string_view::npos ? std::string() : std::string(m.operand.substr(0, comma));
 }
 
 }  // namespace
@@ -368,42 +390,58 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   if (refused_for_core(ctx, *m)) return;
   // The compiled code before an in-line instruction leaves bank 0 selected,
   // as a label or an ASM block expects; the instruction itself is written
-  // as given. Only the compiler's own bank switches are undone, so a skip
-  // instruction is never separated from the one it skips, and a handler
-  // may save BSR before anything selects a bank. RETFIE returns to the
+  // as given. Only the compiler's own bank switches are undone, so a
+  // handler may save BSR before anything selects a bank; right after a
+  // skip of the program's own nothing is undone, and a switch the next
+  // instruction needs goes in front of the skip. RETFIE returns to the
   // interrupted code in the bank the handler restored: nothing before it.
-  if (m->own != retfie) Undo_Ram_Bank_Switch(ctx);
+  const bool after_skip = ctx.emit.Program_Skip.pending;
+  if (m->own != retfie && !after_skip) Undo_Ram_Bank_Switch(ctx);
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand leave the page bits alone.
   if (m->form != Form::Fixed) Forget_Code_Page(ctx);
+  std::string line, reg;
   switch (m->form) {
     case Form::FileDest: {
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      select_operand_bank(ctx, f);
+      select_operand_bank(ctx, f, after_skip);
       // A text in parentheses holds its destination.
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text + (f.as_written ? "" : destination(ctx)));
+      line = line_of(ctx, *m) + f.text + (f.as_written ? "" : destination(ctx));
+      reg = f.reg;
+      break;
     }
     case Form::File: {
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      select_operand_bank(ctx, f);
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text + std::string(m->operand));
+      select_operand_bank(ctx, f, after_skip);
+      line = line_of(ctx, *m) + f.text + std::string(m->operand);
+      reg = f.reg;
+      break;
     }
     case Form::Literal: {
       auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
       // MOVWF takes its register as a number.
-      if (m->op == Op::Movwf) select_operand_bank(ctx, {k.text, k.as_written, k.text});
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) + k.text);
+      if (m->op == Op::Movwf) select_operand_bank(ctx, {k.text, k.as_written, k.text}, after_skip);
+      line = line_of(ctx, *m) + k.text;
+      break;
     }
     case Form::Bit: {
       const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit);
-      select_operand_bank(ctx, f);
-      return Emit_Asm_Line(ctx, line_of(ctx, *m) + f.text);
+      select_operand_bank(ctx, f, after_skip);
+      line = line_of(ctx, *m) + f.text;
+      reg = f.reg;
+      break;
     }
     case Form::Fixed:
-      return m->fixed ? m->fixed(ctx) : Emit_Asm_Line(ctx, line_of(ctx, *m) + std::string(m->operand));
+      if (m->fixed) return m->fixed(ctx);
+      line = line_of(ctx, *m) + std::string(m->operand);
+      reg = fixed_register(*m);
+      break;
     case Form::Text: return Emit_Asm_Line(ctx, line_of(ctx, *m) + rest_of_statement(ctx));
     case Form::Own: return m->own(ctx);
   }
+  Emit_Asm_Line(ctx, line);
+  // The instruction it skips is the program's next.
+  if (m->op && Instruction_Of(*m->op).flow == Flow::Skip) Note_Program_Skip(ctx, reg);
 }
 
 // ---- loop mnemonics ---------------------------------------------------------

@@ -141,7 +141,6 @@ void Context_Statement(CompileContext& ctx) {
   Emit_Swapf_F(ctx, "WSAVE");
   Emit_Swapf_W(ctx, "WSAVE");
   Emit_Retfie(ctx);
-  Note_Run_Ends(ctx);
 }
 
 void On_Debug_Statement(CompileContext& ctx) {
@@ -194,7 +193,6 @@ void Resume_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   Reset_Ram_Bank(ctx);
   Emit_Retfie(ctx);
-  Note_Run_Ends(ctx);
 }
 
 void Exit_Debug_Statement(CompileContext& ctx) {

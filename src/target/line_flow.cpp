@@ -1,0 +1,205 @@
+#include "target/line_flow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace kestra {
+
+namespace {
+
+// Code words that are not rows of the instruction table: the library's
+// page-aware jump and call macros, the assembler's long jumps and calls,
+// and instructions of parts the compiler writes none for.
+struct Word {
+  std::string_view word;
+  Flow flow;
+  bool target;  // its operand is a label to go to
+};
+constexpr Word kCodeWords[] = {
+    {"F@JUMP", Flow::Jump, true},  {"GO@TO", Flow::Jump, true},  {"G@OTO", Flow::Branch, true},
+    {"F@CALL", Flow::Call, true},  {"GOSUB", Flow::Call, true},  {"LGOTO", Flow::Jump, true},
+    {"LCALL", Flow::Call, true},   {"B", Flow::Jump, true},      {"CALLW", Flow::Call, false},
+    {"BRW", Flow::Next, false},    {"MOVLP", Flow::Next, false}, {"LSLF", Flow::Next, false},
+    {"LSRF", Flow::Next, false},   {"ASRF", Flow::Next, false},  {"ADDFSR", Flow::Next, false},
+    {"MOVIW", Flow::Next, false},  {"MOVWI", Flow::Next, false}, {"ADDCF", Flow::Next, false},
+    {"ADDDCF", Flow::Next, false}, {"SUBCF", Flow::Next, false}, {"SUBDCF", Flow::Next, false},
+    {"NEGW", Flow::Next, false},   {"BANKSEL", Flow::Next, false},
+    {"BANKISEL", Flow::Next, false}, {"PAGESEL", Flow::Next, false},
+    {"PAGESELW", Flow::Next, false}, {"SET@PAGE", Flow::Next, false},
+    {"CHK@SLF", Flow::Next, false}, {"FILL", Flow::Next, false},
+};
+
+// Table data: not code.
+constexpr std::string_view kDataWords[] = {"DB", "DW", "DE", "DT", "DA", "DATA", "DTM"};
+
+// Directives: no code of their own.
+constexpr std::string_view kDirectives[] = {
+    "IF",       "ELSE",     "ENDIF",    "IFDEF",     "IFNDEF",   "WHILE",   "ENDW",
+    "ORG",      "EQU",      "SET",      "END",       "LIST",     "NOLIST",  "INCLUDE",
+    "#INCLUDE", "#DEFINE",  "#UNDEFINE", "#IF",      "#ELSE",    "#ENDIF",  "#IFDEF",
+    "#IFNDEF",  "LOCAL",    "MACRO",    "ENDM",      "EXITM",    "ERROR",   "MESSG",
+    "ERRORLEVEL", "RADIX",  "PROCESSOR", "__CONFIG", "CONFIG",   "__IDLOCS", "__BADRAM",
+    "__MAXRAM", "CONSTANT", "VARIABLE", "CBLOCK",    "ENDC",     "RES",     "TITLE",
+    "SUBTITLE", "SPACE",    "PAGE",     "EXPAND",    "NOEXPAND", "CODE",    "UDATA",
+    "IDATA",    "GLOBAL",   "EXTERN",
+};
+
+template <size_t N>
+bool listed(const std::string_view (&list)[N], std::string_view w) {
+  return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+const Word* code_word(std::string_view w) {
+  for (const Word& c : kCodeWords)
+    if (c.word == w) return &c;
+  return nullptr;
+}
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+bool name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#' ||
+         c == '?' || c == '.';
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The next word from `at`: up to a blank, a comma or a comment; a colon
+// ends a label.
+std::string_view next_word(std::string_view s, size_t& at) {
+  while (at < s.size() && blank(s[at])) ++at;
+  const size_t start = at;
+  while (at < s.size() && !blank(s[at]) && s[at] != ',' && s[at] != ';' && s[at] != ':') ++at;
+  return s.substr(start, at - start);
+}
+
+// The mnemonic as the tables spell it: "tblrd*+" is TBLRD.
+std::string mnemonic_of(std::string_view w) {
+  std::string m = upper(w);
+  while (!m.empty() && (m.back() == '*' || m.back() == '+' || m.back() == '-')) m.pop_back();
+  return m;
+}
+
+bool known_word(const std::string& m) {
+  return Find_Instruction(m) || code_word(m) || listed(kDataWords, m) || listed(kDirectives, m);
+}
+
+// The names in an operand, upper case, less the assembler's operators.
+std::vector<std::string> names_in(std::string_view operand) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < operand.size();) {
+    if (!name_char(operand[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < operand.size() && name_char(operand[j])) ++j;
+    std::string n = upper(operand.substr(i, j - i));
+    const bool number = std::isdigit(static_cast<unsigned char>(n[0]));
+    if (!number && n != "HIGH" && n != "LOW" && n != "UPPER") names.push_back(std::move(n));
+    i = j;
+  }
+  return names;
+}
+
+// The register an operand names first ("PCL,F" is PCL).
+std::string first_operand(std::string_view operand) {
+  size_t at = 0;
+  return upper(next_word(operand, at));
+}
+
+void read_code(AsmLine& out, const std::string& m, std::string_view operand, bool program_text) {
+  out.code = true;
+  const size_t comment = operand.find(';');
+  if (comment != std::string_view::npos) operand = operand.substr(0, comment);
+  while (!operand.empty() && blank(operand.front())) operand.remove_prefix(1);
+  while (!operand.empty() && blank(operand.back())) operand.remove_suffix(1);
+  bool target = false, address = false;
+  if (const auto op = Find_Instruction(m)) {
+    const Instruction& row = Instruction_Of(*op);
+    out.flow = row.flow;
+    target = row.form == OperandForm::Target;
+    address = row.form == OperandForm::Literal;
+    if (row.form == OperandForm::FileDest || row.form == OperandForm::File ||
+        row.form == OperandForm::Bit)
+      out.reg = first_operand(operand);
+    else if (row.form == OperandForm::None && row.flow == Flow::Skip)
+      out.reg = "STATUS";
+    // A computed jump: PCL written (not into W).
+    if (row.form == OperandForm::FileDest) {
+      const size_t comma = operand.find(',');
+      const std::string dest =
+          comma == std::string_view::npos ? "F" : upper(operand.substr(comma + 1));
+      out.writes_pc = first_operand(operand) == "PCL" && dest.find('W') == std::string::npos &&
+                      dest.find('0') == std::string::npos;
+    } else if (row.form == OperandForm::File) {
+      out.writes_pc = *op == Op::Movwf && first_operand(operand) == "PCL";
+    } else if (*op == Op::Movff) {
+      const size_t comma = operand.find(',');
+      out.writes_pc = comma != std::string_view::npos &&
+                      first_operand(operand.substr(comma + 1)) == "PCL";
+    }
+  } else if (const Word* w = code_word(m)) {
+    out.flow = w->flow;
+    target = w->target;
+    out.writes_pc = m == "BRW";
+  } else if (listed(kDataWords, m)) {
+    out.flow = Flow::Data;
+  } else if (listed(kDirectives, m)) {
+    out.code = false;
+    return;
+  }
+  if (target && !operand.empty() && operand.front() == '$') {
+    out.relative = true;
+    size_t at = 1;
+    while (at < operand.size() && blank(operand[at])) ++at;
+    out.forward = at < operand.size() && operand[at] == '+';
+    return;
+  }
+  // Text copied from the program is not read: it names nothing.
+  if (program_text) return;
+  if (target) out.targets = names_in(operand);
+  else if (address) out.addresses = names_in(operand);
+}
+
+}  // namespace
+
+AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
+  AsmLine out;
+  size_t at = 0;
+  if (text.empty() || text[0] == ';') return out;
+  const bool first_column = !blank(text[0]);
+  std::string_view word = next_word(text, at);
+  if (word.empty()) return out;
+  const bool colon = at < text.size() && text[at] == ':';
+  std::string m = mnemonic_of(word);
+  size_t after = at;
+  const std::string following = upper(next_word(text, after));
+  size_t p = at;
+  while (p < text.size() && blank(text[p])) ++p;
+  // "name equ ...", "name = ...", "name macro": a symbol, not a label.
+  const bool symbol = !colon && ((p < text.size() && text[p] == '=') || following == "EQU" ||
+                                 following == "SET" || following == "MACRO");
+  bool is_label;
+  if (colon) is_label = true;
+  else if (program_text) is_label = !known_word(m) && !symbol;
+  else is_label = first_column && !symbol;
+  if (symbol) return out;
+  if (is_label) {
+    out.label = upper(word);
+    if (colon) ++at;
+    word = next_word(text, at);
+    if (word.empty()) return out;
+    m = mnemonic_of(word);
+  }
+  if (m[0] == '#') return out;
+  read_code(out, m, text.substr(at), program_text);
+  return out;
+}
+
+}  // namespace kestra
