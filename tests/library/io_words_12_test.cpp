@@ -105,7 +105,7 @@ TEST_F(Words12, PinTimingBlocks) {
                    "pwm@n", "pwm"}),
             (Words{{"potn", 1}, {"pot", 23}, {"p@inn", 1}, {"p@in", 14}, {"p@outn", 1},
                    {"p@out", 20}, {"rc@inn", 1}, {"rc@in", 8}, {"fl@st", 15}, {"pwm@n", 1},
-                   {"pwm", 27}}));
+                   {"p@wm", 27}}));
   device12("12C508");
   ctx.settings.Pulsin_Maximum = 1000;
   EXPECT_EQ(words({"RCIN"}, {"fl@st"}), (Words{{"fl@st", 24}}));
