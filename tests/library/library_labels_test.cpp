@@ -35,9 +35,10 @@ std::string upper(std::string s) {
 std::set<std::string> header_names(const std::string& device) {
   std::string file = "p";
   for (char c : device) file += char(std::tolower(static_cast<unsigned char>(c)));
+  fs::path header = fs::path(KESTRA_GPUTILS_DIR) / "header" / (file + ".inc");
+  if (!fs::exists(header)) header = header.parent_path() / (file.substr(1) + ".inc");  // RF parts
   std::set<std::string> out;
-  for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(
-           fs::path(KESTRA_GPUTILS_DIR) / "header" / (file + ".inc")))) {
+  for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(header))) {
     const size_t b = l.find_first_not_of(" \t");
     if (b == std::string::npos || l[b] == ';') continue;
     const size_t e = l.find_first_of(" \t", b);
@@ -108,10 +109,13 @@ class LibraryLabels : public Library12Test {
   void check_core(int core) {
     const std::set<std::string> labels = all_labels(core);
     ASSERT_GT(labels.size(), 50u) << "core " << core;
-    for (const std::string& device : devices_of_core(core))
-      for (const std::string& name : header_names(device))
+    for (const std::string& device : devices_of_core(core)) {
+      const std::set<std::string> names = header_names(device);
+      EXPECT_FALSE(names.empty()) << device << ": no header";
+      for (const std::string& name : names)
         EXPECT_FALSE(labels.contains(name)) << device << ": library label " << name
                                             << " is a name of the part's header";
+    }
   }
 };
 
