@@ -149,6 +149,7 @@ constexpr std::pair<std::string_view, ConfigRole> kConfigRoles[] = {
     {"WATCHDOG_OFF", ConfigRole::Watchdog_Off},
     {"POWER_UP_TIMER", ConfigRole::Power_Up_Timer},
     {"LVP_OFF", ConfigRole::Lvp_Off},
+    {"XINST_OFF", ConfigRole::Xinst_Off},
     {"CODE_PROTECT_OFF", ConfigRole::Code_Protect_Off},
 };
 

@@ -136,7 +136,9 @@ void Select_Ram_Bank(CompileContext& ctx, const std::string& name) {
 }
 
 bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t a) {
-  return Core_Target(ctx).every_bank_reaches(a, uint32_t(ctx.dev.Access_Ram_End));
+  // The 14-bit selection writes a bank for every address but the core
+  // registers and, by DECLARE, the top of each bank (Is_Unbanked_Register).
+  return Core_Target(ctx).bank_select != BankSelect::StatusBits && Every_Bank_Reaches(ctx.dev, a);
 }
 
 void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t a) {

@@ -22,8 +22,9 @@ bool Is_Unbanked_Register(CompileContext& ctx, const std::string& name);
 void Select_Ram_Bank(CompileContext& ctx, const std::string& name);
 // The same for a RAM address written as a number.
 void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
-// True when an access to the address needs no bank selection (the core's
-// rule, `every_bank_reaches`).
+// True when an access to the address needs no bank selection: every bank
+// shows it, by the device's description (`Every_Bank_Reaches`). The
+// emitters and the library routines' bank step both ask this.
 bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t address);
 
 // Back to bank 0.

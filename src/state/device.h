@@ -24,8 +24,9 @@ enum class ConfigRole {
   Internal,        // XTAL 4: the internal oscillator
   Watchdog_On,     // DECLARE WATCHDOG
   Watchdog_Off,    // no DECLARE WATCHDOG
-  Power_Up_Timer,  // always, as the three below
+  Power_Up_Timer,  // always, as the four below
   Lvp_Off,
+  Xinst_Off,
   Code_Protect_Off,
 };
 

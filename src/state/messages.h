@@ -113,6 +113,7 @@ namespace kestra {
   X(Expressions_Not_Supported_For_Owrite_Mode, "expressions not supported for OWRITE mode") \
   X(Expressions_Not_Supported_Here, "Expressions not supported at this position") \
   X(Expressions_Not_Supported_Hpwm_Channel, "Expressions not supported for the HPWM channel") \
+  X(Hpwm_Channel_Not_Driven, "HPWM drives channels 1 and 2 only, not the device's CCP{} module") \
   X(Hpwm_Frequency_Out_Of_Reach, "HPWM frequency of {} Hz is out of reach: at {} MHz Timer 2 reaches {} to {} Hz") \
   X(Expressions_Not_Supported_With_Rol, "Expressions not supported with ROL/ROR") \
   X(Extra_Comma_Found, "Extra Comma found") \

@@ -135,15 +135,6 @@ int32_t CoreTarget::bank_of(uint32_t address) const {
   return int32_t((address >> 7) & 3);
 }
 
-bool CoreTarget::every_bank_reaches(uint32_t address, uint32_t access_ram_end) const {
-  switch (bank_select) {
-    case BankSelect::Movlb: return address <= access_ram_end || address > 0xF00 + access_ram_end;
-    case BankSelect::FsrBits: return (address & 0x1F) < 0x10;
-    case BankSelect::StatusBits: break;
-  }
-  return false;
-}
-
 const char* CoreTarget::bank_bits_register() const {
   switch (bank_select) {
     case BankSelect::FsrBits: return "FSR";

@@ -230,11 +230,6 @@ struct CoreTarget {
   bool lacks(LibraryPart p) const { return (library_lacks & uint32_t(p)) != 0; }
   // The RAM bank an address lies in.
   int32_t bank_of(uint32_t address) const;
-  // Whether every bank reaches the address, so that an access to it
-  // selects none: the 16-bit access bank (RAM up to `access_ram_end`, the
-  // registers from $F00 past it), the registers and shared RAM in the
-  // bottom 16 bytes of each 12-bit bank.
-  bool every_bank_reaches(uint32_t address, uint32_t access_ram_end) const;
   // The register whose bits 5 and 6 select the RAM bank (FSR, STATUS); ""
   // where Movlb selects it.
   const char* bank_bits_register() const;

@@ -53,6 +53,33 @@ DataByte Data_Byte_At(const DeviceDescription& d, uint32_t a) {
   return {};
 }
 
+namespace {
+
+bool names_register(const DeviceDescription& d, uint32_t a) {
+  return std::ranges::any_of(d.Hardware_Registers,
+                             [&](const HardwareRegister& r) { return r.address >= 0 && uint32_t(r.address) == a; });
+}
+
+}  // namespace
+
+bool Every_Bank_Reaches(const DeviceDescription& d, uint32_t a) {
+  const CoreTarget& core = Core_Target_Of(d.Device_Core);
+  if (core.access_bank) {
+    const uint32_t end = uint32_t(d.Access_Ram_End);
+    return a <= end || a > 0xF00 + end;
+  }
+  const DataByte here = Data_Byte_At(d, a);
+  if (here.what == DataBehind::Nothing) return false;
+  int named = 0;
+  for (uint32_t b = a % core.bank_size; b <= Highest_Data_Address(d); b += core.bank_size) {
+    const DataByte there = Data_Byte_At(d, b);
+    if (there.what != here.what || (here.what == DataBehind::Ram && there.byte != here.byte))
+      return false;
+    if (here.what == DataBehind::Register && names_register(d, b)) ++named;
+  }
+  return named <= 1;
+}
+
 uint32_t System_Ram_Start(const DeviceDescription& d) {
   return uint32_t(Core_Target_Of(d.Device_Core).access_bank ? d.Access_Ram_Start : d.Bank_Start[0]);
 }

@@ -29,6 +29,14 @@ struct DataByte {
 };
 DataByte Data_Byte_At(const DeviceDescription& d, uint32_t address);
 
+// Whether every bank shows the byte at the address, so that an access to it
+// reaches it whatever bank is selected: the 16-bit access bank; elsewhere
+// RAM that each bank's address at the same offset shows through a window,
+// or a register where no other bank's address at that offset names a
+// register of its own (the 16F526's EECON at $21 leaves TMR0 at $01 to
+// bank 0).
+bool Every_Bank_Reaches(const DeviceDescription& d, uint32_t address);
+
 // Where the system variables start: the access bank, or bank 0.
 uint32_t System_Ram_Start(const DeviceDescription& d);
 

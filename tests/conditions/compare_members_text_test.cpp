@@ -13,6 +13,7 @@
 
 #include "conditions/compare_members.h"
 #include "emit/byte_parts.h"
+#include "emit/emitter_fixture.h"
 #include "front_end/operand_lookup.h"
 #include "sim/sim.h"
 #include "state/compile_state.h"
@@ -66,6 +67,7 @@ class CompareText : public ::testing::Test {
       ctx->dev.Bank_Start[b] = b * size + (c.core == 12 ? 16 : 0);
       ctx->dev.Bank_End[b] = b * size + size - 1;
     }
+    if (c.core == 12) emitter_test::Use_Data_Memory_Of(ctx->dev, c.device);
     ctx->ram.All_Vars_One_Bank = c.one_bank;
     var("STATUS", c.core == 18 ? 0xFD8 : 3, var_kind::HARDWARE);
     var("FSR", 4, var_kind::HARDWARE);

@@ -9,6 +9,7 @@ namespace {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
+using emitter_test::Use_Data_Memory_Of;
 using namespace kestra;
 
 class BankSelect : public EmitterTest {};
@@ -100,7 +101,7 @@ TEST_F(BankSelect, TwelveBitCoreBanksAboveTheFirstSixteenBytes) {
   reg("R15", 15);
   reg("R16", 16);
   reg("R30", 0x30);
-  // Every bank's bottom 16 bytes show bank 0's.
+  // The 16F505's windows show bank 0's shared RAM in every bank.
   reg("R28", 0x28);
   EXPECT_TRUE(Is_Unbanked_Register(ctx, "R15"));
   EXPECT_TRUE(Is_Unbanked_Register(ctx, "R28"));
@@ -109,6 +110,25 @@ TEST_F(BankSelect, TwelveBitCoreBanksAboveTheFirstSixteenBytes) {
   EXPECT_EQ(take(), Lines{});
   Select_Ram_Bank(ctx, "R30");
   EXPECT_EQ(take(), (Lines{"\tBsf FSR,5", "ram_bank = 1"}));
+}
+
+// The 16F526's EEPROM registers lie in bank 1 beside the bank-0 registers
+// at their offsets (EEADR $26 beside PORTB $06): each is reached in its own
+// bank; STATUS and the shared RAM in every bank.
+TEST_F(BankSelect, TwelveBitRegistersOfTheirOwnBankByTheDescription) {
+  core(12);
+  Use_Data_Memory_Of(ctx.dev, "16F526");
+  ctx.dev.Hardware_Registers = {{"TMR0", 1}, {"STATUS", 3}, {"PORTB", 6}, {"EECON", 0x21},
+                                {"EEDATA", 0x25}, {"EEADR", 0x26}};
+  for (const auto& r : ctx.dev.Hardware_Registers) reg(r.name, uint32_t(r.address));
+  reg("SHARED", 0x0D);
+  for (const char* name : {"STATUS", "SHARED"}) EXPECT_TRUE(Is_Unbanked_Register(ctx, name)) << name;
+  for (const char* name : {"TMR0", "PORTB", "EECON", "EEADR"})
+    EXPECT_FALSE(Is_Unbanked_Register(ctx, name)) << name;
+  Select_Ram_Bank(ctx, "EEADR");
+  Select_Ram_Bank(ctx, "STATUS");
+  Select_Ram_Bank(ctx, "PORTB");
+  EXPECT_EQ(take(), (Lines{"	Bsf FSR,5", "ram_bank = 1", "	Bcf FSR,5", "ram_bank = 0"}));
 }
 
 TEST_F(BankSelect, SixteenBitCoreUsesMovlbOutsideTheAccessBank) {

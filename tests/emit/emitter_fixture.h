@@ -17,6 +17,9 @@ namespace emitter_test {
 
 using Lines = std::vector<std::string>;
 
+// The RAM, window and register ranges of a described device.
+void Use_Data_Memory_Of(kestra::DeviceState& dev, const std::string& device);
+
 class EmitterTest : public ::testing::Test {
  protected:
   // Plain bit tests unless a test asks for the optimised ones (the settings
@@ -26,11 +29,14 @@ class EmitterTest : public ::testing::Test {
     ctx.settings.Optimise_Bit_Test = 0;
   }
 
-  // 14-bit core with four selectable banks and one code page.
+  // 14-bit core with four selectable banks and one code page; the 12-bit
+  // core has the 16F505's data memory (its registers and shared RAM in the
+  // bottom half of each bank).
   void core(int code, uint32_t actual_banks = 3, int pages = 1) {
     ctx.dev.Device_Core = code;
     ctx.dev.Actual_Banks = actual_banks;
     ctx.dev.Code_Page_Count = pages;
+    if (code == 12) Use_Data_Memory_Of(ctx.dev, "16F505");
   }
 
   // A register or variable at a RAM address.

@@ -102,10 +102,10 @@ TEST_F(Words12, PinTimingBlocks) {
   device12("12C508");
   EXPECT_EQ(words({"POT", "PULSIN", "PULSOUT", "RCIN", "pwm_n"},
                   {"potn", "pot", "p@inn", "p@in", "p@outn", "p@out", "rc@inn", "rc@in", "fl@st",
-                   "pwm@n", "pwm"}),
+                   "pwm@n", "p@wm"}),
             (Words{{"potn", 1}, {"pot", 23}, {"p@inn", 1}, {"p@in", 14}, {"p@outn", 1},
                    {"p@out", 20}, {"rc@inn", 1}, {"rc@in", 8}, {"fl@st", 15}, {"pwm@n", 1},
-                   {"pwm", 27}}));
+                   {"p@wm", 27}}));
   device12("12C508");
   ctx.settings.Pulsin_Maximum = 1000;
   EXPECT_EQ(words({"RCIN"}, {"fl@st"}), (Words{{"fl@st", 24}}));

@@ -244,7 +244,7 @@ TEST_F(Pins12, PwmDutyOfEveryCycle) {
     ctx.requests.Need_PWM = 1;
     write12();
     const std::string body = "\tclrf GPIO\r\n" + load("PP1", duty) + load("PP0", 2) +
-                             load("PP0H", 0) + pin(1) + "\tcall pwm\r\n";
+                             load("PP0H", 0) + pin(1) + "\tcall p@wm\r\n";
     sim::Plan plan;
     plan.cycles = 50000;
     plan.log = {"GPIO"};

@@ -19,6 +19,7 @@
 #include "state/symbol_tables.h"
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/emitter_fixture.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
 #include "expression/operator_dispatch.h"
@@ -213,6 +214,8 @@ void set_up(CompileContext& ctx, const Device& dev, Placement p, int pages, bool
     add_var(ctx, "STATUS", 3, var_kind::HARDWARE);
     add_var(ctx, "FSR", 4, var_kind::HARDWARE);
   }
+  // Which addresses every bank shows comes from the description's ranges.
+  if (dev.core == 12) emitter_test::Use_Data_Memory_Of(ctx.dev, dev.name);
   const auto at = place_bytes(dev, p, routines);
   const auto& system = system_bytes(routines, dev.core);
   const std::set<std::string> sys(system.begin(), system.end());

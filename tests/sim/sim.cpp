@@ -266,7 +266,10 @@ const Symbols& device_registers(const std::string& device) {
   // Only the "Register Files" block: the bit names after it reuse small numbers.
   static const std::regex equ(R"(^\s*(\w+)\s+EQU\s+H'([0-9A-Fa-f]+)')", std::regex::icase);
   bool in_block = false;
-  for (const auto& line : Split_Lines(Read_File(gputils_header_dir() / ("p" + key + ".inc")))) {
+  // The RF parts and the PS810 have headers without the "p".
+  fs::path header = gputils_header_dir() / ("p" + key + ".inc");
+  if (!fs::exists(header)) header = gputils_header_dir() / (key + ".inc");
+  for (const auto& line : Split_Lines(Read_File(header))) {
     if (line.find("Register Files") != std::string::npos) {
       in_block = true;
       continue;

@@ -173,6 +173,60 @@ TEST_P(HardwareSweep, EachFamilyAssemblesOrIsRefusedAtItsLine) {
   ADD_FAILURE() << device << " families together:" << why;
 }
 
+// Every register the part's header names, assigned and read by the
+// program: each access reaches its register through the bank the code
+// before it selected. The registers that select the bank, the program
+// counter and the indirect ones are left to the code that owns them;
+// EDATA (the Ethernet parts' data register) is the keyword's.
+bool owned_by_the_code(const std::string& name) {
+  for (const char* prefix : {"INDF", "POSTINC", "POSTDEC", "PREINC", "PLUSW", "PCL", "TOS",
+                             "STKPTR", "BSR", "STATUS", "FSR"})
+    if (name.rfind(prefix, 0) == 0) return true;
+  return name == "EDATA";
+}
+
+// The registers' program, in halves where it does not fit the part.
+void check_registers(const std::string& device, const std::vector<std::string>& names) {
+  Lines program = {"DEVICE " + device, "DIM RG_V AS BYTE"};
+  for (const std::string& name : names) {
+    program.push_back(name + " = 5");
+    program.push_back("RG_V = " + name);
+  }
+  program.push_back("END");
+  const Compiled c = Compile(program);
+  if (c.ctx->drv.Assembler_Result && c.ctx->drv.Error_Count == 0) {
+    for (const std::string& m : compiled_program::Misplaced_Program_Accesses(c))
+      ADD_FAILURE() << device << ": " << m;
+    return;
+  }
+  const Lines report = c.report();
+  const bool too_large = std::any_of(report.begin(), report.end(), [](const std::string& l) {
+    return l.find("does not fit") != std::string::npos;
+  });
+  if (too_large && names.size() > 1) {
+    const auto half = names.begin() + std::ptrdiff_t(names.size() / 2);
+    check_registers(device, {names.begin(), half});
+    check_registers(device, {half, names.end()});
+    return;
+  }
+  // The USB parts without their vendor's support files build no program.
+  if (const Compiled bare = Compile({"DEVICE " + device, "END"});
+      !bare.ctx->drv.Assembler_Result || bare.ctx->drv.Error_Count != 0)
+    GTEST_SKIP() << device << " builds no program";
+  std::string why;
+  for (const std::string& l : report) why += "\n    " + l;
+  ADD_FAILURE() << device << ":" << why;
+}
+
+TEST_P(HardwareSweep, EveryRegisterOfTheHeaderIsReached) {
+  const std::string device = GetParam();
+  std::vector<std::string> names;
+  for (const auto& [name, address] : sim::device_registers(device))
+    if (!owned_by_the_code(name)) names.push_back(name);
+  ASSERT_FALSE(names.empty()) << device << ": no registers in the header";
+  check_registers(device, names);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, HardwareSweep, ::testing::ValuesIn(described_devices()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 

@@ -148,6 +148,18 @@ TEST_F(PulsesText, HpwmChannelsThePartHas) {
                              error(2, "PICmicro device does not contain a CCP0 module")}));
 }
 
+// On a part that has a third module HPWM says that it drives the first two
+// only, and the missing-module text stays for a fourth it lacks.
+TEST_F(PulsesText, HpwmThirdChannelOfPartsHavingIt) {
+  for (const char* device : {"16F777", "18F45K22", "18F8722"}) {
+    compile(device, {}, {"HPWM 1, 128, 1000", "HPWM 3, 128, 1000"});
+    EXPECT_EQ(report(), (Lines{error(1, "HPWM drives channels 1 and 2 only, not the device's CCP3 module")}))
+        << device;
+  }
+  compile("16F777", {}, {"HPWM 4, 128, 1000"});
+  EXPECT_EQ(report(), (Lines{error(0, "PICmicro device does not contain a CCP4 module")}));
+}
+
 // The 12-bit forms, assembled with gpasm: BUTTON's other registers and the
 // workspace back from PP0, the pin forms through FSR.
 TEST_F(PulsesText, TwelveBitTextAssembles) {

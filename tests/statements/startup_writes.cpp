@@ -75,11 +75,14 @@ std::optional<uint32_t> operand_value(std::string text,
 
 // The bank state of the three cores and the file register each listed
 // word writes.
+bool same_byte(const kestra::DeviceState& dev, BankSelect how, uint32_t a, uint32_t b);
+
 struct Tracker {
   BankSelect how;
   uint32_t access_split;  // 16-bit: first access-bank offset of the registers
   std::optional<uint32_t> w, bank;  // W and STATUS / BSR / FSR; unset: unknown
   std::optional<uint32_t> fsr = 0;
+  const kestra::DeviceState* dev = nullptr;
 
   struct Write {
     uint32_t f;
@@ -116,6 +119,25 @@ struct Tracker {
     return std::nullopt;
   }
 
+  // The file register field of a word that reads or writes one (not
+  // movff, which names whole addresses).
+  std::optional<Write> accessed(uint32_t word) const {
+    if (const auto wr = written(word)) return wr;
+    switch (how) {
+      case BankSelect::StatusBits:
+        if ((word >= 0x0200 && word < 0x1000) || (word & 0x3000) == 0x1000) return Write{word & 0x7F, false};
+        return std::nullopt;
+      case BankSelect::FsrBits:
+        if (word >= 0x080 && word < 0x800) return Write{word & 0x1F, false};
+        return std::nullopt;
+      case BankSelect::Movlb:
+        if ((word >= 0x0200 && word < 0x0800) || (word >= 0x1000 && word < 0xC000))
+          return Write{word & 0xFF, (word & 0x100) != 0};
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
   // The data address a write reaches, with the bank selected now.
   std::optional<uint32_t> reached(const Write& wr) const {
     switch (how) {
@@ -123,9 +145,11 @@ struct Tracker {
         if (!bank) return std::nullopt;
         return *bank * 128 + wr.f;
       case BankSelect::FsrBits:
-        if (wr.f < 0x10) return wr.f;  // the same in every bank
-        if (!fsr) return std::nullopt;
-        return (*fsr & 0x60) | wr.f;
+        if (fsr) return (*fsr & 0x60) | wr.f;
+        // An unknown bank: where every bank shows the same byte.
+        for (uint32_t b = wr.f; b <= kestra::Highest_Data_Address(*dev); b += 0x20)
+          if (!same_byte(*dev, how, b, wr.f)) return std::nullopt;
+        return wr.f;
       case BankSelect::Movlb:
         if (!wr.banked) return wr.f >= access_split ? 0xF00 | wr.f : wr.f;
         if (!bank) return std::nullopt;
@@ -210,6 +234,15 @@ struct Tracker {
   }
 };
 
+// The register a 12-bit data address shows: the one the part's header
+// names there, else the bank-0 register at its offset, as the data sheets
+// map the rest of banks 1 to 3 back to bank 0.
+uint32_t shown_register_12(const kestra::DeviceState& dev, uint32_t a) {
+  for (const auto& [name, address] : sim::device_registers(dev.Device_Name))
+    if (address == a) return a;
+  return a & 0x1F;
+}
+
 // The same byte: a core register seen in every bank, or a mirror of RAM.
 bool same_byte(const kestra::DeviceState& dev, BankSelect how, uint32_t a, uint32_t b) {
   if (a == b) return true;
@@ -219,6 +252,9 @@ bool same_byte(const kestra::DeviceState& dev, BankSelect how, uint32_t a, uint3
       return true;
   }
   const kestra::DataByte x = kestra::Data_Byte_At(dev, a), y = kestra::Data_Byte_At(dev, b);
+  if (how == BankSelect::FsrBits && x.what == kestra::DataBehind::Register &&
+      y.what == kestra::DataBehind::Register)
+    return shown_register_12(dev, a) == shown_register_12(dev, b);
   return x.what == kestra::DataBehind::Ram && y.what == kestra::DataBehind::Ram && x.byte == y.byte;
 }
 
@@ -230,7 +266,7 @@ std::vector<std::string> Misplaced_Startup_Writes(const Compiled& c) {
   const auto names = symbols(lst);
   const kestra::DeviceState& dev = c.ctx->dev;
   Tracker t{kestra::Core_Target(*c.ctx).bank_select, uint32_t(dev.Access_Ram_End) + 1, std::nullopt,
-            0u};
+            0u, 0u, &dev};
   bool in = false, ended = false;
   for (const std::string& l : lst) {
     if (l.rfind("SYMBOL TABLE", 0) == 0) break;
@@ -327,7 +363,11 @@ bool direction_of_port(const std::map<std::string, uint32_t>& names, uint32_t po
 
 }  // namespace
 
-std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
+namespace {
+
+// The routines' code from each call's target, or the program's from its
+// first line, followed through its paths; `reads` checks the reads too.
+std::vector<std::string> misplaced(const Compiled& c, bool program, bool reads) {
   std::vector<std::string> faults;
   const Lines lst = testing_support::Split_Lines(testing_support::Read_File(c.dir / "PROG.LST"));
   const auto names = symbols(lst);
@@ -335,7 +375,7 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
   const BankSelect how = kestra::Core_Target(*c.ctx).bank_select;
   const bool bytes = how == BankSelect::Movlb;
   const uint32_t all_bits = bytes ? 0xFFu : 3u;
-  const Tracker decode{how, uint32_t(dev.Access_Ram_End) + 1, std::nullopt, std::nullopt};
+  const Tracker decode{how, uint32_t(dev.Access_Ram_End) + 1, std::nullopt, std::nullopt, std::nullopt, &dev};
 
   std::map<uint32_t, Listed> code;
   for (const std::string& l : lst) {
@@ -441,8 +481,13 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
     open.push_back(at);
   };
   const PathState entry{0, all_bits, std::nullopt};
+  if (program) {
+    if (const auto it = labels.find("F1_SOF"); it != labels.end()) reach(it->second, entry);
+    else faults.push_back("no program start in the listing");
+  }
   // Calls through the page macros, whose words the listing leaves out.
   for (const std::string& l : lst) {
+    if (program) break;
     if (l.rfind("SYMBOL TABLE", 0) == 0) break;
     if (l.size() < 28 || !std::isdigit(static_cast<unsigned char>(l[22]))) continue;
     const std::string source = l.substr(28);
@@ -455,7 +500,7 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
     if (const auto it = labels.find(upper(operand)); it != labels.end()) reach(it->second, entry);
   }
   for (const auto& [at, in] : code) {
-    if (!is_call(in)) continue;
+    if (program || !is_call(in)) continue;
     std::optional<uint32_t> to;
     if ((in.word & 0xF800) == 0xD800 && bytes) {
       const int32_t n = int32_t(in.word & 0x7FF) - ((in.word & 0x400) ? 0x800 : 0);
@@ -488,7 +533,7 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
     // The write: every bank the path may have selected must reach the
     // register the operand names.
     std::optional<uint32_t> reached_address;
-    if (const auto wr = decode.written(word)) {
+    if (const auto wr = reads ? decode.accessed(word) : decode.written(word)) {
       const auto named = operand_value(first_operand(in.source), names);
       std::set<uint32_t> places;
       const uint32_t unknown = all_bits & ~s.known;
@@ -511,7 +556,7 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
         fault("operand not read, bank " + bank_text(s) + ": " + where);
       }
       // One byte in every bank the path may be in (STATUS, FSR ...).
-      if (!places.empty() && std::all_of(places.begin(), places.end(), [&](uint32_t a) {
+      if (decode.written(word) && !places.empty() && std::all_of(places.begin(), places.end(), [&](uint32_t a) {
             return same_byte(dev, how, a, *places.begin());
           }))
         reached_address = *places.begin();
@@ -637,5 +682,11 @@ std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) {
   }
   return faults;
 }
+
+}  // namespace
+
+std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c) { return misplaced(c, false, false); }
+
+std::vector<std::string> Misplaced_Program_Accesses(const Compiled& c) { return misplaced(c, true, true); }
 
 }  // namespace compiled_program

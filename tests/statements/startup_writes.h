@@ -26,4 +26,8 @@ std::vector<std::string> Misplaced_Startup_Writes(const Compiled& c);
 // reached, in bank 0. A computed jump ends a path.
 std::vector<std::string> Misplaced_Routine_Writes(const Compiled& c);
 
+// The same for the program's own code, from its first line, with every
+// read of a file register checked too.
+std::vector<std::string> Misplaced_Program_Accesses(const Compiled& c);
+
 }  // namespace compiled_program

@@ -8,6 +8,8 @@
 // - watchdog: WDTE, WDT or WDTEN, options ON and OFF.
 // - power-up timer: PWRTE, PWRT, PWRTEN or nPWRTEN, option ON.
 // - low-voltage programming: LVP, option OFF.
+// - the 16-bit extended instruction set: XINST, option OFF (with it on, the
+//   access bank's low addresses would be offsets from FSR2).
 // - code protection: CP, CPn, CPB, CPC and CPD, option OFF.
 // On the 12- and 14-bit cores a setting is written as the header's name
 // whose value is the setting's option with every other bit of its word
@@ -124,6 +126,7 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
       {"WATCHDOG_OFF", {"WDTE", "WDT", "WDTEN"}, {"OFF"}},
       {"POWER_UP_TIMER", {"PWRTE", "PWRT", "PWRTEN", "NPWRTEN"}, {"ON"}},
       {"LVP_OFF", {"LVP"}, {"OFF"}},
+      {"XINST_OFF", {"XINST"}, {"OFF"}},
   };
   for (size_t w = 0; w < p.config_words.size(); ++w) {
     const ConfigWord& word = p.config_words[w];

@@ -13,7 +13,7 @@ namespace devfiles {
 // uses it: CRYSTAL (XTAL of 4 MHz and below) or HIGH_SPEED (above),
 // INTERNAL in place of CRYSTAL at XTAL 4 (the internal oscillator),
 // WATCHDOG_ON or WATCHDOG_OFF (by DECLARE WATCHDOG), and always
-// POWER_UP_TIMER, LVP_OFF and CODE_PROTECT_OFF. On the 12- and 14-bit
+// POWER_UP_TIMER, LVP_OFF, XINST_OFF and CODE_PROTECT_OFF. On the 12- and 14-bit
 // cores `symbol` is the header's name of the setting ("_XT_OSC"); the
 // 16-bit core names it by directive and option.
 struct DefaultFuse {

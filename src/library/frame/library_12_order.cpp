@@ -75,7 +75,7 @@ constexpr Row kOrder[] = {
     {"rc@in", "rc_in", Write_rc_in_12, {"fl_st", "FIN", "i_bi"}, {}, {}, "GENH PP0 PP1"},
     {"fl@st", "fl_st", Write_fl_st_12, {}, {}, {}, "GENH PP0 PP0H PP1"},
     {"pwm@n", "pwm_n", Write_pwm_n_12, {"PWM", "c_pin"}, "PWM"},
-    {"pwm", "PWM", Write_pwm_12, {"FIN", "NEGATE", "o_bi", "i_bi"}, {}, {}, "GENH PP0 PP0H PP1 PP1H PP2"},
+    {"p@wm", "PWM", Write_pwm_12, {"FIN", "NEGATE", "o_bi", "i_bi"}, {}, {}, "GENH PP0 PP0H PP1 PP1H PP2"},
     // Sleep, shifts, sound, maths.
     {"sn@ze", "SNOOZE", Write_sn_ze_12, {"FIN", "e_sleep"}},
     {"dl@s", "SLEEP", Write_dl_s_12, {"FIN", "MULTIPLY", "e_sleep"}, {}, {}, "PP0 PP0H PP1 PP1H PP3 PP3H"},

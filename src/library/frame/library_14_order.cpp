@@ -192,7 +192,7 @@ constexpr Row kOrder[] = {
     {"ow@rst2", "OWRESET2", Write_ow_rst2, {"FIN", "ow_rst"}, "ow_rst", {}, "GPR"},
     {"ow@rst", "ow_rst", Write_ow_rst, {"FIN", "DELAYUS"}, {}, {}, "GEN GENH PP0H"},
     {"pwm@n", "pwm_n", Write_pwm_n, {"PWM", "c_pin"}, "PWM", {}, "PP4"},
-    {"pwm", "PWM", Write_pwm, {"FIN", "NEGATE"}, {}, {}, "GEN PP0 PP0H PP1 PP1H PP2"},
+    {"p@wm", "PWM", Write_pwm, {"FIN", "NEGATE"}, {}, {}, "GEN PP0 PP0H PP1 PP1H PP2"},
     {"p@outn", "PULSOUT", Write_p_outn, {"p_out", "c_pin"}, "p_out", {}, "PP4"},
     {"p@out", "p_out", Write_p_out, {"FIN", "NEGATE"}, {}, {}, "GEN PP0 PP0H"},
     {"p@inn", "PULSIN", Write_p_inn, {"p_in", "c_pin"}, "p_in", {}, "PP4"},

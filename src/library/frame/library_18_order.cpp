@@ -191,7 +191,7 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
     {"but@n", "BUTTON", Write_but_n_18, {"FIN", "DELAYMS"}, {}, {},
      "GEN GENH GENL PP1H PP2 PP5 PP5H PP6 PP6H"},
     {"pwm@n", "pwm_n", Write_pwm_n_18, {"p_gen", "PWM"}, "PWM"},
-    {"pwm", "PWM", Write_pwm_18, {"FIN", "i_bi", "o_bi", "NEGATE"}, {}, {},
+    {"p@wm", "PWM", Write_pwm_18, {"FIN", "i_bi", "o_bi", "NEGATE"}, {}, {},
      "GEN GENH GENL PP0 PP0H PP1 PP1H PP2"},
     {"potn", "POT", Write_potn_18, {"p_gen", "pot_core"}, "pot_core"},
     {"pot", "pot_core", Write_pot_18, {"FIN", "b_hi", "DELAYMS"}, {}, {},

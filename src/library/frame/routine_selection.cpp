@@ -1,5 +1,6 @@
 #include "library/frame/routine_selection.h"
 
+#include "emit/bank_select.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -57,7 +58,7 @@ std::string RoutineWriter::address_of(const std::string& name) {
 }
 
 int RoutineWriter::bank_needed(uint32_t address) const {
-  if (core.every_bank_reaches(address, uint32_t(ctx.dev.Access_Ram_End))) return kNoBank;
+  if (Is_Unbanked_Address(ctx, address)) return kNoBank;
   return core.bank_of(address);
 }
 

@@ -166,7 +166,7 @@ void Write_pwm_n_12(Writer12& w) { pin_number_entry(w, "pwm@n"); }
 void Write_pwm_12(Writer12& w) {
   const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
                     pp1h = w.reg("PP1H"), pp2 = w.reg("PP2"), indf = w.reg("INDF");
-  w.entry("pwm", "movwf " + genh);
+  w.entry("p@wm", "movwf " + genh);
   w.ins("movf " + pp0 + ",w");
   w.ins("iorwf " + pp0h + ",w");
   w.ins("btfsc " + w.zero());

@@ -175,7 +175,7 @@ void Write_pwm_n(Writer14& w) { pin_number_entry(w, "pwm@n"); }
 // 256 (a first-order modulator in PP1H); the pin an input afterwards.
 void Write_pwm(Writer14& w) {
   const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), gen = w.reg("GEN");
-  w.entry("pwm", "movwf " + gen);
+  w.entry("p@wm", "movwf " + gen);
   w.ins("movfw " + w.reg("PP0"));
   Count_Or_Leave(w);
   w.ins("clrf " + w.reg("PP1H"));

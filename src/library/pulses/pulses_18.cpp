@@ -118,7 +118,7 @@ void Write_pwm_n_18(Writer18& w) { pin_number_entry(w, "pwm@n"); }
 // first-order modulator in PP1H); the pin an input afterwards.
 void Write_pwm_18(Writer18& w) {
   const std::string genh = w.reg("GENH"), indf0 = w.reg("INDF0");
-  w.entry("pwm", "movf " + w.reg("PP0") + ",w");
+  w.entry("p@wm", "movf " + w.reg("PP0") + ",w");
   Count_Or_Leave(w);
   w.ins("clrf " + w.reg("PP1H"));
   w.ins("clrf " + w.reg("PP2"));

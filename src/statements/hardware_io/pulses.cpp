@@ -153,7 +153,7 @@ constexpr Timing_Command kCount{{{{Arg::Word, "PP1"}}}, "c@nt", "c@ntn",
     "PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H", Result::Pp1_Word, false, true};
 constexpr Timing_Command kPulsout{{{{Arg::Word, "PP0"}}}, "p@out", "p@outn",
     &Flags::Need_p_out, &Flags::Need_PULSOUT, "PP0 PP0H", Result::None, true};
-constexpr Timing_Command kPwm{{{{Arg::Byte, "PP1"}, {Arg::Word, "PP0"}}}, "Pwm", "pwm@n",
+constexpr Timing_Command kPwm{{{{Arg::Byte, "PP1"}, {Arg::Word, "PP0"}}}, "P@wm", "pwm@n",
     &Flags::Need_PWM, &Flags::Need_pwm_n, "PP0 PP0H PP1 PP1H PP2"};
 // clang-format on
 
@@ -330,14 +330,18 @@ bool frequency_in_reach(Ctx& ctx) {
 }
 
 // A constant channel the routine drives: 1, and 2 where the device has
-// CCP2; any other is refused (the routine would drive CCP2 or CCP1).
+// CCP2; any other is refused (the routine would drive CCP2 or CCP1), as one
+// the routine cannot drive where the device has that module.
 bool channel_present(Ctx& ctx, const Operand& o) {
   int64_t n;
   if (is_constant(o.kind)) n = std::stoll(o.name) & 255;
   else if (o.kind == kind::FLOAT_CONSTANT) n = int64_t(std::stod(o.name)) & 255;
   else return true;
-  if (n == 1 || (n == 2 && has_register(ctx, "CCP2CON"))) return true;
-  Report_Error(ctx, Message::No_Ccp_Channel, {std::to_string(n)});
+  const std::string module = "CCP" + std::to_string(n) + "CON";
+  if (n == 1 || (n == 2 && has_register(ctx, module.c_str()))) return true;
+  Report_Error(ctx, n > 2 && has_register(ctx, module.c_str()) ? Message::Hpwm_Channel_Not_Driven
+                                                               : Message::No_Ccp_Channel,
+               {std::to_string(n)});
   return false;
 }
 
