@@ -14,22 +14,7 @@ namespace {
 
 sim::TextProgram program(const std::string& device, const std::vector<std::string>& lines,
                          const std::vector<sim::Expect>& expects, const std::string& tag = "") {
-  sim::TextProgram p;
-  p.name = "alias_" + device + tag + ".bas";
-  p.plan.device = device;
-  p.plan.cycles = 300000;
-  p.source = "DEVICE " + device + "\r\n";
-  for (const std::string& l : lines) p.source += l + "\r\n";
-  p.source += "STOP\r\n";
-  p.plan.expects = expects;
-  return p;
-}
-
-void expect_all_pass(const std::vector<sim::TextProgram>& programs) {
-  const std::vector<sim::Outcome> outcomes = sim::run_texts(programs);
-  ASSERT_EQ(outcomes.size(), programs.size());
-  for (size_t i = 0; i < programs.size(); ++i)
-    EXPECT_TRUE(outcomes[i].passed) << programs[i].name << "\n" << outcomes[i].report;
+  return sim::device_program("alias_" + device + tag + ".bas", device, lines, expects, 300000);
 }
 
 // A chain QC AT QB AT QA, a name AT a SYMBOL name and a byte AT a WORD's
@@ -48,7 +33,7 @@ TEST(AtNameAliasesSim, ChainsAndOffsetsFollowTheFinalBytes) {
   // 300 * 300 = 90000, $5F90 in 16 bits.
   const std::vector<sim::Expect> expects = {{"VC", 1, 55}, {"VD", 1, 55}, {"VO", 1, 0x5F},
                                             {"VA", 1, 77}, {"QA", 1, 77}, {"QC", 1, 77}};
-  expect_all_pass({program("16F877A", lines, expects), program("18F452", lines, expects),
+  sim::expect_all_pass({program("16F877A", lines, expects), program("18F452", lines, expects),
                    program("16F505", lines, expects), program("12F510", lines, expects)});
 }
 
@@ -68,7 +53,7 @@ TEST(AtNameAliasesSim, OffsetsIntoArraysTheArrangementLaysAgain) {
       lines.push_back(l);
     return program(device, lines, {{"VX", 1, 134}, {"QX", 1, 100}, {"QA#" + at, 1, 100}});
   };
-  expect_all_pass({
+  sim::expect_all_pass({
       offset("16F690", {"DIM QW AS WORD", "DIM QP[92] AS BYTE", "DIM QA[35] AS BYTE"}, 34),
       offset("18F2550", {"DIM QF[240] AS BYTE", "DIM QA[49] AS BYTE"}, 17),
       offset("16F877A", {"DIM QW AS WORD", "DIM QA[20] AS BYTE"}, 17),
@@ -84,7 +69,7 @@ TEST(AtNameAliasesSim, OffsetsIntoArraysTheArrangementLaysAgain) {
 // An alias owns no RAM: programs that fill the part with their own
 // variables still fit with aliases of arrays and scalars beside them.
 TEST(AtNameAliasesSim, AliasesTakeNoRam) {
-  expect_all_pass({
+  sim::expect_all_pass({
       program("16F84",
               {"DIM QF[10] AS BYTE", "DIM QA[30] AS BYTE", "DIM QG[10] AS BYTE",
                "DIM QX[30] AS BYTE AT QA", "DIM V1 AS BYTE", "DIM V2 AS BYTE", "QA[29] = 7",

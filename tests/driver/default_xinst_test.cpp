@@ -17,27 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::map<uint32_t, uint32_t>;
+using Bytes = std::map<uint32_t, uint8_t>;
 
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-Bytes hex_bytes(const fs::path& hex) {
-  Bytes out;
-  uint32_t high = 0;
-  for (const std::string& r : testing_support::Split_Lines(testing_support::Read_File(hex))) {
-    if (r.size() < 11 || r[0] != ':') continue;
-    const uint32_t n = uint32_t(std::stoul(r.substr(1, 2), nullptr, 16));
-    const uint32_t offset = uint32_t(std::stoul(r.substr(3, 4), nullptr, 16));
-    const uint32_t type = uint32_t(std::stoul(r.substr(7, 2), nullptr, 16));
-    if (type == 4) high = uint32_t(std::stoul(r.substr(9, 4), nullptr, 16)) << 16;
-    if (type != 0 || r.size() < 9 + 2 * n) continue;
-    for (uint32_t i = 0; i < n; ++i)
-      out[high + offset + i] = uint32_t(std::stoul(r.substr(9 + 2 * i, 2), nullptr, 16));
-  }
-  return out;
 }
 
 std::vector<std::string> sixteen_bit_devices() {
@@ -59,7 +43,7 @@ Bytes xinst_config(const std::string& device, const std::string& option) {
                                        ".inc>\n\tCONFIG XINST = " + option + "\n\tEND\n");
   const sim::AsmResult r = sim::assemble(src, "");
   EXPECT_TRUE(r.ok) << device << ": " << r.errors;
-  Bytes b = r.hex.empty() ? Bytes{} : hex_bytes(r.hex);
+  Bytes b = r.hex.empty() ? Bytes{} : testing_support::Hex_Bytes(r.hex);
   fs::remove_all(dir);
   return b;
 }
@@ -83,7 +67,7 @@ TEST_P(XinstOff, DefaultConfigurationTurnsItOff) {
 
   const compiled_program::Compiled c = compiled_program::Compile({"DEVICE " + device, "END"});
   ASSERT_TRUE(c.compiled()) << device;
-  const Bytes program = hex_bytes(c.dir / "PROG.HEX");
+  const Bytes program = testing_support::Hex_Bytes(c.dir / "PROG.HEX");
   const auto it = program.find(at);
   ASSERT_NE(it, program.end()) << device << ": the HEX leaves the XINST byte erased (XINST on)";
   EXPECT_EQ(it->second & mask, off.at(at) & mask) << device << ": XINST on at " << std::hex << at;

@@ -78,27 +78,11 @@ TEST(RamArrangementSim, VariablesLeftOverTakeBytesOfTheirOwn) {
     EXPECT_TRUE(outcomes[i].passed) << programs[i].plan.device << "\n" << outcomes[i].report;
 }
 
-
 // A program given as its lines (after the DEVICE line), with the values it
 // must leave.
 sim::TextProgram program(const std::string& device, const std::vector<std::string>& lines,
                          const std::vector<sim::Expect>& expects, const std::string& tag = "") {
-  sim::TextProgram p;
-  p.name = "ram_" + device + tag + ".bas";
-  p.plan.device = device;
-  p.plan.cycles = 200000;
-  p.source = "DEVICE " + device + "\r\n";
-  for (const std::string& l : lines) p.source += l + "\r\n";
-  p.source += "STOP\r\n";
-  p.plan.expects = expects;
-  return p;
-}
-
-void expect_all_pass(const std::vector<sim::TextProgram>& programs) {
-  const std::vector<sim::Outcome> outcomes = sim::run_texts(programs);
-  ASSERT_EQ(outcomes.size(), programs.size());
-  for (size_t i = 0; i < programs.size(); ++i)
-    EXPECT_TRUE(outcomes[i].passed) << programs[i].name << "\n" << outcomes[i].report;
+  return sim::device_program("ram_" + device + tag + ".bas", device, lines, expects, 200000);
 }
 
 // On the USB parts the context-save bytes (250-255) and the USB work block
@@ -114,7 +98,7 @@ TEST(RamArrangementSim, ArraysLieInOneRunPastReservedBytes) {
       "DIM QK[176] AS BYTE", "DIM WA[20] AS WORD", "DIM QI AS BYTE",
       "FOR QI = 0 TO 29 : QH[QI] = QI + 1 : NEXT",
       "FOR QI = 0 TO 19 : WA[QI] = QI * 300 + 7 : NEXT"};
-  expect_all_pass({program("18F2455", lines, expects), program("18F4550", lines, expects)});
+  sim::expect_all_pass({program("18F2455", lines, expects), program("18F4550", lines, expects)});
 }
 
 // A variable AT another variable's name shares that variable's bytes
@@ -133,7 +117,7 @@ TEST(RamArrangementSim, AVariableAtAVariablesNameFollowsIt) {
     with_array.push_back(l);
   std::vector<sim::Expect> array_values = scalar_values;
   array_values.push_back({"VD", 4, 0x11AA33BB});
-  expect_all_pass({program("16F877A", with_array, array_values),
+  sim::expect_all_pass({program("16F877A", with_array, array_values),
                    program("18F452", with_array, array_values),
                    program("16F505", scalars, scalar_values)});
 }
@@ -143,7 +127,7 @@ TEST(RamArrangementSim, AVariableAtAVariablesNameFollowsIt) {
 // the 16F873A has 192 bytes ($F0-$FF are bank 1's own, not a window onto
 // $70), and a program of 185 bytes of arrays fits.
 TEST(RamArrangementSim, RamMapsOfThePartsHold) {
-  expect_all_pass({
+  sim::expect_all_pass({
       program("16F818",
               {"DIM VM AS BYTE AT $1A0", "DIM VA AS BYTE", "DIM VX AS BYTE", "DIM VY AS BYTE",
                "VA = 5", "VM = 7", "VX = VA", "VY = VM"},
@@ -156,7 +140,7 @@ TEST(RamArrangementSim, RamMapsOfThePartsHold) {
 // 12F509's bank 1; on the 16F505 a system variable of one byte takes the
 // byte a WORD system variable left beside an AT byte.
 TEST(RamArrangementSim, BytesBesideAtBytesAreUsed) {
-  expect_all_pass({
+  sim::expect_all_pass({
       program("12F509",
               {"DIM QW[1] AS WORD AT $3E", "DIM VX AS WORD", "QW[0] = 1234", "VX = QW[0]"},
               {{"QW#0", 2, 1234}, {"VX", 2, 1234}}),

@@ -206,22 +206,6 @@ TEST_F(Library18Test, AnalogReadWithALongWaitAndAWideResult) {
 
 // ---- vectors, from the HEX file ---------------------------------------------------
 
-// Program memory bytes of an INHX32 file.
-std::map<uint32_t, uint8_t> read_hex(const fs::path& file) {
-  std::map<uint32_t, uint8_t> bytes;
-  std::ifstream in(file);
-  uint32_t upper = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.size() < 11 || line[0] != ':') continue;
-    auto byte = [&](size_t i) { return uint32_t(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16)); };
-    const uint32_t count = byte(0), address = byte(1) << 8 | byte(2), type = byte(3);
-    if (type == 4) upper = (byte(4) << 8 | byte(5)) << 16;
-    if (type != 0) continue;
-    for (uint32_t i = 0; i < count; ++i) bytes[upper + address + i] = uint8_t(byte(4 + i));
-  }
-  return bytes;
-}
-
 struct Compiled18 {
   std::map<uint32_t, uint8_t> hex;
   sim::Symbols symbols;
@@ -234,9 +218,9 @@ Compiled18 compile(const std::string& program) {
   std::ofstream(dir / "prog.bas", std::ios::binary) << program;
   const auto p = sim::run_process({KESTRA_EXE, "prog.bas", "-q"}, dir, std::chrono::seconds(60));
   c.log = p.output;
-  c.hex = read_hex(dir / "PROG.HEX");
+  c.hex = testing_support::Hex_Bytes(dir / "PROG.HEX");
   c.symbols = sim::read_symbols(dir / "PROG.LST");
-  if (c.hex.empty()) c.hex = read_hex(dir / "prog.HEX");
+  if (c.hex.empty()) c.hex = testing_support::Hex_Bytes(dir / "prog.HEX");
   if (c.symbols.empty()) c.symbols = sim::read_symbols(dir / "prog.LST");
   fs::remove_all(dir);
   return c;

@@ -33,6 +33,8 @@
 //   sim: expect_fail               the program must not compile
 //   sim: expect_error "text"       ... and the compiler's output shows text
 // Values: decimal, negative decimal, 0x1F, 0b101, 'A'.
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -744,6 +746,27 @@ std::vector<Outcome> run_texts(const std::vector<TextProgram>& programs) {
     }
   }
   return run_all(pending);
+}
+
+TextProgram device_program(const std::string& name, const std::string& device,
+                           const std::vector<std::string>& lines,
+                           const std::vector<Expect>& expects, uint64_t cycles) {
+  TextProgram p;
+  p.name = name;
+  p.plan.device = device;
+  p.plan.cycles = cycles;
+  p.source = "DEVICE " + device + "\r\n";
+  for (const std::string& l : lines) p.source += l + "\r\n";
+  p.source += "STOP\r\n";
+  p.plan.expects = expects;
+  return p;
+}
+
+void expect_all_pass(const std::vector<TextProgram>& programs) {
+  const std::vector<Outcome> outcomes = run_texts(programs);
+  ASSERT_EQ(outcomes.size(), programs.size());
+  for (size_t i = 0; i < programs.size(); ++i)
+    EXPECT_TRUE(outcomes[i].passed) << programs[i].name << "\n" << outcomes[i].report;
 }
 
 }  // namespace sim

@@ -295,5 +295,12 @@ struct TextProgram {
   Plan plan;
 };
 std::vector<Outcome> run_texts(const std::vector<TextProgram>& programs);
+// A program on `device`: the lines after its DEVICE line, then STOP, with
+// the values it must leave; `name` is its file name.
+TextProgram device_program(const std::string& name, const std::string& device,
+                           const std::vector<std::string>& lines,
+                           const std::vector<Expect>& expects, uint64_t cycles);
+// Runs them together (run_texts); each that fails fails the test, with its report.
+void expect_all_pass(const std::vector<TextProgram>& programs);
 
 }  // namespace sim

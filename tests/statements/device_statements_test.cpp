@@ -22,21 +22,7 @@ using declaration_test::Lines;
 
 class DeviceStatements : public declaration_test::DeclarationTest {
  protected:
-  // The bytes of an Intel HEX file, by byte address.
-  std::map<uint32_t, uint8_t> hex_bytes() const {
-    std::map<uint32_t, uint8_t> bytes;
-    std::istringstream in(testing_support::Read_File(dir / "PROG.HEX"));
-    uint32_t upper = 0;
-    for (std::string l; std::getline(in, l);) {
-      if (l.size() < 11 || l[0] != ':') continue;
-      auto byte = [&](size_t i) { return uint32_t(std::stoul(l.substr(1 + 2 * i, 2), nullptr, 16)); };
-      const uint32_t count = byte(0), address = byte(1) << 8 | byte(2), type = byte(3);
-      if (type == 4) upper = (byte(4) << 8 | byte(5)) << 16;
-      if (type != 0) continue;
-      for (uint32_t k = 0; k < count; ++k) bytes[upper + address + k] = uint8_t(byte(4 + k));
-    }
-    return bytes;
-  }
+  std::map<uint32_t, uint8_t> hex_bytes() const { return testing_support::Hex_Bytes(dir / "PROG.HEX"); }
   // The words of the 12- and 14-bit cores (INHX8M), by word address.
   std::map<uint32_t, uint16_t> hex_words() const {
     std::map<uint32_t, uint16_t> words;

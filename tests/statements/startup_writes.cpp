@@ -398,19 +398,7 @@ std::vector<std::string> misplaced(const Compiled& c, bool program, bool reads) 
 
   // The words the listing leaves out (a macro's), from the HEX file: their
   // banks are followed, their operands not known.
-  std::map<uint32_t, uint32_t> bytes_at;
-  uint32_t high = 0;
-  for (const std::string& r :
-       testing_support::Split_Lines(testing_support::Read_File(c.dir / "PROG.HEX"))) {
-    if (r.size() < 11 || r[0] != ':') continue;
-    const uint32_t n = uint32_t(std::stoul(r.substr(1, 2), nullptr, 16));
-    const uint32_t offset = uint32_t(std::stoul(r.substr(3, 4), nullptr, 16));
-    const uint32_t type = uint32_t(std::stoul(r.substr(7, 2), nullptr, 16));
-    if (type == 4) high = uint32_t(std::stoul(r.substr(9, 4), nullptr, 16)) << 16;
-    if (type != 0 || r.size() < 9 + 2 * n) continue;
-    for (uint32_t i = 0; i < n; ++i)
-      bytes_at[high + offset + i] = uint32_t(std::stoul(r.substr(9 + 2 * i, 2), nullptr, 16));
-  }
+  const std::map<uint32_t, uint8_t> bytes_at = testing_support::Hex_Bytes(c.dir / "PROG.HEX");
   auto hex_word = [&](uint32_t byte) -> std::optional<uint32_t> {
     const auto lo = bytes_at.find(byte), hi = bytes_at.find(byte + 1);
     if (lo == bytes_at.end() || hi == bytes_at.end()) return std::nullopt;

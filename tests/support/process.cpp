@@ -48,4 +48,18 @@ std::vector<std::string> Split_Lines(const std::string& text) {
   return out;
 }
 
+std::map<uint32_t, uint8_t> Hex_Bytes(const fs::path& hex) {
+  std::map<uint32_t, uint8_t> bytes;
+  uint32_t upper = 0;
+  for (const std::string& l : Split_Lines(Read_File(hex))) {
+    if (l.size() < 11 || l[0] != ':') continue;
+    auto byte = [&](size_t i) { return uint32_t(std::stoul(l.substr(1 + 2 * i, 2), nullptr, 16)); };
+    const uint32_t count = byte(0), address = byte(1) << 8 | byte(2), type = byte(3);
+    if (type == 4) upper = (byte(4) << 8 | byte(5)) << 16;
+    if (type != 0 || l.size() < 11 + 2 * count) continue;
+    for (uint32_t i = 0; i < count; ++i) bytes[upper + address + i] = uint8_t(byte(4 + i));
+  }
+  return bytes;
+}
+
 }  // namespace testing_support

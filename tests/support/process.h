@@ -1,7 +1,9 @@
 // Running programs from tests: argument vectors, captured output, time limit.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,9 @@ void Write_File(const std::filesystem::path& p, const std::string& text);
 
 // A text's lines, CR LF or LF ended.
 std::vector<std::string> Split_Lines(const std::string& text);
+
+// The bytes of an Intel HEX file (INHX8M or INHX32), by byte address;
+// empty when the file cannot be read.
+std::map<uint32_t, uint8_t> Hex_Bytes(const std::filesystem::path& hex);
 
 }  // namespace testing_support
