@@ -35,14 +35,16 @@ constexpr std::string_view kDataWords[] = {"DB", "DW", "DE", "DT", "DA", "DATA",
 
 // Directives: no code of their own.
 constexpr std::string_view kDirectives[] = {
-    "IF",       "ELSE",     "ENDIF",    "IFDEF",     "IFNDEF",   "WHILE",   "ENDW",
-    "ORG",      "EQU",      "SET",      "END",       "LIST",     "NOLIST",  "INCLUDE",
-    "#INCLUDE", "#DEFINE",  "#UNDEFINE", "#IF",      "#ELSE",    "#ENDIF",  "#IFDEF",
-    "#IFNDEF",  "LOCAL",    "MACRO",    "ENDM",      "EXITM",    "ERROR",   "MESSG",
-    "ERRORLEVEL", "RADIX",  "PROCESSOR", "__CONFIG", "CONFIG",   "__IDLOCS", "__BADRAM",
-    "__MAXRAM", "CONSTANT", "VARIABLE", "CBLOCK",    "ENDC",     "RES",     "TITLE",
-    "SUBTITLE", "SPACE",    "PAGE",     "EXPAND",    "NOEXPAND", "CODE",    "UDATA",
-    "IDATA",    "GLOBAL",   "EXTERN",
+    "ACCESS_OVR", "BADRAM",    "BADROM",     "CBLOCK",    "CODE",       "CODE_PACK", "CONFIG",
+    "CONSTANT",   "ELSE",      "END",        "ENDC",      "ENDIF",      "ENDM",      "ENDW",
+    "EQU",        "ERROR",     "ERRORLEVEL", "EXITM",     "EXPAND",     "EXTERN",    "GLOBAL",
+    "IDATA",      "IDATA_ACS", "IF",         "IFDEF",     "IFNDEF",     "INCLUDE",   "LIST",
+    "LOCAL",      "MACRO",     "MESSG",      "NOEXPAND",  "NOLIST",     "ORG",       "PAGE",
+    "PROCESSOR",  "RADIX",     "RES",        "SET",       "SPACE",      "STITLE",    "SUBTITLE",
+    "TITLE",      "UDATA",     "UDATA_ACS",  "UDATA_OVR", "UDATA_SHR",  "VARIABLE",  "WHILE",
+    "__BADRAM",   "__BADROM",  "__CONFIG",   "__FUSES",   "__IDLOCS",   "__MAXRAM",  "__MAXROM",
+    "#INCLUDE",   "#DEFINE",   "#UNDEFINE",  "#IF",       "#ELSE",      "#ENDIF",    "#IFDEF",
+    "#IFNDEF",
 };
 
 template <size_t N>
@@ -168,6 +170,10 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
 }
 
 }  // namespace
+
+bool Is_Assembler_Directive(std::string_view word) {
+  return listed(kDirectives, word) || listed(kDataWords, word);
+}
 
 AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   AsmLine out;

@@ -34,4 +34,7 @@ struct AsmLine {
 // The operands of copied text are not read: its code names nothing.
 AsmLine Read_Asm_Line(std::string_view text, bool program_text);
 
+// A directive or table-data word of the assembler, upper case ("ORG", "DW").
+bool Is_Assembler_Directive(std::string_view word);
+
 }  // namespace kestra
