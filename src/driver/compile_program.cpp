@@ -151,9 +151,7 @@ void report_failed_checks(CompileContext& ctx, const std::vector<CheckFailure>& 
       continue;
     lines_done.push_back(f.line);
     ctx.buf.ErrorMemo.push_back(f.line == 0 ? "\t*** " + f.text + " ***"
-                                            : "Error at Line [" + std::to_string(f.line) +
-                                                  "]\tIn file [" + f.file + "]\t\t*** " + f.text +
-                                                  "! ***");
+                                            : Error_Line_At(f.line, f.file, f.text));
     if (f.what == What::Statement) ctx.drv.Error_Count++;
   }
 }

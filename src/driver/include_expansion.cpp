@@ -9,6 +9,7 @@
 
 #include "state/context.h"
 #include "state/compile_state.h"
+#include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "driver/assembler_run.h"
 #include "driver/line_reader.h"
@@ -133,8 +134,7 @@ bool expand_all(CompileContext& ctx) {
     if (!ctx.switches.In_Memory && Is_Output_File(ctx.files, path)) {
       const std::string file =
           File_Name_Only(m.file_name.empty() ? ctx.files.Source_File_Name : m.file_name);
-      ctx.drv.Refusal_Text = "Error at Line [" + std::to_string(number_of(m.line_index) + 1) +
-                             "]\tIn file [" + file + "]\t\t*** " + kSourceIsOutput + "! ***";
+      ctx.drv.Refusal_Text = Error_Line_At(number_of(m.line_index) + 1, file, kSourceIsOutput);
       return false;
     }
     if (in_include_chain(ctx, number_of(m.file_number), path))

@@ -562,9 +562,7 @@ bool Arrange_Variables(CompileContext& ctx) {
     const bool array = r.Var_Kind == var_kind::BYTE_ARRAY_AT || r.Var_Kind == var_kind::WORD_ARRAY_AT;
     const std::string refusal = At_Name_Bytes_Refusal(ctx, r.Var_Name, bytes, array);
     if (!refusal.empty())
-      ram.At_Name_Refusals.push_back("Error at Line [" + std::to_string(r.Var_Line) +
-                                     "]\tIn file [" + r.Var_File + "]\t\t*** " + refusal +
-                                     "! ***");
+      ram.At_Name_Refusals.push_back(Error_Line_At(r.Var_Line, r.Var_File, refusal));
   }
 
   for (int vk : {var_kind::CONTEXT_SAVE, var_kind::USB_BLOCK})

@@ -215,19 +215,23 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
   skip.reg = reg;
   // SKIP tests no register.
   skip.any_bank = reg.empty();
-  if (!reg.empty() && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-      reg.size() < 9) {
+  if (const auto r = Register_Named(ctx, reg)) {
     skip.known = true;
-    skip.address = uint32_t(std::stoul(reg));
-    skip.any_bank = Is_Unbanked_Address(ctx, skip.address);
-    return;
+    skip.address = r->address;
+    skip.any_bank = r->unbanked;
   }
+}
+
+std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::string& reg) {
+  if (reg.empty()) return std::nullopt;
   std::string probe = reg;
-  if (const auto o = Find_Variable(ctx, false, probe)) {
-    skip.known = true;
-    skip.address = o->address;
-    skip.any_bank = Is_Unbanked_Register(ctx, probe);
+  if (const auto o = Find_Variable(ctx, false, probe))
+    return NamedRegister{o->address, Is_Unbanked_Register(ctx, probe), true};
+  if (reg.size() < 9 && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const uint32_t a = uint32_t(std::stoul(reg));
+    return NamedRegister{a, Is_Unbanked_Address(ctx, a), false};
   }
+  return std::nullopt;
 }
 
 void Undo_Ram_Bank_Switch(CompileContext& ctx) {

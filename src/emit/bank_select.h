@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -26,6 +27,16 @@ void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
 // shows it, by the device's description (`Every_Bank_Reaches`). The
 // emitters and the library routines' bank step both ask this.
 bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t address);
+
+// The register an instruction of the program names, as a variable's name
+// or a number: its address, and whether every bank reaches it; nullopt
+// for anything else (an expression, a constant).
+struct NamedRegister {
+  uint32_t address = 0;
+  bool unbanked = false;
+  bool by_name = false;
+};
+std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::string& reg);
 
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);

@@ -18,10 +18,16 @@ std::string error_line(const CompileContext& ctx, Error_Code code, const std::st
   // Code 8: the caller writes the line part.
   if (code == Error_Code::Own_Line)
     return "Error at Line [" + text + "]\tIn file [" + ctx.Current_File_Name + "]! ***";
-  return "Error at " + position(ctx) + "\t\t*** " + Error_Message(code, text) + "! ***";
+  return Error_Line_At(uint64_t(ctx.Current_Line_Number) + 1, ctx.Current_File_Name,
+                       Error_Message(code, text));
 }
 
 }  // namespace
+
+std::string Error_Line_At(uint64_t line, const std::string& file, const std::string& text) {
+  return "Error at Line [" + std::to_string(line) + "]\tIn file [" + file + "]\t\t*** " + text +
+         "! ***";
+}
 
 void Reset_Diagnostics(CompileContext& ctx) { ctx.diag = Diagnostics{}; }
 

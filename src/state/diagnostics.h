@@ -117,6 +117,10 @@ class Nesting_Level {
 // Sets Warnings_Flag in every pass, records in pass 4 only.
 void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& text);
 
+// An error line of the report for source line `line` (counted from 1) of
+// `file`: "Error at Line [n]\tIn file [f]\t\t*** text! ***".
+std::string Error_Line_At(uint64_t line, const std::string& file, const std::string& text);
+
 // Appends one line to the generated program, in pass 4 only; pass 2 keeps
 // every line in the symbol tables (Pass2_Lines).
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);

@@ -360,17 +360,11 @@ void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip
   const int32_t bank = ctx.emit.Current_Ram_Bank;
   if (f.reg.empty() || f.as_written) return;
   if (bank != kRamBankUnknown && (!after_skip || bank == 0)) return;
-  std::string probe = f.reg;
-  if (Find_Variable(ctx, false, probe)) {
-    if (Is_Unbanked_Register(ctx, f.reg)) return;
-    if (bank == kRamBankUnknown || Core_Target(ctx).bank_of(Variable_Address(ctx, f.reg)) != bank)
-      Select_Ram_Bank(ctx, f.reg);
-  } else if (f.reg.size() < 9 &&
-             std::all_of(f.reg.begin(), f.reg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    const uint32_t a = uint32_t(std::stoul(f.reg));
-    if (bank == kRamBankUnknown || Core_Target(ctx).bank_of(a) != bank)
-      Select_Ram_Bank_Of_Address(ctx, a);
-  }
+  const auto r = Register_Named(ctx, f.reg);
+  if (!r || r->unbanked) return;
+  if (bank != kRamBankUnknown && Core_Target(ctx).bank_of(r->address) == bank) return;
+  if (r->by_name) Select_Ram_Bank(ctx, f.reg);
+  else Select_Ram_Bank_Of_Address(ctx, r->address);
 }
 
 // The register a Fixed row tests: "3,2" is 3.
