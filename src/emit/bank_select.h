@@ -29,8 +29,9 @@ void Select_Ram_Bank_Of_Address(CompileContext& ctx, uint32_t address);
 bool Is_Unbanked_Address(const CompileContext& ctx, uint32_t address);
 
 // The register an instruction of the program names, as a variable's name
-// or a number: its address, and whether every bank reaches it; nullopt
-// for anything else (an expression, a constant).
+// or a number: its address, and whether every bank reaches it (by the
+// address, so STATUS and 3 alike); nullopt for anything else (an
+// expression, a constant).
 struct NamedRegister {
   uint32_t address = 0;
   bool unbanked = false;

@@ -132,9 +132,19 @@ void Emit_Shadow_Reload_Follow_Up(Ctx& ctx, Text name) {
 
 // ---- byte copy -------------------------------------------------------------------
 
+bool Movff_Writes(CompileContext& ctx, const std::string& to) {
+  if (!target(ctx).has(Op::Movff)) return false;
+  const auto reg = Register_Named(ctx, to);
+  if (!reg) return true;
+  // The assembler refuses these as its destination.
+  for (const char* r : {"PCL", "TOSL", "TOSH", "TOSU"})
+    if (reg->address == Variable_Address(ctx, r)) return false;
+  return true;
+}
+
 void Move_Byte_To_Byte(Ctx& ctx, Text from, Text to) {
   if (Variable_Address(ctx, from) == Variable_Address(ctx, to)) return Emit_Movf_F(ctx, from);
-  if (target(ctx).has(Op::Movff)) return Emit_Movff(ctx, from, to);
+  if (Movff_Writes(ctx, to)) return Emit_Movff(ctx, from, to);
   Emit_Movfw(ctx, from);
   Emit_Movwf(ctx, to);
   Emit_Shadow_Follow_Up(ctx, to);

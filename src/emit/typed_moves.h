@@ -70,8 +70,13 @@ void Load_Truncated_Const_To_Dword(CompileContext& ctx, const std::string& value
 
 // ---- moves between variables -------------------------------------------------
 
+// Movff can write `to` (a name or a number): the core has the instruction
+// and `to` is not the program counter's low byte or the return stack's top
+// (PCL, TOSL, TOSH, TOSU).
+bool Movff_Writes(CompileContext& ctx, const std::string& to);
 // The copy most moves rest on: Movff on the 16-bit core, Movfw/Movwf
-// elsewhere; a byte onto itself is "Movf x,F" (the flags follow it).
+// elsewhere and into a register Movff cannot write; a byte onto itself is
+// "Movf x,F" (the flags follow it).
 void Move_Byte_To_Byte(CompileContext& ctx, const std::string& from, const std::string& to);
 
 void Move_Bit_To_W(CompileContext& ctx, const std::string& from, int from_bit);

@@ -14,6 +14,7 @@
 #include "emit/code_reach.h"
 #include "target/core_target.h"
 #include "emit/instructions.h"
+#include "emit/typed_moves.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/operator_dispatch.h"
@@ -44,6 +45,8 @@ enum class Form : uint8_t {
   Fixed,        // no operand read: the row's emitter, or the instruction and
                 // the row's operand text
   Text,         // the rest of the statement: the instruction and the text
+  StatusBit,    // no operand read: the instruction on STATUS, bit in the
+                // row's operand text
   Own,          // the row's own generator
 };
 
@@ -74,6 +77,11 @@ std::string word_after(Ctx& ctx) {
   Read_Operand_Word(ctx);
   return ctx.scan.Current_Word;
 }
+
+// STATUS, at its own address on the core, and a bit of it: "3,2", or
+// "4056,2" on the 16-bit core.
+std::string status_register(Ctx& ctx) { return std::to_string(Variable_Address(ctx, "STATUS")); }
+std::string status_bit(Ctx& ctx, std::string_view bit) { return status_register(ctx) + "," + std::string(bit); }
 
 // ---- the rows with more than one step -------------------------------------
 
@@ -139,7 +147,7 @@ void movff(Ctx& ctx) {
   if (source.empty() || !Expect_Comma(ctx)) return;
   const std::string dest = movff_operand(ctx);
   if (dest.empty()) return;
-  if (has(ctx, Op::Movff)) return Emit_Movff(ctx, source, dest);
+  if (Movff_Writes(ctx, dest)) return Emit_Movff(ctx, source, dest);
   two_part_warning(ctx, "MOVFF will effect WREG, and");
   Emit_Asm_Line(ctx, "\tMovfw " + source);
   Emit_Asm_Line(ctx, "\tMovwf " + dest);
@@ -161,19 +169,19 @@ void conditional_branch(Ctx& ctx) {
   struct Branch {
     std::string_view word;
     Op op;
-    std::string_view line, skip;
+    std::string_view line, skip, bit;
   };
   static constexpr Branch kBranches[] = {
-      {"BC", Op::Bc, "\tBc ", "\tBtfsc 3,0"},     {"BNC", Op::Bnc, "\tBnc ", "\tBtfss 3,0"},
-      {"BZ", Op::Bz, "\tBz ", "\tBtfsc 3,2"},     {"BNZ", Op::Bnz, "\tBnz ", "\tBtfss 3,2"},
-      {"BDC", Op::Bdc, "\tBdc ", "\tBtfsc 3,1"},  {"BNDC", Op::Bndc, "\tBndc ", "\tBtfss 3,1"},
+      {"BC", Op::Bc, "\tBc ", "\tBtfsc ", "0"},     {"BNC", Op::Bnc, "\tBnc ", "\tBtfss ", "0"},
+      {"BZ", Op::Bz, "\tBz ", "\tBtfsc ", "2"},     {"BNZ", Op::Bnz, "\tBnz ", "\tBtfss ", "2"},
+      {"BDC", Op::Bdc, "\tBdc ", "\tBtfsc ", "1"},  {"BNDC", Op::Bndc, "\tBndc ", "\tBtfss ", "1"},
   };
   const std::string& m = ctx.Statement_Word;
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
   if (has(ctx, b->op)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
   two_part_warning(ctx, m);
-  Compile_Jump_Mnemonic(ctx, std::string(b->skip));
+  Compile_Jump_Mnemonic(ctx, std::string(b->skip) + status_bit(ctx, b->bit));
 }
 
 // SKIP: a jump over the next instruction, which nothing may come between.
@@ -193,7 +201,7 @@ void ljump(Ctx& ctx) { Emit_Call(ctx, word_after(ctx)); }
 // ---- the table, in the dispatcher's test order ----------------------------
 
 constexpr Form FD = Form::FileDest, F = Form::File, K = Form::Literal, B = Form::Bit,
-               X = Form::Fixed, T = Form::Text, O = Form::Own;
+               X = Form::Fixed, T = Form::Text, S = Form::StatusBit, O = Form::Own;
 
 void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
 
@@ -298,19 +306,19 @@ const Mnemonic kMnemonics[] = {
     {"BNZ",    O,  {}, {}, {}, nullptr, conditional_branch},
     {"BDC",    O,  {}, {}, {}, nullptr, conditional_branch},
     {"BNDC",   O,  {}, {}, {}, nullptr, conditional_branch},
-    {"CLRC",   X,  Op::Bcf, {}, "3,0"},
-    {"CLRDC",  X,  Op::Bcf, {}, "3,1"},
-    {"CLRZ",   X,  Op::Bcf, {}, "3,2"},
-    {"SETC",   X,  Op::Bsf, {}, "3,0"},
-    {"SETDC",  X,  Op::Bsf, {}, "3,1"},
-    {"SETZ",   X,  Op::Bsf, {}, "3,2"},
+    {"CLRC",   S,  Op::Bcf, {}, "0"},
+    {"CLRDC",  S,  Op::Bcf, {}, "1"},
+    {"CLRZ",   S,  Op::Bcf, {}, "2"},
+    {"SETC",   S,  Op::Bsf, {}, "0"},
+    {"SETDC",  S,  Op::Bsf, {}, "1"},
+    {"SETZ",   S,  Op::Bsf, {}, "2"},
     {"SKIP",   O,  {}, {}, {}, nullptr, skip},
-    {"SKPC",   X,  Op::Btfss, {}, "3,0"},
-    {"SKPDC",  X,  Op::Btfss, {}, "3,1"},
-    {"SKPZ",   X,  Op::Btfss, {}, "3,2"},
-    {"SKPNC",  X,  Op::Btfsc, {}, "3,0"},
-    {"SKPNDC", X,  Op::Btfsc, {}, "3,1"},
-    {"SKPNZ",  X,  Op::Btfsc, {}, "3,2"},
+    {"SKPC",   S,  Op::Btfss, {}, "0"},
+    {"SKPDC",  S,  Op::Btfss, {}, "1"},
+    {"SKPZ",   S,  Op::Btfss, {}, "2"},
+    {"SKPNC",  S,  Op::Btfsc, {}, "0"},
+    {"SKPNDC", S,  Op::Btfsc, {}, "1"},
+    {"SKPNZ",  S,  Op::Btfsc, {}, "2"},
     {"JUMP",   O,  {}, {}, {}, nullptr, jump},
     {"SCALL",  O,  {}, {}, {}, nullptr, scall},
     {"LGOTO",  O,  {}, {}, {}, nullptr, lgoto},
@@ -367,11 +375,6 @@ void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip
   else Select_Ram_Bank_Of_Address(ctx, r->address);
 }
 
-// The register a Fixed row tests: "3,2" is 3.
-std::string fixed_register(const Mnemonic& m) {
-  const size_t comma = m.operand.find(',');
-  return comma == std::string_view::npos ? std::string() : std::string(m.operand.substr(0, comma));
-}
 
 }  // namespace
 
@@ -392,8 +395,9 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   const bool after_skip = ctx.emit.Program_Skip.pending;
   if (m->own != retfie && !after_skip) Undo_Ram_Bank_Switch(ctx);
   // A register the instruction writes may be PCLATH or STATUS: only the
-  // rows without an operand leave the page bits alone.
-  if (m->form != Form::Fixed) Forget_Code_Page(ctx);
+  // rows without an operand, and those on STATUS's flags, leave the page
+  // bits alone.
+  if (m->form != Form::Fixed && m->form != Form::StatusBit) Forget_Code_Page(ctx);
   std::string line, reg;
   switch (m->form) {
     case Form::FileDest: {
@@ -428,7 +432,10 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
     case Form::Fixed:
       if (m->fixed) return m->fixed(ctx);
       line = line_of(ctx, *m) + std::string(m->operand);
-      reg = fixed_register(*m);
+      break;
+    case Form::StatusBit:
+      line = line_of(ctx, *m) + status_bit(ctx, m->operand);
+      reg = status_register(ctx);
       break;
     case Form::Text: return Emit_Asm_Line(ctx, line_of(ctx, *m) + rest_of_statement(ctx));
     case Form::Own: return m->own(ctx);
