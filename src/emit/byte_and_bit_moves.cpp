@@ -137,8 +137,10 @@ bool Movff_Writes(CompileContext& ctx, const std::string& to) {
   const auto reg = Register_Named(ctx, to);
   if (!reg) return true;
   // The assembler refuses these as its destination.
-  for (const char* r : {"PCL", "TOSL", "TOSH", "TOSU"})
-    if (reg->address == Variable_Address(ctx, r)) return false;
+  for (const char* r : {"PCL", "TOSL", "TOSH", "TOSU"}) {
+    const auto refused = Register_Named(ctx, r);
+    if (refused && refused->address == reg->address) return false;
+  }
   return true;
 }
 

@@ -217,30 +217,39 @@ TEST(InlineMnemonicsParts, SixteenBitStatusAndMovffDestinations) {
 }
 
 // 14-bit parts with several banks: a skip on STATUS by number or as SKPZ
-// before a statement on a variable in bank 1 is compiled, the bank switch
-// before the skip.
+// before a statement on a register of bank 1 (OPTION_REG, which every such
+// part has there) and on a variable there, where the part has RAM of bank
+// 1's own, is compiled with the bank switch before the skip.
 TEST(InlineMnemonicsParts, FourteenBitSkipByNumberBeforeABankedStatement) {
   int checked = 0;
   for (const Part& p : parts_of_core(14)) {
-    if (p.d.Actual_Banks < 1 || p.d.Bank_Start[1] < 0x80 || p.d.Bank_Start[1] > 0xFF) continue;
+    if (p.d.Actual_Banks < 1) continue;
     SCOPED_TRACE(p.name);
     ++checked;
-    const Lines program = {"DEVICE " + p.name, "DIM VB AS BYTE AT " + std::to_string(p.d.Bank_Start[1]),
-                           "SKPZ", "INC VB", "@ btfss 3, 2", "INC VB", "BTFSC 3, 2", "INC VB", "STOP"};
+    const uint32_t option = uint32_t(register_address(p.d, "OPTION_REG"));
+    ASSERT_GE(option, 128u);
+    Lines program = {"DEVICE " + p.name, "SKPZ", "INC OPTION_REG", "@ btfss 3, 2", "INC OPTION_REG",
+                     "BTFSC 3, 2", "INC OPTION_REG"};
+    Lines want = {"\tIncf OPTION_REG,F", "\tIncf OPTION_REG,F", "\tIncf OPTION_REG,F"};
+    const int32_t own = p.d.Bank_Start[1];
+    if (own >= 0xA0 && own <= 0xFF) {
+      program.insert(program.begin() + 1, "DIM VB AS BYTE AT " + std::to_string(own));
+      program.insert(program.end(), {"SKPNZ", "INC VB"});
+      want.push_back("\tIncf VB,F");
+    }
+    program.push_back("STOP");
     Lines report;
     const Lines code = compile_lines(program, report);
     ASSERT_FALSE(code.empty()) << testing::PrintToString(report);
-    int skips = 0;
+    // The line after each skip, past the next statement's marker.
+    Lines skipped;
     for (size_t i = 0; i + 1 < code.size(); ++i) {
       const std::string& l = code[i];
       if (l != "\tBtfss 3,2" && l != "  btfss 3, 2" && l != "\tBtfsc 3,2") continue;
-      ++skips;
-      // The statement's marker, then its one instruction.
       const size_t next = code[i + 1].rfind("F1_", 0) == 0 ? i + 2 : i + 1;
-      ASSERT_LT(next, code.size());
-      EXPECT_EQ(code[next], "\tIncf VB,F") << testing::PrintToString(code);
+      if (next < code.size()) skipped.push_back(code[next]);
     }
-    EXPECT_EQ(skips, 3) << testing::PrintToString(code);
+    EXPECT_EQ(skipped, want) << testing::PrintToString(code);
   }
   EXPECT_GT(checked, 100);
 }
