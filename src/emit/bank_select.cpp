@@ -226,13 +226,15 @@ std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::stri
   if (reg.empty()) return std::nullopt;
   std::string probe = reg;
   const auto o = Find_Variable(ctx, false, probe);
-  const bool number = reg.size() < 9 && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool number =
+      reg.size() < 9 && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!o && !number) return std::nullopt;
   const uint32_t a = o ? o->address : uint32_t(std::stoul(reg));
   // By the address, however the program wrote it: the device has the
   // register in every bank (STATUS, a common RAM byte), or the bank
   // selection leaves it alone.
-  const bool unbanked = Every_Bank_Reaches(ctx.dev, a) || Is_Unbanked_Register(ctx, o ? probe : reg);
+  const bool unbanked =
+      Every_Bank_Reaches(ctx.dev, a) || Is_Unbanked_Register(ctx, o ? probe : reg);
   return NamedRegister{a, unbanked, o.has_value()};
 }
 

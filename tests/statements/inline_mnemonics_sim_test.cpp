@@ -70,7 +70,8 @@ sim::TextProgram status_program(const std::string& device, bool guard, const std
         const std::string var = "K" + skip + (flag_set ? "1" : "0");
         lines.push_back("DIM " + var + " AS BYTE");
         lines.push_back(var + " = 0");
-        lines.push_back(std::string(flag_set ? "SET" : "CLR") + f.bit + " : " + skip + " : INC " + var);
+        const std::string flag = std::string(flag_set ? "SET" : "CLR") + f.bit;
+        lines.push_back(flag + " : " + skip + " : INC " + var);
         expects.push_back({var, 1, uint64_t(flag_set == on_clear ? 1 : 0)});
       }
     }
@@ -79,8 +80,9 @@ sim::TextProgram status_program(const std::string& device, bool guard, const std
 
 TEST(InlineMnemonicsSim, StatusMnemonicsOnEachCore) {
   sim::expect_all_pass({status_program("16F505", false, ""), status_program("12F509", false, "512"),
-                        status_program("16F877A", false, "2048"), status_program("16F887", false, ""),
-                        status_program("18F452", true, ""), status_program("18F4520", true, "")});
+                        status_program("16F877A", false, "2048"),
+                        status_program("16F887", false, ""), status_program("18F452", true, ""),
+                        status_program("18F4520", true, "")});
 }
 
 // A skip on STATUS, written by name, by number or as SKPZ, before a
@@ -183,7 +185,8 @@ Lines lines_of(const Lines& code, const std::string& text) {
     const bool marker = l.rfind("F1_", 0) == 0;
     if (marker && in) break;
     if (in) out.push_back(l);
-    if (marker && l.size() >= text.size() + 2 && l.compare(l.size() - text.size() - 2, std::string::npos, "] " + text) == 0)
+    const std::string tail = "] " + text;
+    if (marker && l.size() >= tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0)
       in = true;
   }
   return out;
@@ -211,7 +214,8 @@ TEST(InlineMnemonicsParts, SixteenBitStatusAndMovffDestinations) {
     EXPECT_EQ(lines_of(code, "SKPZ"), Lines{"\tBtfss " + status + ",2"});
     EXPECT_EQ(lines_of(code, "SKPNC"), Lines{"\tBtfsc " + status + ",0"});
     for (const char* reg : {"TOSL", "TOSH", "TOSU", "PCL"})
-      EXPECT_EQ(lines_of(code, std::string(reg) + " = VB"), (Lines{"\tMovfw VB", std::string("\tMovwf ") + reg}));
+      EXPECT_EQ(lines_of(code, std::string(reg) + " = VB"),
+                (Lines{"\tMovfw VB", std::string("\tMovwf ") + reg}));
     EXPECT_EQ(lines_of(code, "RB = VB"), Lines{"\tMovff VB,RB"});
   }
 }

@@ -81,7 +81,9 @@ std::string word_after(Ctx& ctx) {
 // STATUS, at its own address on the core, and a bit of it: "3,2", or
 // "4056,2" on the 16-bit core.
 std::string status_register(Ctx& ctx) { return std::to_string(Variable_Address(ctx, "STATUS")); }
-std::string status_bit(Ctx& ctx, std::string_view bit) { return status_register(ctx) + "," + std::string(bit); }
+std::string status_bit(Ctx& ctx, std::string_view bit) {
+  return status_register(ctx) + "," + std::string(bit);
+}
 
 // ---- the rows with more than one step -------------------------------------
 
