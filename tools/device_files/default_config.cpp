@@ -154,8 +154,11 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
     if (const ConfigOption* o = find_option(*f->directive, options)) add(role, f->word, *f->directive, *o);
   };
 
+  // The oscillator's settings stand before the other settings of the word
+  // that chooses the oscillator.
+  const auto osc = find(kOscillator);
   bool internal = false;
-  if (const auto osc = find(kOscillator)) {
+  if (osc) {
     const auto mode = find(kPrimaryMode);
     const ConfigOption* primary = mode ? find_option(*osc->directive, kPrimary) : nullptr;
     const ConfigDirective& modes = primary ? *mode->directive : *osc->directive;
@@ -181,8 +184,10 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
     add_option("INTERNAL", find(kClockOut), {"OFF"});
   }
 
+  const size_t oscillator_lines = out.size();
   for (size_t w = 0; w < p.config_words.size(); ++w) {
     const ConfigWord& word = p.config_words[w];
+    if (osc && w == osc->word) std::rotate(out.begin(), out.begin() + oscillator_lines, out.end());
     for (const Rule& r : rules)
       if (const ConfigDirective* d = find_directive(word, r.directives))
         if (const ConfigOption* o = find_option(*d, r.options)) add(r.role, w, *d, *o);
