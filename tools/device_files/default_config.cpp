@@ -166,9 +166,11 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
     const ConfigOption* hs = find_option(modes, kHighSpeed);
     if (xt || hs) {
       const size_t w = primary ? mode->word : osc->word;
-      for (const char* role : {"CRYSTAL", "HIGH_SPEED"}) {
+      const std::pair<const char*, const ConfigOption*> roles[] = {{"CRYSTAL", xt ? xt : hs},
+                                                                   {"HIGH_SPEED", hs ? hs : xt}};
+      for (const auto& [role, option] : roles) {
         if (primary) add(role, osc->word, *osc->directive, *primary);
-        add(role, w, modes, std::string(role) == "CRYSTAL" ? (xt ? *xt : *hs) : (hs ? *hs : *xt));
+        add(role, w, modes, *option);
       }
     }
     const ConfigOption* rc = find_option(*osc->directive, kInternal);
