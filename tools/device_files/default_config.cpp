@@ -1,10 +1,17 @@
 // Rules by the names gpasm gives the settings, not by device:
-// - oscillator: the FOSC or OSC setting; the crystal mode is XT, the
+// - oscillator: the FOSC, OSC or FOSC0 setting; the crystal mode is XT, the
 //   high-speed mode HS (the first of each list the device has). A device
 //   with only one of them uses it for both; one with neither gets none.
-//   The internal oscillator with its pins as I/O, where it runs at 4 MHz
-//   from reset: a device without OSCCON, or one of the families whose
-//   OSCCON starts at 4 MHz; with IOSCFS set to its 4 MHz option.
+//   Where that setting only chooses the primary oscillator (PRI), the
+//   primary oscillator's own setting (POSCMD) gives the crystal mode (MS)
+//   or the high-speed mode (HS) beside it.
+// - the internal oscillator with its pins as I/O, where it runs at 4 MHz
+//   from reset: a device without OSCCON, one whose OSCCON has the HTS bit
+//   (its 8 MHz oscillator's postscaler starts at 4 MHz), or the option
+//   FRCDIV (the fast RC oscillator, divided by 2 from reset). With it,
+//   IOSCFS at its 4 MHz option and the clock output (CLKOEN, CLKOUTEN)
+//   off. A device whose only clock is the internal oscillator (no
+//   oscillator setting, but IOSCFS) gets the 4 MHz option alone.
 // - watchdog: WDTE, WDT or WDTEN, options ON and OFF.
 // - power-up timer: PWRTE, PWRT, PWRTEN or nPWRTEN, option ON.
 // - low-voltage programming: LVP, option OFF.
@@ -19,6 +26,7 @@
 #include "default_config.h"
 
 #include <cctype>
+#include <optional>
 #include <algorithm>
 #include <regex>
 #include <set>
@@ -79,21 +87,23 @@ struct Rule {
   std::vector<std::string> options;
 };
 
-const std::vector<std::string> kOscillator = {"FOSC", "OSC"};
-const std::vector<std::string> kCrystal = {"XT", "XT_OSC", "XT_XT"};
+const std::vector<std::string> kOscillator = {"FOSC", "OSC", "FOSC0"};
+const std::vector<std::string> kPrimaryMode = {"POSCMD"};
+const std::vector<std::string> kPrimary = {"PRI"};
+const std::vector<std::string> kCrystal = {"XT", "XT_OSC", "XT_XT", "MS"};
 const std::vector<std::string> kHighSpeed = {"HS", "HS_OSC", "HSHP", "HS2", "HSH"};
-const std::vector<std::string> kInternal = {"INTRC_RB4EN", "INTRCIO",    "INTOSCIO",
+const std::vector<std::string> kInternal = {"INTRC_RB4EN", "INTRC_RB4", "INTRCIO", "INTOSCIO",
                                             "INTRC_NOCLKOUT", "INTRC_OSC_NOCLKOUT",
-                                            "INTOSC_OSC_NOCLKOUT", "INTRC"};
+                                            "INTOSC_OSC_NOCLKOUT", "INTRC", "INT", "FRCDIV"};
+const std::vector<std::string> kSpeed = {"IOSCFS"};
+const std::vector<std::string> kClockOut = {"CLKOEN", "CLKOUTEN"};
 
-// Devices with an OSCCON whose frequency bits start at 4 MHz.
-bool oscillator_starts_at_4mhz(const ProcessorProperties& p, const HeaderData& h) {
-  static const std::set<std::string> kFamilies = {
-      "12F683", "16F684", "16F685", "16F687", "16F688", "16F689", "16F690", "16F785",
-      "16HV785", "16F882", "16F883", "16F884", "16F886", "16F887", "16F913", "16F914",
-      "16F916", "16F917", "16F946"};
+// Whether the internal oscillator option `rc` runs at 4 MHz from reset.
+bool starts_at_4mhz(const ConfigOption& rc, const HeaderData& h) {
+  if (upper(rc.name) == "FRCDIV") return true;
   const bool osccon = std::ranges::any_of(h.registers, [](const Equate& e) { return e.name == "OSCCON"; });
-  return !osccon || kFamilies.contains(p.name);
+  const auto bits = h.bits.find("OSCCON");
+  return !osccon || (bits != h.bits.end() && bits->second.contains("HTS"));
 }
 
 bool is_code_protection(const std::string& directive) {
@@ -128,23 +138,58 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
       {"LVP_OFF", {"LVP"}, {"OFF"}},
       {"XINST_OFF", {"XINST"}, {"OFF"}},
   };
-  for (size_t w = 0; w < p.config_words.size(); ++w) {
-    const ConfigWord& word = p.config_words[w];
-    if (const ConfigDirective* osc = find_directive(word, kOscillator)) {
-      const ConfigOption* xt = find_option(*osc, kCrystal);
-      const ConfigOption* hs = find_option(*osc, kHighSpeed);
-      if (xt || hs) {
-        add("CRYSTAL", w, *osc, xt ? *xt : *hs);
-        add("HIGH_SPEED", w, *osc, hs ? *hs : *xt);
-      }
-      const ConfigOption* rc = find_option(*osc, kInternal);
-      if (rc && oscillator_starts_at_4mhz(p, h)) {
-        add("INTERNAL", w, *osc, *rc);
-        for (size_t v = 0; v < p.config_words.size(); ++v)
-          if (const ConfigDirective* fs = find_directive(p.config_words[v], {"IOSCFS"}))
-            if (const ConfigOption* o = find_option(*fs, {"4MHZ", "OFF"})) add("INTERNAL", v, *fs, *o);
+  // Each setting, with the word that holds it, by its names.
+  struct Found {
+    size_t word;
+    const ConfigDirective* directive;
+  };
+  auto find = [&](const std::vector<std::string>& names) -> std::optional<Found> {
+    for (size_t w = 0; w < p.config_words.size(); ++w)
+      if (const ConfigDirective* d = find_directive(p.config_words[w], names)) return Found{w, d};
+    return std::nullopt;
+  };
+  auto add_option = [&](const char* role, const std::optional<Found>& f,
+                        const std::vector<std::string>& options) {
+    if (!f) return;
+    if (const ConfigOption* o = find_option(*f->directive, options)) add(role, f->word, *f->directive, *o);
+  };
+
+  // The oscillator's settings stand before the other settings of the word
+  // that chooses the oscillator.
+  const auto osc = find(kOscillator);
+  bool internal = false;
+  if (osc) {
+    const auto mode = find(kPrimaryMode);
+    const ConfigOption* primary = mode ? find_option(*osc->directive, kPrimary) : nullptr;
+    const ConfigDirective& modes = primary ? *mode->directive : *osc->directive;
+    const ConfigOption* xt = find_option(modes, kCrystal);
+    const ConfigOption* hs = find_option(modes, kHighSpeed);
+    if (xt || hs) {
+      const size_t w = primary ? mode->word : osc->word;
+      const std::pair<const char*, const ConfigOption*> roles[] = {{"CRYSTAL", xt ? xt : hs},
+                                                                   {"HIGH_SPEED", hs ? hs : xt}};
+      for (const auto& [role, option] : roles) {
+        if (primary) add(role, osc->word, *osc->directive, *primary);
+        add(role, w, modes, *option);
       }
     }
+    const ConfigOption* rc = find_option(*osc->directive, kInternal);
+    if (rc && starts_at_4mhz(*rc, h)) {
+      add("INTERNAL", osc->word, *osc->directive, *rc);
+      internal = true;
+    }
+  } else {
+    internal = find(kSpeed).has_value();  // the internal oscillator is its only clock
+  }
+  if (internal) {
+    add_option("INTERNAL", find(kSpeed), {"4MHZ", "OFF"});
+    add_option("INTERNAL", find(kClockOut), {"OFF"});
+  }
+
+  const size_t oscillator_lines = out.size();
+  for (size_t w = 0; w < p.config_words.size(); ++w) {
+    const ConfigWord& word = p.config_words[w];
+    if (osc && w == osc->word) std::rotate(out.begin(), out.begin() + oscillator_lines, out.end());
     for (const Rule& r : rules)
       if (const ConfigDirective* d = find_directive(word, r.directives))
         if (const ConfigOption* o = find_option(*d, r.options)) add(r.role, w, *d, *o);
