@@ -75,6 +75,17 @@ void Statement_Hooks(CompileContext& ctx) {
   if (ctx.dispatch.Interrupts_Enabled) Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
 }
 
+bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label) {
+  if (label.empty()) return false;
+  const auto& drv = ctx.drv;
+  const bool handler = priorities(ctx)
+                           ? label == drv.Low_Interrupt_Label || label == drv.High_Interrupt_Label
+                           : label == drv.Interrupt_Label;
+  // Reached from the vector, and perhaps by falling through.
+  if (handler) Ram_Bank_At_Interrupt_Entry(ctx);
+  return handler;
+}
+
 void On_Statement(CompileContext& ctx) {
   Peek_Word(ctx);
   const std::string& w = ctx.scan.Current_Word;
