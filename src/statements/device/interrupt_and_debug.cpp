@@ -17,6 +17,7 @@
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
@@ -66,13 +67,27 @@ void switch_statement(CompileContext& ctx, Switch to) {
 
 }  // namespace
 
+namespace {
+
+// A hook would stand between a skip of the program's own and the
+// statement it skips.
+bool hook_after_skip(CompileContext& ctx, const char* hook) {
+  if (!ctx.emit.Program_Skip.pending) return false;
+  Report_Error(ctx, Message::Skip_Over_Several_Instructions, {"the statement after it", hook});
+  return true;
+}
+
+}  // namespace
+
 void Debug_Hook(CompileContext& ctx) {
-  if (ctx.dispatch.Debug_Enabled) Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
+  if (!ctx.dispatch.Debug_Enabled || hook_after_skip(ctx, "ON DEBUG")) return;
+  Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
 }
 
 void Statement_Hooks(CompileContext& ctx) {
   Debug_Hook(ctx);
-  if (ctx.dispatch.Interrupts_Enabled) Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
+  if (!ctx.dispatch.Interrupts_Enabled || hook_after_skip(ctx, "ON INTERRUPT")) return;
+  Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
 }
 
 bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label) {
