@@ -67,26 +67,21 @@ void switch_statement(CompileContext& ctx, Switch to) {
 
 }  // namespace
 
-namespace {
-
-// A hook would stand between a skip of the program's own and the
-// statement it skips.
-bool hook_after_skip(CompileContext& ctx, const char* hook) {
-  if (!ctx.emit.Program_Skip.pending) return false;
-  Report_Error(ctx, Message::Skip_Over_Several_Instructions, {"the statement after it", hook});
-  return true;
-}
-
-}  // namespace
-
+// Nothing may stand between a skip of the program's own and the statement
+// it skips: there the debug hook stops nowhere (ON DEBUG writes its hooks
+// in the last pass only, where no error is reported), and the interrupt
+// check is refused.
 void Debug_Hook(CompileContext& ctx) {
-  if (!ctx.dispatch.Debug_Enabled || hook_after_skip(ctx, "ON DEBUG")) return;
+  if (!ctx.dispatch.Debug_Enabled || ctx.emit.Program_Skip.pending) return;
   Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
 }
 
 void Statement_Hooks(CompileContext& ctx) {
   Debug_Hook(ctx);
-  if (!ctx.dispatch.Interrupts_Enabled || hook_after_skip(ctx, "ON INTERRUPT")) return;
+  if (!ctx.dispatch.Interrupts_Enabled) return;
+  if (ctx.emit.Program_Skip.pending)
+    return Report_Error(ctx, Message::Skip_Over_Several_Instructions,
+                        {"the statement after it", "ON INTERRUPT"});
   Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
 }
 
