@@ -16,7 +16,6 @@
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "statements/device/device_statements.h"
-#include "target/core_target.h"
 
 namespace kestra {
 
@@ -69,17 +68,6 @@ bool label_gets_bank_reset(CompileContext& ctx) {
   return true;
 }
 
-enum class Handler : uint8_t { None, Interrupt, Low_Priority };
-
-// The interrupt handler a label starts, if any.
-Handler handler_of(const CompileContext& ctx, const std::string& label) {
-  const auto& drv = ctx.drv;
-  if (!Core_Target(ctx).interrupt_priorities)
-    return label == drv.Interrupt_Label ? Handler::Interrupt : Handler::None;
-  if (label == drv.Low_Interrupt_Label) return Handler::Low_Priority;
-  return label == drv.High_Interrupt_Label ? Handler::Interrupt : Handler::None;
-}
-
 void define_label(CompileContext& ctx) {
   const std::string label = ctx.Statement_Word;
   // The declared device's names are known from pass 2; pass 1 still runs
@@ -93,15 +81,13 @@ void define_label(CompileContext& ctx) {
     return;
   }
   const bool bank_reset = label_gets_bank_reset(ctx);
-  const Handler handler = handler_of(ctx, label);
   // Labels on lines of their own before a table all name it.
   auto labels = std::move(ctx.emit.Labels_Since_Line);
-  // A handler is reached from the vector, and perhaps by falling through.
-  if (handler != Handler::None) Ram_Bank_At_Interrupt_Entry(ctx);
+  const bool handler = Interrupt_Handler_Starts(ctx, label);
   Emit_Asm_Line(ctx, label);
   labels.push_back(label);
   ctx.emit.Labels_Since_Line = std::move(labels);
-  if (handler == Handler::None && bank_reset) Reset_Ram_Bank(ctx);
+  if (!handler && bank_reset) Reset_Ram_Bank(ctx);
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   Record_Flow_Event(ctx, FlowMark::Label, label);

@@ -36,32 +36,19 @@ void write_bank_line(CompileContext& ctx, int32_t bank) {
 void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
 
 // A bank switch to `target` about to be written. Right after a program's
-// skip it goes in front of the skip: the pass-4 lines from `first` on are
-// moved there, and the skip still guards the next instruction.
+// skip it goes in front of the skip, where the skip's register allows.
 class SwitchBeforeSkip {
  public:
-  SwitchBeforeSkip(CompileContext& ctx, int32_t target)
-      : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {
-    if (!skip_.pending) return;
+  SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx) {
+    const auto& skip = ctx.emit.Program_Skip;
+    if (!skip.pending) return;
     const bool allowed =
-        skip_.any_bank || (skip_.known && Core_Target(ctx).bank_of(skip_.address) == target);
-    if (!allowed) Report_Error(ctx, Message::Bank_Switch_Between_Skip, {skip_.reg});
-  }
-  ~SwitchBeforeSkip() {
-    if (!skip_.pending) return;
-    auto& lines = ctx_.buf.asmlist;
-    if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size()) {
-      std::rotate(lines.begin() + std::ptrdiff_t(skip_.at), lines.begin() + std::ptrdiff_t(first_),
-                  lines.end());
-      skip_.at += lines.size() - first_;
-    }
-    ctx_.emit.Program_Skip = skip_;
+        skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == target);
+    if (!allowed) Report_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
   }
 
  private:
-  CompileContext& ctx_;
-  EmitterState::ProgramSkip skip_;
-  size_t first_;
+  BeforeProgramSkip before_;
 };
 
 }  // namespace
@@ -214,12 +201,27 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
   skip.at = ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
   skip.reg = reg;
   // SKIP tests no register.
-  skip.any_bank = reg.empty();
+  skip.jumps = skip.any_bank = reg.empty();
   if (const auto r = Register_Named(ctx, reg)) {
     skip.known = true;
     skip.address = r->address;
     skip.any_bank = r->unbanked;
   }
+}
+
+BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx)
+    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {}
+
+// The pass-4 lines from `first_` on are moved in front of the skip.
+BeforeProgramSkip::~BeforeProgramSkip() {
+  if (!skip_.pending) return;
+  auto& lines = ctx_.buf.asmlist;
+  if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size()) {
+    std::rotate(lines.begin() + std::ptrdiff_t(skip_.at), lines.begin() + std::ptrdiff_t(first_),
+                lines.end());
+    skip_.at += lines.size() - first_;
+  }
+  ctx_.emit.Program_Skip = skip_;
 }
 
 std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::string& reg) {

@@ -4,9 +4,12 @@
 // bank is unknown only at the start of a 16-bit interrupt handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "state/emitter_state.h"
 
 namespace kestra {
 
@@ -49,6 +52,21 @@ void Reset_Ram_Bank(CompileContext& ctx);
 // must allow (any bank reaches it, or it lies in the bank selected);
 // otherwise the switch is refused at its line.
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg);
+// While it lives, right after a skip of the program's own, the lines
+// written go in front of the skip, which still guards the instruction
+// written next; with no skip pending it changes nothing.
+class BeforeProgramSkip {
+ public:
+  explicit BeforeProgramSkip(CompileContext& ctx);
+  ~BeforeProgramSkip();
+  BeforeProgramSkip(const BeforeProgramSkip&) = delete;
+  BeforeProgramSkip& operator=(const BeforeProgramSkip&) = delete;
+
+ private:
+  CompileContext& ctx_;
+  EmitterState::ProgramSkip skip_;
+  size_t first_;
+};
 // Before code the program writes itself (an in-line instruction, an ASM
 // block): back to bank 0 from a bank the compiled code selected. From an
 // unknown bank nothing is written and the bank stays unknown, so such code

@@ -103,15 +103,43 @@ void Place_Label(CompileContext& ctx, const std::string& label) {
   Reset_Ram_Bank(ctx);
 }
 
+namespace {
+
+// Right after a skip of the program's own, on a device whose Goto and Call
+// reach only their own page: the page selection goes in front of the skip
+// (set@page leaves W, the flags and the registers alone), so that the skip
+// passes over the bare instruction, which the caller writes next. The path
+// past it keeps the label's page bits. SKIP, a plain Goto itself, cannot
+// have them changed before it.
+bool page_before_program_skip(CompileContext& ctx, const std::string& label) {
+  const auto& skip = ctx.emit.Program_Skip;
+  if (!skip.pending || !pages_tracked(ctx)) return false;
+  if (skip.jumps) {
+    Report_Error(ctx, Message::Skip_Over_Several_Instructions,
+                 {ctx.Statement_Word, "the page selection"});
+    return false;
+  }
+  const BeforeProgramSkip before(ctx);
+  Emit_Asm_Line(ctx, "\tset@page " + label);
+  return true;
+}
+
+}  // namespace
+
 void Emit_Call(CompileContext& ctx, const std::string& label) {
   Reset_Ram_Bank(ctx);
-  Emit_Asm_Line(ctx, (several_pages(ctx) ? "\tF@Call " : "\tCall ") + label);
+  if (page_before_program_skip(ctx, label)) Emit_Asm_Line(ctx, "\tCall " + label);
+  else Emit_Asm_Line(ctx, (several_pages(ctx) ? "\tF@Call " : "\tCall ") + label);
   // The bits come back as the routine left them.
   Forget_Code_Page(ctx);
 }
 
 void Emit_Jump(CompileContext& ctx, const std::string& label) {
   Reset_Ram_Bank(ctx);
+  if (page_before_program_skip(ctx, label)) {
+    Emit_Goto(ctx, label);
+    return Forget_Code_Page(ctx);
+  }
   if (several_pages(ctx)) Emit_Far_Jump(ctx, label);
   else Emit_Goto(ctx, label);
 }

@@ -52,6 +52,9 @@ std::string Next_Label_Name(CompileContext& ctx, const std::string& prefix);
 
 // The label alone on a line, then bank 0 (every path jumping here has reset).
 void Place_Label(CompileContext& ctx, const std::string& label);
+// Right after a skip of the program's own on a device with several code
+// pages, the call or jump is one instruction, its page selected before
+// the skip.
 void Emit_Call(CompileContext& ctx, const std::string& label);
 void Emit_Jump(CompileContext& ctx, const std::string& label);
 // "F@Jump" whatever the page count, without a bank reset.

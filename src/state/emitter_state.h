@@ -24,9 +24,11 @@ struct EmitterState {
   // mnemonic, an "@" line, an ASM block's line): a bank switch written now
   // goes before it, where the register it tests allows. Its line in the
   // pass-4 text, the register as written and its address when known (any
-  // bank reaches it: any_bank).
+  // bank reaches it: any_bank). SKIP is a jump over the next instruction
+  // (jumps), which tests no register.
   struct ProgramSkip {
     bool pending = false;
+    bool jumps = false;
     size_t at = 0;
     std::string reg;
     bool known = false;

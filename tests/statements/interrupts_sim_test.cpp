@@ -365,3 +365,92 @@ TEST(InterruptHandlers, AsmBlockHandlersAndTwoPriorityReach) {
   EXPECT_EQ(t.value("SEEN"), ticks);
   EXPECT_EQ(t.value("GUARD"), 77u);
 }
+
+namespace {
+
+// 16-bit core: handlers whose labels the program's assembler defines get
+// the same start as those with BASIC labels: the bank is unknown there, so
+// the first banked access selects its bank. The main loop works in bank 1,
+// where GUARD lies at the offset of the handlers' bank-0 byte TICKS.
+//  - high: the handler's label stands in an ASM block, followed by BASIC
+//    statements on banks 0 and 2; Timer 0 interrupts;
+//  - low: the low-priority handler's label is an "@" line right after code
+//    that left bank 0 selected; as the README's recipe has it, it saves
+//    BSR, W and STATUS with MOVFF first, then an in-line INCF of a bank-0
+//    byte; Timer 2 interrupts, at a period that falls anywhere in the loop.
+std::string handler_labels_in_assembler(const std::string& device, bool low) {
+  const std::string head =
+      "DEVICE " + device + "\r\n" +
+      "DIM TICKS AS BYTE AT $8C\r\n"
+      "DIM GUARD AS BYTE AT $18C\r\n"
+      "DIM LOOPS AS WORD AT $180\r\n"
+      "DIM SUM AS WORD AT $182\r\n"
+      "DIM HCOPY AS BYTE AT $28C\r\n"
+      "DIM LBSAVE AS BYTE\r\n"
+      "DIM LWSAVE AS BYTE\r\n"
+      "DIM LSSAVE AS BYTE\r\n"
+      "ON_INTERRUPT GOTO HighIsr\r\n" +
+      (low ? "ON_LOW_INTERRUPT GOTO LowIsr\r\n" : "") +
+      "TICKS = 0 : HCOPY = 0 : GUARD = 77 : LOOPS = 0 : SUM = 0\r\n" +
+      (low ? "PR2 = 186 : T2CON = %00000100\r\n"
+             "IPR1.1 = 0 : PIE1.1 = 1\r\n"
+             "RCON.7 = 1\r\n"
+             "INTCON = %11000000\r\n"
+           : "T0CON = %11001000\r\n"
+             "INTCON = %10100000\r\n") +
+      "Main:\r\n"
+      "LOOPS = LOOPS + 1\r\n"
+      "SUM = SUM + 107\r\n"
+      "IF LOOPS <> 1000 THEN GOTO Main\r\n"
+      "INTCON = 0\r\n"
+      "test_done:\r\n"
+      "STOP\r\n";
+  if (low)
+    return head +
+           "@LowIsr\r\n"
+           "MOVFF BSR, LBSAVE\r\n"
+           "MOVFF WREG, LWSAVE\r\n"
+           "MOVFF STATUS, LSSAVE\r\n"
+           "INCF TICKS, F\r\n"
+           "PIR1.1 = 0\r\n"
+           "MOVFF LBSAVE, BSR\r\n"
+           "MOVFF LWSAVE, WREG\r\n"
+           "MOVFF LSSAVE, STATUS\r\n"
+           "RETFIE\r\n"
+           "HighIsr:\r\n"
+           "RETFIE FAST\r\n";
+  return head +
+         "ASM\r\n"
+         "HighIsr\r\n"
+         "ENDASM\r\n"
+         "INC TICKS\r\n"
+         "HCOPY = HCOPY + 3\r\n"
+         "INTCON.2 = 0\r\n"
+         "RETFIE FAST\r\n";
+}
+
+}  // namespace
+
+TEST(Interrupts18, HandlersWhoseLabelsAreAssemblerSelectTheirBanks) {
+  std::vector<sim::TextProgram> programs;
+  for (const char* device : {"18F4520", "18F26K22"})
+    for (const bool low : {false, true}) {
+      sim::Plan plan;
+      plan.device = device;
+      plan.cycles = 200000;
+      programs.push_back({handler_labels_in_assembler(device, low),
+                          std::string(low ? "asmlow" : "asmhigh") + device + ".bas", plan});
+    }
+  const auto o = sim::run_texts(programs);
+  for (size_t i = 0; i < programs.size(); ++i) {
+    const sim::Outcome& t = o[i];
+    const std::string& name = programs[i].name;
+    ASSERT_TRUE(t.passed) << t.report;
+    EXPECT_EQ(t.value("GUARD"), 77u) << name;
+    EXPECT_EQ(t.value("LOOPS", 2), 1000u) << name;
+    EXPECT_EQ(t.value("SUM", 2), 1000u * 107 % 65536) << name;
+    const uint64_t ticks = t.value("TICKS").value_or(0);
+    EXPECT_GT(ticks, 20u) << name << ": the interrupt hardly came";
+    if (name.rfind("asmhigh", 0) == 0) EXPECT_EQ(t.value("HCOPY"), (ticks * 3) & 0xFF) << name;
+  }
+}

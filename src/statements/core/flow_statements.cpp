@@ -17,6 +17,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -243,6 +244,9 @@ void Gosub_Statement(CompileContext& ctx) {
   const size_t event = ctx.sym.Flow_Event_Count;
   Record_Flow_Event(ctx, FlowMark::Gosub, label);
   if (Core_Target(ctx).software_return_stack) {
+    if (ctx.emit.Program_Skip.pending)
+      return Report_Error(ctx, Message::Skip_Over_Several_Instructions,
+                          {"GOSUB", "the return stack in RAM"});
     if (ctx.drv.Compile_Pass >= 3) {
       const GosubGraph g = gosub_graph(ctx);
       if (gosub_depth(g, label) > kGosubStackEntries)
@@ -265,7 +269,11 @@ void Gosub_Statement(CompileContext& ctx) {
     Emit_Asm_Line(ctx, "\tGosub " + label);
     return Forget_Code_Page(ctx);
   }
-  if (declared(ctx, "DEBUG_STACK")) return debug_stack_gosub(ctx, label);
+  if (declared(ctx, "DEBUG_STACK")) {
+    if (ctx.emit.Program_Skip.pending)
+      return Report_Error(ctx, Message::Skip_Over_Several_Instructions, {"GOSUB", "DEBUG_STACK"});
+    return debug_stack_gosub(ctx, label);
+  }
   Emit_Call(ctx, label);
 }
 

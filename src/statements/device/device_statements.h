@@ -19,6 +19,11 @@ struct CompileContext;
 void Statement_Hooks(CompileContext& ctx);
 void Debug_Hook(CompileContext& ctx);
 
+// Just before a label of the program is written, a BASIC label or one its
+// assembler text defines: true when the label starts an interrupt handler,
+// whose entry then sets the RAM bank (Ram_Bank_At_Interrupt_Entry).
+bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label);
+
 // Device-level and interrupt statements.
 void Device_Statement(CompileContext& ctx);
 void On_Interrupt_Statement(CompileContext& ctx);

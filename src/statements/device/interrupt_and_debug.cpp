@@ -17,6 +17,7 @@
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
@@ -66,13 +67,33 @@ void switch_statement(CompileContext& ctx, Switch to) {
 
 }  // namespace
 
+// Nothing may stand between a skip of the program's own and the statement
+// it skips: there the debug hook stops nowhere (ON DEBUG writes its hooks
+// in the last pass only, where no error is reported), and the interrupt
+// check is refused.
 void Debug_Hook(CompileContext& ctx) {
-  if (ctx.dispatch.Debug_Enabled) Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
+  if (!ctx.dispatch.Debug_Enabled || ctx.emit.Program_Skip.pending) return;
+  Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
 }
 
 void Statement_Hooks(CompileContext& ctx) {
   Debug_Hook(ctx);
-  if (ctx.dispatch.Interrupts_Enabled) Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
+  if (!ctx.dispatch.Interrupts_Enabled) return;
+  if (ctx.emit.Program_Skip.pending)
+    return Report_Error(ctx, Message::Skip_Over_Several_Instructions,
+                        {"the statement after it", "ON INTERRUPT"});
+  Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
+}
+
+bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label) {
+  if (label.empty()) return false;
+  const auto& drv = ctx.drv;
+  const bool handler = priorities(ctx)
+                           ? label == drv.Low_Interrupt_Label || label == drv.High_Interrupt_Label
+                           : label == drv.Interrupt_Label;
+  // Reached from the vector, and perhaps by falling through.
+  if (handler) Ram_Bank_At_Interrupt_Entry(ctx);
+  return handler;
 }
 
 void On_Statement(CompileContext& ctx) {

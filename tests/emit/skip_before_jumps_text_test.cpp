@@ -1,0 +1,189 @@
+// A skip of the program's own right before GOTO, GOSUB or CALL: the
+// generated pairs on every described part of the 12- and 14-bit cores
+// with several code pages (set@page, the skip, the bare instruction), the
+// forms where no page is selected, and the pairs refused at their line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/passes.h"
+#include "driver/status_form.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/ui_state.h"
+#include "support/process.h"
+#include "support/report_lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class QuietUi : public kestra::Ui {
+ public:
+  void message_box(const std::string&) override {}
+};
+
+struct Compiled {
+  Lines report, program;
+};
+
+// Compiled in memory (no assembler) as PROG.bas.
+Compiled compile(const Lines& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  QuietUi ui;
+  auto ctx = std::make_unique<kestra::CompileContext>();
+  ctx->ui = &ui;
+  kestra::Form_Create(*ctx, {(fs::temp_directory_path() / "PROG.bas").string()}, KESTRA_EXE);
+  kestra::Compile_Text(*ctx, text);
+  auto& kept = ctx->buf.Kept_Output;
+  return {kept[ctx->files.Error_File_Name], kept[ctx->files.Asm_File_Name]};
+}
+
+// The described parts of the 12- and 14-bit cores with more than one code
+// page, and whether each has GOSUB after a skip (not the 12-bit core's).
+std::vector<std::pair<std::string, bool>> paged_parts() {
+  std::vector<std::pair<std::string, bool>> out;
+  for (const auto& e : fs::directory_iterator(KESTRA_INC_DIR)) {
+    if (e.path().extension() != ".INF") continue;
+    const Lines l = testing_support::Split_Lines(testing_support::Read_File(e.path()));
+    auto value = [&](const std::string& key) {
+      for (const auto& line : l)
+        if (line.rfind(key + " = ", 0) == 0) return std::stoi(line.substr(key.size() + 3));
+      return 0;
+    };
+    const int core = value("DEVICE_CORE");
+    if (core == 16 || value("CODE_PAGE_COUNT") < 2) continue;
+    const std::string stem = e.path().stem().string();
+    out.emplace_back(stem.rfind("RF", 0) == 0 ? stem : stem.substr(1), core == 14);
+  }
+  return out;
+}
+
+// Each Goto, Call, F@Jump or F@Call of a label named FAR_..., with the
+// line before it and the one before that, the line markers left out.
+Lines pairs(const Lines& program) {
+  Lines code, out;
+  for (const auto& l : program)
+    if (l.rfind("F1_", 0) != 0) code.push_back(l);
+  for (size_t i = 2; i < code.size(); ++i)
+    for (const char* jump : {"\tGoto FAR_", "\tCall FAR_", "\tF@Jump FAR_", "\tF@Call FAR_"})
+      if (code[i].rfind(jump, 0) == 0) out.push_back(code[i - 2] + " | " + code[i - 1] + " | " + code[i]);
+  return out;
+}
+
+Lines program_with_pairs(const std::string& device, bool gosub) {
+  const std::string sub = gosub ? "GOSUB FAR_S" : "GOTO FAR_A";
+  return {"DEVICE " + device,
+          "DIM RV AS BYTE",
+          "DIM CV AS BYTE",
+          "RV = 1",
+          "BTFSS RV, 0",
+          "GOTO FAR_A",
+          "INCFSZ CV, F",
+          "GOTO FAR_A",
+          "DECFSZ CV, F",
+          sub,
+          "BTFSC STATUS, Z",
+          "GOTO FAR_A",
+          "@ btfsc STATUS, Z",
+          sub,
+          "STOP",
+          "FAR_A:",
+          "STOP",
+          "FAR_S:",
+          "RETURN"};
+}
+
+Lines expected_pairs(bool gosub) {
+  const std::string sub = gosub ? "\tCall FAR_S" : "\tGoto FAR_A";
+  const std::string sub_page = gosub ? "\tset@page FAR_S" : "\tset@page FAR_A";
+  return {"\tset@page FAR_A | \tBtfss RV,0 | \tGoto FAR_A",
+          "\tset@page FAR_A | \tIncfsz CV,F | \tGoto FAR_A",
+          sub_page + " | \tDecfsz CV,F | " + sub,
+          "\tset@page FAR_A | \tBtfsc STATUS,Z | \tGoto FAR_A",
+          sub_page + " |   btfsc STATUS, Z | " + sub};
+}
+
+TEST(SkipBeforeJumps, EveryPartWithSeveralPagesSelectsThePageBeforeTheSkip) {
+  const auto parts = paged_parts();
+  ASSERT_GT(parts.size(), 90u);
+  for (const auto& [device, gosub] : parts) {
+    const Compiled c = compile(program_with_pairs(device, gosub));
+    // A USB part's library needs files of its own; the program is written all the same.
+    for (const auto& l : c.report) EXPECT_EQ(l.find("Error at Line"), std::string::npos) << device << ": " << l;
+    EXPECT_EQ(pairs(c.program), expected_pairs(gosub)) << device;
+  }
+}
+
+// One page, or the 16-bit core: the skip passes over the one instruction
+// the jump or call already is. ON DEBUG's hook does not come between.
+TEST(SkipBeforeJumps, WithoutPageBitsThePairIsWrittenAsBefore) {
+  const Lines body = {"DIM RV AS BYTE", "RV = 1", "BTFSS RV, 0",  "GOTO FAR_A", "BTFSC RV, 0",
+                      "GOSUB FAR_S",    "FAR_A:", "STOP",        "FAR_S:",     "RETURN"};
+  struct Case {
+    const char* device;
+    Lines pairs;
+  };
+  const Case cases[] = {
+      {"16F628A", {"\tMovwf RV | \tBtfss RV,0 | \tGoto FAR_A", "\tGoto FAR_A | \tBtfsc RV,0 | \tCall FAR_S"}},
+      {"18F452", {"\tMovwf RV | \tBtfss RV,0 | \tF@Jump FAR_A",
+                  "\tF@Jump FAR_A | \tBtfsc RV,0 | \tF@Call FAR_S"}},
+  };
+  for (const Case& c : cases) {
+    Lines program = {std::string("DEVICE ") + c.device};
+    program.insert(program.end(), body.begin(), body.end());
+    const Compiled r = compile(program);
+    ASSERT_NE(r.report.at(0), "ERROR") << testing::PrintToString(r.report);
+    EXPECT_EQ(pairs(r.program), c.pairs) << c.device;
+  }
+  const Compiled d = compile({"DEVICE 16F877A", "DIM RV AS BYTE", "ON DEBUG GOTO DBG", "RV = 1",
+                              "BTFSS RV, 0", "GOTO FAR_A", "FAR_A:", "STOP", "DBG:", "EXIT_DEBUG"});
+  ASSERT_NE(d.report.at(0), "ERROR") << testing::PrintToString(d.report);
+  EXPECT_EQ(pairs(d.program), Lines{"\tset@page FAR_A | \tBtfss RV,0 | \tGoto FAR_A"});
+}
+
+// Where the skip cannot pass over a single instruction, the pair is refused
+// at the jump's line.
+TEST(SkipBeforeJumps, PairsThatCannotBeOneInstructionAreRefused) {
+  struct Case {
+    Lines program;
+    int line;
+    std::string message;
+  };
+  const std::string gosub_ram =
+      "A skip cannot pass over GOSUB: the return stack in RAM makes it more than one instruction";
+  const Case cases[] = {
+      {{"DEVICE 16F505", "DIM RV AS BYTE", "BTFSS RV, 0", "GOSUB SUB1", "STOP", "SUB1:", "RETURN"},
+       4, gosub_ram},
+      {{"DEVICE 12C508", "DIM RV AS BYTE", "@ btfss RV, 0", "GOSUB SUB1", "STOP", "SUB1:", "RETURN"},
+       4, gosub_ram},
+      {{"DEVICE 16F877A", "DIM DEBUG_STACK AS BYTE", "DIM RV AS BYTE", "BTFSS RV, 0", "GOSUB SUB1",
+        "STOP", "SUB1:", "RETURN"},
+       5, "A skip cannot pass over GOSUB: DEBUG_STACK makes it more than one instruction"},
+      {{"DEVICE 18F452", "DIM DEBUG_STACK AS BYTE", "DIM RV AS BYTE", "DECFSZ RV, F", "GOSUB SUB1",
+        "STOP", "SUB1:", "RETURN"},
+       5, "A skip cannot pass over GOSUB: DEBUG_STACK makes it more than one instruction"},
+      // SKIP is a plain Goto itself: the page bits cannot change before it.
+      {{"DEVICE 16F877A", "SKIP", "GOTO FAR_A", "FAR_A:", "STOP"},
+       3, "A skip cannot pass over GOTO: the page selection makes it more than one instruction"},
+      // The interrupt check would stand between the skip and the statement.
+      {{"DEVICE 16F877A", "DIM RV AS BYTE", "ON INTERRUPT GOTO ISR", "BTFSS RV, 0", "GOTO FAR_A",
+        "FAR_A:", "STOP", "DISABLE", "ISR:", "RESUME", "ENABLE"},
+       5,
+       "A skip cannot pass over the statement after it: ON INTERRUPT makes it more than one "
+       "instruction"},
+  };
+  for (const Case& c : cases) {
+    const Compiled r = compile(c.program);
+    EXPECT_EQ(r.report, (Lines{"ERROR", testing_support::Error_Line(c.line, "PROG.bas", c.message)}))
+        << c.program[0] << " " << c.program[c.line - 2];
+  }
+}
+
+}  // namespace
