@@ -181,7 +181,7 @@ std::vector<std::string> Output_File_Paths(const Files& f) {
 
 bool Is_Output_File(const Files& f, const std::string& path) {
   std::error_code ec;
-  const std::string full = fs::absolute(path, ec).lexically_normal().string();
+  const std::string full = Resolved_Path(path);
   for (const std::string& output : Output_File_Paths(f)) {
     // equivalent() is false for a file that does not exist.
     if (Same_Path_Nocase(full, output) || fs::equivalent(path, output, ec)) return true;

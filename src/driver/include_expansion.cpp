@@ -66,7 +66,7 @@ Include parse_include(const std::string& text, std::string& name) {
 // The source's folder, the program folder, then its INC folder.
 std::string find_include(const CompileContext& ctx, const std::string& name) {
   std::error_code ec;
-  const fs::path source_dir = fs::absolute(ctx.files.Source_File_Name, ec).parent_path();
+  const fs::path source_dir = fs::path(Resolved_Path(ctx.files.Source_File_Name)).parent_path();
   for (const std::string& folder :
        {source_dir.string(), ctx.files.Exe_Folder, ctx.files.Inc_Folder}) {
     if (folder.empty()) continue;

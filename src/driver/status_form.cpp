@@ -56,12 +56,8 @@ bool Form_Create(CompileContext& ctx, const std::vector<std::string>& args,
   f.Inc_Folder = (inc.empty() ? f.Exe_Folder + "INC" : inc) + "/";
   std::string defaults = Find_File_Nocase(f.Inc_Folder, "DEFAULTS");
   f.Defaults_Folder = (defaults.empty() ? f.Inc_Folder + "DEFAULTS" : defaults) + "/";
-  // No short names here: the short path is the full path.
-  std::string full;
-  if (!f.Source_File_Name.empty()) {
-    std::error_code ec;
-    full = fs::absolute(f.Source_File_Name, ec).lexically_normal().string();
-  }
+  // Beside the file that is read: in the folder its path resolves to.
+  const std::string full = f.Source_File_Name.empty() ? "" : Resolved_Path(f.Source_File_Name);
   f.Error_File_Name = Change_File_Ext(full, ".KVR");
   f.Asm_File_Name = Change_File_Ext(full, ".ASM");
   f.Hex_File_Name = Change_File_Ext(full, ".HEX");

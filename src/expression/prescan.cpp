@@ -81,9 +81,12 @@ class Prescan_Level {
   bool entered_;
 };
 
-// "[index]" after an array name; its operands are not counted.
+// "[index]" after an array name; its operands are not counted. Without
+// "[" the name stands alone (an address, as after AT) and what follows it
+// is the rest of the expression.
 void skip_array_index(CompileContext& ctx) {
   auto& ex = ctx.expr;
+  if (ex.Parse_Char != '[') return;
   Expect_Char(ctx, '[');
   while (ex.Parse_Char != '\0' && !Is_Separator(ex.Parse_Char) &&
          !Is_Statement_End_Char(ex.Parse_Char))

@@ -252,7 +252,15 @@ bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::str
 
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   std::string guarded = name;
-  if (!Find_Variable(ctx, false, guarded)) return false;
+  if (!Find_Variable(ctx, false, guarded)) {
+    // A label met earlier in the pass, by the name as written too (an
+    // assembler label "A" is BASIC's A).
+    const std::string written = unguarded(guarded);
+    const auto& met = ctx.sym.Labels_Met;
+    if (!met.contains(guarded) && !met.contains(written)) return false;
+    Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {written});
+    return true;
+  }
   const auto& regs = ctx.dev.Hardware_Registers;
   const bool device_register =
       std::ranges::any_of(regs, [&](const HardwareRegister& r) { return r.name == guarded; });

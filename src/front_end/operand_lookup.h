@@ -26,7 +26,8 @@ std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::stri
 // in); 0 for anything else.
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name);
 bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2);
-// True (and reported) when the name is already declared.
+// True (and reported) when the name is already declared, or is a label
+// whose line this pass has passed.
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name);
 // The direction register of a port: GPIO gives TRISIO (TRISB on a device
 // without one), PORTA to PORTG give TRISA to TRISG; any other name is

@@ -55,6 +55,15 @@ std::string Find_File_Nocase(const std::string& folder, const std::string& relat
   return fs::exists(here, ec) ? here.string() : std::string();
 }
 
+std::string Resolved_Path(const std::string& path) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec);
+  // Not lexically: "link/.." is the folder above the link's target.
+  fs::path folder = fs::weakly_canonical(full.parent_path(), ec);
+  if (ec) folder = full.parent_path().lexically_normal();
+  return (folder / full.filename()).string();
+}
+
 bool Same_Path_Nocase(const std::string& a, const std::string& b) { return same_nocase(a, b); }
 
 std::string Change_File_Ext(const std::string& path, const std::string& ext) {

@@ -67,6 +67,18 @@ void add_temporary_part(CompileContext& ctx, const std::string& name, Kind type)
   add_system_part(ctx, name, type);
 }
 
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The driver reports every repetition after the passes; past the list's
+// size the compile fails all the same.
+void note_duplicate_label(CompileContext& ctx) {
+  auto& lines = ctx.sym.Duplicate_Label_Lines;
+  if (lines.size() < kMaxDuplicateLabels)
+    lines.push_back({ctx.Current_Line_Number + 1, ctx.Current_File_Name});
+}
+
 }  // namespace
 
 std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& name) {
@@ -105,6 +117,7 @@ void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& la
 void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Temp_Variable_Depth = 0;
   ctx.sym.Flow_Event_Count = 0;
+  ctx.sym.Labels_Met.clear();
   ctx.sym.Fast_Return_Count = 0;
 }
 
@@ -248,6 +261,7 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
   if (ctx.drv.Compile_Pass >= 2) {
+    sym.Labels_Met.insert(name);
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe)) {
       Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
@@ -262,11 +276,8 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
       Report_Error(ctx, Message::Too_Many_Labels, {std::to_string(kMaxLabels)});
     return;
   }
-  if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end()) {
-    // The driver reports every repetition after the passes; past the list's
-    // size the compile fails all the same.
-    if (sym.Duplicate_Label_Lines.size() < kMaxDuplicateLabels)
-      sym.Duplicate_Label_Lines.push_back({ctx.Current_Line_Number + 1, ctx.Current_File_Name});
+  if (listed(sym.Label_Names, name) || listed(sym.Asm_Label_Names, name)) {
+    note_duplicate_label(ctx);
     return;
   }
   if (name.size() > kMaxLabelNameLength || sym.Label_Names.size() >= kMaxLabels) return;
@@ -275,10 +286,20 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
 
 void Add_Asm_Label(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
-  if (ctx.drv.Compile_Pass != 1 || name.empty()) return;
-  if (std::find(sym.Asm_Label_Names.begin(), sym.Asm_Label_Names.end(), name) ==
-      sym.Asm_Label_Names.end())
-    sym.Asm_Label_Names.push_back(name);
+  if (name.empty()) return;
+  if (ctx.drv.Compile_Pass >= 2) {
+    sym.Labels_Met.insert(name);
+    // A variable (one-letter names through their guard, as BASIC names
+    // them), a register, or another name the device's header defines.
+    std::string probe = name;
+    if (Search_Variable_Table(ctx, probe) || ctx.dev.Defines_Assembler_Name(name))
+      Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
+    return;
+  }
+  // A BASIC label of the same name, in any letter case; the assembler's
+  // own repeats (a macro called twice reads as a label) are its business.
+  if (listed(sym.Label_Names, name)) return note_duplicate_label(ctx);
+  if (!listed(sym.Asm_Label_Names, name)) sym.Asm_Label_Names.push_back(name);
 }
 
 void Add_Macro_Name(CompileContext& ctx, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <map>
 #include <string>
 #include <utility>
@@ -128,6 +129,9 @@ struct SymbolTables {
   // an "@" line), upper case: labels of the program too.
   std::vector<std::string> Asm_Label_Names;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
+  // The labels, of BASIC and of assembler text, whose lines this pass has
+  // passed: a later declaration of the name is refused.
+  std::set<std::string> Labels_Met;
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
   std::vector<FlowEvent> Flow_Events;

@@ -66,6 +66,35 @@ TEST(AtNameAliasesSim, OffsetsIntoArraysTheArrangementLaysAgain) {
   });
 }
 
+// After "AT name + k" the line goes on as after any other AT: a comment
+// (' or ;), a further DIM item, a statement after ":". The name is a BYTE
+// or WORD array, a scalar, or the target of an array AT it.
+TEST(AtNameAliasesSim, TheLineGoesOnAfterAnOffset) {
+  const std::vector<std::string> lines = {
+      "DIM QW[3] AS WORD",
+      "DIM QV AS WORD",
+      "DIM QA[8] AS BYTE",
+      "DIM QO AS BYTE AT QA + 2 ' third element",
+      "DIM QP AS BYTE AT QA + 3 ; fourth",
+      "DIM QR AS BYTE AT QA + 4, QS AS BYTE",
+      "DIM QT AS BYTE AT QA + 5 : QS = 9",
+      "DIM QU AS WORD AT QW + 2 ' second element",
+      "DIM QB[2] AS BYTE AT QA + 6 ' the last two",
+      "DIM QH AS BYTE AT QV + 1 ' high byte",
+      "DIM QK AS BYTE AT QA ' the first",
+      "QA[0] = 10 : QA[2] = 12 : QA[3] = 13 : QA[4] = 14",
+      "QA[5] = 15 : QA[6] = 16 : QA[7] = 17",
+      "QW[1] = 1234 : QV = $5A07",
+      "QR = 40 : QB[1] = QB[1] + QT"};
+  const std::vector<sim::Expect> expects = {
+      {"QO", 1, 12}, {"QP", 1, 13}, {"QS", 1, 9},     {"QR", 1, 40},   {"QA#4", 1, 40},
+      {"QT", 1, 15}, {"QU", 2, 1234}, {"QB#0", 1, 16}, {"QA#7", 1, 32}, {"QH", 1, 0x5A},
+      {"QK", 1, 10}};
+  sim::expect_all_pass({program("16F877A", lines, expects, "_rest"),
+                        program("18F452", lines, expects, "_rest"),
+                        program("16F505", lines, expects, "_rest")});
+}
+
 // An alias owns no RAM: programs that fill the part with their own
 // variables still fit with aliases of arrays and scalars beside them.
 TEST(AtNameAliasesSim, AliasesTakeNoRam) {

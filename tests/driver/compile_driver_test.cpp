@@ -484,6 +484,52 @@ TEST_F(KestraRun, IncludeFileThatIsAnOutputIsRefused) {
   dir_ = root;
 }
 
+// A path through a symbolic link and "..": the file read is the one the
+// system resolves (b/src/p.bas, its INCLUDE beside it), and so are the
+// folder the outputs go to and the files they are compared with. a/src,
+// which the path names as text, is another project's and is left as it
+// was; without it the compile succeeds all the same.
+TEST_F(KestraRun, OutputsLieBesideTheFileThePathResolvesTo) {
+  const fs::path real = dir_ / "b" / "src", a = dir_ / "a";
+  fs::create_directories(real);
+  fs::create_directories(a);
+  fs::create_symlink("../b/src", a / "ln");
+  const std::string program = "DEVICE 16F877A\r\nINCLUDE \"v.inc\"\r\nQV = 5\r\n";
+  Write_File(real / "p.bas", program);
+  Write_File(real / "v.inc", "DIM QV AS BYTE\r\n");
+  const std::string given = (a / "ln" / ".." / "src" / "p.bas").string();
+  const std::string other = "; the other project's program\r\n";
+  const char* const outputs[] = {"p.ASM", "p.KVL", "p.KVR", "p.HEX", "p.LST", "p.COD", "p.ERR"};
+  for (const bool other_project : {true, false}) {
+    SCOPED_TRACE(other_project ? "beside a/src" : "without a/src");
+    if (other_project) {
+      fs::create_directories(a / "src");
+      Write_File(a / "src" / "p.ASM", other);
+    } else {
+      fs::remove_all(a / "src");
+    }
+    for (const char* output : outputs) fs::remove(real / output);
+    auto r = run({given, "-q"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* output : outputs) EXPECT_TRUE(fs::exists(real / output)) << output;
+    EXPECT_NE(Read_File(real / "p.ASM").find("QV Equ"), std::string::npos);
+    if (other_project) {
+      EXPECT_EQ(Read_File(a / "src" / "p.ASM"), other);
+      EXPECT_EQ(std::distance(fs::directory_iterator(a / "src"), fs::directory_iterator()), 1);
+    } else {
+      EXPECT_FALSE(fs::exists(a / "src"));
+    }
+  }
+  // An INCLUDE of an output is found through the same folder: refused.
+  Write_File(real / "p.bas", "DEVICE 16F877A\r\nINCLUDE \"p.ASM\"\r\n");
+  fs::create_directories(a / "src");
+  Write_File(a / "src" / "p.ASM", other);
+  auto r = run({given, "-q"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(kOutputRefused), std::string::npos) << r.out;
+  EXPECT_EQ(Read_File(a / "src" / "p.ASM"), other);
+}
+
 // A line feed or carriage return in the source's or the compiler's folder
 // would cut an include line of the library in two: refused at once. A tab
 // is no trouble.

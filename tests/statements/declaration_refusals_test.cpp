@@ -180,5 +180,44 @@ TEST_F(DeclarationRefusals, EachIsReportedOnItsLine) {
   expect_refused(kRefusals);
 }
 
+std::string duplicate(const std::string& name) { return "Duplicate Variable '" + name + "' "; }
+std::string label_and_variable(const std::string& name) {
+  return "Duplicate LABEL and VARIABLE name found '" + name + "' ";
+}
+
+// A name the records of a declaration take (a WORD's "H", a DWORD's "HH"
+// and "HHH", a WORD array's "H", an alias's or a constant's parts) that is
+// already taken refuses the later declaration, whichever came first; so
+// does a label met before it.
+const Refusal kTakenNames[] = {
+    {{"DIM QXH AS BYTE", "DIM QX AS WORD"}, duplicate("QXH")},
+    {{"DIM QX AS WORD", "DIM QXH AS BYTE"}, duplicate("QXH")},
+    {{"DIM QW AS WORD", "DIM QXH AS BYTE", "DIM QX AS WORD AT QW"}, duplicate("QXH")},
+    {{"DIM QXH AS BYTE", "DIM QX AS WORD AT $30"}, duplicate("QXH")},
+    {{"DIM QX AS WORD AT $30", "QXH VAR BYTE"}, duplicate("QXH")},
+    {{"DIM QAH AS BYTE", "DIM QA[2] AS WORD"}, duplicate("QAH")},
+    {{"DIM QAH AS BYTE", "DIM QA[2] AS WORD AT $30"}, duplicate("QAH")},
+    {{"DIM QW AS WORD", "DIM QXH AS BYTE", "DIM QX AS QW"}, duplicate("QXH")},
+    {{"DIM QD AS DWORD", "DIM QXH AS BYTE", "SYMBOL QX = QD.LOWWORD"}, duplicate("QXH")},
+    {{"DIM QXH AS BYTE", "SYMBOL QX = 300"}, duplicate("QXH")},
+    {{"QXHH CON 1", "QX CON 70000"}, duplicate("QXHH")},
+    {{"DEVICE 18F452", "DIM QDHH AS WORD", "DIM QD AS DWORD"}, duplicate("QDHH")},
+    {{"DEVICE 18F452", "DIM QD AS DWORD", "DIM QDHHH AS BYTE"}, duplicate("QDHHH")},
+    {{"DEVICE 18F452", "DIM QDHHH AS BYTE", "DIM QD AS FLOAT"}, duplicate("QDHHH")},
+    {{"DEVICE 18F452", "DIM QE AS DWORD", "DIM QDH AS BYTE", "DIM QD AS DWORD AT QE"},
+     duplicate("QDH")},
+    {{"DEVICE 16F505", "DIM QXH AS BYTE", "DIM QX AS WORD"}, duplicate("QXH")},
+    // Labels: a later label is refused at its own line.
+    {{"QV:", "DIM QV AS BYTE"}, label_and_variable("QV")},
+    {{"QXH:", "DIM QX AS WORD"}, label_and_variable("QXH")},
+    {{"@ qv nop", "DIM QV AS BYTE"}, label_and_variable("QV")},
+    {{"ASM", "q: nop", "ENDASM", "DIM Q AS BYTE"}, label_and_variable("Q")},
+    {{"DIM QV AS BYTE", "QV:"}, label_and_variable("QV")},
+};
+
+TEST_F(DeclarationRefusals, TakenPartNamesAndLabelsEitherWay) {
+  expect_refused(kTakenNames);
+}
+
 }  // namespace
 }  // namespace declaration_test

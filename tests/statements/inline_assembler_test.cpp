@@ -192,6 +192,41 @@ TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
                            "\t#Include \"extra.inc\""}));
 }
 
+// A label of an "@" line or an ASM block that repeats a BASIC label (in
+// any letter case), a variable or a register is refused at its line with
+// the messages a BASIC label gets, on each core.
+TEST_F(InlineAssembler, LabelsThatRepeatANameAreRefused) {
+  auto label_line = [](int line) {
+    return "Error at Line [" + std::to_string(line) +
+           "]\tIn file [PROG.bas]\t*** Duplicate Label Name Found! ***";
+  };
+  auto variable = [](int line, const std::string& name) {
+    return error(line, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
+  };
+  for (const char* device : {"16F877A", "18F452", "16F505"}) {
+    SCOPED_TRACE(device);
+    const std::string head = std::string("DEVICE ") + device;
+    const struct {
+      Lines program;
+      std::string refusal;
+    } cases[] = {
+        {{head, "Again:", "ASM", "again nop", "ENDASM", "GOTO Again"}, label_line(4)},
+        {{head, "ASM", "Again: nop", "ENDASM", "AGAIN:", "GOTO Again"}, label_line(5)},
+        {{head, "Again:", "@again nop", "GOTO Again"}, label_line(3)},
+        {{head, "DIM QV AS BYTE", "@qv nop"}, variable(3, "QV")},
+        {{head, "DIM QV AS WORD", "ASM", "Qvh: nop", "ENDASM"}, variable(4, "QVH")},
+        {{head, "DIM Q AS BYTE", "@ q nop"}, variable(3, "Q")},
+        {{head, "@ portb nop"}, variable(2, "PORTB")},
+        {{head, "ASM", "Status: nop", "ENDASM"}, variable(3, "STATUS")},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.program.back());
+      EXPECT_FALSE(compile(c.program));
+      EXPECT_EQ(report(), (Lines{"ERROR", c.refusal}));
+    }
+  }
+}
+
 TEST_F(InlineAssembler, DirectiveRefusals) {
   ASSERT_FALSE(compile({"DEVICE 16F84", "#ERROR Bad", "#IF", "#LOCAL"}));
   EXPECT_EQ(report(), (Lines{"ERROR", error(2, "Missing quotes"),

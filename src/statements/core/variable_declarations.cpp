@@ -87,6 +87,15 @@ std::vector<Part> parts_of(Kind type) {
   return parts;
 }
 
+// A declaration of `records` records (the name, then name + "H", "HH",
+// "HHH") is refused when a part's name is already in the table, as a
+// later name that repeats a part is: the assembler would see it twice.
+bool part_name_taken(Ctx& ctx, const std::string& name, size_t records) {
+  for (size_t i = 1; i < records && i < std::size(kPartSuffix); ++i)
+    if (Check_Duplicate_Variable(ctx, name + kPartSuffix[i])) return true;
+  return false;
+}
+
 // Value of the constant expression at Line_Pos, with Line_Pos left on the
 // character that ended it; nothing when the expression was refused.
 std::optional<uint32_t> constant_expression(Ctx& ctx) {
@@ -349,8 +358,8 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
     return;
   }
 
-  if (Check_Duplicate_Variable(ctx, name)) return;
   const auto parts = parts_of(type);
+  if (Check_Duplicate_Variable(ctx, name) || part_name_taken(ctx, name, parts.size())) return;
   if (modifier == "AT") {
     // The parts follow the AT address without gap skipping, and later
     // variables are placed as if this one did not exist.
@@ -876,6 +885,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     if (refused("extract a LOWWORD")) return;
     if (byte_width(type) < 2)
       return Report_Error(ctx, Message::Cannot_Extract_From_Type_Variable, {"LOWWORD", type_name(type)});
+    if (part_name_taken(ctx, alias, 2)) return;
     if (alias_of(kind::WORD, 0))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "H", address + 1);
   } else {  // HIGHWORD, WORD1
@@ -884,6 +894,7 @@ void Declare_Part_Alias(Ctx& ctx, std::string alias, std::string variable,
     if (type == kind::BYTE)
       return Report_Error(ctx, Message::Cannot_Extract_From_Type_Variable, {"HIGHWORD", "BYTE"});
     if (refused("extract a HIGHWORD")) return;
+    if (part_name_taken(ctx, alias, 2)) return;
     if (alias_of(kind::WORD, 2))
       add_alias(ctx, alias + "H", false, kind::BYTE, size, base + "HHH", address + 3);
   }
@@ -901,9 +912,10 @@ void Declare_Alias(Ctx& ctx, std::string alias, std::string target) {
   const Kind type = found->kind;
   const std::string& base = found->name;
   const uint32_t address = found->address;
-  if (!add_alias(ctx, alias, false, type, found->bit, base, address)) return;
   // The byte parts are typed as the target's own parts are.
   const auto parts = parts_of(type);
+  if (part_name_taken(ctx, alias, parts.size())) return;
+  if (!add_alias(ctx, alias, false, type, found->bit, base, address)) return;
   for (size_t i = 1; i < parts.size(); ++i)
     if (!add_alias(ctx, alias + parts[i].suffix, false, parts[i].type, 0,
                    base + parts[i].suffix, address + uint32_t(i)))
@@ -917,7 +929,10 @@ void Declare_Constant(Ctx& ctx, std::string name, const Operand& value) {
   const bool is_float = value.kind == kind::FLOAT_CONSTANT;
   const std::string saved_word = scan.Current_Word;
   const int32_t whole_value = decimal_value(value_text);
-  if (Check_Duplicate_Variable(ctx, name)) return;
+  const uint32_t v = uint32_t(whole_value);
+  if (Check_Duplicate_Variable(ctx, name) ||
+      part_name_taken(ctx, name, is_float || v > 65535 ? 4 : v > 255 ? 2 : 1))
+    return;
   // The scanner stands on the character that ended the value.
   int vk = var_kind::CONSTANT;
   Peek_Word(ctx);
@@ -937,7 +952,6 @@ void Declare_Constant(Ctx& ctx, std::string name, const Operand& value) {
         break;
   } else {
     // The text keeps the value's sign: 3000000000 stays positive.
-    const uint32_t v = uint32_t(whole_value);
     const std::string text = std::to_string(std::strtoll(value_text.c_str(), nullptr, 10));
     if (!add_named(ctx, name, vk, false, kind::CONSTANT, 0, text, v)) return;
     auto byte = [&](const char* suffix, uint32_t b) {
@@ -988,7 +1002,8 @@ void Declare_Byte_Array(Ctx& ctx, std::string name, uint16_t count) {
 void Declare_Word_Array(Ctx& ctx, std::string name, uint16_t count) {
   auto& sym = ctx.sym;
   Safe_Asm_Name(ctx, name);
-  if (Check_Duplicate_Variable(ctx, name)) return;
+  // Its "H" record names element 0's high byte.
+  if (Check_Duplicate_Variable(ctx, name) || part_name_taken(ctx, name, 2)) return;
   const uint32_t saved_next = sym.Next_Ram_Address;
   const std::string saved_word = ctx.scan.Current_Word;
   ArrayPlacement place;
