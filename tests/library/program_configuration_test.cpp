@@ -64,8 +64,8 @@ const Case kCases[] = {
     {"OscIntio6718F26K22", "18F26K22", {"@ CONFIG FOSC = INTIO67"},
      {with(k26K22, {"FOSC = INTIO67"}), kProtectOff}},
     {"AsmBlock18F26K22", "18F26K22",
-     {"ASM", " CONFIG MCLRE = INTMCLR, PBADEN = OFF", "ENDASM"},
-     {with(k26K22, {"MCLRE = INTMCLR", "PBADEN = OFF"}), kProtectOff}},
+     {"ASM", " CONFIG MCLRE = INTMCLR, PBADEN = OFF", " CONFIG PWRTEN = OFF", "ENDASM"},
+     {with(k26K22, {"MCLRE = INTMCLR", "PBADEN = OFF", "PWRTEN = OFF"}), kProtectOff}},
     {"IncludedLines18F26K22", "18F26K22", {"INCLUDE \"CONF.BAS\""},
      {with(k26K22, {"FOSC = INTIO67"}), kProtectOff},
      {"ASM", " CONFIG FOSC = INTIO67", "ENDASM"}},
@@ -141,5 +141,31 @@ TEST_P(ProgramConfiguration, HexCarriesTheProgramsSettingsAndTheDefaultsRest) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfiguration, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The watchdog setting of the program's lines is followed as the CONFIG
+// statement's is: on, the library's delay clears the watchdog; off, it does
+// not, though DECLARE WATCHDOG ON came before. (gpsim's 16-bit models do
+// not reset through the watchdog: the 12- and 14-bit runs are programs
+// under tests/programs/device.)
+TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
+  const struct {
+    Lines lines;
+    bool clears;
+  } cases[] = {
+      {{"@ CONFIG WDT = ON, WDTPS = 128"}, true},
+      {{"DECLARE WATCHDOG ON", "ASM", "\tconfig wdt = off", "ENDASM"}, false},
+  };
+  for (const auto& k : cases) {
+    Lines program = {"DEVICE 18F4520"};
+    program.insert(program.end(), k.lines.begin(), k.lines.end());
+    program.insert(program.end(), {"DELAYMS 100", "STOP"});
+    const compiled_program::Compiled c = compiled_program::Compile(program);
+    ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
+    ASSERT_TRUE(fs::exists(c.dir / "PROG.HEX")) << compiled_program::Text(c.report());
+    const std::string library = testing_support::Read_File(c.dir / "PROG.KVL");
+    EXPECT_EQ(lower(library).find("clrwdt") != std::string::npos, k.clears)
+        << compiled_program::Text(program);
+  }
+}
 
 }  // namespace
