@@ -69,6 +69,10 @@ const Case kCases[] = {
     {"IncludedLines18F26K22", "18F26K22", {"INCLUDE \"CONF.BAS\""},
      {with(k26K22, {"FOSC = INTIO67"}), kProtectOff},
      {"ASM", " CONFIG FOSC = INTIO67", "ENDASM"}},
+    // Setting names match in any case (the part's own is nPWRTEN).
+    {"SettingInLowerCase18F45K50", "18F45K50", {"@ config npwrten = off"},
+     {with({"FOSC = XT", "nPWRTEN = OFF", "WDTEN = OFF", "LVP = OFF", "XINST = OFF"}, {}),
+      kProtectOff}},
     // A __CONFIG on the 16-bit core replaces every default line.
     {"WordsReplaceAll18F452", "18F452",
      {"@ __CONFIG _CONFIG1H, _HS_OSC_1H", "@ __CONFIG _CONFIG2H, _WDT_OFF_2H"},

@@ -122,8 +122,15 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
   std::vector<std::string> lines;
   if (named) {
     if (program.gives_words()) return lines;
+    // The program's names are upper case; a few settings are not (nPWRTEN).
+    auto upper = [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); };
+    auto given = [&](const std::string& setting) {
+      return std::ranges::any_of(program.settings, [&](const std::string& named) {
+        return std::ranges::equal(named, setting, {}, {}, upper);
+      });
+    };
     for (const ConfigFuse& f : dev.Default_Config)
-      if (applies(f.role) && std::ranges::find(program.settings, f.directive) == program.settings.end())
+      if (applies(f.role) && !given(f.directive))
         lines.push_back("\tCONFIG " + f.directive + " = " + f.option);
     return lines;
   }

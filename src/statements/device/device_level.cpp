@@ -100,7 +100,7 @@ std::optional<uint32_t> assembler_number(const std::string& text) {
     const int base = t[0] == 'H' ? 16 : t[0] == 'D' ? 10 : t[0] == 'B' ? 2 : t[0] == 'O' ? 8 : 0;
     if (base) return digits(t.substr(2, t.size() - 3), base);
   }
-  if (t.ends_with('H') && !t.empty() && std::isdigit(static_cast<unsigned char>(t[0])))
+  if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) && t.ends_with('H'))
     return digits(t.substr(0, t.size() - 1), 16);
   return digits(t, 10);
 }
