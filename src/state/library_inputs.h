@@ -1,6 +1,7 @@
 // What statements gather during a pass for the library file alone: the
-// CONFIG text, EDATA values, the oscillator calibration request and the
-// graphic LCD features in use. Cleared by every pass reset; pass 4 leaves
+// CONFIG text, the configuration the program's assembler lines give, EDATA
+// values, the oscillator calibration request and the graphic LCD features
+// in use. Cleared by every pass reset; pass 4 leaves
 // what the library writers read.
 #pragma once
 
@@ -12,9 +13,19 @@ namespace kestra {
 
 struct CompileContext;
 
+// The configuration the program's own assembler lines give ("@" lines, ASM
+// blocks, in the program or an INCLUDE file): the default leaves it out.
+struct ProgramConfiguration {
+  std::vector<std::string> settings;  // named by CONFIG lines, upper case
+  std::vector<uint32_t> words;        // given by __CONFIG lines: their addresses
+  bool any_word = false;              // a __CONFIG whose word is not known
+  bool gives_words() const { return any_word || !words.empty(); }
+};
+
 struct LibraryInputs {
   bool Config_Used = false;
   std::string Config_Text;  // "\t__CONFIG " and the fuse names
+  ProgramConfiguration Program_Config;
 
   bool Eeprom_Data_Used = false;
   std::vector<uint32_t> Eeprom_Data_Values;

@@ -294,13 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two writes to one address that are no code (a second configuration
-// word) stay the assembler's error.
+// word: the program's own word replaces the default's, so the program gives
+// it twice) stay the assembler's error.
 TEST(CodeSizeNot, SecondConfigurationWord) {
   for (const char* program :
-       {"DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\nB = 1\r\nSTOP\r\n",
+       {"DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\n@ __config 0x3F39\r\nB = 1\r\n"
+        "STOP\r\n",
         // After an ORG of the program's own too.
-        "DEVICE 16F877A\r\nDIM B AS BYTE\r\nB = 1\r\nSTOP\r\n@ ORG 0x2100\r\n@ DE 1\r\n"
-        "@ __config 0x3F39\r\n"}) {
+        "DEVICE 16F877A\r\nDIM B AS BYTE\r\n@ __config 0x3F39\r\nB = 1\r\nSTOP\r\n@ ORG 0x2100\r\n"
+        "@ DE 1\r\n@ __config 0x3F39\r\n"}) {
     const Compile r = compile(program);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.report.find("does not fit"), std::string::npos) << r.report;

@@ -57,6 +57,8 @@ const std::map<std::string, std::string> kNotShifted = {
     {"bits/bits_moves_16f505.bas", "places code at 600 itself"},
     {"buses/i2c_software_10f320.bas", "the 10F320's registers and its one code page"},
     {"buses/i2c_software_gpio.bas", "GPIO, the 12F675's port, and its ANSEL"},
+    {"device/program_watchdog_on_12f509.bas",
+     "places its code at 600 itself, with the 12F509's configuration names"},
     {"front_end/include_main.bas", "includes files beside it, which a program text lacks"},
     {"integration/thermostat_16f505.bas", "its tables do not fit in the 16F505's second page"},
     {"library12/pin_numbers_12c508.bas", "GPIO, the 12C508's port: the 16F505 has none"},

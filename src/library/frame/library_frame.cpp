@@ -99,7 +99,8 @@ std::string Device_Definition_Include(const CompileContext& ctx) {
 }
 
 std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
-                                                     uint32_t xtal_mhz, bool watchdog) {
+                                                     uint32_t xtal_mhz, bool watchdog,
+                                                     const ProgramConfiguration& program) {
   // The internal oscillator, where the device has one at 4 MHz, stands in
   // for a 4 MHz crystal.
   const bool internal = xtal_mhz == 4 && std::ranges::any_of(dev.Default_Config, [](const ConfigFuse& f) {
@@ -115,16 +116,31 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
       default: return true;
     }
   };
+  // Named settings where the core writes them so or the program's own
+  // lines do; the assembler takes no __CONFIG beside them.
+  const bool named = Core_Target_Of(dev.Device_Core).named_config_settings || !program.settings.empty();
   std::vector<std::string> lines;
-  if (Core_Target_Of(dev.Device_Core).named_config_settings) {
+  if (named) {
+    if (program.gives_words()) return lines;
+    // The program's names are upper case; a few settings are not (nPWRTEN).
+    auto upper = [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); };
+    auto given = [&](const std::string& setting) {
+      return std::ranges::any_of(program.settings, [&](const std::string& named) {
+        return std::ranges::equal(named, setting, {}, {}, upper);
+      });
+    };
     for (const ConfigFuse& f : dev.Default_Config)
-      if (applies(f.role)) lines.push_back("\tCONFIG " + f.directive + " = " + f.option);
+      if (applies(f.role) && !given(f.directive))
+        lines.push_back("\tCONFIG " + f.directive + " = " + f.option);
     return lines;
   }
-  // One __CONFIG per word, in the order the words first appear.
+  // One __CONFIG per word, in the order the words first appear; none for a
+  // word the program gives.
+  if (program.any_word) return lines;
   std::vector<std::pair<uint32_t, std::string>> words;
   for (const ConfigFuse& f : dev.Default_Config) {
     if (!applies(f.role) || f.symbol.empty()) continue;
+    if (std::ranges::find(program.words, f.word) != program.words.end()) continue;
     auto it = std::find_if(words.begin(), words.end(),
                            [&](const auto& w) { return w.first == f.word; });
     if (it == words.end())
@@ -139,8 +155,8 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
 
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib) {
   if (ctx.lib.Config_Used) return;
-  for (const std::string& line :
-       Default_Configuration_Lines(ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0))
+  for (const std::string& line : Default_Configuration_Lines(
+           ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
     lib.line(line);
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/library_inputs.h"
+
 namespace kestra {
 
 struct CompileContext;
@@ -67,9 +69,13 @@ std::string Device_Definition_Include(const CompileContext& ctx);
 // low-voltage programming and code protection off; each only where the
 // device has that setting. "\t__CONFIG <word>, <names joined by &>" per
 // configuration word on the 12- and 14-bit cores, "\tCONFIG <setting> =
-// <option>" per setting on the 16-bit core.
+// <option>" per setting on the 16-bit core, or on any core whose program
+// writes CONFIG lines. What the program's own lines give is left out: each
+// setting they name, each word a __CONFIG gives, and every line of the
+// named form beside a __CONFIG.
 std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
-                                                     uint32_t xtal_mhz, bool watchdog);
+                                                     uint32_t xtal_mhz, bool watchdog,
+                                                     const ProgramConfiguration& program = {});
 
 // Writes those lines when no CONFIG statement was compiled.
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib);

@@ -1,6 +1,11 @@
 // ORG, CONFIG and SET_OSCCAL: statements that place code or leave facts for
-// the library file.
+// the library file; the configuration lines of the program's own assembler.
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "emit/calls_jumps_labels.h"
 #include "front_end/number_literals.h"
@@ -21,9 +26,135 @@ namespace kestra {
 
 namespace {
 
-// The device files spell the watchdog-off fuse WDT_OFF, WDTE_OFF or WDTEN_OFF.
-bool is_watchdog_off(const std::string& fuse) {
-  return fuse == "WDT_OFF" || fuse == "WDTE_OFF" || fuse == "WDTEN_OFF";
+// The watchdog a setting turns on or off: WDT, WDTE, WDTEN or FWDTEN with
+// the option ON or OFF; none for other settings and options.
+std::optional<bool> watchdog_choice(std::string_view setting, std::string_view option) {
+  constexpr std::string_view kSettings[] = {"WDT", "WDTE", "WDTEN", "FWDTEN"};
+  if (std::ranges::find(kSettings, setting) == std::end(kSettings)) return std::nullopt;
+  if (option == "ON") return true;
+  if (option == "OFF") return false;
+  return std::nullopt;
+}
+
+// The same for a fuse name: the CONFIG statement's "WDT_OFF", a header's
+// "_WDTE_OFF" or, on the 16-bit core, "_WDT_OFF_2H" (the word's suffix).
+std::optional<bool> watchdog_fuse(std::string_view name) {
+  if (name.starts_with('_')) name.remove_prefix(1);
+  const size_t cut = name.find('_');
+  if (cut == std::string_view::npos) return std::nullopt;
+  std::string_view option = name.substr(cut + 1);
+  option = option.substr(0, option.find('_'));
+  return watchdog_choice(name.substr(0, cut), option);
+}
+
+void follow_watchdog(CompileContext& ctx, std::optional<bool> on) {
+  if (on) ctx.settings.Watchdog_Enabled = *on ? 1 : 0;
+}
+
+std::string upper_trimmed(std::string_view text) {
+  const size_t from = text.find_first_not_of(" \t");
+  if (from == std::string_view::npos) return "";
+  text = text.substr(from, text.find_last_not_of(" \t") - from + 1);
+  std::string out;
+  for (char c : text) out += char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The operands of an assembler line after its `words` first words, split
+// at commas, each upper case and trimmed; the comment left out.
+std::vector<std::string> operands_after(std::string_view line, int words) {
+  line = line.substr(0, line.find(';'));
+  size_t at = 0;
+  for (int i = 0; i < words; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    at = std::min(line.find_first_of(" \t", at), line.size());
+  }
+  const std::string text = upper_trimmed(line.substr(at));
+  std::vector<std::string> out;
+  for (size_t from = 0;;) {
+    const size_t comma = text.find(',', from);
+    out.push_back(upper_trimmed(std::string_view(text).substr(from, comma - from)));
+    if (comma == std::string::npos) return out;
+    from = comma + 1;
+  }
+}
+
+// An assembler number at the default radix (decimal): 0x1F, H'1F', 1Fh,
+// D'31', B'11111' or 31.
+std::optional<uint32_t> assembler_number(const std::string& text) {
+  auto digits = [](std::string_view d, int base) -> std::optional<uint32_t> {
+    if (d.empty()) return std::nullopt;
+    uint32_t v = 0;
+    for (char c : d) {
+      const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
+                                                                     : base;
+      if (digit >= base) return std::nullopt;
+      v = v * uint32_t(base) + uint32_t(digit);
+    }
+    return v;
+  };
+  const std::string_view t = text;
+  if (t.starts_with("0X")) return digits(t.substr(2), 16);
+  if (t.size() > 3 && t[1] == '\'' && t.back() == '\'') {
+    const int base = t[0] == 'H' ? 16 : t[0] == 'D' ? 10 : t[0] == 'B' ? 2 : t[0] == 'O' ? 8 : 0;
+    if (base) return digits(t.substr(2, t.size() - 3), base);
+  }
+  if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) && t.ends_with('H'))
+    return digits(t.substr(0, t.size() - 1), 16);
+  return digits(t, 10);
+}
+
+// The configuration word a __CONFIG names: a number, or the header's
+// _CONFIG (the first word) or _CONFIGn (word n, from the first on).
+std::optional<uint32_t> config_word_address(const CompileContext& ctx, const std::string& text) {
+  if (const auto n = assembler_number(text)) return n;
+  const std::string_view name = text;
+  if (!name.starts_with("_CONFIG")) return std::nullopt;
+  const std::string_view index = name.substr(7);
+  if (index.empty()) return uint32_t(ctx.dev.Config_Start);
+  const auto n = assembler_number(std::string(index));
+  if (!n || *n == 0) return std::nullopt;
+  return uint32_t(ctx.dev.Config_Start) + *n - 1;
+}
+
+// The names an expression of fuse names holds: its runs of letters, digits
+// and underscores that begin with a letter or an underscore.
+std::vector<std::string> expression_names(const std::string& text) {
+  std::vector<std::string> names;
+  std::string run;
+  for (char c : text + ' ') {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      run += c;
+      continue;
+    }
+    if (!run.empty() && !std::isdigit(static_cast<unsigned char>(run[0]))) names.push_back(run);
+    run.clear();
+  }
+  return names;
+}
+
+// CONFIG setting = option, ...: each setting is the program's.
+void note_config_settings(CompileContext& ctx, const std::vector<std::string>& operands) {
+  for (const std::string& item : operands) {
+    const size_t eq = item.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string setting = upper_trimmed(std::string_view(item).substr(0, eq));
+    ctx.lib.Program_Config.settings.push_back(setting);
+    follow_watchdog(ctx, watchdog_choice(setting, upper_trimmed(std::string_view(item).substr(eq + 1))));
+  }
+}
+
+// __CONFIG [word,] value: the word is the program's.
+void note_config_word(CompileContext& ctx, const std::vector<std::string>& operands) {
+  auto& program = ctx.lib.Program_Config;
+  // One operand: the first word.
+  const auto word = operands.size() == 1 ? std::optional<uint32_t>(uint32_t(ctx.dev.Config_Start))
+                                         : config_word_address(ctx, operands[0]);
+  if (word) program.words.push_back(*word);
+  else program.any_word = true;
+  for (const std::string& name : expression_names(operands.back()))
+    follow_watchdog(ctx, watchdog_fuse(name));
 }
 
 // A number literal or a named constant as a CONFIG item: its value cut to
@@ -56,7 +187,7 @@ void Config_Statement(CompileContext& ctx) {
   for (;;) {
     Read_Word(ctx);
     const std::string fuse = ctx.scan.Current_Word;
-    if (is_watchdog_off(fuse)) ctx.settings.Watchdog_Enabled = 0;
+    follow_watchdog(ctx, watchdog_fuse(fuse));
     std::string probe = fuse;
     const auto found = Find_Variable(ctx, false, probe);
     if (found && found->kind != Kind::CONSTANT) {
@@ -73,6 +204,17 @@ void Config_Statement(CompileContext& ctx) {
       lib.Config_Text.back() = ' ';
       return;
     }
+  }
+}
+
+void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
+  // The directive is the first word, or the second after a label.
+  const auto [first, second] = Leading_Words(line);
+  for (int words = 1; const std::string& word : {first, second}) {
+    if (word == "CONFIG") return note_config_settings(ctx, operands_after(line, words));
+    if (word == "__CONFIG" || word == "__FUSES")
+      return note_config_word(ctx, operands_after(line, words));
+    ++words;
   }
 }
 

@@ -32,6 +32,10 @@ void On_Basic_Interrupt_Statement(CompileContext& ctx);  // ON INTERRUPT, ON_SOF
 void On_Debug_Statement(CompileContext& ctx);
 void Org_Statement(CompileContext& ctx);
 void Config_Statement(CompileContext& ctx);
+// A line of the program's own assembler text: a CONFIG or __CONFIG line
+// there is noted for the default configuration to leave out, and its
+// watchdog setting followed as the CONFIG statement follows it.
+void Note_Program_Configuration(CompileContext& ctx, std::string_view line);
 void Context_Statement(CompileContext& ctx);
 void Set_Osccal_Statement(CompileContext& ctx);
 void On_Statement(CompileContext& ctx);  // ON INTERRUPT, ON DEBUG

@@ -145,13 +145,15 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 
 // A line of the program's own assembler, written as it stands: a label it
 // defines is a label of the program (an interrupt handler's start among
-// them), and a skip in it guards the next instruction from bank switches.
+// them), a skip in it guards the next instruction from bank switches, and a
+// configuration it gives is the program's.
 void write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Asm_Line(text, true);
   Add_Asm_Label(ctx, a.label);
   Interrupt_Handler_Starts(ctx, a.label);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
+  Note_Program_Configuration(ctx, text);
 }
 
 }  // namespace
