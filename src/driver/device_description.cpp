@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/paths.h"
+#include "state/diagnostics.h"
 #include "target/core_target.h"
 
 namespace kestra {
@@ -118,15 +119,6 @@ int32_t convert_value(const std::string& word) {
   return negative ? -r : r;
 }
 
-std::string upper_trimmed(std::string_view line) {
-  size_t b = 0, e = line.size();
-  while (b < e && static_cast<unsigned char>(line[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ') --e;
-  std::string s(line.substr(b, e - b));
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -186,7 +178,7 @@ std::optional<ConfigFuse> read_config_fuse(std::string_view line) {
 }  // namespace
 
 InfoLine Read_Info_Line(std::string_view line) {
-  std::string text = upper_trimmed(line);
+  std::string text = Upper_Trimmed(line);
   LineScanner sc{text};
   InfoLine out;
   out.key = sc.read_word();
@@ -347,7 +339,7 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     d.Hardware_Registers.push_back({l.key, l.value});
   }
   for (++i; i < lines.size() && lines[i] != Default_Config_Marker; ++i) {
-    std::string name = upper_trimmed(lines[i]);
+    std::string name = Upper_Trimmed(lines[i]);
     if (!name.empty()) d.Assembler_Names.push_back(std::move(name));
   }
   for (++i; i < lines.size(); ++i)

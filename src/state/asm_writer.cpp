@@ -71,4 +71,13 @@ std::pair<std::string, std::string> Leading_Words(std::string_view line) {
   return {words[0], words[1]};
 }
 
+std::string Upper_Trimmed(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  std::string s(text.substr(b, e - b));
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
 }  // namespace kestra

@@ -135,5 +135,8 @@ inline constexpr std::string_view kLineMarkerIn = " equ $ ; in [";
 bool Is_Line_Marker(std::string_view line);
 // The first two words of an assembler line, in upper case, its comment cut.
 std::pair<std::string, std::string> Leading_Words(std::string_view line);
+// The text in upper case, without the blanks and control characters that
+// begin and end it.
+std::string Upper_Trimmed(std::string_view text);
 
 }  // namespace kestra

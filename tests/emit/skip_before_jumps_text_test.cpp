@@ -17,6 +17,7 @@
 #include "state/ui_state.h"
 #include "support/process.h"
 #include "support/report_lines.h"
+#include "target/core_target.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ std::vector<std::pair<std::string, bool>> paged_parts() {
         if (line.rfind(key + " = ", 0) == 0) return std::stoi(line.substr(key.size() + 3));
       return 0;
     };
-    const int core = value("DEVICE_CORE");
-    if (core == 16 || value("CODE_PAGE_COUNT") < 2) continue;
+    const kestra::CoreTarget& core = kestra::Core_Target_Of(value("DEVICE_CORE"));
+    if (core.page_select == kestra::PageSelect::Long || value("CODE_PAGE_COUNT") < 2) continue;
     const std::string stem = e.path().stem().string();
-    out.emplace_back(stem.rfind("RF", 0) == 0 ? stem : stem.substr(1), core == 14);
+    out.emplace_back(stem.rfind("RF", 0) == 0 ? stem : stem.substr(1), !core.software_return_stack);
   }
   return out;
 }

@@ -17,6 +17,7 @@
 #include "state/compile_state.h"
 #include "statements/compiled_program.h"
 #include "support/process.h"
+#include "target/core_target.h"
 
 namespace {
 
@@ -103,8 +104,9 @@ std::string lower(std::string s) {
 
 Bytes config_bytes(const Bytes& hex, const kestra::DeviceState& dev) {
   Bytes out;
-  // Program-memory addresses count words on the 12- and 14-bit cores.
-  const uint32_t scale = dev.Device_Core == 18 ? 1 : 2;
+  // The HEX counts bytes; program memory counts words where it is not
+  // byte-addressed.
+  const uint32_t scale = kestra::Core_Target(dev).byte_addressed ? 1 : 2;
   for (const auto& [a, v] : hex)
     if (a >= uint32_t(dev.Config_Start) * scale && a < (uint32_t(dev.Config_End) + 1) * scale)
       out[a] = v;

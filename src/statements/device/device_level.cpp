@@ -51,15 +51,6 @@ void follow_watchdog(CompileContext& ctx, std::optional<bool> on) {
   if (on) ctx.settings.Watchdog_Enabled = *on ? 1 : 0;
 }
 
-std::string upper_trimmed(std::string_view text) {
-  const size_t from = text.find_first_not_of(" \t");
-  if (from == std::string_view::npos) return "";
-  text = text.substr(from, text.find_last_not_of(" \t") - from + 1);
-  std::string out;
-  for (char c : text) out += char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The operands of an assembler line after its `words` first words, split
 // at commas, each upper case and trimmed; the comment left out.
 std::vector<std::string> operands_after(std::string_view line, int words) {
@@ -69,11 +60,11 @@ std::vector<std::string> operands_after(std::string_view line, int words) {
     at = line.find_first_not_of(" \t", at);
     at = std::min(line.find_first_of(" \t", at), line.size());
   }
-  const std::string text = upper_trimmed(line.substr(at));
+  const std::string text = Upper_Trimmed(line.substr(at));
   std::vector<std::string> out;
   for (size_t from = 0;;) {
     const size_t comma = text.find(',', from);
-    out.push_back(upper_trimmed(std::string_view(text).substr(from, comma - from)));
+    out.push_back(Upper_Trimmed(std::string_view(text).substr(from, comma - from)));
     if (comma == std::string::npos) return out;
     from = comma + 1;
   }
@@ -139,9 +130,9 @@ void note_config_settings(CompileContext& ctx, const std::vector<std::string>& o
   for (const std::string& item : operands) {
     const size_t eq = item.find('=');
     if (eq == std::string::npos) continue;
-    const std::string setting = upper_trimmed(std::string_view(item).substr(0, eq));
+    const std::string setting = Upper_Trimmed(std::string_view(item).substr(0, eq));
     ctx.lib.Program_Config.settings.push_back(setting);
-    follow_watchdog(ctx, watchdog_choice(setting, upper_trimmed(std::string_view(item).substr(eq + 1))));
+    follow_watchdog(ctx, watchdog_choice(setting, Upper_Trimmed(std::string_view(item).substr(eq + 1))));
   }
 }
 
