@@ -45,6 +45,17 @@ std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::stri
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);
 
+// Just before an instruction that writes `reg` (a name or a number): a
+// write of the program counter's low byte, by any name or address that
+// reaches it, is a jump, so bank 0 is selected first, as every jump does.
+void Before_Register_Write(CompileContext& ctx, const std::string& reg);
+
+// Right after a label of the program's own assembler text (an "@" line, a
+// line of an ASM or ASM- block): jumps arrive in bank 0, the code above
+// falls in with its own, and nothing may be written between the label and
+// the text after it, so the bank stays known only where both agree.
+void Ram_Bank_After_Program_Label(CompileContext& ctx);
+
 // A skip of the program's own was just written (an in-line mnemonic, an
 // "@" line, an ASM block's line; SKIP, which tests no register: "")
 // testing `reg` (a name or a number): a bank switch written before the
