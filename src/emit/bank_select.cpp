@@ -202,9 +202,10 @@ void Before_Register_Write(CompileContext& ctx, const std::string& reg) {
   if (p && Reaches_Same_Byte(ctx.dev, r->address, p->address)) Reset_Ram_Bank(ctx);
 }
 
-void Ram_Bank_After_Program_Label(CompileContext& ctx) {
+void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
   auto& bank = ctx.emit.Current_Ram_Bank;
-  if (bank != 0) bank = kRamBankUnknown;
+  if (reset) Reset_Ram_Bank(ctx);
+  else if (bank != 0) bank = kRamBankUnknown;
 }
 
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {

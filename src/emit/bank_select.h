@@ -50,11 +50,13 @@ void Reset_Ram_Bank(CompileContext& ctx);
 // reaches it, is a jump, so bank 0 is selected first, as every jump does.
 void Before_Register_Write(CompileContext& ctx, const std::string& reg);
 
-// Right after a label of the program's own assembler text (an "@" line, a
-// line of an ASM or ASM- block): jumps arrive in bank 0, the code above
-// falls in with its own, and nothing may be written between the label and
-// the text after it, so the bank stays known only where both agree.
-void Ram_Bank_After_Program_Label(CompileContext& ctx);
+// Right after a label of the program, however written (BASIC, an "@"
+// line, a line of an ASM or ASM- block): jumps arrive in bank 0, as every
+// jump resets first, and the code above falls in with its own bank. With
+// `reset` that is brought to bank 0 there; where nothing may be written
+// (the program's assembler text follows, or the label asks for no bank
+// reset) the bank stays known only where both ways in agree.
+void Ram_Bank_After_Label(CompileContext& ctx, bool reset);
 
 // A skip of the program's own was just written (an in-line mnemonic, an
 // "@" line, an ASM block's line; SKIP, which tests no register: "")

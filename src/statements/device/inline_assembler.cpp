@@ -151,7 +151,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 void write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Asm_Line(text, true);
   Add_Asm_Label(ctx, a.label);
-  if (!a.label.empty() && !Interrupt_Handler_Starts(ctx, a.label)) Ram_Bank_After_Program_Label(ctx);
+  if (!a.label.empty() && !Interrupt_Handler_Starts(ctx, a.label)) Ram_Bank_After_Label(ctx, false);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   Note_Program_Configuration(ctx, text);
