@@ -1,46 +1,22 @@
 // A write to PCL whose operand lies past bank 0 is a jump: on every
 // described part with a RAM bank past bank 0, the generated code selects
 // bank 0 again between loading the operand and writing PCL, whichever
-// name or address the program gives PCL.
+// name or address the program gives PCL (its mirror in bank 1 too).
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/device_description.h"
-#include "driver/passes.h"
-#include "driver/status_form.h"
-#include "state/compile_state.h"
-#include "state/context.h"
-#include "state/ui_state.h"
+#include "support/memory_compile.h"
+#include "target/core_target.h"
 #include "target/ram_layout.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-class QuietUi : public kestra::Ui {
- public:
-  void message_box(const std::string&) override {}
-};
-
-struct Compiled {
-  Lines report, program;
-};
-
-// Compiled in memory (no assembler) as PROG.bas.
-Compiled compile(const std::string& text) {
-  QuietUi ui;
-  auto ctx = std::make_unique<kestra::CompileContext>();
-  ctx->ui = &ui;
-  kestra::Form_Create(*ctx, {(fs::temp_directory_path() / "PROG.bas").string()}, KESTRA_EXE);
-  kestra::Compile_Text(*ctx, text);
-  auto& kept = ctx->buf.Kept_Output;
-  return {kept[ctx->files.Error_File_Name], kept[ctx->files.Asm_File_Name]};
-}
 
 // For each line that writes PCL, the bank the code before it selected last
 // ("ram_bank = " line), or "none".
@@ -65,16 +41,21 @@ TEST(ComputedJumpBanks, EveryPartSelectsBankZeroBeforeWritingPcl) {
     const kestra::DeviceDescription& d = loaded.description;
     if (!kestra::Bank_In_Use(d, 1)) continue;
     ++parts;
-    // PCL by name and as an alias at its address.
-    const Compiled c = compile("DEVICE " + device + "\r\n" +
-                               "DIM JV AS BYTE AT " + std::to_string(d.Bank_Start[1]) + "\r\n" +
-                               "DIM PCX AS BYTE AT PCL\r\n"
-                               "JV = 5\r\n"
-                               "PCL = JV\r\n"
-                               "PCX = JV\r\n"
-                               "L1:\r\n"
-                               "END\r\n");
-    for (const char* pcl : {"PCL", "PCX"})
+    // PCL by name, as an alias at its address and, where every bank shows
+    // it, at its offset in bank 1.
+    const kestra::CoreTarget& core = kestra::Core_Target_Of(d.Device_Core);
+    Lines names = {"PCL", "PCX"};
+    Lines program = {"DEVICE " + device, "DIM JV AS BYTE AT " + std::to_string(d.Bank_Start[1]),
+                     "DIM PCX AS BYTE AT PCL", "JV = 5", "PCL = JV", "PCX = JV"};
+    for (const auto& r : d.Hardware_Registers)
+      if (r.name == "PCL" && !core.access_bank) {
+        names.push_back("PCM");
+        program.push_back("DIM PCM AS BYTE AT " + std::to_string(r.address + core.bank_size));
+        program.push_back("PCM = JV");
+      }
+    program.insert(program.end(), {"L1:", "END"});
+    const auto c = testing_support::Compile_In_Memory(program);
+    for (const std::string& pcl : names)
       EXPECT_EQ(banks_at_pcl_writes(c.program, pcl), Lines{"0"})
           << device << " " << pcl << "\n" << (c.report.empty() ? "" : c.report.front());
   }
