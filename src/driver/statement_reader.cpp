@@ -52,8 +52,8 @@ bool read_word(CompileContext& ctx) {
   return false;
 }
 
-// Labels that keep the bank selection: data tables (CDATA, LDATA) and a
-// label followed by "-" (stepped onto here).
+// Labels that write no bank reset after them: data tables (CDATA, LDATA)
+// and a label followed by "-" (stepped onto here).
 bool label_gets_bank_reset(CompileContext& ctx) {
   auto& s = ctx.scan;
   const uint32_t pos = s.Line_Pos;
@@ -87,7 +87,7 @@ void define_label(CompileContext& ctx) {
   Emit_Asm_Line(ctx, label);
   labels.push_back(label);
   ctx.emit.Labels_Since_Line = std::move(labels);
-  if (!handler && bank_reset) Reset_Ram_Bank(ctx);
+  if (!handler) Ram_Bank_After_Label(ctx, bank_reset);
   ctx.line.Label_On_Line = true;
   Add_Label_Name(ctx, label);
   Record_Flow_Event(ctx, FlowMark::Label, label);

@@ -194,6 +194,20 @@ void Reset_Ram_Bank(CompileContext& ctx) {
   if (old != 0) write_bank_line(ctx, 0);
 }
 
+void Before_Register_Write(CompileContext& ctx, const std::string& reg) {
+  const auto r = Register_Named(ctx, reg);
+  if (!r) return;
+  std::string pcl = "PCL";
+  const auto p = Find_Variable(ctx, false, pcl);
+  if (p && Reaches_Same_Byte(ctx.dev, r->address, p->address)) Reset_Ram_Bank(ctx);
+}
+
+void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
+  auto& bank = ctx.emit.Current_Ram_Bank;
+  if (reset) Reset_Ram_Bank(ctx);
+  else if (bank != 0) bank = kRamBankUnknown;
+}
+
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
   auto& skip = ctx.emit.Program_Skip;
   skip = {};

@@ -45,6 +45,19 @@ std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::stri
 // Back to bank 0.
 void Reset_Ram_Bank(CompileContext& ctx);
 
+// Just before an instruction that writes `reg` (a name or a number): a
+// write of the program counter's low byte, by any name or address that
+// reaches it, is a jump, so bank 0 is selected first, as every jump does.
+void Before_Register_Write(CompileContext& ctx, const std::string& reg);
+
+// Right after a label of the program, however written (BASIC, an "@"
+// line, a line of an ASM or ASM- block): jumps arrive in bank 0, as every
+// jump resets first, and the code above falls in with its own bank. With
+// `reset` that is brought to bank 0 there; where nothing may be written
+// (the program's assembler text follows, or the label asks for no bank
+// reset) the bank stays known only where both ways in agree.
+void Ram_Bank_After_Label(CompileContext& ctx, bool reset);
+
 // A skip of the program's own was just written (an in-line mnemonic, an
 // "@" line, an ASM block's line; SKIP, which tests no register: "")
 // testing `reg` (a name or a number): a bank switch written before the

@@ -19,9 +19,17 @@ using Text = const std::string&;
 
 void line(Ctx& ctx, Text text) { Emit_Asm_Line(ctx, text); }
 
+// The register and bit instructions that write their register (those
+// with a destination do when it is F).
+constexpr bool writes_register(Op op) {
+  return op == Op::Movwf || op == Op::Clrf || op == Op::Negf || op == Op::Setf || op == Op::Bcf ||
+         op == Op::Bsf || op == Op::Btg;
+}
+
 // A register instruction: the register's bank is selected first.
-void banked(Ctx& ctx, const char* mnemonic, Text reg, const char* tail = "") {
+void banked(Ctx& ctx, const char* mnemonic, Text reg, const char* tail = "", bool writes = false) {
   Select_Ram_Bank(ctx, reg);
+  if (writes) Before_Register_Write(ctx, reg);
   line(ctx, mnemonic + reg + tail);
 }
 
@@ -29,8 +37,9 @@ void bit_op(Ctx& ctx, const char* mnemonic, Text reg, int bit) {
   line(ctx, mnemonic + reg + "," + std::to_string(bit));
 }
 
-void banked_bit_op(Ctx& ctx, const char* mnemonic, Text reg, int bit) {
+void banked_bit_op(Ctx& ctx, const char* mnemonic, Text reg, int bit, bool writes) {
   Select_Ram_Bank(ctx, reg);
+  if (writes) Before_Register_Write(ctx, reg);
   bit_op(ctx, mnemonic, reg, bit);
 }
 
@@ -47,20 +56,25 @@ void status_macro(Ctx& ctx, Op op, Op bit_instruction, int bit) {
 // The emitters the table writes.
 #define KESTRA_DEFINE_FileDest(m)                                                              \
   void Emit_##m##_W(Ctx& ctx, Text reg) { banked(ctx, "\t" #m " ", reg, ",W"); }              \
-  void Emit_##m##_F(Ctx& ctx, Text reg) { banked(ctx, "\t" #m " ", reg, ",F"); }              \
+  void Emit_##m##_F(Ctx& ctx, Text reg) { banked(ctx, "\t" #m " ", reg, ",F", true); }        \
   void Emit_##m(Ctx& ctx, Text reg, bool to_file) {                                           \
     to_file ? Emit_##m##_F(ctx, reg) : Emit_##m##_W(ctx, reg);                                \
   }
 #define KESTRA_DEFINE_File(m) \
-  void Emit_##m(Ctx& ctx, Text reg) { banked(ctx, "\t" #m " ", reg); }
+  void Emit_##m(Ctx& ctx, Text reg) { banked(ctx, "\t" #m " ", reg, "", writes_register(Op::m)); }
 #define KESTRA_DEFINE_Bit(m)                                                                   \
-  void Emit_##m(Ctx& ctx, Text reg, int bit) { banked_bit_op(ctx, "\t" #m " ", reg, bit); }   \
+  void Emit_##m(Ctx& ctx, Text reg, int bit) {                                               \
+    banked_bit_op(ctx, "\t" #m " ", reg, bit, writes_register(Op::m));                       \
+  }                                                                                          \
   void Emit_##m##_Nobank(Ctx& ctx, Text reg, int bit) { bit_op(ctx, "\t" #m " ", reg, bit); }
 #define KESTRA_DEFINE_Literal(m) \
   void Emit_##m(Ctx& ctx, Text text) { line(ctx, "\t" #m " " + text); }
 #define KESTRA_DEFINE_Target(m) KESTRA_DEFINE_Literal(m)
-#define KESTRA_DEFINE_Pair(m) \
-  void Emit_##m(Ctx& ctx, Text first, Text second) { line(ctx, "\t" #m " " + first + "," + second); }
+#define KESTRA_DEFINE_Pair(m)                                   \
+  void Emit_##m(Ctx& ctx, Text first, Text second) {            \
+    if (Op::m == Op::Movff) Before_Register_Write(ctx, second); \
+    line(ctx, "\t" #m " " + first + "," + second);              \
+  }
 #define KESTRA_DEFINE_None(m) \
   void Emit_##m(Ctx& ctx) { line(ctx, "\t" #m); }
 #define KESTRA_DEFINE_Gen(form, m) KESTRA_DEFINE_##form(m)
@@ -92,6 +106,7 @@ void Emit_Skpnz(Ctx& ctx) { status_macro(ctx, Op::Skpnz, Op::Btfsc, 2); }
 // Composites.
 void Emit_Setf(Ctx& ctx, Text reg) {
   Select_Ram_Bank(ctx, reg);
+  Before_Register_Write(ctx, reg);
   if (Core_Target(ctx).has(Op::Setf)) {
     line(ctx, "\tSetf " + reg);
   } else {

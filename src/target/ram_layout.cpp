@@ -80,6 +80,13 @@ bool Every_Bank_Reaches(const DeviceDescription& d, uint32_t a) {
   return named <= 1;
 }
 
+bool Reaches_Same_Byte(const DeviceDescription& d, uint32_t a, uint32_t target) {
+  if (a == target) return true;
+  const CoreTarget& core = Core_Target_Of(d.Device_Core);
+  return !core.access_bank && a % core.bank_size == target % core.bank_size &&
+         a <= Highest_Data_Address(d) && Every_Bank_Reaches(d, target);
+}
+
 uint32_t System_Ram_Start(const DeviceDescription& d) {
   return uint32_t(Core_Target_Of(d.Device_Core).access_bank ? d.Access_Ram_Start : d.Bank_Start[0]);
 }

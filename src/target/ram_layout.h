@@ -37,6 +37,11 @@ DataByte Data_Byte_At(const DeviceDescription& d, uint32_t address);
 // bank 0).
 bool Every_Bank_Reaches(const DeviceDescription& d, uint32_t address);
 
+// Whether an access to `address` reaches the byte at `target`: the same
+// address, or target's offset in another bank where every bank shows it
+// (PCL at $82 on the 14-bit core, not $0F9 beside the access bank's $FF9).
+bool Reaches_Same_Byte(const DeviceDescription& d, uint32_t address, uint32_t target);
+
 // Where the system variables start: the access bank, or bank 0.
 uint32_t System_Ram_Start(const DeviceDescription& d);
 

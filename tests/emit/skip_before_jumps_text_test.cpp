@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "driver/passes.h"
-#include "driver/status_form.h"
-#include "state/compile_state.h"
-#include "state/context.h"
-#include "state/ui_state.h"
+#include "support/memory_compile.h"
 #include "support/process.h"
 #include "support/report_lines.h"
 #include "target/core_target.h"
@@ -24,27 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class QuietUi : public kestra::Ui {
- public:
-  void message_box(const std::string&) override {}
-};
+using Compiled = testing_support::MemoryCompiled;
 
-struct Compiled {
-  Lines report, program;
-};
-
-// Compiled in memory (no assembler) as PROG.bas.
-Compiled compile(const Lines& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\r\n";
-  QuietUi ui;
-  auto ctx = std::make_unique<kestra::CompileContext>();
-  ctx->ui = &ui;
-  kestra::Form_Create(*ctx, {(fs::temp_directory_path() / "PROG.bas").string()}, KESTRA_EXE);
-  kestra::Compile_Text(*ctx, text);
-  auto& kept = ctx->buf.Kept_Output;
-  return {kept[ctx->files.Error_File_Name], kept[ctx->files.Asm_File_Name]};
-}
+Compiled compile(const Lines& lines) { return testing_support::Compile_In_Memory(lines); }
 
 // The described parts of the 12- and 14-bit cores with more than one code
 // page, and whether each has GOSUB after a skip (not the 12-bit core's).

@@ -454,3 +454,83 @@ TEST(Interrupts18, HandlersWhoseLabelsAreAssemblerSelectTheirBanks) {
     if (name.rfind("asmhigh", 0) == 0) EXPECT_EQ(t.value("HCOPY"), (ticks * 3) & 0xFF) << name;
   }
 }
+
+namespace {
+
+// 16-bit core, both handlers' labels alone in ASM blocks, as the README's
+// low-priority recipe with its label in a block. The main loop works in
+// bank 2 (LOOPS, SUM); G0 lies in bank 0 at SUM's offset. The low handler
+// saves BSR by MOVFF as its first statement and counts the saves that
+// found bank 2; the high handler's first statement is a skip on a bank-3
+// flag that is set, over an increment in bank 3: both must run in bank 3,
+// where bank 0 holds a clear F0 at the flag's offset and G1 at the
+// increment's.
+std::string handler_labels_alone_in_blocks(const std::string& device) {
+  return "DEVICE " + device + "\r\n" +
+         "DIM LOOPS AS WORD AT $2A2\r\n"
+         "DIM SUM AS WORD AT $2A0\r\n"
+         "DIM G0 AS WORD AT $0A0\r\n"
+         "DIM FLG3 AS BYTE AT $3A4\r\n"
+         "DIM CNT3 AS BYTE AT $3A5\r\n"
+         "DIM F0 AS BYTE AT $0A4\r\n"
+         "DIM G1 AS BYTE AT $0A5\r\n"
+         "DIM LSVB AS BYTE\r\n"
+         "DIM LSVW AS BYTE\r\n"
+         "DIM LSVS AS BYTE\r\n"
+         "DIM SEEN2 AS BYTE\r\n"
+         "DIM LT AS BYTE\r\n"
+         "DIM HT AS BYTE\r\n"
+         "ON_INTERRUPT GOTO HISR\r\n"
+         "ON_LOW_INTERRUPT GOTO LISR\r\n"
+         "LOOPS = 0 : SUM = 0 : G0 = 0 : FLG3 = 1 : CNT3 = 0 : F0 = 0 : G1 = 0\r\n"
+         "SEEN2 = 0 : LT = 0 : HT = 0\r\n" +
+         two_priority_main_loop(208) +
+         "ASM\r\n"
+         "LISR\r\n"
+         "ENDASM\r\n"
+         "MOVFF BSR, LSVB\r\n"
+         "MOVFF WREG, LSVW\r\n"
+         "MOVFF STATUS, LSVS\r\n"
+         "PIR1.1 = 0\r\n"
+         "INC LT\r\n"
+         "IF LSVB = 2 THEN INC SEEN2\r\n"
+         "@ MOVFF LSVW, WREG\r\n"
+         "@ MOVFF LSVS, STATUS\r\n"
+         "@ MOVFF LSVB, BSR\r\n"
+         "RETFIE\r\n"
+         "ASM\r\n"
+         "HISR\r\n"
+         "ENDASM\r\n"
+         "BTFSS FLG3, 0\r\n"
+         "INCF CNT3, F\r\n"
+         "INC HT\r\n"
+         "INTCON.2 = 0\r\n"
+         "RETFIE FAST\r\n";
+}
+
+}  // namespace
+
+TEST(Interrupts18, HandlerLabelsAloneInAsmBlocksStartAsTheirStatements) {
+  std::vector<sim::TextProgram> programs;
+  for (const char* device : {"18F452", "18F4520"}) {
+    sim::Plan plan;
+    plan.device = device;
+    plan.cycles = 200000;
+    programs.push_back(
+        {handler_labels_alone_in_blocks(device), std::string("alone") + device + ".bas", plan});
+  }
+  const auto o = sim::run_texts(programs);
+  for (size_t i = 0; i < programs.size(); ++i) {
+    const sim::Outcome& t = o[i];
+    const std::string& name = programs[i].name;
+    ASSERT_TRUE(t.passed) << t.report;
+    EXPECT_EQ(t.value("LOOPS", 2), 1000u) << name;
+    EXPECT_EQ(t.value("SUM", 2), 1000u * 208 % 65536) << name;
+    EXPECT_EQ(t.value("G0", 2), 0u) << name;
+    EXPECT_GT(t.value("LT").value_or(0), 20u) << name << ": the low-priority interrupt hardly came";
+    EXPECT_GT(t.value("SEEN2").value_or(0), 0u) << name << ": BSR was never saved as bank 2";
+    EXPECT_GT(t.value("HT").value_or(0), 20u) << name << ": the high-priority interrupt hardly came";
+    EXPECT_EQ(t.value("CNT3"), 0u) << name;
+    EXPECT_EQ(t.value("G1"), 0u) << name;
+  }
+}

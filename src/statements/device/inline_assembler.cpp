@@ -145,12 +145,13 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 
 // A line of the program's own assembler, written as it stands: a label it
 // defines is a label of the program (an interrupt handler's start among
-// them), a skip in it guards the next instruction from bank switches, and a
-// configuration it gives is the program's.
+// them; the code after it assumes no bank that a jump there may not
+// leave), a skip in it guards the next instruction from bank switches, and
+// a configuration it gives is the program's.
 void write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Asm_Line(text, true);
   Add_Asm_Label(ctx, a.label);
-  Interrupt_Handler_Starts(ctx, a.label);
+  if (!a.label.empty() && !Interrupt_Handler_Starts(ctx, a.label)) Ram_Bank_After_Label(ctx, false);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   Note_Program_Configuration(ctx, text);
@@ -207,7 +208,9 @@ void Asm_Block_Statement(CompileContext& ctx) {
       } else if (word == "ASM-") {
         if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
       } else if (word == "ENDASM") {
-        Reset_Ram_Bank(ctx);
+        // Where the block holds a handler's label, the handler's first
+        // statement follows: nothing goes before it.
+        Undo_Ram_Bank_Switch(ctx);
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code.");
       } else if (word == "ENDASM-") {
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code. No Bank Reset.");

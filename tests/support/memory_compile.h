@@ -1,0 +1,17 @@
+// A program compiled in-process and in memory, as PROG.bas: no file is
+// written and the assembler does not run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct MemoryCompiled {
+  std::vector<std::string> report, program;  // the report's and the .ASM's lines
+};
+
+// The lines joined with CR LF.
+MemoryCompiled Compile_In_Memory(const std::vector<std::string>& lines);
+
+}  // namespace testing_support
