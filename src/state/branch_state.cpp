@@ -11,8 +11,16 @@ void Reset_Branch_State(CompileContext& ctx) { ctx.branch = BranchState{}; }
 
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   auto& b = ctx.branch;
-  std::string word = Leading_Words(line).first;
-  if (!word.empty() && word[0] == '#') word.erase(0, 1);
+  const auto [first, second] = Leading_Words(line);
+  if (second == "MACRO") {
+    b.In_Macro_Body = true;
+    b.Macros_Defined.insert(first);
+    return;
+  }
+  if (first == "ENDM") b.In_Macro_Body = false;
+  // "#ifdef" as "ifdef"; "if(" as "if".
+  std::string word = first.substr(!first.empty() && first[0] == '#');
+  word = word.substr(0, word.find('('));
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
     b.Path.push_back({b.Conditionals_Opened++, 0});
   } else if (word == "ELSE") {

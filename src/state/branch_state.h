@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct BranchState {
   BranchPath Path;               // of the line being written
   uint32_t Conditionals_Opened = 0;
   bool In_Conditional_Branch() const { return !Path.empty(); }
+  // Between a "name macro" line and its endm: text the assembler writes
+  // where the macro is called, not here. The macros defined so far, upper
+  // case.
+  bool In_Macro_Body = false;
+  std::set<std::string> Macros_Defined;
 };
 
 // Every pass starts outside any conditional.
@@ -38,6 +45,7 @@ void Reset_Branch_State(CompileContext& ctx);
 // "#") opens a conditional, else moves to its second arm, endif closes it.
 // A line that opens or closes lies outside the conditional it opens or
 // closes. Unbalanced lines are the assembler's to refuse and change nothing.
+// A "name macro" line opens a macro body, endm closes it.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
 
 // The path of the line being written.

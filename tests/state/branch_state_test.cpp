@@ -51,6 +51,9 @@ TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
       "LOUT2",
       "\tif 0",
       "LSECOND",
+      "\tif(($ & 256) != 0)",
+      "\tendif",
+      "LSECOND_AFTER",
       "\tendif",
       "\telse",   // unbalanced: changes nothing
       "\tendif",
@@ -68,6 +71,7 @@ TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
       {"LOUT1", "LIF", false},         {"LOUT1", "LELSE", false},
       {"LIF", "LSECOND", false},       {"LELSE", "LSECOND", false},
       {"LOUT1", "LOUT3", false},       {"LIF", "LIF", false},
+      {"LSECOND", "LSECOND_AFTER", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kept_Apart(p.at(c.a), p.at(c.b)), c.apart) << c.a << " " << c.b;
@@ -77,6 +81,7 @@ TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
   EXPECT_TRUE(p.at("LOUT2").empty());
   EXPECT_TRUE(p.at("LOUT3").empty());
   EXPECT_EQ(p.at("LNESTED_ELSE").size(), 2u);
+  EXPECT_EQ(p.at("LSECOND"), p.at("LSECOND_AFTER"));
 }
 
 }  // namespace
