@@ -414,6 +414,7 @@ int Compile_Program(CompileContext& ctx) {
   // Before the pass reset clears the requests: the library's own variables
   // join the table that pass 4 arranges.
   Declare_Library_Variables(ctx);
+  Refuse_Labels_Of_Library(ctx);
 
   // Pass 4: the program text is written.
   drv.Compile_Pass = 4;
