@@ -278,12 +278,13 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
 }
 
 int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
-  if (ctx.drv.Compile_Pass != 1) {
-    for (const auto& l : ctx.sym.Label_Names)
-      if (l == name) return 1;
-    for (const auto& l : ctx.sym.Asm_Label_Names)
-      if (l == name) return 1;
-  }
+  // A variable of the name is declared in every branch; a label beside it
+  // lies in a branch that keeps it apart.
+  std::string probe = name;
+  if (ctx.drv.Compile_Pass != 1 &&
+      (listed(ctx.sym.Label_Names, name) || listed(ctx.sym.Asm_Label_Names, name)) &&
+      !Search_Variable_Table(ctx, probe))
+    return 1;
   if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
 }

@@ -16,7 +16,6 @@ namespace {
 // "if 0", a label of the assembler's. `org`: the code moved there, past the
 // first page.
 sim::TextProgram pulse(const std::string& device, bool asm_pulse, const std::string& org = "") {
-  const bool twelve = device == "16F505" || device == "12F509";
   std::vector<std::string> lines = {
       "DIM RV AS BYTE",
       "DIM CNT AS BYTE",
@@ -34,8 +33,8 @@ sim::TextProgram pulse(const std::string& device, bool asm_pulse, const std::str
       "PULSE",
       "  incf RV, f",
       "  incf RV, f",
-      twelve ? "  retlw 0" : "  return",
       "ENDASM",
+      "  RETURN",
       "#ELSE",
       "PULSE:",
       "  RV = RV + 1",
