@@ -79,6 +79,34 @@ void note_duplicate_label(CompileContext& ctx) {
     lines.push_back({ctx.Current_Line_Number + 1, ctx.Current_File_Name});
 }
 
+// Pass 1: the label is defined again in the branch of an earlier
+// definition, so the assembler keeps both or neither. Definitions in
+// different branches are left to the assembler, which keeps one of them,
+// or drops the one whose branch it leaves out. Two words of assembler text
+// repeat a label only where each surely is one.
+bool defined_in_same_branch(CompileContext& ctx, const std::string& name, LabelDefinition here) {
+  here.branch = Current_Branch_Path(ctx);
+  auto& definitions = ctx.sym.Label_Definitions[name];
+  for (const LabelDefinition& d : definitions)
+    if (d.branch == here.branch && (d.basic || here.basic || (d.surely_label && here.surely_label)))
+      return true;
+  definitions.push_back(std::move(here));
+  return false;
+}
+
+// Passes 2 and 3: the label's line reaches the assembler whenever the
+// variables and names declared for every line do.
+bool met_outside_branches(CompileContext& ctx, const std::string& name) {
+  if (ctx.branch.In_Conditional_Branch()) return false;
+  ctx.sym.Labels_Met.insert(name);
+  return true;
+}
+
+void recheck_after_pass(CompileContext& ctx, const std::string& name) {
+  if (ctx.drv.Compile_Pass == 3)
+    ctx.sym.Labels_To_Recheck.push_back({name, {ctx.Current_Line_Number + 1, ctx.Current_File_Name}});
+}
+
 }  // namespace
 
 std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& name) {
@@ -101,6 +129,7 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
   ctx.sym.Asm_Label_Names.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
+  ctx.sym.Label_Definitions.clear();
   ctx.sym.Macro_Table.clear();
   ctx.sym.Flow_Events.clear();
   ctx.sym.Pass2_Lines.clear();
@@ -118,6 +147,7 @@ void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Temp_Variable_Depth = 0;
   ctx.sym.Flow_Event_Count = 0;
   ctx.sym.Labels_Met.clear();
+  ctx.sym.Labels_To_Recheck.clear();
   ctx.sym.Fast_Return_Count = 0;
 }
 
@@ -248,12 +278,13 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
 }
 
 int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
-  if (ctx.drv.Compile_Pass != 1) {
-    for (const auto& l : ctx.sym.Label_Names)
-      if (l == name) return 1;
-    for (const auto& l : ctx.sym.Asm_Label_Names)
-      if (l == name) return 1;
-  }
+  // A variable of the name is declared in every branch; a label beside it
+  // lies in a branch that keeps it apart.
+  std::string probe = name;
+  if (ctx.drv.Compile_Pass != 1 &&
+      (listed(ctx.sym.Label_Names, name) || listed(ctx.sym.Asm_Label_Names, name)) &&
+      !Search_Variable_Table(ctx, probe))
+    return 1;
   if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
 }
@@ -261,11 +292,11 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
   if (ctx.drv.Compile_Pass >= 2) {
-    sym.Labels_Met.insert(name);
     std::string probe = name;
-    if (Search_Variable_Table(ctx, probe)) {
-      Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
-      return;
+    if (met_outside_branches(ctx, name)) {
+      if (Search_Variable_Table(ctx, probe))
+        return Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
+      recheck_after_pass(ctx, name);
     }
     // Pass 1 could not keep this label: say why, now that errors are recorded.
     if (std::find(sym.Label_Names.begin(), sym.Label_Names.end(), name) != sym.Label_Names.end())
@@ -276,30 +307,32 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
       Report_Error(ctx, Message::Too_Many_Labels, {std::to_string(kMaxLabels)});
     return;
   }
-  if (listed(sym.Label_Names, name) || listed(sym.Asm_Label_Names, name)) {
-    note_duplicate_label(ctx);
-    return;
-  }
+  if (defined_in_same_branch(ctx, name, {{}, true})) return note_duplicate_label(ctx);
+  if (listed(sym.Label_Names, name)) return;
   if (name.size() > kMaxLabelNameLength || sym.Label_Names.size() >= kMaxLabels) return;
   sym.Label_Names.push_back(name);
 }
 
-void Add_Asm_Label(CompileContext& ctx, const std::string& name) {
+void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
   auto& sym = ctx.sym;
   if (name.empty()) return;
   if (ctx.drv.Compile_Pass >= 2) {
-    sym.Labels_Met.insert(name);
+    if (!met_outside_branches(ctx, name)) return;
     // A variable (one-letter names through their guard, as BASIC names
     // them), a register, or another name the device's header defines.
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe) || ctx.dev.Defines_Assembler_Name(name))
       Report_Error(ctx, Message::Duplicate_Label_Variable_Name_Found, {name});
+    else
+      recheck_after_pass(ctx, name);
     return;
   }
-  // A BASIC label of the same name, in any letter case; the assembler's
-  // own repeats (a macro called twice reads as a label) are its business.
-  if (listed(sym.Label_Names, name)) return note_duplicate_label(ctx);
   if (!listed(sym.Asm_Label_Names, name)) sym.Asm_Label_Names.push_back(name);
+  // A BASIC label of the same name, in any letter case, or the same label
+  // twice in assembler text; not a macro's call, nor a label its body
+  // defines at every call: those are the assembler's business.
+  const bool macro = ctx.branch.In_Macro_Body || ctx.branch.Macros_Defined.contains(name);
+  if (defined_in_same_branch(ctx, name, {{}, false, placed && !macro})) note_duplicate_label(ctx);
 }
 
 void Add_Macro_Name(CompileContext& ctx, const std::string& name) {

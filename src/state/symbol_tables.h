@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "state/branch_state.h"
 #include "state/operand.h"
 
 namespace kestra {
@@ -100,6 +101,15 @@ struct DuplicateLabelLine {
   std::string file;
 };
 
+// Where a label is defined: its branch, and whether the assembler surely
+// takes it as a label (a BASIC label, or one in the place of a label in
+// assembler text that names no macro).
+struct LabelDefinition {
+  BranchPath branch;
+  bool basic = false;
+  bool surely_label = true;
+};
+
 struct MacroEntry {
   std::string Macro_Name;
   Kind Macro_Return_Type = kind::NONE;  // BYTE, WORD, DWORD, FLOAT or none
@@ -129,9 +139,16 @@ struct SymbolTables {
   // an "@" line), upper case: labels of the program too.
   std::vector<std::string> Asm_Label_Names;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
+  // The branch of every definition of each label, gathered in pass 1.
+  std::map<std::string, std::vector<LabelDefinition>> Label_Definitions;
   // The labels, of BASIC and of assembler text, whose lines this pass has
-  // passed: a later declaration of the name is refused.
+  // passed outside any conditional branch: a later declaration of the name
+  // is refused.
   std::set<std::string> Labels_Met;
+  // Pass 3: those that no name of the table repeated at their line, with
+  // where they stand, checked again once the library's routines and
+  // variables are known.
+  std::vector<std::pair<std::string, DuplicateLabelLine>> Labels_To_Recheck;
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
   std::vector<FlowEvent> Flow_Events;
@@ -211,8 +228,10 @@ void Safe_Asm_Name(CompileContext& ctx, std::string& name);
 // 1 when the label table holds name, -1 otherwise (always in pass 1).
 int Find_Label(CompileContext& ctx, bool report, const std::string& name);
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
-// A label of text copied from the program, gathered in pass 1.
-void Add_Asm_Label(CompileContext& ctx, const std::string& name);
+// A label of text copied from the program, gathered in pass 1. `placed`:
+// in the first column or with a colon, where the assembler takes a label;
+// a word elsewhere may call a macro of an included file.
+void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed);
 // Notes a label, RETURN or GOSUB in pass 2.
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label = "");
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);

@@ -198,6 +198,7 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   if (symbol) return out;
   if (is_label) {
     out.label = upper(word);
+    out.label_placed = first_column || colon;
     if (colon) ++at;
     word = next_word(text, at);
     if (word.empty()) return out;

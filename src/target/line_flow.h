@@ -14,6 +14,9 @@ namespace kestra {
 
 struct AsmLine {
   std::string label;         // the label it defines, upper case; "" if none
+  // The label stands where the assembler takes one (the first column, or
+  // before a colon); elsewhere the word may call a macro it alone knows.
+  bool label_placed = false;
   bool code = false;         // holds an instruction, a macro or table data
   Flow flow = Flow::Next;
   // The labels its operand names, upper-case words: a jump or call target,

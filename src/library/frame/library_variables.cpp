@@ -1,3 +1,4 @@
+#include <set>
 #include <span>
 #include <string>
 
@@ -5,7 +6,9 @@
 #include "library/frame/writer_12.h"
 #include "library/frame/writer_14.h"
 #include "library/frame/writer_18.h"
+#include "state/compile_state.h"
 #include "state/context.h"
+#include "state/diagnostics.h"
 #include "state/device.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
@@ -35,6 +38,19 @@ decltype(auto) with_core_order(CompileContext& ctx, LibraryRequestFlags* setting
   }
 }
 
+// Calls f with each row of the routines the library will write, as the
+// requests stand. The selection runs on a copy: the flags stay as the
+// generators set them.
+template <class F>
+void for_rows_to_write(CompileContext& ctx, F f) {
+  if (ctx.settings.Library_Option == 0) return;
+  LibraryRequestFlags flags = ctx.requests;
+  RoutineSelection s(ctx, flags);
+  with_core_order(ctx, &flags, [&](auto order) {
+    for (const auto* row : Rows_To_Write(s, order)) f(*row);
+  });
+}
+
 }  // namespace
 
 const CrystalRange* Crystal_Refused_By(CompileContext& ctx, const LibraryRequestFlags& requested) {
@@ -50,15 +66,28 @@ const CrystalRange* Crystal_Refused_By(CompileContext& ctx, const LibraryRequest
 }
 
 void Declare_Library_Variables(CompileContext& ctx) {
-  if (ctx.settings.Library_Option == 0) return;
-  // The selection runs on a copy: the flags stay as the generators set them.
-  LibraryRequestFlags flags = ctx.requests;
-  RoutineSelection s(ctx, flags);
-  with_core_order(ctx, &flags, [&](auto order) {
-    for (const auto* row : Rows_To_Write(s, order))
-      For_Each_Name(row->uses,
-                    [&](std::string_view name) { Declare_System_Variable(ctx, std::string(name)); });
+  for_rows_to_write(ctx, [&](const auto& row) {
+    For_Each_Name(row.uses,
+                  [&](std::string_view name) { Declare_System_Variable(ctx, std::string(name)); });
   });
+}
+
+void Refuse_Labels_Of_Library(CompileContext& ctx) {
+  std::set<std::string> routines;
+  for_rows_to_write(ctx, [&](const auto& row) {
+    if (!row.label.empty()) routines.insert(Upper_Trimmed(row.label));
+  });
+  for (const auto& [name, at] : ctx.sym.Labels_To_Recheck) {
+    std::string probe = name;
+    if (routines.contains(name)) {
+      if (ctx.sym.Duplicate_Label_Lines.size() < kMaxDuplicateLabels)
+        ctx.sym.Duplicate_Label_Lines.push_back(at);
+    } else if (Search_Variable_Table(ctx, probe)) {
+      ctx.buf.ErrorMemo.push_back(Error_Line_At(
+          at.line, at.file, Message_Text(Message::Duplicate_Label_Variable_Name_Found, {name})));
+      ctx.drv.Error_Count++;
+    }
+  }
 }
 
 }  // namespace kestra

@@ -33,6 +33,11 @@ std::optional<std::string> Library_Size_Error(int core, uint32_t words);
 // write name, as the requests stand: after the statements of the pass
 // before the last, so that the last pass arranges RAM with them.
 void Declare_Library_Variables(CompileContext& ctx);
+// After that: the program's labels met in that pass outside any
+// conditional branch that repeat the name of a routine the library will
+// write, or of a system variable declared after their line, are refused at
+// their line.
+void Refuse_Labels_Of_Library(CompileContext& ctx);
 
 // Of the routines `requested` selects, with those they call, the crystal
 // range of the first that does not serve the device's crystal; nullptr

@@ -348,10 +348,13 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
 
   if (modifier == "SYSTEM") {
     std::string probe = name;
-    if (const auto earlier = Find_Variable(ctx, false, probe); earlier && earlier->kind != type) {
+    const auto earlier = Find_Variable(ctx, false, probe);
+    if (earlier && earlier->kind != type) {
       Report_Error(ctx, Message::Variable_Declared_Earlier_Different_Type, {name});
       return;
     }
+    // Declared again, its parts are its own; a new one's may be taken.
+    if (!earlier && part_name_taken(ctx, name, parts_of(type).size())) return;
     Read_Word(ctx);
     Declare_Typed_System_Variable(ctx, type, name);
     scan.Current_Word = saved_word;

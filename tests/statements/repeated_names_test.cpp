@@ -1,0 +1,88 @@
+// Names the assembler would see twice, refused at their line with the
+// compiler's duplicate messages; the same names where the assembler sees
+// them once stay accepted.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "statements/declaration_fixture.h"
+
+namespace {
+
+using declaration_test::Lines;
+
+class RepeatedNames : public declaration_test::DeclarationTest {};
+
+std::string label_line(int line) {
+  return "Error at Line [" + std::to_string(line) +
+         "]\tIn file [PROG.bas]\t*** Duplicate Label Name Found! ***";
+}
+
+// A label named like a routine the library writes for the program, a
+// label twice in assembler text where no branch keeps the two apart, a
+// label named like a working register the program's routines use, and a
+// SYSTEM declaration whose part name is taken.
+TEST_F(RepeatedNames, NamesTheAssemblerWouldSeeTwiceAreRefusedAtTheirLine) {
+  auto variable = [](int line, const std::string& name) {
+    return error(line, "Duplicate LABEL and VARIABLE name found '" + name + "' ");
+  };
+  auto declared = [](int line, const std::string& name) {
+    return error(line, "Duplicate Variable '" + name + "' ");
+  };
+  for (const char* device : {"16F877A", "18F452", "16F505"}) {
+    SCOPED_TRACE(device);
+    const std::string head = std::string("DEVICE ") + device;
+    const std::string lcd = "DECLARE LCD_DTPIN PORTC.0 : DECLARE LCD_RSPIN PORTC.4 : DECLARE LCD_ENPIN PORTC.5";
+    const bool twelve = std::string(device) == "16F505";
+    struct Case {
+      Lines program;
+      std::string refusal;
+      bool on12 = true;  // no DWORD or FLOAT on the 12-bit core
+    } cases[] = {
+        {{head, lcd, "PRINT \"A\"", "@print nop"}, label_line(4)},
+        {{head, lcd, "ASM", "PRINT", "ENDASM", "PRINT \"A\""}, label_line(4)},
+        {{head, "@dl@ms nop", "DELAYMS 5"}, label_line(2)},
+        {{head, "ASM", "Twice nop", "ENDASM", "ASM", "TWICE: nop", "ENDASM"}, label_line(6)},
+        {{head, "ASM", "twice nop", "ENDASM", "@twice nop"}, label_line(5)},
+        {{head, "ASM", " if 1", "twice nop", "twice nop", " endif", "ENDASM"}, label_line(5)},
+        {{head, "DIM WA AS WORD", "PP0:", "WA = WA / 3"}, variable(3, "PP0")},
+        {{head, "DIM WA AS WORD", "@pp0 nop", "WA = WA / 3"}, variable(3, "PP0")},
+        {{head, "DIM QXH AS BYTE", "DIM QX AS WORD SYSTEM"}, declared(3, "QXH")},
+        {{head, "DIM QXHH AS WORD", "DIM QX AS DWORD SYSTEM"}, declared(3, "QXHH"), false},
+        {{head, "DIM QXHHH AS BYTE", "DIM QX AS FLOAT SYSTEM"}, declared(3, "QXHHH"), false},
+    };
+    for (const Case& c : cases) {
+      if (twelve && !c.on12) continue;
+      SCOPED_TRACE(c.program.back());
+      EXPECT_FALSE(compile(c.program));
+      EXPECT_EQ(report(), (Lines{"ERROR", c.refusal}));
+    }
+  }
+}
+
+// The same names where the assembler never sees both: a routine's name in a
+// program that does not use the routine, a SYSTEM name declared again,
+// labels in arms of one conditional, a label inside a conditional beside a
+// variable, a macro's calls and the labels of its body.
+TEST_F(RepeatedNames, NamesTheAssemblerSeesOnceAreAccepted) {
+  for (const char* device : {"16F877A", "18F452", "16F505"}) {
+    SCOPED_TRACE(device);
+    const std::string head = std::string("DEVICE ") + device;
+    const Lines cases[] = {
+        {head, "@print nop", "@dl@ms nop"},
+        {head, "DIM QX AS WORD SYSTEM", "DIM QX AS WORD SYSTEM"},
+        {head, "#IFDEF NEVER", "ASM", "PULSE nop", "ENDASM", "#ELSE", "PULSE:", "#ENDIF"},
+        {head, "ASM", " ifdef NEVER", "again nop", " else", "again nop", " endif", "ENDASM"},
+        {head, "DIM CNT AS BYTE", "ASM", " if 0", "CNT nop", " endif", "ENDASM"},
+        {head, "ASM", " if 0", "Cnt:", " endif", "ENDASM", "DIM CNT AS BYTE"},
+        {head, "ASM", "BUMP macro", " local inner", "inner nop", " endm", "ENDASM", "@ BUMP",
+         "@ BUMP"},
+    };
+    for (const Lines& program : cases) {
+      SCOPED_TRACE(program[2]);
+      EXPECT_TRUE(compile(program)) << ::testing::PrintToString(report());
+    }
+  }
+}
+
+}  // namespace
