@@ -13,6 +13,7 @@
 #include "statements/core/declarations.h"
 #include "statements/core/settings_statements.h"
 #include "statements/tables/tables.h"
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -312,6 +313,7 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Emitter(ctx);
   Reset_Dispatch_State(ctx);
   Reset_Symbol_Pass_State(ctx);
+  Reset_Branch_State(ctx);
   Reset_Declaration_State(ctx);
   ctx.Eeprom_Data_Count = 0;
   Reset_Settings(ctx);  // reads the requests of the pass before

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/emitter_state.h"
 #include "state/compile_state.h"
@@ -25,6 +26,7 @@ bool holds_no_instruction(const std::string& line) {
 
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
+  Follow_Branch_Line(ctx, line);
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Pass2_Lines.push_back({line, ctx.emit.Program_Text});
   if (!holds_no_instruction(line)) ctx.emit.Program_Skip.pending = false;
   ctx.emit.Labels_Since_Line.clear();

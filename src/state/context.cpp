@@ -1,5 +1,6 @@
 #include "state/context.h"
 
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/condition_state.h"
 #include "state/declaration_state.h"
@@ -40,6 +41,7 @@ struct CompileContext::Owners {
   ScannerState scan;
   DispatchState dispatch;
   ConditionState cond;
+  BranchState branch;
 };
 
 CompileContext::CompileContext() : CompileContext(std::make_unique<Owners>()) {}
@@ -81,6 +83,7 @@ CompileContext::CompileContext(std::unique_ptr<Owners> owners)
       scan(owners_->scan),
       dispatch(owners_->dispatch),
       cond(owners_->cond),
+      branch(owners_->branch),
       ui(&null_ui()) {}
 
 CompileContext::~CompileContext() = default;

@@ -33,6 +33,7 @@ struct LineState;
 struct ScannerState;
 struct DispatchState;
 struct ConditionState;
+struct BranchState;
 class Ui;
 
 struct CompileContext {
@@ -72,6 +73,7 @@ struct CompileContext {
   ScannerState& scan;              // state/source_state.h
   DispatchState& dispatch;         // state/source_state.h
   ConditionState& cond;            // state/condition_state.h
+  BranchState& branch;             // state/branch_state.h
   Ui* ui;                          // state/ui_state.h
   // The statement being compiled and the position of its source line.
   std::string Statement_Word;

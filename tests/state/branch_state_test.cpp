@@ -1,0 +1,83 @@
+// The conditional-assembly branches the written lines lie in.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "state/branch_state.h"
+#include "state/compile_state.h"
+#include "state/context.h"
+#include "state/diagnostics.h"
+
+namespace kestra {
+namespace {
+
+// Writes the lines and keeps the path of each line named "L..." (a label
+// in the first column).
+std::map<std::string, BranchPath> paths_of(const std::vector<std::string>& lines) {
+  CompileContext ctx;
+  ctx.drv.Compile_Pass = 2;
+  std::map<std::string, BranchPath> paths;
+  for (const std::string& line : lines) {
+    if (line[0] == 'L') {
+      paths[line] = Current_Branch_Path(ctx);
+      EXPECT_EQ(ctx.branch.In_Conditional_Branch(), !paths[line].empty()) << line;
+    }
+    Emit_Asm_Line(ctx, line);
+  }
+  return paths;
+}
+
+TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
+  // BASIC #IFDEF/#ELSE/#ENDIF as written, the assembler's own spellings in
+  // ASM text, nested and one after the other.
+  const auto p = paths_of({
+      "LOUT1",
+      "\tifdef PRODUCTION",
+      "LIF",
+      "  IF X == 1",
+      "LNESTED_IF",
+      "  ELSE",
+      "LNESTED_ELSE",
+      "  ENDIF",
+      "LIF_AFTER",
+      "\telse",
+      "LELSE",
+      "\t#ifndef Y",
+      "LELSE_IN",
+      "\t#endif",
+      "\tendif",
+      "LOUT2",
+      "\tif 0",
+      "LSECOND",
+      "\tendif",
+      "\telse",   // unbalanced: changes nothing
+      "\tendif",
+      "LOUT3",
+  });
+  struct Case {
+    const char *a, *b;
+    bool apart;
+  } cases[] = {
+      {"LIF", "LELSE", true},          {"LIF", "LELSE_IN", true},
+      {"LNESTED_IF", "LNESTED_ELSE", true},
+      {"LNESTED_IF", "LELSE", true},   {"LNESTED_ELSE", "LELSE_IN", true},
+      {"LIF", "LNESTED_IF", false},    {"LIF", "LIF_AFTER", false},
+      {"LNESTED_IF", "LIF_AFTER", false}, {"LELSE", "LELSE_IN", false},
+      {"LOUT1", "LIF", false},         {"LOUT1", "LELSE", false},
+      {"LIF", "LSECOND", false},       {"LELSE", "LSECOND", false},
+      {"LOUT1", "LOUT3", false},       {"LIF", "LIF", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Kept_Apart(p.at(c.a), p.at(c.b)), c.apart) << c.a << " " << c.b;
+    EXPECT_EQ(Kept_Apart(p.at(c.b), p.at(c.a)), c.apart) << c.b << " " << c.a;
+  }
+  EXPECT_TRUE(p.at("LOUT1").empty());
+  EXPECT_TRUE(p.at("LOUT2").empty());
+  EXPECT_TRUE(p.at("LOUT3").empty());
+  EXPECT_EQ(p.at("LNESTED_ELSE").size(), 2u);
+}
+
+}  // namespace
+}  // namespace kestra
