@@ -440,6 +440,7 @@ int Compile_Program(CompileContext& ctx) {
   // A DATA table that is the program's last statement ends here.
   Place_Data_End_Label(ctx);
   Emit_Program_End_Check(ctx);
+  Emit_Default_Configuration_After_Program(ctx);
   Emit_Asm_Line(ctx, "\tEND\r\n");
   ctx.buf.workfile.clear();
 

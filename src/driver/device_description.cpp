@@ -175,6 +175,15 @@ std::optional<ConfigFuse> read_config_fuse(std::string_view line) {
   return f;
 }
 
+// "ALIAS IOFSCS IOSCFS": another name of a setting, then the setting's own.
+std::optional<std::pair<std::string, std::string>> read_config_alias(std::string_view line) {
+  std::istringstream in{Upper_Trimmed(line)};
+  std::string key, alias, setting;
+  if (!(in >> key >> alias >> setting) || key != "ALIAS") return std::nullopt;
+  if (!is_config_name(alias) || !is_config_name(setting)) return std::nullopt;
+  return std::pair{alias, setting};
+}
+
 }  // namespace
 
 InfoLine Read_Info_Line(std::string_view line) {
@@ -342,8 +351,10 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     std::string name = Upper_Trimmed(lines[i]);
     if (!name.empty()) d.Assembler_Names.push_back(std::move(name));
   }
-  for (++i; i < lines.size(); ++i)
+  for (++i; i < lines.size(); ++i) {
     if (auto fuse = read_config_fuse(lines[i])) d.Default_Config.push_back(std::move(*fuse));
+    if (auto alias = read_config_alias(lines[i])) d.Config_Aliases.push_back(std::move(*alias));
+  }
   std::sort(d.Assembler_Names.begin(), d.Assembler_Names.end());
   out = std::move(d);
   return true;

@@ -16,6 +16,14 @@ bool DeviceState::Has_Pin(std::string_view port, uint32_t bit) const {
   return true;
 }
 
+std::string DeviceDescription::Config_Setting_Name(std::string_view name) const {
+  std::string upper;
+  for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& [alias, setting] : Config_Aliases)
+    if (alias == upper) return setting;
+  return upper;
+}
+
 bool DeviceState::Defines_Assembler_Name(std::string_view name) const {
   return std::binary_search(Assembler_Names.begin(), Assembler_Names.end(), name);
 }

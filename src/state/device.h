@@ -123,6 +123,11 @@ struct DeviceDescription {
   std::vector<std::string> Assembler_Names;
   // The settings of the default configuration the device has, in file order.
   std::vector<ConfigFuse> Default_Config;
+  // The other names the part's data gives those settings, upper case, each
+  // with the setting's own: {"IOFSCS", "IOSCFS"}.
+  std::vector<std::pair<std::string, std::string>> Config_Aliases;
+  // The setting named `name` (any case) by its own name, upper case.
+  std::string Config_Setting_Name(std::string_view name) const;
   // Which pairs hold RAM, and the data space, depend on the core:
   // target/ram_layout.h.
 };

@@ -1,8 +1,40 @@
 #include "state/library_inputs.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
 #include "state/context.h"
 
 namespace kestra {
+
+namespace {
+
+char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+bool ConfigurationGiven::gives_setting(std::string_view setting) const {
+  return std::ranges::any_of(settings, [&](const std::string& named) {
+    return std::ranges::equal(named, setting, {}, upper, upper);
+  });
+}
+
+bool ConfigurationGiven::gives_word(uint32_t word) const {
+  return any_word || std::ranges::find(words, word) != words.end();
+}
+
+std::string Program_Configuration_Symbol(std::string_view setting) {
+  std::string symbol = "CONFIG@";
+  for (char c : setting) symbol += upper(c);
+  return symbol;
+}
+
+std::string Program_Configuration_Symbol(uint32_t word) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04X", word);
+  return "CONFIG@" + std::string(digits);
+}
 
 void Reset_Library_Inputs(CompileContext& ctx) { ctx.lib = LibraryInputs{}; }
 

@@ -7,20 +7,43 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
 
 struct CompileContext;
 
-// The configuration the program's own assembler lines give ("@" lines, ASM
-// blocks, in the program or an INCLUDE file): the default leaves it out.
-struct ProgramConfiguration {
-  std::vector<std::string> settings;  // named by CONFIG lines, upper case
+// What configuration lines of the program's own assembler give.
+struct ConfigurationGiven {
+  std::vector<std::string> settings;  // named by CONFIG lines: each setting's own name, upper case
   std::vector<uint32_t> words;        // given by __CONFIG lines: their addresses
   bool any_word = false;              // a __CONFIG whose word is not known
   bool gives_words() const { return any_word || !words.empty(); }
+  bool gives_setting(std::string_view setting) const;  // any letter case
+  bool gives_word(uint32_t word) const;
+  bool empty() const { return settings.empty() && !gives_words(); }
 };
+
+// The configuration the program's own assembler lines give ("@" lines, ASM
+// blocks, in the program or an INCLUDE file): the default leaves it out.
+// Lines inside a conditional-assembly branch count only where the assembler
+// keeps them, so each defines a symbol for what it gives
+// (`Program_Configuration_Symbol`) and the default asks for it.
+struct ProgramConfiguration {
+  ConfigurationGiven always;    // lines outside any conditional branch
+  ConfigurationGiven branched;  // lines inside one
+  // A branch's line turned the watchdog on, and did so while it was off:
+  // the default keeps it off.
+  bool watchdog_on_in_branch = false;
+  bool default_watchdog_off = false;
+};
+
+// The symbol a line in a conditional branch defines for what it gives:
+// "CONFIG@FOSC" for a setting, "CONFIG@2007" for a word (its address, four
+// hex digits or more), "CONFIG@SETTINGS" and "CONFIG@WORDS" for the form.
+std::string Program_Configuration_Symbol(std::string_view setting);
+std::string Program_Configuration_Symbol(uint32_t word);
 
 struct LibraryInputs {
   bool Config_Used = false;

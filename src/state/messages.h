@@ -75,6 +75,8 @@ namespace kestra {
   X(Command_Assignment_Required_After_Then_Directive, "Command or Assignment required after THEN directive") \
   X(Command_Continuation_Error, "Command continuation error") \
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
+  X(Config_Command_Beside_Config_Lines, "The CONFIG command cannot be used with assembler CONFIG lines: give every setting in CONFIG lines, or the whole word with the CONFIG command") \
+  X(Config_Command_Beside_Config_Word, "The CONFIG command and an assembler __CONFIG both give configuration word ${}") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
   X(Constant_Address_Past_First_64K, "{} cannot reach address {} past the first 64K bytes of program memory. Use an address below 65536") \
   X(Constant_Amount_Of_Repeats, "Must be a CONSTANT declaration for the amount of REPEATS") \

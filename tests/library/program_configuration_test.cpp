@@ -95,6 +95,67 @@ const Case kCases[] = {
       "__CONFIG _CONFIG2, _IESO_OFF"}},
     {"Word12F509", "12F509", {"@ __CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"},
      {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"}},
+    // A setting by another name the part's data gives it.
+    {"OtherName10F220", "10F220", {"@ CONFIG IOFSCS = 8MHZ"},
+     {"CONFIG IOSCFS = 8MHZ, WDTE = OFF, CP = OFF"}},
+};
+
+const std::vector<std::string> k877A = {"FOSC = XT", "WDTE = OFF", "PWRTE = ON",
+                                        "LVP = OFF", "CPD = OFF",  "CP = OFF"};
+
+// Configuration lines in conditional assembly: the HEX holds what the
+// branches the assembler keeps give and the default's rest, with PRODUCTION
+// defined (a "#DEFINE PRODUCTION" line first) and without.
+struct BranchCase {
+  const char* name;
+  std::string device;
+  Lines program;
+  Lines defined;    // the configuration with PRODUCTION defined
+  Lines undefined;  // and without
+};
+
+const BranchCase kBranchCases[] = {
+    {"IfdefWord16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF & _CP_ALL", "#ENDIF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF & _CP_ALL"},
+     {with(k877A, {})}},
+    {"IfdefSetting16F877A", "16F877A", {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "#ENDIF"},
+     {with(k877A, {"FOSC = HS"})},
+     {with(k877A, {})}},
+    // Each branch in its own form: the assembler takes no __CONFIG beside
+    // CONFIG lines.
+    {"FormPerBranch16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "#ELSE", "@ __CONFIG _RC_OSC & _WDT_OFF & _LVP_OFF",
+      "#ENDIF"},
+     {with(k877A, {"FOSC = HS"})},
+     {"__CONFIG _RC_OSC & _WDT_OFF & _LVP_OFF"}},
+    {"NestedBranches16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "#IF 0", "@ CONFIG FOSC = HS", "#ELSE", "@ CONFIG FOSC = LP", "#ENDIF",
+      "#ENDIF"},
+     {with(k877A, {"FOSC = LP"})},
+     {with(k877A, {})}},
+    {"AsmIfZero16F877A", "16F877A",
+     {"ASM", "\tif 0", "\t__CONFIG _HS_OSC & _WDT_OFF", "\tendif", "ENDASM"},
+     {with(k877A, {})},
+     {with(k877A, {})}},
+    {"IfndefWord12F509", "12F509",
+     {"#IFNDEF PRODUCTION", "@ __CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF", "#ENDIF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"},
+     {"__CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF"}},
+    {"IfdefSetting12F509", "12F509", {"#IFDEF PRODUCTION", "@ CONFIG MCLRE = OFF", "#ENDIF"},
+     {"CONFIG OSC = IntRC, WDT = OFF, CP = OFF, MCLRE = OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}},
+    // The watchdog a dropped branch turns on stays off in the default.
+    {"IfdefSetting18F4520", "18F4520",
+     {"@ CONFIG LVP = OFF", "#IFDEF PRODUCTION", "@ CONFIG OSC = HS, WDT = ON", "#ENDIF"},
+     {with(k4520, {"OSC = HS", "WDT = ON"}), kProtectOff},
+     {with(k4520, {}), kProtectOff}},
+    // A __CONFIG replaces the whole default on the 16-bit core.
+    {"AsmIfdefElse18F4520", "18F4520",
+     {"ASM", "\tifndef PRODUCTION", "\tCONFIG OSC = INTIO67", "\telse",
+      "\t__CONFIG _CONFIG1H, _OSC_HS_1H", "\tendif", "ENDASM"},
+     {"__CONFIG _CONFIG1H, _OSC_HS_1H"},
+     {with(k4520, {"OSC = INTIO67"}), kProtectOff}},
 };
 
 std::string lower(std::string s) {
@@ -115,38 +176,65 @@ Bytes config_bytes(const Bytes& hex, const kestra::DeviceState& dev) {
 
 void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
 
-class ProgramConfiguration : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ProgramConfiguration, HexCarriesTheProgramsSettingsAndTheDefaultsRest) {
-  const Case& k = GetParam();
-  Lines program = {"DEVICE " + k.device};
-  program.insert(program.end(), k.program.begin(), k.program.end());
+// Compiles the program (the DEVICE line, `lines`, a few statements) and
+// checks its HEX's configuration area against the `expected` lines.
+void expect_configuration(const std::string& device, const Lines& lines, const Lines& expected,
+                          const Lines& include = {}) {
+  Lines program = {"DEVICE " + device};
+  program.insert(program.end(), lines.begin(), lines.end());
   program.insert(program.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
   const compiled_program::Compiled c =
       compiled_program::Compile(program, [&](kestra::CompileContext& ctx) {
-        if (!k.include.empty())
+        if (!include.empty())
           testing_support::Write_File(fs::path(ctx.files.Source_File_Name).parent_path() / "CONF.BAS",
-                                      compiled_program::Text(k.include));
+                                      compiled_program::Text(include));
       });
   ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
   const fs::path hex = c.dir / "PROG.HEX";
   ASSERT_TRUE(fs::exists(hex)) << compiled_program::Text(c.report());
 
   const fs::path dir = testing_support::Make_Temp_Dir("config");
-  std::string ref = "\tLIST P=" + k.device + "\n\t#include <p" + lower(k.device) + ".inc>\n";
-  for (const std::string& l : k.expected) ref += "\t" + l + "\n";
+  std::string ref = "\tLIST P=" + device + "\n\t#include <p" + lower(device) + ".inc>\n";
+  for (const std::string& l : expected) ref += "\t" + l + "\n";
   testing_support::Write_File(dir / "REF.ASM", ref + "\tEND\n");
   const sim::AsmResult r = sim::assemble(dir / "REF.ASM", "");
   ASSERT_TRUE(r.ok) << r.errors;
-  const Bytes expected = config_bytes(testing_support::Hex_Bytes(r.hex), c.ctx->dev);
+  const Bytes want = config_bytes(testing_support::Hex_Bytes(r.hex), c.ctx->dev);
   fs::remove_all(dir);
-  ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(config_bytes(testing_support::Hex_Bytes(hex), c.ctx->dev), expected)
-      << testing_support::Read_File(c.dir / "PROG.KVL");
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(config_bytes(testing_support::Hex_Bytes(hex), c.ctx->dev), want)
+      << compiled_program::Text(program) << testing_support::Read_File(c.dir / "PROG.KVL")
+      << testing_support::Read_File(c.dir / "PROG.ASM");
+}
+
+class ProgramConfiguration : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ProgramConfiguration, HexCarriesTheProgramsSettingsAndTheDefaultsRest) {
+  const Case& k = GetParam();
+  expect_configuration(k.device, k.program, k.expected, k.include);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfiguration, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+void PrintTo(const BranchCase& k, std::ostream* os) { *os << k.name; }
+
+class ProgramConfigurationBranches : public ::testing::TestWithParam<BranchCase> {};
+
+TEST_P(ProgramConfigurationBranches, HexCarriesWhatTheKeptBranchesGive) {
+  const BranchCase& k = GetParam();
+  Lines defined = {"#DEFINE PRODUCTION"};
+  defined.insert(defined.end(), k.program.begin(), k.program.end());
+  {
+    SCOPED_TRACE("PRODUCTION defined");
+    expect_configuration(k.device, defined, k.defined);
+  }
+  SCOPED_TRACE("PRODUCTION not defined");
+  expect_configuration(k.device, k.program, k.undefined);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfigurationBranches, ::testing::ValuesIn(kBranchCases),
+                         [](const ::testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
 
 // The watchdog setting of the program's lines is followed as the CONFIG
 // statement's is: on, the library's delay clears the watchdog; off, it does
@@ -172,6 +260,37 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
     EXPECT_EQ(lower(library).find("clrwdt") != std::string::npos, k.clears)
         << compiled_program::Text(program);
   }
+}
+
+// Watchdog settings in conditional assembly, run in gpsim through a 3 s
+// delay, longer than the watchdog's period (about 2.3 s): the default
+// stands where a branch is dropped, and a line that turns the watchdog on,
+// kept or not, keeps the clears, which a dropped line that turns it off
+// does not take away.
+TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
+  const struct {
+    const char* name;
+    std::string device;
+    Lines lines;
+  } cases[] = {
+      {"dropped_word_16f877a", "16F877A",
+       {"#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF & _CP_ALL", "#ENDIF"}},
+      {"dropped_word_12f509", "12F509",
+       {"#IFDEF PRODUCTION", "@ __CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF", "#ENDIF"}},
+      {"declared_on_dropped_off_16f877a", "16F877A",
+       {"DECLARE WATCHDOG ON", "#IFDEF PRODUCTION", "@ CONFIG WDTE = OFF", "#ENDIF"}},
+      {"kept_on_dropped_off_16f877a", "16F877A",
+       {"#DEFINE PRODUCTION", "#IFDEF PRODUCTION", "@ __CONFIG _XT_OSC & _WDTE_ON & _LVP_OFF", "#ELSE",
+        "@ __CONFIG _XT_OSC & _WDTE_OFF & _LVP_OFF", "#ENDIF"}},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Lines lines = k.lines;
+    lines.insert(lines.end(), {"DIM STEPS AS BYTE", "STEPS = 1", "DELAYMS 3000", "STEPS = 2"});
+    programs.push_back(sim::device_program(std::string(k.name) + ".bas", k.device, lines,
+                                           {{"STEPS", 1, 2}}, 3300000));
+  }
+  sim::expect_all_pass(programs);
 }
 
 }  // namespace

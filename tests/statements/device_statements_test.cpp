@@ -181,6 +181,36 @@ TEST_F(DeviceStatements, Refusals) {
                    error(6, "LABEL Missing"), error(7, "SAVE or RESTORE Missing")}));
 }
 
+// The CONFIG statement gives the first word whole: gpasm takes no CONFIG
+// line beside it, nor a second __CONFIG of that word, so the later of the
+// two is refused at its line; a __CONFIG of another word stands beside it.
+TEST_F(DeviceStatements, ConfigBesideTheProgramsConfigurationLines) {
+  const std::string settings =
+      "The CONFIG command cannot be used with assembler CONFIG lines: give every setting in CONFIG "
+      "lines, or the whole word with the CONFIG command";
+  const struct {
+    Lines program;
+    int line;
+    std::string message;
+  } cases[] = {
+      {{"DEVICE 16F877A", "CONFIG HS_OSC, WDT_OFF", "@ CONFIG LVP = OFF"}, 3, settings},
+      {{"DEVICE 16F877A", "@ CONFIG LVP = OFF", "CONFIG HS_OSC, WDT_OFF"}, 3, settings},
+      {{"DEVICE 16F877A", "@ __CONFIG _HS_OSC & _WDT_OFF", "CONFIG HS_OSC"}, 3,
+       "The CONFIG command and an assembler __CONFIG both give configuration word $2007"},
+      {{"DEVICE 12F509", "CONFIG INTRC_OSC", "ASM", " __config _IntRC_OSC", "ENDASM"}, 4,
+       "The CONFIG command and an assembler __CONFIG both give configuration word $0FFF"},
+      {{"DEVICE 16F88", "CONFIG INTRC_IO, WDT_OFF", "#IFDEF PRODUCTION", "@ __CONFIG _CONFIG1, _LVP_OFF",
+        "#ENDIF"}, 4,
+       "The CONFIG command and an assembler __CONFIG both give configuration word $2007"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program.back());
+    ASSERT_FALSE(compile(c.program));
+    EXPECT_EQ(report(), (Lines{"ERROR", error(c.line, c.message)}));
+  }
+  ASSERT_TRUE(compile({"DEVICE 16F88", "CONFIG INTRC_IO, WDT_OFF", "@ __CONFIG _CONFIG2, _IESO_OFF", "STOP"}));
+}
+
 TEST_F(DeviceStatements, RefusalsByCore) {
   ASSERT_FALSE(compile({"DEVICE 18F452", "CONFIG WDT_OFF", "ON_LOW_INTERRUPT Nowhere", "CONTEXT SAVE"}));
   EXPECT_EQ(report(),

@@ -18,6 +18,8 @@
 // - the 16-bit extended instruction set: XINST, option OFF (with it on, the
 //   access bank's low addresses would be offsets from FSR2).
 // - code protection: CP, CPn, CPB, CPC and CPD, option OFF.
+// A setting's other names are the settings of its word whose options have
+// the same names and bits.
 // On the 12- and 14-bit cores a setting is written as the header's name
 // whose value is the setting's option with every other bit of its word
 // set: "_FOSC_XT" when the header has it, else another name of that value
@@ -106,6 +108,12 @@ bool starts_at_4mhz(const ConfigOption& rc, const HeaderData& h) {
   return !osccon || (bits != h.bits.end() && bits->second.contains("HTS"));
 }
 
+bool same_options(const ConfigDirective& a, const ConfigDirective& b) {
+  return std::ranges::equal(a.options, b.options, [](const ConfigOption& x, const ConfigOption& y) {
+    return upper(x.name) == upper(y.name) && x.value == y.value;
+  });
+}
+
 bool is_code_protection(const std::string& directive) {
   static const std::regex cp("CP([0-9]+|B|C|D)?");
   return std::regex_match(upper(directive), cp);
@@ -118,7 +126,9 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
   std::vector<DefaultFuse> out;
   const uint32_t word_bits = core == 12 ? 0xFFF : 0x3FFF;
   auto add = [&](const char* role, size_t word, const ConfigDirective& d, const ConfigOption& o) {
-    DefaultFuse f{role, p.config_words[word].address, d.name, o.name, ""};
+    DefaultFuse f{role, p.config_words[word].address, d.name, o.name, "", {}};
+    for (const ConfigDirective& other : p.config_words[word].directives)
+      if (&other != &d && same_options(other, d)) f.aliases.push_back(other.name);
     if (core != 18) {
       f.symbol = word < h.config_sections.size()
                      ? header_symbol(h.config_sections[word], d, o, word_bits)

@@ -22,6 +22,9 @@ struct DefaultFuse {
   std::string directive;   // "FOSC"
   std::string option;      // "XT"
   std::string symbol;      // "_XT_OSC"; empty on the 16-bit core
+  // The setting's other names in the part's data: settings of the same word
+  // with the same options ("IOFSCS" beside "IOSCFS" on the 10F220).
+  std::vector<std::string> aliases;
 };
 
 // The settings the device has. A setting whose header name cannot be found

@@ -552,6 +552,11 @@ std::string Inf_Text(const DeviceModel& m) {
     if (!f.symbol.empty()) t += " " + f.symbol;
     t += "\n";
   }
+  // "ALIAS <other name> <setting>", once for each.
+  std::set<std::string> aliases;
+  for (const DefaultFuse& f : m.default_config)
+    for (const std::string& a : f.aliases)
+      if (aliases.insert(a + " " + f.directive).second) t += "ALIAS " + a + " " + f.directive + "\n";
   return t;
 }
 

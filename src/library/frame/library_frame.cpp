@@ -12,6 +12,7 @@
 #include "state/compile_state.h"
 #include "state/library_inputs.h"
 #include "state/device.h"
+#include "state/diagnostics.h"
 #include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -98,6 +99,20 @@ std::string Device_Definition_Include(const CompileContext& ctx) {
   return "\t#include <" + lower + ".inc>";
 }
 
+namespace {
+
+// "\tifndef <symbol>", the lines, "\tendif": the lines count where the
+// program's kept lines do not define the symbol.
+void add_guarded(std::vector<std::string>& out, bool guarded, const std::string& symbol,
+                 const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  if (guarded) out.push_back("\tifndef " + symbol);
+  out.insert(out.end(), lines.begin(), lines.end());
+  if (guarded) out.push_back("\tendif");
+}
+
+}  // namespace
+
 std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
                                                      uint32_t xtal_mhz, bool watchdog,
                                                      const ProgramConfiguration& program) {
@@ -106,6 +121,7 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
   const bool internal = xtal_mhz == 4 && std::ranges::any_of(dev.Default_Config, [](const ConfigFuse& f) {
                           return f.role == ConfigRole::Internal;
                         });
+  if (program.default_watchdog_off) watchdog = false;
   auto applies = [&](ConfigRole role) {
     switch (role) {
       case ConfigRole::Crystal: return xtal_mhz <= 4 && !internal;
@@ -116,48 +132,71 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
       default: return true;
     }
   };
-  // Named settings where the core writes them so or the program's own
-  // lines do; the assembler takes no __CONFIG beside them.
-  const bool named = Core_Target_Of(dev.Device_Core).named_config_settings || !program.settings.empty();
-  std::vector<std::string> lines;
-  if (named) {
-    if (program.gives_words()) return lines;
-    // The program's names are upper case; a few settings are not (nPWRTEN).
-    auto upper = [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); };
-    auto given = [&](const std::string& setting) {
-      return std::ranges::any_of(program.settings, [&](const std::string& named) {
-        return std::ranges::equal(named, setting, {}, {}, upper);
-      });
-    };
+  const ConfigurationGiven& always = program.always;
+  const ConfigurationGiven& branched = program.branched;
+  // Named settings: one line each, guarded where a branch's line names it.
+  auto named_lines = [&] {
+    std::vector<std::string> out;
     for (const ConfigFuse& f : dev.Default_Config)
-      if (applies(f.role) && !given(f.directive))
-        lines.push_back("\tCONFIG " + f.directive + " = " + f.option);
-    return lines;
-  }
+      if (applies(f.role) && !always.gives_setting(f.directive))
+        add_guarded(out, branched.gives_setting(f.directive), Program_Configuration_Symbol(f.directive),
+                    {"\tCONFIG " + f.directive + " = " + f.option});
+    return out;
+  };
   // One __CONFIG per word, in the order the words first appear; none for a
   // word the program gives.
-  if (program.any_word) return lines;
-  std::vector<std::pair<uint32_t, std::string>> words;
-  for (const ConfigFuse& f : dev.Default_Config) {
-    if (!applies(f.role) || f.symbol.empty()) continue;
-    if (std::ranges::find(program.words, f.word) != program.words.end()) continue;
-    auto it = std::find_if(words.begin(), words.end(),
-                           [&](const auto& w) { return w.first == f.word; });
-    if (it == words.end())
-      words.emplace_back(f.word, f.symbol);
-    else
-      it->second += " & " + f.symbol;
+  auto word_lines = [&] {
+    std::vector<std::string> out;
+    if (always.any_word) return out;
+    std::vector<std::pair<uint32_t, std::string>> words;
+    for (const ConfigFuse& f : dev.Default_Config) {
+      if (!applies(f.role) || f.symbol.empty() || always.gives_word(f.word)) continue;
+      auto it = std::find_if(words.begin(), words.end(),
+                             [&](const auto& w) { return w.first == f.word; });
+      if (it == words.end())
+        words.emplace_back(f.word, f.symbol);
+      else
+        it->second += " & " + f.symbol;
+    }
+    for (const auto& [word, names] : words)
+      add_guarded(out, branched.gives_word(word), Program_Configuration_Symbol(word),
+                  {"\t__CONFIG 0x" + hex(word, 4) + ", " + names});
+    return out;
+  };
+  // The assembler takes no __CONFIG beside CONFIG lines: named settings
+  // where the core writes them so or the program's own lines outside a
+  // branch do, and nothing beside a word such lines give. Else the form of
+  // the lines a branch gives, where the assembler keeps one.
+  std::vector<std::string> lines;
+  if (Core_Target_Of(dev.Device_Core).named_config_settings || !always.settings.empty()) {
+    if (!always.gives_words())
+      add_guarded(lines, branched.gives_words(), Program_Configuration_Symbol("WORDS"), named_lines());
+  } else if (branched.settings.empty() || always.gives_words()) {
+    lines = word_lines();
+  } else {
+    lines.push_back("\tifdef " + Program_Configuration_Symbol("SETTINGS"));
+    for (const std::string& line : named_lines()) lines.push_back(line);
+    lines.push_back("\telse");
+    for (const std::string& line : word_lines()) lines.push_back(line);
+    lines.push_back("\tendif");
   }
-  for (const auto& [word, names] : words)
-    lines.push_back("\t__CONFIG 0x" + hex(word, 4) + ", " + names);
   return lines;
 }
 
+// A program whose configuration lines lie in conditional branches gets the
+// default after its own text, where the assembler has read them.
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib) {
-  if (ctx.lib.Config_Used) return;
+  if (ctx.lib.Config_Used || !ctx.lib.Program_Config.branched.empty()) return;
   for (const std::string& line : Default_Configuration_Lines(
            ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
     lib.line(line);
+}
+
+void Emit_Default_Configuration_After_Program(CompileContext& ctx) {
+  if (ctx.lib.Config_Used || ctx.lib.Program_Config.branched.empty()) return;
+  for (const std::string& line : Default_Configuration_Lines(
+           ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
+    Emit_Asm_Line(ctx, line);
 }
 
 uint32_t Write_Minimal_Library(CompileContext& ctx) {

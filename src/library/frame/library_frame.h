@@ -72,13 +72,21 @@ std::string Device_Definition_Include(const CompileContext& ctx);
 // <option>" per setting on the 16-bit core, or on any core whose program
 // writes CONFIG lines. What the program's own lines give is left out: each
 // setting they name, each word a __CONFIG gives, and every line of the
-// named form beside a __CONFIG.
+// named form beside a __CONFIG. What lines inside conditional branches give
+// is left to the assembler: each such setting or word is written inside
+// "ifndef" of the symbol those lines define, and on the 12- and 14-bit
+// cores the form inside "ifdef CONFIG@SETTINGS" (named) ... "else" (words).
 std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& dev,
                                                      uint32_t xtal_mhz, bool watchdog,
                                                      const ProgramConfiguration& program = {});
 
-// Writes those lines when no CONFIG statement was compiled.
+// Writes those lines into the library file when no CONFIG statement was
+// compiled and no configuration line of the program's lies in a
+// conditional branch.
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib);
+// Writes them at the end of the program text, after the program's own
+// lines, when no CONFIG statement was compiled and such a line does.
+void Emit_Default_Configuration_After_Program(CompileContext& ctx);
 
 // Until a core has its own writer: processor, radix, register names, org 0.
 uint32_t Write_Minimal_Library(CompileContext& ctx);

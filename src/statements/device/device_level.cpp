@@ -2,6 +2,7 @@
 // the library file; the configuration lines of the program's own assembler.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/expression.h"
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -97,13 +99,19 @@ std::optional<uint32_t> assembler_number(const std::string& text) {
 }
 
 // The configuration word a __CONFIG names: a number, or the header's
-// _CONFIG (the first word) or _CONFIGn (word n, from the first on).
+// _CONFIG (the first word), _CONFIGn (word n, from the first on) or, on the
+// 16-bit core, _CONFIGnL and _CONFIGnH (the bytes of word n).
 std::optional<uint32_t> config_word_address(const CompileContext& ctx, const std::string& text) {
   if (const auto n = assembler_number(text)) return n;
   const std::string_view name = text;
   if (!name.starts_with("_CONFIG")) return std::nullopt;
   const std::string_view index = name.substr(7);
   if (index.empty()) return uint32_t(ctx.dev.Config_Start);
+  if (Core_Target(ctx).byte_addressed && index.size() > 1 && (index.back() == 'L' || index.back() == 'H')) {
+    const auto n = assembler_number("D'" + std::string(index.substr(0, index.size() - 1)) + "'");
+    if (!n || *n == 0) return std::nullopt;
+    return uint32_t(ctx.dev.Config_Start) + 2 * (*n - 1) + (index.back() == 'H' ? 1 : 0);
+  }
   const auto n = assembler_number(std::string(index));
   if (!n || *n == 0) return std::nullopt;
   return uint32_t(ctx.dev.Config_Start) + *n - 1;
@@ -125,27 +133,91 @@ std::vector<std::string> expression_names(const std::string& text) {
   return names;
 }
 
-// CONFIG setting = option, ...: each setting is the program's.
+// A watchdog setting of the program's lines. Outside a conditional branch
+// it decides from its line on, as the CONFIG statement's fuse does, but
+// does not undo the clears a branch's line asked for. Inside a branch only
+// "on" counts, whether the assembler keeps the line or not: the clears are
+// written, and the default keeps the watchdog it had.
+void follow_line_watchdog(CompileContext& ctx, bool branched, std::optional<bool> on) {
+  auto& program = ctx.lib.Program_Config;
+  if (!on || (branched && !*on)) return;
+  if (!branched) {
+    if (*on || !program.watchdog_on_in_branch) follow_watchdog(ctx, on);
+    return;
+  }
+  if (ctx.settings.Watchdog_Enabled == 0) program.default_watchdog_off = true;
+  program.watchdog_on_in_branch = true;
+  ctx.settings.Watchdog_Enabled = 1;
+}
+
+// The address of the word the CONFIG statement gives, the first: "2007".
+std::string config_word_text(const CompileContext& ctx) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X", uint32_t(ctx.dev.Config_Start));
+  return address;
+}
+
+// The CONFIG statement gives the first configuration word whole: gpasm
+// takes no CONFIG line beside its __CONFIG, nor a second __CONFIG of that
+// word. Refuses what the program's lines give beside it.
+bool refuse_beside_config_command(CompileContext& ctx, const ConfigurationGiven& given) {
+  if (!given.settings.empty()) Report_Error(ctx, Message::Config_Command_Beside_Config_Lines);
+  else if (given.gives_word(uint32_t(ctx.dev.Config_Start)))
+    Report_Error(ctx, Message::Config_Command_Beside_Config_Word, {config_word_text(ctx)});
+  else return false;
+  return true;
+}
+
+// What one line gives joins the program's. A line inside a conditional
+// branch defines, in that branch, a symbol for its form and one for each
+// setting or word it gives; one whose word is not known gives them all.
+void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form,
+                const std::vector<std::optional<bool>>& watchdog) {
+  if (ctx.lib.Config_Used && refuse_beside_config_command(ctx, line)) return;
+  const bool branched = ctx.branch.In_Conditional_Branch();
+  if (branched && line.any_word) {
+    line.any_word = false;
+    for (const ConfigFuse& f : ctx.dev.Default_Config)
+      if (!line.gives_word(f.word)) line.words.push_back(f.word);
+  }
+  ConfigurationGiven& given = branched ? ctx.lib.Program_Config.branched : ctx.lib.Program_Config.always;
+  given.settings.insert(given.settings.end(), line.settings.begin(), line.settings.end());
+  given.words.insert(given.words.end(), line.words.begin(), line.words.end());
+  given.any_word = given.any_word || line.any_word;
+  for (const std::optional<bool>& on : watchdog) follow_line_watchdog(ctx, branched, on);
+  if (!branched) return;
+  Emit_Asm_Line(ctx, Program_Configuration_Symbol(form) + " = 1");
+  for (const std::string& setting : line.settings)
+    Emit_Asm_Line(ctx, Program_Configuration_Symbol(setting) + " = 1");
+  for (uint32_t word : line.words) Emit_Asm_Line(ctx, Program_Configuration_Symbol(word) + " = 1");
+}
+
+// CONFIG setting = option, ...: each setting is the program's, by its own
+// name where the part's data gives it several.
 void note_config_settings(CompileContext& ctx, const std::vector<std::string>& operands) {
+  ConfigurationGiven line;
+  std::vector<std::optional<bool>> watchdog;
   for (const std::string& item : operands) {
     const size_t eq = item.find('=');
     if (eq == std::string::npos) continue;
-    const std::string setting = Upper_Trimmed(std::string_view(item).substr(0, eq));
-    ctx.lib.Program_Config.settings.push_back(setting);
-    follow_watchdog(ctx, watchdog_choice(setting, Upper_Trimmed(std::string_view(item).substr(eq + 1))));
+    const std::string_view text = item;
+    line.settings.push_back(ctx.dev.Config_Setting_Name(Upper_Trimmed(text.substr(0, eq))));
+    watchdog.push_back(watchdog_choice(line.settings.back(), Upper_Trimmed(text.substr(eq + 1))));
   }
+  note_given(ctx, line, "SETTINGS", watchdog);
 }
 
 // __CONFIG [word,] value: the word is the program's.
 void note_config_word(CompileContext& ctx, const std::vector<std::string>& operands) {
-  auto& program = ctx.lib.Program_Config;
+  ConfigurationGiven line;
   // One operand: the first word.
   const auto word = operands.size() == 1 ? std::optional<uint32_t>(uint32_t(ctx.dev.Config_Start))
                                          : config_word_address(ctx, operands[0]);
-  if (word) program.words.push_back(*word);
-  else program.any_word = true;
-  for (const std::string& name : expression_names(operands.back()))
-    follow_watchdog(ctx, watchdog_fuse(name));
+  if (word) line.words.push_back(*word);
+  else line.any_word = true;
+  std::vector<std::optional<bool>> watchdog;
+  for (const std::string& name : expression_names(operands.back())) watchdog.push_back(watchdog_fuse(name));
+  note_given(ctx, line, "WORDS", watchdog);
 }
 
 // A number literal or a named constant as a CONFIG item: its value cut to
@@ -170,6 +242,8 @@ void Config_Statement(CompileContext& ctx) {
   if (Core_Target(ctx).config_word_bits == 0)
     return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
+  for (const ConfigurationGiven* given : {&lib.Program_Config.always, &lib.Program_Config.branched})
+    if (refuse_beside_config_command(ctx, *given)) return;
   lib.Config_Text = "\t__CONFIG ";
   Emit_Line_Marker(ctx);
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
