@@ -15,6 +15,11 @@ namespace kestra {
 struct AsmLine {
   std::string label;         // the label it defines, upper case; "" if none
   bool code = false;         // holds an instruction, a macro or table data
+  // Its code is one row of the instruction table: one instruction.
+  bool instruction = false;
+  // The library's page-aware jump or call (F@Jump, F@Call, Go@to): one
+  // Goto or Call where the core's reach all program memory.
+  bool page_aware = false;
   Flow flow = Flow::Next;
   // The labels its operand names, upper-case words: a jump or call target,
   // or an address (a literal such as "low L").

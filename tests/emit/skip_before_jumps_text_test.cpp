@@ -177,8 +177,7 @@ TEST(SkipBeforeJumps, PairsThatCannotBeOneInstructionAreRefused) {
       {{"DEVICE 16F877A", "DIM RV AS BYTE", "ON INTERRUPT GOTO ISR", "BTFSS RV, 0", "GOTO FAR_A",
         "FAR_A:", "STOP", "DISABLE", "ISR:", "RESUME", "ENABLE"},
        5,
-       "A skip cannot pass over the statement after it: ON INTERRUPT makes it more than one "
-       "instruction"},
+       "A skip cannot pass over GOTO: ON INTERRUPT makes it more than one instruction"},
   };
   for (const Case& c : cases) {
     const Compiled r = compile(c.program);
