@@ -1,5 +1,5 @@
 // Statements of one instruction after a skip of the program's own, run both
-// ways in gpsim on the three cores; SKIP and JUMP in code past the first
+// ways in gpsim on the three cores, past the first page where there is one; SKIP and JUMP in code past the first
 // page, after a routine call and a jump that was not taken.
 #include <gtest/gtest.h>
 
@@ -15,38 +15,43 @@ constexpr uint8_t k12 = 1, k14 = 2, k16 = 4, kAllCores = 7;
 
 // One statement after a skip: `{V}` is the variable it works on, which
 // starts at `start`; with the skip taken it keeps `taken`, else it ends at
-// `run`. `tail` follows the pair.
+// `run`. `head` and `tail` stand around the pair.
 struct Case {
   const char* name;
   const char* statement;
   unsigned start, taken, run;
   uint8_t cores = kAllCores;
   const char* tail = "";
+  const char* head = "";
 };
 
 const Case kCases[] = {
-    // A label between: nothing more stands in front of the skip (the
-    // variables of the first cases lie in bank 0).
+    // A label between: nothing more stands in front of the skip. The
+    // in-line mnemonics work in bank 0, where the first cases' variables lie.
     {"label", "{V}_M:\r\nINCF {V}, F", 4, 4, 5},
+    {"mnemonic", "DECF {V}, F", 7, 7, 6},
     {"clear", "{V} = 0", 7, 7, 0},
     {"inc", "INC {V}", 7, 7, 8},
     {"bit", "{V}.1 = 1", 0, 0, 2},
-    {"mnemonic", "DECF {V}, F", 7, 7, 6},
     {"copy", "{V} = S9", 7, 7, 3, k16},
     // The jump passed over: the statement after it runs.
     {"goto", "GOTO {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:"},
-    {"jump", "JUMP {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:"},
+    // After a routine call the page bits may hold another page.
+    {"jump", "JUMP {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:", "DW9 = DW9 / S9"},
     {"gosub", "GOSUB SUB_INC", 0, 0, 1, k14 | k16},
 };
 
 // Each case twice: Z set (SKPZ skips) into <name>_T, Z clear into <name>_N.
-std::string program(const std::string& device, uint8_t core) {
+// With `org`, the cases run past the first page.
+std::string program(const std::string& device, uint8_t core, int org) {
   std::string s = "DEVICE " + device + "\r\nDIM S9 AS BYTE\r\nDIM TARGET AS BYTE\r\n";
   for (const Case& c : kCases) {
     if (!(c.cores & core)) continue;
     s += "DIM " + std::string(c.name) + "_T AS BYTE\r\nDIM " + c.name + "_N AS BYTE\r\n";
   }
-  s += "S9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\nMAIN:\r\n";
+  s += "DIM DW9 AS WORD\r\nS9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
+  if (org) s += "@ ORG " + std::to_string(org) + "\r\n";
+  s += "MAIN:\r\n";
   for (const Case& c : kCases) {
     if (!(c.cores & core)) continue;
     for (const char* way : {"_T", "_N"}) {
@@ -57,6 +62,7 @@ std::string program(const std::string& device, uint8_t core) {
       };
       s += v + " = " + std::to_string(c.start) + "\r\n";
       s += "TARGET = " + std::to_string(c.start) + "\r\n";
+      if (*c.head) s += std::string(c.head) + "\r\n";
       s += std::string(way[1] == 'T' ? "SETZ" : "CLRZ") + "\r\nSKPZ\r\n";
       s += fill(c.statement) + "\r\n";
       if (*c.tail) s += fill(c.tail) + "\r\n";
@@ -71,8 +77,10 @@ TEST(SkipPassesOverOne, OneInstructionRunsBothWays) {
   struct Part {
     const char* device;
     uint8_t core;
+    int org;  // code past the first page
   };
-  const Part parts[] = {{"16F877A", k14}, {"16F505", k12}, {"12F509", k12}, {"18F452", k16}};
+  const Part parts[] = {
+      {"16F877A", k14, 2048}, {"16F505", k12, 512}, {"12F509", k12, 512}, {"18F452", k16, 0}};
   std::vector<sim::TextProgram> programs;
   for (const Part& p : parts) {
     sim::Plan plan;
@@ -83,7 +91,7 @@ TEST(SkipPassesOverOne, OneInstructionRunsBothWays) {
       plan.expects.push_back({std::string(c.name) + "_T", 1, c.taken});
       plan.expects.push_back({std::string(c.name) + "_N", 1, c.run});
     }
-    programs.push_back({program(p.device, p.core),
+    programs.push_back({program(p.device, p.core, p.org),
                         std::string("skipone") + p.device + ".bas", plan});
   }
   sim::expect_all_pass(programs);

@@ -112,23 +112,14 @@ TEST(SkipPassesOverOne, LongerStatementsAreRefusedAtTheirLine) {
                                                      refusal(r.statement, cause)));
       program.insert(program.end(), r.after.begin(), r.after.end());
     }
-    program.insert(program.end(), {"STOP", "FAR:", "STOP"});
+    // One instruction is accepted after every skip form, with a label in
+    // between too.
+    program.insert(program.end(), {"SKPZ", "R = 0", "BTFSS R, 0", "INC R", "@ btfsc R, 1",
+                                   "R.2 = 1", "INCFSZ S, F", "L1:", "DEC S", "SKPNZ", "GOTO L2",
+                                   "L2:", "DECFSZ R, F", "JUMP L3", "L3:", "STOP", "FAR:", "STOP"});
     EXPECT_EQ(compile(program).report, expected) << p.device;
   }
-}
-
-// A statement that is one instruction is accepted after every skip form,
-// with a label in between too; a two-part mnemonic keeps its warning.
-TEST(SkipPassesOverOne, OneInstructionIsAccepted) {
-  const Lines body = {"DIM R AS BYTE", "DIM S AS BYTE", "SKPZ", "R = 0", "BTFSS R, 0", "INC R",
-                      "@ btfsc R, 1", "R.2 = 1", "INCFSZ S, F", "L1:", "DEC S", "SKPNZ", "GOTO L2",
-                      "L2:", "DECFSZ R, F", "JUMP L3", "L3:", "STOP"};
-  for (const char* device : {"16F877A", "16F505", "12F509", "18F452", "16F628A"}) {
-    Lines program = {std::string("DEVICE ") + device};
-    program.insert(program.end(), body.begin(), body.end());
-    const Compiled c = compile(program);
-    for (const auto& l : c.report) EXPECT_EQ(l.find("Error"), std::string::npos) << device << ": " << l;
-  }
+  // A two-part mnemonic keeps its warning.
   const Compiled bz = compile({"DEVICE 16F877A", "DIM R AS BYTE", "SKPC", "BZ L1", "L1:", "STOP"});
   ASSERT_GE(bz.report.size(), 2u);
   EXPECT_EQ(bz.report[1], testing_support::Warning_Line(4, "PROG.bas", "BZ is a two part mnemonic"));
