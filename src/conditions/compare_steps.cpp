@@ -15,6 +15,7 @@
 #include "state/diagnostics.h"
 #include "state/request_flags.h"
 #include "state/symbol_tables.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

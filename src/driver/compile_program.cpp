@@ -25,6 +25,7 @@
 #include "library/frame/library_frame.h"
 #include "library/frame/library_writer.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

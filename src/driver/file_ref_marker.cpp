@@ -5,6 +5,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "driver/include_expansion.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

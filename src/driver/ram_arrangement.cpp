@@ -19,6 +19,7 @@
 #include "target/core_target.h"
 #include "target/ram_layout.h"
 #include "statements/core/declarations.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

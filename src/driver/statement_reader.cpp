@@ -16,6 +16,7 @@
 #include "state/symbol_tables.h"
 #include "emit/bank_select.h"
 #include "statements/device/device_statements.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -15,6 +15,7 @@
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "emit/instructions.h"
+#include "emit/line_writer.h"
 #include "front_end/operand_lookup.h"
 #include "target/ram_layout.h"
 
@@ -39,9 +40,9 @@ void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
 // skip it goes in front of the skip, where the skip's register allows.
 class SwitchBeforeSkip {
  public:
-  SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx) {
-    const auto& skip = ctx.emit.Program_Skip;
-    if (!skip.pending) return;
+  SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
+    if (!before_.moves()) return;
+    const auto& skip = before_.skip();
     const bool allowed =
         skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == target);
     if (!allowed) Report_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
@@ -208,11 +209,11 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
   else if (bank != 0) bank = kRamBankUnknown;
 }
 
-void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
+void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first) {
   auto& skip = ctx.emit.Program_Skip;
   skip = {};
   skip.pending = true;
-  skip.at = ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
+  skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
   skip.reg = reg;
   // SKIP tests no register.
   skip.jumps = skip.any_bank = reg.empty();
@@ -223,12 +224,19 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg) {
   }
 }
 
-BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx)
-    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {}
+BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
+    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {
+  auto& skip = ctx.emit.Program_Skip;
+  moves_ = skip.pending && !skip.label && !(what == InFront::PageSelection && skip.jumps);
+  // Lines in front of the skip are not what it passes over.
+  if (moves_) skip.pending = false;
+  else
+    Name_Skip_Cause(ctx, what == InFront::BankSwitch ? "the bank switch" : "the page selection");
+}
 
 // The pass-4 lines from `first_` on are moved in front of the skip.
 BeforeProgramSkip::~BeforeProgramSkip() {
-  if (!skip_.pending) return;
+  if (!moves_) return;
   auto& lines = ctx_.buf.asmlist;
   if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size()) {
     std::rotate(lines.begin() + std::ptrdiff_t(skip_.at), lines.begin() + std::ptrdiff_t(first_),

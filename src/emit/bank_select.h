@@ -63,22 +63,34 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset);
 // testing `reg` (a name or a number): a bank switch written before the
 // next instruction goes in front of the skip instead, which the register
 // must allow (any bank reaches it, or it lies in the bank selected);
-// otherwise the switch is refused at its line.
-void Note_Program_Skip(CompileContext& ctx, const std::string& reg);
+// otherwise the switch is refused at its line. What the skip passes over
+// is held to one instruction (emit/line_writer.h). `first`: the line its
+// code begins at, when the skip is more than its last line (SKIP's page
+// selection).
+void Note_Program_Skip(CompileContext& ctx, const std::string& reg,
+                       std::optional<size_t> first = std::nullopt);
 // While it lives, right after a skip of the program's own, the lines
 // written go in front of the skip, which still guards the instruction
-// written next; with no skip pending it changes nothing.
+// written next; with no skip pending it changes nothing. A label written
+// since the skip, or a page selection before SKIP (whose Goto it would
+// move), stays where it is written: then it belongs to what the skip
+// passes over, `cause` naming it in a refusal.
+enum class InFront : uint8_t { BankSwitch, PageSelection };
 class BeforeProgramSkip {
  public:
-  explicit BeforeProgramSkip(CompileContext& ctx);
+  BeforeProgramSkip(CompileContext& ctx, InFront what);
   ~BeforeProgramSkip();
   BeforeProgramSkip(const BeforeProgramSkip&) = delete;
   BeforeProgramSkip& operator=(const BeforeProgramSkip&) = delete;
+  // The lines go in front of the skip; its state as it was.
+  bool moves() const { return moves_; }
+  const EmitterState::ProgramSkip& skip() const { return skip_; }
 
  private:
   CompileContext& ctx_;
   EmitterState::ProgramSkip skip_;
   size_t first_;
+  bool moves_;
 };
 // Before code the program writes itself (an in-line instruction, an ASM
 // block): back to bank 0 from a bank the compiled code selected. From an

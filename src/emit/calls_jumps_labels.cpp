@@ -1,5 +1,7 @@
 #include "emit/calls_jumps_labels.h"
 
+#include <cctype>
+
 #include "target/core_target.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -13,6 +15,7 @@
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "emit/typed_moves.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 
@@ -109,17 +112,12 @@ namespace {
 // reach only their own page: the page selection goes in front of the skip
 // (set@page leaves W, the flags and the registers alone), so that the skip
 // passes over the bare instruction, which the caller writes next. The path
-// past it keeps the label's page bits. SKIP, a plain Goto itself, cannot
-// have them changed before it.
+// past it keeps the label's page bits. Where it cannot go there (before
+// SKIP, a plain Goto itself, or with a label in between) the line writer
+// refuses the pair.
 bool page_before_program_skip(CompileContext& ctx, const std::string& label) {
-  const auto& skip = ctx.emit.Program_Skip;
-  if (!skip.pending || !pages_tracked(ctx)) return false;
-  if (skip.jumps) {
-    Report_Error(ctx, Message::Skip_Over_Several_Instructions,
-                 {ctx.Statement_Word, "the page selection"});
-    return false;
-  }
-  const BeforeProgramSkip before(ctx);
+  if (!ctx.emit.Program_Skip.pending || !pages_tracked(ctx)) return false;
+  const BeforeProgramSkip before(ctx, InFront::PageSelection);
   Emit_Asm_Line(ctx, "\tset@page " + label);
   return true;
 }
@@ -148,6 +146,59 @@ void Emit_Far_Jump(CompileContext& ctx, const std::string& label) {
   Emit_Asm_Line(ctx, "\tF@Jump " + label);
 }
 
+namespace {
+
+// The target with the current address "$" (not a "$" number) read from
+// `anchor`, blanks left out: a macro's operand, which set@page reads at
+// every line of its own, where "$" has moved on.
+std::string from_anchor(const std::string& target, const std::string& anchor) {
+  std::string out;
+  for (size_t i = 0; i < target.size(); ++i) {
+    const char c = target[i];
+    if (c == ' ' || c == '\t') continue;
+    const bool number = i + 1 < target.size() && std::isxdigit(static_cast<unsigned char>(target[i + 1]));
+    out += c == '$' && !number ? anchor : std::string(1, c);
+  }
+  return "(" + out + ")";
+}
+
+bool names_current_address(const std::string& target) {
+  return from_anchor(target, "") != from_anchor(target, "$");
+}
+
+}  // namespace
+
+size_t Emit_Paged_Goto(CompileContext& ctx, const std::string& target) {
+  const auto& lines = ctx.buf.asmlist;
+  if (!pages_tracked(ctx)) {
+    const size_t first = lines.size();
+    Emit_Goto(ctx, target);
+    return first;
+  }
+  const bool relative = names_current_address(target);
+  const std::string anchor = relative ? page_label(ctx) : "";
+  const std::string dest = relative ? from_anchor(target, anchor) : target;
+  const bool in_front = page_before_program_skip(ctx, dest);
+  const size_t first = lines.size();
+  if (!in_front) {
+    // An address in the code's own page needs no selection where the bits
+    // are known to hold that page: the assembler compares.
+    const std::string& origin = ctx.emit.Code_Page_Origin;
+    const bool compare = relative && !origin.empty();
+    if (compare) {
+      const std::string here = page_label(ctx);
+      Emit_Asm_Line(ctx, here);
+      Emit_Asm_Line(ctx, "\tif " + pages_differ(ctx, origin, from_anchor(target, here)));
+    }
+    Emit_Asm_Line(ctx, "\tset@page " + dest);
+    if (compare) Emit_Asm_Line(ctx, "\tendif");
+  }
+  Forget_Code_Page(ctx);
+  if (relative) Emit_Asm_Line(ctx, anchor);
+  Emit_Goto(ctx, target);
+  return first;
+}
+
 void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip) {
   auto& scan = ctx.scan;
   Peek_Nonblank_Char(ctx);
@@ -156,16 +207,18 @@ void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip) {
     scan.Current_Word += Current_Char(ctx);
     Step_Over(ctx);
   }
-  const std::string& label = scan.Current_Word;
+  const std::string label = scan.Current_Word;
   if (label.empty()) return Report_Error(ctx, Error_Code::Syntax, "");
-  if (!skip.empty()) {
-    if (pages_tracked(ctx)) {
-      // set@page leaves the flags alone: it may stand before the skip.
-      Emit_Asm_Line(ctx, "\tset@page " + label);
-      Forget_Code_Page(ctx);
-    }
-    Emit_Asm_Line(ctx, skip);
+  if (skip.empty()) {
+    Emit_Paged_Goto(ctx, label);
+    return;
   }
+  if (pages_tracked(ctx)) {
+    // set@page leaves the flags alone: it may stand before the skip.
+    Emit_Asm_Line(ctx, "\tset@page " + label);
+    Forget_Code_Page(ctx);
+  }
+  Emit_Asm_Line(ctx, skip);
   Emit_Goto(ctx, label);
 }
 

@@ -4,6 +4,7 @@
 // ("F@Call", "F@Jump", "set@page").
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -60,11 +61,17 @@ void Emit_Jump(CompileContext& ctx, const std::string& label);
 // "F@Jump" whatever the page count, without a bank reset.
 void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
 
-// The JUMP pseudo-mnemonic: the rest of the statement as a label, then a
-// plain Goto, one word, as a skip instruction before it needs; an empty
-// rest is a syntax error. With `skip`, a skip instruction the statement
-// writes before the Goto: on a device whose Goto reaches only its own
-// page, set@page of the label goes before the skip.
+// A plain Goto to `target` (a label, or an address from "$"): the in-line
+// JUMP and SKIP, one instruction after a skip of the program's own. On a
+// device whose Goto reaches only its own page, the target's page is
+// selected first (in front of a pending skip), unless the target lies in
+// the code's own page and the bits are known to hold it. The line its code
+// starts at in the pass-4 text.
+size_t Emit_Paged_Goto(CompileContext& ctx, const std::string& target);
+// The JUMP pseudo-mnemonic: the rest of the statement as a label, then
+// Emit_Paged_Goto; an empty rest is a syntax error. With `skip`, a skip
+// instruction the statement writes before the Goto: on a device whose Goto
+// reaches only its own page, set@page of the label goes before the skip.
 void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip = "");
 
 // Jump to the label when bit `bit` of the register is set (when_set) or

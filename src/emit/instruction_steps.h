@@ -17,6 +17,7 @@
 #include "emit/instructions.h"
 #include "state/diagnostics.h"
 #include "state/operand.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

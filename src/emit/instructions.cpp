@@ -9,6 +9,7 @@
 #include "emit/calls_jumps_labels.h"
 #include "target/core_target.h"
 #include "front_end/operand_lookup.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 
@@ -137,6 +138,7 @@ void Emit_Return(Ctx& ctx) {
   Emit_Line_Marker(ctx);
   Record_Flow_Event(ctx, FlowMark::Return);
   if (Core_Target(ctx).software_return_stack) {
+    Name_Skip_Cause(ctx, "the return stack in RAM");
     // GOSUB keeps its return information on a software stack in RAM: pop
     // the entry into PP4 and jump to the return dispatch that the library's
     // GOSUB macro builds at the top of program memory.
@@ -153,7 +155,10 @@ void Emit_Return(Ctx& ctx) {
     return;
   }
   std::string debug_stack = "DEBUG_STACK";
-  if (Find_Variable(ctx, 0, debug_stack)) Emit_Decf_F(ctx, "DEBUG_STACK");
+  if (Find_Variable(ctx, 0, debug_stack)) {
+    Name_Skip_Cause(ctx, "DEBUG_STACK");
+    Emit_Decf_F(ctx, "DEBUG_STACK");
+  }
   Reset_Ram_Bank(ctx);
   line(ctx, "\tReturn");
 }

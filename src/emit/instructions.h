@@ -8,6 +8,7 @@
 #include <string>
 
 #include "target/instruction_table.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -11,6 +11,7 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

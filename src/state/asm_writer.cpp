@@ -13,30 +13,12 @@
 
 namespace kestra {
 
-namespace {
-
-// Lines that hold no instruction: a skip before them still guards the
-// instruction after them.
-bool holds_no_instruction(const std::string& line) {
-  return line.empty() || line[0] == ';' || line.rfind("ram_bank = ", 0) == 0 ||
-         Is_Line_Marker(line);
-}
-
-}  // namespace
-
-void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
+void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
   Follow_Branch_Line(ctx, line);
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Pass2_Lines.push_back({line, ctx.emit.Program_Text});
-  if (!holds_no_instruction(line)) ctx.emit.Program_Skip.pending = false;
   ctx.emit.Labels_Since_Line.clear();
   ++ctx.emit.Lines_Written;
-}
-
-void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
-  ctx.emit.Program_Text = true;
-  Emit_Asm_Line(ctx, line);
-  ctx.emit.Program_Text = false;
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {
@@ -53,7 +35,7 @@ void Emit_Line_Marker(CompileContext& ctx) {
   char number[24];
   std::snprintf(number, sizeof number, "%06llu",
                 static_cast<unsigned long long>(ctx.Current_Line_Number) + 1);
-  Emit_Asm_Line(ctx, "F" + std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" +
+  Append_Asm_Line(ctx, "F" + std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" +
                          number + std::string(kLineMarkerIn) + ctx.Current_File_Name + "] " + text);
   ctx.diag.Line_Marker_Pending = false;
 }

@@ -122,11 +122,10 @@ void Report_Warning(CompileContext& ctx, Warning_Kind kind, const std::string& t
 std::string Error_Line_At(uint64_t line, const std::string& file, const std::string& text);
 
 // Appends one line to the generated program, in pass 4 only; pass 2 keeps
-// every line in the symbol tables (Pass2_Lines).
-void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
-// The same for text copied from the program unread: an "@" line, a line of
-// an ASM block.
-void Emit_Program_Text(CompileContext& ctx, const std::string& line);
+// every line in the symbol tables (Pass2_Lines). The emitters write through
+// Emit_Asm_Line (emit/line_writer.h), which holds a skip of the program's
+// own to the one instruction it passes over.
+void Append_Asm_Line(CompileContext& ctx, const std::string& line);
 // Writes the current source line's marker label once, before its first code.
 void Emit_Line_Marker(CompileContext& ctx);
 // A line marker: "F1_000012 equ $ ; in [PROG.bas] ...", its text from the

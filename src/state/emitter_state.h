@@ -25,15 +25,23 @@ struct EmitterState {
   // goes before it, where the register it tests allows. Its line in the
   // pass-4 text, the register as written and its address when known (any
   // bank reaches it: any_bank). SKIP is a jump over the next instruction
-  // (jumps), which tests no register.
+  // (jumps), which tests no register. A label written since (label) is
+  // where code arrives from elsewhere: nothing more goes in front of the
+  // skip. Once the instruction it passes over is written (passed_over),
+  // the statement that wrote it may write no other; `cause` names what
+  // would add one, for the refusal.
   struct ProgramSkip {
     bool pending = false;
     bool jumps = false;
+    bool label = false;
+    bool passed_over = false;
     size_t at = 0;
     std::string reg;
     bool known = false;
     bool any_bank = false;
     uint32_t address = 0;
+    std::string statement;  // the word of the statement after it
+    std::string cause;
   };
   ProgramSkip Program_Skip;
   // The line being written is text copied from the program.

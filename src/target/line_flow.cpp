@@ -15,10 +15,11 @@ struct Word {
   std::string_view word;
   Flow flow;
   bool target;  // its operand is a label to go to
+  bool page_aware = false;
 };
 constexpr Word kCodeWords[] = {
-    {"F@JUMP", Flow::Jump, true},  {"GO@TO", Flow::Jump, true},  {"G@OTO", Flow::Branch, true},
-    {"F@CALL", Flow::Call, true},  {"GOSUB", Flow::Call, true},  {"LGOTO", Flow::Jump, true},
+    {"F@JUMP", Flow::Jump, true, true}, {"GO@TO", Flow::Jump, true, true},  {"G@OTO", Flow::Branch, true},
+    {"F@CALL", Flow::Call, true, true}, {"GOSUB", Flow::Call, true},  {"LGOTO", Flow::Jump, true},
     {"LCALL", Flow::Call, true},   {"B", Flow::Jump, true},      {"CALLW", Flow::Call, false},
     {"BRW", Flow::Next, false},    {"MOVLP", Flow::Next, false}, {"LSLF", Flow::Next, false},
     {"LSRF", Flow::Next, false},   {"ASRF", Flow::Next, false},  {"ADDFSR", Flow::Next, false},
@@ -124,6 +125,7 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
   bool target = false, address = false;
   if (const auto op = Find_Instruction(m)) {
     const Instruction& row = Instruction_Of(*op);
+    out.instruction = true;
     out.flow = row.flow;
     target = row.form == OperandForm::Target;
     address = row.form == OperandForm::Literal;
@@ -148,6 +150,7 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
     }
   } else if (const Word* w = code_word(m)) {
     out.flow = w->flow;
+    out.page_aware = w->page_aware;
     target = w->target;
     out.writes_pc = m == "BRW";
   } else if (listed(kDataWords, m)) {

@@ -18,6 +18,11 @@ struct AsmLine {
   // before a colon); elsewhere the word may call a macro it alone knows.
   bool label_placed = false;
   bool code = false;         // holds an instruction, a macro or table data
+  // Its code is one row of the instruction table: one instruction.
+  bool instruction = false;
+  // The library's page-aware jump or call (F@Jump, F@Call, Go@to): one
+  // Goto or Call where the core's reach all program memory.
+  bool page_aware = false;
   Flow flow = Flow::Next;
   // The labels its operand names, upper-case words: a jump or call target,
   // or an address (a literal such as "low L").

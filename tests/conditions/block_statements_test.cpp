@@ -7,6 +7,7 @@
 #include "driver/line_reader.h"
 #include "front_end/scanner.h"
 #include "state/diagnostics.h"
+#include "emit/line_writer.h"
 
 namespace condition_test {
 namespace {

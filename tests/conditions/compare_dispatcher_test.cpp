@@ -6,6 +6,7 @@
 #include "conditions/condition_parser.h"
 #include "emit/instructions.h"
 #include "state/diagnostics.h"
+#include "emit/line_writer.h"
 
 namespace condition_test {
 namespace {

@@ -9,6 +9,7 @@
 #include "state/symbol_tables.h"
 #include "support/process.h"
 #include "support/report_lines.h"
+#include "emit/line_writer.h"
 
 namespace condition_test {
 

@@ -17,6 +17,7 @@
 #include "driver/passes.h"
 #include "driver/status_form.h"
 #include "support/process.h"
+#include "emit/line_writer.h"
 
 namespace fs = std::filesystem;
 using testing_support::Make_Temp_Dir;

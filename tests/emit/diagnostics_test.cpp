@@ -6,6 +6,7 @@
 #include "state/compile_state.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 namespace {

@@ -197,7 +197,8 @@ Lines lines_of(const Lines& code, const std::string& text) {
 TEST(InlineMnemonicsParts, SixteenBitStatusAndMovffDestinations) {
   const std::vector<Part> parts = parts_of_core(18);
   ASSERT_FALSE(parts.empty());
-  const Lines statements = {"SETC", "CLRDC", "SKPZ", "SKPNC", "TOSL = VB", "TOSH = VB",
+  // A skip passes over one instruction: NOP after the two.
+  const Lines statements = {"SETC", "CLRDC", "SKPZ", "SKPNC", "NOP", "TOSL = VB", "TOSH = VB",
                             "TOSU = VB", "PCL = VB",  "RB = VB"};
   for (const Part& p : parts) {
     SCOPED_TRACE(p.name);

@@ -11,6 +11,7 @@
 #include "state/request_flags.h"
 #include "state/symbol_tables.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -15,6 +15,7 @@
 #include "statements/core/array_elements.h"
 #include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

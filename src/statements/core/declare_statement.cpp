@@ -14,6 +14,7 @@
 #include "statements/core/settings_statements.h"
 #include "statements/hardware_io/hardware_io.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

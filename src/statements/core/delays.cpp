@@ -29,6 +29,7 @@
 #include "statements/core/statements.h"
 #include "statements/core/value_function_steps.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

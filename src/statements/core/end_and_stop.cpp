@@ -6,6 +6,7 @@
 #include "state/source_state.h"
 #include "statements/core/statements.h"
 #include "statements/device/device_statements.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

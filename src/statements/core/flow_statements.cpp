@@ -23,6 +23,7 @@
 #include "state/symbol_tables.h"
 #include "statements/core/statements.h"
 #include "statements/operand_forms.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 
@@ -244,9 +245,7 @@ void Gosub_Statement(CompileContext& ctx) {
   const size_t event = ctx.sym.Flow_Event_Count;
   Record_Flow_Event(ctx, FlowMark::Gosub, label);
   if (Core_Target(ctx).software_return_stack) {
-    if (ctx.emit.Program_Skip.pending)
-      return Report_Error(ctx, Message::Skip_Over_Several_Instructions,
-                          {"GOSUB", "the return stack in RAM"});
+    Name_Skip_Cause(ctx, "the return stack in RAM");
     if (ctx.drv.Compile_Pass >= 3) {
       const GosubGraph g = gosub_graph(ctx);
       if (gosub_depth(g, label) > kGosubStackEntries)
@@ -270,8 +269,7 @@ void Gosub_Statement(CompileContext& ctx) {
     return Forget_Code_Page(ctx);
   }
   if (declared(ctx, "DEBUG_STACK")) {
-    if (ctx.emit.Program_Skip.pending)
-      return Report_Error(ctx, Message::Skip_Over_Several_Instructions, {"GOSUB", "DEBUG_STACK"});
+    Name_Skip_Cause(ctx, "DEBUG_STACK");
     return debug_stack_gosub(ctx, label);
   }
   Emit_Call(ctx, label);

@@ -34,6 +34,7 @@
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -18,6 +18,7 @@
 #include "state/diagnostics.h"
 #include "front_end/scanner.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

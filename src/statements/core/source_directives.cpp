@@ -4,6 +4,7 @@
 #include "state/diagnostics.h"
 #include "front_end/scanner.h"
 #include "statements/core/settings_statements.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -18,6 +18,7 @@
 #include "state/symbol_tables.h"
 #include "statements/device/device_statements.h"
 #include "target/line_flow.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -14,6 +14,7 @@
 #include "emit/code_reach.h"
 #include "target/core_target.h"
 #include "emit/instructions.h"
+#include "emit/line_writer.h"
 #include "emit/typed_moves.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -65,8 +66,12 @@ struct Mnemonic {
 
 bool has(const Ctx& ctx, Op op) { return Core_Target(ctx).has(op); }
 
-// A mnemonic the 12- and 14-bit cores lack, written as two instructions.
-void two_part_warning(Ctx& ctx, const std::string& text) { Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, text); }
+// A mnemonic the 12- and 14-bit cores lack, written as two instructions;
+// the warning says so where a skip stands before it.
+void two_part_warning(Ctx& ctx, const std::string& text) {
+  Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, text);
+  Waive_Skip_Rule(ctx);
+}
 
 std::string rest_of_statement(Ctx& ctx) {
   Read_Rest_Of_Statement(ctx);
@@ -186,11 +191,15 @@ void conditional_branch(Ctx& ctx) {
   Compile_Jump_Mnemonic(ctx, std::string(b->skip) + status_bit(ctx, b->bit));
 }
 
-// SKIP: a jump over the next instruction, which nothing may come between.
+// SKIP: a jump over the next instruction, which nothing may come between;
+// its page selected before it where the page bits may hold another.
 void skip(Ctx& ctx) {
-  if (Core_Target(ctx).branches()) Emit_Asm_Line(ctx, "\tBra $ + 4");
-  else Emit_Goto(ctx, "$ + 2");
-  Note_Program_Skip(ctx, "");
+  if (Core_Target(ctx).branches()) {
+    Emit_Asm_Line(ctx, "\tBra $ + 4");
+    return Note_Program_Skip(ctx, "");
+  }
+  const size_t first = Emit_Paged_Goto(ctx, "$ + 2");
+  Note_Program_Skip(ctx, "", first);
 }
 
 // JUMP: one Goto, which may follow a skip instruction of the program's own.
@@ -314,7 +323,7 @@ const Mnemonic kMnemonics[] = {
     {"SETC",   S,  Op::Bsf, {}, "0"},
     {"SETDC",  S,  Op::Bsf, {}, "1"},
     {"SETZ",   S,  Op::Bsf, {}, "2"},
-    {"SKIP",   O,  {}, {}, {}, nullptr, skip},
+    {"SKIP",   X,  {}, {}, {}, skip},
     {"SKPC",   S,  Op::Btfss, {}, "0"},
     {"SKPDC",  S,  Op::Btfss, {}, "1"},
     {"SKPZ",   S,  Op::Btfss, {}, "2"},
@@ -499,6 +508,8 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   if (loop == std::end(kLoops)) return;
   const std::string m(loop->word);
   Emit_Line_Marker(ctx);
+  // Warned below as more than one instruction.
+  Waive_Skip_Rule(ctx);
   Read_Operand_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);

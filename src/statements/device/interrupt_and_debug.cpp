@@ -21,6 +21,7 @@
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 
@@ -70,7 +71,7 @@ void switch_statement(CompileContext& ctx, Switch to) {
 // Nothing may stand between a skip of the program's own and the statement
 // it skips: there the debug hook stops nowhere (ON DEBUG writes its hooks
 // in the last pass only, where no error is reported), and the interrupt
-// check is refused.
+// check makes the statement more than the one instruction it may be.
 void Debug_Hook(CompileContext& ctx) {
   if (!ctx.dispatch.Debug_Enabled || ctx.emit.Program_Skip.pending) return;
   Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
@@ -79,9 +80,7 @@ void Debug_Hook(CompileContext& ctx) {
 void Statement_Hooks(CompileContext& ctx) {
   Debug_Hook(ctx);
   if (!ctx.dispatch.Interrupts_Enabled) return;
-  if (ctx.emit.Program_Skip.pending)
-    return Report_Error(ctx, Message::Skip_Over_Several_Instructions,
-                        {"the statement after it", "ON INTERRUPT"});
+  Name_Skip_Cause(ctx, "ON INTERRUPT");
   Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
 }
 

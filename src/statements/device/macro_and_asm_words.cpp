@@ -5,6 +5,7 @@
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "statements/device/device_statements.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -22,6 +22,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/device/device_statements.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -24,6 +24,7 @@
 #include "statements/hardware_io/hardware_io.h"
 #include "statements/operand_forms.h"
 #include "target/core_target.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -22,6 +22,7 @@
 #include "state/symbol_tables.h"
 #include "statements/tables/table_steps.h"
 #include "statements/tables/tables.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -10,6 +10,7 @@
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

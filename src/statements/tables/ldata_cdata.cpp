@@ -26,6 +26,7 @@
 #include "statements/tables/data_items.h"
 #include "statements/tables/table_reads.h"
 #include "statements/tables/tables.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -27,6 +27,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/tables/table_steps.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

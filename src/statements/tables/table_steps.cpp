@@ -18,6 +18,7 @@
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/value_function_steps.h"
+#include "emit/line_writer.h"
 
 namespace kestra {
 

@@ -1,0 +1,34 @@
+// The emitters' line writer: every generated line goes through it. Right
+// after a skip of the program's own (Note_Program_Skip in bank_select.h)
+// it holds what is written to the one instruction the skip passes over.
+#pragma once
+
+#include <string>
+
+namespace kestra {
+
+struct CompileContext;
+
+// Appends one line to the generated program (Append_Asm_Line). After a
+// skip of the program's own, once the bank and page selections have gone
+// in front of it, the first instruction written is the one it passes
+// over: the statement writing it is refused at its line when that is not
+// one instruction of the core, or when it writes another. A label written
+// in between keeps all that follows after it.
+void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
+// The same for text copied from the program unread (an "@" line, a line of
+// an ASM block): an instruction there is the program's own, taken as one.
+void Emit_Program_Text(CompileContext& ctx, const std::string& line);
+// What a statement written after a skip adds to its instruction (the
+// return stack in RAM, ON INTERRUPT's check), named in the refusal.
+void Name_Skip_Cause(CompileContext& ctx, const std::string& cause);
+// A mnemonic the program is warned is more than one instruction (BZ on the
+// 12- and 14-bit cores, DJNZ ...): written as it stands, a skip before it
+// passing over its first instruction.
+void Waive_Skip_Rule(CompileContext& ctx);
+// Around each statement: its word names it in a refusal; after it, a skip
+// before it has passed over it.
+void Begin_Skipped_Statement(CompileContext& ctx);
+void End_Skipped_Statement(CompileContext& ctx);
+
+}  // namespace kestra

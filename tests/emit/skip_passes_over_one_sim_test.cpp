@@ -1,0 +1,139 @@
+// Statements of one instruction after a skip of the program's own, run both
+// ways in gpsim on the three cores, past the first page where there is one; SKIP and JUMP in code past the first
+// page, after a routine call and a jump that was not taken.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/sim.h"
+
+namespace {
+
+constexpr uint8_t k12 = 1, k14 = 2, k16 = 4, kAllCores = 7;
+
+// One statement after a skip: `{V}` is the variable it works on, which
+// starts at `start`; with the skip taken it keeps `taken`, else it ends at
+// `run`. `head` and `tail` stand around the pair.
+struct Case {
+  const char* name;
+  const char* statement;
+  unsigned start, taken, run;
+  uint8_t cores = kAllCores;
+  const char* tail = "";
+  const char* head = "";
+};
+
+const Case kCases[] = {
+    // A label between: nothing more stands in front of the skip. The
+    // in-line mnemonics work in bank 0, where the first cases' variables lie.
+    {"label", "{V}_M:\r\nINCF {V}, F", 4, 4, 5},
+    {"mnemonic", "DECF {V}, F", 7, 7, 6},
+    {"clear", "{V} = 0", 7, 7, 0},
+    {"inc", "INC {V}", 7, 7, 8},
+    {"bit", "{V}.1 = 1", 0, 0, 2},
+    {"copy", "{V} = S9", 7, 7, 3, k16},
+    // The jump passed over: the statement after it runs.
+    {"goto", "GOTO {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:"},
+    // After a routine call the page bits may hold another page.
+    {"jump", "JUMP {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:", "DW9 = DW9 / S9"},
+    {"gosub", "GOSUB SUB_INC", 0, 0, 1, k14 | k16},
+};
+
+// Each case twice: Z set (SKPZ skips) into <name>_T, Z clear into <name>_N.
+// With `org`, the cases run past the first page.
+std::string program(const std::string& device, uint8_t core, int org) {
+  std::string s = "DEVICE " + device + "\r\nDIM S9 AS BYTE\r\nDIM TARGET AS BYTE\r\n";
+  for (const Case& c : kCases) {
+    if (!(c.cores & core)) continue;
+    s += "DIM " + std::string(c.name) + "_T AS BYTE\r\nDIM " + c.name + "_N AS BYTE\r\n";
+  }
+  s += "DIM DW9 AS WORD\r\nS9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
+  if (org) s += "@ ORG " + std::to_string(org) + "\r\n";
+  s += "MAIN:\r\n";
+  for (const Case& c : kCases) {
+    if (!(c.cores & core)) continue;
+    for (const char* way : {"_T", "_N"}) {
+      const std::string v = std::string(c.name) + way;
+      auto fill = [&](std::string t) {
+        for (size_t at; (at = t.find("{V}")) != std::string::npos;) t.replace(at, 3, v);
+        return t;
+      };
+      s += v + " = " + std::to_string(c.start) + "\r\n";
+      s += "TARGET = " + std::to_string(c.start) + "\r\n";
+      if (*c.head) s += std::string(c.head) + "\r\n";
+      s += std::string(way[1] == 'T' ? "SETZ" : "CLRZ") + "\r\nSKPZ\r\n";
+      s += fill(c.statement) + "\r\n";
+      if (*c.tail) s += fill(c.tail) + "\r\n";
+      if (std::string(c.name) == "gosub") s += v + " = TARGET\r\n";
+    }
+  }
+  s += "test_done:\r\nSTOP\r\n";
+  return s;
+}
+
+TEST(SkipPassesOverOne, OneInstructionRunsBothWays) {
+  struct Part {
+    const char* device;
+    uint8_t core;
+    int org;  // code past the first page
+  };
+  const Part parts[] = {
+      {"16F877A", k14, 2048}, {"16F505", k12, 512}, {"12F509", k12, 512}, {"18F452", k16, 0}};
+  std::vector<sim::TextProgram> programs;
+  for (const Part& p : parts) {
+    sim::Plan plan;
+    plan.device = p.device;
+    plan.cycles = 20000;
+    for (const Case& c : kCases) {
+      if (!(c.cores & p.core)) continue;
+      plan.expects.push_back({std::string(c.name) + "_T", 1, c.taken});
+      plan.expects.push_back({std::string(c.name) + "_N", 1, c.run});
+    }
+    programs.push_back({program(p.device, p.core, p.org),
+                        std::string("skipone") + p.device + ".bas", plan});
+  }
+  sim::expect_all_pass(programs);
+}
+
+// Code past the first page (a GOTO over an ORG): after a WORD division,
+// whose routine leaves the page bits on page 0, and after a jump to page 0
+// that was not taken, SKIP jumps over one instruction and JUMP reaches its
+// label, in that page.
+TEST(SkipPassesOverOne, SkipAndJumpPastTheFirstPage) {
+  auto program = [](const std::string& device, int org) {
+    return "DEVICE " + device +
+           "\r\n"
+           "DIM AW AS WORD\r\nDIM BW AS WORD\r\nDIM RC AS BYTE\r\nDIM TC AS BYTE\r\n"
+           "GOTO PAST\r\n"
+           "LOW_PAGE:\r\nRC = 99\r\nSTOP\r\n"
+           "@ ORG " + std::to_string(org) + "\r\n"
+           "PAST:\r\n"
+           "AW = 1000 : BW = 10 : RC = 0 : TC = 0\r\n"
+           "AW = AW / BW\r\n"
+           "SKIP\r\nINC RC\r\n"
+           "TC = TC + 1\r\n"
+           "AW = AW / BW\r\n"
+           "JUMP J1\r\nINC RC\r\nJ1:\r\n"
+           "TC = TC + 2\r\n"
+           "IF AW = 12345 THEN LOW_PAGE\r\n"
+           "SKIP\r\nINC RC\r\n"
+           "TC = TC + 4\r\n"
+           "IF AW = 12345 THEN LOW_PAGE\r\n"
+           "JUMP J2\r\nINC RC\r\nJ2:\r\n"
+           "TC = TC + 8\r\n"
+           "test_done:\r\nSTOP\r\n";
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& [device, org] : {std::pair{"16F877A", 2048}, std::pair{"16F505", 512}}) {
+    sim::Plan plan;
+    plan.device = device;
+    plan.cycles = 50000;
+    plan.expects = {{"RC", 1, 0}, {"TC", 1, 15}, {"AW", 2, 10}};
+    programs.push_back({program(device, org), std::string("skipfar") + device + ".bas", plan});
+  }
+  sim::expect_all_pass(programs);
+}
+
+}  // namespace
