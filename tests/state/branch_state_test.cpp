@@ -24,7 +24,7 @@ std::map<std::string, BranchPath> paths_of(const std::vector<std::string>& lines
       paths[line] = Current_Branch_Path(ctx);
       EXPECT_EQ(ctx.branch.In_Conditional_Branch(), !paths[line].empty()) << line;
     }
-    Emit_Asm_Line(ctx, line);
+    Append_Asm_Line(ctx, line);
   }
   return paths;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "library/frame/routine_selection.h"
+#include "emit/line_writer.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "target/core_target.h"

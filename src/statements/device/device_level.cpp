@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "emit/calls_jumps_labels.h"
+#include "emit/line_writer.h"
 #include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
