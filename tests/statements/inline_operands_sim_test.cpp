@@ -49,11 +49,12 @@ sim::TextProgram operands_program(const Part& p) {
       {"M3", 1, 55},
   };
   if (!p.big_size.empty()) {
-    const std::string element = p.first;
-    const std::string before = std::to_string(std::stoi(p.first) - 1);
-    for (const std::string& l : Lines
-         {"DIM BIG[" + p.big_size + "] AS BYTE", "BIG[" + before + "] = 8", "BIG[" + element + "] = 5",
-          p.bank_on, "INCF BIG[" + element + "], W", p.bank_off, "MOVWF R3"})
+    const std::string& element = p.first;
+    const std::string before = std::to_string(std::stoi(element) - 1);
+    for (const std::string& l :
+         Lines{"DIM BIG[" + p.big_size + "] AS BYTE", "BIG[" + before + "] = 8",
+               "BIG[" + element + "] = 5", p.bank_on, "INCF BIG[" + element + "], W", p.bank_off,
+               "MOVWF R3"})
       lines.push_back(l);
     expects.push_back({"R3", 1, 6});
     expects.push_back({"BIG#" + element, 1, 5});
@@ -64,8 +65,8 @@ sim::TextProgram operands_program(const Part& p) {
 
 TEST(InlineOperandsSim, ArrayElementsAndNumberedRegisters) {
   sim::expect_all_pass({
-      operands_program({"16F877A", "$70", "$71", "%1110000", "%1110010", "100", "93", "BSF STATUS, 6",
-                        "BCF STATUS, 6"}),
+      operands_program({"16F877A", "$70", "$71", "%1110000", "%1110010", "100", "93",
+                        "BSF STATUS, 6", "BCF STATUS, 6"}),
       operands_program({"18F452", "$70", "$71", "%1110000", "%1110010"}),
       operands_program({"16F505", "$1D", "$1E", "%11101", "%11111", "24", "16", "BSF FSR, 6",
                         "BCF FSR, 6", "512"}),

@@ -159,7 +159,8 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
   if (!found) return {word, false, word};
   if (is_array(*found)) {
     const auto element = array_register(ctx, *found, word);
-    return element ? MnemonicOperandText{*element, false, *element} : MnemonicOperandText{word, false, ""};
+    if (!element) return {word, false, ""};
+    return {*element, false, *element};
   }
   if (float_operand(ctx, *found)) return {word, false, ""};
   const std::string text = register_kind(*found) ? found->name : word;
