@@ -77,6 +77,12 @@ void Request_Array_Pointer_Vars(Ctx& ctx) {
   ctx.requests.Need_c2_fb = 1;
 }
 
+std::optional<std::string> Constant_Element_Record(Ctx& ctx, const Operand& array,
+                                                   const std::string& index) {
+  const array_access::Element e{array, array_access::Index_Form::Const, {Kind::CONSTANT, index}};
+  return array_access::Constant_Element(ctx, e);
+}
+
 // ---- the bank test ---------------------------------------------------------------------
 
 bool Array_Fits_One_Bank(Ctx& ctx, const std::string& array) {

@@ -4,6 +4,7 @@
 // with a bit number known only at run time.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/operand.h"
@@ -43,5 +44,12 @@ std::string Loadbit_Member_Name(const Operand& value, const Operand& bit_number)
 // it: for a statement that reads and writes one element with one index.
 void Read_Element_At(CompileContext& ctx, const Operand& array, const Operand& index,
                      const Operand& dest);
+
+// The own record of `array`'s element at a constant index (its decimal
+// text), "<array>#<i>": of a WORD element its low byte, at the address the
+// RAM arrangement gave that element. Empty, reported, when the index lies
+// outside the array.
+std::optional<std::string> Constant_Element_Record(CompileContext& ctx, const Operand& array,
+                                                   const std::string& index);
 
 }  // namespace kestra

@@ -73,10 +73,12 @@ void Asm_While_Directive(CompileContext& ctx);
 void Asm_Endw_Directive(CompileContext& ctx);
 
 // The operand of an in-line mnemonic: a literal (a constant expression in
-// decimal, a variable standing for its address), a file register (a
-// variable's storage name; a comma after it is consumed) or a register bit
-// ("reg,bit", or a BIT variable). A text in parentheses is taken as written
-// up to the statement end (as_written), a destination included.
+// decimal, a variable or an array element standing for its address), a
+// file register (a variable's storage name, a number's value, an array
+// element at a constant index by its own record; a missing word is error
+// 15) or a register bit ("reg,bit", or a BIT variable). A text in
+// parentheses is taken as written up to the statement end (as_written), a
+// destination included.
 enum class MnemonicOperand : uint8_t { Literal, FileRegister, RegisterBit };
 struct MnemonicOperandText {
   std::string text;

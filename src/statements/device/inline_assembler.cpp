@@ -2,6 +2,7 @@
 // #ERROR, the directives passed through to the assembler, and the operands
 // of the in-line mnemonics.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "emit/bank_select.h"
@@ -16,6 +17,7 @@
 #include "state/number_state.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
+#include "statements/core/array_elements.h"
 #include "statements/device/device_statements.h"
 #include "target/line_flow.h"
 #include "emit/line_writer.h"
@@ -58,10 +60,37 @@ void skip_to_statement_end(CompileContext& ctx) {
   while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) Step_Over(ctx);
 }
 
-bool array_operand(CompileContext& ctx, const Operand& o) {
-  if (o.kind != Kind::BYTE_ARRAY && o.kind != Kind::WORD_ARRAY) return false;
-  Report_Warning(ctx, Warning_Kind::Text, "ARRAYS are not fully compatible with this mnemonic");
-  return true;
+bool is_array(const Operand& o) { return o.kind == Kind::BYTE_ARRAY || o.kind == Kind::WORD_ARRAY; }
+
+// An array as an instruction's register: with a constant index in brackets
+// the element's own record (of a WORD element its low byte), without one
+// the array's name as written. An index known only at run time names no
+// register: refused, empty.
+std::optional<std::string> array_register(CompileContext& ctx, const Operand& array,
+                                          const std::string& word) {
+  auto warn = [&] {
+    Report_Warning(ctx, Warning_Kind::Text, "ARRAYS are not fully compatible with this mnemonic");
+  };
+  if (Peek_Nonblank_Char(ctx) != '[') {
+    warn();
+    return word;
+  }
+  const uint32_t open = ctx.scan.Line_Pos;
+  Operand index = Parse_Array_Index(ctx, 0, array);
+  if (index.kind == Kind::INDEX_IN_W && ctx.expr.Expr_All_Int_Const) {
+    // An expression of constants: its value.
+    const uint32_t end = ctx.scan.Line_Pos;
+    ctx.scan.Line_Pos = open + 1;
+    index = {Kind::CONSTANT, std::to_string(Evaluate_Constant_Expression(ctx))};
+    ctx.scan.Line_Pos = end;
+  }
+  if (index.kind != Kind::CONSTANT) {
+    Report_Error(ctx, Message::Cannot_Use_Array_Position);
+    return std::nullopt;
+  }
+  const auto element = Constant_Element_Record(ctx, array, index.name);
+  if (element) warn();
+  return element;
 }
 
 bool float_operand(CompileContext& ctx, const Operand& o) {
@@ -74,7 +103,31 @@ bool register_kind(const Operand& o) {
   return o.kind == Kind::CONSTANT || o.kind == Kind::BYTE || o.kind == Kind::WORD;
 }
 
+// The rest of the statement up to its end is passed over.
+void end_literal(CompileContext& ctx) {
+  skip_to_statement_end(ctx);
+  Peek_Nonblank_Char(ctx);
+}
+
+// An array element in a literal, as a variable there, stands for its
+// address: empty when the operand is no array with an index.
+std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
+  const uint32_t from = ctx.scan.Line_Pos;
+  Read_Operand_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  const auto o = word.empty() ? std::nullopt : Lookup_Operand(ctx, false, word);
+  if (!o || !is_array(*o) || Peek_Nonblank_Char(ctx) != '[') {
+    ctx.scan.Line_Pos = from;
+    return std::nullopt;
+  }
+  const auto element = array_register(ctx, *o, word);
+  end_literal(ctx);
+  if (!element) return MnemonicOperandText{word, false, ""};
+  return MnemonicOperandText{std::to_string(Variable_Address(ctx, *element)), false, ""};
+}
+
 MnemonicOperandText literal_operand(CompileContext& ctx) {
+  if (auto element = element_address(ctx)) return *element;
   auto& scan = ctx.scan;
   std::string sign, prefix;
   const char c = Peek_Nonblank_Char(ctx);
@@ -89,41 +142,51 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
   }
   const uint32_t v = Evaluate_Constant_Expression(ctx);
   if (scan.Line_Pos > 0) --scan.Line_Pos;
-  skip_to_statement_end(ctx);
-  Peek_Nonblank_Char(ctx);
+  end_literal(ctx);
   return {sign + prefix + std::to_string(int32_t(v)), false, ""};
 }
 
-MnemonicOperandText file_register_operand(CompileContext& ctx) {
+// A register operand's word read and looked up: a variable by its storage
+// name, a number or constant by its value, an array element by its record,
+// anything else as written. `reg` is empty after a refusal.
+MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
   Read_Operand_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  MnemonicOperandText out{word, false, ""};
-  if (const auto o = Lookup_Operand(ctx, true, word)) {
-    if (array_operand(ctx, *o)) return out;
-    if (float_operand(ctx, *o)) return out;
-    if (o->kind == Kind::BIT) {
-      Report_Error(ctx, Message::Bit_Type_Variables_Not_Compatible_Mnemonic);
-      return out;
-    }
-    if (register_kind(*o)) out.text = o->name;
+  if (word.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return {};
   }
-  out.reg = out.text;
-  if (Peek_Nonblank_Char(ctx) == ',') Step_Over(ctx);
+  found = Lookup_Operand(ctx, true, word);
+  if (!found) return {word, false, word};
+  if (is_array(*found)) {
+    const auto element = array_register(ctx, *found, word);
+    if (!element) return {word, false, ""};
+    return {*element, false, *element};
+  }
+  if (float_operand(ctx, *found)) return {word, false, ""};
+  const std::string text = register_kind(*found) ? found->name : word;
+  return {text, false, text};
+}
+
+MnemonicOperandText file_register_operand(CompileContext& ctx) {
+  std::optional<Operand> o;
+  auto out = register_word(ctx, o);
+  if (o && o->kind == Kind::BIT) {
+    Report_Error(ctx, Message::Bit_Type_Variables_Not_Compatible_Mnemonic);
+    out.reg.clear();
+  }
   return out;
 }
 
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
-  Read_Operand_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  std::string reg = word;
-  if (const auto o = Lookup_Operand(ctx, true, word)) {
-    if (array_operand(ctx, *o) || float_operand(ctx, *o)) return {word, false, ""};
-    if (o->kind == Kind::BIT) {
-      Peek_Nonblank_Char(ctx);
-      return {o->name + "," + std::to_string(o->bit), false, o->name};
-    }
-    if (register_kind(*o)) reg = o->name;
+  std::optional<Operand> o;
+  auto out = register_word(ctx, o);
+  if (out.reg.empty()) return out;
+  if (o && o->kind == Kind::BIT) {
+    Peek_Nonblank_Char(ctx);
+    return {o->name + "," + std::to_string(o->bit), false, o->name};
   }
+  const std::string reg = out.reg;
   if (!Expect_Comma(ctx)) return {reg, false, reg};
   Read_Word(ctx);
   std::string bit = ctx.scan.Current_Word;

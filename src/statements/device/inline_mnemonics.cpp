@@ -137,23 +137,14 @@ void lfsr(Ctx& ctx) {
   Emit_Asm_Line(ctx, "\tLfsr " + pointer + "," + k);
 }
 
-// A MOVFF operand: a variable by its storage name (a one-letter name has
-// its guard), anything else as written. Empty when missing.
-std::string movff_operand(Ctx& ctx) {
-  const std::string word = word_after(ctx);
-  if (word.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return word;
-  }
-  const auto o = Lookup_Operand(ctx, true, word);
-  return o && (o->kind == Kind::BYTE || o->kind == Kind::WORD) ? o->name : word;
-}
-
+// MOVFF source, destination: two registers read as every instruction
+// reads its register.
 void movff(Ctx& ctx) {
-  const std::string source = movff_operand(ctx);
-  if (source.empty() || !Expect_Comma(ctx)) return;
-  const std::string dest = movff_operand(ctx);
-  if (dest.empty()) return;
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  const std::string source = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
+  if (ctx.diag.Errors_Raised != errors || !Expect_Comma(ctx)) return;
+  const std::string dest = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
+  if (ctx.diag.Errors_Raised != errors) return;
   if (Movff_Writes(ctx, dest)) return Emit_Movff(ctx, source, dest);
   two_part_warning(ctx, "MOVFF will effect WREG, and");
   Emit_Asm_Line(ctx, "\tMovfw " + source);
@@ -360,10 +351,15 @@ std::string line_of(const Ctx& ctx, const Mnemonic& m) {
   return "\t" + std::string(Instruction_Of(op).mnemonic) + (operands ? " " : "");
 }
 
-// The destination after an f operand: "W" or "0" gives ",W", anything else
-// ",F". The end of the statement is left for the statement loop.
+// The destination after an f operand and its comma: "W" or "0" gives ",W",
+// anything else ",F". The end of the statement is left for the statement
+// loop.
 std::string destination(Ctx& ctx) {
-  const char c = Peek_Nonblank_Char(ctx);
+  char c = Peek_Nonblank_Char(ctx);
+  if (c == ',') {
+    Step_Over(ctx);
+    c = Peek_Nonblank_Char(ctx);
+  }
   if (Is_Statement_End_Char(c)) return ",F";
   Step_Over(ctx);
   return c == 'W' || c == '0' ? ",W" : ",F";
