@@ -23,6 +23,8 @@ void Request_Alone(kestra::CompileContext& ctx,
   while (!asked.empty()) {
     const Routine r = asked.back();
     asked.pop_back();
+    // A block written in every program (kAlways) needs nothing asked.
+    if (r.empty()) continue;
     if (r.is_mark()) {
       for (const auto& other : order)
         if (!other.label.empty() && !other.when.routine.is_mark() &&
