@@ -11,6 +11,7 @@
 
 namespace condition_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using kestra::CompileContext;
 
@@ -203,5 +204,6 @@ TEST_F(BlockStatements, UntilConditionErrorsNameTheUntilLine) {
   EXPECT_EQ(report(), (Lines{condition_error(5, "SIGN comparison on an unsigned variable")}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace condition_test

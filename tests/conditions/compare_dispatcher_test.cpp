@@ -10,6 +10,7 @@
 
 namespace condition_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -227,5 +228,6 @@ TEST(CompareNames, MembersAndRelations) {
   EXPECT_EQ(Relation_Name(Relation::Not_Equal, Tag::DW, Tag::FL), "CPNEDFL");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace condition_test

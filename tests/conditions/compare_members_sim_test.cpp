@@ -22,6 +22,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 enum class K { BT, NM, BI, WD, D };
 constexpr std::array<K, 5> kKinds = {K::BT, K::NM, K::BI, K::WD, K::D};
@@ -361,4 +362,5 @@ INSTANTIATE_TEST_SUITE_P(All, CompareMembersInGpsim, ::testing::ValuesIn(params(
                            return param_name(i.param);
                          });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using Lines = std::vector<std::string>;
@@ -270,4 +271,5 @@ TEST_F(CompareText, FloatShape) {
   EXPECT_EQ(less.back(), "\tXorlw 1");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

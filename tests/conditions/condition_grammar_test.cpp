@@ -10,6 +10,7 @@
 
 namespace condition_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using kestra::CompileContext;
 using kestra::ServiceCall;
@@ -270,5 +271,6 @@ TEST_F(Conditions, RefusedOperands) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace condition_test

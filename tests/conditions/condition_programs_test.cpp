@@ -17,6 +17,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Condition {
   const char* text;
@@ -278,4 +279,5 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"FourInWhile", "18F452", "WHILE B < W - 0.5 + B * 2\nWEND", kMultiPart}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

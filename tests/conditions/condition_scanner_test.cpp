@@ -10,6 +10,7 @@
 #include "state/source_state.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -97,4 +98,5 @@ TEST(ConditionScanner, ErrorLines) {
   EXPECT_FALSE(skips(3, false, 20));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

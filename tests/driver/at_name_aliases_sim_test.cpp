@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 sim::TextProgram program(const std::string& device, const std::vector<std::string>& lines,
                          const std::vector<sim::Expect>& expects, const std::string& tag = "") {
@@ -289,4 +290,5 @@ TEST(AtNameAliasesSim, RandomAliasListsShareTheirTargetsBytes) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -17,6 +17,7 @@ using testing_support::Run_Process;
 using testing_support::Write_File;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const std::string kTooBig =
     "ERROR\r\nThe program code does not fit in the PICmicro. Reduce the program size, or switch "
@@ -641,4 +642,5 @@ TEST(ConstantAbove64K, RefusedAtItsLine) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@ using testing_support::Run_Process;
 using testing_support::Write_File;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // A source folder and, when asked, a private copy of the compiler with its
 // own INC folder.
@@ -565,4 +566,5 @@ TEST_F(KestraRun, LineEndInTheFolderNameIsRefused) {
   EXPECT_TRUE(fs::exists(tab / "p.HEX"));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

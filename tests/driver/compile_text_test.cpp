@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using testing_support::Split_Lines;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class Quiet_Ui : public kestra::Ui {
  public:
@@ -79,4 +80,5 @@ TEST(CompileText, SameOutputsAsTheFileCompileWithoutTouchingTheFolder) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

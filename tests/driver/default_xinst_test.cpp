@@ -15,6 +15,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using Bytes = std::map<uint32_t, uint8_t>;
@@ -76,4 +77,5 @@ TEST_P(XinstOff, DefaultConfigurationTurnsItOff) {
 INSTANTIATE_TEST_SUITE_P(Devices, XinstOff, ::testing::ValuesIn(sixteen_bit_devices()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -28,6 +28,7 @@ using testing_support::Write_File;
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 
@@ -528,5 +529,6 @@ TEST_F(DeviceCompile, TheDriverLeavesTheDeclaredDeviceInTheContext) {
   EXPECT_TRUE(has_portb);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

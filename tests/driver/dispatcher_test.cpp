@@ -26,6 +26,7 @@ using testing_support::Run_Process;
 using testing_support::Write_File;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 
@@ -228,4 +229,5 @@ TEST_F(Dispatcher, WarningsOfDeviceStatementsWithoutTheirHardware) {
                   "device. ALL_DIGITAL Command ignored! ***");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

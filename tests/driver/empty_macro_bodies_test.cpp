@@ -8,6 +8,7 @@
 #include "driver/assembler_run.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 
@@ -20,4 +21,5 @@ TEST(EmptyMacroBodies, GetACommentLine) {
                           "\t#define MACRO 1", "\tendm"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@ using testing_support::Run_Process;
 using testing_support::Write_File;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const fs::path kPrograms = fs::path(TEST_PROGRAMS_DIR) / "front_end";
 
@@ -137,4 +138,5 @@ TEST_F(FrontEnd, SelfIncludeIsAnErrorNotAnEndlessExpansion) {
             "ERROR\r\n\tInclude file LOOP.BAS includes itself!\r\n");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@ using testing_support::Write_File;
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class MergedSource : public ::testing::Test {
  protected:
@@ -225,5 +226,6 @@ TEST_F(MergedSource, AByteOrderMarkBeforeTheFirstLineIsDropped) {
   EXPECT_EQ(ctx_.buf.workfile[5], "[1][A.INC][0]A1");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -13,6 +13,7 @@
 #include "state/keyword_table.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using kestra::Find_Keyword;
 using kestra::Is_Reserved_Word;
@@ -231,4 +232,5 @@ TEST(KeywordTable, ReservedWords) {
     EXPECT_FALSE(Is_Reserved_Word(w)) << w;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

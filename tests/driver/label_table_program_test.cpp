@@ -14,6 +14,7 @@ using testing_support::Run_Process;
 using testing_support::Write_File;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class LabelProgram : public ::testing::Test {
  protected:
@@ -57,4 +58,5 @@ TEST_F(LabelProgram, TableLimitsAreErrorsOnTheirLines) {
                 "' is too long. Labels can have up to 32 characters! ***\r\n");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

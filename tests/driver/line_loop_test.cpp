@@ -26,6 +26,7 @@ using testing_support::Write_File;
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // Statements dispatched, as "WORD" or "WORD(Current_Word)" or "WORD@pos".
 std::vector<std::string>* g_log = nullptr;
@@ -313,5 +314,6 @@ TEST_F(InProcessCompile, CancelEndsEveryNestingLevel) {
   EXPECT_FALSE(fs::exists(dir_ / "nested_blocks.ASM"));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -17,6 +17,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -140,4 +141,5 @@ TEST(NestingLimits, DeepestCompilesOneDeeperIsRefusedAtItsLine) {
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

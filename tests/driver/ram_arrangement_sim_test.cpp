@@ -9,6 +9,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // A declaration: a BYTE array of `count` elements, or a BYTE, WORD or
 // DWORD variable (count 0, `bytes` wide); `at` its AT address ("": none).
@@ -154,4 +155,5 @@ TEST(RamArrangementSim, BytesBesideAtBytesAreUsed) {
   });
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

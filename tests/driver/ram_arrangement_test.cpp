@@ -25,6 +25,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class RamArrangement : public ::testing::Test {
  protected:
@@ -534,5 +535,6 @@ TEST_F(RandomPrograms, EveryArrayIsReachedByItsIndexOnEveryDevice) {
   EXPECT_GT(devices, 400);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -5,6 +5,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 TEST(SourceLineEnds, CrOnlySourceRunsEveryStatement) {
   sim::Plan plan;
@@ -24,4 +25,5 @@ TEST(SourceLineEnds, CrOnlySourceRunsEveryStatement) {
   EXPECT_TRUE(o.passed) << o.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class SymbolTablesTest : public ::testing::Test {
  protected:
@@ -321,5 +322,6 @@ TEST_F(SymbolTablesTest, PassResetReturnsTemporariesToDepthZero) {
   EXPECT_EQ(ctx.sym.Var_Count(), 0u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

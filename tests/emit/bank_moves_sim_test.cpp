@@ -9,6 +9,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using namespace kestra;
@@ -86,4 +87,5 @@ TEST_F(BankMovesInGpsim, SixteenF877A) {
   EXPECT_TRUE(o.passed) << o.report << "\n" << text;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -6,6 +6,7 @@
 #include "emit/emitter_reset.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -203,4 +204,5 @@ TEST_F(BankSelect, BankBeyondTheDevicesBankCountIsAnError) {
   EXPECT_EQ(take(), (Lines{"\tBsf STATUS,5", "\tBsf STATUS,6", "ram_bank = 3"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

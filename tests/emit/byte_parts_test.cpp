@@ -9,6 +9,7 @@
 #include "state/symbol_tables.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -116,4 +117,5 @@ TEST_F(ByteParts, PassResetSetsTheShadowsFromThePortCount) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

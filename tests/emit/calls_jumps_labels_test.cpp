@@ -10,6 +10,7 @@
 #include "state/source_state.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -218,11 +219,13 @@ TEST_F(CallsJumps, AlignTo512) {
             (Lines{"\tif(($ & 256) != 0)", "\tOrg (($ + 511) & 65024)", "\tendif"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 // The guard moves a table that would cross a 256-address boundary onto the
 // boundary, and leaves one that fits where it is.
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct GuardCase {
   int core;
@@ -267,11 +270,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{18, "18f452", 0x1E0, 0x1E2}),   // fits: stays
     [](const auto& info) { return guard_name(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 // A table or jump target that the guard would move past the end of program
 // memory is an assembly error, not code gpasm only warns about.
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class PastTheEnd : public emitter_test::EmitterTest {
  protected:
@@ -306,4 +311,5 @@ TEST_F(PastTheEnd, AlignmentOn14BitCore) {
   EXPECT_FALSE(assemble("16f84a", 0x300).ok);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

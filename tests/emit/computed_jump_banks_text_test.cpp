@@ -14,6 +14,7 @@
 #include "target/ram_layout.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -62,4 +63,5 @@ TEST(ComputedJumpBanks, EveryPartSelectsBankZeroBeforeWritingPcl) {
   EXPECT_GT(parts, 300) << parts;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 CompileContext in_pass(int pass) {
   CompileContext ctx;
@@ -194,5 +195,6 @@ TEST(Diagnostics, AsmLinesAndLineMarkersInPassFour) {
   EXPECT_TRUE(ctx.buf.asmlist.empty());
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -9,6 +9,7 @@
 #include "emit/emitter_reset.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -225,4 +226,5 @@ TEST_F(EmittedTextAssembles, SixteenBitCore) {
   assemble("18f452", "p18f452.inc", "Movfw macro r\n\tmovf r,W\n\tendm\n");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

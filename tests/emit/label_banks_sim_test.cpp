@@ -14,6 +14,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Part {
   const char* device;
@@ -108,4 +109,5 @@ TEST(LabelBanksInGpsim, LabelsOfEverySpellingAndComputedJumpsAssumeOnlyWhatJumps
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

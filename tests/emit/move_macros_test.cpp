@@ -22,6 +22,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -146,4 +147,5 @@ TEST(MoveMacroStatements, ReachTheProgramFile) {
   fs::remove_all(dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

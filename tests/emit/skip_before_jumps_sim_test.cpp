@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Part {
   const char* device;
@@ -135,4 +136,5 @@ TEST(SkipBeforeJumps, PairsWorkAcrossCodePages) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@
 #include "target/core_target.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -291,4 +292,5 @@ TEST(SkipBeforeJumps, SkipAndJumpSelectTheirPageOnEveryPagedPart) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

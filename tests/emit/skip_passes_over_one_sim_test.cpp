@@ -10,6 +10,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 constexpr uint8_t k12 = 1, k14 = 2, k16 = 4, kAllCores = 7;
 
@@ -136,4 +137,5 @@ TEST(SkipPassesOverOne, SkipAndJumpPastTheFirstPage) {
   sim::expect_all_pass(programs);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -29,6 +29,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -472,4 +473,5 @@ TEST_P(MovesInGpsim, AccumulatorsAndWideW) {
 INSTANTIATE_TEST_SUITE_P(Gpsim, MovesInGpsim, ::testing::Values(&k16F84, &k16F877A),
                          [](const auto& info) { return std::string("P") + info.param->name; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

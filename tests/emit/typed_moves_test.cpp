@@ -10,6 +10,7 @@
 #include "state/symbol_tables.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -419,4 +420,5 @@ TEST_F(TypedMoves, TheTableSendsEveryKindToItsShape) {
   EXPECT_EQ(warnings(), (Lines{"Value will be truncated to 2 in order to fit a BYTE variable"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace expression_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -81,5 +82,6 @@ TEST_F(CompileExpressionTest, ErrorsStillRestoreTheTemporaries) {
   EXPECT_TRUE(ctx.expr.Saved_Contexts.empty());
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace expression_test

@@ -22,6 +22,7 @@
 #include "state/diagnostics.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -126,4 +127,5 @@ TEST(ConstantExpressionsInGpsim, OneLoadGivesTheModelledValue) {
   EXPECT_TRUE(o.passed) << o.report << "\n" << text;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

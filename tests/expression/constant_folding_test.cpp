@@ -9,6 +9,7 @@
 
 namespace expression_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -151,5 +152,6 @@ TEST(FloatToInteger, CutTowardZeroAndSaturated) {
   EXPECT_EQ(Float_To_Int32_Bits(0.0 / 0.0), 0u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace expression_test

@@ -11,6 +11,7 @@
 
 namespace expression_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -278,5 +279,6 @@ TEST_F(DispatcherTest, RefusalsAndInternalErrors) {
   EXPECT_EQ(errors(), error_line("Integer_addition_BTNMWD is not supported yet"));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace expression_test

@@ -11,6 +11,7 @@
 
 namespace expression_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -347,5 +348,6 @@ TEST_F(ParserTest, ScanEndsOnTheTerminatingCharacter) {
   EXPECT_EQ(ctx.scan.Line_Pos, 6u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace expression_test

@@ -6,6 +6,7 @@
 
 namespace expression_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -89,5 +90,6 @@ TEST_F(PrescanTest, SubExpressionKeepsTheOuterCounts) {
   EXPECT_EQ(ctx.expr.Parse_Char, ',');
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace expression_test

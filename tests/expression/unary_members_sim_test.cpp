@@ -33,6 +33,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 namespace fs = std::filesystem;
@@ -318,4 +319,5 @@ INSTANTIATE_TEST_SUITE_P(All, UnaryMembers,
                                   (info.param.op == Op::Not ? "_Not" : "_Negate");
                          });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

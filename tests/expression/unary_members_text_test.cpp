@@ -12,6 +12,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using emitter_test::EmitterTest;
@@ -137,4 +138,5 @@ TEST_F(UnaryAssembled, EveryPairOnThe12And16BitCores) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

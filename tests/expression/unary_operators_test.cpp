@@ -8,6 +8,7 @@
 #include "expression/unary_operators.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -42,4 +43,5 @@ TEST(UnaryFamily, ArrayElementsAreTheirElementType) {
   EXPECT_FALSE(Unary_Key_Of(UnaryOp::Negate, {kind::BYTE, "B"}, {kind::FLOAT, "F"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

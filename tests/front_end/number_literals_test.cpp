@@ -18,6 +18,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // Reference for an integer literal: the digits after the notation's prefix in
 // their base, kept to the low 32 bits.
@@ -292,5 +293,6 @@ TEST(FloatConstants, TextAfterTheNumberIsIgnored) {
   EXPECT_EQ(ctx.num.Float_Const_Texts[1], "64");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -17,6 +17,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class OperandLookupTest : public ::testing::Test {
  protected:
@@ -360,5 +361,6 @@ TEST_F(OperandLookupTest, ArrayIndexErrors) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

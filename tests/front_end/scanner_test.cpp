@@ -12,6 +12,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // A context in pass 3 (errors recorded) holding `text` as the current line.
 void load_line(CompileContext& ctx, const std::string& text, uint32_t pos = 0) {
@@ -275,5 +276,6 @@ TEST_F(Continuation, EmptyOrMissingNextLineIsAnError) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -11,6 +11,7 @@
 #include "statements/core/settings_statements.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The entries of a libFuzzer dictionary: quoted text, with \" and \\ escapes.
 std::set<std::string> Read_Dictionary(const std::filesystem::path& path) {
@@ -41,4 +42,5 @@ TEST(FuzzDictionary, HoldsEveryKeywordAndDeclareKey) {
     EXPECT_TRUE(words.count(sign)) << "sign " << sign;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

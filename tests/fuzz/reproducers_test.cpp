@@ -13,6 +13,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -55,4 +56,5 @@ TEST(FuzzReproducers, EachValidProgramAssembles) {
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

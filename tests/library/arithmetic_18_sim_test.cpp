@@ -23,6 +23,7 @@ using library_test::program;
 using library_test::RoutineCase;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class Arithmetic18 : public Library14Test {
  protected:
@@ -263,4 +264,5 @@ TEST_F(Arithmetic18, CompareTests) {
   run(cases);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Library14Test;
@@ -139,4 +140,5 @@ TEST_P(BlockWords, CountedAsGpasmPlacesThem) {
 INSTANTIATE_TEST_SUITE_P(All, BlockWords, ::testing::ValuesIn(Written_Blocks()),
                          [](const auto& info) { return case_name(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

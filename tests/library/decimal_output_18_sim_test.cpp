@@ -16,6 +16,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Library14Test;
@@ -198,4 +199,5 @@ TEST_F(Library14Test, DecimalFormattersOfThe16BitLibraryPrintTheirDigits) {
     EXPECT_EQ(printed[i], kCases[i].printed) << "case " << i;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -250,4 +251,5 @@ INSTANTIATE_TEST_SUITE_P(Parts, DefaultConfiguration, ::testing::ValuesIn(descri
                            return info.param;
                          });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

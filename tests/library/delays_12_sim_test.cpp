@@ -14,6 +14,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Crystal {
   uint32_t mhz;
@@ -128,4 +129,5 @@ TEST_P(Delays12, CyclesOn16F505) { run_crystal(GetParam(), "16F505"); }
 INSTANTIATE_TEST_SUITE_P(Crystals, Delays12, ::testing::ValuesIn(kCrystals),
                          [](const auto& info) { return std::to_string(info.param.mhz) + "MHz"; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@ using library_test::Library14Test;
 using library_test::Lines;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The lines of the block that starts with `first`, up to its "\treturn" or
 // "\tgoto i@nt" (or the line `last`).
@@ -116,4 +117,5 @@ TEST_F(Library14Test, CrystalWithoutMicrosecondBodyIsAnError) {
             0);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

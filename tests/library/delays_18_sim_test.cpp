@@ -16,6 +16,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Crystal {
   uint32_t mhz;
@@ -122,4 +123,5 @@ TEST_P(Delays18, CyclesOn18F452) { run_crystal(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Crystals, Delays18, ::testing::ValuesIn(kCrystals),
                          [](const auto& info) { return std::to_string(info.param.mhz) + "MHz"; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

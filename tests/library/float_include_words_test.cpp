@@ -13,6 +13,7 @@
 #include "state/request_flags.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Library14Test;
@@ -68,4 +69,5 @@ TEST_F(FloatIncludeWords, CountedAsGpasmPlacesThem) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/pic_float_model.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace pf = pic_float;
 using pf::Bytes;
@@ -535,4 +536,5 @@ INSTANTIATE_TEST_SUITE_P(Devices, FloatLibraryEdgesSim,
                          ::testing::Values("16F877A", "16F84", "18F452"),
                          [](const auto& info) { return std::string(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/pic_float_model.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Library14Test;
@@ -164,4 +165,5 @@ TEST_P(FloatOutput, PrintsTheDigitsOfItsBits) {
 INSTANTIATE_TEST_SUITE_P(Devices, FloatOutput, ::testing::Values("16F877A", "16F84", "18F452"),
                          [](const auto& info) { return std::string(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library14Test;
 using library_test::Lines;
@@ -92,4 +93,5 @@ TEST_P(GraphicLcdLibrary, StatusPollAtFastCrystals) {
 
 INSTANTIATE_TEST_SUITE_P(Cores, GraphicLcdLibrary, ::testing::Values(14, 18));
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

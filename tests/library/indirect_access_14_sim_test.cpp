@@ -18,6 +18,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library14Test;
 using library_test::Lines;
@@ -285,4 +286,5 @@ TEST_F(Library14Test, LreadJumpsToTheTableWord) {
   EXPECT_TRUE(o.passed) << o.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

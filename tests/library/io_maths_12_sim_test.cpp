@@ -13,6 +13,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library12Test;
 
@@ -125,9 +126,11 @@ TEST_F(Library12Test, DecimalDigitsGoOutThroughRsout) {
   EXPECT_TRUE(o.passed) << o.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // pr@dec and pr@dec2b through PRINT on the 16F505 (data on PORTC bits 0-3,
 // RS PORTB.1, EN PORTB.2): the characters the display receives, two
@@ -176,4 +179,5 @@ TEST_F(Library12Test, DecimalDigitsGoOutThroughPrint) {
   EXPECT_EQ(text, "0 65535 100 7X");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

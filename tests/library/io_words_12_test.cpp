@@ -19,6 +19,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Library12Test;
@@ -133,4 +134,5 @@ TEST_F(Words12, SnoozeSleepsThroughTheStartUpCode) {
   assemble();
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include "state/request_flags.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library12Test;
 
@@ -87,4 +88,5 @@ TEST_F(Library12Test, PinNumbersTurnIntoPortAndMask) {
   EXPECT_TRUE(o.passed) << o.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -24,6 +24,7 @@
 #include "state/symbol_tables.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Library12Test;
@@ -346,4 +347,5 @@ TEST_F(Library12Test, CrystalWithoutMicrosecondBodyIsAnError) {
             "Crystal Frequency of 24MHz not supported by the DELAYUS and DELAYMS routines");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@ using library_test::Library14Test;
 using library_test::Lines;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 sim::Plan plan_16f877a() {
   sim::Plan plan;
@@ -189,4 +190,5 @@ INSTANTIATE_TEST_SUITE_P(
                       DivCase{0x12345678, 0x10000}, DivCase{70000, 70000}, DivCase{1000, 0}),
     [](const auto& info) { return div_name(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -20,6 +20,7 @@ using library_test::Library14Test;
 using library_test::Lines;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const std::string kInc = std::string(KESTRA_INC_DIR) + "/";
 
@@ -577,4 +578,5 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -26,6 +26,7 @@ using library_test::Library14Test;
 using library_test::Lines;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const std::string kInc = std::string(KESTRA_INC_DIR) + "/";
 
@@ -307,9 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // Every block this build writes, together: the words the writer counted
 // for each label (two on goto, call, movff and lfsr) against the byte
@@ -356,9 +359,11 @@ TEST_F(Library18Test, WordsCountedAsGpasmPlacesThem) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The 3.58 MHz crystal (code 3, from a defaults file only) counts steps of
 // ten microseconds: T(n) = 17 + 9 * ((n - 20) / 10) cycles from 20 on, 17
@@ -390,9 +395,11 @@ TEST_F(Library18Test, MicrosecondsAtCodeThreeInStepsOfTen) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct SpbrgCase {
   uint32_t xtal, txsta, spbrg;
@@ -419,4 +426,5 @@ INSTANTIATE_TEST_SUITE_P(Crystals, HserialSpbrg18,
                          ::testing::Values(SpbrgCase{3, 36, 22}, SpbrgCase{20, 32, 32}),
                          [](const auto& info) { return std::to_string(info.param.xtal) + "MHz"; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using library_test::Library12Test;
@@ -123,4 +124,5 @@ TEST_F(LibraryLabels, TwelveBitLabelsAreNoHeaderNames) { check_core(12); }
 TEST_F(LibraryLabels, FourteenBitLabelsAreNoHeaderNames) { check_core(14); }
 TEST_F(LibraryLabels, SixteenBitLabelsAreNoHeaderNames) { check_core(18); }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -19,6 +19,7 @@
 using library_test::Library14Test;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::program;
 using library_test::Reg;
@@ -154,4 +155,5 @@ TEST_F(MultiplyDivide14, SignedLongMultiplyAndDivide) {
   run(cases);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

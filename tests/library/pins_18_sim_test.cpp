@@ -19,6 +19,7 @@ using library_test::Library14Test;
 using library_test::Lines;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class Pins18 : public Library14Test, public ::testing::WithParamInterface<bool> {
  protected:
@@ -102,4 +103,5 @@ TEST_P(Pins18, EntryReaderDescriptorsAndMasks) {
 INSTANTIATE_TEST_SUITE_P(Table, Pins18, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "AcrossABoundary" : "AsWritten"; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library12Test;
 
@@ -182,9 +183,11 @@ TEST_F(Pins12, I2cWriteThenReadBack) {
   EXPECT_EQ(o.value("PP4").value_or(0) & 1, 1u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // A DS18B20 on GP0 with its pull-up: the reset finds it (C set), skip-ROM,
 // convert, and after a reset skip-ROM and read-scratchpad give the
@@ -232,9 +235,11 @@ TEST_F(Pins12, OneWireResetWithNoDevice) {
   EXPECT_TRUE(o.passed) << o.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // PWM for two cycles of 256 passes: the pin is 1 on `duty` passes of each
 // 256, and left an input at the end.
@@ -281,5 +286,6 @@ TEST_F(Pins12, PotSaturatesAndReadsADischargedPin) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "target/core_target.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using Bytes = std::map<uint32_t, uint8_t>;
@@ -293,4 +294,5 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
   sim::expect_all_pass(programs);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include "state/compile_state.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using settings_test::Lines;
@@ -140,4 +141,5 @@ TEST_F(Enable, FlagsAreSetAgainInEveryPass) {
   EXPECT_EQ(ctx.requests.Need_SOUND2, 0);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

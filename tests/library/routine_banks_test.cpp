@@ -14,6 +14,7 @@
 #include "statements/startup_writes.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using compiled_program::Compile;
 using compiled_program::Lines;
@@ -54,4 +55,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"10F320", {"DIM SI_B AS BYTE", "BUSOUT $A0, [SI_B]", "SI_B = BUSIN $A0, 0"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.device); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include "state/request_flags.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using library_test::Order_Faults;
@@ -146,4 +147,5 @@ TEST(RoutinePrepass, SixteenBitIsTheListedOne) {
 
 TEST(RoutinePrepass, TwelveBitHasNone) { expect_prepass(Routine_Order_12(), no_prepass); }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

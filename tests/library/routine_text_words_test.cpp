@@ -18,6 +18,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -79,4 +80,5 @@ TEST(RoutineTextWordsFault, MnemonicOutsideTheTableIsTheWritersFault) {
   EXPECT_THROW(w.ins("movlx 5"), std::logic_error);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 namespace fs = std::filesystem;
@@ -184,4 +185,5 @@ TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
 INSTANTIATE_TEST_SUITE_P(All, RoutineAlone, ::testing::ValuesIn(Written_Rows()),
                          [](const auto& info) { return info.param.name; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -15,6 +15,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library12Test;
 
@@ -177,9 +178,11 @@ TEST_P(Routines12, LeaveWhatTheyMustCompute) {
 INSTANTIATE_TEST_SUITE_P(All, Routines12, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library12Test;
 
@@ -306,4 +309,5 @@ TEST_F(Counter12, RunsExactlyThePassesOfThePeriod) {
   EXPECT_LE(full.run.cycles - none.run.cycles, 6400u * 20u + 8u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library14Test;
 using library_test::Lines;
@@ -91,4 +92,5 @@ TEST_F(ShiftSelectBlocks, MaxAloneRunsIntoTheTail) {
   EXPECT_EQ(ctx.requests.Max_Min_Shared, 0);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

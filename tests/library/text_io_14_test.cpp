@@ -16,6 +16,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library14Test;
 using library_test::Lines;
@@ -223,4 +224,5 @@ TEST_F(TextIo14, KeypadPort) {
                    "\treturn", "\tincf 57,f", "\tclrc", "\treturn"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -21,6 +21,7 @@
 using library_test::Library14Test;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 std::string ins(const std::string& text) { return "\t" + text + "\r\n"; }
 std::string load(const std::string& reg, uint32_t value) {
@@ -220,4 +221,5 @@ TEST_F(Timed18, BitFieldAcrossARamPage) {
   EXPECT_EQ(o.run.ram.at(0x62), 0u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

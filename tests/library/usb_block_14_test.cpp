@@ -15,6 +15,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using library_test::Library14Test;
@@ -108,4 +109,5 @@ TEST_F(UsbBlock14, EachMissingFileEndsTheLibrary) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -23,6 +23,7 @@
 #include "state/request_flags.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using library_test::Library14Test;
 
@@ -316,4 +317,5 @@ TEST_F(ValueRoutines, RandomPeriod) {
   expect_all_pass(checks, 5000000);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

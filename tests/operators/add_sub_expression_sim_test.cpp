@@ -18,6 +18,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 
@@ -138,4 +139,5 @@ TEST(AddSubExpressionsInGpsim, VariablesAndConstants) {
   EXPECT_TRUE(o.passed) << o.report << "\n" << text;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include "state/symbol_tables.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::Lines;
 using member_text::MemberOperands;
@@ -263,4 +264,5 @@ TEST_F(MemberText, LoopLabelsAreDrawnBeforeUse) {
   EXPECT_EQ(ctx.counters.Local_Label_Counter, 9u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

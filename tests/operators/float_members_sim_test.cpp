@@ -14,6 +14,7 @@
 #include "support/pic_float_model.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace pf = pic_float;
 
@@ -181,4 +182,5 @@ TEST_P(FloatMembers, MatchTheModel) {
 INSTANTIATE_TEST_SUITE_P(Devices, FloatMembers, ::testing::Values("16F877A", "16F84"),
                          [](const auto& info) { return std::string(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include "state/request_flags.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::EmitterTest;
 using emitter_test::Lines;
@@ -128,4 +129,5 @@ TEST_F(FloatUnitText, ModulusOfABitIsRefused) {
   EXPECT_EQ(ctx.drv.Error_Count, 1u);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include "operators/member_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::Lines;
 using member_text::MemberOperands;
@@ -188,4 +189,5 @@ TEST_F(MemberText, TwelveBitCoreHasNoLiteralAddOrSubtract) {
         }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include "state/symbol_tables.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::Lines;
 using member_text::MemberOperands;
@@ -234,4 +235,5 @@ TEST(RoutineRequests, DeclareTheirRegistersInOrder) {
   EXPECT_EQ(ctx.requests.Need_DIVIDE, 1);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include "operators/member_program.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace member_sim;
 using namespace kestra::keys;
@@ -416,9 +417,11 @@ TEST_P(MembersInGpsim, MatchTheModel) {
 INSTANTIATE_TEST_SUITE_P(All, MembersInGpsim, ::testing::ValuesIn(params()),
                          [](const ::testing::TestParamInfo<Param>& i) { return name_of(i.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The 12- and 16-bit cores: every member of the units that call routines,
 // assembled by gpasm with each routine a bare return (the 16-bit members
@@ -438,4 +441,5 @@ TEST_P(MembersAssemble, OnTheTwelveAndSixteenBitCores) {
 INSTANTIATE_TEST_SUITE_P(All, MembersAssemble, ::testing::ValuesIn(kAssembledUnits),
                          [](const auto& info) { return std::string(info.param->name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

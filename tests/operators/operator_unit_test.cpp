@@ -11,6 +11,7 @@
 #include "state/request_flags.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::Lines;
 using namespace kestra;
@@ -241,4 +242,5 @@ TEST_F(PartTemporary, ResultBuiltApartOnce) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

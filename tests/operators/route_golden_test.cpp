@@ -17,6 +17,7 @@
 #include "target/core_target.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using member_text::MemberOperands;
 using member_text::MemberText;
@@ -141,4 +142,5 @@ TEST_F(Routes, MatchTheGoldenFile) {
                 << "\n(KESTRA_UPDATE_GOLDEN=1 rewrites the file)";
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 using kestra::SourceLoad;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct LineEnds {
   const char* name;
@@ -60,4 +61,5 @@ TEST(SaveLines, AFullDiskIsAFailure) {
   fs::remove_all(dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

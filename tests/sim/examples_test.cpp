@@ -6,6 +6,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 TEST(Examples, EveryExampleRunsAsItsCommentsExpect) {
   namespace fs = std::filesystem;
@@ -20,4 +21,5 @@ TEST(Examples, EveryExampleRunsAsItsCommentsExpect) {
   EXPECT_GT(seen, 0);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

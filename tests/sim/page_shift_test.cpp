@@ -16,6 +16,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -158,4 +159,5 @@ TEST_P(PageShift, SameValuesPastTheFirstPage) {
 INSTANTIATE_TEST_SUITE_P(Programs, PageShift, testing::ValuesIn(folders()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -42,4 +43,5 @@ TEST_P(Programs, RunsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(All, Programs, testing::ValuesIn(discover_programs()), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Programs);
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

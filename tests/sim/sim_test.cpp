@@ -8,6 +8,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -334,4 +335,5 @@ TEST(SimRun, ProgramsShareOneGpsim) {
   for (const auto& one : o) fs::remove_all(one.work_dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

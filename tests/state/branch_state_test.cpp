@@ -12,6 +12,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // Writes the lines and keeps the path of each line named "L..." (a label
 // in the first column).
@@ -84,5 +85,6 @@ TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
   EXPECT_EQ(p.at("LSECOND"), p.at("LSECOND_AFTER"));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

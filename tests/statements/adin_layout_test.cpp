@@ -17,6 +17,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -173,4 +174,5 @@ TEST_F(AdinLayout, AllDigitalSharedSelectsOnEveryDevice) {
   EXPECT_GT(devices, 0);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

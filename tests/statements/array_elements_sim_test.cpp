@@ -18,6 +18,7 @@
 #include "statements/compiled_program.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using compiled_program::Compile;
 using compiled_program::Lines;
@@ -370,4 +371,5 @@ TEST_P(ArrayElements, ReadsTakeTheirElement) {
 INSTANTIATE_TEST_SUITE_P(All, ArrayElements, ::testing::ValuesIn(Params()),
                          [](const auto& info) { return param_name(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

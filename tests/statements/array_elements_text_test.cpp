@@ -14,6 +14,7 @@
 #include "statements/compiled_program.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using compiled_program::Compile;
 using compiled_program::Lines;
@@ -133,9 +134,11 @@ TEST_P(ArrayElementText, WritesTheseLines) {
 INSTANTIATE_TEST_SUITE_P(All, ArrayElementText, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 std::string error_line(size_t line, const std::string& message) {
   return "Error at Line [" + std::to_string(line) + "]\tIn file [PROG.bas]\t\t*** " + message +
@@ -192,4 +195,5 @@ TEST(ArrayElementRequests, RoutinesOnlyForArraysAcrossBanks) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

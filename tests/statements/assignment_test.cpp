@@ -14,6 +14,7 @@ using testing_support::Run_Process;
 using testing_support::Write_File;
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class AssignmentReport : public ::testing::Test {
  protected:
@@ -105,4 +106,5 @@ TEST(AssignmentRun, LabelAddressesIntoEveryWidth) {
   EXPECT_EQ(o.value("_B#VR1").value_or(0) & 1, there & 1);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

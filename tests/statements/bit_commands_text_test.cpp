@@ -7,6 +7,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -122,4 +123,5 @@ TEST_F(BitCommands, TwelveBitCore) {
   expect_assembles("16f505");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -6,6 +6,7 @@
 
 namespace declaration_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const Lines kHead = {"DEVICE 16F877A", "DIM B AS BYTE", "DIM W AS WORD", "DIM R[4] AS BYTE"};
 
@@ -139,5 +140,6 @@ TEST_F(BusStatements, MsspPinsFromTheDeviceDescription) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace declaration_test

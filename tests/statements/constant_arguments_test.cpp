@@ -9,6 +9,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -155,4 +156,5 @@ TEST_F(ConstantArguments, HpwmFrequencyOutOfReach) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

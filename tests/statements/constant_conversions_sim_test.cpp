@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // Lines joined with the compiler's line ends.
 std::string lines(const std::vector<std::string>& text) {
@@ -74,4 +75,5 @@ TEST(ConstantConversionsSim, SignWidthAndIndexKeptOnEveryCore) {
     EXPECT_TRUE(outcomes[i].passed) << programs[i].plan.device << "\n" << outcomes[i].report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

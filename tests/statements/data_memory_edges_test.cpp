@@ -9,6 +9,7 @@
 
 namespace declaration_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 Lines operator+(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -312,5 +313,6 @@ TEST_F(DataMemoryEdges, RecursiveGosubOnTheTwelveBitCore) {
                              warning(16, "GOSUB LEAF" + text)}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace declaration_test

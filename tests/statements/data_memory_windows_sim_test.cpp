@@ -12,6 +12,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The program lines joined, its "sim:" lines read as its plan.
 sim::TextProgram program(const std::vector<std::string>& lines) {
@@ -60,4 +61,5 @@ TEST(DataMemoryWindows, ValuesKeptAroundAndInWindows) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -4,6 +4,7 @@
 
 namespace declaration_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const Refusal kRefusals[] = {
     // DIM.
@@ -219,5 +220,6 @@ TEST_F(DeclarationRefusals, TakenPartNamesAndLabelsEitherWay) {
   expect_refused(kTakenNames);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace declaration_test

@@ -12,6 +12,7 @@
 #include "statements/core/settings_statements.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using namespace kestra;
 using settings_test::Lines;
@@ -438,4 +439,5 @@ TEST_F(SettingsTest, KeyTableNamesAreUnique) {
   EXPECT_EQ(Find_Declare_Key("NOT_A_KEY"), nullptr);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

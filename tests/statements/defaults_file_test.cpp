@@ -11,6 +11,7 @@
 #include "state/settings.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using namespace kestra;
@@ -181,4 +182,5 @@ TEST_F(DefaultsFile, ImpossibleValuesAreRefused) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

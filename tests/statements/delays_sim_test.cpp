@@ -14,6 +14,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Crystal {
   uint32_t mhz;
@@ -141,4 +142,5 @@ TEST_P(Delays, CyclesOn16F877A) { run_crystal(GetParam(), "16F877A"); }
 INSTANTIATE_TEST_SUITE_P(Crystals, Delays, ::testing::ValuesIn(kCrystals),
                          [](const auto& info) { return std::to_string(info.param.mhz) + "MHz"; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -6,6 +6,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -143,4 +144,5 @@ TEST_F(Delays, CodePagesOfInLineJumps) {
                                  "\tGoto $ + 1", "\tGoto $ + 1", "\tNop", "\tendif", "pg@lb2"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

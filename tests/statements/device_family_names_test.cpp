@@ -9,6 +9,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 
@@ -94,4 +95,5 @@ TEST_F(DeviceFamilyText, RoutinesWriteTheNamesThePartHas) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using declaration_test::Lines;
 
@@ -487,4 +488,5 @@ TEST_F(DeviceStatements, SetOsccalOnTheTwelveBitCoreTakesTheValue) {
   EXPECT_EQ(code(), (Lines{"Pb@lb2", "\tGoto Pb@lb2"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include "statements/compiled_program.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using compiled_program::Compile;
 using compiled_program::Lines;
@@ -185,4 +186,5 @@ TEST(DebugStack, RecordsEachLevelsReturn) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

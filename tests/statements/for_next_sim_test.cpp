@@ -14,6 +14,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -69,4 +70,5 @@ TEST(ForOn12BitCore, WordStepsCarryAndBorrowThroughTheHighByte) {
   if (o.passed) fs::remove_all(dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

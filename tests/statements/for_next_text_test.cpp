@@ -8,6 +8,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 
@@ -217,4 +218,5 @@ TEST_F(ForNext, ForWithoutNext) {
   EXPECT_EQ(report()[0], "Error at Line [4] FOR without NEXT]\tIn file [PROG.bas]! ***");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

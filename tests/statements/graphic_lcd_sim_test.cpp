@@ -13,6 +13,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct PortWrite {
   uint64_t cycle;
@@ -260,4 +261,5 @@ TEST_P(GraphicLcd, XorThenOrReadTheSameColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, GraphicLcd, ::testing::Values("16F877A", "18F452"));
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

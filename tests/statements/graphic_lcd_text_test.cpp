@@ -6,6 +6,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -113,4 +114,5 @@ TEST_F(GraphicLcdText, Refusals) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

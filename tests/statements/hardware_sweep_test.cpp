@@ -24,6 +24,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using compiled_program::Compile;
@@ -230,4 +231,5 @@ TEST_P(HardwareSweep, EveryRegisterOfTheHeaderIsReached) {
 INSTANTIATE_TEST_SUITE_P(Devices, HardwareSweep, ::testing::ValuesIn(described_devices()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -13,6 +13,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct KeyCase {
   const char* name;
@@ -44,9 +45,11 @@ TEST(Inkey, ScansRowsThenColumns) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The 12-bit core's keypad scan on the 16C54's PORTB, whose columns hold
 // high through pull-ups (the core has no weak pull-ups on that port).
@@ -85,4 +88,5 @@ TEST(Inkey, ScansRowsThenColumnsOnTheTwelveBitCore) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include "statements/declaration_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using declaration_test::Lines;
 
@@ -234,4 +235,5 @@ TEST_F(InlineAssembler, DirectiveRefusals) {
                              error(4, "Variable or Value is Missing")}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -259,4 +260,5 @@ TEST(InlineMnemonicsParts, FourteenBitSkipByNumberBeforeABankedStatement) {
   EXPECT_GT(checked, 100);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

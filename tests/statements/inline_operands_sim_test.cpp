@@ -13,6 +13,7 @@
 #include "statements/declaration_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 
@@ -94,4 +95,5 @@ TEST_F(InlineOperands, AnIndexKnownOnlyAtRunTimeIsRefused) {
   expect_refused(cases);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -14,6 +14,7 @@
 #include "statements/sim_chips.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using sim_chips::Chip;
 
@@ -246,10 +247,6 @@ TEST(Interrupts14, HandlerEdgesKeepTheMainLoopsBank) {
   EXPECT_GT(o.value("TICKS").value_or(0), 20u) << "the interrupt hardly fell in the main loop";
 }
 
-}  // namespace
-
-namespace {
-
 // Handlers written as the program's own assembler: ON_INTERRUPT names a
 // label an ASM block defines (no colon), on both cores with handlers. The
 // 14-bit block restores what the library's entry saved; the 16-bit one
@@ -308,8 +305,6 @@ const char* kTwoPriorityAsm =
     "FLAGS = 2 : TICKS = 0 : LTICKS = 0 : CNT = 0 : SEEN = 0 : CNT1 = 0 : GUARD = 77\r\n"
     "LOOPS = 0 : SUM = 0\r\n";
 
-}  // namespace
-
 TEST(InterruptHandlers, AsmBlockHandlersAndTwoPriorityReach) {
   std::vector<sim::TextProgram> programs;
   for (const char* device : {"16F877A", "18F452"}) {
@@ -365,8 +360,6 @@ TEST(InterruptHandlers, AsmBlockHandlersAndTwoPriorityReach) {
   EXPECT_EQ(t.value("SEEN"), ticks);
   EXPECT_EQ(t.value("GUARD"), 77u);
 }
-
-namespace {
 
 // 16-bit core: handlers whose labels the program's assembler defines get
 // the same start as those with BASIC labels: the bank is unknown there, so
@@ -429,8 +422,6 @@ std::string handler_labels_in_assembler(const std::string& device, bool low) {
          "RETFIE FAST\r\n";
 }
 
-}  // namespace
-
 TEST(Interrupts18, HandlersWhoseLabelsAreAssemblerSelectTheirBanks) {
   std::vector<sim::TextProgram> programs;
   for (const char* device : {"18F4520", "18F26K22"})
@@ -454,8 +445,6 @@ TEST(Interrupts18, HandlersWhoseLabelsAreAssemblerSelectTheirBanks) {
     if (name.rfind("asmhigh", 0) == 0) EXPECT_EQ(t.value("HCOPY"), (ticks * 3) & 0xFF) << name;
   }
 }
-
-namespace {
 
 // 16-bit core, both handlers' labels alone in ASM blocks, as the README's
 // low-priority recipe with its label in a block. The main loop works in
@@ -508,8 +497,6 @@ std::string handler_labels_alone_in_blocks(const std::string& device) {
          "RETFIE FAST\r\n";
 }
 
-}  // namespace
-
 TEST(Interrupts18, HandlerLabelsAloneInAsmBlocksStartAsTheirStatements) {
   std::vector<sim::TextProgram> programs;
   for (const char* device : {"18F452", "18F4520"}) {
@@ -534,3 +521,6 @@ TEST(Interrupts18, HandlerLabelsAloneInAsmBlocksStartAsTheirStatements) {
     EXPECT_EQ(t.value("G1"), 0u) << name;
   }
 }
+
+}  // namespace KESTRA_UNITY_ID
+}  // namespace

@@ -12,6 +12,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Latched {
   bool data;  // RS high
@@ -116,4 +117,5 @@ TEST(LcdPrint, CanPartsPortBPins) {
             expected_after(40));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

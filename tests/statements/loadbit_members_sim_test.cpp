@@ -16,6 +16,7 @@
 #include "statements/core/array_elements.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using compiled_program::Compile;
 using compiled_program::Lines;
@@ -154,4 +155,5 @@ TEST(LoadbitMemberText, PerCore) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

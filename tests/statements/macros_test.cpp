@@ -9,6 +9,7 @@
 #include "statements/declaration_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using declaration_test::Lines;
 
@@ -192,4 +193,5 @@ TEST_P(MacrosRun, MacrosReturnValues) {
 INSTANTIATE_TEST_SUITE_P(Chips, MacrosRun, ::testing::ValuesIn(sim_chips::Chips()),
                          sim_chips::ChipName());
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

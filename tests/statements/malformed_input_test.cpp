@@ -4,6 +4,7 @@
 
 namespace declaration_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const Refusal kMalformed[] = {
     // Text after a complete value.
@@ -96,5 +97,6 @@ TEST_F(MalformedInput, LiteralsWiderThan32BitsWarnThatTheyAreCut) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace declaration_test

@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Decoded {
   int resets = 0;
@@ -71,9 +72,11 @@ TEST(OneWire, WrittenBitsOnThePin) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The 12-bit core drives the line through TRIS, which gpsim cannot log:
 // its instruction trace gives the TRIS writes (the pin's bit of W: 0
@@ -195,4 +198,5 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(info.param.mhz) + "MHz" + (info.param.also ? "_two_ports" : "");
     });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

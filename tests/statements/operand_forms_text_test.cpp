@@ -11,6 +11,7 @@
 #include "statements/operand_forms.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using emitter_test::Lines;
 using kestra::Operand_Form;
@@ -60,4 +61,5 @@ TEST_F(StatementRows, AMissingCommaOrValueStopsBeforeTheCall) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -6,6 +6,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -60,4 +61,5 @@ TEST_F(Output12, DecimalItemsLoadPp2ForTheirRoutine) {
   expect_assembles("16f505");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

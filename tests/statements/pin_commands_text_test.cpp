@@ -11,6 +11,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -158,4 +159,5 @@ TEST_F(PinLoads, TwelveAndSixteenBitCores) {
   EXPECT_EQ(take(), (Lines{"\tMovlb 3", "ram_bank = 3", "\tBtg VVH,1"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using Strobe = std::pair<int, int>;  // RS, nibble or byte
 
@@ -84,4 +85,5 @@ const LcdWiring kWirings[] = {
 INSTANTIATE_TEST_SUITE_P(All, Print12, ::testing::ValuesIn(kWirings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

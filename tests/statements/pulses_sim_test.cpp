@@ -12,6 +12,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const char* const kDevices[] = {"16F877A", "18F452", "16F505"};
 
@@ -173,9 +174,11 @@ TEST(PulsesSim, HpwmRegisters) {
     }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // HPWM drives the device's own CCP output unless CCP1_PIN or CCP2_PIN says
 // otherwise: the pin wired to T0CKI (RA4), timer 0 counts the PWM's rising
@@ -219,4 +222,5 @@ TEST(PulsesSim, HpwmDrivesTheDevicesCcpPin) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

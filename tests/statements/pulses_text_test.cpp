@@ -9,6 +9,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -175,4 +176,5 @@ TEST_F(PulsesText, TwelveBitTextAssembles) {
   expect_assembles("12C508");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

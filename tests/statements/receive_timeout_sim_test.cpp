@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct TimeoutCase {
   const char* statement;
@@ -154,4 +155,5 @@ TEST(SerialTimeout, RsinOnTheTwelveBitCore) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // PULSE is an ASM block's label (adds 2) when USE_ASM_PULSE is defined,
 // and a BASIC label (adds 1) otherwise; CNT is a variable and, inside
@@ -61,4 +62,5 @@ TEST(RepeatedNamesSim, EachArmsDefinitionRuns) {
   sim::expect_all_pass(programs);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -8,6 +8,7 @@
 #include "statements/declaration_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using declaration_test::Lines;
 
@@ -85,4 +86,5 @@ TEST_F(RepeatedNames, NamesTheAssemblerSeesOnceAreAccepted) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -9,6 +9,7 @@
 #include "statements/sim_chips.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using sim_chips::Chip;
 
@@ -42,4 +43,5 @@ TEST_P(RsoutStr, SendsTheElementsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Chips, RsoutStr, ::testing::ValuesIn(sim_chips::Chips()),
                          sim_chips::ChipName{});
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The cycles between successive changes of bit 0 of a register as written.
 std::vector<uint64_t> bit_cycles(const std::string& program, double mhz,
@@ -290,4 +291,5 @@ TEST(SerialModeRate, CrystalTheDelaysLackRefusedAtTheStatement) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

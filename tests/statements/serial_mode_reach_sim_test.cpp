@@ -15,6 +15,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // The line's level at every change, from the logged writes to the port
 // and its direction register: bit `bit` of the latch while the direction
@@ -136,4 +137,5 @@ TEST(SerialModeReach, Serout14EveryBitLastsTheBit) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -20,6 +20,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 constexpr unsigned char kValue = 0xC3;  // one bit late: $E1
 constexpr unsigned char kSync = 0xA5;
@@ -152,9 +153,11 @@ TEST(SerialReceivePhase, StartEdgeCaughtInEveryPassOfTheTimeOut) {
     EXPECT_TRUE(outcomes[i].passed) << name_of(cases[i]) << "\n" << outcomes[i].report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // SERIN samples each bit near its middle, the first too, wherever the
 // start edge falls in the loop that looks for it: the samples are the
@@ -230,4 +233,5 @@ TEST(SerialReceivePhase, SamplesNearTheMiddleOfEachBit) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 enum class Receive { Rsin, RsinTimed, Serin, SerinTimed };
 
@@ -174,4 +175,5 @@ TEST(SerialReceiveWindow, SerinWithTimeOutAcrossTheMillisecondCount) {
   EXPECT_TRUE(outcome.passed) << outcome.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

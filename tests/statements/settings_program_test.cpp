@@ -7,6 +7,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using testing_support::Read_File;
@@ -62,4 +63,5 @@ TEST_F(SettingsProgram, MissingFileUnknownKeyAndRepeatWarning) {
             std::string::npos);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

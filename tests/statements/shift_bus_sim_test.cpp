@@ -10,6 +10,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Mode {
   const char* word;
@@ -153,9 +154,11 @@ TEST(ShiftIn, FromAParallelInShiftRegister) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct ShiftDelayCase {
   uint32_t mhz, us;
@@ -213,4 +216,5 @@ INSTANTIATE_TEST_SUITE_P(Crystals, ShiftDelay12,
                                   std::to_string(info.param.us) + "us";
                          });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 struct Case {
   const char* device;
@@ -241,4 +242,5 @@ const Case kCases12[] = {{"16F505", 4},  {"16F505", 8},  {"16F505", 12},
                          {"16F505", 16}, {"16F505", 20}, {"16F505", 24}};
 INSTANTIATE_TEST_SUITE_P(Crystals, Sound12, testing::ValuesIn(kCases12), name);
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

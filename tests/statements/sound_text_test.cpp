@@ -10,6 +10,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -84,4 +85,5 @@ TEST_F(SoundText, DeviceRefusals) {
   EXPECT_EQ(report(), (Lines{error(0, "SOUND2 command not available on 12-bit core devices")}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -56,4 +57,5 @@ TEST_F(StatementRefusals, CrystalTheCountRoutineLacks) {
   EXPECT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report().front();
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

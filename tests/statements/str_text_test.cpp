@@ -6,6 +6,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using Str = statement_test::StatementText;
@@ -75,4 +76,5 @@ TEST_F(Str, CoresWithoutAndWithStr) {
   expect_assembles("18f452");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -98,4 +99,5 @@ TEST_F(SwapSetClear, SixteenBitCore) {
   expect_assembles("18f452");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -5,6 +5,7 @@
 
 namespace declaration_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 const Lines kVars = {"DIM B AS BYTE", "DIM W AS WORD", "DIM D AS DWORD", "DIM F AS BIT",
                      "DIM FL AS FLOAT", "GOTO LBL", "LBL:"};
@@ -90,5 +91,6 @@ TEST_F(TableRefusals, ListBounds) {
   EXPECT_TRUE(compile(with("LOOKUPL B, [" + items(85) + "], W")));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace declaration_test

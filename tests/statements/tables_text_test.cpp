@@ -9,6 +9,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using Tables = statement_test::StatementText;
@@ -123,9 +124,11 @@ TEST_F(Tables, DevicesWithoutTheMemoryOrTheCore) {
                              error(3, "EWRITE not supported with 12-bit core devices")}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // gpsim's 18F4620 has no EEADRH: the word-addressed EEPROM access of a
 // device with more than 256 bytes is checked as text.
@@ -150,4 +153,5 @@ TEST_F(Tables, EreadAsAnAddressIsOneByte) {
                                  "\tMovff TABLAT,VWH"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -12,6 +12,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -231,4 +232,5 @@ TEST_F(TextInput, SixteenBitLoops) {
   expect_assembles("18f452");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

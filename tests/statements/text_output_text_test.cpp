@@ -8,6 +8,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -52,4 +53,5 @@ TEST_F(TextOutput, SixteenBitStrAndSeroutPins) {
   expect_assembles("18f452");
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -7,6 +7,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -160,4 +161,5 @@ TEST_F(X10Text, Refusals) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

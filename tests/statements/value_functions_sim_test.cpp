@@ -9,6 +9,7 @@
 #include "statements/program_file_harness.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 class ValueFunctionsOn16F84 : public testing::TestWithParam<const char*> {};
 
@@ -24,4 +25,5 @@ INSTANTIATE_TEST_SUITE_P(All, ValueFunctionsOn16F84,
                                          "div32_digits"),
                          [](const auto& info) { return std::string(info.param); });
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -11,6 +11,7 @@
 #include "statements/statement_text_fixture.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 using statement_test::Lines;
 using statement_test::StatementText;
@@ -157,4 +158,5 @@ TEST_F(ValueFunctions, TwelveBitResultsComeFromPP0) {
             (Lines{"\tMovfw PP0H", "\tMovwf _VH", "\tMovfw PP0", "\tMovwf _V"}));
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

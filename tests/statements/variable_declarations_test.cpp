@@ -10,6 +10,7 @@
 
 namespace declaration_test {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 // n one-byte variables that take RAM but write no line.
 Lines hidden_bytes(const std::string& prefix, int n) {
@@ -484,5 +485,6 @@ TEST_F(Declarations, PassFourAddsNoRecord) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace declaration_test

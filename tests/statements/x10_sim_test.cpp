@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 constexpr uint64_t kHalf = 8333;
 const char* const kDevices[] = {"16F877A", "18F452"};
@@ -174,4 +175,5 @@ TEST(X10Sim, XinReceivesFramesPlayedIn) {
   }
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

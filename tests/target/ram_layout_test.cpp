@@ -8,6 +8,7 @@
 
 namespace kestra {
 namespace {
+namespace KESTRA_UNITY_ID {
 
 TEST(RamLayout, BankOfAnAddressFollowsTheCoresBankSelection) {
   EXPECT_EQ(Core_Target_Of(12).bank_of(0x1F), 0);
@@ -63,5 +64,6 @@ TEST(RamLayout, HighestDataAddressAndSystemStart) {
   EXPECT_EQ(Highest_Data_Address(e), 0xFFu);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
 }  // namespace kestra

@@ -11,6 +11,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 using kestra::DeviceLoadStatus;
@@ -273,4 +274,5 @@ TEST(DeviceDescriptionLoad, RefusesNamesThatAreNotDeviceNames) {
   fs::remove_all(root);
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/process.h"
 
 namespace {
+namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -607,4 +608,5 @@ TEST(DeviceKxd, SixteenBitMnemonicsWorkInTheSimulator) {
   EXPECT_TRUE(o.passed) << o.report;
 }
 
+}  // namespace KESTRA_UNITY_ID
 }  // namespace
