@@ -3,7 +3,8 @@
 // configuration words is decoded by gputils' own description of the part
 // (`gpasm -s`) and checked against what the default promises. The meaning
 // of the options and which internal oscillators start at 4 MHz are the
-// data sheets' facts, stated here.
+// data sheets' facts, stated here. On 16-bit parts the XTAL 4 program's
+// XINST bit is also checked against gputils' own assembly of XINST = OFF.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include "sim/sim.h"
 #include "statements/compiled_program.h"
 #include "support/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Bytes = std::map<uint32_t, uint8_t>;
 
 struct Option {
   std::string name;  // upper case
@@ -46,6 +49,11 @@ struct Part {
 
 std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -254,12 +262,51 @@ bool offers(const Decoded* d, const std::set<std::string>& options) {
   return false;
 }
 
+// The configuration bytes of a file that sets XINST alone.
+Bytes xinst_config(const std::string& device, const std::string& option) {
+  const fs::path dir = testing_support::Make_Temp_Dir("xinst");
+  const fs::path src = dir / "X.ASM";
+  testing_support::Write_File(src, "\tLIST P=" + device + "\n\t#include <p" + lower(device) +
+                                       ".inc>\n\tCONFIG XINST = " + option + "\n\tEND\n");
+  const sim::AsmResult r = sim::assemble(src, "");
+  EXPECT_TRUE(r.ok) << device << ": " << r.errors;
+  Bytes b = r.hex.empty() ? Bytes{} : testing_support::Hex_Bytes(r.hex);
+  fs::remove_all(dir);
+  return b;
+}
+
+// The extended instruction set is off: with it on, the access bank's low
+// addresses, where the program keeps its variables, become offsets from
+// FSR2. The bit is found by assembling XINST = ON and XINST = OFF with
+// gputils' own header; the program's HEX must hold the OFF value there.
+void expect_xinst_off(const std::string& device, const compiled_program::Compiled& c) {
+  const Bytes on = xinst_config(device, "ON"), off = xinst_config(device, "OFF");
+  uint32_t at = 0, mask = 0;
+  for (const auto& [a, v] : off)
+    if (const auto it = on.find(a); it != on.end() && it->second != v) {
+      at = a;
+      mask = it->second ^ v;
+    }
+  ASSERT_NE(mask, 0u) << device << ": no byte differs between XINST ON and OFF";
+
+  ASSERT_TRUE(c.compiled()) << device;
+  const Bytes program = testing_support::Hex_Bytes(c.dir / "PROG.HEX");
+  const auto it = program.find(at);
+  ASSERT_NE(it, program.end()) << device << ": the HEX leaves the XINST byte erased (XINST on)";
+  EXPECT_EQ(it->second & mask, off.at(at) & mask) << device << ": XINST on at " << std::hex << at;
+}
+
 class DefaultConfiguration : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DefaultConfiguration, HexHoldsWhatTheDefaultPromises) {
   const std::string device = GetParam();
   ASSERT_TRUE(parts().contains(device)) << device << " has no description in gpasm -s";
   const Part& part = parts().at(device);
+  // A 16-bit part whose header offers XINST: the XTAL 4 program's HEX is
+  // checked for it, ahead of the USB skip.
+  const fs::path header = fs::path(KESTRA_GPUTILS_DIR) / "header" / ("p" + lower(device) + ".inc");
+  const bool xinst = device.starts_with("18") &&
+                     testing_support::Read_File(header).find("XINST = OFF") != std::string::npos;
   for (const int xtal : {4, 20}) {
     SCOPED_TRACE(device + " at XTAL " + std::to_string(xtal));
     const bool watchdog = xtal == 20;
@@ -267,6 +314,10 @@ TEST_P(DefaultConfiguration, HexHoldsWhatTheDefaultPromises) {
     if (watchdog) program.push_back("DECLARE WATCHDOG ON");
     program.insert(program.end(), {"DIM A AS BYTE", "A = 5"});
     const compiled_program::Compiled c = compiled_program::Compile(program);
+    if (xinst && xtal == 4) {
+      SCOPED_TRACE("XINST off, by gputils' CONFIG XINST = ON / OFF");
+      expect_xinst_off(device, c);
+    }
     const compiled_program::Lines report = c.report();
     if (std::ranges::any_of(report, [](const std::string& l) { return l.find("USB_DEFS") != l.npos; }))
       GTEST_SKIP() << device << ": a program on a USB part needs the vendor's USB files";
