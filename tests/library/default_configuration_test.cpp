@@ -3,18 +3,22 @@
 // configuration words is decoded by gputils' own description of the part
 // (`gpasm -s`) and checked against what the default promises. The meaning
 // of the options and which internal oscillators start at 4 MHz are the
-// data sheets' facts, stated here.
+// data sheets' facts, stated here. On 16-bit parts the XTAL 4 program's
+// XINST bit is also checked against gputils' own assembly of XINST = OFF.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "sim/sim.h"
 #include "statements/compiled_program.h"
 #include "support/process.h"
 
@@ -22,6 +26,7 @@ namespace {
 namespace KESTRA_UNITY_ID {
 
 namespace fs = std::filesystem;
+using Bytes = std::map<uint32_t, uint8_t>;
 
 struct Option {
   std::string name;  // upper case
@@ -48,40 +53,117 @@ std::string upper(std::string s) {
   return s;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view skip_spaces(std::string_view s) {
+  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+// The leading run of non-blank characters.
+std::string_view token(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && !is_space(s[n])) ++n;
+  return s.substr(0, n);
+}
+
+// What follows "key:" (blanks before the colon where `spaced`, and after
+// it), when the line starts with key (blanks first where `indented`).
+std::optional<std::string_view> field(std::string_view line, std::string_view key, bool indented,
+                                      bool spaced) {
+  if (indented) line = skip_spaces(line);
+  if (!line.starts_with(key)) return std::nullopt;
+  line.remove_prefix(key.size());
+  if (spaced) line = skip_spaces(line);
+  if (!line.starts_with(':')) return std::nullopt;
+  return skip_spaces(line.substr(1));
+}
+
+// "= 0x1F" at the start of `s` (blanks around '='): the number, and `s`
+// left after its digits.
+std::optional<uint32_t> hex_value(std::string_view& s) {
+  std::string_view r = skip_spaces(s);
+  if (!r.starts_with('=')) return std::nullopt;
+  r = skip_spaces(r.substr(1));
+  if (!r.starts_with("0x")) return std::nullopt;
+  r.remove_prefix(2);
+  size_t n = 0;
+  while (n < r.size() && std::isxdigit(static_cast<unsigned char>(r[n]))) ++n;
+  if (n == 0) return std::nullopt;
+  s = r.substr(n);
+  return uint32_t(std::stoul(std::string(r.substr(0, n)), nullptr, 16));
+}
+
+// The last name of a "Names : pic16f877a, p16f877a, 16f877a" line: the
+// last comma followed by a single word.
+std::optional<std::string_view> last_name(std::string_view names) {
+  for (size_t comma = names.rfind(','); comma != names.npos;
+       comma = comma == 0 ? names.npos : names.rfind(',', comma - 1)) {
+    const std::string_view rest = skip_spaces(names.substr(comma + 1));
+    const std::string_view name = token(rest);
+    if (!name.empty() && skip_spaces(rest.substr(name.size())).empty()) return name;
+  }
+  return std::nullopt;
+}
+
+// "Config Word : address = 0x300001, mask = 0xCF, default = 0x25": the
+// address and the (last) default.
+std::optional<std::pair<uint32_t, uint32_t>> config_word(std::string_view line) {
+  std::optional<std::string_view> rest = field(line, "Config Word", true, true);
+  if (!rest || !rest->starts_with("address")) return std::nullopt;
+  rest->remove_prefix(7);
+  const std::optional<uint32_t> address = hex_value(*rest);
+  if (!address) return std::nullopt;
+  for (size_t at = rest->rfind("default"); at != rest->npos;
+       at = at == 0 ? rest->npos : rest->rfind("default", at - 1)) {
+    std::string_view tail = rest->substr(at + 7);
+    if (const std::optional<uint32_t> erased = hex_value(tail)) return std::pair{*address, *erased};
+  }
+  return std::nullopt;
+}
+
 // gpasm's description of every part's configuration words, by name.
 const std::map<std::string, Part>& parts() {
   static const std::map<std::string, Part> all = [] {
     std::map<std::string, Part> out;
     const testing_support::ProcessResult r =
         testing_support::Run_Process({"sh", "-c", "gpasm -s 2>/dev/null"}, fs::temp_directory_path());
-    std::istringstream in(r.out);
-    static const std::regex names(R"(^Names\s*:.*,\s*(\S+)\s*$)");
-    static const std::regex klass(R"(^Class\s*:\s*(\S+))");
-    static const std::regex header(R"(^Header File\s*:\s*(\S+))");
-    static const std::regex word(R"(^\s*Config Word\s*:\s*address\s*=\s*0x([0-9A-Fa-f]+).*default\s*=\s*0x([0-9A-Fa-f]+))");
-    static const std::regex directive(R"(^\s*Directive:\s*(\S+))");
-    static const std::regex option(R"(^\s*Option:\s*(\S+)\s*=\s*0x([0-9A-Fa-f]+))");
+    const std::string_view text = r.out;
     Part* part = nullptr;
-    std::smatch m;
-    for (std::string line; std::getline(in, line);) {
-      if (std::regex_search(line, m, names)) {
-        part = &out[upper(m[1])];
+    for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+      end = text.find('\n', start);
+      if (end == text.npos) end = text.size();
+      const std::string_view line = text.substr(start, end - start);
+      std::optional<std::string_view> v;
+      std::optional<std::pair<uint32_t, uint32_t>> word;
+      if ((v = field(line, "Names", false, true)) && (v = last_name(*v))) {
+        part = &out[upper(std::string(*v))];
       } else if (!part) {
         continue;
-      } else if (std::regex_search(line, m, header)) {
-        part->header = m[1];
-      } else if (std::regex_search(line, m, klass)) {
-        part->bytes = m[1] == "PIC16E";
-      } else if (std::regex_search(line, m, word)) {
-        part->words.push_back({uint32_t(std::stoul(m[1], nullptr, 16)),
-                               uint32_t(std::stoul(m[2], nullptr, 16)), {}});
-      } else if (std::regex_search(line, m, directive) && !part->words.empty()) {
-        part->words.back().settings.push_back({part->words.back().address, upper(m[1]), {}, 0});
-      } else if (std::regex_search(line, m, option) && !part->words.empty() &&
-                 !part->words.back().settings.empty()) {
-        Setting& s = part->words.back().settings.back();
-        s.options.push_back({upper(m[1]), uint32_t(std::stoul(m[2], nullptr, 16))});
-        s.mask |= s.options.back().value;
+      } else if ((v = field(line, "Header File", false, true)) && !token(*v).empty()) {
+        part->header = token(*v);
+      } else if ((v = field(line, "Class", false, true)) && !token(*v).empty()) {
+        part->bytes = token(*v) == "PIC16E";
+      } else if ((word = config_word(line))) {
+        part->words.push_back({word->first, word->second, {}});
+      } else if ((v = field(line, "Directive", true, false)) && !token(*v).empty() &&
+                 !part->words.empty()) {
+        Word& w = part->words.back();
+        w.settings.push_back({w.address, upper(std::string(token(*v))), {}, 0});
+      } else if ((v = field(line, "Option", true, false)) && !token(*v).empty() &&
+                 !part->words.empty() && !part->words.back().settings.empty()) {
+        const std::string_view name = token(*v);
+        std::string_view rest = v->substr(name.size());
+        if (const std::optional<uint32_t> value = hex_value(rest)) {
+          Setting& s = part->words.back().settings.back();
+          s.options.push_back({upper(std::string(name)), *value});
+          s.mask |= *value;
+        }
       }
     }
     return out;
@@ -119,10 +201,25 @@ const std::set<std::string> kOscconStartsAt4Mhz = {
     "18F85J94", "18F86J94", "18F86J99", "18F87J94", "18F95J94", "18F96J94", "18F96J99",
     "18F97J94"};
 
+// An "OSCCON EQU" line in the part's header.
 bool has_osccon(const Part& part) {
   const std::string header =
       testing_support::Read_File(fs::path(KESTRA_GPUTILS_DIR) / "header" / part.header);
-  return std::regex_search(header, std::regex(R"(\nOSCCON\s+EQU)"));
+  const std::string_view text = header;
+  for (size_t at = text.find("\nOSCCON"); at != text.npos; at = text.find("\nOSCCON", at + 1)) {
+    const std::string_view rest = text.substr(at + 7);
+    if (!rest.empty() && is_space(rest.front()) && skip_spaces(rest).starts_with("EQU"))
+      return true;
+  }
+  return false;
+}
+
+// CP, CP0, CP1, ..., CPB, CPC, CPD, CPDF: code protection.
+bool code_protection(std::string_view name) {
+  if (!name.starts_with("CP")) return false;
+  name.remove_prefix(2);
+  if (name.empty() || name == "B" || name == "C" || name == "D" || name == "DF") return true;
+  return std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The option a setting holds in the HEX (an unknown value: "?").
@@ -166,12 +263,51 @@ bool offers(const Decoded* d, const std::set<std::string>& options) {
   return false;
 }
 
+// The configuration bytes of a file that sets XINST alone.
+Bytes xinst_config(const std::string& device, const std::string& option) {
+  const fs::path dir = testing_support::Make_Temp_Dir("xinst");
+  const fs::path src = dir / "X.ASM";
+  testing_support::Write_File(src, "\tLIST P=" + device + "\n\t#include <p" + lower(device) +
+                                       ".inc>\n\tCONFIG XINST = " + option + "\n\tEND\n");
+  const sim::AsmResult r = sim::assemble(src, "");
+  EXPECT_TRUE(r.ok) << device << ": " << r.errors;
+  Bytes b = r.hex.empty() ? Bytes{} : testing_support::Hex_Bytes(r.hex);
+  fs::remove_all(dir);
+  return b;
+}
+
+// The extended instruction set is off: with it on, the access bank's low
+// addresses, where the program keeps its variables, become offsets from
+// FSR2. The bit is found by assembling XINST = ON and XINST = OFF with
+// gputils' own header; the program's HEX must hold the OFF value there.
+void expect_xinst_off(const std::string& device, const compiled_program::Compiled& c) {
+  const Bytes on = xinst_config(device, "ON"), off = xinst_config(device, "OFF");
+  uint32_t at = 0, mask = 0;
+  for (const auto& [a, v] : off)
+    if (const auto it = on.find(a); it != on.end() && it->second != v) {
+      at = a;
+      mask = it->second ^ v;
+    }
+  ASSERT_NE(mask, 0u) << device << ": no byte differs between XINST ON and OFF";
+
+  ASSERT_TRUE(c.compiled()) << device;
+  const Bytes program = testing_support::Hex_Bytes(c.dir / "PROG.HEX");
+  const auto it = program.find(at);
+  ASSERT_NE(it, program.end()) << device << ": the HEX leaves the XINST byte erased (XINST on)";
+  EXPECT_EQ(it->second & mask, off.at(at) & mask) << device << ": XINST on at " << std::hex << at;
+}
+
 class DefaultConfiguration : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DefaultConfiguration, HexHoldsWhatTheDefaultPromises) {
   const std::string device = GetParam();
   ASSERT_TRUE(parts().contains(device)) << device << " has no description in gpasm -s";
   const Part& part = parts().at(device);
+  // A 16-bit part whose header offers XINST: the XTAL 4 program's HEX is
+  // checked for it, ahead of the USB skip.
+  const fs::path header = fs::path(KESTRA_GPUTILS_DIR) / "header" / ("p" + lower(device) + ".inc");
+  const bool xinst = device.starts_with("18") &&
+                     testing_support::Read_File(header).find("XINST = OFF") != std::string::npos;
   for (const int xtal : {4, 20}) {
     SCOPED_TRACE(device + " at XTAL " + std::to_string(xtal));
     const bool watchdog = xtal == 20;
@@ -179,6 +315,10 @@ TEST_P(DefaultConfiguration, HexHoldsWhatTheDefaultPromises) {
     if (watchdog) program.push_back("DECLARE WATCHDOG ON");
     program.insert(program.end(), {"DIM A AS BYTE", "A = 5"});
     const compiled_program::Compiled c = compiled_program::Compile(program);
+    if (xinst && xtal == 4) {
+      SCOPED_TRACE("XINST off, by gputils' CONFIG XINST = ON / OFF");
+      expect_xinst_off(device, c);
+    }
     const compiled_program::Lines report = c.report();
     if (std::ranges::any_of(report, [](const std::string& l) { return l.find("USB_DEFS") != l.npos; }))
       GTEST_SKIP() << device << ": a program on a USB part needs the vendor's USB files";
@@ -231,7 +371,7 @@ TEST_P(DefaultConfiguration, HexHoldsWhatTheDefaultPromises) {
         expect(&d, {"ON"});
       else if (name == "LVP" || name == "XINST")
         expect(&d, {"OFF"});
-      else if (std::regex_match(name, std::regex("CP([0-9]+|B|C|D|DF)?")))
+      else if (code_protection(name))
         expect(&d, {"OFF"});
     }
     // Everything else, MCLRE among it, keeps its erased value (settings that
