@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "sim/sim.h"
@@ -58,73 +58,9 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view skip_spaces(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-// The leading run of non-blank characters.
-std::string_view token(std::string_view s) {
-  size_t n = 0;
-  while (n < s.size() && !is_space(s[n])) ++n;
-  return s.substr(0, n);
-}
-
-// What follows "key:" (blanks before the colon where `spaced`, and after
-// it), when the line starts with key (blanks first where `indented`).
-std::optional<std::string_view> field(std::string_view line, std::string_view key, bool indented,
-                                      bool spaced) {
-  if (indented) line = skip_spaces(line);
-  if (!line.starts_with(key)) return std::nullopt;
-  line.remove_prefix(key.size());
-  if (spaced) line = skip_spaces(line);
-  if (!line.starts_with(':')) return std::nullopt;
-  return skip_spaces(line.substr(1));
-}
-
-// "= 0x1F" at the start of `s` (blanks around '='): the number, and `s`
-// left after its digits.
-std::optional<uint32_t> hex_value(std::string_view& s) {
-  std::string_view r = skip_spaces(s);
-  if (!r.starts_with('=')) return std::nullopt;
-  r = skip_spaces(r.substr(1));
-  if (!r.starts_with("0x")) return std::nullopt;
-  r.remove_prefix(2);
-  size_t n = 0;
-  while (n < r.size() && std::isxdigit(static_cast<unsigned char>(r[n]))) ++n;
-  if (n == 0) return std::nullopt;
-  s = r.substr(n);
-  return uint32_t(std::stoul(std::string(r.substr(0, n)), nullptr, 16));
-}
-
-// The last name of a "Names : pic16f877a, p16f877a, 16f877a" line: the
-// last comma followed by a single word.
-std::optional<std::string_view> last_name(std::string_view names) {
-  for (size_t comma = names.rfind(','); comma != names.npos;
-       comma = comma == 0 ? names.npos : names.rfind(',', comma - 1)) {
-    const std::string_view rest = skip_spaces(names.substr(comma + 1));
-    const std::string_view name = token(rest);
-    if (!name.empty() && skip_spaces(rest.substr(name.size())).empty()) return name;
-  }
-  return std::nullopt;
-}
-
-// "Config Word : address = 0x300001, mask = 0xCF, default = 0x25": the
-// address and the (last) default.
-std::optional<std::pair<uint32_t, uint32_t>> config_word(std::string_view line) {
-  std::optional<std::string_view> rest = field(line, "Config Word", true, true);
-  if (!rest || !rest->starts_with("address")) return std::nullopt;
-  rest->remove_prefix(7);
-  const std::optional<uint32_t> address = hex_value(*rest);
-  if (!address) return std::nullopt;
-  for (size_t at = rest->rfind("default"); at != rest->npos;
-       at = at == 0 ? rest->npos : rest->rfind("default", at - 1)) {
-    std::string_view tail = rest->substr(at + 7);
-    if (const std::optional<uint32_t> erased = hex_value(tail)) return std::pair{*address, *erased};
-  }
-  return std::nullopt;
+std::string trim(const std::string& s) {
+  const size_t from = s.find_first_not_of(" \t\r");
+  return from == s.npos ? "" : s.substr(from, s.find_last_not_of(" \t\r") + 1 - from);
 }
 
 // gpasm's description of every part's configuration words, by name.
@@ -133,37 +69,35 @@ const std::map<std::string, Part>& parts() {
     std::map<std::string, Part> out;
     const testing_support::ProcessResult r =
         testing_support::Run_Process({"sh", "-c", "gpasm -s 2>/dev/null"}, fs::temp_directory_path());
-    const std::string_view text = r.out;
+    std::istringstream in(r.out);
     Part* part = nullptr;
-    for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
-      end = text.find('\n', start);
-      if (end == text.npos) end = text.size();
-      const std::string_view line = text.substr(start, end - start);
-      std::optional<std::string_view> v;
-      std::optional<std::pair<uint32_t, uint32_t>> word;
-      if ((v = field(line, "Names", false, true)) && (v = last_name(*v))) {
-        part = &out[upper(std::string(*v))];
+    for (std::string line; std::getline(in, line);) {
+      // "  Config Word  : address = ...": the key before the first colon.
+      const size_t colon = line.find(':');
+      if (colon == line.npos) continue;
+      const std::string key = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+      unsigned address = 0, mask = 0, erased = 0, option = 0;
+      char name[64];
+      if (key == "Names") {  // "pic16f877a, p16f877a, 16f877a": the last
+        part = &out[upper(trim(value.substr(value.rfind(',') + 1)))];
       } else if (!part) {
         continue;
-      } else if ((v = field(line, "Header File", false, true)) && !token(*v).empty()) {
-        part->header = token(*v);
-      } else if ((v = field(line, "Class", false, true)) && !token(*v).empty()) {
-        part->bytes = token(*v) == "PIC16E";
-      } else if ((word = config_word(line))) {
-        part->words.push_back({word->first, word->second, {}});
-      } else if ((v = field(line, "Directive", true, false)) && !token(*v).empty() &&
-                 !part->words.empty()) {
+      } else if (key == "Header File") {
+        part->header = value;
+      } else if (key == "Class") {
+        part->bytes = value == "PIC16E";
+      } else if (key == "Config Word" &&
+                 std::sscanf(value.c_str(), "address = %x, mask = %x, default = %x", &address,
+                             &mask, &erased) == 3) {
+        part->words.push_back({address, erased, {}});
+      } else if (key == "Directive" && !part->words.empty()) {
         Word& w = part->words.back();
-        w.settings.push_back({w.address, upper(std::string(token(*v))), {}, 0});
-      } else if ((v = field(line, "Option", true, false)) && !token(*v).empty() &&
-                 !part->words.empty() && !part->words.back().settings.empty()) {
-        const std::string_view name = token(*v);
-        std::string_view rest = v->substr(name.size());
-        if (const std::optional<uint32_t> value = hex_value(rest)) {
-          Setting& s = part->words.back().settings.back();
-          s.options.push_back({upper(std::string(name)), *value});
-          s.mask |= *value;
-        }
+        w.settings.push_back({w.address, upper(value), {}, 0});
+      } else if (key == "Option" && !part->words.empty() && !part->words.back().settings.empty() &&
+                 std::sscanf(value.c_str(), "%63s = %x", name, &option) == 2) {
+        Setting& s = part->words.back().settings.back();
+        s.options.push_back({upper(name), option});
+        s.mask |= option;
       }
     }
     return out;
@@ -208,8 +142,8 @@ bool has_osccon(const Part& part) {
   const std::string_view text = header;
   for (size_t at = text.find("\nOSCCON"); at != text.npos; at = text.find("\nOSCCON", at + 1)) {
     const std::string_view rest = text.substr(at + 7);
-    if (!rest.empty() && is_space(rest.front()) && skip_spaces(rest).starts_with("EQU"))
-      return true;
+    const size_t equ = rest.find_first_not_of(" \t\r\n");
+    if (equ > 0 && equ != rest.npos && rest.substr(equ).starts_with("EQU")) return true;
   }
   return false;
 }
