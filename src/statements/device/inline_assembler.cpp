@@ -238,15 +238,15 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
   if (is_array(*found)) {
     const auto element = array_register(ctx, *found, word);
     if (!element) return {word, false, ""};
-    // Without an index: the array's name as written.
-    if (*element == word) return {word, false, word};
-    found = element_operand(ctx, *element);
+    // Without an index, the array's name as written.
+    if (*element != word) found = element_operand(ctx, *element);
     if (!found) return {word, false, ""};
   }
   if (float_operand(ctx, *found)) return {word, false, ""};
   const std::string text = register_kind(*found) ? found->name : word;
   MnemonicOperandText out{text, false, text};
-  if (register_kind(*found)) add_offset(ctx, *found, out);
+  if (register_kind(*found) || is_array(*found) || found->kind == Kind::DWORD)
+    add_offset(ctx, *found, out);
   return out;
 }
 
@@ -270,8 +270,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
     Peek_Nonblank_Char(ctx);
     return {o->name + "," + std::to_string(o->bit), false, o->name};
   }
-  const std::string reg = out.reg;
-  if (!Expect_Comma(ctx)) return {reg, false, reg};
+  if (!Expect_Comma(ctx)) return out;
   Read_Word(ctx);
   std::string bit = ctx.scan.Current_Word;
   std::optional<uint32_t> number;
@@ -283,7 +282,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
     if (const auto v = Find_Variable(ctx, false, probe)) {
       if (v->kind != Kind::CONSTANT) {
         Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
-        return {reg, false, reg};
+        return out;
       }
       bit = v->name;
       number = Decimal_Text_Value(bit);
@@ -292,10 +291,10 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   // A byte's bits are 0 to 7, as for a variable's ".n".
   if (number && *number > 7) {
     Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {word});
-    return {reg, false, ""};
+    return {out.text, false, ""};
   }
   Peek_Nonblank_Char(ctx);
-  return {reg + "," + bit, false, reg};
+  return {out.text + "," + bit, false, out.reg};
 }
 
 // A line of the program's own assembler, written as it stands: a label it
