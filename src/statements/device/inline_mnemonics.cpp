@@ -426,6 +426,20 @@ void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip
   select_bank_of(ctx, f);
 }
 
+// A register row's operands after its instruction: the register (MOVWF's
+// by its address), the destination read after it or the row's operand
+// text, and the access operand, also left in `access`.
+std::string register_operands(Ctx& ctx, const Mnemonic& m, const MnemonicOperandText& f,
+                              std::string& access) {
+  std::string text = f.text;
+  if (m.form == Form::FileAddress && !f.reg.empty() && !f.as_written)
+    text = std::to_string(Variable_Address(ctx, f.reg));
+  // A text in parentheses holds its destination.
+  if (m.form == Form::FileDest && !f.as_written) text += destination(ctx);
+  access = access_operand(ctx, written_op(ctx, m));
+  return text + std::string(m.operand) + access;
+}
+
 void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
   // The compiled code before an in-line instruction leaves bank 0 selected,
   // as a label or an ASM block expects; the instruction itself is written
@@ -442,44 +456,21 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
   if (m->form != Form::Fixed && m->form != Form::StatusBit) Forget_Code_Page(ctx);
   std::string line, reg;
   switch (m->form) {
-    case Form::FileDest: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      // A text in parentheses holds its destination.
-      const std::string d = f.as_written ? "" : destination(ctx);
-      const std::string a = access_operand(ctx, written_op(ctx, *m));
-      select_operand_bank(ctx, f, after_skip, a);
-      line = line_of(ctx, *m) + f.text + d + a;
-      reg = f.reg;
-      break;
-    }
-    case Form::File: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      const std::string a = access_operand(ctx, written_op(ctx, *m));
-      select_operand_bank(ctx, f, after_skip, a);
-      line = line_of(ctx, *m) + f.text + std::string(m->operand) + a;
-      reg = f.reg;
-      break;
-    }
-    case Form::FileAddress: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      const std::string a = access_operand(ctx, written_op(ctx, *m));
-      select_operand_bank(ctx, f, after_skip, a);
-      const bool known = !f.reg.empty() && !f.as_written;
-      line = line_of(ctx, *m) + (known ? std::to_string(Variable_Address(ctx, f.reg)) : f.text) + a;
+    case Form::FileDest:
+    case Form::File:
+    case Form::FileAddress:
+    case Form::Bit: {
+      const auto f = Check_Mnemonic_Operand(
+          ctx, m->form == Form::Bit ? MnemonicOperand::RegisterBit : MnemonicOperand::FileRegister);
+      std::string access;
+      line = line_of(ctx, *m) + register_operands(ctx, *m, f, access);
+      select_operand_bank(ctx, f, after_skip, access);
       reg = f.reg;
       break;
     }
     case Form::Literal: {
       auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
       line = line_of(ctx, *m) + k.text;
-      break;
-    }
-    case Form::Bit: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit);
-      const std::string a = access_operand(ctx, written_op(ctx, *m));
-      select_operand_bank(ctx, f, after_skip, a);
-      line = line_of(ctx, *m) + f.text + a;
-      reg = f.reg;
       break;
     }
     case Form::Fixed:
