@@ -188,6 +188,7 @@ void movff(Ctx& ctx) {
   select_bank_of(ctx, source);
   Emit_Asm_Line(ctx, "\tMovfw " + source.text);
   select_bank_of(ctx, dest);
+  if (!dest.as_written) Before_Register_Write(ctx, dest.reg);
   Emit_Asm_Line(ctx, "\tMovwf " + dest.text);
 }
 
