@@ -37,8 +37,10 @@ const Form kForms[] = {
     {{"WA[0] = $1234", "MOVLW 0 : INCF WA[0].LOWBYTE, W : MOVWF R2", "MOVLW $42 : MOVWF WA[0] + 1",
       "BSF WA[0] + 1, 7"},
      {{"R2", 1, 0x35}, {"WA#0", 2, 0xC234}}},
-    // A literal address past an element.
-    {{"MOVLW AR[1] + 1 : MOVWF R3 : MOVLW AR[2] : SUBWF R3, F"}, {{"R3", 1, 0}}},
+    // Literal addresses: past an element, a variable's part.
+    {{"MOVLW AR[1] + 1 : MOVWF R3 : MOVLW AR[2] : SUBWF R3, F",
+      "MOVLW W1.HIGHBYTE : ADDWF R3, F : MOVLW W1 + 1 : SUBWF R3, F"},
+     {{"R3", 1, 0}}},
     // MOVFF into a high byte, by offset and by part.
     {{"MOVFF AR[0], W1 + 1", "MOVFF AR[2], WA[1].HIGHBYTE"},
      {{"W1", 2, 0x0A20}, {"WA#1", 2, 0x1EFF}}},
