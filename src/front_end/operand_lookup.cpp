@@ -241,11 +241,6 @@ uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
   // A number written as a register (SET 160, PEEK 12) is its own address.
   if (o->kind == kind::CONSTANT && !name.empty() && Is_Number_Start(name[0]))
     return Decimal_Text_Value(o->name);
-  // A variable's part or bit (W1.HIGHBYTE, W1.9): the byte it names.
-  std::string byte = o->name;
-  if (name.find('.') != std::string::npos && o->kind != kind::FLOAT_CONSTANT &&
-      o->kind != kind::LABEL)
-    if (const auto b = Search_Variable_Table(ctx, byte)) return b->address;
   return o->address;
 }
 

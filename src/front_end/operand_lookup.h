@@ -23,7 +23,7 @@ std::optional<Operand> Lookup_Operand(CompileContext& ctx, bool report, const st
 // and reports a missing name.
 std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::string& name);
 // RAM address of a variable (the address of the record its name is found
-// in; of a part or bit, the byte it names); 0 for anything else.
+// in); 0 for anything else.
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name);
 bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::string& name2);
 // True (and reported) when the name is already declared, or is a label

@@ -170,19 +170,37 @@ void end_literal(CompileContext& ctx) {
   Peek_Nonblank_Char(ctx);
 }
 
-// An array element in a literal, as a variable there, stands for its
-// address: empty when the operand is no array with an index.
+// A register's word: a name (with its part or bit) or a number, ended by
+// an operator, so that "W1-1" is W1 and its offset.
+void read_register_word(CompileContext& ctx) {
+  Read_Operand_Word(ctx);
+  auto& word = ctx.scan.Current_Word;
+  const size_t sign = word.find_first_of("-~", 1);
+  if (sign == std::string::npos) return;
+  ctx.scan.Line_Pos -= uint32_t(word.size() - sign);
+  word.erase(sign);
+}
+
+// An array element, or a variable's part or bit, in a literal stands for
+// its byte's address, as a variable there stands for its own: empty when
+// the operand is neither.
 std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
   const uint32_t from = ctx.scan.Line_Pos;
-  Read_Operand_Word(ctx);
+  read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
   const auto o = word.empty() ? std::nullopt : Lookup_Operand(ctx, false, word);
-  if (!o || !is_array(*o) || Peek_Nonblank_Char(ctx) != '[') {
+  const bool element = o && is_array(*o) && Peek_Nonblank_Char(ctx) == '[';
+  const bool part = o && word.find('.') != std::string::npos &&
+                    (register_kind(*o) || o->kind == Kind::DWORD || o->kind == Kind::BIT);
+  if (!element && !part) {
     ctx.scan.Line_Pos = from;
     return std::nullopt;
   }
-  const auto element = array_register(ctx, *o, word);
-  const auto byte = element ? element_operand(ctx, *element) : std::nullopt;
+  auto byte = o;
+  if (element) {
+    const auto record = array_register(ctx, *o, word);
+    byte = record ? element_operand(ctx, *record) : std::nullopt;
+  }
   if (!byte) {
     end_literal(ctx);
     return MnemonicOperandText{word, false, ""};
@@ -210,17 +228,6 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
   if (scan.Line_Pos > 0) --scan.Line_Pos;
   end_literal(ctx);
   return {sign + prefix + std::to_string(int32_t(v)), false, ""};
-}
-
-// A register's word: a name (with its part or bit) or a number, ended by
-// an operator, so that "W1-1" is W1 and its offset.
-void read_register_word(CompileContext& ctx) {
-  Read_Operand_Word(ctx);
-  auto& word = ctx.scan.Current_Word;
-  const size_t sign = word.find_first_of("-~", 1);
-  if (sign == std::string::npos) return;
-  ctx.scan.Line_Pos -= uint32_t(word.size() - sign);
-  word.erase(sign);
 }
 
 // A register operand's word read and looked up: a variable by its storage
