@@ -61,6 +61,25 @@ void add_system_part(CompileContext& ctx, const std::string& name, Kind type) {
   ctx.sym.Next_Ram_Address++;
 }
 
+std::vector<Var_Record>::const_iterator find_system_record(const CompileContext& ctx,
+                                                          const std::string& name, Kind type) {
+  const auto& records = ctx.sym.Var_Records;
+  return std::find_if(records.begin(), records.end(), [&](const Var_Record& r) {
+    return r.Var_Name == name && r.Var_Kind == var_kind::SYSTEM && r.Var_Type == type;
+  });
+}
+
+// A part a SYSTEM declaration of its own name declared before its head is
+// the same byte: its record moves behind the head, where the parts of a
+// name are placed with it.
+void add_or_follow_system_part(CompileContext& ctx, const std::string& name, Kind type) {
+  auto& records = ctx.sym.Var_Records;
+  const auto found = find_system_record(ctx, name, type);
+  if (found == records.end()) return add_system_part(ctx, name, type);
+  const auto at = records.begin() + (found - records.cbegin());
+  std::rotate(at, at + 1, records.end());
+}
+
 void add_temporary_part(CompileContext& ctx, const std::string& name, Kind type) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe)) return;
@@ -415,11 +434,15 @@ void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::st
   if (Search_Variable_Table(ctx, probe)) return;
   const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
   add_system_part(ctx, name, type);
-  if (word || wide) add_system_part(ctx, name + "H", kind::BYTE);
+  if (word || wide) add_or_follow_system_part(ctx, name + "H", kind::BYTE);
   if (wide) {
-    add_system_part(ctx, name + "HH", kind::WORD);
-    add_system_part(ctx, name + "HHH", kind::BYTE);
+    add_or_follow_system_part(ctx, name + "HH", kind::WORD);
+    add_or_follow_system_part(ctx, name + "HHH", kind::BYTE);
   }
+}
+
+bool Is_System_Variable(const CompileContext& ctx, const std::string& name, Kind type) {
+  return find_system_record(ctx, name, type) != ctx.sym.Var_Records.end();
 }
 
 }  // namespace kestra

@@ -255,5 +255,7 @@ void Declare_Register_List(CompileContext& ctx, std::string_view names);
 // The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
 // byte) with its byte parts, when the name is not yet declared.
 void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name);
+// A SYSTEM variable of the name and type is declared.
+bool Is_System_Variable(const CompileContext& ctx, const std::string& name, Kind type);
 
 }  // namespace kestra
