@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "state/branch_state.h"
 
 namespace kestra {
 
@@ -37,6 +40,10 @@ struct ProgramConfiguration {
   // the default keeps it off.
   bool watchdog_on_in_branch = false;
   bool default_watchdog_off = false;
+  // The branch of each line's configuration and of each CONFIG statement:
+  // a pair in one branch reaches the assembler together or not at all.
+  std::vector<std::pair<BranchPath, ConfigurationGiven>> lines;
+  std::vector<BranchPath> statements;
 };
 
 // The symbol a line in a conditional branch defines for what it gives:

@@ -151,6 +151,16 @@ const BranchCase kBranchCases[] = {
      {"@ CONFIG LVP = OFF", "#IFDEF PRODUCTION", "@ CONFIG OSC = HS, WDT = ON", "#ENDIF"},
      {with(k4520, {"OSC = HS", "WDT = ON"}), kProtectOff},
      {with(k4520, {}), kProtectOff}},
+    // Beside a word the assembler drops, the CONFIG statement's word stands.
+    {"ConfigStatementBesideDroppedWord16F877A", "16F877A",
+     {"CONFIG HS_OSC, WDT_OFF, LVP_OFF", "#IF 0", "@ __CONFIG _RC_OSC & _WDT_ON", "#ENDIF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"}},
+    {"ConfigStatementAfterDroppedWord12F509", "12F509",
+     {"ASM", "\tif 0", "\t__CONFIG _XT_OSC & _WDT_ON", "\tendif", "ENDASM",
+      "CONFIG IntRC_OSC, WDT_OFF, MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"}},
     // A __CONFIG replaces the whole default on the 16-bit core.
     {"AsmIfdefElse18F4520", "18F4520",
      {"ASM", "\tifndef PRODUCTION", "\tCONFIG OSC = INTIO67", "\telse",

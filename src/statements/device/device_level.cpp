@@ -174,7 +174,12 @@ bool refuse_beside_config_command(CompileContext& ctx, const ConfigurationGiven&
 // setting or word it gives; one whose word is not known gives them all.
 void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form,
                 const std::vector<std::optional<bool>>& watchdog) {
-  if (ctx.lib.Config_Used && refuse_beside_config_command(ctx, line)) return;
+  auto& program = ctx.lib.Program_Config;
+  const BranchPath& here = Current_Branch_Path(ctx);
+  if (std::ranges::find(program.statements, here) != program.statements.end() &&
+      refuse_beside_config_command(ctx, line))
+    return;
+  program.lines.emplace_back(here, line);
   const bool branched = ctx.branch.In_Conditional_Branch();
   if (branched && line.any_word) {
     line.any_word = false;
@@ -243,23 +248,25 @@ void Config_Statement(CompileContext& ctx) {
   if (Core_Target(ctx).config_word_bits == 0)
     return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
-  for (const ConfigurationGiven* given : {&lib.Program_Config.always, &lib.Program_Config.branched})
-    if (refuse_beside_config_command(ctx, *given)) return;
-  lib.Config_Text = "\t__CONFIG ";
+  auto& program = lib.Program_Config;
+  const BranchPath here = Current_Branch_Path(ctx);
+  for (const auto& [path, given] : program.lines)
+    if (path == here && refuse_beside_config_command(ctx, given)) return;
+  std::string text = "\t__CONFIG ";
   Emit_Line_Marker(ctx);
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
-  lib.Config_Used = true;
   ctx.scan.List_Item_Count = 0;
+  std::vector<std::optional<bool>> watchdog;
   for (;;) {
     Read_Word(ctx);
     const std::string fuse = ctx.scan.Current_Word;
-    follow_watchdog(ctx, watchdog_fuse(fuse));
+    watchdog.push_back(watchdog_fuse(fuse));
     std::string probe = fuse;
     const auto found = Find_Variable(ctx, false, probe);
     if (found && found->kind != Kind::CONSTANT) {
-      lib.Config_Text += fuse + "&";
+      text += fuse + "&";
     } else if (const auto value = config_value(ctx, fuse)) {
-      lib.Config_Text += std::to_string(*value) + "&";
+      text += std::to_string(*value) + "&";
     } else {
       return Report_Error(ctx, Message::Invalid_Fuse_Setting, {fuse});
     }
@@ -267,10 +274,14 @@ void Config_Statement(CompileContext& ctx) {
     const bool next = Next_Statement_Item(ctx);
     if (!next || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
       Check_Statement_End(ctx);
-      lib.Config_Text.back() = ' ';
-      return;
+      text.back() = ' ';
+      break;
     }
   }
+  lib.Config_Used = true;
+  lib.Config_Text = text;
+  for (const std::optional<bool>& on : watchdog) follow_watchdog(ctx, on);
+  program.statements.push_back(here);
 }
 
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
