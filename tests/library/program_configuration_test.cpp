@@ -151,6 +151,21 @@ const BranchCase kBranchCases[] = {
      {"@ CONFIG LVP = OFF", "#IFDEF PRODUCTION", "@ CONFIG OSC = HS, WDT = ON", "#ENDIF"},
      {with(k4520, {"OSC = HS", "WDT = ON"}), kProtectOff},
      {with(k4520, {}), kProtectOff}},
+    // The CONFIG statement in an arm gives its word where the assembler
+    // keeps the arm, the default where no kept line gives it.
+    {"ConfigStatementPerArm16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "CONFIG HS_OSC, WDT_OFF, LVP_OFF, CP_ALL", "#ELSE",
+      "CONFIG RC_OSC, WDT_OFF, LVP_OFF", "#ENDIF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF & _CP_ALL"},
+     {"__CONFIG _RC_OSC & _WDT_OFF & _LVP_OFF"}},
+    {"ConfigStatementInArm12F509", "12F509",
+     {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_OFF, MCLRE_OFF", "#ENDIF"},
+     {"__CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}},
+    {"ConfigStatementInArmSecondWordDefault16F88", "16F88",
+     {"#IFNDEF PRODUCTION", "CONFIG INTRC_IO, WDT_OFF, MCLR_OFF, LVP_OFF", "#ENDIF"},
+     {"__CONFIG _CONFIG1, _FOSC_XT & _WDTE_OFF & _PWRTE_ON & _LVP_OFF & _CPD_OFF & _CP_OFF"},
+     {"__CONFIG _CONFIG1, _INTRC_IO & _WDT_OFF & _MCLR_OFF & _LVP_OFF"}},
     // Beside a word the assembler drops, the CONFIG statement's word stands.
     {"ConfigStatementBesideDroppedWord16F877A", "16F877A",
      {"CONFIG HS_OSC, WDT_OFF, LVP_OFF", "#IF 0", "@ __CONFIG _RC_OSC & _WDT_ON", "#ENDIF"},

@@ -278,9 +278,18 @@ void Config_Statement(CompileContext& ctx) {
       break;
     }
   }
-  lib.Config_Used = true;
-  lib.Config_Text = text;
-  for (const std::optional<bool>& on : watchdog) follow_watchdog(ctx, on);
+  if (here.empty()) {
+    lib.Config_Used = true;
+    lib.Config_Text = text;
+    for (const std::optional<bool>& on : watchdog) follow_watchdog(ctx, on);
+  } else {
+    // In a conditional branch the word counts where the assembler keeps
+    // the branch, as a __CONFIG line of the program's there does.
+    Emit_Asm_Line(ctx, text);
+    ConfigurationGiven line;
+    line.words.push_back(uint32_t(ctx.dev.Config_Start));
+    note_given(ctx, line, "WORDS", watchdog);
+  }
   program.statements.push_back(here);
 }
 
