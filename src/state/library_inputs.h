@@ -52,10 +52,24 @@ struct ProgramConfiguration {
 std::string Program_Configuration_Symbol(std::string_view setting);
 std::string Program_Configuration_Symbol(uint32_t word);
 
+// The line written before an END of the program's own assembler text,
+// where the default configuration goes in its place.
+inline constexpr std::string_view kDefaultConfigurationBeforeEnd =
+    "; the default configuration, before the program's END";
+
+// What the program's lines had given at such an END, and the watchdog.
+struct ConfigurationAtEnd {
+  ProgramConfiguration given;
+  bool watchdog = false;
+};
+
 struct LibraryInputs {
   bool Config_Used = false;
   std::string Config_Text;  // "\t__CONFIG " and the fuse names
   ProgramConfiguration Program_Config;
+  // An END there: the default configuration goes into the program text,
+  // before each END and after the program.
+  std::vector<ConfigurationAtEnd> Program_Ends;
 
   bool Eeprom_Data_Used = false;
   std::vector<uint32_t> Eeprom_Data_Values;

@@ -176,6 +176,22 @@ const BranchCase kBranchCases[] = {
       "CONFIG IntRC_OSC, WDT_OFF, MCLRE_OFF"},
      {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"},
      {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"}},
+    // An END of the program's own: the default goes before it, as the
+    // lines before it give it.
+    {"EndAfterBranch16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF", "#ENDIF", "ASM", "\tEND",
+      "ENDASM"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"},
+     {with(k877A, {})}},
+    {"EndInArm12F509", "12F509",
+     {"#IFNDEF PRODUCTION", "@ END", "#ENDIF", "#IFDEF PRODUCTION",
+      "@ __CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF", "#ENDIF"},
+     {"__CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}},
+    {"EndInArm18F4520", "18F4520",
+     {"#IFDEF PRODUCTION", "@ CONFIG OSC = HS", "@ end", "#ENDIF"},
+     {with(k4520, {"OSC = HS"}), kProtectOff},
+     {with(k4520, {}), kProtectOff}},
     // A __CONFIG replaces the whole default on the 16-bit core.
     {"AsmIfdefElse18F4520", "18F4520",
      {"ASM", "\tifndef PRODUCTION", "\tCONFIG OSC = INTIO67", "\telse",

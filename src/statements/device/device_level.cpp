@@ -304,6 +304,13 @@ void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
   }
 }
 
+void Note_Program_End(CompileContext& ctx, std::string_view line) {
+  const auto [first, second] = Leading_Words(line);
+  if (first != "END" && second != "END") return;
+  ctx.lib.Program_Ends.push_back({ctx.lib.Program_Config, ctx.settings.Watchdog_Enabled != 0});
+  Emit_Asm_Line(ctx, std::string(kDefaultConfigurationBeforeEnd));
+}
+
 void Set_Osccal_Statement(CompileContext& ctx) {
   const auto& dev = ctx.dev;
   auto& lib = ctx.lib;
