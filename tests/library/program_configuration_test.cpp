@@ -287,12 +287,20 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
   const struct {
     Lines lines;
     bool clears;
+    std::string device = "18F4520";
   } cases[] = {
       {{"@ CONFIG WDT = ON, WDTPS = 128"}, true},
       {{"DECLARE WATCHDOG ON", "ASM", "\tconfig wdt = off", "ENDASM"}, false},
+      // Whatever the spelling: a value's bits, an option that may leave
+      // the watchdog running.
+      {{"@ __CONFIG _CONFIG2H, 0x01"}, true, "18F452"},
+      {{"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, 0x00"}, false, "18F452"},
+      {{"@ CONFIG WDTEN = NOSLP"}, true, "18F26K22"},
+      {{"@ CONFIG WDTEN = SWON"}, true, "18F26K22"},
+      {{"@ __CONFIG _CONFIG2H, _WDTEN_NOSLP_2H"}, true, "18F26K22"},
   };
   for (const auto& k : cases) {
-    Lines program = {"DEVICE 18F4520"};
+    Lines program = {"DEVICE " + k.device};
     program.insert(program.end(), k.lines.begin(), k.lines.end());
     program.insert(program.end(), {"DELAYMS 100", "STOP"});
     const compiled_program::Compiled c = compiled_program::Compile(program);
@@ -308,7 +316,8 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
 // delay, longer than the watchdog's period (about 2.3 s): the default
 // stands where a branch is dropped, and a line that turns the watchdog on,
 // kept or not, keeps the clears, which a dropped line that turns it off
-// does not take away.
+// does not take away. A word whose watchdog bit is set, by a number or by
+// leaving the bit's name out, keeps the clears too.
 TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
   const struct {
     const char* name;
@@ -324,6 +333,11 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
       {"kept_on_dropped_off_16f877a", "16F877A",
        {"#DEFINE PRODUCTION", "#IFDEF PRODUCTION", "@ __CONFIG _XT_OSC & _WDTE_ON & _LVP_OFF", "#ELSE",
         "@ __CONFIG _XT_OSC & _WDTE_OFF & _LVP_OFF", "#ENDIF"}},
+      // The watchdog bit by the word's value, however the word is spelt.
+      {"numeric_word_16f877a", "16F877A", {"@ __CONFIG 0x3F75"}},
+      {"numeric_word_12f509", "12F509", {"ASM", "\t__config 0xFFE", "ENDASM"}},
+      {"config_statement_without_watchdog_16f877a", "16F877A", {"CONFIG XT_OSC, PWRTE_ON, LVP_OFF"}},
+      {"config_statement_numeric_12f509", "12F509", {"CONFIG $FFE"}},
   };
   std::vector<sim::TextProgram> programs;
   for (const auto& k : cases) {
