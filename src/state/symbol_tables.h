@@ -149,6 +149,13 @@ struct SymbolTables {
   // where they stand, checked again once the library's routines and
   // variables are known.
   std::vector<std::pair<std::string, DuplicateLabelLine>> Labels_To_Recheck;
+  // The entry labels of the routines the library writes, known before the
+  // last pass: a label of the name in a conditional branch stops the
+  // build that keeps it.
+  std::set<std::string> Library_Labels;
+  // This pass: how many definitions of each label repeated across
+  // branches it has passed.
+  std::map<std::string, int> Branch_Definitions_Met;
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
   std::vector<FlowEvent> Flow_Events;
