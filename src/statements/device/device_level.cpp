@@ -360,8 +360,9 @@ void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
 }
 
 void Note_Program_End(CompileContext& ctx, std::string_view line) {
+  // The assembler takes no END in a macro's body.
   const auto [first, second] = Leading_Words(line);
-  if (first != "END" && second != "END") return;
+  if ((first != "END" && second != "END") || ctx.branch.In_Macro_Body) return;
   ctx.lib.Program_Ends.push_back({ctx.lib.Program_Config, ctx.settings.Watchdog_Enabled != 0});
   Emit_Asm_Line(ctx, std::string(kDefaultConfigurationBeforeEnd));
 }
