@@ -280,9 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfigurationBranches, ::testing::ValuesI
 
 // The watchdog setting of the program's lines is followed as the CONFIG
 // statement's is: on, the library's delay clears the watchdog; off, it does
-// not, though DECLARE WATCHDOG ON came before. (gpsim's 16-bit models do
-// not reset through the watchdog: the 12- and 14-bit runs are programs
-// under tests/programs/device.)
+// not, though DECLARE WATCHDOG ON came before. (The runs are programs under
+// tests/programs/device and the gpsim test below.)
 TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
   const struct {
     Lines lines;
@@ -293,9 +292,7 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
       {{"DECLARE WATCHDOG ON", "ASM", "\tconfig wdt = off", "ENDASM"}, false},
       // Whatever the spelling: a value's bits, an option that may leave
       // the watchdog running.
-      {{"@ __CONFIG _CONFIG2H, 0x01"}, true, "18F452"},
       {{"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, 0x00"}, false, "18F452"},
-      {{"@ CONFIG WDTEN = NOSLP"}, true, "18F26K22"},
       {{"@ CONFIG WDTEN = SWON"}, true, "18F26K22"},
       {{"@ __CONFIG _CONFIG2H, _WDTEN_NOSLP_2H"}, true, "18F26K22"},
   };
@@ -317,7 +314,8 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
 // stands where a branch is dropped, and a line that turns the watchdog on,
 // kept or not, keeps the clears, which a dropped line that turns it off
 // does not take away. A word whose watchdog bit is set, by a number or by
-// leaving the bit's name out, keeps the clears too.
+// leaving the bit's name out, keeps the clears too, and so does an option
+// that may leave the watchdog running.
 TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
   const struct {
     const char* name;
@@ -338,6 +336,8 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
       {"numeric_word_12f509", "12F509", {"ASM", "\t__config 0xFFE", "ENDASM"}},
       {"config_statement_without_watchdog_16f877a", "16F877A", {"CONFIG XT_OSC, PWRTE_ON, LVP_OFF"}},
       {"config_statement_numeric_12f509", "12F509", {"CONFIG $FFE"}},
+      {"numeric_word_18f452", "18F452", {"@ __CONFIG _CONFIG2H, 0x01"}},
+      {"noslp_18f26k22", "18F26K22", {"@ CONFIG WDTEN = NOSLP"}},
   };
   std::vector<sim::TextProgram> programs;
   for (const auto& k : cases) {
