@@ -187,6 +187,8 @@ namespace kestra {
   X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
+  X(Label_Only_In_Branch_Left_Out, "Label '{}' lies only in conditional assembly that this build leaves out") \
+  X(Duplicate_Label_Name_Found, "Duplicate Label Name Found") \
   X(Label_Not_Found_Bare, "LABEL not found") \
   X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
   X(Label_Valid_Basic_Label_Name, "LABEL must be a valid BASIC label name") \

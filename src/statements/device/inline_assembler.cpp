@@ -313,6 +313,7 @@ void write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Asm_Line(text, true);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   if (!a.label.empty() && !Interrupt_Handler_Starts(ctx, a.label)) Ram_Bank_After_Label(ctx, false);
+  Note_Program_End(ctx, text);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   Note_Program_Configuration(ctx, text);
