@@ -1,9 +1,9 @@
 // The bank, the page and the code after conditional-assembly arms, run in
 // gpsim with the symbol defined and not: an #ELSE arm starts from what held
 // at its #IF, and after #ENDIF (or "@ endif") the compiler assumes only what
-// every arm leaves, an arm without #ELSE included. On the 12-bit core the
-// bank is FSR's bank bits. Where a write lands in the bank another arm left,
-// its variable keeps 0.
+// every arm leaves, an arm without #ELSE included, in "@" lines and ASM
+// blocks too. On the 12-bit core the bank is FSR's bank bits. Where a write
+// lands in the bank another arm left, its variable keeps 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,14 +16,14 @@ namespace KESTRA_UNITY_ID {
 
 struct Part {
   const char* device;
-  unsigned bank0;    // A0 to A3
-  unsigned bank1;    // C0 to C3
+  unsigned bank0;    // A0 to A4
+  unsigned bank1;    // C0 to C4
   const char* org;   // the code moved past the first page, or ""
 };
 
 sim::TextProgram arms(const Part& p, bool defined) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     lines.push_back("DIM A" + std::to_string(i) + " AS BYTE AT " + std::to_string(p.bank0 + i));
     lines.push_back("DIM C" + std::to_string(i) + " AS BYTE AT " + std::to_string(p.bank1 + i));
   }
@@ -36,8 +36,8 @@ sim::TextProgram arms(const Part& p, bool defined) {
       "RETURN",
       *p.org ? std::string("@ ORG ") + p.org : "",
       "MAIN:",
-      "A0 = 0 : A1 = 0 : A2 = 0 : A3 = 0 : PG = 0",
-      "C0 = 0 : C1 = 0 : C2 = 0 : C3 = 0",
+      "A0 = 0 : A1 = 0 : A2 = 0 : A3 = 0 : A4 = 0 : PG = 0",
+      "C0 = 0 : C1 = 0 : C2 = 0 : C3 = 0 : C4 = 0",
       "A0 = 0",
       // After #ENDIF: the arms leave banks 1 and 0.
       "#IFDEF PRODN",
@@ -66,6 +66,20 @@ sim::TextProgram arms(const Part& p, bool defined) {
       "A3 = 9",
       "@ endif",
       "A2 = A2 + 1",
+      // In ASM blocks that keep the bank.
+      "A4 = 1",
+      "ASM-",
+      "  ifdef PRODN",
+      "ENDASM-",
+      "C4 = 6",
+      "ASM-",
+      "  else",
+      "ENDASM-",
+      "A4 = 3",
+      "ASM-",
+      "  endif",
+      "ENDASM-",
+      "A4 = A4 + 1",
       // The page bits after an arm that calls into another page.
       "#IFDEF PRODN",
       "GOSUB SUB",
@@ -85,6 +99,8 @@ sim::TextProgram arms(const Part& p, bool defined) {
                               {"A2", 1, 2},
                               {"C3", 1, d ? 8u : 0u},
                               {"A3", 1, d ? 0u : 9u},
+                              {"C4", 1, d ? 6u : 0u},
+                              {"A4", 1, d ? 2u : 4u},
                               {"PG", 1, d ? 2u : 1u}},
                              100000);
 }
