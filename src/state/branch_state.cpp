@@ -53,12 +53,14 @@ void open_arms(CompileContext& ctx) {
 }
 
 void next_arm(CompileContext& ctx) {
+  if (ctx.emit.Open_Arms.empty()) return;
   auto& open = ctx.emit.Open_Arms.back();
   open.left = open.left ? joined(*open.left, carried(ctx.emit)) : carried(ctx.emit);
   carry(ctx.emit, open.at_if);
 }
 
 void close_arms(CompileContext& ctx) {
+  if (ctx.emit.Open_Arms.empty()) return;
   auto& open = ctx.emit.Open_Arms.back();
   carry(ctx.emit, joined(open.left ? *open.left : open.at_if, carried(ctx.emit)));
   ctx.emit.Open_Arms.pop_back();
