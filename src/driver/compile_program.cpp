@@ -418,6 +418,7 @@ int Compile_Program(CompileContext& ctx) {
   Declare_System_Variables_Pass3(ctx);
   Arrange_Variables(ctx);
   if (Compile_Lines(ctx) == 0) goto checks;
+  Refuse_Open_Conditionals(ctx);
   Judge_Declared_Rates(ctx);
   // Before the pass reset clears the requests: the library's own variables
   // join the table that pass 4 arranges.

@@ -1,13 +1,72 @@
 #include "state/branch_state.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "state/context.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
+#include "state/messages.h"
 
 namespace kestra {
 
 void Reset_Branch_State(CompileContext& ctx) { ctx.branch = BranchState{}; }
+
+namespace {
+
+using Carried = EmitterState::Carried;
+
+Carried carried(const EmitterState& e) {
+  return {e.Current_Ram_Bank, e.Code_Page_Origin, e.Program_Skip};
+}
+
+// A conditional-assembly line between a skip and what follows: a line moved
+// in front of the skip would leave its arm.
+void hold_skip(EmitterState& e) {
+  if (e.Program_Skip.pending) e.Program_Skip.label = true;
+}
+
+void carry(EmitterState& e, const Carried& c) {
+  e.Current_Ram_Bank = c.ram_bank;
+  e.Code_Page_Origin = c.page_origin;
+  e.Program_Skip = c.skip;
+  hold_skip(e);
+}
+
+// What two arms both leave: a bank or page they differ in is not known; a
+// skip still pending after either passes over what follows in that build.
+Carried joined(Carried a, const Carried& b) {
+  if (a.ram_bank != b.ram_bank) a.ram_bank = kRamBankUnknown;
+  if (a.page_origin != b.page_origin) a.page_origin.clear();
+  EmitterState::ProgramSkip other = b.skip;
+  if (!a.skip.pending && other.pending) std::swap(a.skip, other);
+  a.skip.passed_over = a.skip.passed_over || other.passed_over;
+  if (a.skip.cause.empty()) a.skip.cause = other.cause;
+  if (a.skip.statement.empty()) a.skip.statement = other.statement;
+  return a;
+}
+
+void open_arms(CompileContext& ctx) {
+  hold_skip(ctx.emit);
+  ctx.emit.Open_Arms.push_back({carried(ctx.emit), std::nullopt});
+}
+
+void next_arm(CompileContext& ctx) {
+  if (ctx.emit.Open_Arms.empty()) return;
+  auto& open = ctx.emit.Open_Arms.back();
+  open.left = open.left ? joined(*open.left, carried(ctx.emit)) : carried(ctx.emit);
+  carry(ctx.emit, open.at_if);
+}
+
+void close_arms(CompileContext& ctx) {
+  if (ctx.emit.Open_Arms.empty()) return;
+  auto& open = ctx.emit.Open_Arms.back();
+  carry(ctx.emit, joined(open.left ? *open.left : open.at_if, carried(ctx.emit)));
+  ctx.emit.Open_Arms.pop_back();
+}
+
+}  // namespace
 
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   auto& b = ctx.branch;
@@ -23,11 +82,24 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   word = word.substr(0, word.find('('));
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
     b.Path.push_back({b.Conditionals_Opened++, 0});
+    b.Openings.emplace_back();
+    open_arms(ctx);
+  } else if (b.Path.empty()) {
+    return;
   } else if (word == "ELSE") {
-    if (!b.Path.empty()) b.Path.back().arm++;
+    b.Path.back().arm++;
+    next_arm(ctx);
   } else if (word == "ENDIF") {
-    if (!b.Path.empty()) b.Path.pop_back();
+    b.Path.pop_back();
+    b.Openings.pop_back();
+    close_arms(ctx);
   }
+}
+
+void Note_Basic_Opening(CompileContext& ctx, const std::string& word) {
+  auto& b = ctx.branch;
+  if (!b.Openings.empty())
+    b.Openings.back() = {word, ctx.Current_Line_Number, ctx.Current_File_Name};
 }
 
 const BranchPath& Current_Branch_Path(const CompileContext& ctx) { return ctx.branch.Path; }
@@ -36,6 +108,16 @@ bool Kept_Apart(const BranchPath& a, const BranchPath& b) {
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
     if (a[i] != b[i]) return a[i].conditional == b[i].conditional;
   return false;
+}
+
+bool Kept_With(const BranchPath& a, const BranchPath& b) {
+  return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+void Refuse_Open_Conditionals(CompileContext& ctx) {
+  for (const BasicOpening& o : ctx.branch.Openings)
+    if (!o.word.empty())
+      Report_Error_At(ctx, o.line, o.file, Message::Conditional_Without_Endif, {o.word});
 }
 
 }  // namespace kestra

@@ -27,8 +27,17 @@ struct BranchStep {
 // The conditionals a line lies in, the outermost first; empty outside any.
 using BranchPath = std::vector<BranchStep>;
 
+// Where a BASIC #IF, #IFDEF or #IFNDEF opened a conditional: its word and
+// line. Empty for the assembler's own spellings.
+struct BasicOpening {
+  std::string word;
+  uint32_t line = 0;
+  std::string file;
+};
+
 struct BranchState {
   BranchPath Path;               // of the line being written
+  std::vector<BasicOpening> Openings;  // one per step of Path
   uint32_t Conditionals_Opened = 0;
   bool In_Conditional_Branch() const { return !Path.empty(); }
   // Between a "name macro" line and its endm: text the assembler writes
@@ -45,8 +54,15 @@ void Reset_Branch_State(CompileContext& ctx);
 // "#") opens a conditional, else moves to its second arm, endif closes it.
 // A line that opens or closes lies outside the conditional it opens or
 // closes. Unbalanced lines are the assembler's to refuse and change nothing.
+// What the emitter carries from line to line (EmitterState::Carried) goes
+// with the arms: at an else back to what held at the if, after the endif
+// what every arm leaves, an empty else arm included.
 // A "name macro" line opens a macro body, endm closes it.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
+
+// The conditional just opened is the BASIC statement `word` at the current
+// line.
+void Note_Basic_Opening(CompileContext& ctx, const std::string& word);
 
 // The path of the line being written.
 const BranchPath& Current_Branch_Path(const CompileContext& ctx);
@@ -54,5 +70,12 @@ const BranchPath& Current_Branch_Path(const CompileContext& ctx);
 // The two lines lie in different arms of one conditional: the assembler
 // never keeps both.
 bool Kept_Apart(const BranchPath& a, const BranchPath& b);
+// Every build that keeps a line of path `b` keeps the lines of path `a`
+// (`a` is where `b` starts).
+bool Kept_With(const BranchPath& a, const BranchPath& b);
+
+// At the pass's end: each BASIC #IF, #IFDEF or #IFNDEF still open is
+// refused at its line.
+void Refuse_Open_Conditionals(CompileContext& ctx);
 
 }  // namespace kestra

@@ -14,6 +14,7 @@ namespace kestra {
 struct HardwareRegister {
   std::string name;      // upper case, as the register section spells it
   int32_t address = 0;   // or the value of a CONFIG fuse name
+  bool operator==(const HardwareRegister&) const = default;
 };
 
 // A setting of the configuration the library file gives when no CONFIG
@@ -36,6 +37,7 @@ struct ConfigFuse {
   std::string directive;  // "FOSC"
   std::string option;     // "XT"
   std::string symbol;     // the device header's name ("_FOSC_XT"); empty on the 16-bit core
+  bool operator==(const ConfigFuse&) const = default;
 };
 
 // Where ADIN's routine finds the converter's fields: the control register
@@ -52,6 +54,7 @@ struct AdcLayout {
   int32_t clock_bit = 0;
   int32_t clock_width = 0;
   int32_t clock_keep = 0;
+  bool operator==(const AdcLayout&) const = default;
 };
 
 // A register ALL_DIGITAL writes: `digital` for ON (analogue inputs digital,
@@ -63,6 +66,7 @@ struct AnalogueSwitch {
   int32_t digital = 0;
   int32_t analogue = 0;
   int32_t share_bit = -1;
+  bool operator==(const AnalogueSwitch&) const = default;
 };
 
 // Every fact the file gives. Facts a core's layout does not hold stay 0
@@ -109,6 +113,7 @@ struct DeviceDescription {
   struct AddressRange {
     uint32_t from = 0, to = 0;
     uint32_t of = 0;  // a mirror's first RAM byte
+    bool operator==(const AddressRange&) const = default;
   };
   std::vector<AddressRange> Ram_Ranges, Mirror_Ranges, Register_Ranges;
   // The pins of each port whose description names them ("PORTA", mask of
@@ -137,6 +142,7 @@ struct DeviceDescription {
   std::string Config_Setting_Name(std::string_view name) const;
   // Which pairs hold RAM, and the data space, depend on the core:
   // target/ram_layout.h.
+  bool operator==(const DeviceDescription&) const = default;
 };
 
 // The target device: the facts of its description file (loaded before
@@ -171,6 +177,7 @@ struct DeviceState : DeviceDescription {
       if (r.name == name) return true;
     return false;
   }
+  bool operator==(const DeviceState&) const = default;
 };
 
 // Longest device name accepted (the name field holds 20 characters with its

@@ -1,5 +1,7 @@
 #include "state/diagnostics.h"
 
+#include <utility>
+
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
@@ -147,6 +149,20 @@ std::string Message_Text(Message message, std::initializer_list<std::string_view
 void Report_Error(CompileContext& ctx, Message message,
                   std::initializer_list<std::string_view> parts) {
   Report_Error(ctx, Error_Code::Text, Message_Text(message, parts));
+}
+
+void Report_Error_At(CompileContext& ctx, uint32_t line, const std::string& file, Message message,
+                     std::initializer_list<std::string_view> parts) {
+  const uint32_t current = ctx.Current_Line_Number;
+  std::string current_file = std::move(ctx.Current_File_Name);
+  const bool reported = ctx.diag.Line_Error_Reported;
+  ctx.Current_Line_Number = line;
+  ctx.Current_File_Name = file;
+  ctx.diag.Line_Error_Reported = false;
+  Report_Error(ctx, message, parts);
+  ctx.Current_Line_Number = current;
+  ctx.Current_File_Name = std::move(current_file);
+  ctx.diag.Line_Error_Reported = reported;
 }
 
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {

@@ -87,6 +87,10 @@ void Report_Error_Code(CompileContext& ctx, Error_Code code);
 // Error 1 with a text of the table, its "{}" filled by the parts in order.
 void Report_Error(CompileContext& ctx, Message message,
                   std::initializer_list<std::string_view> parts = {});
+// The same against an earlier line of the pass (a check made at its end):
+// line `line` (from 0) of `file`.
+void Report_Error_At(CompileContext& ctx, uint32_t line, const std::string& file, Message message,
+                     std::initializer_list<std::string_view> parts = {});
 std::string Message_Text(Message message, std::initializer_list<std::string_view> parts = {});
 // The text is the message with some text in place of each "{}".
 bool Message_Matches(Message message, std::string_view text);

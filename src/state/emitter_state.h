@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,23 @@ struct EmitterState {
   // between) carries them on.
   std::vector<std::pair<std::string, uint32_t>> Open_Cdata_Strings;
   uint64_t Open_Cdata_Lines = 0;
+
+  // What the code written so far leaves for the next line, which an arm of
+  // conditional assembly may change. The assembler keeps one arm
+  // (state/branch_state.h): at an else the compiler assumes what held at
+  // its if, after the endif what every arm leaves.
+  struct Carried {
+    int32_t ram_bank = 0;
+    std::string page_origin;
+    ProgramSkip skip;
+  };
+  // Per open conditional, the outermost first: what held at its if, and
+  // what the arms before the one being written leave.
+  struct OpenArms {
+    Carried at_if;
+    std::optional<Carried> left;
+  };
+  std::vector<OpenArms> Open_Arms;
 
   // 12-bit core: which TRIS shadows the device keeps. Set from the port
   // count by every pass reset, never cleared within a compile.

@@ -78,6 +78,9 @@ namespace kestra {
   X(Config_Command_Beside_Config_Lines, "The CONFIG command cannot be used with assembler CONFIG lines: give every setting in CONFIG lines, or the whole word with the CONFIG command") \
   X(Config_Command_Beside_Config_Word, "The CONFIG command and an assembler __CONFIG both give configuration word ${}") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Conditional_Without_Endif, "{} without corresponding #ENDIF") \
+  X(Conditional_Without_If, "{} without corresponding #IF") \
+  X(Conditional_Second_Else, "Second #ELSE for the same #IF") \
   X(Constant_Address_Past_First_64K, "{} cannot reach address {} past the first 64K bytes of program memory. Use an address below 65536") \
   X(Constant_Amount_Of_Repeats, "Must be a CONSTANT declaration for the amount of REPEATS") \
   X(Constant_Declaration_Missing, "Constant declaration missing") \
@@ -85,6 +88,7 @@ namespace kestra {
   X(Cos_Into_Float, "COS command cannot return its value to a FLOAT type veriable") \
   X(Crystal_Frequency_Not_Supported, "Crystal Frequency not supported") \
   X(Data_Table_Already_Closed, "DATA table already closed. DATA statements must follow one another") \
+  X(Declare_Differs_Between_Branches, "DECLARE {} given another value where conditional assembly may keep only one of them. The code is written for one value: declare it once, outside #IF") \
   X(Dec_Hex_Bin_Text_Expected_Val, "DEC, HEX, or BIN text expected in VAL") \
   X(Default_File, "DEFAULT file '{}': {}") \
   X(Device_Not_Compatible_Displaying_Cdata_Strings, "Device not compatible with displaying CDATA strings") \

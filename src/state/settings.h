@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "state/branch_state.h"
 
 namespace kestra {
 
@@ -108,6 +111,13 @@ struct SettingsState {
   bool Hbus_Bitrate_Declared() const { return Seen("HBUS_BITRATE"); }
   bool Hserial_Parity_Declared() const { return Seen("HSERIAL_PARITY"); }
   bool Hserial_Spbrg_Declared() const { return Seen("HSERIAL_SPBRG"); }
+
+  // The conditional-assembly branch of the DECLARE whose value holds for
+  // each key (by its name in Declare_Seen_Flags): the first one of a key
+  // given once, else the last.
+  std::map<std::string, BranchPath, std::less<>> Declared_In;
+
+  bool operator==(const SettingsState&) const = default;
 };
 
 }  // namespace kestra

@@ -1,5 +1,9 @@
 // DECLARE: one table row per key; the readers below do the common work of
 // each value kind, and the few keys with more to them have their own.
+#include <optional>
+#include <utility>
+
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/expression_state.h"
@@ -496,6 +500,17 @@ const DeclareKey kDeclareKeys[] = {
 #undef PIN_KEY
 #undef BANK_KEY
 
+// The value of the key that holds (SettingsState::Declared_In) came from a
+// line that a build may keep without this one (a key given once: its first
+// value holds), or drop while it keeps this one (otherwise the last holds).
+bool apart_from_holding_value(CompileContext& ctx, std::string_view seen_name, bool first_holds) {
+  const auto& in = ctx.settings.Declared_In;
+  const auto earlier = in.find(seen_name);
+  if (earlier == in.end()) return false;
+  const BranchPath& here = Current_Branch_Path(ctx);
+  return first_holds ? !Kept_With(earlier->second, here) : !Kept_With(here, earlier->second);
+}
+
 // Reads the value of a row and stores it; true when the key counts as given.
 bool read_and_store(CompileContext& ctx, const DeclareKey& key) {
   switch (key.value) {
@@ -584,15 +599,33 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
 
   std::string seen_name(key->seen_as.empty() ? key->name : key->seen_as);
   bool given_before = key->has_seen_flag && ctx.settings.Seen(seen_name);
-  if (given_before && key->repeat == R::Once) {
+  const bool first_holds = key->repeat == R::Once;
+  const bool apart = apart_from_holding_value(ctx, seen_name, first_holds);
+  auto ignored = [&] {
     warn(ctx, "Declare '" + key_name +
                   "' Has already been used in the program. This declaration will be ignored");
-    return;
-  }
-  if (given_before && key->repeat == R::Override) warn(ctx, std::string(key->override_text));
+  };
+  if (given_before && first_holds && !apart) return ignored();
 
-  bool given = read_and_store(ctx, *key);
+  // Where the two lines may reach the assembler apart, the values are
+  // compared: the code is written for one.
+  std::optional<std::pair<SettingsState, DeviceState>> before;
+  if (apart) before.emplace(ctx.settings, ctx.dev);
+  const auto errors = ctx.diag.Errors_Raised;
+  const bool given = read_and_store(ctx, *key);
+  if (before) {
+    const bool differs = errors == ctx.diag.Errors_Raised &&
+                         !(ctx.settings == before->first && ctx.dev == before->second);
+    if (differs || first_holds) {
+      ctx.settings = std::move(before->first);
+      ctx.dev = std::move(before->second);
+    }
+    if (differs) return Report_Error(ctx, Message::Declare_Differs_Between_Branches, {key_name});
+  }
+  if (given_before && first_holds) return ignored();
+  if (given_before && key->repeat == R::Override) warn(ctx, std::string(key->override_text));
   if (given && key->has_seen_flag) ctx.settings.Declare_Seen_Flags.insert(seen_name);
+  if (given) ctx.settings.Declared_In[seen_name] = Current_Branch_Path(ctx);
 }
 
 }  // namespace kestra

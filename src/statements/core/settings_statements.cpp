@@ -147,16 +147,7 @@ void Judge_Declared_Rates(CompileContext& ctx) {
   if (!s.Seen("HSERIAL_BAUD") || s.Hserial_Spbrg_Declared()) return;
   const std::string problem = Hserial_Baud_Problem(ctx, s.Hserial_Baud);
   if (problem.empty()) return;
-  const uint32_t line = ctx.Current_Line_Number;
-  std::string file = std::move(ctx.Current_File_Name);
-  const bool reported = ctx.diag.Line_Error_Reported;
-  ctx.Current_Line_Number = s.Hserial_Baud_Line;
-  ctx.Current_File_Name = s.Hserial_Baud_File;
-  ctx.diag.Line_Error_Reported = false;
-  Report_Error(ctx, Message::Setting_Refused, {problem});
-  ctx.Current_Line_Number = line;
-  ctx.Current_File_Name = std::move(file);
-  ctx.diag.Line_Error_Reported = reported;
+  Report_Error_At(ctx, s.Hserial_Baud_Line, s.Hserial_Baud_File, Message::Setting_Refused, {problem});
 }
 
 // SSPADD = XTAL * 1000 / (kbit/s * 4) - 1 must land in 0 to 255.

@@ -11,6 +11,7 @@
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/expression.h"
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
@@ -408,13 +409,38 @@ void Error_Directive(CompileContext& ctx) {
 }
 
 void Asm_Include_Directive(CompileContext& ctx) { text_directive(ctx, "\t#Include "); }
-void Asm_If_Directive(CompileContext& ctx) { text_directive(ctx, "\tif "); }
-void Asm_Else_Directive(CompileContext& ctx) { bare_directive(ctx, "\telse"); }
-void Asm_Endif_Directive(CompileContext& ctx) { bare_directive(ctx, "\tendif"); }
+namespace {
+
+// #IF, #IFDEF, #IFNDEF: one left open is refused at its line at the pass's
+// end (Refuse_Open_Conditionals).
+void basic_opening(CompileContext& ctx, const std::string& head) {
+  const size_t depth = ctx.branch.Path.size();
+  text_directive(ctx, head);
+  if (ctx.branch.Path.size() > depth) Note_Basic_Opening(ctx, ctx.Statement_Word);
+}
+
+// #ELSE and #ENDIF close what a conditional of any spelling opened.
+bool refused_without_opening(CompileContext& ctx) {
+  if (!ctx.branch.Path.empty()) return false;
+  Report_Error(ctx, Message::Conditional_Without_If, {ctx.Statement_Word});
+  return true;
+}
+
+}  // namespace
+
+void Asm_If_Directive(CompileContext& ctx) { basic_opening(ctx, "\tif "); }
+void Asm_Else_Directive(CompileContext& ctx) {
+  if (refused_without_opening(ctx)) return;
+  if (ctx.branch.Path.back().arm > 0) return Report_Error(ctx, Message::Conditional_Second_Else);
+  bare_directive(ctx, "\telse");
+}
+void Asm_Endif_Directive(CompileContext& ctx) {
+  if (!refused_without_opening(ctx)) bare_directive(ctx, "\tendif");
+}
 void Asm_While_Directive(CompileContext& ctx) { text_directive(ctx, "\twhile "); }
 void Asm_Endw_Directive(CompileContext& ctx) { bare_directive(ctx, "\tendw"); }
-void Asm_Ifdef_Directive(CompileContext& ctx) { text_directive(ctx, "\tifdef "); }
-void Asm_Ifndef_Directive(CompileContext& ctx) { text_directive(ctx, "\tifndef "); }
+void Asm_Ifdef_Directive(CompileContext& ctx) { basic_opening(ctx, "\tifdef "); }
+void Asm_Ifndef_Directive(CompileContext& ctx) { basic_opening(ctx, "\tifndef "); }
 void Asm_Define_Directive(CompileContext& ctx) { text_directive(ctx, "\t#define "); }
 void Asm_Undefine_Directive(CompileContext& ctx) { text_directive(ctx, "\t#undefine "); }
 
