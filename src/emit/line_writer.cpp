@@ -6,6 +6,7 @@
 #include "state/emitter_state.h"
 #include "state/keyword_table.h"
 #include "state/messages.h"
+#include "state/symbol_tables.h"
 #include "target/core_target.h"
 #include "target/line_flow.h"
 
@@ -13,11 +14,40 @@ namespace kestra {
 
 namespace {
 
-// One instruction of the core: a row of the instruction table, or the
+const MacroEntry* program_macro(const CompileContext& ctx, const std::string& word) {
+  for (const auto& m : ctx.sym.Macro_Table)
+    if (m.Macro_Name == word) return &m;
+  return nullptr;
+}
+
+// One instruction of the core: a row of the instruction table, the
 // library's page-aware jump or call where Goto and Call reach all of
-// program memory.
+// program memory, or a program macro whose body is one instruction.
 bool one_instruction(const CompileContext& ctx, const AsmLine& a) {
-  return a.instruction || (a.page_aware && Core_Target(ctx).page_select == PageSelect::Long);
+  if (a.instruction || (a.page_aware && Core_Target(ctx).page_select == PageSelect::Long))
+    return true;
+  const MacroEntry* m = program_macro(ctx, a.word);
+  return m && m->Macro_One_Instruction;
+}
+
+// Conditional and repeated assembly, and a macro's early exit: a body
+// holding one may write a different count at each use.
+bool assembly_flow_directive(const std::string& word) {
+  for (const char* w : {"IF", "IFDEF", "IFNDEF", "ELSE", "ENDIF", "WHILE", "ENDW", "EXITM"})
+    if (word == w) return true;
+  return false;
+}
+
+void count_in_macro_body(CompileContext& ctx, const std::string& line, bool program_text) {
+  auto& body = ctx.emit.Macro_Body;
+  if (!body.open) return;
+  const AsmLine a = Read_Asm_Line(line, program_text);
+  if (a.code) {
+    if (one_instruction(ctx, a)) ++body.instructions;
+    else body.varies = true;
+  } else if (assembly_flow_directive(a.word)) {
+    body.varies = true;
+  }
 }
 
 // The statement as the refusal names it: its word, or the assignment.
@@ -51,11 +81,13 @@ void judge_after_skip(CompileContext& ctx, const std::string& line, bool program
 
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   judge_after_skip(ctx, line, false);
+  count_in_macro_body(ctx, line, false);
   Append_Asm_Line(ctx, line);
 }
 
 void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
   judge_after_skip(ctx, line, true);
+  count_in_macro_body(ctx, line, true);
   ctx.emit.Program_Text = true;
   Append_Asm_Line(ctx, line);
   ctx.emit.Program_Text = false;
@@ -67,6 +99,18 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {
 }
 
 void Waive_Skip_Rule(CompileContext& ctx) { ctx.emit.Program_Skip = {}; }
+
+void Begin_Macro_Body(CompileContext& ctx, const std::string& name) {
+  ctx.emit.Macro_Body = {true, name, 0, false};
+}
+
+void End_Macro_Body(CompileContext& ctx) {
+  auto& body = ctx.emit.Macro_Body;
+  if (!body.open) return;
+  for (auto& m : ctx.sym.Macro_Table)
+    if (m.Macro_Name == body.name) m.Macro_One_Instruction = !body.varies && body.instructions == 1;
+  body = {};
+}
 
 void Begin_Skipped_Statement(CompileContext& ctx) {
   auto& skip = ctx.emit.Program_Skip;

@@ -26,6 +26,11 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause);
 // 12- and 14-bit cores, DJNZ ...): written as it stands, a skip before it
 // passing over its first instruction.
 void Waive_Skip_Rule(CompileContext& ctx);
+// A program macro's body, from after its Macro line to before its Endm:
+// the lines written are counted, and a use of the macro after a skip is
+// one instruction where its body always writes one.
+void Begin_Macro_Body(CompileContext& ctx, const std::string& name);
+void End_Macro_Body(CompileContext& ctx);
 // Around each statement: its word names it in a refusal; after it, a skip
 // before it has passed over it.
 void Begin_Skipped_Statement(CompileContext& ctx);

@@ -44,6 +44,16 @@ struct EmitterState {
     std::string cause;
   };
   ProgramSkip Program_Skip;
+  // A program macro's body being written (from its Macro line to its
+  // Endm): the instructions it writes, and whether that count may differ
+  // between uses (conditional assembly, code of unknown size).
+  struct MacroBody {
+    bool open = false;
+    std::string name;
+    uint32_t instructions = 0;
+    bool varies = false;
+  };
+  MacroBody Macro_Body;
   // The line being written is text copied from the program.
   bool Program_Text = false;
 

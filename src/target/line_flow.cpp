@@ -197,7 +197,8 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   bool is_label;
   if (colon) is_label = true;
   else if (program_text) is_label = !known_word(m) && !symbol;
-  else is_label = first_column && !symbol;
+  // A directive may stand in the first column too ("Variable PRM_1=0").
+  else is_label = first_column && !symbol && !listed(kDirectives, m);
   if (symbol) return out;
   if (is_label) {
     out.label = upper(word);
@@ -207,6 +208,7 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
     if (word.empty()) return out;
     m = mnemonic_of(word);
   }
+  out.word = m;
   if (m[0] == '#') return out;
   read_code(out, m, text.substr(at), program_text);
   return out;

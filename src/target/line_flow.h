@@ -13,6 +13,8 @@
 namespace kestra {
 
 struct AsmLine {
+  // Its mnemonic, directive or macro word, upper case ("MOVLW", "IF").
+  std::string word;
   std::string label;         // the label it defines, upper case; "" if none
   // The label stands where the assembler takes one (the first column, or
   // before a colon); elsewhere the word may call a macro it alone knows.

@@ -197,6 +197,9 @@ const Refused kRefused[] = {
     {{"SKPZ", "R = R * S"}, "the assignment to R", "its code", kAll},
     {{"SKPZ", "WV = WV / S"}, "the assignment to WV", "its code", kAll},
     {{"SKPZ", "RETURN"}, "RETURN", "the return stack in RAM", k12},
+    // Program macros: two instructions, or one in a conditional arm.
+    {{"SKPZ", "TWOINC R"}, "TWOINC", "its code", kAll},
+    {{"SKPZ", "IFINC R"}, "IFINC", "its code", kAll},
     {{"BTFSS R, 0", "R = 5"}, "the assignment to R", "its code", kAll},
     {{"BTFSC R, 0", "R = 5"}, "the assignment to R", "its code", kAll},
     {{"DECFSZ R, F", "R = 5"}, "the assignment to R", "its code", kAll},
@@ -224,7 +227,9 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
   };
   for (const Part& p : parts) {
     Lines program = {std::string("DEVICE ") + p.device, "DIM R AS BYTE", "DIM S AS BYTE",
-                     "DIM I AS BYTE", "DIM WV AS WORD"};
+                     "DIM I AS BYTE", "DIM WV AS WORD",
+                     "TWOINC MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM",
+                     "IFINC MACRO PX", "#IF 1", "@ incf PX, f", "#ENDIF", "ENDM"};
     Lines expected = {"ERROR"};
     for (const Refused& r : kRefused) {
       for (std::string line : r.lines) {

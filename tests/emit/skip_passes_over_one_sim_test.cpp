@@ -31,6 +31,8 @@ const Case kCases[] = {
     // in-line mnemonics work in bank 0, where the first cases' variables lie.
     {"label", "{V}_M:\r\nINCF {V}, F", 4, 4, 5},
     {"mnemonic", "DECF {V}, F", 7, 7, 6},
+    // A program macro whose body is one instruction.
+    {"macro", "ONEINC {V}", 7, 7, 8},
     {"clear", "{V} = 0", 7, 7, 0},
     {"inc", "INC {V}", 7, 7, 8},
     {"bit", "{V}.1 = 1", 0, 0, 2},
@@ -50,7 +52,8 @@ std::string program(const std::string& device, uint8_t core, int org) {
     if (!(c.cores & core)) continue;
     s += "DIM " + std::string(c.name) + "_T AS BYTE\r\nDIM " + c.name + "_N AS BYTE\r\n";
   }
-  s += "DIM DW9 AS WORD\r\nS9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
+  s += "DIM DW9 AS WORD\r\nONEINC MACRO PX\r\n@ incf PX, f\r\nENDM\r\n";
+  s += "S9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
   if (org) s += "@ ORG " + std::to_string(org) + "\r\n";
   s += "MAIN:\r\n";
   for (const Case& c : kCases) {
