@@ -36,6 +36,13 @@ void write_bank_line(CompileContext& ctx, int32_t bank) {
 // The bank of address a; name only names it in the error.
 void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
 
+// The skip runs with `bank` selected: its register must lie there, by
+// the addresses the RAM arrangement gives.
+bool skip_reaches_register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
+                           int32_t bank) {
+  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
+}
+
 // A bank switch to `target` about to be written. Right after a program's
 // skip it goes in front of the skip, where the skip's register allows.
 class SwitchBeforeSkip {
@@ -43,9 +50,8 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    const bool allowed =
-        skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == target);
-    if (!allowed) Report_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
+    if (!skip_reaches_register(ctx, skip, target))
+      Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
   }
 
  private:
@@ -209,7 +215,8 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
   else if (bank != 0) bank = kRamBankUnknown;
 }
 
-void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first) {
+void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first,
+                       bool bank_selected) {
   auto& skip = ctx.emit.Program_Skip;
   skip = {};
   skip.pending = true;
@@ -222,6 +229,9 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
     skip.address = r->address;
     skip.any_bank = r->unbanked;
   }
+  const int32_t bank = ctx.emit.Current_Ram_Bank;
+  if (bank_selected && bank != kRamBankUnknown && !skip_reaches_register(ctx, skip, bank))
+    Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip, {reg, std::to_string(bank)});
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)

@@ -66,9 +66,10 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset);
 // otherwise the switch is refused at its line. What the skip passes over
 // is held to one instruction (emit/line_writer.h). `first`: the line its
 // code begins at, when the skip is more than its last line (SKIP's page
-// selection).
+// selection). `bank_selected`: the compiler selected the bank the skip runs
+// in just before it, where the register must lie.
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg,
-                       std::optional<size_t> first = std::nullopt);
+                       std::optional<size_t> first = std::nullopt, bool bank_selected = false);
 // While it lives, right after a skip of the program's own, the lines
 // written go in front of the skip, which still guards the instruction
 // written next; with no skip pending it changes nothing. A label written

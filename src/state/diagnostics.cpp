@@ -89,6 +89,8 @@ void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text)
   ctx.scan.Line_Pos = ctx.scan.Line_Length;
   ctx.diag.Errors_Raised++;
   auto& drv = ctx.drv;
+  // Pass 4 records none of these, but notes the line has one.
+  if (drv.Compile_Pass == 4) ctx.diag.Line_Error_Reported = true;
   if (drv.Compile_Pass != 3 || ctx.diag.Line_Error_Reported ||
       drv.Error_Count >= kMaxRecordedErrors)
     return;
@@ -147,6 +149,17 @@ std::string Message_Text(Message message, std::initializer_list<std::string_view
 void Report_Error(CompileContext& ctx, Message message,
                   std::initializer_list<std::string_view> parts) {
   Report_Error(ctx, Error_Code::Text, Message_Text(message, parts));
+}
+
+void Report_Arranged_Error(CompileContext& ctx, Message message,
+                           std::initializer_list<std::string_view> parts) {
+  auto& drv = ctx.drv;
+  if (drv.Compile_Pass != 4 || ctx.diag.Line_Error_Reported ||
+      drv.Error_Count >= kMaxRecordedErrors)
+    return;
+  ctx.diag.Line_Error_Reported = true;
+  drv.Error_Count++;
+  ctx.buf.ErrorMemo.push_back(error_line(ctx, Error_Code::Text, Message_Text(message, parts)));
 }
 
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {

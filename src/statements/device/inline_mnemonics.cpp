@@ -400,7 +400,10 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   // instruction needs goes in front of the skip. RETFIE returns to the
   // interrupted code in the bank the handler restored: nothing before it.
   const bool after_skip = ctx.emit.Program_Skip.pending;
+  const int32_t bank_before = ctx.emit.Current_Ram_Bank;
   if (m->own != retfie && !after_skip) Undo_Ram_Bank_Switch(ctx);
+  // A skip after that switch tests its register in bank 0.
+  const bool bank_selected = bank_before != ctx.emit.Current_Ram_Bank;
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand, and those on STATUS's flags, leave the page
   // bits alone.
@@ -449,7 +452,8 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   }
   Emit_Asm_Line(ctx, line);
   // The instruction it skips is the program's next.
-  if (m->op && Instruction_Of(*m->op).flow == Flow::Skip) Note_Program_Skip(ctx, reg);
+  if (m->op && Instruction_Of(*m->op).flow == Flow::Skip)
+    Note_Program_Skip(ctx, reg, std::nullopt, bank_selected);
 }
 
 // ---- loop mnemonics ---------------------------------------------------------
