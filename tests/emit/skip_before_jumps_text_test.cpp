@@ -265,6 +265,16 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
   const Compiled bz = compile({"DEVICE 16F877A", "DIM R AS BYTE", "SKPC", "BZ L1", "L1:", "STOP"});
   ASSERT_GE(bz.report.size(), 2u);
   EXPECT_EQ(bz.report[1], testing_support::Warning_Line(4, "PROG.bas", "BZ is a two part mnemonic"));
+  // SKIP jumps over one word: a two-part branch's page selection cannot go
+  // before it.
+  for (const char* device : {"16F877A", "16F505"}) {
+    const Compiled skip_bz = compile({std::string("DEVICE ") + device, "SKIP", "BZ L1", "L1:", "STOP"});
+    EXPECT_EQ(skip_bz.report,
+              (Lines{"ERROR",
+                     testing_support::Error_Line(3, "PROG.bas", refusal("BZ", "the page selection")),
+                     testing_support::Warning_Line(3, "PROG.bas", "BZ is a two part mnemonic")}))
+        << device;
+  }
 }
 
 // The code lines from the marker of source line `line` to the next marker.

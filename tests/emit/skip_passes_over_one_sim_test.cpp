@@ -142,5 +142,47 @@ TEST(SkipPassesOverOne, SkipAndJumpPastTheFirstPage) {
   sim::expect_all_pass(programs);
 }
 
+// BZ on a part with several code pages, in code past the first page after
+// a jump to page 0 that was not taken: its page selection goes in front of
+// a skip of the program's own, which passes over the branch's bit test
+// (the two-part mnemonic's first instruction), so that the Goto after it
+// runs; without the skip, BZ branches on Z. The four ways of the skip and
+// Z, each adding its weight to TC; only the last runs INC RC.
+TEST(SkipPassesOverOne, TwoPartBranchPastTheFirstPage) {
+  auto program = [](const std::string& device, int org) {
+    std::string s = "DEVICE " + device +
+                    "\r\n"
+                    "DIM AW AS WORD\r\nDIM RC AS BYTE\r\nDIM TC AS BYTE\r\nDIM SK AS BYTE\r\n"
+                    "GOTO PAST\r\n"
+                    "LOW_PAGE:\r\nRC = 99\r\nSTOP\r\n"
+                    "@ ORG " + std::to_string(org) + "\r\n"
+                    "PAST:\r\n"
+                    "AW = 0 : RC = 0 : TC = 0\r\n";
+    const struct {
+      int sk;
+      const char* z;
+    } ways[] = {{1, "CLRZ"}, {1, "SETZ"}, {0, "SETZ"}, {0, "CLRZ"}};
+    int weight = 1;
+    for (const auto& w : ways) {
+      const std::string j = "J" + std::to_string(weight);
+      s += "SK = " + std::to_string(w.sk) + "\r\nIF AW = 12345 THEN LOW_PAGE\r\n" + w.z +
+           "\r\nBTFSS SK, 0\r\nBZ " + j + "\r\nINC RC\r\n" + j + ":\r\nTC = TC + " +
+           std::to_string(weight) + "\r\n";
+      weight *= 2;
+    }
+    return s + "test_done:\r\nSTOP\r\n";
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& [device, org] :
+       {std::pair{"16F877A", 2048}, std::pair{"16F505", 512}, std::pair{"12F509", 512}}) {
+    sim::Plan plan;
+    plan.device = device;
+    plan.cycles = 50000;
+    plan.expects = {{"RC", 1, 1}, {"TC", 1, 15}};
+    programs.push_back({program(device, org), std::string("skipbz") + device + ".bas", plan});
+  }
+  sim::expect_all_pass(programs);
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -178,7 +178,8 @@ void conditional_branch(Ctx& ctx) {
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
   if (has(ctx, b->op)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
-  two_part_warning(ctx, m);
+  // The page selection may still go in front of a skip before it.
+  Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, m);
   Compile_Jump_Mnemonic(ctx, std::string(b->skip) + status_bit(ctx, b->bit));
 }
 
