@@ -88,9 +88,7 @@ KESTRA_INSTRUCTIONS(KESTRA_DEFINE_EMITTER)
 // ---- own emitters ----
 
 void Emit_Clrwdt(Ctx& ctx) {
-  // Right after a skip of the program's own it is the instruction the skip
-  // passes over, watchdog or not.
-  if (ctx.settings.Watchdog_Enabled != 0 || ctx.emit.Program_Skip.pending) line(ctx, "\tClrwdt");
+  if (ctx.settings.Watchdog_Enabled != 0) line(ctx, "\tClrwdt");
 }
 
 void Emit_Clrc(Ctx& ctx) { status_macro(ctx, Op::Clrc, Op::Bcf, 0); }

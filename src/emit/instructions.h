@@ -25,8 +25,7 @@ struct CompileContext;
 //        leave the tracked bank alone
 //   pair Emit_<M>(first, second)
 //   none Emit_<M>()
-// Own emitters: Emit_Clrwdt writes nothing unless the watchdog is enabled
-// (or a skip of the program's own waits for its instruction);
+// Own emitters: Emit_Clrwdt writes nothing unless the watchdog is enabled;
 // the STATUS flag macros (Clrc ... Skpnz) write the bit instruction on
 // STATUS (C bit 0, DC bit 1, Z bit 2) on the 12-bit core, which has no
 // special mnemonics; Emit_Setf writes "Movlw 255" and "Movwf" (W = 255

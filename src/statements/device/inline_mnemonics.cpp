@@ -208,6 +208,13 @@ constexpr Form FD = Form::FileDest, F = Form::File, K = Form::Literal, B = Form:
 
 void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
 
+// Right after a skip of the program's own it is the instruction the skip
+// passes over, watchdog or not.
+void clrwdt(Ctx& ctx) {
+  if (ctx.emit.Program_Skip.pending) return Emit_Asm_Line(ctx, "\tClrwdt");
+  Emit_Clrwdt(ctx);
+}
+
 // RETFIE [FAST | 1 | 0]. The fast return restores W, STATUS and BSR from
 // the shadow registers that the interrupt's entry loaded. A high-priority
 // interrupt loads them again over a low-priority handler's, so code the
@@ -245,7 +252,7 @@ const Mnemonic kMnemonics[] = {
     {"BTFSS",  B,  Op::Btfss},
     {"CLRF",   F,  Op::Clrf},
     {"CLRW",   X,  Op::Clrw},
-    {"CLRWDT", X,  {}, {}, {}, Emit_Clrwdt},
+    {"CLRWDT", X,  {}, {}, {}, clrwdt},
     {"COMF",   FD, Op::Comf},
     {"DECF",   FD, Op::Decf},
     {"DECFSZ", FD, Op::Decfsz},
