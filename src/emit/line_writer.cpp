@@ -1,7 +1,9 @@
 #include "emit/line_writer.h"
 
+#include "emit/calls_jumps_labels.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
 #include "state/keyword_table.h"
@@ -20,14 +22,36 @@ const MacroEntry* program_macro(const CompileContext& ctx, const std::string& wo
   return nullptr;
 }
 
-// One instruction of the core: a row of the instruction table, the
-// library's page-aware jump or call where Goto and Call reach all of
-// program memory, or a program macro whose body is one instruction.
-bool one_instruction(const CompileContext& ctx, const AsmLine& a) {
-  if (a.instruction || (a.page_aware && Core_Target(ctx).page_select == PageSelect::Long))
-    return true;
+// The instructions a line's code is on this part, as the assembler writes
+// it; nullopt where that is not known: a macro of the library's, or of the
+// program's whose body may write another count at each use.
+std::optional<uint32_t> instructions_in(const CompileContext& ctx, const AsmLine& a) {
+  const CoreTarget& core = Core_Target(ctx);
+  const bool long_forms = core.page_select == PageSelect::Long;
+  const uint32_t banks = uint32_t(ctx.dev.Actual_Banks);
+  switch (a.size) {
+    case CodeSize::One: return 1;
+    case CodeSize::Two: return 2;
+    case CodeSize::RowOrTwo: return core.has(*a.op) ? 1 : 2;
+    case CodeSize::PageBits: return Code_Page_Select_Words(ctx);
+    case CodeSize::PageBitsAndOne: return Code_Page_Select_Words(ctx) + 1;
+    case CodeSize::PageWord: return Code_Page_Select_Words(ctx) > 0 ? 2 : 0;
+    case CodeSize::BankBits:
+      if (core.bank_select == BankSelect::Movlb) return 1;
+      return (banks >= 1 ? 1 : 0) + (banks >= 2 ? 1 : 0);
+    case CodeSize::IndirectBank: return core.indirect_bank_bit ? 1 : 0;
+    case CodeSize::PageAware:
+      if (long_forms) return 1;
+      return std::nullopt;
+    case CodeSize::Unknown: break;
+  }
   const MacroEntry* m = program_macro(ctx, a.word);
-  return m && m->Macro_One_Instruction;
+  if (m && m->Macro_One_Instruction) return 1;
+  return std::nullopt;
+}
+
+bool one_instruction(const CompileContext& ctx, const AsmLine& a) {
+  return instructions_in(ctx, a) == 1u;
 }
 
 // Conditional and repeated assembly, and a macro's early exit: a body
@@ -58,6 +82,11 @@ std::string skipped_statement(CompileContext& ctx, std::string word) {
   return word;
 }
 
+void refuse_program_text(CompileContext& ctx, const AsmLine& a, uint32_t count) {
+  ctx.emit.Program_Skip = {};
+  Report_Error(ctx, Message::Skip_Over_Assembler_Macro, {a.word, std::to_string(count)});
+}
+
 void judge_after_skip(CompileContext& ctx, const std::string& line, bool program_text) {
   auto& skip = ctx.emit.Program_Skip;
   if (!skip.pending && !skip.passed_over) return;
@@ -66,10 +95,13 @@ void judge_after_skip(CompileContext& ctx, const std::string& line, bool program
   if (!a.code) return;
   if (skip.pending) {
     skip.pending = false;
-    // The program's own line is the instruction it chose to skip.
-    if (program_text) return;
+    // The program's own line is the instruction it chose to skip, unless
+    // the assembler writes it as another count.
+    const auto count = instructions_in(ctx, a);
+    if (program_text && (!count || count == 1u)) return;
+    if (program_text) return refuse_program_text(ctx, a, *count);
     skip.passed_over = true;
-    if (one_instruction(ctx, a)) return;
+    if (count == 1u) return;
   }
   const std::string cause = skip.cause.empty() ? "its code" : skip.cause;
   const std::string word = skip.statement.empty() ? ctx.Statement_Word : skip.statement;

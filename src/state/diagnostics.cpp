@@ -89,8 +89,6 @@ void Report_Error(CompileContext& ctx, Error_Code code, const std::string& text)
   ctx.scan.Line_Pos = ctx.scan.Line_Length;
   ctx.diag.Errors_Raised++;
   auto& drv = ctx.drv;
-  // Pass 4 records none of these, but notes the line has one.
-  if (drv.Compile_Pass == 4) ctx.diag.Line_Error_Reported = true;
   if (drv.Compile_Pass != 3 || ctx.diag.Line_Error_Reported ||
       drv.Error_Count >= kMaxRecordedErrors)
     return;
@@ -154,12 +152,14 @@ void Report_Error(CompileContext& ctx, Message message,
 void Report_Arranged_Error(CompileContext& ctx, Message message,
                            std::initializer_list<std::string_view> parts) {
   auto& drv = ctx.drv;
-  if (drv.Compile_Pass != 4 || ctx.diag.Line_Error_Reported ||
-      drv.Error_Count >= kMaxRecordedErrors)
-    return;
-  ctx.diag.Line_Error_Reported = true;
+  if (drv.Compile_Pass != 4 || drv.Error_Count >= kMaxRecordedErrors) return;
+  const std::string line = error_line(ctx, Error_Code::Text, Message_Text(message, parts));
+  // The line's own error, recorded in pass 3, comes first.
+  const std::string head = line.substr(0, line.find("\t\t*** "));
+  for (const std::string& e : ctx.buf.ErrorMemo)
+    if (e.rfind(head, 0) == 0) return;
   drv.Error_Count++;
-  ctx.buf.ErrorMemo.push_back(error_line(ctx, Error_Code::Text, Message_Text(message, parts)));
+  ctx.buf.ErrorMemo.push_back(line);
 }
 
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {

@@ -277,6 +277,50 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
   }
 }
 
+// The assembler's own macros after a skip, in "@" lines and ASM blocks: one
+// that it writes as other than one instruction on the part is refused, with
+// the count it writes; those it writes as one pass.
+TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
+  // The line after SKPZ, and the count the assembler writes on each part
+  // (16F877A: four pages, four banks; 16F84: one page, two banks; 12F509:
+  // two pages, two banks; 12C508: one of each; 18F452); 1 passes.
+  struct Case {
+    const char* line;
+    int counts[5];
+  };
+  const char* devices[] = {"16F877A", "16F84", "12F509", "12C508", "18F452"};
+  const Case cases[] = {
+      {"@ negf RA, f", {2, 2, 2, 2, 1}},   {"@ lgoto FAR", {3, 1, 2, 1, 1}},
+      {"@ lcall FAR", {3, 1, 2, 1, 1}},    {"@ banksel RA", {2, 1, 1, 0, 1}},
+      {"@ pagesel FAR", {2, 0, 1, 0, 0}},  {"@ bankisel RA", {1, 1, 0, 0, 0}},
+      {"@ addcf RA, f", {2, 2, 2, 2, 2}},  {"@ bz FAR", {2, 2, 2, 2, 1}},
+      {"@ pageselw FAR", {2, 0, 2, 0, 0}}, {"@ movfw RA", {1, 1, 1, 1, 1}},
+      {"@ skpnz", {1, 1, 1, 1, 1}},        {"  subcf RA, f", {2, 2, 2, 2, 2}},
+  };
+  for (size_t d = 0; d < std::size(devices); ++d) {
+    Lines program = {std::string("DEVICE ") + devices[d], "DIM RA AS BYTE"};
+    Lines expected = {"ERROR"};
+    for (const Case& c : cases) {
+      const bool block = c.line[0] != '@';
+      if (block) program.push_back("ASM");
+      program.push_back("@ btfsc RA, 0");
+      if (block) program.back() = "  btfsc RA, 0";
+      program.push_back(c.line);
+      if (block) program.push_back("ENDASM");
+      if (c.counts[d] == 1) continue;
+      std::string word = block ? "SUBCF" : std::string(c.line + 2);
+      word = word.substr(0, word.find(' '));
+      for (char& ch : word) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+      expected.push_back(testing_support::Error_Line(
+          int(program.size()) - (block ? 1 : 0), "PROG.bas",
+          "A skip cannot pass over " + word + ": the assembler writes it as " +
+              std::to_string(c.counts[d]) + " instructions"));
+    }
+    program.insert(program.end(), {"FAR:", "STOP"});
+    EXPECT_EQ(compile(program).report, expected) << devices[d];
+  }
+}
+
 // The code lines from the marker of source line `line` to the next marker.
 Lines code_of(const Lines& program, int line) {
   char tag[16];
