@@ -208,6 +208,7 @@ const Refused kRefused[] = {
     {{"SKPZ", "R = R * S"}, "the assignment to R", "its code", kAll},
     {{"SKPZ", "WV = WV / S"}, "the assignment to WV", "its code", kAll},
     {{"SKPZ", "RETURN"}, "RETURN", "the return stack in RAM", k12},
+    {{"REPEAT", "INC R", "SKPZ", "UNTIL R = 5"}, "UNTIL", "its code", kAll},
     // Program macros: two instructions, or one in a conditional arm.
     {{"SKPZ", "TWOINC R"}, "TWOINC", "its code", kAll},
     {{"SKPZ", "IFINC R"}, "IFINC", "its code", kAll},

@@ -42,6 +42,9 @@ const Case kCases[] = {
     // After a routine call the page bits may hold another page.
     {"jump", "JUMP {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:", "DW9 = DW9 / S9"},
     {"gosub", "GOSUB SUB_INC", 0, 0, 1, k14 | k16},
+    // The last statement before ELSE: the skip passes over ELSE's jump to
+    // ENDIF, into the ELSE part.
+    {"else", "ELSE", 7, 8, 7, kAllCores, "INC {V}\r\nENDIF", "IF S9 = 3 THEN"},
     // With the watchdog off CLRWDT is still the instruction skipped.
     {"clrwdt", "CLRWDT", 7, 8, 8, kAllCores, "INC {V}"},
 };
