@@ -36,13 +36,6 @@ void write_bank_line(CompileContext& ctx, int32_t bank) {
 // The bank of address a; name only names it in the error.
 void select_bank(CompileContext& ctx, uint32_t a, const std::string& name);
 
-// The skip runs with `bank` selected: its register must lie there, by
-// the addresses the RAM arrangement gives.
-bool skip_reaches_register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
-                           int32_t bank) {
-  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
-}
-
 // A bank switch to `target` about to be written. Right after a program's
 // skip it goes in front of the skip, where the skip's register allows.
 class SwitchBeforeSkip {
@@ -50,7 +43,7 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    if (!skip_reaches_register(ctx, skip, target))
+    if (!Skip_Reaches_Register(ctx, skip, target))
       Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
   }
 
@@ -229,13 +222,17 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
     skip.address = r->address;
     skip.any_bank = r->unbanked;
   }
-  const int32_t bank = ctx.emit.Current_Ram_Bank;
-  if (bank_selected && bank != kRamBankUnknown && !skip_reaches_register(ctx, skip, bank))
-    Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip, {reg, std::to_string(bank)});
+  skip.bank = ctx.emit.Current_Ram_Bank;
+  skip.bank_given = bank_selected && skip.bank != kRamBankUnknown;
+}
+
+bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
+                           int32_t bank) {
+  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
-    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {
+    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()), what_(what) {
   auto& skip = ctx.emit.Program_Skip;
   moves_ = skip.pending && !skip.label && !(what == InFront::PageSelection && skip.jumps);
   // Lines in front of the skip are not what it passes over.
@@ -253,6 +250,8 @@ BeforeProgramSkip::~BeforeProgramSkip() {
                 lines.end());
     skip_.at += lines.size() - first_;
   }
+  // The skip now runs in the switch's bank, which judged its register.
+  if (what_ == InFront::BankSwitch) skip_.bank_given = false;
   ctx_.emit.Program_Skip = skip_;
 }
 

@@ -1,5 +1,6 @@
 #include "emit/line_writer.h"
 
+#include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
@@ -95,6 +96,9 @@ void judge_after_skip(CompileContext& ctx, const std::string& line, bool program
   if (!a.code) return;
   if (skip.pending) {
     skip.pending = false;
+    if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
+      Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
+                            {skip.reg, std::to_string(skip.bank)});
     // The program's own line is the instruction it chose to skip, unless
     // the assembler writes it as another count.
     const auto count = instructions_in(ctx, a);
