@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/sim.h"
 #include "support/memory_compile.h"
 #include "support/process.h"
 #include "support/report_lines.h"
@@ -319,6 +320,26 @@ TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
     }
     program.insert(program.end(), {"FAR:", "STOP"});
     EXPECT_EQ(compile(program).report, expected) << devices[d];
+  }
+  // The counts are the assembler's: each line alone between two labels, on
+  // the parts of the 12- and 14-bit cores, where every line assembles.
+  for (size_t d = 0; d + 1 < std::size(devices); ++d) {
+    std::string text = "\tlist p=" + std::string(devices[d]) + ", r=dec\nRA equ 32\n\torg 0\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      std::string line = cases[i].line;
+      line.erase(0, line.find_first_not_of("@ "));
+      text += "L" + std::to_string(i) + "\n\t" + line + "\n";
+    }
+    text += "L" + std::to_string(std::size(cases)) + "\nFAR\n\tnop\n\tend\n";
+    sim::TempDir dir;
+    testing_support::Write_File(dir.path() / "counts.asm", text);
+    const sim::AsmResult r = sim::assemble(dir.path() / "counts.asm", "");
+    ASSERT_TRUE(r.ok) << devices[d] << "\n" << r.errors;
+    sim::Symbols symbols = sim::read_symbols(r.lst);
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(symbols["L" + std::to_string(i + 1)] - symbols["L" + std::to_string(i)],
+                uint32_t(cases[i].counts[d]))
+          << devices[d] << " " << cases[i].line;
   }
 }
 
