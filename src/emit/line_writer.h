@@ -17,7 +17,9 @@ struct CompileContext;
 // in between keeps all that follows after it.
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
 // The same for text copied from the program unread (an "@" line, a line of
-// an ASM block): an instruction there is the program's own, taken as one.
+// an ASM block): an instruction there is the program's own, taken as one,
+// but a macro of the assembler's that it writes as another count on the
+// part (NEGF on the 12- and 14-bit cores, LGOTO, BANKSEL ...) is refused.
 void Emit_Program_Text(CompileContext& ctx, const std::string& line);
 // What a statement written after a skip adds to its instruction (the
 // return stack in RAM, ON INTERRUPT's check), named in the refusal.
