@@ -16,6 +16,7 @@
 
 #include "conditions/condition_parser.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/line_writer.h"
 #include "front_end/scanner.h"
 #include "expression/operator_dispatch.h"
 #include "state/compile_state.h"
@@ -100,11 +101,31 @@ void finish_block(CompileContext& ctx, bool ended) {
   if (!Is_Block_Terminator(ctx.Statement_Word)) ctx.Statement_Word.clear();
 }
 
+// The code a block's end word writes (ELSE's jump, UNTIL's test), right
+// after a skip of the program's own: the skip passes over it as over a
+// statement, which the word names.
+class End_Word_Code {
+ public:
+  explicit End_Word_Code(CompileContext& ctx) : ctx_(ctx) { Begin_Skipped_Statement(ctx); }
+  ~End_Word_Code() { End_Skipped_Statement(ctx_); }
+  End_Word_Code(const End_Word_Code&) = delete;
+  End_Word_Code& operator=(const End_Word_Code&) = delete;
+
+ private:
+  CompileContext& ctx_;
+};
+
+// ELSE's jump to the block's end, and the label of the ELSE part.
+void else_jump(CompileContext& ctx, const std::string& false_label, const std::string& end_label) {
+  const End_Word_Code code(ctx);
+  Emit_Jump(ctx, end_label);
+  Place_Label(ctx, false_label);
+}
+
 // The ELSE of a block IF: the ELSE part, on the ELSE line and the lines
 // after it. Leaves the word that ended it.
 void else_part(CompileContext& ctx, const std::string& false_label, const std::string& end_label) {
-  Emit_Jump(ctx, end_label);
-  Place_Label(ctx, false_label);
+  else_jump(ctx, false_label, end_label);
   ctx.Statement_Word.clear();
   if (line_ends_here(ctx)) {
     Emit_Line_Marker(ctx);
@@ -148,8 +169,7 @@ void one_line_if(CompileContext& ctx, const std::string& false_label) {
   std::string end_label;
   if (ctx.Statement_Word == "ELSE") {
     end_label = new_block_label(ctx);
-    Emit_Jump(ctx, end_label);
-    Place_Label(ctx, false_label);
+    else_jump(ctx, false_label, end_label);
     compile_rest_of_line(ctx);
   }
   // The label is placed wherever the statements stopped: at the end of the
@@ -213,6 +233,7 @@ void Repeat_Statement(CompileContext& ctx, uint32_t line_number, const std::stri
   const bool ended = match_block_end(ctx, {line_number, file_name}, "UNTIL",
                                      "REPEAT without corresponding UNTIL");
   if (ended) {
+    const End_Word_Code code(ctx);
     if (block) Emit_Line_Marker(ctx);
     // Errors of the UNTIL condition name the UNTIL line.
     c.Cond_Line_Number = ctx.Current_Line_Number + 1;

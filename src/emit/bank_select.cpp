@@ -43,9 +43,8 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    const bool allowed =
-        skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == target);
-    if (!allowed) Report_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
+    if (!Skip_Reaches_Register(ctx, skip, target))
+      Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
   }
 
  private:
@@ -209,7 +208,8 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
   else if (bank != 0) bank = kRamBankUnknown;
 }
 
-void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first) {
+void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first,
+                       bool bank_selected) {
   auto& skip = ctx.emit.Program_Skip;
   skip = {};
   skip.pending = true;
@@ -222,10 +222,17 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
     skip.address = r->address;
     skip.any_bank = r->unbanked;
   }
+  skip.bank = ctx.emit.Current_Ram_Bank;
+  skip.bank_given = bank_selected && skip.bank != kRamBankUnknown;
+}
+
+bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
+                           int32_t bank) {
+  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
-    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()) {
+    : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()), what_(what) {
   auto& skip = ctx.emit.Program_Skip;
   moves_ = skip.pending && !skip.label && !(what == InFront::PageSelection && skip.jumps);
   // Lines in front of the skip are not what it passes over.
@@ -243,6 +250,8 @@ BeforeProgramSkip::~BeforeProgramSkip() {
                 lines.end());
     skip_.at += lines.size() - first_;
   }
+  // The skip now runs in the switch's bank, which judged its register.
+  if (what_ == InFront::BankSwitch) skip_.bank_given = false;
   ctx_.emit.Program_Skip = skip_;
 }
 

@@ -66,9 +66,11 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset);
 // otherwise the switch is refused at its line. What the skip passes over
 // is held to one instruction (emit/line_writer.h). `first`: the line its
 // code begins at, when the skip is more than its last line (SKIP's page
-// selection).
+// selection). `bank_selected`: the compiler selected the bank the skip runs
+// in just before it, where the register must lie unless a switch for the
+// skipped instruction goes in front of it (judged at that instruction).
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg,
-                       std::optional<size_t> first = std::nullopt);
+                       std::optional<size_t> first = std::nullopt, bool bank_selected = false);
 // While it lives, right after a skip of the program's own, the lines
 // written go in front of the skip, which still guards the instruction
 // written next; with no skip pending it changes nothing. A label written
@@ -90,8 +92,13 @@ class BeforeProgramSkip {
   CompileContext& ctx_;
   EmitterState::ProgramSkip skip_;
   size_t first_;
+  InFront what_;
   bool moves_;
 };
+// The skip runs with `bank` selected: true where its register lies there
+// (by the addresses the RAM arrangement gives) or every bank reaches it.
+bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
+                           int32_t bank);
 // Before code the program writes itself (an in-line instruction, an ASM
 // block): back to bank 0 from a bank the compiled code selected. From an
 // unknown bank nothing is written and the bank stays unknown, so such code

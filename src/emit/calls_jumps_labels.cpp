@@ -214,10 +214,13 @@ void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip) {
     return;
   }
   if (pages_tracked(ctx)) {
-    // set@page leaves the flags alone: it may stand before the skip.
-    Emit_Asm_Line(ctx, "\tset@page " + label);
+    // set@page leaves the flags alone: it may stand before the skip, and
+    // before a skip of the program's own.
+    if (!page_before_program_skip(ctx, label)) Emit_Asm_Line(ctx, "\tset@page " + label);
     Forget_Code_Page(ctx);
   }
+  // A skip of the program's own passes over the test, as the warning says.
+  Waive_Skip_Rule(ctx);
   Emit_Asm_Line(ctx, skip);
   Emit_Goto(ctx, label);
 }

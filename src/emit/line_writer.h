@@ -17,7 +17,9 @@ struct CompileContext;
 // in between keeps all that follows after it.
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
 // The same for text copied from the program unread (an "@" line, a line of
-// an ASM block): an instruction there is the program's own, taken as one.
+// an ASM block): an instruction there is the program's own, taken as one,
+// but a macro of the assembler's that it writes as another count on the
+// part (NEGF on the 12- and 14-bit cores, LGOTO, BANKSEL ...) is refused.
 void Emit_Program_Text(CompileContext& ctx, const std::string& line);
 // What a statement written after a skip adds to its instruction (the
 // return stack in RAM, ON INTERRUPT's check), named in the refusal.
@@ -26,6 +28,11 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause);
 // 12- and 14-bit cores, DJNZ ...): written as it stands, a skip before it
 // passing over its first instruction.
 void Waive_Skip_Rule(CompileContext& ctx);
+// A program macro's body, from after its Macro line to before its Endm:
+// the lines written are counted, and a use of the macro after a skip is
+// one instruction where its body always writes one.
+void Begin_Macro_Body(CompileContext& ctx, const std::string& name);
+void End_Macro_Body(CompileContext& ctx);
 // Around each statement: its word names it in a refusal; after it, a skip
 // before it has passed over it.
 void Begin_Skipped_Statement(CompileContext& ctx);

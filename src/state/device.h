@@ -134,6 +134,7 @@ struct DeviceDescription {
     uint32_t word = 0;
     uint32_t mask = 0;
     uint32_t off = 0;
+    bool operator==(const WatchdogBits&) const = default;
   } Watchdog_Bits;
   // The other names the part's data gives those settings, upper case, each
   // with the setting's own: {"IOFSCS", "IOSCFS"}.

@@ -165,6 +165,19 @@ void Report_Error_At(CompileContext& ctx, uint32_t line, const std::string& file
   ctx.diag.Line_Error_Reported = reported;
 }
 
+void Report_Arranged_Error(CompileContext& ctx, Message message,
+                           std::initializer_list<std::string_view> parts) {
+  auto& drv = ctx.drv;
+  if (drv.Compile_Pass != 4 || drv.Error_Count >= kMaxRecordedErrors) return;
+  const std::string line = error_line(ctx, Error_Code::Text, Message_Text(message, parts));
+  // The line's own error, recorded in pass 3, comes first.
+  const std::string head = line.substr(0, line.find("\t\t*** "));
+  for (const std::string& e : ctx.buf.ErrorMemo)
+    if (e.rfind(head, 0) == 0) return;
+  drv.Error_Count++;
+  ctx.buf.ErrorMemo.push_back(line);
+}
+
 void Report_Not_Supported_Yet(CompileContext& ctx, const std::string& name) {
   Report_Error(ctx, Message::Not_Supported_Yet, {name});
 }

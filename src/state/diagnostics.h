@@ -91,6 +91,12 @@ void Report_Error(CompileContext& ctx, Message message,
 // line `line` (from 0) of `file`.
 void Report_Error_At(CompileContext& ctx, uint32_t line, const std::string& file, Message message,
                      std::initializer_list<std::string_view> parts = {});
+// An error that rests on where the variables lie, which the RAM
+// arrangement settles only for pass 4: judged there and recorded against
+// the current line, unless that line has an error already; the line goes
+// on being compiled.
+void Report_Arranged_Error(CompileContext& ctx, Message message,
+                           std::initializer_list<std::string_view> parts = {});
 std::string Message_Text(Message message, std::initializer_list<std::string_view> parts = {});
 // The text is the message with some text in place of each "{}".
 bool Message_Matches(Message message, std::string_view text);

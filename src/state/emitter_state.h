@@ -30,7 +30,10 @@ struct EmitterState {
   // where code arrives from elsewhere: nothing more goes in front of the
   // skip. Once the instruction it passes over is written (passed_over),
   // the statement that wrote it may write no other; `cause` names what
-  // would add one, for the refusal.
+  // would add one, for the refusal. Where the compiler selected the bank
+  // the skip runs in just before it (bank_given: bank 0 before an in-line
+  // instruction), the register must lie there, unless a switch for the
+  // skipped instruction goes in front of it.
   struct ProgramSkip {
     bool pending = false;
     bool jumps = false;
@@ -41,10 +44,22 @@ struct EmitterState {
     bool known = false;
     bool any_bank = false;
     uint32_t address = 0;
+    bool bank_given = false;
+    int32_t bank = 0;
     std::string statement;  // the word of the statement after it
     std::string cause;
   };
   ProgramSkip Program_Skip;
+  // A program macro's body being written (from its Macro line to its
+  // Endm): the instructions it writes, and whether that count may differ
+  // between uses (conditional assembly, code of unknown size).
+  struct MacroBody {
+    bool open = false;
+    std::string name;
+    uint32_t instructions = 0;
+    bool varies = false;
+  };
+  MacroBody Macro_Body;
   // The line being written is text copied from the program.
   bool Program_Text = false;
 

@@ -259,6 +259,8 @@ namespace kestra {
   X(Read_Needs_Variable, "READ needs a variable to read into") \
   X(Readcode_Not_Supported_Use_Cread, "READCODE not supported. Use CREAD instead") \
   X(Bank_Switch_Between_Skip, "A RAM bank switch would stand between a skip and the instruction it skips: the skip's register '{}' lies in another bank") \
+  X(Bank_Switch_Before_Skip, "The skip's register '{}' does not lie in RAM bank {}, which the compiled code selects before it") \
+  X(Skip_Over_Assembler_Macro, "A skip cannot pass over {}: the assembler writes it as {} instructions") \
   X(Skip_Over_Several_Instructions, "A skip cannot pass over {}: {} makes it more than one instruction") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \

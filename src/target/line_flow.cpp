@@ -15,21 +15,30 @@ struct Word {
   std::string_view word;
   Flow flow;
   bool target;  // its operand is a label to go to
-  bool page_aware = false;
+  CodeSize size = CodeSize::Unknown;
 };
+using enum CodeSize;
 constexpr Word kCodeWords[] = {
-    {"F@JUMP", Flow::Jump, true, true}, {"GO@TO", Flow::Jump, true, true},  {"G@OTO", Flow::Branch, true},
-    {"F@CALL", Flow::Call, true, true}, {"GOSUB", Flow::Call, true},  {"LGOTO", Flow::Jump, true},
-    {"LCALL", Flow::Call, true},   {"B", Flow::Jump, true},      {"CALLW", Flow::Call, false},
-    {"BRW", Flow::Next, false},    {"MOVLP", Flow::Next, false}, {"LSLF", Flow::Next, false},
-    {"LSRF", Flow::Next, false},   {"ASRF", Flow::Next, false},  {"ADDFSR", Flow::Next, false},
-    {"MOVIW", Flow::Next, false},  {"MOVWI", Flow::Next, false}, {"ADDCF", Flow::Next, false},
-    {"ADDDCF", Flow::Next, false}, {"SUBCF", Flow::Next, false}, {"SUBDCF", Flow::Next, false},
-    {"NEGW", Flow::Next, false},   {"BANKSEL", Flow::Next, false},
-    {"BANKISEL", Flow::Next, false}, {"PAGESEL", Flow::Next, false},
-    {"PAGESELW", Flow::Next, false}, {"SET@PAGE", Flow::Next, false},
-    {"CHK@SLF", Flow::Next, false}, {"FILL", Flow::Next, false},
+    {"F@JUMP", Flow::Jump, true, PageAware},    {"GO@TO", Flow::Jump, true, PageAware},
+    {"G@OTO", Flow::Branch, true},              {"F@CALL", Flow::Call, true, PageAware},
+    {"GOSUB", Flow::Call, true},                {"LGOTO", Flow::Jump, true, PageBitsAndOne},
+    {"LCALL", Flow::Call, true, PageBitsAndOne}, {"B", Flow::Jump, true, One},
+    {"CALLW", Flow::Call, false, One},          {"BRW", Flow::Next, false, One},
+    {"MOVLP", Flow::Next, false, One},          {"LSLF", Flow::Next, false, One},
+    {"LSRF", Flow::Next, false, One},           {"ASRF", Flow::Next, false, One},
+    {"ADDFSR", Flow::Next, false, One},         {"MOVIW", Flow::Next, false, One},
+    {"MOVWI", Flow::Next, false, One},          {"ADDCF", Flow::Next, false, Two},
+    {"ADDDCF", Flow::Next, false, Two},         {"SUBCF", Flow::Next, false, Two},
+    {"SUBDCF", Flow::Next, false, Two},         {"NEGW", Flow::Next, false},
+    {"BANKSEL", Flow::Next, false, BankBits},   {"BANKISEL", Flow::Next, false, IndirectBank},
+    {"PAGESEL", Flow::Next, false, PageBits},   {"PAGESELW", Flow::Next, false, PageWord},
+    {"SET@PAGE", Flow::Next, false},            {"CHK@SLF", Flow::Next, false},
+    {"FILL", Flow::Next, false},
 };
+
+// Instruction rows of the 16-bit core that the assembler writes as two
+// instructions on the other cores.
+constexpr Op kTwoElsewhere[] = {Op::Negf, Op::Bc, Op::Bnc, Op::Bz, Op::Bnz, Op::Bdc, Op::Bndc};
 
 // Table data: not code.
 constexpr std::string_view kDataWords[] = {"DB", "DW", "DE", "DT", "DA", "DATA", "DTM"};
@@ -125,7 +134,11 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
   bool target = false, address = false;
   if (const auto op = Find_Instruction(m)) {
     const Instruction& row = Instruction_Of(*op);
-    out.instruction = true;
+    out.op = op;
+    out.size = std::find(std::begin(kTwoElsewhere), std::end(kTwoElsewhere), *op) !=
+                       std::end(kTwoElsewhere)
+                   ? CodeSize::RowOrTwo
+                   : CodeSize::One;
     out.flow = row.flow;
     target = row.form == OperandForm::Target;
     address = row.form == OperandForm::Literal;
@@ -150,7 +163,7 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
     }
   } else if (const Word* w = code_word(m)) {
     out.flow = w->flow;
-    out.page_aware = w->page_aware;
+    out.size = w->size;
     target = w->target;
     out.writes_pc = m == "BRW";
   } else if (listed(kDataWords, m)) {
@@ -197,7 +210,8 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   bool is_label;
   if (colon) is_label = true;
   else if (program_text) is_label = !known_word(m) && !symbol;
-  else is_label = first_column && !symbol;
+  // A directive may stand in the first column too ("Variable PRM_1=0").
+  else is_label = first_column && !symbol && !listed(kDirectives, m);
   if (symbol) return out;
   if (is_label) {
     out.label = upper(word);
@@ -207,6 +221,7 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
     if (word.empty()) return out;
     m = mnemonic_of(word);
   }
+  out.word = m;
   if (m[0] == '#') return out;
   read_code(out, m, text.substr(at), program_text);
   return out;

@@ -4,6 +4,7 @@
 // macros and the assembler's own words).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,17 +13,36 @@
 
 namespace kestra {
 
+// How many instructions the assembler writes for a line's code. Its own
+// macros write a count that depends on the core and the part.
+enum class CodeSize : uint8_t {
+  One,             // an instruction row the core has, B, MOVFW, SKPZ ...
+  Two,             // ADDCF, SUBDCF ...
+  // The row's instruction where the core has it, else the assembler's two
+  // (NEGF, BZ ... on the 12- and 14-bit cores).
+  RowOrTwo,
+  PageBits,        // PAGESEL: one per code-page bit
+  PageBitsAndOne,  // LGOTO, LCALL: the page bits and the Goto or Call
+  PageWord,        // PAGESELW: two (a Movlw and its store) where there are page bits
+  BankBits,        // BANKSEL: one per RAM-bank bit, Movlb on the 16-bit core
+  IndirectBank,    // BANKISEL: the IRP bit, on the 14-bit core only
+  // The library's page-aware jump or call (F@Jump, F@Call, Go@to): one
+  // Goto or Call where the core's reach all of program memory.
+  PageAware,
+  Unknown,         // a macro of the library's or the program's
+};
+
 struct AsmLine {
+  // Its mnemonic, directive or macro word, upper case ("MOVLW", "IF").
+  std::string word;
   std::string label;         // the label it defines, upper case; "" if none
   // The label stands where the assembler takes one (the first column, or
   // before a colon); elsewhere the word may call a macro it alone knows.
   bool label_placed = false;
   bool code = false;         // holds an instruction, a macro or table data
-  // Its code is one row of the instruction table: one instruction.
-  bool instruction = false;
-  // The library's page-aware jump or call (F@Jump, F@Call, Go@to): one
-  // Goto or Call where the core's reach all program memory.
-  bool page_aware = false;
+  // Its instruction row, where it has one.
+  std::optional<Op> op;
+  CodeSize size = CodeSize::Unknown;
   Flow flow = Flow::Next;
   // The labels its operand names, upper-case words: a jump or call target,
   // or an address (a literal such as "low L").

@@ -5,7 +5,8 @@
 // bank reset ("name:-", GOTO). Then a write to PCL, whose
 // operand lies in bank 1, jumps to a BASIC label whose first statement is
 // on a bank-0 byte. Each byte that a statement reached in the wrong bank
-// has a guard at its offset in the bank that was left selected.
+// has a guard at its offset in the bank that was left selected. Then "@"
+// lines after an ASM- block that holds a label work in bank 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +37,7 @@ std::string program(const Part& p) {
                   "DIM Y3" + at(p.bank2, 3) + "DIM G1" + at(p.bank0, 1) + "DIM G2" + at(p.bank0, 2) +
                   "DIM G3" + at(p.bank0, 3) + "DIM Y4" + at(p.bank2, 4) + "DIM G4" + at(p.bank0, 4) +
                   "DIM JV" + at(p.jump, 2) + "DIM Y5" + at(p.y5, 0) +
-                  "DIM G5" + at(p.g5, 0) +
+                  "DIM G5" + at(p.g5, 0) + "DIM Y6" + at(p.y5, 1) + "DIM G6" + at(p.bank2, 9) +
                   "DIM JW AS WORD AT " + std::to_string(std::stoul(p.jump + 1, nullptr, 16)) + "\r\n" +
                   "  GOTO MAIN\r\n"
                   "PRE1:\r\n"
@@ -74,7 +75,15 @@ std::string program(const Part& p) {
                   "  Y3 = 100\r\n"
                   "BACK3:\r\n"
                   "  GOTO TGT4\r\n"
-                  "BACK4:\r\n";
+                  "BACK4:\r\n"
+                  // ENDASM brings the bank back to 0 after a label in an
+                  // ASM- block, for the "@" lines after it.
+                  "  X2 = 6\r\n"
+                  "ASM-\r\n"
+                  "TGT6\r\n"
+                  "ENDASM\r\n"
+                  "@ movlw 0x55\r\n"
+                  "@ movwf Y6\r\n";
   if (p.computed_jump)
     s += "  JW = TGT5\r\n"
          "  JV = JW.LOWBYTE\r\n"
@@ -104,7 +113,8 @@ TEST(LabelBanksInGpsim, LabelsOfEverySpellingAndComputedJumpsAssumeOnlyWhatJumps
     const std::string& name = programs[i].name;
     ASSERT_TRUE(t.passed) << t.report;
     for (const char* y : {"Y1", "Y2", "Y3", "Y4"}) EXPECT_EQ(t.value(y), 1u) << name << " " << y;
-    for (const char* g : {"G1", "G2", "G3", "G4", "G5"}) EXPECT_EQ(t.value(g), 0u) << name << " " << g;
+    for (const char* g : {"G1", "G2", "G3", "G4", "G5", "G6"}) EXPECT_EQ(t.value(g), 0u) << name << " " << g;
+    EXPECT_EQ(t.value("Y6"), 0x55u) << name;
     EXPECT_EQ(t.value("Y5"), parts[i].computed_jump ? 1u : 0u) << name;
   }
 }

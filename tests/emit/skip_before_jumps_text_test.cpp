@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/sim.h"
 #include "support/memory_compile.h"
 #include "support/process.h"
 #include "support/report_lines.h"
@@ -159,6 +160,17 @@ TEST(SkipBeforeJumps, PairsThatCannotBeOneInstructionAreRefused) {
         "FAR_A:", "STOP", "DISABLE", "ISR:", "RESUME", "ENABLE"},
        5,
        "A skip cannot pass over GOTO: ON INTERRUPT makes it more than one instruction"},
+      // The skip's own register, in another bank than the one it runs in:
+      // bank 0, selected before an in-line instruction; the skipped
+      // instruction's, by the address the RAM arrangement gives.
+      {{"DEVICE 16F877A", "DIM R0 AS BYTE", "DIM K1 AS BYTE AT $A4", "K1 = 1", "BTFSS K1, 0",
+        "INC R0", "STOP"},
+       6, "The skip's register 'K1' does not lie in RAM bank 0, which the compiled code selects before it"},
+      {{"DEVICE 12F509", "DIM A1 AS BYTE", "DIM A2 AS BYTE", "DIM A3 AS BYTE", "DIM A4 AS BYTE",
+        "DIM A5 AS BYTE", "DIM A6 AS BYTE", "DIM A7 AS BYTE", "DIM A8 AS BYTE", "DIM KK AS BYTE",
+        "DIM B1 AS BYTE AT $30", "KK = 3", "DECFSZ KK, F", "INC B1", "STOP"},
+       14, "A RAM bank switch would stand between a skip and the instruction it skips: the skip's "
+           "register 'KK' lies in another bank"},
   };
   for (const Case& c : cases) {
     const Compiled r = compile(c.program);
@@ -197,6 +209,10 @@ const Refused kRefused[] = {
     {{"SKPZ", "R = R * S"}, "the assignment to R", "its code", kAll},
     {{"SKPZ", "WV = WV / S"}, "the assignment to WV", "its code", kAll},
     {{"SKPZ", "RETURN"}, "RETURN", "the return stack in RAM", k12},
+    {{"REPEAT", "INC R", "SKPZ", "UNTIL R = 5"}, "UNTIL", "its code", kAll},
+    // Program macros: two instructions, or one in a conditional arm.
+    {{"SKPZ", "TWOINC R"}, "TWOINC", "its code", kAll},
+    {{"SKPZ", "IFINC R"}, "IFINC", "its code", kAll},
     {{"BTFSS R, 0", "R = 5"}, "the assignment to R", "its code", kAll},
     {{"BTFSC R, 0", "R = 5"}, "the assignment to R", "its code", kAll},
     {{"DECFSZ R, F", "R = 5"}, "the assignment to R", "its code", kAll},
@@ -224,7 +240,9 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
   };
   for (const Part& p : parts) {
     Lines program = {std::string("DEVICE ") + p.device, "DIM R AS BYTE", "DIM S AS BYTE",
-                     "DIM I AS BYTE", "DIM WV AS WORD"};
+                     "DIM I AS BYTE", "DIM WV AS WORD",
+                     "TWOINC MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM",
+                     "IFINC MACRO PX", "#IF 1", "@ incf PX, f", "#ENDIF", "ENDM"};
     Lines expected = {"ERROR"};
     for (const Refused& r : kRefused) {
       for (std::string line : r.lines) {
@@ -249,6 +267,80 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
   const Compiled bz = compile({"DEVICE 16F877A", "DIM R AS BYTE", "SKPC", "BZ L1", "L1:", "STOP"});
   ASSERT_GE(bz.report.size(), 2u);
   EXPECT_EQ(bz.report[1], testing_support::Warning_Line(4, "PROG.bas", "BZ is a two part mnemonic"));
+  // SKIP jumps over one word: a two-part branch's page selection cannot go
+  // before it.
+  for (const char* device : {"16F877A", "16F505"}) {
+    const Compiled skip_bz = compile({std::string("DEVICE ") + device, "SKIP", "BZ L1", "L1:", "STOP"});
+    EXPECT_EQ(skip_bz.report,
+              (Lines{"ERROR",
+                     testing_support::Error_Line(3, "PROG.bas", refusal("BZ", "the page selection")),
+                     testing_support::Warning_Line(3, "PROG.bas", "BZ is a two part mnemonic")}))
+        << device;
+  }
+}
+
+// The assembler's own macros after a skip, in "@" lines and ASM blocks: one
+// that it writes as other than one instruction on the part is refused, with
+// the count it writes; those it writes as one pass.
+TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
+  // The line after SKPZ, and the count the assembler writes on each part
+  // (16F877A: four pages, four banks; 16F84: one page, two banks; 12F509:
+  // two pages, two banks; 12C508: one of each; 18F452); 1 passes.
+  struct Case {
+    const char* line;
+    int counts[5];
+  };
+  const char* devices[] = {"16F877A", "16F84", "12F509", "12C508", "18F452"};
+  const Case cases[] = {
+      {"@ negf RA, f", {2, 2, 2, 2, 1}},   {"@ lgoto FAR", {3, 1, 2, 1, 1}},
+      {"@ lcall FAR", {3, 1, 2, 1, 1}},    {"@ banksel RA", {2, 1, 1, 0, 1}},
+      {"@ pagesel FAR", {2, 0, 1, 0, 0}},  {"@ bankisel RA", {1, 1, 0, 0, 0}},
+      {"@ addcf RA, f", {2, 2, 2, 2, 2}},  {"@ bz FAR", {2, 2, 2, 2, 1}},
+      {"@ pageselw FAR", {2, 0, 2, 0, 0}}, {"@ movfw RA", {1, 1, 1, 1, 1}},
+      {"@ skpnz", {1, 1, 1, 1, 1}},        {"  subcf RA, f", {2, 2, 2, 2, 2}},
+  };
+  for (size_t d = 0; d < std::size(devices); ++d) {
+    Lines program = {std::string("DEVICE ") + devices[d], "DIM RA AS BYTE"};
+    Lines expected = {"ERROR"};
+    for (const Case& c : cases) {
+      const bool block = c.line[0] != '@';
+      if (block) program.push_back("ASM");
+      program.push_back("@ btfsc RA, 0");
+      if (block) program.back() = "  btfsc RA, 0";
+      program.push_back(c.line);
+      if (block) program.push_back("ENDASM");
+      if (c.counts[d] == 1) continue;
+      std::string word = block ? "SUBCF" : std::string(c.line + 2);
+      word = word.substr(0, word.find(' '));
+      for (char& ch : word) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+      expected.push_back(testing_support::Error_Line(
+          int(program.size()) - (block ? 1 : 0), "PROG.bas",
+          "A skip cannot pass over " + word + ": the assembler writes it as " +
+              std::to_string(c.counts[d]) + " instructions"));
+    }
+    program.insert(program.end(), {"FAR:", "STOP"});
+    EXPECT_EQ(compile(program).report, expected) << devices[d];
+  }
+  // The counts are the assembler's: each line alone between two labels, on
+  // the parts of the 12- and 14-bit cores, where every line assembles.
+  for (size_t d = 0; d + 1 < std::size(devices); ++d) {
+    std::string text = "\tlist p=" + std::string(devices[d]) + ", r=dec\nRA equ 32\n\torg 0\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      std::string line = cases[i].line;
+      line.erase(0, line.find_first_not_of("@ "));
+      text += "L" + std::to_string(i) + "\n\t" + line + "\n";
+    }
+    text += "L" + std::to_string(std::size(cases)) + "\nFAR\n\tnop\n\tend\n";
+    sim::TempDir dir;
+    testing_support::Write_File(dir.path() / "counts.asm", text);
+    const sim::AsmResult r = sim::assemble(dir.path() / "counts.asm", "");
+    ASSERT_TRUE(r.ok) << devices[d] << "\n" << r.errors;
+    sim::Symbols symbols = sim::read_symbols(r.lst);
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(symbols["L" + std::to_string(i + 1)] - symbols["L" + std::to_string(i)],
+                uint32_t(cases[i].counts[d]))
+          << devices[d] << " " << cases[i].line;
+  }
 }
 
 // The code lines from the marker of source line `line` to the next marker.

@@ -31,6 +31,8 @@ const Case kCases[] = {
     // in-line mnemonics work in bank 0, where the first cases' variables lie.
     {"label", "{V}_M:\r\nINCF {V}, F", 4, 4, 5},
     {"mnemonic", "DECF {V}, F", 7, 7, 6},
+    // A program macro whose body is one instruction.
+    {"macro", "ONEINC {V}", 7, 7, 8},
     {"clear", "{V} = 0", 7, 7, 0},
     {"inc", "INC {V}", 7, 7, 8},
     {"bit", "{V}.1 = 1", 0, 0, 2},
@@ -40,6 +42,11 @@ const Case kCases[] = {
     // After a routine call the page bits may hold another page.
     {"jump", "JUMP {V}_L", 0, 1, 0, kAllCores, "{V} = 1\r\n{V}_L:", "DW9 = DW9 / S9"},
     {"gosub", "GOSUB SUB_INC", 0, 0, 1, k14 | k16},
+    // The last statement before ELSE: the skip passes over ELSE's jump to
+    // ENDIF, into the ELSE part.
+    {"else", "ELSE", 7, 8, 7, kAllCores, "INC {V}\r\nENDIF", "IF S9 = 3 THEN"},
+    // With the watchdog off CLRWDT is still the instruction skipped.
+    {"clrwdt", "CLRWDT", 7, 8, 8, kAllCores, "INC {V}"},
 };
 
 // Each case twice: Z set (SKPZ skips) into <name>_T, Z clear into <name>_N.
@@ -50,7 +57,8 @@ std::string program(const std::string& device, uint8_t core, int org) {
     if (!(c.cores & core)) continue;
     s += "DIM " + std::string(c.name) + "_T AS BYTE\r\nDIM " + c.name + "_N AS BYTE\r\n";
   }
-  s += "DIM DW9 AS WORD\r\nS9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
+  s += "DIM DW9 AS WORD\r\nONEINC MACRO PX\r\n@ incf PX, f\r\nENDM\r\n";
+  s += "S9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
   if (org) s += "@ ORG " + std::to_string(org) + "\r\n";
   s += "MAIN:\r\n";
   for (const Case& c : kCases) {
@@ -133,6 +141,48 @@ TEST(SkipPassesOverOne, SkipAndJumpPastTheFirstPage) {
     plan.cycles = 50000;
     plan.expects = {{"RC", 1, 0}, {"TC", 1, 15}, {"AW", 2, 10}};
     programs.push_back({program(device, org), std::string("skipfar") + device + ".bas", plan});
+  }
+  sim::expect_all_pass(programs);
+}
+
+// BZ on a part with several code pages, in code past the first page after
+// a jump to page 0 that was not taken: its page selection goes in front of
+// a skip of the program's own, which passes over the branch's bit test
+// (the two-part mnemonic's first instruction), so that the Goto after it
+// runs; without the skip, BZ branches on Z. The four ways of the skip and
+// Z, each adding its weight to TC; only the last runs INC RC.
+TEST(SkipPassesOverOne, TwoPartBranchPastTheFirstPage) {
+  auto program = [](const std::string& device, int org) {
+    std::string s = "DEVICE " + device +
+                    "\r\n"
+                    "DIM AW AS WORD\r\nDIM RC AS BYTE\r\nDIM TC AS BYTE\r\nDIM SK AS BYTE\r\n"
+                    "GOTO PAST\r\n"
+                    "LOW_PAGE:\r\nRC = 99\r\nSTOP\r\n"
+                    "@ ORG " + std::to_string(org) + "\r\n"
+                    "PAST:\r\n"
+                    "AW = 0 : RC = 0 : TC = 0\r\n";
+    const struct {
+      int sk;
+      const char* z;
+    } ways[] = {{1, "CLRZ"}, {1, "SETZ"}, {0, "SETZ"}, {0, "CLRZ"}};
+    int weight = 1;
+    for (const auto& w : ways) {
+      const std::string j = "J" + std::to_string(weight);
+      s += "SK = " + std::to_string(w.sk) + "\r\nIF AW = 12345 THEN LOW_PAGE\r\n" + w.z +
+           "\r\nBTFSS SK, 0\r\nBZ " + j + "\r\nINC RC\r\n" + j + ":\r\nTC = TC + " +
+           std::to_string(weight) + "\r\n";
+      weight *= 2;
+    }
+    return s + "test_done:\r\nSTOP\r\n";
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& [device, org] :
+       {std::pair{"16F877A", 2048}, std::pair{"16F505", 512}, std::pair{"12F509", 512}}) {
+    sim::Plan plan;
+    plan.device = device;
+    plan.cycles = 50000;
+    plan.expects = {{"RC", 1, 1}, {"TC", 1, 15}};
+    programs.push_back({program(device, org), std::string("skipbz") + device + ".bas", plan});
   }
   sim::expect_all_pass(programs);
 }

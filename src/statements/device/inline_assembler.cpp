@@ -309,15 +309,18 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 // defines is a label of the program (an interrupt handler's start among
 // them; the code after it assumes no bank that a jump there may not
 // leave), a skip in it guards the next instruction from bank switches, and
-// a configuration it gives is the program's.
-void write_program_text(CompileContext& ctx, const std::string& text) {
+// a configuration it gives is the program's. True where an interrupt
+// handler starts at the line, before any code of its own.
+bool write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Asm_Line(text, true);
   Add_Asm_Label(ctx, a.label, a.label_placed);
-  if (!a.label.empty() && !Interrupt_Handler_Starts(ctx, a.label)) Ram_Bank_After_Label(ctx, false);
+  const bool handler = Interrupt_Handler_Starts(ctx, a.label);
+  if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
   Note_Program_End(ctx, text);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   Note_Program_Configuration(ctx, text);
+  return handler && !a.code;
 }
 
 }  // namespace
@@ -360,6 +363,9 @@ void Asm_Block_Statement(CompileContext& ctx) {
   auto& scan = ctx.scan;
   const bool markers = ctx.diag.Source_Markers_On;
   std::string word;
+  // A handler's label with no code after it in the block: the handler's
+  // first statement follows ENDASM, and nothing may go before it.
+  bool handler_waits = false;
   do {
     if (Read_Source_Line(ctx)) {
       scan.Line_Pos = 0;
@@ -371,9 +377,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
       } else if (word == "ASM-") {
         if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
       } else if (word == "ENDASM") {
-        // Where the block holds a handler's label, the handler's first
-        // statement follows: nothing goes before it.
-        Undo_Ram_Bank_Switch(ctx);
+        if (!handler_waits) Reset_Ram_Bank(ctx);
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code.");
       } else if (word == "ENDASM-") {
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code. No Bank Reset.");
@@ -382,7 +386,9 @@ void Asm_Block_Statement(CompileContext& ctx) {
         ctx.diag.Line_Marker_Pending = true;
         Emit_Program_Org(ctx, ctx.line.Line_Text_Verbatim);
       } else {
-        write_program_text(ctx, ctx.line.Line_Text_Verbatim);
+        const std::string& text = ctx.line.Line_Text_Verbatim;
+        if (write_program_text(ctx, text)) handler_waits = true;
+        else if (Read_Asm_Line(text, true).code) handler_waits = false;
       }
     }
     ++drv.Current_Line_Index;

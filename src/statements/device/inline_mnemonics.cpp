@@ -219,7 +219,8 @@ void conditional_branch(Ctx& ctx) {
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
   if (has(ctx, b->op)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
-  two_part_warning(ctx, m);
+  // The page selection may still go in front of a skip before it.
+  Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, m);
   Compile_Jump_Mnemonic(ctx, std::string(b->skip) + status_bit(ctx, b->bit));
 }
 
@@ -247,6 +248,13 @@ constexpr Form FD = Form::FileDest, F = Form::File, FA = Form::FileAddress, K = 
                B = Form::Bit, X = Form::Fixed, T = Form::Text, S = Form::StatusBit, O = Form::Own;
 
 void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
+
+// Right after a skip of the program's own it is the instruction the skip
+// passes over, watchdog or not.
+void clrwdt(Ctx& ctx) {
+  if (ctx.emit.Program_Skip.pending) return Emit_Asm_Line(ctx, "\tClrwdt");
+  Emit_Clrwdt(ctx);
+}
 
 // RETFIE [FAST | 1 | 0]. The fast return restores W, STATUS and BSR from
 // the shadow registers that the interrupt's entry loaded. A high-priority
@@ -285,7 +293,7 @@ const Mnemonic kMnemonics[] = {
     {"BTFSS",  B,  Op::Btfss},
     {"CLRF",   F,  Op::Clrf},
     {"CLRW",   X,  Op::Clrw},
-    {"CLRWDT", X,  {}, {}, {}, Emit_Clrwdt},
+    {"CLRWDT", X,  {}, {}, {}, clrwdt},
     {"COMF",   FD, Op::Comf},
     {"DECF",   FD, Op::Decf},
     {"DECFSZ", FD, Op::Decfsz},
@@ -450,7 +458,10 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
   // instruction needs goes in front of the skip. RETFIE returns to the
   // interrupted code in the bank the handler restored: nothing before it.
   const bool after_skip = ctx.emit.Program_Skip.pending;
+  const int32_t bank_before = ctx.emit.Current_Ram_Bank;
   if (m->own != retfie && !after_skip) Undo_Ram_Bank_Switch(ctx);
+  // A skip after that switch tests its register in bank 0.
+  const bool bank_selected = bank_before != ctx.emit.Current_Ram_Bank;
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand, and those on STATUS's flags, leave the page
   // bits alone.
@@ -487,7 +498,8 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
   }
   Emit_Asm_Line(ctx, line);
   // The instruction it skips is the program's next.
-  if (m->op && Instruction_Of(*m->op).flow == Flow::Skip) Note_Program_Skip(ctx, reg);
+  if (m->op && Instruction_Of(*m->op).flow == Flow::Skip)
+    Note_Program_Skip(ctx, reg, std::nullopt, bank_selected);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void Macro_Statement(CompileContext& ctx) {
 void Endm_Statement(CompileContext& ctx) {
   // Every expansion ends in bank 0, where its invocation began.
   Reset_Ram_Bank(ctx);
+  End_Macro_Body(ctx);
   Emit_Asm_Line(ctx, "\tEndm");
   Forget_Code_Page(ctx);
   ctx.diag.Source_Markers_On = true;  // a macro definition switched them off

@@ -98,6 +98,7 @@ void definition(CompileContext& ctx, const std::string& name) {
   Emit_Asm_Line(ctx, "\tLocal FLOAT=5,DWORD=4,WORD=1,BYTE=0,BIT=2,BYTE_ARRAY=20,WORD_ARRAY=21");
   Emit_Asm_Line(ctx, "\tLocal BYTE_ARRAY_PTR=22,WORD_ARRAY_PTR=23");
   Emit_Asm_Line(ctx, "\tLocal LABEL=3,NUM8=8,NUM16=16,NUM32=32");
+  Begin_Macro_Body(ctx, name);
 }
 
 // The frame line of an invocation: where the result goes.
