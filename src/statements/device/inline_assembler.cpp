@@ -112,6 +112,8 @@ void end_literal(CompileContext& ctx) {
 // An array element in a literal, as a variable there, stands for its
 // address: empty when the operand is no array with an index.
 std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
+  // A sign, a number or a character constant names no array.
+  if (!Is_Name_Start(Peek_Nonblank_Char(ctx))) return std::nullopt;
   const uint32_t from = ctx.scan.Line_Pos;
   Read_Operand_Word(ctx);
   const std::string word = ctx.scan.Current_Word;
