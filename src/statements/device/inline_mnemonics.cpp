@@ -507,13 +507,6 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   if (m->op && Instruction_Of(*m->op).flow == Flow::Skip) Note_Program_Skip(ctx, reg);
 }
 
-void Return_Statement(CompileContext& ctx) {
-  const auto fast = fast_return(ctx, "RETURN");
-  if (!fast) return;
-  if (*fast) Emit_Fast_Return(ctx);
-  else Emit_Return(ctx);
-}
-
 // ---- loop mnemonics ---------------------------------------------------------
 
 namespace {
@@ -605,6 +598,13 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   }
   count_in_place(ctx, loop->count, var);
   Emit_Jump_If_Bit(ctx, false, "STATUS", 2, label);
+}
+
+void Return_Statement(CompileContext& ctx) {
+  const auto fast = fast_return(ctx, "RETURN");
+  if (!fast) return;
+  if (*fast) Emit_Fast_Return(ctx);
+  else Emit_Return(ctx);
 }
 
 }  // namespace kestra
