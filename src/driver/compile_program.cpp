@@ -134,6 +134,12 @@ void code_does_not_fit(CompileContext& ctx) {
 // The compiler's checks that the assembler raised, as compile errors: the
 // code-size error first when code lies past memory, then, one a line, each
 // moved table and each statement the assembler refused at its line.
+// A repeated label's line, as the passes and the assembler's check report it.
+std::string duplicate_label_line(uint64_t line, const std::string& file) {
+  return "Error at Line [" + std::to_string(line) + "]\tIn file [" + file + "]\t*** " +
+         Message_Text(Message::Duplicate_Label_Name_Found) + "! ***";
+}
+
 void report_failed_checks(CompileContext& ctx, const std::vector<CheckFailure>& failed) {
   using What = CheckFailure::What;
   const bool past_end = std::any_of(failed.begin(), failed.end(), [](const CheckFailure& f) {
@@ -153,7 +159,9 @@ void report_failed_checks(CompileContext& ctx, const std::vector<CheckFailure>& 
       continue;
     lines_done.push_back(f.line);
     ctx.buf.ErrorMemo.push_back(f.line == 0 ? "\t*** " + f.text + " ***"
-                                            : Error_Line_At(f.line, f.file, f.text));
+                                : f.text == Message_Text(Message::Duplicate_Label_Name_Found)
+                                    ? duplicate_label_line(f.line, f.file)
+                                    : Error_Line_At(f.line, f.file, f.text));
     if (f.what == What::Statement) ctx.drv.Error_Count++;
   }
 }
@@ -198,8 +206,7 @@ void checks_after_passes(CompileContext& ctx) {
     ctx.buf.asmlist.clear();
     drv.Error_Count++;
     for (const auto& d : ctx.sym.Duplicate_Label_Lines)
-      ctx.buf.ErrorMemo.push_back("Error at Line [" + std::to_string(d.line) + "]\tIn file [" +
-                                  d.file + "]\t*** Duplicate Label Name Found! ***");
+      ctx.buf.ErrorMemo.push_back(duplicate_label_line(d.line, d.file));
   }
 
   if (drv.Error_Count == 0 && drv.Device_Declared && !drv.Compile_Cancelled) {

@@ -175,6 +175,18 @@ std::optional<ConfigFuse> read_config_fuse(std::string_view line) {
   return f;
 }
 
+// "WATCHDOG_BITS $2007 $04 $00": word, mask and the value with it off.
+std::optional<DeviceDescription::WatchdogBits> read_watchdog_bits(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::string key, word, mask, off;
+  if (!(in >> key >> word >> mask >> off) || key != "WATCHDOG_BITS") return std::nullopt;
+  const int32_t values[] = {convert_value(word), convert_value(mask), convert_value(off)};
+  for (int32_t v : values)
+    if (v < 0) return std::nullopt;
+  if (values[1] == 0 || (values[2] & ~values[1]) != 0) return std::nullopt;
+  return DeviceDescription::WatchdogBits{uint32_t(values[0]), uint32_t(values[1]), uint32_t(values[2])};
+}
+
 // "ALIAS IOFSCS IOSCFS": another name of a setting, then the setting's own.
 std::optional<std::pair<std::string, std::string>> read_config_alias(std::string_view line) {
   std::istringstream in{Upper_Trimmed(line)};
@@ -354,6 +366,7 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
   for (++i; i < lines.size(); ++i) {
     if (auto fuse = read_config_fuse(lines[i])) d.Default_Config.push_back(std::move(*fuse));
     if (auto alias = read_config_alias(lines[i])) d.Config_Aliases.push_back(std::move(*alias));
+    if (auto bits = read_watchdog_bits(lines[i])) d.Watchdog_Bits = *bits;
   }
   std::sort(d.Assembler_Names.begin(), d.Assembler_Names.end());
   out = std::move(d);

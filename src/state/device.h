@@ -123,6 +123,13 @@ struct DeviceDescription {
   std::vector<std::string> Assembler_Names;
   // The settings of the default configuration the device has, in file order.
   std::vector<ConfigFuse> Default_Config;
+  // The watchdog's bits in its configuration word and their value with it
+  // off (mask 0: the part's data gives none).
+  struct WatchdogBits {
+    uint32_t word = 0;
+    uint32_t mask = 0;
+    uint32_t off = 0;
+  } Watchdog_Bits;
   // The other names the part's data gives those settings, upper case, each
   // with the setting's own: {"IOFSCS", "IOSCFS"}.
   std::vector<std::pair<std::string, std::string>> Config_Aliases;

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "state/branch_state.h"
 
 namespace kestra {
 
@@ -37,6 +40,10 @@ struct ProgramConfiguration {
   // the default keeps it off.
   bool watchdog_on_in_branch = false;
   bool default_watchdog_off = false;
+  // The branch of each line's configuration and of each CONFIG statement:
+  // a pair in one branch reaches the assembler together or not at all.
+  std::vector<std::pair<BranchPath, ConfigurationGiven>> lines;
+  std::vector<BranchPath> statements;
 };
 
 // The symbol a line in a conditional branch defines for what it gives:
@@ -45,10 +52,24 @@ struct ProgramConfiguration {
 std::string Program_Configuration_Symbol(std::string_view setting);
 std::string Program_Configuration_Symbol(uint32_t word);
 
+// The line written before an END of the program's own assembler text,
+// where the default configuration goes in its place.
+inline constexpr std::string_view kDefaultConfigurationBeforeEnd =
+    "; the default configuration, before the program's END";
+
+// What the program's lines had given at such an END, and the watchdog.
+struct ConfigurationAtEnd {
+  ProgramConfiguration given;
+  bool watchdog = false;
+};
+
 struct LibraryInputs {
   bool Config_Used = false;
   std::string Config_Text;  // "\t__CONFIG " and the fuse names
   ProgramConfiguration Program_Config;
+  // An END there: the default configuration goes into the program text,
+  // before each END and after the program.
+  std::vector<ConfigurationAtEnd> Program_Ends;
 
   bool Eeprom_Data_Used = false;
   std::vector<uint32_t> Eeprom_Data_Values;

@@ -154,8 +154,10 @@ namespace kestra {
   X(Internal_Compiler_Error_No_Member, "Internal compiler error: no member {}") \
   X(Internal_Compiler_Error_No_Routine, "Internal compiler error: no routine for {}") \
   X(Internal_Stack_Underflow, "Compiler's internal STACK underflow. Please contact {}") \
+  X(Invalid_Access_Operand, "Invalid RAM access operand '{}'. ACCESS, A, BANKED, 0 or 1 only") \
   X(Invalid_Amount_Serial_Data_Bits, "Invalid amount of SERIAL DATA bits (4 - 9) only") \
   X(Invalid_Bit_Number, "Invalid bit number") \
+  X(Invalid_Destination, "Invalid destination '{}'. W, F, 0 or 1 only") \
   X(Invalid_Device_Internal_Font, "Invalid device for internal font") \
   X(Invalid_Display_Type, "Invalid Display Type") \
   X(Invalid_Fuse_Setting, "Invalid Fuse setting [ {} ]") \
@@ -164,6 +166,7 @@ namespace kestra {
   X(Invalid_Lcd_Interface_Type, "Invalid LCD interface type") \
   X(Invalid_Lcd_Line_1_4, "Invalid LCD line {}. 1 to 4 only") \
   X(Invalid_Lcd_Type_Modifier, "Invalid LCD Type for the {} modifier") \
+  X(Invalid_Lfsr_Pointer, "Invalid LFSR pointer '{}'. This device has no such FSR") \
   X(Invalid_Modifier, "Invalid {} modifier") \
   X(Invalid_Number_Of_Lines, "Invalid number of Lines. 1, 2 or 4 only") \
   X(Invalid_Pic_Type_Icd, "Invalid PIC type for ICD") \
@@ -184,6 +187,8 @@ namespace kestra {
   X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
+  X(Label_Only_In_Branch_Left_Out, "Label '{}' lies only in conditional assembly that this build leaves out") \
+  X(Duplicate_Label_Name_Found, "Duplicate Label Name Found") \
   X(Label_Not_Found_Bare, "LABEL not found") \
   X(Label_Parity_Error_Jump, "Must be a label for PARITY error to jump to") \
   X(Label_Valid_Basic_Label_Name, "LABEL must be a valid BASIC label name") \

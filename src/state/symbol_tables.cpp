@@ -10,6 +10,8 @@
 #include "state/device.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
+#include "state/emitter_state.h"
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -61,6 +63,25 @@ void add_system_part(CompileContext& ctx, const std::string& name, Kind type) {
   ctx.sym.Next_Ram_Address++;
 }
 
+std::vector<Var_Record>::const_iterator find_system_record(const CompileContext& ctx,
+                                                          const std::string& name, Kind type) {
+  const auto& records = ctx.sym.Var_Records;
+  return std::find_if(records.begin(), records.end(), [&](const Var_Record& r) {
+    return r.Var_Name == name && r.Var_Kind == var_kind::SYSTEM && r.Var_Type == type;
+  });
+}
+
+// A part a SYSTEM declaration of its own name declared before its head is
+// the same byte: its record moves behind the head, where the parts of a
+// name are placed with it.
+void add_or_follow_system_part(CompileContext& ctx, const std::string& name, Kind type) {
+  auto& records = ctx.sym.Var_Records;
+  const auto found = find_system_record(ctx, name, type);
+  if (found == records.end()) return add_system_part(ctx, name, type);
+  const auto at = records.begin() + (found - records.cbegin());
+  std::rotate(at, at + 1, records.end());
+}
+
 void add_temporary_part(CompileContext& ctx, const std::string& name, Kind type) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe)) return;
@@ -102,6 +123,59 @@ bool met_outside_branches(CompileContext& ctx, const std::string& name) {
   return true;
 }
 
+// Where only the assembler can tell whether it sees a name twice or a
+// label at all, an error directive in the text stops the build that
+// cannot work, named at the line (its marker goes first).
+void write_lines_at_line(CompileContext& ctx, std::initializer_list<std::string> lines) {
+  // Labels on lines of their own still name what follows.
+  auto labels = std::move(ctx.emit.Labels_Since_Line);
+  Emit_Line_Marker(ctx);
+  for (const std::string& line : lines) Append_Asm_Line(ctx, line);
+  ctx.emit.Labels_Since_Line = std::move(labels);
+}
+
+std::string error_line(Message message, const std::string& name) {
+  return "\terror \"" + Message_Text(message, {name}) + "\"";
+}
+
+// Passes 2 to 4, at a label's definition that the assembler takes surely:
+// inside a conditional branch, a variable's or a routine's name (declared
+// for every line) stops the build that keeps the branch; a label that
+// several branches define stops the build that keeps two definitions,
+// each definition defining a symbol of its own and asking for the others
+// before it.
+void check_definition_across_branches(CompileContext& ctx, const std::string& name, bool asm_text) {
+  auto& sym = ctx.sym;
+  if (ctx.branch.In_Conditional_Branch()) {
+    std::string probe = name;
+    if (Search_Variable_Table(ctx, probe) || (asm_text && ctx.dev.Defines_Assembler_Name(name)))
+      return write_lines_at_line(ctx, {error_line(Message::Duplicate_Label_Variable_Name_Found, name)});
+    if (sym.Library_Labels.contains(name))
+      return write_lines_at_line(ctx, {error_line(Message::Duplicate_Label_Name_Found, name)});
+  }
+  const auto found = sym.Label_Definitions.find(name);
+  if (found == sym.Label_Definitions.end() || found->second.size() < 2 ||
+      std::ranges::none_of(found->second, [](const LabelDefinition& d) { return !d.branch.empty(); }))
+    return;
+  const int here = ++sym.Branch_Definitions_Met[name];
+  auto symbol = [&](int n) { return name + "@D" + std::to_string(n); };
+  for (int before = 1; before < here; ++before)
+    write_lines_at_line(ctx, {"\tifdef " + symbol(before),
+                              error_line(Message::Duplicate_Label_Name_Found, name), "\tendif"});
+  write_lines_at_line(ctx, {symbol(here) + " = 1"});
+}
+
+// A label every definition of which lies in a conditional branch: the
+// reference stops the build that keeps none of them.
+void check_reference_across_branches(CompileContext& ctx, const std::string& name) {
+  const auto found = ctx.sym.Label_Definitions.find(name);
+  if (found == ctx.sym.Label_Definitions.end() || found->second.empty() ||
+      std::ranges::any_of(found->second, [](const LabelDefinition& d) { return d.branch.empty(); }))
+    return;
+  write_lines_at_line(ctx, {"\tifndef " + name, error_line(Message::Label_Only_In_Branch_Left_Out, name),
+                            "\tendif"});
+}
+
 void recheck_after_pass(CompileContext& ctx, const std::string& name) {
   if (ctx.drv.Compile_Pass == 3)
     ctx.sym.Labels_To_Recheck.push_back({name, {ctx.Current_Line_Number + 1, ctx.Current_File_Name}});
@@ -130,6 +204,7 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Asm_Label_Names.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Label_Definitions.clear();
+  ctx.sym.Library_Labels.clear();
   ctx.sym.Macro_Table.clear();
   ctx.sym.Flow_Events.clear();
   ctx.sym.Pass2_Lines.clear();
@@ -148,6 +223,7 @@ void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Flow_Event_Count = 0;
   ctx.sym.Labels_Met.clear();
   ctx.sym.Labels_To_Recheck.clear();
+  ctx.sym.Branch_Definitions_Met.clear();
   ctx.sym.Fast_Return_Count = 0;
 }
 
@@ -283,8 +359,10 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
   std::string probe = name;
   if (ctx.drv.Compile_Pass != 1 &&
       (listed(ctx.sym.Label_Names, name) || listed(ctx.sym.Asm_Label_Names, name)) &&
-      !Search_Variable_Table(ctx, probe))
+      !Search_Variable_Table(ctx, probe)) {
+    if (report) check_reference_across_branches(ctx, name);
     return 1;
+  }
   if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
 }
@@ -292,6 +370,7 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
   if (ctx.drv.Compile_Pass >= 2) {
+    check_definition_across_branches(ctx, name, false);
     std::string probe = name;
     if (met_outside_branches(ctx, name)) {
       if (Search_Variable_Table(ctx, probe))
@@ -316,7 +395,9 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
 void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
   auto& sym = ctx.sym;
   if (name.empty()) return;
+  const bool macro = ctx.branch.In_Macro_Body || ctx.branch.Macros_Defined.contains(name);
   if (ctx.drv.Compile_Pass >= 2) {
+    if (placed && !macro) check_definition_across_branches(ctx, name, true);
     if (!met_outside_branches(ctx, name)) return;
     // A variable (one-letter names through their guard, as BASIC names
     // them), a register, or another name the device's header defines.
@@ -331,7 +412,6 @@ void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
   // A BASIC label of the same name, in any letter case, or the same label
   // twice in assembler text; not a macro's call, nor a label its body
   // defines at every call: those are the assembler's business.
-  const bool macro = ctx.branch.In_Macro_Body || ctx.branch.Macros_Defined.contains(name);
   if (defined_in_same_branch(ctx, name, {{}, false, placed && !macro})) note_duplicate_label(ctx);
 }
 
@@ -415,11 +495,15 @@ void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::st
   if (Search_Variable_Table(ctx, probe)) return;
   const bool word = type == kind::WORD, wide = type == kind::DWORD || type == kind::FLOAT;
   add_system_part(ctx, name, type);
-  if (word || wide) add_system_part(ctx, name + "H", kind::BYTE);
+  if (word || wide) add_or_follow_system_part(ctx, name + "H", kind::BYTE);
   if (wide) {
-    add_system_part(ctx, name + "HH", kind::WORD);
-    add_system_part(ctx, name + "HHH", kind::BYTE);
+    add_or_follow_system_part(ctx, name + "HH", kind::WORD);
+    add_or_follow_system_part(ctx, name + "HHH", kind::BYTE);
   }
+}
+
+bool Is_System_Variable(const CompileContext& ctx, const std::string& name, Kind type) {
+  return find_system_record(ctx, name, type) != ctx.sym.Var_Records.end();
 }
 
 }  // namespace kestra

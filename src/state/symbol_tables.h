@@ -149,6 +149,13 @@ struct SymbolTables {
   // where they stand, checked again once the library's routines and
   // variables are known.
   std::vector<std::pair<std::string, DuplicateLabelLine>> Labels_To_Recheck;
+  // The entry labels of the routines the library writes, known before the
+  // last pass: a label of the name in a conditional branch stops the
+  // build that keeps it.
+  std::set<std::string> Library_Labels;
+  // This pass: how many definitions of each label repeated across
+  // branches it has passed.
+  std::map<std::string, int> Branch_Definitions_Met;
   std::vector<MacroEntry> Macro_Table;
   Kind Current_Macro_Return_Type = kind::WORD;
   std::vector<FlowEvent> Flow_Events;
@@ -255,5 +262,7 @@ void Declare_Register_List(CompileContext& ctx, std::string_view names);
 // The same for a typed one (0 BYTE, 1 WORD, 4 DWORD, 22 FLOAT, others one
 // byte) with its byte parts, when the name is not yet declared.
 void Declare_Typed_System_Variable(CompileContext& ctx, Kind type, const std::string& name);
+// A SYSTEM variable of the name and type is declared.
+bool Is_System_Variable(const CompileContext& ctx, const std::string& name, Kind type);
 
 }  // namespace kestra

@@ -151,6 +151,47 @@ const BranchCase kBranchCases[] = {
      {"@ CONFIG LVP = OFF", "#IFDEF PRODUCTION", "@ CONFIG OSC = HS, WDT = ON", "#ENDIF"},
      {with(k4520, {"OSC = HS", "WDT = ON"}), kProtectOff},
      {with(k4520, {}), kProtectOff}},
+    // The CONFIG statement in an arm gives its word where the assembler
+    // keeps the arm, the default where no kept line gives it.
+    {"ConfigStatementPerArm16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "CONFIG HS_OSC, WDT_OFF, LVP_OFF, CP_ALL", "#ELSE",
+      "CONFIG RC_OSC, WDT_OFF, LVP_OFF", "#ENDIF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF & _CP_ALL"},
+     {"__CONFIG _RC_OSC & _WDT_OFF & _LVP_OFF"}},
+    {"ConfigStatementInArm12F509", "12F509",
+     {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_OFF, MCLRE_OFF", "#ENDIF"},
+     {"__CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}},
+    {"ConfigStatementInArmSecondWordDefault16F88", "16F88",
+     {"#IFNDEF PRODUCTION", "CONFIG INTRC_IO, WDT_OFF, MCLR_OFF, LVP_OFF", "#ENDIF"},
+     {"__CONFIG _CONFIG1, _FOSC_XT & _WDTE_OFF & _PWRTE_ON & _LVP_OFF & _CPD_OFF & _CP_OFF"},
+     {"__CONFIG _CONFIG1, _INTRC_IO & _WDT_OFF & _MCLR_OFF & _LVP_OFF"}},
+    // Beside a word the assembler drops, the CONFIG statement's word stands.
+    {"ConfigStatementBesideDroppedWord16F877A", "16F877A",
+     {"CONFIG HS_OSC, WDT_OFF, LVP_OFF", "#IF 0", "@ __CONFIG _RC_OSC & _WDT_ON", "#ENDIF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"}},
+    {"ConfigStatementAfterDroppedWord12F509", "12F509",
+     {"ASM", "\tif 0", "\t__CONFIG _XT_OSC & _WDT_ON", "\tendif", "ENDASM",
+      "CONFIG IntRC_OSC, WDT_OFF, MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"}},
+    // An END of the program's own: the default goes before it, as the
+    // lines before it give it.
+    {"EndAfterBranch16F877A", "16F877A",
+     {"#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF", "#ENDIF", "ASM", "\tEND",
+      "ENDASM"},
+     {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"},
+     {with(k877A, {})}},
+    {"EndInArm12F509", "12F509",
+     {"#IFNDEF PRODUCTION", "@ END", "#ENDIF", "#IFDEF PRODUCTION",
+      "@ __CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF", "#ENDIF"},
+     {"__CONFIG _XT_OSC & _WDT_OFF & _MCLRE_OFF"},
+     {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}},
+    {"EndInArm18F4520", "18F4520",
+     {"#IFDEF PRODUCTION", "@ CONFIG OSC = HS", "@ end", "#ENDIF"},
+     {with(k4520, {"OSC = HS"}), kProtectOff},
+     {with(k4520, {}), kProtectOff}},
     // A __CONFIG replaces the whole default on the 16-bit core.
     {"AsmIfdefElse18F4520", "18F4520",
      {"ASM", "\tifndef PRODUCTION", "\tCONFIG OSC = INTIO67", "\telse",
@@ -239,19 +280,24 @@ INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfigurationBranches, ::testing::ValuesI
 
 // The watchdog setting of the program's lines is followed as the CONFIG
 // statement's is: on, the library's delay clears the watchdog; off, it does
-// not, though DECLARE WATCHDOG ON came before. (gpsim's 16-bit models do
-// not reset through the watchdog: the 12- and 14-bit runs are programs
-// under tests/programs/device.)
+// not, though DECLARE WATCHDOG ON came before. (The runs are programs under
+// tests/programs/device and the gpsim test below.)
 TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
   const struct {
     Lines lines;
     bool clears;
+    std::string device = "18F4520";
   } cases[] = {
       {{"@ CONFIG WDT = ON, WDTPS = 128"}, true},
       {{"DECLARE WATCHDOG ON", "ASM", "\tconfig wdt = off", "ENDASM"}, false},
+      // Whatever the spelling: a value's bits, an option that may leave
+      // the watchdog running.
+      {{"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, 0x00"}, false, "18F452"},
+      {{"@ CONFIG WDTEN = SWON"}, true, "18F26K22"},
+      {{"@ __CONFIG _CONFIG2H, _WDTEN_NOSLP_2H"}, true, "18F26K22"},
   };
   for (const auto& k : cases) {
-    Lines program = {"DEVICE 18F4520"};
+    Lines program = {"DEVICE " + k.device};
     program.insert(program.end(), k.lines.begin(), k.lines.end());
     program.insert(program.end(), {"DELAYMS 100", "STOP"});
     const compiled_program::Compiled c = compiled_program::Compile(program);
@@ -267,7 +313,9 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
 // delay, longer than the watchdog's period (about 2.3 s): the default
 // stands where a branch is dropped, and a line that turns the watchdog on,
 // kept or not, keeps the clears, which a dropped line that turns it off
-// does not take away.
+// does not take away. A word whose watchdog bit is set, by a number or by
+// leaving the bit's name out, keeps the clears too, and so does an option
+// that may leave the watchdog running.
 TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
   const struct {
     const char* name;
@@ -283,6 +331,13 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
       {"kept_on_dropped_off_16f877a", "16F877A",
        {"#DEFINE PRODUCTION", "#IFDEF PRODUCTION", "@ __CONFIG _XT_OSC & _WDTE_ON & _LVP_OFF", "#ELSE",
         "@ __CONFIG _XT_OSC & _WDTE_OFF & _LVP_OFF", "#ENDIF"}},
+      // The watchdog bit by the word's value, however the word is spelt.
+      {"numeric_word_16f877a", "16F877A", {"@ __CONFIG 0x3F75"}},
+      {"numeric_word_12f509", "12F509", {"ASM", "\t__config 0xFFE", "ENDASM"}},
+      {"config_statement_without_watchdog_16f877a", "16F877A", {"CONFIG XT_OSC, PWRTE_ON, LVP_OFF"}},
+      {"config_statement_numeric_12f509", "12F509", {"CONFIG $FFE"}},
+      {"numeric_word_18f452", "18F452", {"@ __CONFIG _CONFIG2H, 0x01"}},
+      {"noslp_18f26k22", "18F26K22", {"@ CONFIG WDTEN = NOSLP"}},
   };
   std::vector<sim::TextProgram> programs;
   for (const auto& k : cases) {

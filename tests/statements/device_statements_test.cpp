@@ -183,8 +183,9 @@ TEST_F(DeviceStatements, Refusals) {
 }
 
 // The CONFIG statement gives the first word whole: gpasm takes no CONFIG
-// line beside it, nor a second __CONFIG of that word, so the later of the
-// two is refused at its line; a __CONFIG of another word stands beside it.
+// line beside it, nor a second __CONFIG of that word, so the later of two
+// in one branch is refused at its line; a __CONFIG of another word stands
+// beside it, and the assembler decides between two in different branches.
 TEST_F(DeviceStatements, ConfigBesideTheProgramsConfigurationLines) {
   const std::string settings =
       "The CONFIG command cannot be used with assembler CONFIG lines: give every setting in CONFIG "
@@ -200,7 +201,7 @@ TEST_F(DeviceStatements, ConfigBesideTheProgramsConfigurationLines) {
        "The CONFIG command and an assembler __CONFIG both give configuration word $2007"},
       {{"DEVICE 12F509", "CONFIG INTRC_OSC", "ASM", " __config _IntRC_OSC", "ENDASM"}, 4,
        "The CONFIG command and an assembler __CONFIG both give configuration word $0FFF"},
-      {{"DEVICE 16F88", "CONFIG INTRC_IO, WDT_OFF", "#IFDEF PRODUCTION", "@ __CONFIG _CONFIG1, _LVP_OFF",
+      {{"DEVICE 16F88", "#IFDEF PRODUCTION", "CONFIG INTRC_IO, WDT_OFF", "@ __CONFIG _CONFIG1, _LVP_OFF",
         "#ENDIF"}, 4,
        "The CONFIG command and an assembler __CONFIG both give configuration word $2007"},
   };

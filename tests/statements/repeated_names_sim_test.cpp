@@ -62,5 +62,27 @@ TEST(RepeatedNamesSim, EachArmsDefinitionRuns) {
   sim::expect_all_pass(programs);
 }
 
+// A SYSTEM name declared before the SYSTEM variable whose part it names is
+// that part: a write through either is read through the other.
+TEST(RepeatedNamesSim, SystemPartDeclaredFirstIsThePart) {
+  std::vector<sim::TextProgram> programs;
+  for (const char* device : {"16F877A", "18F452", "16F505"}) {
+    const bool wide = std::string(device) != "16F505";
+    std::vector<std::string> lines = {
+        "DIM RV AS BYTE", "DIM QXH AS BYTE SYSTEM", "DIM QX AS WORD SYSTEM",
+        "QX = $1234", "RV = QXH", "QXH = $56"};
+    std::vector<sim::Expect> expects = {{"RV", 1, 0x12}, {"QX", 2, 0x5634}};
+    if (wide) {
+      for (const char* line : {"DIM DVHH AS WORD SYSTEM", "DIM DV AS DWORD SYSTEM",
+                               "DV = $12345678", "DVHH = $ABCD"})
+        lines.push_back(line);
+      expects.push_back({"DV", 4, 0xABCD5678});
+    }
+    programs.push_back(sim::device_program(std::string("system_parts_") + device + ".bas", device,
+                                           lines, expects, 100000));
+  }
+  sim::expect_all_pass(programs);
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -86,5 +86,47 @@ TEST_F(RepeatedNames, NamesTheAssemblerSeesOnceAreAccepted) {
   }
 }
 
+// Where only the assembler knows which arm it keeps: the build that keeps a
+// name twice, or a reference without its label, stops at the BASIC line of
+// the second definition or of the reference; the other build compiles.
+TEST_F(RepeatedNames, TheBuildThatCannotWorkStopsAtTheBasicLine) {
+  for (const char* device : {"16F877A", "18F452", "16F505"}) {
+    SCOPED_TRACE(device);
+    const bool twelve = std::string(device) == "16F505";
+    struct Case {
+      Lines lines;  // after the DEVICE line and the line that defines BOARD or not
+      std::string refusal;  // with BOARD defined
+      bool on12 = true;
+    } cases[] = {
+        {{"DIM CNT AS BYTE", "#IFDEF BOARD", "CNT:", "#ENDIF", "CNT = 1"},
+         error(5, "Duplicate LABEL and VARIABLE name found 'CNT' ")},
+        {{"HERE:", "#IFDEF BOARD", "HERE:", "#ENDIF", "GOTO HERE"}, label_line(5)},
+        {{"#IFDEF BOARD", "ASM", "here nop", "ENDASM", "#ENDIF", "HERE:", "GOTO HERE"}, label_line(8)},
+        {{"#IFDEF BOARD", "AGAIN:", "#ENDIF", "#IFNDEF OTHER", "@again nop", "#ENDIF", "GOTO AGAIN"},
+         label_line(7)},
+        {{"DIM WA AS WORD", "#IFDEF BOARD", "PP0:", "#ENDIF", "WA = WA / 3"},
+         error(5, "Duplicate LABEL and VARIABLE name found 'PP0' ")},
+        {{"GOTO PULSE", "#IFNDEF BOARD", "PULSE:", "#ENDIF"},
+         error(3, "Label 'PULSE' lies only in conditional assembly that this build leaves out")},
+        {{"ON_INTERRUPT GOTO ISR", "STOP", "#IFNDEF BOARD", "ISR:", "CONTEXT RESTORE", "#ENDIF"},
+         error(3, "Label 'ISR' lies only in conditional assembly that this build leaves out"), false},
+    };
+    for (const Case& c : cases) {
+      if (twelve && !c.on12) continue;
+      for (bool board : {true, false}) {
+        Lines program = {std::string("DEVICE ") + device, board ? "#DEFINE BOARD" : "' no board"};
+        program.insert(program.end(), c.lines.begin(), c.lines.end());
+        SCOPED_TRACE(::testing::PrintToString(program));
+        if (!board) {
+          EXPECT_TRUE(compile(program)) << ::testing::PrintToString(report());
+          continue;
+        }
+        EXPECT_FALSE(compile(program));
+        EXPECT_EQ(report(), (Lines{"ERROR", c.refusal}));
+      }
+    }
+  }
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

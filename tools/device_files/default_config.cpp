@@ -126,7 +126,7 @@ std::vector<DefaultFuse> Default_Configuration(const ProcessorProperties& p, con
   std::vector<DefaultFuse> out;
   const uint32_t word_bits = core == 12 ? 0xFFF : 0x3FFF;
   auto add = [&](const char* role, size_t word, const ConfigDirective& d, const ConfigOption& o) {
-    DefaultFuse f{role, p.config_words[word].address, d.name, o.name, "", {}};
+    DefaultFuse f{role, p.config_words[word].address, d.name, o.name, "", {}, d.mask(), o.value};
     for (const ConfigDirective& other : p.config_words[word].directives)
       if (&other != &d && same_options(other, d)) f.aliases.push_back(other.name);
     if (core != 18) {

@@ -25,6 +25,9 @@ struct DefaultFuse {
   // The setting's other names in the part's data: settings of the same word
   // with the same options ("IOFSCS" beside "IOSCFS" on the 10F220).
   std::vector<std::string> aliases;
+  // The bits the setting uses in its word, and the option's value there.
+  uint32_t mask = 0;
+  uint32_t value = 0;
 };
 
 // The settings the device has. A setting whose header name cannot be found

@@ -552,6 +552,11 @@ std::string Inf_Text(const DeviceModel& m) {
     if (!f.symbol.empty()) t += " " + f.symbol;
     t += "\n";
   }
+  // "WATCHDOG_BITS <word> <mask> <off>": the watchdog's bits in its word,
+  // and their value with it off; any other value may leave it running.
+  for (const DefaultFuse& f : m.default_config)
+    if (f.role == "WATCHDOG_OFF")
+      t += "WATCHDOG_BITS $" + hex(f.word, 4) + " $" + hex(f.mask, 2) + " $" + hex(f.value, 2) + "\n";
   // "ALIAS <other name> <setting>", once for each.
   std::set<std::string> aliases;
   for (const DefaultFuse& f : m.default_config)

@@ -184,17 +184,41 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
   return lines;
 }
 
-// A program whose configuration lines lie in conditional branches gets the
-// default after its own text, where the assembler has read them.
+namespace {
+
+// The default goes into the program text, after its own lines, where a
+// line of them lies in a conditional branch, and before an END of the
+// program's own, which would leave it out after the program.
+bool default_in_program_text(const CompileContext& ctx) {
+  return !ctx.lib.Program_Config.branched.empty() || !ctx.lib.Program_Ends.empty();
+}
+
+}  // namespace
+
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib) {
-  if (ctx.lib.Config_Used || !ctx.lib.Program_Config.branched.empty()) return;
+  if (ctx.lib.Config_Used || default_in_program_text(ctx)) return;
   for (const std::string& line : Default_Configuration_Lines(
            ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
     lib.line(line);
 }
 
 void Emit_Default_Configuration_After_Program(CompileContext& ctx) {
-  if (ctx.lib.Config_Used || ctx.lib.Program_Config.branched.empty()) return;
+  // Before each END: what the lines before it gave, all the assembler has
+  // read when it stops there.
+  auto& lines = ctx.buf.asmlist;
+  size_t end = 0;
+  for (auto at = lines.begin(); at != lines.end();) {
+    if (*at != kDefaultConfigurationBeforeEnd) {
+      ++at;
+      continue;
+    }
+    at = lines.erase(at);
+    if (ctx.lib.Config_Used || end >= ctx.lib.Program_Ends.size()) continue;
+    const ConfigurationAtEnd& e = ctx.lib.Program_Ends[end++];
+    const auto text = Default_Configuration_Lines(ctx.dev, ctx.dev.Xtal_Mhz, e.watchdog, e.given);
+    at = lines.insert(at, text.begin(), text.end()) + std::ptrdiff_t(text.size());
+  }
+  if (ctx.lib.Config_Used || !default_in_program_text(ctx)) return;
   for (const std::string& line : Default_Configuration_Lines(
            ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
     Emit_Asm_Line(ctx, line);

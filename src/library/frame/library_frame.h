@@ -81,11 +81,12 @@ std::vector<std::string> Default_Configuration_Lines(const DeviceDescription& de
                                                      const ProgramConfiguration& program = {});
 
 // Writes those lines into the library file when no CONFIG statement was
-// compiled and no configuration line of the program's lies in a
-// conditional branch.
+// compiled, no configuration line of the program's lies in a conditional
+// branch and the program's own assembler text has no END.
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib);
-// Writes them at the end of the program text, after the program's own
-// lines, when no CONFIG statement was compiled and such a line does.
+// Writes them into the program text otherwise, when no CONFIG statement
+// was compiled: at its end, after the program's own lines, and before
+// each END of the program's own, as the lines before it give them.
 void Emit_Default_Configuration_After_Program(CompileContext& ctx);
 
 // Until a core has its own writer: processor, radix, register names, org 0.

@@ -77,6 +77,7 @@ void Refuse_Labels_Of_Library(CompileContext& ctx) {
   for_rows_to_write(ctx, [&](const auto& row) {
     if (!row.label.empty()) routines.insert(Upper_Trimmed(row.label));
   });
+  ctx.sym.Library_Labels = routines;
   for (const auto& [name, at] : ctx.sym.Labels_To_Recheck) {
     std::string probe = name;
     if (routines.contains(name)) {

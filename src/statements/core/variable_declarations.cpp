@@ -96,6 +96,15 @@ bool part_name_taken(Ctx& ctx, const std::string& name, size_t records) {
   return false;
 }
 
+bool system_part_taken(Ctx& ctx, const std::string& name, Kind type) {
+  const auto parts = parts_of(type);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const std::string part = name + parts[i].suffix;
+    if (!Is_System_Variable(ctx, part, parts[i].type) && Check_Duplicate_Variable(ctx, part)) return true;
+  }
+  return false;
+}
+
 // Value of the constant expression at Line_Pos, with Line_Pos left on the
 // character that ended it; nothing when the expression was refused.
 std::optional<uint32_t> constant_expression(Ctx& ctx) {
@@ -353,8 +362,9 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
       Report_Error(ctx, Message::Variable_Declared_Earlier_Different_Type, {name});
       return;
     }
-    // Declared again, its parts are its own; a new one's may be taken.
-    if (!earlier && part_name_taken(ctx, name, parts_of(type).size())) return;
+    // Declared again, its parts are its own; a new one's may be taken, but
+    // not by a SYSTEM name of the part's type: that is the same byte.
+    if (!earlier && system_part_taken(ctx, name, type)) return;
     Read_Word(ctx);
     Declare_Typed_System_Variable(ctx, type, name);
     scan.Current_Word = saved_word;

@@ -29,9 +29,15 @@ namespace kestra {
 
 namespace {
 
-// The watchdog a setting turns on or off: WDT, WDTE, WDTEN or FWDTEN with
-// the option ON or OFF; none for other settings and options.
-std::optional<bool> watchdog_choice(std::string_view setting, std::string_view option) {
+// The watchdog a setting leaves: by the part's own watchdog setting, on
+// for any option but its "off" (NOSLP and SWON may leave it running);
+// elsewhere WDT, WDTE, WDTEN or FWDTEN with the option ON or OFF. None for
+// other settings and options.
+std::optional<bool> watchdog_choice(const CompileContext& ctx, std::string_view setting,
+                                    std::string_view option) {
+  for (const ConfigFuse& f : ctx.dev.Default_Config)
+    if (f.role == ConfigRole::Watchdog_Off && Upper_Trimmed(f.directive) == setting)
+      return Upper_Trimmed(f.option) != option;
   constexpr std::string_view kSettings[] = {"WDT", "WDTE", "WDTEN", "FWDTEN"};
   if (std::ranges::find(kSettings, setting) == std::end(kSettings)) return std::nullopt;
   if (option == "ON") return true;
@@ -41,13 +47,22 @@ std::optional<bool> watchdog_choice(std::string_view setting, std::string_view o
 
 // The same for a fuse name: the CONFIG statement's "WDT_OFF", a header's
 // "_WDTE_OFF" or, on the 16-bit core, "_WDT_OFF_2H" (the word's suffix).
-std::optional<bool> watchdog_fuse(std::string_view name) {
+std::optional<bool> watchdog_fuse(const CompileContext& ctx, std::string_view name) {
   if (name.starts_with('_')) name.remove_prefix(1);
   const size_t cut = name.find('_');
   if (cut == std::string_view::npos) return std::nullopt;
   std::string_view option = name.substr(cut + 1);
   option = option.substr(0, option.find('_'));
-  return watchdog_choice(name.substr(0, cut), option);
+  return watchdog_choice(ctx, Upper_Trimmed(name.substr(0, cut)), Upper_Trimmed(option));
+}
+
+// The watchdog a value of configuration word `word` leaves, by the part's
+// data: running for any value of its bits but "off". None for another
+// word, or where the data gives no bits.
+std::optional<bool> watchdog_in_word(const CompileContext& ctx, uint32_t word, uint32_t value) {
+  const auto& bits = ctx.dev.Watchdog_Bits;
+  if (bits.mask == 0 || word != bits.word) return std::nullopt;
+  return (value & bits.mask) != bits.off;
 }
 
 void follow_watchdog(CompileContext& ctx, std::optional<bool> on) {
@@ -97,6 +112,31 @@ std::optional<uint32_t> assembler_number(const std::string& text) {
   if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) && t.ends_with('H'))
     return digits(t.substr(0, t.size() - 1), 16);
   return digits(t, 10);
+}
+
+// A number, or a fuse name of the part's with or without its leading "_"
+// ("_WDT_OFF"): the word's value it stands for.
+std::optional<uint32_t> fuse_value(const CompileContext& ctx, std::string_view term) {
+  if (const auto n = assembler_number(std::string(term))) return n;
+  if (term.starts_with('_')) term.remove_prefix(1);
+  for (const HardwareRegister& r : ctx.dev.Hardware_Registers)
+    if (r.name == term) return uint32_t(r.address);
+  return std::nullopt;
+}
+
+// The value of a configuration expression of such terms joined by "&";
+// none for any other expression.
+std::optional<uint32_t> config_expression_value(const CompileContext& ctx, const std::string& text) {
+  uint32_t value = ~0u;
+  for (size_t from = 0;;) {
+    const size_t amp = text.find('&', from);
+    const std::string term = Upper_Trimmed(std::string_view(text).substr(from, amp - from));
+    const auto v = fuse_value(ctx, term);
+    if (!v) return std::nullopt;
+    value &= *v;
+    if (amp == std::string::npos) return value;
+    from = amp + 1;
+  }
 }
 
 // The configuration word a __CONFIG names: a number, or the header's
@@ -174,7 +214,12 @@ bool refuse_beside_config_command(CompileContext& ctx, const ConfigurationGiven&
 // setting or word it gives; one whose word is not known gives them all.
 void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form,
                 const std::vector<std::optional<bool>>& watchdog) {
-  if (ctx.lib.Config_Used && refuse_beside_config_command(ctx, line)) return;
+  auto& program = ctx.lib.Program_Config;
+  const BranchPath& here = Current_Branch_Path(ctx);
+  if (std::ranges::find(program.statements, here) != program.statements.end() &&
+      refuse_beside_config_command(ctx, line))
+    return;
+  program.lines.emplace_back(here, line);
   const bool branched = ctx.branch.In_Conditional_Branch();
   if (branched && line.any_word) {
     line.any_word = false;
@@ -203,7 +248,7 @@ void note_config_settings(CompileContext& ctx, const std::vector<std::string>& o
     if (eq == std::string::npos) continue;
     const std::string_view text = item;
     line.settings.push_back(ctx.dev.Config_Setting_Name(Upper_Trimmed(text.substr(0, eq))));
-    watchdog.push_back(watchdog_choice(line.settings.back(), Upper_Trimmed(text.substr(eq + 1))));
+    watchdog.push_back(watchdog_choice(ctx, line.settings.back(), Upper_Trimmed(text.substr(eq + 1))));
   }
   note_given(ctx, line, "SETTINGS", watchdog);
 }
@@ -216,8 +261,15 @@ void note_config_word(CompileContext& ctx, const std::vector<std::string>& opera
                                          : config_word_address(ctx, operands[0]);
   if (word) line.words.push_back(*word);
   else line.any_word = true;
+  // The watchdog by the word's value where it is known, else by its names.
   std::vector<std::optional<bool>> watchdog;
-  for (const std::string& name : expression_names(operands.back())) watchdog.push_back(watchdog_fuse(name));
+  const auto value = config_expression_value(ctx, operands.back());
+  if (word && value && ctx.dev.Watchdog_Bits.mask != 0) {
+    watchdog.push_back(watchdog_in_word(ctx, *word, *value));
+  } else {
+    for (const std::string& name : expression_names(operands.back()))
+      watchdog.push_back(watchdog_fuse(ctx, name));
+  }
   note_given(ctx, line, "WORDS", watchdog);
 }
 
@@ -243,23 +295,30 @@ void Config_Statement(CompileContext& ctx) {
   if (Core_Target(ctx).config_word_bits == 0)
     return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
-  for (const ConfigurationGiven* given : {&lib.Program_Config.always, &lib.Program_Config.branched})
-    if (refuse_beside_config_command(ctx, *given)) return;
-  lib.Config_Text = "\t__CONFIG ";
+  auto& program = lib.Program_Config;
+  const BranchPath here = Current_Branch_Path(ctx);
+  for (const auto& [path, given] : program.lines)
+    if (path == here && refuse_beside_config_command(ctx, given)) return;
+  std::string text = "\t__CONFIG ";
   Emit_Line_Marker(ctx);
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
-  lib.Config_Used = true;
   ctx.scan.List_Item_Count = 0;
+  std::vector<std::optional<bool>> watchdog;
+  // The word's value, while every item's is known.
+  std::optional<uint32_t> word_value = ~0u;
   for (;;) {
     Read_Word(ctx);
     const std::string fuse = ctx.scan.Current_Word;
-    follow_watchdog(ctx, watchdog_fuse(fuse));
+    watchdog.push_back(watchdog_fuse(ctx, fuse));
     std::string probe = fuse;
     const auto found = Find_Variable(ctx, false, probe);
     if (found && found->kind != Kind::CONSTANT) {
-      lib.Config_Text += fuse + "&";
+      text += fuse + "&";
+      const auto v = fuse_value(ctx, fuse);
+      word_value = v && word_value ? std::optional<uint32_t>(*word_value & *v) : std::nullopt;
     } else if (const auto value = config_value(ctx, fuse)) {
-      lib.Config_Text += std::to_string(*value) + "&";
+      text += std::to_string(*value) + "&";
+      if (word_value) *word_value &= *value;
     } else {
       return Report_Error(ctx, Message::Invalid_Fuse_Setting, {fuse});
     }
@@ -267,10 +326,26 @@ void Config_Statement(CompileContext& ctx) {
     const bool next = Next_Statement_Item(ctx);
     if (!next || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
       Check_Statement_End(ctx);
-      lib.Config_Text.back() = ' ';
-      return;
+      text.back() = ' ';
+      break;
     }
   }
+  // The whole word: its watchdog bits, by the part's data, where it gives them.
+  if (word_value && ctx.dev.Watchdog_Bits.mask != 0)
+    watchdog = {watchdog_in_word(ctx, uint32_t(ctx.dev.Config_Start), *word_value)};
+  if (here.empty()) {
+    lib.Config_Used = true;
+    lib.Config_Text = text;
+    for (const std::optional<bool>& on : watchdog) follow_watchdog(ctx, on);
+  } else {
+    // In a conditional branch the word counts where the assembler keeps
+    // the branch, as a __CONFIG line of the program's there does.
+    Emit_Asm_Line(ctx, text);
+    ConfigurationGiven line;
+    line.words.push_back(uint32_t(ctx.dev.Config_Start));
+    note_given(ctx, line, "WORDS", watchdog);
+  }
+  program.statements.push_back(here);
 }
 
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
@@ -282,6 +357,14 @@ void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
       return note_config_word(ctx, operands_after(line, words));
     ++words;
   }
+}
+
+void Note_Program_End(CompileContext& ctx, std::string_view line) {
+  // The assembler takes no END in a macro's body.
+  const auto [first, second] = Leading_Words(line);
+  if ((first != "END" && second != "END") || ctx.branch.In_Macro_Body) return;
+  ctx.lib.Program_Ends.push_back({ctx.lib.Program_Config, ctx.settings.Watchdog_Enabled != 0});
+  Emit_Asm_Line(ctx, std::string(kDefaultConfigurationBeforeEnd));
 }
 
 void Set_Osccal_Statement(CompileContext& ctx) {

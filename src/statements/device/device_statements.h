@@ -36,6 +36,10 @@ void Config_Statement(CompileContext& ctx);
 // there is noted for the default configuration to leave out, and its
 // watchdog setting followed as the CONFIG statement follows it.
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line);
+// Before an END of the program's own assembler text, which ends the
+// assembly there: the place of a default configuration written in the
+// program text (Program_Ends).
+void Note_Program_End(CompileContext& ctx, std::string_view line);
 void Context_Statement(CompileContext& ctx);
 void Set_Osccal_Statement(CompileContext& ctx);
 void On_Statement(CompileContext& ctx);  // ON INTERRUPT, ON DEBUG

@@ -19,6 +19,7 @@
 #include "state/symbol_tables.h"
 #include "statements/core/array_elements.h"
 #include "statements/device/device_statements.h"
+#include "target/core_target.h"
 #include "target/line_flow.h"
 #include "emit/line_writer.h"
 
@@ -93,6 +94,57 @@ std::optional<std::string> array_register(CompileContext& ctx, const Operand& ar
   return element;
 }
 
+// An element's record with the part written right after its bracket
+// (".HIGHBYTE", ".3"), looked up as a variable's name and part are.
+std::optional<Operand> element_operand(CompileContext& ctx, const std::string& record) {
+  std::string text = record;
+  if (Current_Char(ctx) == '.') {
+    Read_Operand_Word(ctx);
+    text += ctx.scan.Current_Word;
+  }
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  const auto o = Lookup_Operand(ctx, true, text);
+  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
+  return o;
+}
+
+// An offset after a register, "+ n" or "- n" with n a constant expression;
+// 0 when none is written.
+int64_t register_offset(CompileContext& ctx) {
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c != '+' && c != '-') return 0;
+  // A "-" is read as the value's sign.
+  if (c == '+') Step_Over(ctx);
+  const int64_t n = Evaluate_Constant_Value(ctx);
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  return n;
+}
+
+// The address of a register read as a variable's byte (its own record, so
+// a part's byte) or a number.
+int64_t register_address(CompileContext& ctx, const Operand& o) {
+  if (o.kind == Kind::CONSTANT) return int32_t(Decimal_Text_Value(o.name));
+  return Variable_Address(ctx, o.name);
+}
+
+// The register `o` with the offset written after it: its name (or value)
+// and the offset, and the address they reach for the bank. An address
+// outside the data space is refused.
+void add_offset(CompileContext& ctx, const Operand& o, MnemonicOperandText& out) {
+  const int64_t n = register_offset(ctx);
+  if (n == 0) return;
+  const int64_t address = register_address(ctx, o) + n;
+  if (address < 0 || address > int64_t(Core_Target(ctx).data_space_end)) {
+    Report_Error(ctx, Message::Address_Out_Of_Range);
+    out.reg.clear();
+    return;
+  }
+  out.reg = std::to_string(address);
+  out.text = o.kind == Kind::CONSTANT
+                 ? out.reg
+                 : out.text + (n < 0 ? "-" : "+") + std::to_string(n < 0 ? -n : n);
+}
+
 bool float_operand(CompileContext& ctx, const Operand& o) {
   if (o.kind != Kind::FLOAT) return false;
   Report_Error(ctx, Message::Float_Type_Variables_Not_Compatible_Asm);
@@ -103,29 +155,61 @@ bool register_kind(const Operand& o) {
   return o.kind == Kind::CONSTANT || o.kind == Kind::BYTE || o.kind == Kind::WORD;
 }
 
+// The text written from `from` up to the scanner, blanks around it left out.
+std::string written_between(const CompileContext& ctx, uint32_t from) {
+  std::string text;
+  for (uint32_t i = from; i < ctx.scan.Line_Pos; ++i) text += Raw_Char_At(ctx, i);
+  text.erase(0, text.find_first_not_of(" \t"));
+  while (!text.empty() && Is_Blank(text.back())) text.pop_back();
+  return text;
+}
+
 // The rest of the statement up to its end is passed over.
 void end_literal(CompileContext& ctx) {
   skip_to_statement_end(ctx);
   Peek_Nonblank_Char(ctx);
 }
 
-// An array element in a literal, as a variable there, stands for its
-// address: empty when the operand is no array with an index.
+// A register's word: a name (with its part or bit) or a number, ended by
+// an operator, so that "W1-1" is W1 and its offset.
+void read_register_word(CompileContext& ctx) {
+  Read_Operand_Word(ctx);
+  auto& word = ctx.scan.Current_Word;
+  const size_t sign = word.find_first_of("-~", 1);
+  if (sign == std::string::npos) return;
+  ctx.scan.Line_Pos -= uint32_t(word.size() - sign);
+  word.erase(sign);
+}
+
+// An array element, or a variable's part or bit, in a literal stands for
+// its byte's address, as a variable there stands for its own: empty when
+// the operand is neither.
 std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
   // A sign, a number or a character constant names no array.
   if (!Is_Name_Start(Peek_Nonblank_Char(ctx))) return std::nullopt;
   const uint32_t from = ctx.scan.Line_Pos;
-  Read_Operand_Word(ctx);
+  read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
   const auto o = word.empty() ? std::nullopt : Lookup_Operand(ctx, false, word);
-  if (!o || !is_array(*o) || Peek_Nonblank_Char(ctx) != '[') {
+  const bool element = o && is_array(*o) && Peek_Nonblank_Char(ctx) == '[';
+  const bool part = o && word.find('.') != std::string::npos &&
+                    (register_kind(*o) || o->kind == Kind::DWORD || o->kind == Kind::BIT);
+  if (!element && !part) {
     ctx.scan.Line_Pos = from;
     return std::nullopt;
   }
-  const auto element = array_register(ctx, *o, word);
+  auto byte = o;
+  if (element) {
+    const auto record = array_register(ctx, *o, word);
+    byte = record ? element_operand(ctx, *record) : std::nullopt;
+  }
+  if (!byte) {
+    end_literal(ctx);
+    return MnemonicOperandText{word, false, ""};
+  }
+  const int64_t address = register_address(ctx, *byte) + register_offset(ctx);
   end_literal(ctx);
-  if (!element) return MnemonicOperandText{word, false, ""};
-  return MnemonicOperandText{std::to_string(Variable_Address(ctx, *element)), false, ""};
+  return MnemonicOperandText{std::to_string(address), false, ""};
 }
 
 // A literal read whole: what follows it but the statement's end is refused.
@@ -143,7 +227,7 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // name, a number or constant by its value, an array element by its record,
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
-  Read_Operand_Word(ctx);
+  read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (word.empty()) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
@@ -154,11 +238,16 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
   if (is_array(*found)) {
     const auto element = array_register(ctx, *found, word);
     if (!element) return {word, false, ""};
-    return {*element, false, *element};
+    // Without an index, the array's name as written.
+    if (*element != word) found = element_operand(ctx, *element);
+    if (!found) return {word, false, ""};
   }
   if (float_operand(ctx, *found)) return {word, false, ""};
   const std::string text = register_kind(*found) ? found->name : word;
-  return {text, false, text};
+  MnemonicOperandText out{text, false, text};
+  if (register_kind(*found) || is_array(*found) || found->kind == Kind::DWORD)
+    add_offset(ctx, *found, out);
+  return out;
 }
 
 MnemonicOperandText file_register_operand(CompileContext& ctx) {
@@ -173,35 +262,43 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
 
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   std::optional<Operand> o;
+  const uint32_t from = ctx.scan.Line_Pos;
   auto out = register_word(ctx, o);
+  const std::string word = written_between(ctx, from);
   if (out.reg.empty()) return out;
   if (o && o->kind == Kind::BIT) {
     Peek_Nonblank_Char(ctx);
     return {o->name + "," + std::to_string(o->bit), false, o->name};
   }
-  const std::string reg = out.reg;
-  if (!Expect_Comma(ctx)) return {reg, false, reg};
+  if (!Expect_Comma(ctx)) return out;
   Read_Word(ctx);
   std::string bit = ctx.scan.Current_Word;
   if (bit.empty()) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return {reg, false, ""};
+    return out;
   }
+  std::optional<uint32_t> number;
   if (!bit.empty() && Is_Number_Start(bit[0])) {
-    Parse_Number(ctx, bit);
+    number = Parse_Number(ctx, bit);
     bit = ctx.num.Number_Low_Text;
   } else if (bit != "C" && bit != "Z" && bit != "DC" && bit != "OV") {
     std::string probe = bit;
     if (const auto v = Find_Variable(ctx, false, probe)) {
       if (v->kind != Kind::CONSTANT) {
         Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
-        return {reg, false, reg};
+        return out;
       }
       bit = v->name;
+      number = Decimal_Text_Value(bit);
     }
   }
+  // A byte's bits are 0 to 7, as for a variable's ".n".
+  if (number && *number > 7) {
+    Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {word});
+    return {out.text, false, ""};
+  }
   Peek_Nonblank_Char(ctx);
-  return {reg + "," + bit, false, reg};
+  return {out.text + "," + bit, false, out.reg};
 }
 
 // A line of the program's own assembler, written as it stands: a label it
@@ -213,6 +310,7 @@ void write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Asm_Line(text, true);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   if (!a.label.empty() && !Interrupt_Handler_Starts(ctx, a.label)) Ram_Bank_After_Label(ctx, false);
+  Note_Program_End(ctx, text);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   Note_Program_Configuration(ctx, text);

@@ -41,6 +41,7 @@ using Ctx = CompileContext;
 enum class Form : uint8_t {
   FileDest,     // f,d: the instruction, f, then ",W" or ",F"
   File,         // f: the instruction, f and the row's operand text
+  FileAddress,  // f: the instruction and f's address in decimal
   Literal,      // k: the instruction and k
   Bit,          // b: the instruction and "reg,bit"
   Fixed,        // no operand read: the row's emitter, or the instruction and
@@ -105,11 +106,39 @@ std::string status_bit(Ctx& ctx, std::string_view bit) {
   return status_register(ctx) + "," + std::string(bit);
 }
 
+// The RAM access operand of the 16-bit core's register instructions, after
+// their other operands and a comma: ACCESS, A or 0 gives ",0", BANKED or 1
+// ",1"; none written gives none. The other cores have none: what follows
+// is left to the statement's end, which refuses it.
+std::string access_operand(Ctx& ctx, Op op) {
+  const OperandForm form = Instruction_Of(op).form;
+  const bool registers =
+      form == OperandForm::FileDest || form == OperandForm::File || form == OperandForm::Bit;
+  if (!Core_Target(ctx).access_bank || !registers || Peek_Nonblank_Char(ctx) != ',') return "";
+  Step_Over(ctx);
+  Read_Word(ctx);
+  const std::string a = ctx.scan.Current_Word;
+  if (a == "ACCESS" || a == "A" || a == "0") return ",0";
+  if (a == "BANKED" || a == "1") return ",1";
+  Report_Error(ctx, Message::Invalid_Access_Operand, {a});
+  return "";
+}
+
+// The bank of a register operand selected, unless every bank reaches it;
+// nothing for a text as written.
+void select_bank_of(Ctx& ctx, const MnemonicOperandText& f) {
+  if (f.reg.empty() || f.as_written) return;
+  const auto r = Register_Named(ctx, f.reg);
+  if (!r || r->unbanked) return;
+  if (r->by_name) Select_Ram_Bank(ctx, f.reg);
+  else Select_Ram_Bank_Of_Address(ctx, r->address);
+}
+
 // ---- the rows with more than one step -------------------------------------
 
 void setf(Ctx& ctx) {
   const std::string f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
-  if (has(ctx, Op::Setf)) return Emit_Asm_Line(ctx, "\tSetf " + f);
+  if (has(ctx, Op::Setf)) return Emit_Asm_Line(ctx, "\tSetf " + f + access_operand(ctx, Op::Setf));
   two_part_warning(ctx, "SETF");
   Emit_Asm_Line(ctx, "\tClrf " + f);
   Emit_Asm_Line(ctx, "\tDecf " + f + ",F");
@@ -141,6 +170,12 @@ void tris(Ctx& ctx) {
   Emit_Tris(ctx, port);
 }
 
+// FSR n, by number: the part has its registers.
+bool has_pointer(Ctx& ctx, const std::string& n) {
+  std::string low = "FSR" + n + "L";
+  return n.size() == 1 && Find_Variable(ctx, false, low).has_value();
+}
+
 void lfsr(Ctx& ctx) {
   if (ctx.dev.Lfsr_Needed == 0)
     return Report_Error(ctx, Message::Lfsr_Mnemonic_Not_Supported_Device);
@@ -149,23 +184,29 @@ void lfsr(Ctx& ctx) {
   if (word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   const auto o = Lookup_Operand(ctx, true, word);
   const std::string pointer = o ? o->name : word;
+  if (o && o->kind == Kind::CONSTANT && !has_pointer(ctx, pointer))
+    return Report_Error(ctx, Message::Invalid_Lfsr_Pointer, {word});
   if (!Expect_Comma(ctx)) return;
   const std::string k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal).text;
   Emit_Asm_Line(ctx, "\tLfsr " + pointer + "," + k);
 }
 
 // MOVFF source, destination: two registers read as every instruction
-// reads its register.
+// reads its register. Through W, the two instructions are the compiler's
+// own, each with its operand's bank selected.
 void movff(Ctx& ctx) {
   const uint32_t errors = ctx.diag.Errors_Raised;
-  const std::string source = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
+  const auto source = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
   if (ctx.diag.Errors_Raised != errors || !Expect_Comma(ctx)) return;
-  const std::string dest = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
+  const auto dest = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
   if (ctx.diag.Errors_Raised != errors) return;
-  if (Movff_Writes(ctx, dest)) return Emit_Movff(ctx, source, dest);
+  if (Movff_Writes(ctx, dest.text)) return Emit_Movff(ctx, source.text, dest.text);
   two_part_warning(ctx, "MOVFF will effect WREG, and");
-  Emit_Asm_Line(ctx, "\tMovfw " + source);
-  Emit_Asm_Line(ctx, "\tMovwf " + dest);
+  select_bank_of(ctx, source);
+  Emit_Asm_Line(ctx, "\tMovfw " + source.text);
+  select_bank_of(ctx, dest);
+  if (!dest.as_written) Before_Register_Write(ctx, dest.reg);
+  Emit_Asm_Line(ctx, "\tMovwf " + dest.text);
 }
 
 // TBLRD and TBLWT: the non-blank characters up to the statement end.
@@ -231,8 +272,8 @@ void ljump(Ctx& ctx) {
 
 // ---- the table, in the dispatcher's test order ----------------------------
 
-constexpr Form FD = Form::FileDest, F = Form::File, K = Form::Literal, B = Form::Bit,
-               X = Form::Fixed, T = Form::Text, S = Form::StatusBit, O = Form::Own;
+constexpr Form FD = Form::FileDest, F = Form::File, FA = Form::FileAddress, K = Form::Literal,
+               B = Form::Bit, X = Form::Fixed, T = Form::Text, S = Form::StatusBit, O = Form::Own;
 
 // The operand of RETFIE, RETURN or RET: FAST or 1 (true) restores W,
 // STATUS and BSR from the shadow registers, 0 or none (false) does not.
@@ -309,14 +350,14 @@ const Mnemonic kMnemonics[] = {
     {"IORWF",  FD, Op::Iorwf},
     {"MOVLW",  K,  Op::Movlw},
     {"MOVF",   FD, Op::Movf},
-    {"MOVWF",  K,  Op::Movwf},
+    {"MOVWF",  FA, Op::Movwf},
     {"NOP",    X,  Op::Nop},
     {"OPTION", X,  {}, {}, {}, Emit_Option},
     {"RETFIE", O,  Op::Retfie, {}, {}, nullptr, retfie},
     {"RET",    X,  {}, {}, {}, ret},
     {"RETLW",  K,  Op::Retlw},
-    {"RLF",    FD, Op::Rlf},
-    {"RRF",    FD, Op::Rrf},
+    {"RLF",    FD, Op::Rlcf, Op::Rlf},
+    {"RRF",    FD, Op::Rrcf, Op::Rrf},
     {"SUBLW",  K,  Op::Sublw},
     {"SUBWF",  FD, Op::Subwf},
     {"SWAPF",  FD, Op::Swapf},
@@ -398,55 +439,64 @@ bool refused_for_core(Ctx& ctx, const Mnemonic& m) {
   return true;
 }
 
+// The instruction this core writes for the row.
+Op written_op(const Ctx& ctx, const Mnemonic& m) {
+  return m.other && !has(ctx, *m.op) ? *m.other : *m.op;
+}
+
 // "\t", the instruction this core writes for the row, and the blank before
 // its operands.
 std::string line_of(const Ctx& ctx, const Mnemonic& m) {
-  const Op op = m.other && !has(ctx, *m.op) ? *m.other : *m.op;
+  const Op op = written_op(ctx, m);
   const bool operands = m.form != Form::Fixed || !m.operand.empty();
   return "\t" + std::string(Instruction_Of(op).mnemonic) + (operands ? " " : "");
 }
 
-// The destination after an f operand and its comma: "W" or "0" gives ",W",
-// anything else ",F". The end of the statement is left for the statement
-// loop.
+// The destination after an f operand and its comma, read whole: W or 0
+// gives ",W", F, 1 or none ",F"; another word is refused.
 std::string destination(Ctx& ctx) {
-  char c = Peek_Nonblank_Char(ctx);
-  if (c == ',') {
-    Step_Over(ctx);
-    c = Peek_Nonblank_Char(ctx);
-  }
-  if (Is_Statement_End_Char(c)) return ",F";
+  if (Peek_Nonblank_Char(ctx) != ',') return ",F";
   Step_Over(ctx);
-  return c == 'W' || c == '0' ? ",W" : ",F";
+  Read_Word(ctx);
+  const std::string d = ctx.scan.Current_Word;
+  if (d == "W" || d == "0") return ",W";
+  if (!d.empty() && d != "F" && d != "1") Report_Error(ctx, Message::Invalid_Destination, {d});
+  return ",F";
 }
 
 // Where no bank is known (a handler's start), an instruction on a banked
 // operand gets its operand's bank selected first; an operand every bank
-// reaches selects nothing, nor does MOVFF, so such an instruction may save
-// the interrupted BSR. Right after a skip of the program's own, nothing
-// undid the bank the skip ran in: an instruction on a banked operand in
-// another bank selects its own, in front of the skip.
-void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip) {
+// reaches selects nothing, nor does MOVFF or an access operand of ACCESS,
+// so such an instruction may save the interrupted BSR. Right after a skip
+// of the program's own, nothing undid the bank the skip ran in: an
+// instruction on a banked operand in another bank selects its own, in
+// front of the skip.
+void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip,
+                         const std::string& access = "") {
   const int32_t bank = ctx.emit.Current_Ram_Bank;
-  if (f.reg.empty() || f.as_written) return;
+  if (f.reg.empty() || f.as_written || access == ",0") return;
   if (bank != kRamBankUnknown && (!after_skip || bank == 0)) return;
   const auto r = Register_Named(ctx, f.reg);
   if (!r || r->unbanked) return;
   if (bank != kRamBankUnknown && Core_Target(ctx).bank_of(r->address) == bank) return;
-  if (r->by_name) Select_Ram_Bank(ctx, f.reg);
-  else Select_Ram_Bank_Of_Address(ctx, r->address);
+  select_bank_of(ctx, f);
 }
 
+// A register row's operands after its instruction: the register (MOVWF's
+// by its address), the destination read after it or the row's operand
+// text, and the access operand, also left in `access`.
+std::string register_operands(Ctx& ctx, const Mnemonic& m, const MnemonicOperandText& f,
+                              std::string& access) {
+  std::string text = f.text;
+  if (m.form == Form::FileAddress && !f.reg.empty() && !f.as_written)
+    text = std::to_string(Variable_Address(ctx, f.reg));
+  // A text in parentheses holds its destination.
+  if (m.form == Form::FileDest && !f.as_written) text += destination(ctx);
+  access = access_operand(ctx, written_op(ctx, m));
+  return text + std::string(m.operand) + access;
+}
 
-}  // namespace
-
-bool Is_Inline_Mnemonic(std::string_view word) { return find_mnemonic(word) != nullptr; }
-
-void Compile_Inline_Mnemonic(CompileContext& ctx) {
-  const Mnemonic* m = find_mnemonic(ctx.Statement_Word);
-  if (!m) return;
-  Emit_Line_Marker(ctx);
-  if (refused_for_core(ctx, *m)) return;
+void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
   // The compiled code before an in-line instruction leaves bank 0 selected,
   // as a label or an ASM block expects; the instruction itself is written
   // as given. Only the compiler's own bank switches are undone, so a
@@ -462,33 +512,21 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   if (m->form != Form::Fixed && m->form != Form::StatusBit) Forget_Code_Page(ctx);
   std::string line, reg;
   switch (m->form) {
-    case Form::FileDest: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      select_operand_bank(ctx, f, after_skip);
-      // A text in parentheses holds its destination.
-      line = line_of(ctx, *m) + f.text + (f.as_written ? "" : destination(ctx));
-      reg = f.reg;
-      break;
-    }
-    case Form::File: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
-      select_operand_bank(ctx, f, after_skip);
-      line = line_of(ctx, *m) + f.text + std::string(m->operand);
+    case Form::FileDest:
+    case Form::File:
+    case Form::FileAddress:
+    case Form::Bit: {
+      const auto f = Check_Mnemonic_Operand(
+          ctx, m->form == Form::Bit ? MnemonicOperand::RegisterBit : MnemonicOperand::FileRegister);
+      std::string access;
+      line = line_of(ctx, *m) + register_operands(ctx, *m, f, access);
+      select_operand_bank(ctx, f, after_skip, access);
       reg = f.reg;
       break;
     }
     case Form::Literal: {
       auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
-      // MOVWF takes its register as a number.
-      if (m->op == Op::Movwf) select_operand_bank(ctx, {k.text, k.as_written, k.text}, after_skip);
       line = line_of(ctx, *m) + k.text;
-      break;
-    }
-    case Form::Bit: {
-      const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::RegisterBit);
-      select_operand_bank(ctx, f, after_skip);
-      line = line_of(ctx, *m) + f.text;
-      reg = f.reg;
       break;
     }
     case Form::Fixed:
@@ -505,6 +543,20 @@ void Compile_Inline_Mnemonic(CompileContext& ctx) {
   Emit_Asm_Line(ctx, line);
   // The instruction it skips is the program's next.
   if (m->op && Instruction_Of(*m->op).flow == Flow::Skip) Note_Program_Skip(ctx, reg);
+}
+
+}  // namespace
+
+bool Is_Inline_Mnemonic(std::string_view word) { return find_mnemonic(word) != nullptr; }
+
+void Compile_Inline_Mnemonic(CompileContext& ctx) {
+  const Mnemonic* m = find_mnemonic(ctx.Statement_Word);
+  if (!m) return;
+  Emit_Line_Marker(ctx);
+  if (refused_for_core(ctx, *m)) return;
+  compile_mnemonic(ctx, m);
+  // Each operand is read whole: anything after them is refused.
+  Check_Statement_End(ctx);
 }
 
 // ---- loop mnemonics ---------------------------------------------------------
