@@ -183,7 +183,7 @@ const Row kStatementRows[] = {
     {token(Poke),               Hooks::Both, Poke_Statement},
     {name("POKECODE"),          Hooks::None, {}, unsupported(Message::Pokecode_Not_Supported)},
     {name("PEEKCODE"),          Hooks::None, {}, unsupported(Message::Peekcode_Not_Supported)},
-    {token(Return),             Hooks::Both, Emit_Return},
+    {token(Return),             Hooks::Both, Return_Statement},
     {token(Remarks),            Hooks::None, Remarks_Directive},
     {token(Read),               Hooks::Both, Read_Statement, needs_routines("READ")},
     {token(Seed),               Hooks::Both, Seed_Statement},

@@ -134,6 +134,27 @@ void Emit_Decf_Jump_Not_Zero(Ctx& ctx, Text reg, Text label, bool to_file) {
   else Emit_Jump_If_Bit(ctx, false, "STATUS", 2, label);
 }
 
+namespace {
+
+// The return of a core with a return stack in hardware.
+void hardware_return(Ctx& ctx, const char* text) {
+  std::string debug_stack = "DEBUG_STACK";
+  if (Find_Variable(ctx, 0, debug_stack)) {
+    Name_Skip_Cause(ctx, "DEBUG_STACK");
+    Emit_Decf_F(ctx, "DEBUG_STACK");
+  }
+  Reset_Ram_Bank(ctx);
+  line(ctx, text);
+}
+
+}  // namespace
+
+void Emit_Fast_Return(Ctx& ctx) {
+  Emit_Line_Marker(ctx);
+  Record_Flow_Event(ctx, FlowMark::Return);
+  hardware_return(ctx, "\tReturn 1");
+}
+
 void Emit_Return(Ctx& ctx) {
   Emit_Line_Marker(ctx);
   Record_Flow_Event(ctx, FlowMark::Return);
@@ -154,13 +175,7 @@ void Emit_Return(Ctx& ctx) {
     Emit_Jump(ctx, std::to_string(size - (size >> 10) - 4));
     return;
   }
-  std::string debug_stack = "DEBUG_STACK";
-  if (Find_Variable(ctx, 0, debug_stack)) {
-    Name_Skip_Cause(ctx, "DEBUG_STACK");
-    Emit_Decf_F(ctx, "DEBUG_STACK");
-  }
-  Reset_Ram_Bank(ctx);
-  line(ctx, "\tReturn");
+  hardware_return(ctx, "\tReturn");
 }
 
 }  // namespace kestra

@@ -56,5 +56,8 @@ KESTRA_INSTRUCTIONS(KESTRA_EMITTER_DECLARATION)
 void Emit_Load_Register_Constant(CompileContext& ctx, const std::string& text, const std::string& reg);
 void Emit_Incf_Jump_Zero(CompileContext& ctx, const std::string& reg, const std::string& label, bool to_file);
 void Emit_Decf_Jump_Not_Zero(CompileContext& ctx, const std::string& reg, const std::string& label, bool to_file);
+// Emit_Return restoring W, STATUS and BSR from the shadow registers
+// ("Return 1"), on a core that has them.
+void Emit_Fast_Return(CompileContext& ctx);
 
 }  // namespace kestra

@@ -47,6 +47,14 @@ Operand Peek_Array_Index(CompileContext& ctx);
 // Value of the constant integer expression at Line_Pos, unsigned 32-bit;
 // leaves Parse_Char on the character that ended it, Line_Pos one past.
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx);
+// The literal operand of an in-line mnemonic at Line_Pos, as the assembler
+// reads it: HIGH and LOW bind to the operand after them, ".42" is decimal,
+// and a label stands for its address. The value in signed decimal (a HIGH
+// or LOW of a whole value as written: "HIGH 1000"), or, where a label takes
+// part, the assembler text that computes it, grouped as the compiler reads
+// the operators. Parse_Char and Line_Pos are left as by
+// Evaluate_Constant_Expression.
+std::string Evaluate_Assembler_Literal(CompileContext& ctx);
 // The same value as a number, its sign decided from the value: from -2^31
 // up to 2^32 - 1 (3000000000 is positive, 0 - 5 is -5).
 int64_t Evaluate_Constant_Value(CompileContext& ctx);

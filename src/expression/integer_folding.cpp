@@ -3,6 +3,11 @@
 // wrap modulo 2^32; each value keeps its sign.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "state/context.h"
 #include "expression/expression.h"
@@ -33,7 +38,23 @@ Value in_range(__int128 v) {
 }
 uint32_t bits(Value v) { return uint32_t(uint64_t(v)); }
 
-Value Const_Shift(CompileContext& ctx);
+// A literal operand of an in-line mnemonic as the assembler reads it: the
+// value, where the compiler knows it, or the assembler text that computes
+// it from a label's address. `part` and `whole` keep a HIGH or LOW of a
+// known value as written ("HIGH 1000").
+struct Literal {
+  Value value = 0;
+  std::string text;      // empty: the value is known
+  bool atom = true;      // the text needs no parentheses as an operand
+  std::string part;
+  Value whole = 0;
+  Literal() = default;
+  Literal(Value v) : value(v) {}  // NOLINT: a known value
+  Literal(std::string t, bool a) : text(std::move(t)), atom(a) {}
+};
+template <class V> constexpr bool kLiteral = std::is_same_v<V, Literal>;
+
+template <class V> V Const_Shift(CompileContext& ctx);
 
 Value constant_value(CompileContext& ctx, const Operand& o) {
   if (o.kind != kind::FLOAT_CONSTANT) {
@@ -47,37 +68,45 @@ Value constant_value(CompileContext& ctx, const Operand& o) {
   return v < 0 ? Value(int32_t(b)) : Value(b);
 }
 
-Value Const_Operand(CompileContext& ctx) {
+// The assembler's decimal form ".42" at Parse_Char, or empty.
+std::optional<Value> assembler_decimal(CompileContext& ctx) {
+  if (ctx.expr.Parse_Char != '.' || Peek_Char(ctx) < '0' || Peek_Char(ctx) > '9') return {};
+  Expr_Next_Char(ctx);
+  const std::string digits = Collect_Number_Text(ctx);
+  Skip_Blanks(ctx);
+  if (digits.find_first_not_of("0123456789") != std::string::npos)
+    Report_Error(ctx, Message::Not_Valid_Decimal_Number);
+  return Value(Decimal_Text_Value(digits));
+}
+
+template <class V> V Const_Operand(CompileContext& ctx) {
   if (Is_Name_Start(ctx.expr.Parse_Char)) {
-    if (!Parse_Name(ctx)) return 0;
+    if (!Parse_Name(ctx)) return V{};
     const std::string word = ctx.scan.Current_Word;
     const auto o = Lookup_Operand(ctx, true, word);
     if (o && (o->kind == kind::CONSTANT || o->kind == kind::FLOAT_CONSTANT))
-      return constant_value(ctx, *o);
+      return V{constant_value(ctx, *o)};
+    // A label's address is the assembler's to know.
+    if constexpr (kLiteral<V>)
+      if (o && o->kind == kind::LABEL) return Literal(o->name, true);
     // A variable's name stands for its address.
-    return Variable_Address(ctx, word);
+    return V{Variable_Address(ctx, word)};
   }
+  if constexpr (kLiteral<V>)
+    if (const auto v = assembler_decimal(ctx)) return Literal(*v);
   // The sign is applied once, by Const_Unary.
   const auto value = Parse_Value(ctx, ' ');
-  return value ? constant_value(ctx, *value) : 0;
+  return V{value ? constant_value(ctx, *value) : 0};
 }
 
-Value Const_Factor(CompileContext& ctx) {
-  if (ctx.expr.Parse_Char != '(') return Const_Operand(ctx);
+template <class V> V Const_Factor(CompileContext& ctx) {
+  if (ctx.expr.Parse_Char != '(') return Const_Operand<V>(ctx);
   const Nesting_Level level(ctx, ctx.expr.Expression_Depth, kMaxExpressionNesting,
                             Error_Code::Expression_Nested_Too_Deep);
-  if (!level.entered()) return 0;
+  if (!level.entered()) return V{};
   Expect_Char(ctx, '(');
-  const Value v = Const_Shift(ctx);
+  const V v = Const_Shift<V>(ctx);
   Expect_Char(ctx, ')');
-  return v;
-}
-
-Value Const_Unary(CompileContext& ctx) {
-  const char sign = Read_Leading_Sign(ctx);
-  const Value v = Const_Factor(ctx);
-  if (sign == '-') return in_range(-__int128(v));
-  if (sign == '~') return in_range(~__int128(v));
   return v;
 }
 
@@ -90,59 +119,137 @@ Value divide(CompileContext& ctx, Value a, Value b, bool remainder) {
   return remainder ? bits(a) % bits(b) : bits(a) / bits(b);
 }
 
-Value Const_Term(CompileContext& ctx) {
-  Value v = Const_Unary(ctx);
+Value fold(CompileContext& ctx, uint32_t code, Value v, Value r) {
+  switch (code) {
+    case op::AND: return in_range(__int128(v & r));
+    case op::MULTIPLY: return in_range(__int128(v) * r);
+    case op::MUL_MIDDLE: return uint32_t(bits(v) * bits(r)) >> 8;
+    case op::MUL_HIGH: return uint32_t(bits(v) * bits(r)) >> 16;
+    case op::DIVIDE: return divide(ctx, v, r, false);
+    case op::MODULUS: return divide(ctx, v, r, true);
+    case op::ADD: return in_range(__int128(v) + r);
+    case op::SUBTRACT: return in_range(__int128(v) - r);
+    case op::XOR: return in_range(__int128(v ^ r));
+    case op::OR: return in_range(__int128(v | r));
+    // Compared as unsigned 32-bit values.
+    case op::MAX: return bits(v) >= bits(r) ? v : r;
+    case op::MIN: return bits(v) <= bits(r) ? v : r;
+    // A count of 32 or more shifts every bit out, as at run time.
+    case op::SHIFT_LEFT: return bits(r) >= 32 ? 0 : in_range(__int128(v) << bits(r));
+    case op::SHIFT_RIGHT: return bits(r) >= 32 ? 0 : bits(v) >> bits(r);
+    case op::DIG: Report_Error(ctx, Message::Unnecessary_Dig_Expression_Two_Constant_Values); return 0;
+    default: Report_Error(ctx, Message::Unnecessary_Rev_Expression_Two_Constant_Values); return 0;
+  }
+}
+
+// The assembler's spelling of an operator; empty for those it lacks.
+std::string_view assembler_operator(uint32_t code) {
+  switch (code) {
+    case op::AND: return "&";
+    case op::MULTIPLY: return "*";
+    case op::DIVIDE: return "/";
+    case op::MODULUS: return "%";
+    case op::ADD: return "+";
+    case op::SUBTRACT: return "-";
+    case op::XOR: return "^";
+    case op::OR: return "|";
+    case op::SHIFT_LEFT: return "<<";
+    case op::SHIFT_RIGHT: return ">>";
+    default: return {};
+  }
+}
+
+// An operand of an operator in the assembler text; grouped as the
+// compiler reads it, whatever the assembler's precedence.
+std::string operand_text(const Literal& l) {
+  const std::string t = l.text.empty() ? std::to_string(int32_t(bits(l.value))) : l.text;
+  return l.atom && (!l.text.empty() || l.value >= 0) ? t : "(" + t + ")";
+}
+
+Value combine(CompileContext& ctx, uint32_t code, Value v, Value r) { return fold(ctx, code, v, r); }
+Literal combine(CompileContext& ctx, uint32_t code, const Literal& v, const Literal& r) {
+  if (v.text.empty() && r.text.empty()) return fold(ctx, code, v.value, r.value);
+  const std::string_view op = assembler_operator(code);
+  if (op.empty()) {
+    Report_Error(ctx, Message::Unknown_Operator);
+    return {};
+  }
+  return Literal(operand_text(v) + " " + std::string(op) + " " + operand_text(r), false);
+}
+
+Value with_sign(char sign, Value v) {
+  if (sign == '-') return in_range(-__int128(v));
+  if (sign == '~') return in_range(~__int128(v));
+  return v;
+}
+Literal with_sign(char sign, const Literal& l) {
+  if (sign == ' ') return l;
+  if (l.text.empty()) return with_sign(sign, l.value);
+  return Literal(std::string(1, sign) + operand_text(l), false);
+}
+
+// HIGH or LOW at Parse_Char, read: the assembler's byte operators.
+std::string read_byte_operator(CompileContext& ctx) {
+  for (const std::string_view word : {"HIGH", "LOW"}) {
+    if (ctx.expr.Parse_Char != word[0]) continue;
+    const uint32_t at = ctx.scan.Line_Pos;
+    bool match = !Is_Word_Char(Char_At(ctx, at + uint32_t(word.size()) - 1));
+    for (size_t i = 1; match && i < word.size(); ++i) match = Char_At(ctx, at + uint32_t(i) - 1) == word[i];
+    if (!match) continue;
+    for (size_t i = 0; i < word.size(); ++i) Expr_Next_Char(ctx);
+    Skip_Blanks(ctx);
+    return std::string(word) + " ";
+  }
+  return {};
+}
+
+Literal byte_of(const std::string& part, const Literal& l) {
+  if (!l.text.empty()) return Literal(part + operand_text(l), false);
+  const Value byte = part == "HIGH " ? (bits(l.value) >> 8) & 0xFF : bits(l.value) & 0xFF;
+  Literal known(byte);
+  known.part = part;
+  known.whole = l.value;
+  return known;
+}
+
+template <class V> V Const_Unary(CompileContext& ctx) {
+  const char sign = Read_Leading_Sign(ctx);
+  if constexpr (kLiteral<V>) {
+    // HIGH and LOW bind to the operand after them, as in the assembler.
+    if (const std::string part = read_byte_operator(ctx); !part.empty()) {
+      const Nesting_Level level(ctx, ctx.expr.Expression_Depth, kMaxExpressionNesting,
+                                Error_Code::Expression_Nested_Too_Deep);
+      if (!level.entered()) return V{};
+      return with_sign(sign, byte_of(part, Const_Unary<V>(ctx)));
+    }
+  }
+  return with_sign(sign, Const_Factor<V>(ctx));
+}
+
+template <class V> V Const_Term(CompileContext& ctx) {
+  V v = Const_Unary<V>(ctx);
   while (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
     const uint32_t code = Read_Term_Operator(ctx);
-    const Value r = Const_Unary(ctx);
-    switch (code) {
-      case op::AND: v = in_range(__int128(v & r)); break;
-      case op::MULTIPLY: v = in_range(__int128(v) * r); break;
-      case op::MUL_MIDDLE: v = uint32_t(bits(v) * bits(r)) >> 8; break;
-      case op::MUL_HIGH: v = uint32_t(bits(v) * bits(r)) >> 16; break;
-      case op::DIVIDE: v = divide(ctx, v, r, false); break;
-      default: v = divide(ctx, v, r, true); break;
-    }
+    v = combine(ctx, code, v, Const_Unary<V>(ctx));
   }
   return v;
 }
 
-Value Const_Sum(CompileContext& ctx) {
-  Value v = Const_Term(ctx);
+template <class V> V Const_Sum(CompileContext& ctx) {
+  V v = Const_Term<V>(ctx);
   while (Is_Sum_Operator_Start(ctx.expr.Parse_Char)) {
     const uint32_t code = Read_Sum_Operator(ctx);
-    const Value r = Const_Term(ctx);
-    switch (code) {
-      case op::ADD: v = in_range(__int128(v) + r); break;
-      case op::SUBTRACT: v = in_range(__int128(v) - r); break;
-      case op::XOR: v = in_range(__int128(v ^ r)); break;
-      case op::OR: v = in_range(__int128(v | r)); break;
-      // Compared as unsigned 32-bit values.
-      case op::MAX: v = bits(v) >= bits(r) ? v : r; break;
-      case op::MIN: v = bits(v) <= bits(r) ? v : r; break;
-      case op::DIG:
-        Report_Error(ctx, Message::Unnecessary_Dig_Expression_Two_Constant_Values);
-        v = 0;
-        break;
-      default:
-        Report_Error(ctx, Message::Unnecessary_Rev_Expression_Two_Constant_Values);
-        v = 0;
-        break;
-    }
+    v = combine(ctx, code, v, Const_Term<V>(ctx));
   }
   return v;
 }
 
-Value Const_Shift(CompileContext& ctx) {
-  Value v = Const_Sum(ctx);
+template <class V> V Const_Shift(CompileContext& ctx) {
+  V v = Const_Sum<V>(ctx);
   while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
     const auto code = Read_Shift_Operator(ctx);
     if (!code) break;
-    // A count of 32 or more shifts every bit out, as at run time.
-    const uint32_t count = bits(Const_Sum(ctx));
-    if (count >= 32) v = 0;
-    else if (*code == op::SHIFT_LEFT) v = in_range(__int128(v) << count);
-    else v = bits(v) >> count;
+    v = combine(ctx, *code, v, Const_Sum<V>(ctx));
   }
   return v;
 }
@@ -162,7 +269,18 @@ int64_t Evaluate_Constant_Value(CompileContext& ctx) {
   ctx.expr.Const_Fraction_Cut = false;
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
-  return Const_Shift(ctx);
+  return Const_Shift<Value>(ctx);
+}
+
+std::string Evaluate_Assembler_Literal(CompileContext& ctx) {
+  ctx.expr.Const_Fraction_Cut = false;
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  const Literal l = Const_Shift<Literal>(ctx);
+  if (!l.text.empty()) return l.text;
+  // The assembler takes no sign after HIGH or LOW.
+  if (!l.part.empty() && int32_t(bits(l.whole)) >= 0) return l.part + std::to_string(bits(l.whole));
+  return std::to_string(int32_t(bits(l.value)));
 }
 
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx) {

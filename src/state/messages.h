@@ -176,7 +176,7 @@ namespace kestra {
   X(Invalid_Pic_Type_Icd, "Invalid PIC type for ICD") \
   X(Invalid_Port_Device, "Invalid Port for this device") \
   X(Invalid_Rep_Modifier, "Invalid REP modifier") \
-  X(Invalid_Retfie_Operand, "Invalid RETFIE operand '{}'. FAST, 1 or 0 only") \
+  X(Invalid_Return_Operand, "Invalid {} operand '{}'. FAST, 1 or 0 only") \
   X(Invalid_Slave_Address_Font_Eeprom, "Invalid SLAVE Address for FONT eeprom") \
   X(Invalid_Switch, "Invalid switch") \
   X(Invalid_Value_For_Array, "INVALID value for a {} ARRAY variable") \

@@ -43,7 +43,7 @@ TEST_F(InlineAssembler, MnemonicsOnTheFourteenAndSixteenBitCores) {
       {"RET", {"\tReturn"}},
       {"SETF X", {"\tClrf _X", "\tDecf _X,F"}, {"\tSetf _X"}},
       {"RLCF X, F", {"\tRlf _X,F"}, {"\tRlcf _X,F"}},
-      {"BRA Here", {"\tGoto Here"}, {"\tBra Here"}},
+      {"BRA Here", {"\tGoto HERE"}, {"\tBra Here"}},
       {"BZ Here", {"\tBtfsc 3,2", "\tGoto HERE"}, {"\tBz Here"}},
       {"BNC Here", {"\tBtfss 3,0", "\tGoto HERE"}, {"\tBnc Here"}},
       {"SKIP", {"\tGoto $ + 2"}, {"\tBra $ + 4"}},

@@ -96,6 +96,9 @@ MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand 
 bool Is_Inline_Mnemonic(std::string_view word);  // upper case
 void Compile_Inline_Mnemonic(CompileContext& ctx);
 void Compile_Loop_Mnemonic(CompileContext& ctx);
+// RETURN [FAST | 1 | 0]: the fast return on the 16-bit core restores W,
+// STATUS and BSR from the shadow registers.
+void Return_Statement(CompileContext& ctx);
 
 // Names a label or variable cannot take, since the assembler reads them as
 // its own: its directives and operators, the mnemonics, the move macros and,

@@ -186,6 +186,8 @@ void read_register_word(CompileContext& ctx) {
 // its byte's address, as a variable there stands for its own: empty when
 // the operand is neither.
 std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
+  // A sign, a number or a character constant names no array.
+  if (!Is_Name_Start(Peek_Nonblank_Char(ctx))) return std::nullopt;
   const uint32_t from = ctx.scan.Line_Pos;
   read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
@@ -211,24 +213,15 @@ std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
   return MnemonicOperandText{std::to_string(address), false, ""};
 }
 
+// A literal read whole: what follows it but the statement's end is refused.
 MnemonicOperandText literal_operand(CompileContext& ctx) {
   if (auto element = element_address(ctx)) return *element;
   auto& scan = ctx.scan;
-  std::string sign, prefix;
-  const char c = Peek_Nonblank_Char(ctx);
-  if (c == '-' || c == '+') {
-    sign = c;
-    Step_Over(ctx);
-  }
-  Peek_Word(ctx);
-  if (scan.Current_Word == "HIGH" || scan.Current_Word == "LOW") {
-    prefix = scan.Current_Word + " ";
-    Read_Word(ctx);
-  }
-  const uint32_t v = Evaluate_Constant_Expression(ctx);
+  if (Peek_Nonblank_Char(ctx) == '+') Step_Over(ctx);
+  const std::string text = Evaluate_Assembler_Literal(ctx);
   if (scan.Line_Pos > 0) --scan.Line_Pos;
-  end_literal(ctx);
-  return {sign + prefix + std::to_string(int32_t(v)), false, ""};
+  Check_Statement_End(ctx);
+  return {text, false, ""};
 }
 
 // A register operand's word read and looked up: a variable by its storage
@@ -281,6 +274,10 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   if (!Expect_Comma(ctx)) return out;
   Read_Word(ctx);
   std::string bit = ctx.scan.Current_Word;
+  if (bit.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return out;
+  }
   std::optional<uint32_t> number;
   if (!bit.empty() && Is_Number_Start(bit[0])) {
     number = Parse_Number(ctx, bit);

@@ -84,6 +84,21 @@ std::string word_after(Ctx& ctx) {
   return ctx.scan.Current_Word;
 }
 
+// The label after LGOTO or LJUMP: empty, and refused, when there is none.
+std::string label_after(Ctx& ctx) {
+  const std::string label = word_after(ctx);
+  if (label.empty()) Report_Error(ctx, Error_Code::Syntax, "");
+  return label;
+}
+
+// A branch instruction and its target, the rest of the statement, which
+// must be there.
+void branch_line(Ctx& ctx, const std::string& line) {
+  const std::string target = rest_of_statement(ctx);
+  if (target.empty()) return Report_Error(ctx, Error_Code::Syntax, "");
+  Emit_Asm_Line(ctx, line + target);
+}
+
 // STATUS, at its own address on the core, and a bit of it: "3,2", or
 // "4056,2" on the 16-bit core.
 std::string status_register(Ctx& ctx) { return std::to_string(Variable_Address(ctx, "STATUS")); }
@@ -150,7 +165,9 @@ void tris(Ctx& ctx) {
     return Report_Error(ctx, Message::Tris_Not_On_16_Bit, {direction_registers(ctx)});
   if (Peek_Nonblank_Char(ctx) == '=')
     return Report_Error(ctx, Message::Tris_Cannot_Be_Assigned, {direction_registers(ctx)});
-  Emit_Tris(ctx, word_after(ctx));
+  const std::string port = word_after(ctx);
+  if (port.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
+  Emit_Tris(ctx, port);
 }
 
 // FSR n, by number: the part has its registers.
@@ -218,7 +235,7 @@ void conditional_branch(Ctx& ctx) {
   const std::string& m = ctx.Statement_Word;
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
-  if (has(ctx, b->op)) return Emit_Asm_Line(ctx, std::string(b->line) + rest_of_statement(ctx));
+  if (has(ctx, b->op)) return branch_line(ctx, std::string(b->line));
   // The page selection may still go in front of a skip before it.
   Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, m);
   Compile_Jump_Mnemonic(ctx, std::string(b->skip) + status_bit(ctx, b->bit));
@@ -238,16 +255,59 @@ void skip(Ctx& ctx) {
 // JUMP: one Goto, which may follow a skip instruction of the program's own.
 void jump(Ctx& ctx) { Compile_Jump_Mnemonic(ctx); }
 
+// BRA: where the core has no Bra, the same jump as JUMP.
+void bra(Ctx& ctx) {
+  if (!has(ctx, Op::Bra)) return jump(ctx);
+  branch_line(ctx, "\tBra ");
+}
+
 void scall(Ctx& ctx) { Call_Statement(ctx, CallPaging::Plain); }
-void lgoto(Ctx& ctx) { Emit_Jump(ctx, word_after(ctx)); }
-void ljump(Ctx& ctx) { Emit_Call(ctx, word_after(ctx)); }
+void lgoto(Ctx& ctx) {
+  const std::string label = label_after(ctx);
+  if (!label.empty()) Emit_Jump(ctx, label);
+}
+void ljump(Ctx& ctx) {
+  const std::string label = label_after(ctx);
+  if (!label.empty()) Emit_Call(ctx, label);
+}
 
 // ---- the table, in the dispatcher's test order ----------------------------
 
 constexpr Form FD = Form::FileDest, F = Form::File, FA = Form::FileAddress, K = Form::Literal,
                B = Form::Bit, X = Form::Fixed, T = Form::Text, S = Form::StatusBit, O = Form::Own;
 
-void ret(Ctx& ctx) { Emit_Asm_Line(ctx, "\tReturn"); }
+// The operand of RETFIE, RETURN or RET: FAST or 1 (true) restores W,
+// STATUS and BSR from the shadow registers, 0 or none (false) does not.
+// Anything else, and a fast return on a core without shadow registers, is
+// refused (empty).
+std::optional<bool> fast_return(Ctx& ctx, const std::string& mnemonic) {
+  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return false;
+  Peek_Word(ctx);
+  // The ELSE of a one-line IF.
+  if (ctx.scan.Current_Word == "ELSE") return false;
+  Read_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  if (word.empty()) {
+    Check_Statement_End(ctx);
+    return std::nullopt;
+  }
+  if (word != "FAST" && word != "1" && word != "0") {
+    Report_Error(ctx, Message::Invalid_Return_Operand, {mnemonic, word});
+    return std::nullopt;
+  }
+  if (Check_Statement_End(ctx)) return std::nullopt;
+  if (word == "0") return false;
+  if (Core_Target(ctx).context_save != ContextSave::ShadowRegisters) {
+    Report_Error(ctx, Error_Code::Only_16_Bit, mnemonic + " " + word);
+    return std::nullopt;
+  }
+  return true;
+}
+
+void ret(Ctx& ctx) {
+  const auto fast = fast_return(ctx, "RET");
+  if (fast) Emit_Asm_Line(ctx, *fast ? "\tReturn 1" : "\tReturn");
+}
 
 // Right after a skip of the program's own it is the instruction the skip
 // passes over, watchdog or not.
@@ -261,14 +321,9 @@ void clrwdt(Ctx& ctx) {
 // interrupt loads them again over a low-priority handler's, so code the
 // low-priority handler reaches cannot return that way.
 void retfie(Ctx& ctx) {
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return Emit_Retfie(ctx);
-  Read_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word == "0") return Emit_Retfie(ctx);
-  if (word != "FAST" && word != "1")
-    return Report_Error(ctx, Message::Invalid_Retfie_Operand, {word});
-  if (Core_Target(ctx).context_save != ContextSave::ShadowRegisters)
-    return Report_Error(ctx, Error_Code::Only_16_Bit, "RETFIE " + word);
+  const auto fast = fast_return(ctx, "RETFIE");
+  if (!fast) return;
+  if (!*fast) return Emit_Retfie(ctx);
   // Judged from pass 2's whole program: the k-th fast return here is the
   // k-th there.
   auto& sym = ctx.sym;
@@ -319,7 +374,7 @@ const Mnemonic kMnemonics[] = {
     {"XORWF",  FD, Op::Xorwf},
     {"SETF",   O,  {}, {}, {}, nullptr, setf},
     {"RCALL",  T,  Op::Rcall},
-    {"BRA",    T,  Op::Bra, Op::Goto},
+    {"BRA",    O,  {}, {}, {}, nullptr, bra},
     {"BN",     T,  Op::Bn},
     {"BNN",    T,  Op::Bnn},
     {"BOV",    T,  Op::Bov},
@@ -493,7 +548,7 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
       line = line_of(ctx, *m) + status_bit(ctx, m->operand);
       reg = status_register(ctx);
       break;
-    case Form::Text: return Emit_Asm_Line(ctx, line_of(ctx, *m) + rest_of_statement(ctx));
+    case Form::Text: return branch_line(ctx, line_of(ctx, *m));
     case Form::Own: return m->own(ctx);
   }
   Emit_Asm_Line(ctx, line);
@@ -607,6 +662,13 @@ void Compile_Loop_Mnemonic(CompileContext& ctx) {
   }
   count_in_place(ctx, loop->count, var);
   Emit_Jump_If_Bit(ctx, false, "STATUS", 2, label);
+}
+
+void Return_Statement(CompileContext& ctx) {
+  const auto fast = fast_return(ctx, "RETURN");
+  if (!fast) return;
+  if (*fast) Emit_Fast_Return(ctx);
+  else Emit_Return(ctx);
 }
 
 }  // namespace kestra
