@@ -134,6 +134,11 @@ TEST_F(InlineLiterals, OperandsMissingOrNotReadWholeAreRefused) {
       {on("16F877A", "MOVLW 5 6"), "Unrecognised character ' 6 '"},
       {on("16F877A", "MOVLW Here ** 2"), "Unknown operator"},
       {on("16F877A", "ADDLW .4A"), "Not a Valid decimal number"},
+      // An element or a part stands for its address; only an offset follows.
+      {Lines{"DEVICE 16F877A", "DIM W1 AS WORD", "MOVLW W1.HIGHBYTE * 2"},
+       "Unrecognised characters ' * 2 '"},
+      {Lines{"DEVICE 16F877A", "DIM W1 AS WORD", "MOVLW W1.HIGHBYTE + 1 JUNK"},
+       "Unrecognised characters ' JUNK '"},
   };
   expect_refused(cases);
 }

@@ -209,7 +209,8 @@ std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
     return MnemonicOperandText{word, false, ""};
   }
   const int64_t address = register_address(ctx, *byte) + register_offset(ctx);
-  end_literal(ctx);
+  // Only an offset may follow: anything else is refused, not dropped.
+  Check_Statement_End(ctx);
   return MnemonicOperandText{std::to_string(address), false, ""};
 }
 
