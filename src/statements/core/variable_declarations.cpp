@@ -89,18 +89,15 @@ std::vector<Part> parts_of(Kind type) {
 
 // A declaration of `records` records (the name, then name + "H", "HH",
 // "HHH") is refused when a part's name is already in the table, as a
-// later name that repeats a part is: the assembler would see it twice.
-bool part_name_taken(Ctx& ctx, const std::string& name, size_t records) {
-  for (size_t i = 1; i < records && i < std::size(kPartSuffix); ++i)
-    if (Check_Duplicate_Variable(ctx, name + kPartSuffix[i])) return true;
-  return false;
-}
-
-bool system_part_taken(Ctx& ctx, const std::string& name, Kind type) {
-  const auto parts = parts_of(type);
-  for (size_t i = 1; i < parts.size(); ++i) {
+// later name that repeats a part is: the assembler would see it twice. For
+// a SYSTEM declaration (`system`), a SYSTEM name of the part's type is
+// that part, the same byte, not a clash.
+bool part_name_taken(Ctx& ctx, const std::string& name, size_t records, bool system = false) {
+  const auto parts = parts_of(kind::DWORD);  // every suffix, with its part's type
+  for (size_t i = 1; i < records && i < parts.size(); ++i) {
     const std::string part = name + parts[i].suffix;
-    if (!Is_System_Variable(ctx, part, parts[i].type) && Check_Duplicate_Variable(ctx, part)) return true;
+    if (system && Is_System_Variable(ctx, part, parts[i].type)) continue;
+    if (Check_Duplicate_Variable(ctx, part)) return true;
   }
   return false;
 }
@@ -364,7 +361,7 @@ void declare_scalar(Ctx& ctx, std::string name, Kind type) {
     }
     // Declared again, its parts are its own; a new one's may be taken, but
     // not by a SYSTEM name of the part's type: that is the same byte.
-    if (!earlier && system_part_taken(ctx, name, type)) return;
+    if (!earlier && part_name_taken(ctx, name, parts_of(type).size(), true)) return;
     Read_Word(ctx);
     Declare_Typed_System_Variable(ctx, type, name);
     scan.Current_Word = saved_word;
