@@ -143,8 +143,12 @@ void Begin_Macro_Body(CompileContext& ctx, const std::string& name) {
 void End_Macro_Body(CompileContext& ctx) {
   auto& body = ctx.emit.Macro_Body;
   if (!body.open) return;
+  // A macro defined in several arms of conditional assembly is one
+  // instruction only where every definition is.
+  const bool one = !body.varies && body.instructions == 1;
+  const bool first = ctx.emit.Macros_Counted.insert(body.name).second;
   for (auto& m : ctx.sym.Macro_Table)
-    if (m.Macro_Name == body.name) m.Macro_One_Instruction = !body.varies && body.instructions == 1;
+    if (m.Macro_Name == body.name) m.Macro_One_Instruction = one && (first || m.Macro_One_Instruction);
   body = {};
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ struct EmitterState {
     bool varies = false;
   };
   MacroBody Macro_Body;
+  // The macros whose bodies this pass has counted.
+  std::set<std::string> Macros_Counted;
   // The line being written is text copied from the program.
   bool Program_Text = false;
 

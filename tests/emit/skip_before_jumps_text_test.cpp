@@ -213,6 +213,8 @@ const Refused kRefused[] = {
     // Program macros: two instructions, or one in a conditional arm.
     {{"SKPZ", "TWOINC R"}, "TWOINC", "its code", kAll},
     {{"SKPZ", "IFINC R"}, "IFINC", "its code", kAll},
+    // Defined in two arms, one of which writes two instructions.
+    {{"SKPZ", "ARMINC R"}, "ARMINC", "its code", kAll},
     {{"BTFSS R, 0", "R = 5"}, "the assignment to R", "its code", kAll},
     {{"BTFSC R, 0", "R = 5"}, "the assignment to R", "its code", kAll},
     {{"DECFSZ R, F", "R = 5"}, "the assignment to R", "its code", kAll},
@@ -242,7 +244,9 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
     Lines program = {std::string("DEVICE ") + p.device, "DIM R AS BYTE", "DIM S AS BYTE",
                      "DIM I AS BYTE", "DIM WV AS WORD",
                      "TWOINC MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM",
-                     "IFINC MACRO PX", "#IF 1", "@ incf PX, f", "#ENDIF", "ENDM"};
+                     "IFINC MACRO PX", "#IF 1", "@ incf PX, f", "#ENDIF", "ENDM",
+                     "#IFDEF ALT", "ARMINC MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM",
+                     "#ELSE", "ARMINC MACRO PX", "@ incf PX, f", "ENDM", "#ENDIF"};
     Lines expected = {"ERROR"};
     for (const Refused& r : kRefused) {
       for (std::string line : r.lines) {
