@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/emitter_state.h"
 #include "state/messages.h"
@@ -215,6 +216,7 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
   skip.pending = true;
   skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
   skip.reg = reg;
+  skip.path = Current_Branch_Path(ctx);
   // SKIP tests no register.
   skip.jumps = skip.any_bank = reg.empty();
   if (const auto r = Register_Named(ctx, reg)) {
@@ -234,7 +236,8 @@ bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::Progra
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
     : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()), what_(what) {
   auto& skip = ctx.emit.Program_Skip;
-  moves_ = skip.pending && !skip.label && !(what == InFront::PageSelection && skip.jumps);
+  moves_ = skip.pending && !skip.label && skip.path == Current_Branch_Path(ctx) &&
+           !(what == InFront::PageSelection && skip.jumps);
   // Lines in front of the skip are not what it passes over.
   if (moves_) skip.pending = false;
   else

@@ -21,26 +21,21 @@ Carried carried(const EmitterState& e) {
   return {e.Current_Ram_Bank, e.Code_Page_Origin, e.Program_Skip};
 }
 
-// A conditional-assembly line between a skip and what follows: a line moved
-// in front of the skip would leave its arm.
-void hold_skip(EmitterState& e) {
-  if (e.Program_Skip.pending) e.Program_Skip.label = true;
-}
-
 void carry(EmitterState& e, const Carried& c) {
   e.Current_Ram_Bank = c.ram_bank;
   e.Code_Page_Origin = c.page_origin;
   e.Program_Skip = c.skip;
-  hold_skip(e);
 }
 
 // What two arms both leave: a bank or page they differ in is not known; a
-// skip still pending after either passes over what follows in that build.
+// skip still pending after either passes over what follows in that build,
+// and where another arm wrote its instruction, nothing goes in front of it.
 Carried joined(Carried a, const Carried& b) {
   if (a.ram_bank != b.ram_bank) a.ram_bank = kRamBankUnknown;
   if (a.page_origin != b.page_origin) a.page_origin.clear();
   EmitterState::ProgramSkip other = b.skip;
   if (!a.skip.pending && other.pending) std::swap(a.skip, other);
+  a.skip.label = a.skip.label || other.label || (a.skip.pending && !other.pending);
   a.skip.passed_over = a.skip.passed_over || other.passed_over;
   if (a.skip.cause.empty()) a.skip.cause = other.cause;
   if (a.skip.statement.empty()) a.skip.statement = other.statement;
@@ -48,7 +43,6 @@ Carried joined(Carried a, const Carried& b) {
 }
 
 void open_arms(CompileContext& ctx) {
-  hold_skip(ctx.emit);
   ctx.emit.Open_Arms.push_back({carried(ctx.emit), std::nullopt});
 }
 

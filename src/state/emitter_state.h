@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "state/branch_state.h"
+
 namespace kestra {
 
 // Current_Ram_Bank where no bank is known: the code after a 16-bit
@@ -40,6 +42,9 @@ struct EmitterState {
     bool jumps = false;
     bool label = false;
     bool passed_over = false;
+    // The conditional-assembly arm it lies in: a line written in another
+    // arm goes nowhere in front of it.
+    BranchPath path;
     size_t at = 0;
     std::string reg;
     bool known = false;

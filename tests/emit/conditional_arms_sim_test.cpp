@@ -2,8 +2,9 @@
 // gpsim with the symbol defined and not: an #ELSE arm starts from what held
 // at its #IF, and after #ENDIF (or "@ endif") the compiler assumes only what
 // every arm leaves, an arm without #ELSE included, in "@" lines and ASM
-// blocks too. On the 12-bit core the bank is FSR's bank bits. Where a write
-// lands in the bank another arm left, its variable keeps 0.
+// blocks too; a jump to a label the arms define still follows a skip. On
+// the 12-bit core the bank is FSR's bank bits. Where a write lands in the
+// bank another arm left, its variable keeps 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,23 @@ sim::TextProgram arms(const Part& p, bool defined) {
       "#ENDIF",
       "DELAYUS 20",
       "GOSUB SUB",
+      // A skip over a jump to a label that every arm defines: the page
+      // selection goes in front of the skip, taken and not taken.
+      "SETZ",
+      "SKPZ",
+      "GOTO PAST1",
+      "PG = PG + 10",
+      "CLRZ",
+      "SKPZ",
+      "GOTO PAST2",
+      "PG = PG + 100",
+      "#IFDEF PRODN",
+      "PAST1:",
+      "PAST2:",
+      "#ELSE",
+      "PAST1:",
+      "PAST2:",
+      "#ENDIF",
   };
   lines.insert(lines.end(), body.begin(), body.end());
   const unsigned d = defined;
@@ -101,7 +119,7 @@ sim::TextProgram arms(const Part& p, bool defined) {
                               {"A3", 1, d ? 0u : 9u},
                               {"C4", 1, d ? 6u : 0u},
                               {"A4", 1, d ? 2u : 4u},
-                              {"PG", 1, d ? 2u : 1u}},
+                              {"PG", 1, d ? 12u : 11u}},
                              100000);
 }
 
