@@ -2,6 +2,7 @@
 // BASIC lines for a debugger.
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "state/branch_state.h"
 #include "state/context.h"
@@ -38,6 +39,18 @@ void Emit_Line_Marker(CompileContext& ctx) {
   Append_Asm_Line(ctx, "F" + std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" +
                          number + std::string(kLineMarkerIn) + ctx.Current_File_Name + "] " + text);
   ctx.diag.Line_Marker_Pending = false;
+}
+
+void Append_Check_Lines(CompileContext& ctx, std::initializer_list<std::string> lines) {
+  // Labels on lines of their own still name what follows.
+  auto labels = std::move(ctx.emit.Labels_Since_Line);
+  Emit_Line_Marker(ctx);
+  for (const std::string& line : lines) Append_Asm_Line(ctx, line);
+  ctx.emit.Labels_Since_Line = std::move(labels);
+}
+
+std::string Error_Directive(Message message, std::initializer_list<std::string_view> parts) {
+  return "\terror \"" + Message_Text(message, parts) + "\"";
 }
 
 bool Is_Line_Marker(std::string_view line) {

@@ -138,6 +138,12 @@ std::string Error_Line_At(uint64_t line, const std::string& file, const std::str
 void Append_Asm_Line(CompileContext& ctx, const std::string& line);
 // Writes the current source line's marker label once, before its first code.
 void Emit_Line_Marker(CompileContext& ctx);
+// Where only the assembler can tell whether a line can work: lines that
+// stop the build that cannot, after the line's marker, so that the error
+// names the line.
+void Append_Check_Lines(CompileContext& ctx, std::initializer_list<std::string> lines);
+// The error directive such lines carry.
+std::string Error_Directive(Message message, std::initializer_list<std::string_view> parts = {});
 // A line marker: "F1_000012 equ $ ; in [PROG.bas] ...", its text from the
 // file's name on at kLineMarkerIn.
 inline constexpr std::string_view kLineMarkerIn = " equ $ ; in [";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "state/context.h"
 
@@ -35,6 +36,8 @@ std::string Program_Configuration_Symbol(uint32_t word) {
   std::snprintf(digits, sizeof digits, "%04X", word);
   return "CONFIG@" + std::string(digits);
 }
+
+std::string Configuration_Source_Symbol(size_t index) { return "CONFIG@@" + std::to_string(index); }
 
 void Reset_Library_Inputs(CompileContext& ctx) { ctx.lib = LibraryInputs{}; }
 

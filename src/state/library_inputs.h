@@ -40,11 +40,19 @@ struct ProgramConfiguration {
   // the default keeps it off.
   bool watchdog_on_in_branch = false;
   bool default_watchdog_off = false;
-  // The branch of each line's configuration and of each CONFIG statement:
-  // a pair in one branch reaches the assembler together or not at all.
-  std::vector<std::pair<BranchPath, ConfigurationGiven>> lines;
-  std::vector<BranchPath> statements;
+  // Each line's configuration and each CONFIG statement, in its branch: a
+  // pair in one branch reaches the assembler together or not at all.
+  struct Source {
+    BranchPath path;
+    ConfigurationGiven given;
+    bool statement = false;
+  };
+  std::vector<Source> sources;
 };
+
+// The symbol a source in a conditional branch defines there, by its place
+// among the sources: "CONFIG@@3".
+std::string Configuration_Source_Symbol(size_t index);
 
 // The symbol a line in a conditional branch defines for what it gives:
 // "CONFIG@FOSC" for a setting, "CONFIG@2007" for a word (its address, four

@@ -123,21 +123,6 @@ bool met_outside_branches(CompileContext& ctx, const std::string& name) {
   return true;
 }
 
-// Where only the assembler can tell whether it sees a name twice or a
-// label at all, an error directive in the text stops the build that
-// cannot work, named at the line (its marker goes first).
-void write_lines_at_line(CompileContext& ctx, std::initializer_list<std::string> lines) {
-  // Labels on lines of their own still name what follows.
-  auto labels = std::move(ctx.emit.Labels_Since_Line);
-  Emit_Line_Marker(ctx);
-  for (const std::string& line : lines) Append_Asm_Line(ctx, line);
-  ctx.emit.Labels_Since_Line = std::move(labels);
-}
-
-std::string error_line(Message message, const std::string& name) {
-  return "\terror \"" + Message_Text(message, {name}) + "\"";
-}
-
 // Passes 2 to 4, at a label's definition that the assembler takes surely:
 // inside a conditional branch, a variable's or a routine's name (declared
 // for every line) stops the build that keeps the branch; a label that
@@ -149,9 +134,9 @@ void check_definition_across_branches(CompileContext& ctx, const std::string& na
   if (ctx.branch.In_Conditional_Branch()) {
     std::string probe = name;
     if (Search_Variable_Table(ctx, probe) || (asm_text && ctx.dev.Defines_Assembler_Name(name)))
-      return write_lines_at_line(ctx, {error_line(Message::Duplicate_Label_Variable_Name_Found, name)});
+      return Append_Check_Lines(ctx, {Error_Directive(Message::Duplicate_Label_Variable_Name_Found, {name})});
     if (sym.Library_Labels.contains(name))
-      return write_lines_at_line(ctx, {error_line(Message::Duplicate_Label_Name_Found, name)});
+      return Append_Check_Lines(ctx, {Error_Directive(Message::Duplicate_Label_Name_Found, {name})});
   }
   const auto found = sym.Label_Definitions.find(name);
   if (found == sym.Label_Definitions.end() || found->second.size() < 2 ||
@@ -160,9 +145,9 @@ void check_definition_across_branches(CompileContext& ctx, const std::string& na
   const int here = ++sym.Branch_Definitions_Met[name];
   auto symbol = [&](int n) { return name + "@D" + std::to_string(n); };
   for (int before = 1; before < here; ++before)
-    write_lines_at_line(ctx, {"\tifdef " + symbol(before),
-                              error_line(Message::Duplicate_Label_Name_Found, name), "\tendif"});
-  write_lines_at_line(ctx, {symbol(here) + " = 1"});
+    Append_Check_Lines(ctx, {"\tifdef " + symbol(before),
+                              Error_Directive(Message::Duplicate_Label_Name_Found, {name}), "\tendif"});
+  Append_Check_Lines(ctx, {symbol(here) + " = 1"});
 }
 
 // A label every definition of which lies in a conditional branch: the
@@ -172,7 +157,7 @@ void check_reference_across_branches(CompileContext& ctx, const std::string& nam
   if (found == ctx.sym.Label_Definitions.end() || found->second.empty() ||
       std::ranges::any_of(found->second, [](const LabelDefinition& d) { return d.branch.empty(); }))
     return;
-  write_lines_at_line(ctx, {"\tifndef " + name, error_line(Message::Label_Only_In_Branch_Left_Out, name),
+  Append_Check_Lines(ctx, {"\tifndef " + name, Error_Directive(Message::Label_Only_In_Branch_Left_Out, {name}),
                             "\tendif"});
 }
 

@@ -278,6 +278,63 @@ TEST_P(ProgramConfigurationBranches, HexCarriesWhatTheKeptBranchesGive) {
 INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfigurationBranches, ::testing::ValuesIn(kBranchCases),
                          [](const ::testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
 
+// The CONFIG statement beside a configuration line that the assembler may
+// keep with it (it takes the word once, and no CONFIG line beside its
+// __CONFIG): the build that keeps both stops at the later one's line; the
+// build that drops one carries the other's configuration.
+TEST(ProgramConfigurationBranches, BuildKeepingTheConfigStatementBesideALineStopsAtItsLine) {
+  const std::string word = "The CONFIG command and an assembler __CONFIG both give configuration word $";
+  const std::string settings =
+      "The CONFIG command cannot be used with assembler CONFIG lines: give every setting in CONFIG "
+      "lines, or the whole word with the CONFIG command";
+  const struct {
+    const char* name;
+    std::string device;
+    Lines program;   // after the DEVICE line and the line defining PRODUCTION or not
+    bool defined_stops;  // the build with PRODUCTION defined stops, else the other
+    int line;
+    std::string message;
+    Lines other;  // the configuration of the build that compiles
+  } cases[] = {
+      {"LineInArmAfter", "16F877A",
+       {"CONFIG XT_OSC, WDT_OFF, LVP_OFF", "#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_ON", "#ENDIF"},
+       true, 5, word + "2007", {"__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF"}},
+      {"StatementInArmBefore", "16F877A",
+       {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_OFF, LVP_OFF", "#ENDIF",
+        "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"},
+       true, 6, word + "2007", {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"}},
+      {"LineInArmBeforeStatement", "16F877A",
+       {"#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_ON", "#ENDIF", "CONFIG XT_OSC, WDT_OFF, LVP_OFF"},
+       true, 6, word + "2007", {"__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF"}},
+      {"TwoConditionalsBothKept", "16F877A",
+       {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_OFF, LVP_OFF", "#ENDIF", "#IFDEF PRODUCTION",
+        "@ CONFIG WDTE = ON", "#ENDIF"},
+       true, 7, settings, {with(k877A, {})}},
+      {"AsmIfndefArm12F509", "12F509",
+       {"CONFIG IntRC_OSC, WDT_OFF, MCLRE_OFF", "ASM", " ifndef PRODUCTION", " __config _XT_OSC & _WDT_OFF",
+        " endif", "ENDASM"},
+       false, 6, word + "0FFF", {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const bool defined : {true, false}) {
+      Lines lines = {defined ? "#DEFINE PRODUCTION" : "' PRODUCTION not defined"};
+      lines.insert(lines.end(), k.program.begin(), k.program.end());
+      if (defined != k.defined_stops) {
+        expect_configuration(k.device, lines, k.other);
+        continue;
+      }
+      Lines program = {"DEVICE " + k.device};
+      program.insert(program.end(), lines.begin(), lines.end());
+      program.insert(program.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
+      const compiled_program::Compiled c = compiled_program::Compile(program);
+      EXPECT_EQ(c.report(), (Lines{"ERROR", "Error at Line [" + std::to_string(k.line) +
+                                                  "]\tIn file [PROG.bas]\t\t*** " + k.message + "! ***"}))
+          << compiled_program::Text(program);
+    }
+  }
+}
+
 // The watchdog setting of the program's lines is followed as the CONFIG
 // statement's is: on, the library's delay clears the watchdog; off, it does
 // not, though DECLARE WATCHDOG ON came before. (The runs are programs under

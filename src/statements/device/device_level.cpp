@@ -200,26 +200,48 @@ std::string config_word_text(const CompileContext& ctx) {
 
 // The CONFIG statement gives the first configuration word whole: gpasm
 // takes no CONFIG line beside its __CONFIG, nor a second __CONFIG of that
-// word. Refuses what the program's lines give beside it.
-bool refuse_beside_config_command(CompileContext& ctx, const ConfigurationGiven& given) {
-  if (!given.settings.empty()) Report_Error(ctx, Message::Config_Command_Beside_Config_Lines);
-  else if (given.gives_word(uint32_t(ctx.dev.Config_Start)))
-    Report_Error(ctx, Message::Config_Command_Beside_Config_Word, {config_word_text(ctx)});
-  else return false;
-  return true;
+// word. The message for a pair of sources that clash so, or none.
+std::optional<Message> clash(const CompileContext& ctx, const ProgramConfiguration::Source& a,
+                             const ProgramConfiguration::Source& b) {
+  if (!a.statement && !b.statement) return std::nullopt;
+  const ConfigurationGiven& other = a.statement ? b.given : a.given;
+  if (!other.settings.empty()) return Message::Config_Command_Beside_Config_Lines;
+  if (other.gives_word(uint32_t(ctx.dev.Config_Start))) return Message::Config_Command_Beside_Config_Word;
+  return std::nullopt;
+}
+
+// A new source of configuration against those before it. A clash in one
+// branch (both outside any, or in the same arm) is refused at its line; in
+// different arms of one conditional the assembler keeps at most one; else
+// only the assembler knows whether it keeps both, and the build that does
+// stops at this line. Defines, in its branch, the source's symbol for the
+// sources after it. True where refused.
+bool refuse_clashing_source(CompileContext& ctx, ProgramConfiguration::Source here) {
+  auto& sources = ctx.lib.Program_Config.sources;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const ProgramConfiguration::Source& earlier = sources[i];
+    const auto message = clash(ctx, earlier, here);
+    if (!message || Kept_Apart(earlier.path, here.path)) continue;
+    const std::string word = config_word_text(ctx);
+    if (earlier.path == here.path) {
+      Report_Error(ctx, *message, {word});
+      return true;
+    }
+    const std::string error = Error_Directive(*message, {word});
+    if (Kept_With(earlier.path, here.path)) Append_Check_Lines(ctx, {error});
+    else Append_Check_Lines(ctx, {"\tifdef " + Configuration_Source_Symbol(i), error, "\tendif"});
+  }
+  if (!here.path.empty()) Append_Check_Lines(ctx, {Configuration_Source_Symbol(sources.size()) + " = 1"});
+  sources.push_back(std::move(here));
+  return false;
 }
 
 // What one line gives joins the program's. A line inside a conditional
 // branch defines, in that branch, a symbol for its form and one for each
 // setting or word it gives; one whose word is not known gives them all.
 void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form,
-                const std::vector<std::optional<bool>>& watchdog) {
-  auto& program = ctx.lib.Program_Config;
-  const BranchPath& here = Current_Branch_Path(ctx);
-  if (std::ranges::find(program.statements, here) != program.statements.end() &&
-      refuse_beside_config_command(ctx, line))
-    return;
-  program.lines.emplace_back(here, line);
+                const std::vector<std::optional<bool>>& watchdog, bool statement = false) {
+  if (refuse_clashing_source(ctx, {Current_Branch_Path(ctx), line, statement})) return;
   const bool branched = ctx.branch.In_Conditional_Branch();
   if (branched && line.any_word) {
     line.any_word = false;
@@ -295,10 +317,6 @@ void Config_Statement(CompileContext& ctx) {
   if (Core_Target(ctx).config_word_bits == 0)
     return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
-  auto& program = lib.Program_Config;
-  const BranchPath here = Current_Branch_Path(ctx);
-  for (const auto& [path, given] : program.lines)
-    if (path == here && refuse_beside_config_command(ctx, given)) return;
   std::string text = "\t__CONFIG ";
   Emit_Line_Marker(ctx);
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
@@ -333,7 +351,10 @@ void Config_Statement(CompileContext& ctx) {
   // The whole word: its watchdog bits, by the part's data, where it gives them.
   if (word_value && ctx.dev.Watchdog_Bits.mask != 0)
     watchdog = {watchdog_in_word(ctx, uint32_t(ctx.dev.Config_Start), *word_value)};
-  if (here.empty()) {
+  ConfigurationGiven word;
+  word.words.push_back(uint32_t(ctx.dev.Config_Start));
+  if (!ctx.branch.In_Conditional_Branch()) {
+    if (refuse_clashing_source(ctx, {{}, word, true})) return;
     lib.Config_Used = true;
     lib.Config_Text = text;
     for (const std::optional<bool>& on : watchdog) follow_watchdog(ctx, on);
@@ -341,11 +362,8 @@ void Config_Statement(CompileContext& ctx) {
     // In a conditional branch the word counts where the assembler keeps
     // the branch, as a __CONFIG line of the program's there does.
     Emit_Asm_Line(ctx, text);
-    ConfigurationGiven line;
-    line.words.push_back(uint32_t(ctx.dev.Config_Start));
-    note_given(ctx, line, "WORDS", watchdog);
+    note_given(ctx, word, "WORDS", watchdog, true);
   }
-  program.statements.push_back(here);
 }
 
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
