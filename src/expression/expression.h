@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expression/operation_records.h"
@@ -55,6 +57,11 @@ uint32_t Evaluate_Constant_Expression(CompileContext& ctx);
 // the operators. Parse_Char and Line_Pos are left as by
 // Evaluate_Constant_Expression.
 std::string Evaluate_Assembler_Literal(CompileContext& ctx);
+// The value of assembler text the program wrote (an operand of its own
+// assembler line), read as such a literal; none where the compiler does
+// not know every part of it or cannot read it whole. Reports nothing: the
+// assembler judges the text.
+std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text);
 // The same value as a number, its sign decided from the value: from -2^31
 // up to 2^32 - 1 (3000000000 is positive, 0 - 5 is -5).
 int64_t Evaluate_Constant_Value(CompileContext& ctx);

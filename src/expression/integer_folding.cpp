@@ -2,6 +2,7 @@
 // compile time, with the parser's grammar, on unsigned 32-bit values that
 // wrap modulo 2^32; each value keeps its sign.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include <utility>
 
 #include "state/context.h"
+#include "state/compile_state.h"
+#include "state/expression_state.h"
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/operand.h"
@@ -79,7 +82,49 @@ std::optional<Value> assembler_decimal(CompileContext& ctx) {
   return Value(Decimal_Text_Value(digits));
 }
 
+// The assembler's radix forms at Parse_Char: H'3F', D'63', B'111111',
+// O'77' and 3Fh (a digit first); none where the text is not one.
+std::optional<Value> assembler_radix_number(CompileContext& ctx) {
+  const char c = ctx.expr.Parse_Char;
+  const uint32_t at = ctx.scan.Line_Pos;  // the character after Parse_Char
+  auto digits_value = [](std::string_view digits, uint32_t base) -> std::optional<Value> {
+    if (digits.empty()) return std::nullopt;
+    uint64_t v = 0;
+    for (char d : digits) {
+      const uint32_t n = d >= '0' && d <= '9' ? uint32_t(d - '0') : d >= 'A' && d <= 'F' ? uint32_t(d - 'A' + 10) : base;
+      if (n >= base) return std::nullopt;
+      v = (v * base + n) & 0xFFFFFFFFu;
+    }
+    return Value(v);
+  };
+  auto skip_to = [&](uint32_t end) {
+    while (ctx.scan.Line_Pos < end) Expr_Next_Char(ctx);
+    Expr_Next_Char(ctx);
+    Skip_Blanks(ctx);
+  };
+  std::string_view line(ctx.scan.Line_Text);
+  line = line.substr(0, std::min<size_t>(line.size(), ctx.scan.Line_Length));
+  if (Char_At(ctx, at) == '\'') {
+    const uint32_t base = c == 'H' ? 16 : c == 'D' ? 10 : c == 'B' ? 2 : c == 'O' ? 8 : 0;
+    const size_t close = line.find('\'', at + 1);
+    if (base == 0 || close == std::string_view::npos) return std::nullopt;
+    const auto v = digits_value(line.substr(at + 1, close - at - 1), base);
+    if (v) skip_to(uint32_t(close) + 1);
+    return v;
+  }
+  if (c < '0' || c > '9') return std::nullopt;
+  size_t end = at;
+  while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end]))) ++end;
+  if (end >= line.size() || line[end] != 'H' || (end + 1 < line.size() && Is_Word_Char(line[end + 1])))
+    return std::nullopt;
+  const auto v = digits_value(line.substr(at - 1, end - at + 1), 16);
+  if (v) skip_to(uint32_t(end) + 1);
+  return v;
+}
+
 template <class V> V Const_Operand(CompileContext& ctx) {
+  if constexpr (kLiteral<V>)
+    if (const auto v = assembler_radix_number(ctx)) return Literal(*v);
   if (Is_Name_Start(ctx.expr.Parse_Char)) {
     if (!Parse_Name(ctx)) return V{};
     const std::string word = ctx.scan.Current_Word;
@@ -281,6 +326,29 @@ std::string Evaluate_Assembler_Literal(CompileContext& ctx) {
   // The assembler takes no sign after HIGH or LOW.
   if (!l.part.empty() && int32_t(bits(l.whole)) >= 0) return l.part + std::to_string(bits(l.whole));
   return std::to_string(int32_t(bits(l.value)));
+}
+
+std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text) {
+  const ScannerState scan = ctx.scan;
+  const ExpressionState expr = ctx.expr;
+  const Diagnostics diag = ctx.diag;
+  const uint32_t recorded = ctx.drv.Error_Count;
+  const size_t memo = ctx.buf.ErrorMemo.size();
+  ctx.scan.Line_Text = Upper_Trimmed(text);
+  ctx.scan.Source_Line_Raw = ctx.scan.Line_Text;
+  ctx.scan.Line_Pos = 0;
+  ctx.scan.Line_Length = uint32_t(ctx.scan.Line_Text.size());
+  const std::string value = Evaluate_Assembler_Literal(ctx);
+  const bool whole = ctx.expr.Parse_Char == '\0' && ctx.diag.Errors_Raised == diag.Errors_Raised;
+  ctx.scan = scan;
+  ctx.expr = expr;
+  ctx.diag = diag;
+  ctx.drv.Error_Count = recorded;
+  ctx.buf.ErrorMemo.resize(memo);
+  const bool number = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos &&
+                      value.find('-', 1) == std::string::npos;
+  if (!whole || !number) return std::nullopt;
+  return uint32_t(std::stoll(value));
 }
 
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx) {

@@ -406,5 +406,80 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
   sim::expect_all_pass(programs);
 }
 
+// Every spelling of a configuration value, on each core, run in gpsim
+// through the same 3 s delay: where the value leaves the watchdog on, or
+// the compiler cannot tell that it turns it off (a symbol of the
+// program's, a 16-bit word that leaves the watchdog's word erased), the
+// clears keep the part from resetting.
+TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
+  const struct {
+    const char* name;
+    std::string device;
+    Lines lines;
+  } cases[] = {
+      {"decimal_16f877a", "16F877A", {"@ __CONFIG .16245"}},
+      {"decimal_12f509", "12F509", {"@ __CONFIG .4093"}},
+      {"decimal_18f452", "18F452", {"@ __CONFIG _CONFIG2H, .1"}},
+      {"bracketed_names_16f877a", "16F877A", {"@ __CONFIG (_XT_OSC & _LVP_OFF)"}},
+      {"bracketed_names_12f509", "12F509", {"@ __CONFIG (_XT_OSC & _MCLRE_OFF)"}},
+      {"bracketed_names_18f452", "18F452", {"@ __CONFIG _CONFIG2H, (_WDTPS_128_2H)"}},
+      {"bracketed_number_16f877a", "16F877A", {"@ __CONFIG (0x3F3D)"}},
+      {"bracketed_number_12f509", "12F509", {"@ __CONFIG (0xFFD)"}},
+      {"bracketed_number_18f452", "18F452", {"@ __CONFIG _CONFIG2H, (0x0F)"}},
+      {"expression_16f877a", "16F877A", {"@ __CONFIG 0x3F00 | 0x75"}},
+      {"expression_12f509", "12F509", {"@ __CONFIG 0xF00 | 0xFD"}},
+      {"expression_18f452", "18F452", {"@ __CONFIG _CONFIG2H, 0x0E | 0x01"}},
+      {"symbol_16f877a", "16F877A", {"ASM", "MYCFG equ 0x3F75", "\t__CONFIG MYCFG", "ENDASM"}},
+      {"symbol_12f509", "12F509", {"ASM", "MYCFG equ 0xFFD", "\t__CONFIG MYCFG", "ENDASM"}},
+      {"symbol_18f452", "18F452", {"ASM", "MYCFG equ 0x0F", "\t__CONFIG _CONFIG2H, MYCFG", "ENDASM"}},
+      {"quoted_hex_16f877a", "16F877A", {"@ __CONFIG H'3F75'"}},
+      {"quoted_hex_12f509", "12F509", {"@ __CONFIG H'FFD'"}},
+      {"names_without_enable_18f452", "18F452", {"@ __CONFIG _CONFIG2H, _WDTPS_128_2H"}},
+      {"other_word_only_18f452", "18F452", {"@ __CONFIG _CONFIG1H, _HS_OSC_1H"}},
+      {"other_word_only_18f4520", "18F4520", {"@ __CONFIG _CONFIG1H, _OSC_HS_1H"}},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Lines lines = k.lines;
+    lines.insert(lines.end(), {"DIM STEPS AS BYTE", "STEPS = 1", "DELAYMS 3000", "STEPS = 2"});
+    programs.push_back(sim::device_program(std::string(k.name) + ".bas", k.device, lines,
+                                           {{"STEPS", 1, 2}}, 3300000));
+  }
+  sim::expect_all_pass(programs);
+}
+
+// Whether the code clears the watchdog, by the library text: words that
+// turn it off, however spelt, get no clears; a J-series word given by
+// number leaves the watchdog's own word erased, on.
+TEST(ProgramWatchdog, ClearsFollowTheValueHoweverSpelt) {
+  const struct {
+    std::string device;
+    Lines lines;
+    bool clears;
+  } cases[] = {
+      {"16F877A", {"@ __CONFIG .16241"}, false},
+      {"16F877A", {"@ __CONFIG H'3F71'"}, false},
+      {"16F877A", {"@ __CONFIG (_XT_OSC & _WDT_OFF & _LVP_OFF)"}, false},
+      {"16F877A", {"@ __CONFIG 0x3F00 | 0x71"}, false},
+      {"12F509", {"@ __CONFIG .4091"}, false},
+      {"12F509", {"@ __CONFIG B'111111111010'"}, false},
+      {"18F452", {"@ __CONFIG _CONFIG2H, _WDT_OFF_2H & _WDTPS_128_2H"}, false},
+      {"18F452", {"@ __CONFIG _CONFIG2H, .0", "@ __CONFIG _CONFIG1H, _HS_OSC_1H"}, false},
+      {"18F452", {"@ __CONFIG _CONFIG1H, _HS_OSC_1H", "@ __CONFIG _CONFIG2H, .0"}, false},
+      {"18F25J50", {"@ __CONFIG 0x7FFA, 0xC5"}, true},
+      {"18F25J50", {"@ __CONFIG 0x7FF8, 0xE0", "@ __CONFIG 0x7FFA, 0xC5"}, false},
+  };
+  for (const auto& k : cases) {
+    Lines program = {"DEVICE " + k.device};
+    program.insert(program.end(), k.lines.begin(), k.lines.end());
+    program.insert(program.end(), {"DELAYMS 100", "STOP"});
+    const compiled_program::Compiled c = compiled_program::Compile(program);
+    ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
+    const std::string library = testing_support::Read_File(c.dir / "PROG.KVL");
+    EXPECT_EQ(lower(library).find("clrwdt") != std::string::npos, k.clears)
+        << compiled_program::Text(program);
+  }
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -88,74 +88,47 @@ std::vector<std::string> operands_after(std::string_view line, int words) {
   }
 }
 
-// An assembler number at the default radix (decimal): 0x1F, H'1F', 1Fh,
-// D'31', B'11111' or 31.
-std::optional<uint32_t> assembler_number(const std::string& text) {
-  auto digits = [](std::string_view d, int base) -> std::optional<uint32_t> {
-    if (d.empty()) return std::nullopt;
-    uint32_t v = 0;
-    for (char c : d) {
-      const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                        : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                                     : base;
-      if (digit >= base) return std::nullopt;
-      v = v * uint32_t(base) + uint32_t(digit);
-    }
-    return v;
-  };
-  const std::string_view t = text;
-  if (t.starts_with("0X")) return digits(t.substr(2), 16);
-  if (t.size() > 3 && t[1] == '\'' && t.back() == '\'') {
-    const int base = t[0] == 'H' ? 16 : t[0] == 'D' ? 10 : t[0] == 'B' ? 2 : t[0] == 'O' ? 8 : 0;
-    if (base) return digits(t.substr(2, t.size() - 3), base);
+// The value a name of the part's stands for in its configuration lines: a
+// configuration word's address (the header's _CONFIG, the first word;
+// _CONFIGn, word n; on the 16-bit core _CONFIGnL and _CONFIGnH, the bytes
+// of word n), or a fuse name's value, with or without its leading "_".
+std::optional<uint32_t> part_name_value(const CompileContext& ctx, std::string_view name) {
+  if (name.starts_with("_CONFIG")) {
+    std::string_view index = name.substr(7);
+    if (index.empty()) return uint32_t(ctx.dev.Config_Start);
+    const bool bytes = Core_Target(ctx).byte_addressed;
+    const bool high = bytes && index.back() == 'H';
+    if (bytes && (high || index.back() == 'L')) index.remove_suffix(1);
+    if (index.empty() || index.size() > 2 || index.find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    const uint32_t n = uint32_t(std::stoul(std::string(index)));
+    if (n == 0) return std::nullopt;
+    return uint32_t(ctx.dev.Config_Start) + (bytes ? 2 * (n - 1) + (high ? 1 : 0) : n - 1);
   }
-  if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0])) && t.ends_with('H'))
-    return digits(t.substr(0, t.size() - 1), 16);
-  return digits(t, 10);
-}
-
-// A number, or a fuse name of the part's with or without its leading "_"
-// ("_WDT_OFF"): the word's value it stands for.
-std::optional<uint32_t> fuse_value(const CompileContext& ctx, std::string_view term) {
-  if (const auto n = assembler_number(std::string(term))) return n;
-  if (term.starts_with('_')) term.remove_prefix(1);
+  if (name.starts_with('_')) name.remove_prefix(1);
   for (const HardwareRegister& r : ctx.dev.Hardware_Registers)
-    if (r.name == term) return uint32_t(r.address);
+    if (r.name == name) return uint32_t(r.address);
   return std::nullopt;
 }
 
-// The value of a configuration expression of such terms joined by "&";
-// none for any other expression.
-std::optional<uint32_t> config_expression_value(const CompileContext& ctx, const std::string& text) {
-  uint32_t value = ~0u;
-  for (size_t from = 0;;) {
-    const size_t amp = text.find('&', from);
-    const std::string term = Upper_Trimmed(std::string_view(text).substr(from, amp - from));
-    const auto v = fuse_value(ctx, term);
-    if (!v) return std::nullopt;
-    value &= *v;
-    if (amp == std::string::npos) return value;
-    from = amp + 1;
+// The value of an operand of a configuration line, read as an in-line
+// literal is, the part's names standing for their values; none where the
+// compiler does not know it.
+std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_view text) {
+  const std::string upper = Upper_Trimmed(text);
+  std::string known;
+  for (size_t i = 0; i < upper.size();) {
+    const size_t end = std::min(upper.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", i), upper.size());
+    if (end == i) {
+      known += upper[i++];
+      continue;
+    }
+    const std::string_view word = std::string_view(upper).substr(i, end - i);
+    const auto value = std::isdigit(static_cast<unsigned char>(word[0])) ? std::nullopt : part_name_value(ctx, word);
+    known += value ? std::to_string(*value) : std::string(word);
+    i = end;
   }
-}
-
-// The configuration word a __CONFIG names: a number, or the header's
-// _CONFIG (the first word), _CONFIGn (word n, from the first on) or, on the
-// 16-bit core, _CONFIGnL and _CONFIGnH (the bytes of word n).
-std::optional<uint32_t> config_word_address(const CompileContext& ctx, const std::string& text) {
-  if (const auto n = assembler_number(text)) return n;
-  const std::string_view name = text;
-  if (!name.starts_with("_CONFIG")) return std::nullopt;
-  const std::string_view index = name.substr(7);
-  if (index.empty()) return uint32_t(ctx.dev.Config_Start);
-  if (Core_Target(ctx).byte_addressed && index.size() > 1 && (index.back() == 'L' || index.back() == 'H')) {
-    const auto n = assembler_number("D'" + std::string(index.substr(0, index.size() - 1)) + "'");
-    if (!n || *n == 0) return std::nullopt;
-    return uint32_t(ctx.dev.Config_Start) + 2 * (*n - 1) + (index.back() == 'H' ? 1 : 0);
-  }
-  const auto n = assembler_number(std::string(index));
-  if (!n || *n == 0) return std::nullopt;
-  return uint32_t(ctx.dev.Config_Start) + *n - 1;
+  return Assembler_Text_Value(ctx, known);
 }
 
 // The names an expression of fuse names holds: its runs of letters, digits
@@ -172,6 +145,32 @@ std::vector<std::string> expression_names(const std::string& text) {
     run.clear();
   }
   return names;
+}
+
+// The watchdog a configuration word of the program's leaves, `text` its
+// value as written: by the watchdog's bits where the word and its value
+// are known. Another word leaves it as it was, except where any __CONFIG
+// of the program's replaces the whole default (the core writes it as named
+// settings): then the watchdog's word stays erased unless the program's
+// lines outside any branch gave it. Where the word or value is not known,
+// by the watchdog names in the text ("off" only where nothing but "&"
+// joins them), else running: a clear costs a word, a reset the product.
+std::optional<bool> watchdog_of_word(CompileContext& ctx, std::optional<uint32_t> word,
+                                     std::optional<uint32_t> value, const std::string& text) {
+  const auto& bits = ctx.dev.Watchdog_Bits;
+  if (word && bits.mask != 0 && *word != bits.word) {
+    if (!Core_Target(ctx).named_config_settings || ctx.lib.Program_Config.always.gives_word(bits.word))
+      return std::nullopt;
+    return watchdog_in_word(ctx, bits.word, ~0u);
+  }
+  if (word && value && bits.mask != 0) return watchdog_in_word(ctx, *word, *value);
+  bool off = false;
+  for (const std::string& name : expression_names(text)) {
+    const auto on = watchdog_fuse(ctx, name);
+    if (on && *on) return true;
+    off = off || on.has_value();
+  }
+  return !off || text.find_first_of("|^+-~*/<>%!") != std::string::npos;
 }
 
 // A watchdog setting of the program's lines. Outside a conditional branch
@@ -280,19 +279,11 @@ void note_config_word(CompileContext& ctx, const std::vector<std::string>& opera
   ConfigurationGiven line;
   // One operand: the first word.
   const auto word = operands.size() == 1 ? std::optional<uint32_t>(uint32_t(ctx.dev.Config_Start))
-                                         : config_word_address(ctx, operands[0]);
+                                         : config_operand_value(ctx, operands[0]);
   if (word) line.words.push_back(*word);
   else line.any_word = true;
-  // The watchdog by the word's value where it is known, else by its names.
-  std::vector<std::optional<bool>> watchdog;
-  const auto value = config_expression_value(ctx, operands.back());
-  if (word && value && ctx.dev.Watchdog_Bits.mask != 0) {
-    watchdog.push_back(watchdog_in_word(ctx, *word, *value));
-  } else {
-    for (const std::string& name : expression_names(operands.back()))
-      watchdog.push_back(watchdog_fuse(ctx, name));
-  }
-  note_given(ctx, line, "WORDS", watchdog);
+  const auto value = config_operand_value(ctx, operands.back());
+  note_given(ctx, line, "WORDS", {watchdog_of_word(ctx, word, value, operands.back())});
 }
 
 // A number literal or a named constant as a CONFIG item: its value cut to
@@ -317,22 +308,21 @@ void Config_Statement(CompileContext& ctx) {
   if (Core_Target(ctx).config_word_bits == 0)
     return Report_Error(ctx, Message::Config_Command_Not_Supported_16_Bit);
   auto& lib = ctx.lib;
-  std::string text = "\t__CONFIG ";
+  constexpr std::string_view kDirective = "\t__CONFIG ";
+  std::string text(kDirective);
   Emit_Line_Marker(ctx);
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
   ctx.scan.List_Item_Count = 0;
-  std::vector<std::optional<bool>> watchdog;
   // The word's value, while every item's is known.
   std::optional<uint32_t> word_value = ~0u;
   for (;;) {
     Read_Word(ctx);
     const std::string fuse = ctx.scan.Current_Word;
-    watchdog.push_back(watchdog_fuse(ctx, fuse));
     std::string probe = fuse;
     const auto found = Find_Variable(ctx, false, probe);
     if (found && found->kind != Kind::CONSTANT) {
       text += fuse + "&";
-      const auto v = fuse_value(ctx, fuse);
+      const auto v = part_name_value(ctx, fuse);
       word_value = v && word_value ? std::optional<uint32_t>(*word_value & *v) : std::nullopt;
     } else if (const auto value = config_value(ctx, fuse)) {
       text += std::to_string(*value) + "&";
@@ -348,21 +338,20 @@ void Config_Statement(CompileContext& ctx) {
       break;
     }
   }
-  // The whole word: its watchdog bits, by the part's data, where it gives them.
-  if (word_value && ctx.dev.Watchdog_Bits.mask != 0)
-    watchdog = {watchdog_in_word(ctx, uint32_t(ctx.dev.Config_Start), *word_value)};
+  const std::optional<bool> watchdog = watchdog_of_word(
+      ctx, uint32_t(ctx.dev.Config_Start), word_value, text.substr(kDirective.size()));
   ConfigurationGiven word;
   word.words.push_back(uint32_t(ctx.dev.Config_Start));
   if (!ctx.branch.In_Conditional_Branch()) {
     if (refuse_clashing_source(ctx, {{}, word, true})) return;
     lib.Config_Used = true;
     lib.Config_Text = text;
-    for (const std::optional<bool>& on : watchdog) follow_watchdog(ctx, on);
+    follow_watchdog(ctx, watchdog);
   } else {
     // In a conditional branch the word counts where the assembler keeps
     // the branch, as a __CONFIG line of the program's there does.
     Emit_Asm_Line(ctx, text);
-    note_given(ctx, word, "WORDS", watchdog, true);
+    note_given(ctx, word, "WORDS", {watchdog}, true);
   }
 }
 
