@@ -1,6 +1,13 @@
 #include "emit/instructions.h"
 
+#include <cctype>
+#include <optional>
+
 #include "state/context.h"
+#include "state/emitter_state.h"
+#include "state/operand.h"
+#include "state/source_state.h"
+#include "target/ram_layout.h"
 #include "state/diagnostics.h"
 #include "state/device.h"
 #include "state/settings.h"
@@ -88,8 +95,56 @@ KESTRA_INSTRUCTIONS(KESTRA_DEFINE_EMITTER)
 // ---- own emitters ----
 
 void Emit_Clrwdt(Ctx& ctx) {
-  if (ctx.settings.Watchdog_Enabled != 0) line(ctx, "\tClrwdt");
+  if (ctx.settings.Watchdog_Enabled != 0 && !ctx.emit.Keep_Reset_Flags) line(ctx, "\tClrwdt");
 }
+
+namespace {
+
+// The register a word of a statement reaches, where it names one: a
+// register or variable by its address, a bit by its register's.
+std::optional<uint32_t> register_of_word(Ctx& ctx, const std::string& word) {
+  std::string probe = word;
+  const auto o = Find_Variable(ctx, false, probe);
+  if (!o) return std::nullopt;
+  if (const auto r = Register_Named(ctx, o->kind == Kind::BIT ? o->name : probe)) return r->address;
+  return std::nullopt;
+}
+
+// The statement's text (its word, then the line up to a ":" outside
+// quotes) names a register that holds the reset's flags.
+bool names_reset_flags(Ctx& ctx) {
+  const auto& flags = ctx.dev.Reset_Flags_Addresses;
+  if (ctx.settings.Watchdog_Enabled == 0 || flags.empty()) return false;
+  std::string text = ctx.Statement_Word + " ";
+  bool quoted = false;
+  for (uint32_t i = ctx.scan.Line_Pos; i < ctx.scan.Line_Length && i < ctx.scan.Line_Text.size(); ++i) {
+    const char c = ctx.scan.Line_Text[i];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == ':') break;
+    text += quoted ? ' ' : c;
+  }
+  std::string word;
+  for (const char c : text + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#') {
+      word += c;
+      continue;
+    }
+    if (!word.empty() && !std::isdigit(static_cast<unsigned char>(word[0])))
+      if (const auto a = register_of_word(ctx, word))
+        for (const uint32_t f : flags)
+          if (Reaches_Same_Byte(ctx.dev, *a, f)) return true;
+    word.clear();
+  }
+  return false;
+}
+
+}  // namespace
+
+Reset_Flags_Statement::Reset_Flags_Statement(Ctx& ctx) : ctx_(ctx), outer_(ctx.emit.Keep_Reset_Flags) {
+  ctx.emit.Keep_Reset_Flags = names_reset_flags(ctx);
+}
+
+Reset_Flags_Statement::~Reset_Flags_Statement() { ctx_.emit.Keep_Reset_Flags = outer_; }
 
 void Emit_Clrc(Ctx& ctx) { status_macro(ctx, Op::Clrc, Op::Bcf, 0); }
 void Emit_Setc(Ctx& ctx) { status_macro(ctx, Op::Setc, Op::Bsf, 0); }

@@ -106,6 +106,8 @@ struct DeviceDescription {
   int32_t Ccp1_Pin = -1;
   int32_t Ccp2_Pin = -1;
   int32_t Has_Internal_Osc = 0;
+  // The registers that hold the reset's TO and PD flags (STATUS, RCON).
+  std::vector<uint32_t> Reset_Flags_Addresses;
   // What lies behind the data addresses, where the description says so
   // (empty: every address up to the data space's top counts as RAM): RAM,
   // windows onto RAM (a mirror shows the RAM from `of` on), and the special

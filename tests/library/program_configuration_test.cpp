@@ -481,5 +481,36 @@ TEST(ProgramWatchdog, ClearsFollowTheValueHoweverSpelt) {
   }
 }
 
+// A program that tests the reset's time-out flag reads what the reset left:
+// the statement that names its register, however spelt, gets no clear of
+// the compiler's before the read. Each program loops without clears until
+// the watchdog resets it, and stops once it sees the time-out.
+TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
+  const struct {
+    const char* name;
+    std::string device;
+    Lines head;
+    std::string condition;
+  } cases[] = {
+      {"status_16f877a", "16F877A", {"DECLARE WATCHDOG ON"}, "STATUS.4 = 0"},
+      {"alias_16f877a", "16F877A", {"DECLARE WATCHDOG ON", "SYMBOL TOB = STATUS.4"}, "TOB = 0"},
+      {"compound_16f877a", "16F877A", {"DECLARE WATCHDOG ON"}, "ZERO = 0 AND STATUS.4 = 0"},
+      {"status_12f509", "12F509", {"DECLARE WATCHDOG ON"}, "STATUS.4 = 0"},
+      {"rcon_18f4520", "18F4520", {"@ CONFIG WDT = ON, WDTPS = 256"}, "RCON.3 = 0"},
+      {"alias_18f4520", "18F4520", {"@ CONFIG WDT = ON, WDTPS = 256", "SYMBOL TOB = RCON.3"}, "TOB = 0"},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Lines lines = k.head;
+    lines.insert(lines.end(), {"DIM WDTA AS BYTE", "DIM ZERO AS BYTE", "ZERO = 0", "IF " + k.condition + " THEN",
+                               "WDTA = 1", "STOP", "ENDIF", "WDTA = 2", "@ goto $"});
+    programs.push_back(sim::device_program(std::string(k.name) + ".bas", k.device, lines, {{"WDTA", 1, 1}},
+                                           3500000));
+    // gpsim stops at a reset unless told to run on.
+    programs.back().plan.gpsim_lines.push_back("p" + lower(k.device) + ".BreakOnReset = false");
+  }
+  sim::expect_all_pass(programs);
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

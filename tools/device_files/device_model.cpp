@@ -42,6 +42,8 @@
 //   pins. Left out where the header names no pins of the port.
 // - ADC_* (ADIN's converter layout) and DIGITAL_* / ANALOGUE_* (the
 //   registers ALL_DIGITAL writes): analogue_facts.cpp.
+// - RESET_FLAGS_ADDRESS: each register whose header bit section names the
+//   reset's TO and PD flags (NOT_TO, NOT_PD or TO, PD).
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -517,6 +519,13 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
   // ADIN's converter layout and ALL_DIGITAL's registers (analogue_facts.h).
   const uint32_t access_sfr_start = core == 18 ? 0xF00 + access_end + 1 : 0;
   for (const auto& fact : Analogue_Facts(h, regs, access_sfr_start)) hd.push_back(fact);
+  // The registers whose bits the header names the reset's TO and PD flags
+  // (STATUS, RCON): a program reads there what the reset left.
+  for (const auto& [name, bits] : h.bits) {
+    auto has = [&](const char* bit) { return bits.contains(bit) || bits.contains("NOT_" + std::string(bit)); };
+    if (has("TO") && has("PD"))
+      if (const auto address = reg(name)) hd.push_back({"RESET_FLAGS_ADDRESS", *address});
+  }
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.
   auto check = [&](const std::string& what, int64_t v) {
