@@ -16,6 +16,7 @@
 #include "pin_facts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <regex>
 #include <set>
