@@ -119,7 +119,8 @@ TEST_F(BusStatements, FrameBytesThroughTheirRoutines) {
 }
 
 // The module's pins come from the device description: RC3 and RC4 on most
-// devices, RB1 and RB0 on the 18F4550.
+// devices, those gputils' header names elsewhere. The start makes both
+// inputs again after a program made PORTB outputs.
 TEST_F(BusStatements, MsspPinsFromTheDeviceDescription) {
   const struct {
     const char* device;
@@ -127,16 +128,34 @@ TEST_F(BusStatements, MsspPinsFromTheDeviceDescription) {
     const char* sda;
   } cases[] = {{"16F877A", "bsf PORTC,3", "bsf PORTC,4"},
                {"18F452", "bsf TRISC,3", "bsf TRISC,4"},
-               {"18F4550", "bsf TRISB,1", "bsf TRISB,0"}};
+               {"18F4550", "bsf TRISB,1", "bsf TRISB,0"},
+               {"18F27J53", "bsf TRISB,4", "bsf TRISB,5"},
+               {"18F46J50", "bsf TRISB,4", "bsf TRISB,5"},
+               {"18F24J50", "bsf TRISB,4", "bsf TRISB,5"},
+               {"18F26J53", "bsf TRISB,4", "bsf TRISB,5"},
+               {"18LF14K22", "bsf TRISB,6", "bsf TRISB,4"},
+               {"18F14K22LIN", "bsf TRISB,6", "bsf TRISB,4"},
+               {"18F24K50", "bsf TRISB,1", "bsf TRISB,0"},
+               {"18F25K50", "bsf TRISB,1", "bsf TRISB,0"},
+               {"18F45K50", "bsf TRISB,1", "bsf TRISB,0"},
+               {"18LF24K50", "bsf TRISB,1", "bsf TRISB,0"},
+               {"18LF25K50", "bsf TRISB,1", "bsf TRISB,0"},
+               {"18LF45K50", "bsf TRISB,1", "bsf TRISB,0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
-    ASSERT_TRUE(compile(with("HBUSOUT $A0, 0, [B]", c.device)));
+    ASSERT_TRUE(compile({"DEVICE " + std::string(c.device), "DIM B AS BYTE", "TRISB = 0",
+                         "HBUSOUT $A0, 0, [B]", "HBUSIN $A0, 0, [B]"}));
     const std::string kvl = library();
     const size_t start = kvl.find("\nhbus@strt");
     ASSERT_NE(start, std::string::npos);
-    const std::string block = kvl.substr(start, 80);
+    const std::string block = kvl.substr(start, kvl.find("\n\n", start + 1) - start);
     EXPECT_NE(block.find(c.scl), std::string::npos) << block;
     EXPECT_NE(block.find(c.sda), std::string::npos) << block;
+    // Only the bus's own two lines.
+    size_t lines = 0;
+    for (const char* pin : {"bsf PORT", "bsf TRIS"})
+      for (size_t at = block.find(pin); at != std::string::npos; at = block.find(pin, at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u) << block;
   }
 }
 

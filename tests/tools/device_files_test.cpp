@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -457,6 +458,193 @@ TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
     }
   }
   EXPECT_GT(ports, 0);
+}
+
+// ---- the module pins against gputils' header --------------------------------
+
+constexpr int32_t kA = 0, kB = 8, kC = 16, kD = 24, kE = 32;
+
+// The names a header's port bit sections give, each with the pins it
+// stands at (port index * 8 + bit, GPIO as PORTA).
+std::map<std::string, std::set<int32_t>> port_section_names(const fs::path& header) {
+  const std::regex equate(R"(^(\w+)\s+EQU\s+H'([0-9A-Fa-f]+)')");
+  std::map<std::string, std::set<int32_t>> names;
+  int32_t port = -1;
+  for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(header))) {
+    std::smatch m;
+    if (l.rfind(";-----", 0) == 0) {
+      std::istringstream words(l.substr(6));
+      std::string reg, bits;
+      words >> reg >> bits;
+      port = bits != "Bits" ? -1
+             : reg == "GPIO" ? 0
+             : reg.size() == 5 && reg.rfind("PORT", 0) == 0 ? reg[4] - 'A'
+                                                             : -1;
+      continue;
+    }
+    if (port < 0 || !std::regex_search(l, m, equate)) continue;
+    const int32_t bit = int32_t(std::stoul(m[2], nullptr, 16));
+    if (bit < 8) names[m[1]].insert(port * 8 + bit);
+  }
+  return names;
+}
+
+// What each module line is called in a port's bit section, by preference:
+// the I2C lines share the pins of the SPI clock and input. A name may
+// carry a qualifier (CCP2_PORTB, CCP2A).
+struct ModuleLine {
+  const char* fact;
+  std::vector<std::string> names;
+};
+const ModuleLine kModuleLines[] = {
+    {"MSSP_SCL_PIN", {"SCL1", "SCL", "SCK1", "SCK"}},
+    {"MSSP_SDA_PIN", {"SDA1", "SDA", "SDI1", "SDI"}},
+    {"CCP1_PIN", {"CCP1", "ECCP1", "P1A"}},
+    {"CCP2_PIN", {"CCP2", "ECCP2", "P2A"}},
+};
+
+// The line's pin as the description gives it; nullopt where the part has
+// no such module.
+std::optional<int32_t> module_pin(const kestra::DeviceDescription& d, const std::string& fact) {
+  auto has = [&](const char* r) {
+    return std::any_of(d.Hardware_Registers.begin(), d.Hardware_Registers.end(),
+                       [&](const auto& reg) { return reg.name == r; });
+  };
+  if (fact == "MSSP_SCL_PIN" && d.Mssp_Type > 0) return d.Mssp_Scl_Pin;
+  if (fact == "MSSP_SDA_PIN" && d.Mssp_Type > 0) return d.Mssp_Sda_Pin;
+  if (fact == "CCP1_PIN" && has("CCP1CON")) return d.Ccp1_Pin;
+  if (fact == "CCP2_PIN" && has("CCP2CON")) return d.Ccp2_Pin;
+  return std::nullopt;
+}
+
+std::string pin_name(int32_t pin) {
+  return pin < 0 ? "none" : std::string("R") + char('A' + pin / 8) + std::to_string(pin % 8);
+}
+
+// Wherever the header's port sections name a module's line, the
+// description's pin is one they name.
+TEST(DeviceFiles, ModulePinsAreThoseTheHeaderNames) {
+  int facts = 0;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    const std::string stem = e.path().stem().string();
+    const fs::path header = kGputils / "header" / (lower(stem) + ".inc");
+    if (stem.rfind("P", 0) != 0 || !fs::exists(header)) continue;
+    const std::string device = stem.substr(1);
+    SCOPED_TRACE(device);
+    const auto names = port_section_names(header);
+    const kestra::DeviceDescription d = load(device);
+    for (const ModuleLine& line : kModuleLines) {
+      std::set<int32_t> named;
+      for (const std::string& base : line.names) {
+        const std::regex qualified(base + R"((_\w+|[A-Z])?)");
+        for (const auto& [name, pins] : names)
+          if (std::regex_match(name, qualified)) named.insert(pins.begin(), pins.end());
+        if (!named.empty()) break;
+      }
+      const std::optional<int32_t> pin = module_pin(d, line.fact);
+      if (named.empty() || !pin) continue;
+      ++facts;
+      std::string listed;
+      for (int32_t p : named) listed += " " + pin_name(p);
+      EXPECT_TRUE(named.count(*pin)) << line.fact << " = " << pin_name(*pin) << ", header:" << listed;
+    }
+  }
+  EXPECT_GT(facts, 800);
+}
+
+// The pins of parts where they are not RC3/RC4 and RC2/RC1, or where a
+// pin-select setting chooses among those the header names (at its erased
+// state), or where the header names none (-1: the part has no such line).
+TEST(DeviceFiles, ModulePinsMatchTheDataSheets) {
+  constexpr int32_t kSkip = -2;
+  struct Case {
+    const char* device;
+    int32_t scl, sda, ccp1, ccp2;
+  } const cases[] = {
+      {"16F877A", kC + 3, kC + 4, kC + 2, kC + 1},
+      // CCP2MX erased: RC1, not RB3 (or RE7).
+      {"18F452", kC + 3, kC + 4, kC + 2, kC + 1},
+      {"18F8722", kC + 3, kC + 4, kC + 2, kC + 1},
+      {"18F46K22", kC + 3, kC + 4, kC + 2, kC + 1},
+      {"18F87K22", kC + 3, kC + 4, kC + 2, kC + 1},
+      // SSPMX erased: SCL on RC5, SDA on RC4 (RD3/RD2 otherwise).
+      {"18F4431", kC + 5, kC + 4, kC + 2, kC + 1},
+      {"18F2331", kC + 5, kC + 4, kC + 2, kC + 1},
+      // CCP2 without a choice.
+      {"18C601", kC + 3, kC + 4, kC + 2, kB + 3},
+      {"18C858", kC + 3, kC + 4, kC + 2, kE + 7},
+      // The J50/J53 parts: the I2C lines of MSSP1 on PORTB.
+      {"18F27J53", kB + 4, kB + 5, kSkip, kSkip},
+      {"18F46J50", kB + 4, kB + 5, kSkip, kSkip},
+      {"18LF24J50", kB + 4, kB + 5, kSkip, kSkip},
+      {"18LF14K22", kB + 6, kB + 4, kC + 5, -1},
+      {"18F13K50", kB + 6, kB + 4, kC + 5, -1},
+      // The LIN part's header names no I2C lines: those of its twin.
+      {"18F14K22LIN", kB + 6, kB + 4, kC + 5, -1},
+      // Headers that name no I2C lines.
+      {"18F4550", kB + 1, kB + 0, kC + 2, kC + 1},
+      {"18F45K50", kB + 1, kB + 0, kC + 2, kC + 1},
+      {"18LF24K50", kB + 1, kB + 0, kC + 2, kC + 1},
+      // CCPMX erased: CCP1 on RB0 (16F88), RB2 (16F818).
+      {"16F88", kB + 4, kB + 1, kB + 0, -1},
+      {"16F818", kB + 4, kB + 1, kB + 2, -1},
+      {"16F690", kB + 6, kB + 4, kC + 5, -1},
+      {"16F917", kSkip, kSkip, kC + 5, kD + 2},
+      {"12F683", kSkip, kSkip, kA + 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    const kestra::DeviceDescription d = load(c.device);
+    const std::pair<const char*, int32_t> want[] = {
+        {"MSSP_SCL_PIN", c.scl}, {"MSSP_SDA_PIN", c.sda}, {"CCP1_PIN", c.ccp1}, {"CCP2_PIN", c.ccp2}};
+    for (const auto& [fact, pin] : want) {
+      if (pin == kSkip) continue;
+      EXPECT_EQ(pin_name(module_pin(d, fact).value_or(-1)), pin_name(pin)) << fact;
+    }
+  }
+}
+
+// No description names a pin its part lacks: each pin fact lies on a port
+// of the part and, where the header names the port's pins, on one of them.
+// An MSSP whose pins no description line gives is left to the compiler's
+// default, RC3 and RC4, only on a part without PORTC (which HBUSIN and
+// HBUSOUT refuse).
+TEST(DeviceFiles, EveryPinFactIsAPinOfThePart) {
+  int facts = 0;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    const std::string stem = e.path().stem().string();
+    const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
+    SCOPED_TRACE(device);
+    const kestra::DeviceDescription d = load(device);
+    const auto regs = registers_of(d);
+    auto port_of = [&](int32_t pin) {
+      const std::string port = std::string("PORT") + char('A' + pin / 8);
+      return pin < 8 && !regs.count(port) ? std::string("GPIO") : port;
+    };
+    auto on_part = [&](int32_t pin) {
+      const std::string port = port_of(pin);
+      if (pin < 0 || !regs.count(port)) return false;
+      auto it = std::find_if(d.Port_Pins.begin(), d.Port_Pins.end(),
+                             [&](const auto& p) { return p.first == port; });
+      return it == d.Port_Pins.end() || (it->second >> (pin % 8) & 1) != 0;
+    };
+    bool mssp_named = false;
+    for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(e.path()))) {
+      if (l.rfind("** ", 0) == 0) break;
+      const size_t eq = l.find(" = ");
+      if (eq == std::string::npos || !l.substr(0, eq).ends_with("_PIN")) continue;
+      ++facts;
+      mssp_named = mssp_named || l.rfind("MSSP_", 0) == 0;
+      const int32_t pin = std::stoi(l.substr(eq + 3));
+      EXPECT_TRUE(on_part(pin)) << l << " (" << pin_name(pin) << ")";
+    }
+    if (d.Mssp_Type > 0 && !mssp_named) {
+      EXPECT_FALSE(regs.count(port_of(d.Mssp_Scl_Pin))) << pin_name(d.Mssp_Scl_Pin);
+    }
+  }
+  EXPECT_GT(facts, 800);
 }
 
 // ---- the .kxd files with gpasm ---------------------------------------------

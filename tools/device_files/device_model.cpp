@@ -31,11 +31,10 @@
 // - Mssp_Type: 2 with SSPCON2 (master-capable MSSP), 1 with only SSPCON,
 //   SSPCON1 or SSPSTAT (slave-only SSP), else 0.
 // - MSSP_SCL_PIN / MSSP_SDA_PIN (devices with an MSSP or SSP only): the I2C
-//   pins as port index * 8 + bit (RC3 = 19). gputils has no pin data: RC3
-//   and RC4, except for the families listed in mssp_pins().
-// - CCP1_PIN / CCP2_PIN (devices with CCP1CON, CCP2CON): the CCP outputs
-//   as port index * 8 + bit. gputils has no pin data: RC2 and RC1, except
-//   for the families listed in ccp_pins().
+//   pins as port index * 8 + bit (RC3 = 19); CCP1_PIN / CCP2_PIN (devices
+//   with CCP1CON, CCP2CON): the CCP outputs. From the header's port
+//   sections and pin-select settings (pin_facts.cpp); a pin the part lacks
+//   is left out.
 // - <port>_PINS (GPIO, PORTA ... PORTK): the pins the port has, as a mask,
 //   from the pin names of the header's bit section of the port; a port
 //   that stands in for another (PORTB for GPIO or PORTA) has that port's
@@ -82,27 +81,6 @@ std::string hex(uint32_t v, int width) {
   return s.str();
 }
 
-// The I2C pins of the module where they are not RC3 (SCL) and RC4 (SDA).
-std::pair<int, int> mssp_pins(const std::string& name) {
-  struct Family {
-    const char* names[8];
-    int scl, sda;
-  };
-  constexpr int B = 8;
-  static const Family kFamilies[] = {
-      {{"16F87", "16F88", "16F818", "16F819"}, B + 4, B + 1},
-      {{"16F677", "16F687", "16F689", "16F690"}, B + 6, B + 4},
-      {{"16C717", "16C770", "16C771"}, B + 2, B + 4},
-      {{"18F2455", "18F2550", "18F4455", "18F4550", "18F2458", "18F2553", "18F4458", "18F4553"},
-       B + 1, B + 0},
-      {{"18F13K50", "18F14K50", "18F13K22", "18F14K22"}, B + 6, B + 4},
-  };
-  for (const Family& f : kFamilies)
-    for (const char* n : f.names)
-      if (n && name == n) return {f.scl, f.sda};
-  return {16 + 3, 16 + 4};
-}
-
 // The <port>_PINS facts: each port name the device answers to, with the
 // pins of the port register it names.
 void add_port_pins(const HeaderData& h, const std::map<std::string, uint32_t>& regs,
@@ -118,34 +96,6 @@ void add_port_pins(const HeaderData& h, const std::map<std::string, uint32_t>& r
     if (auto it = pins_at.find(reg->second); it != pins_at.end())
       header.push_back({port + "_PINS", it->second});
   }
-}
-
-// The CCP outputs (CCP1, CCP2; -1 for none) where they are not RC2 and RC1,
-// with the pin-select fuses at their erased state.
-std::pair<int, int> ccp_pins(const std::string& name) {
-  struct Family {
-    std::vector<const char*> names;
-    int ccp1, ccp2;
-  };
-  constexpr int A = 0, B = 8, C = 16, D = 24;
-  static const std::vector<Family> kFamilies = {
-      {{"12F615", "12HV615", "12F617", "12F683", "12F752", "12HV752"}, A + 2, -1},
-      {{"16C712", "16C716", "16C717", "16C770", "16C771", "16F716", "16F627", "16F628", "16F627A",
-        "16F628A", "16F648A", "18F1220", "18F1320"},
-       B + 3, -1},
-      {{"16F818", "16F819"}, B + 2, -1},
-      {{"16F87", "16F88"}, B + 0, -1},
-      {{"16F616", "16HV616", "16F684", "16F685", "16F690", "16F720", "16F721", "16LF720",
-        "16LF721", "16F753", "16HV753", "16F785", "16HV785", "16F913", "16F916", "18F13K22",
-        "18F14K22", "18F14K22LIN", "18LF13K22", "18LF14K22", "18F13K50", "18F14K50",
-        "18LF13K50", "18LF14K50"},
-       C + 5, -1},
-      {{"16F914", "16F917", "16F946"}, C + 5, D + 2},
-  };
-  for (const Family& f : kFamilies)
-    for (const char* n : f.names)
-      if (name == n) return {f.ccp1, f.ccp2};
-  return {C + 2, C + 1};
 }
 
 std::string lower(std::string s) {
@@ -259,7 +209,8 @@ std::string Device_File_Stem(const std::string& name) {
 }
 
 bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_data,
-                        const HeaderData& h, DeviceModel& out, std::string& skipped_because) {
+                        const HeaderData& h, const PinFacts& pins, DeviceModel& out,
+                        std::string& skipped_because) {
   LinkerData data = linker_data;
   const std::vector<RamRange>& ram = data.ram;
   DeviceModel m;
@@ -473,16 +424,13 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
     hd.push_back({"SPARE", 0});
   }
   // Read by name after the positional facts.
+  // A pin left out (one the part lacks) leaves HPWM its own.
+  auto add_pin = [&](const std::string& fact) {
+    if (auto it = pins.find(fact); it != pins.end()) hd.push_back({fact, it->second});
+  };
   if (reg("CCP1CON")) {
-    const auto [ccp1, ccp2] = ccp_pins(m.name);
-    // A pin on a port the device lacks is left out: HPWM then keeps its own.
-    auto on_device = [&](int pin) {
-      if (pin < 0) return false;
-      const char letter = char('A' + pin / 8);
-      return reg(std::string("PORT") + letter) || (letter == 'A' && reg("GPIO"));
-    };
-    if (on_device(ccp1)) hd.push_back({"CCP1_PIN", ccp1});
-    if (reg("CCP2CON") && on_device(ccp2)) hd.push_back({"CCP2_PIN", ccp2});
+    add_pin("CCP1_PIN");
+    if (reg("CCP2CON")) add_pin("CCP2_PIN");
   }
   // Those past program memory (some parts keep their configuration in its
   // last words).
@@ -496,9 +444,8 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
     hd.push_back({"CONFIG_SIZE", int64_t(p.config_end) - p.config_start + 1});
   }
   if (mssp > 0) {
-    const auto [scl, sda] = mssp_pins(m.name);
-    hd.push_back({"MSSP_SCL_PIN", scl});
-    hd.push_back({"MSSP_SDA_PIN", sda});
+    add_pin("MSSP_SCL_PIN");
+    add_pin("MSSP_SDA_PIN");
   }
   // What lies behind each data address: RAM, a window onto RAM, or the
   // special function registers; nothing elsewhere.

@@ -8,6 +8,7 @@
 
 #include "default_config.h"
 #include "gputils_data.h"
+#include "pin_facts.h"
 
 namespace devfiles {
 
@@ -39,8 +40,10 @@ struct DeviceModel {
 };
 
 // Builds the model, or returns false with the reason the device is left out.
+// `pins` are the module pins (Device_Pins).
 bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& data,
-                        const HeaderData& h, DeviceModel& out, std::string& skipped_because);
+                        const HeaderData& h, const PinFacts& pins, DeviceModel& out,
+                        std::string& skipped_because);
 
 // File names: "P" + name, except RF509AF and RF509AG, whose files carry no P.
 std::string Device_File_Stem(const std::string& name);

@@ -93,6 +93,12 @@ uint32_t ConfigDirective::mask() const {
   return m;
 }
 
+const ConfigOption* ConfigWord::Erased_Option(const ConfigDirective& d) const {
+  for (const ConfigOption& o : d.options)
+    if (o.value == (erased & d.mask())) return &o;
+  return nullptr;
+}
+
 namespace {
 
 // The indented lines under "Config Word" (key and value already split):
@@ -101,10 +107,14 @@ namespace {
 //          Option:   XT    = 0x0001 (default)
 void read_config_line(ProcessorProperties& p, const std::string& key, const std::string& value) {
   static const std::regex address(R"(address\s*=\s*(0x[0-9A-Fa-f]+))");
+  static const std::regex erased(R"(default\s*=\s*(0x[0-9A-Fa-f]+))");
   static const std::regex option(R"(^(\S+)\s*=\s*(0x[0-9A-Fa-f]+))");
   std::smatch m;
   if (key == "Config Word" && std::regex_search(value, m, address)) {
-    p.config_words.push_back({parse_number(m[1]), {}});
+    ConfigWord w;
+    w.address = parse_number(m[1]);
+    if (std::regex_search(value, m, erased)) w.erased = parse_number(m[1]);
+    p.config_words.push_back(w);
   } else if (key == "Directive" && !p.config_words.empty()) {
     p.config_words.back().directives.push_back({value, {}});
   } else if (key == "Option" && !p.config_words.empty() &&
@@ -299,6 +309,8 @@ void read_bad_ram(const std::string& list, std::set<uint32_t>& bad) {
 
 HeaderData Read_Header(const std::filesystem::path& inc) {
   HeaderData h;
+  // "; CCP2MX = PORTC  CCP2 input/output is multiplexed with RC1"
+  static const std::regex option_text(R"(^;\s+(\w+)\s*=\s*(\w+)\s+(\S.*)$)");
   enum { None, Registers, Config, Bits } where = None;
   std::string bits_of;  // the register of a "<register> Bits" section
   std::string port;     // the same, when it is a port
@@ -327,7 +339,12 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
       }
       continue;
     }
-    std::string code = line.substr(0, line.find(';'));
+    std::smatch text;
+    if (where != Config && line.size() > 1 && line[0] == ';' && line.find('=') != std::string::npos &&
+        std::regex_match(line, text, option_text))
+      h.option_texts.emplace(upper(text[1]) + "=" + upper(text[2]), trim(text[3]));
+    const size_t semicolon = line.find(';');
+    std::string code = line.substr(0, semicolon);
     std::vector<std::string> words = split_words(code);
     if (!words.empty() && upper(words[0]) == "__BADRAM") {
       read_bad_ram(code.substr(code.find(words[0]) + words[0].size()), h.bad_ram);
@@ -346,9 +363,14 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     h.symbols.insert(e.name);
     if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
     if (where == Bits && e.value < 8) h.bits[bits_of].emplace(e.name, e.value);
-    if (where == Bits && !port.empty() && e.value < 8 && names_pin(port, e.name, e.value))
-      h.port_pins[port] |= 1u << e.value;
+    if (where == Bits && !port.empty() && e.value < 8) {
+      if (names_pin(port, e.name, e.value)) h.port_pins[port] |= 1u << e.value;
+      const int index = port == "GPIO" ? 0 : port.back() - 'A';
+      h.pin_names[e.name].push_back(index * 8 + int(e.value));
+    }
     if (where == Config) {
+      if (semicolon != std::string::npos)
+        h.option_texts.emplace(e.name, trim(line.substr(semicolon + 1)));
       h.config_sections.back().push_back(e);
       if (first_config && seen_options.insert(e.name).second) h.config_options.push_back(e);
     }

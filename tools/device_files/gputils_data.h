@@ -29,7 +29,11 @@ struct ConfigDirective {
 };
 struct ConfigWord {
   uint32_t address = 0;
+  uint32_t erased = 0;  // "default": the word's value when erased
   std::vector<ConfigDirective> directives;
+  // The option of `d` that the erased word holds; none if no option has
+  // that value.
+  const ConfigOption* Erased_Option(const ConfigDirective& d) const;
 };
 
 struct ProcessorProperties {
@@ -106,6 +110,14 @@ struct HeaderData {
   // The data addresses the __BADRAM lines name: unimplemented, neither RAM
   // nor a register.
   std::set<uint32_t> bad_ram;
+  // Every name of the ports' bit sections with the pins it stands at, each
+  // as port index * 8 + bit (GPIO counts as PORTA): pin_names["SCL1"] = {12}.
+  std::map<std::string, std::vector<int>> pin_names;
+  // What each configuration option does, as the header says it: the text
+  // of its "; SETTING = OPTION  text" line in the 16-bit headers'
+  // description ("CCP2MX=PORTC"), and the comment of each equate of the
+  // options sections ("_CCPMX_RB0").
+  std::map<std::string, std::string> option_texts;
 };
 
 HeaderData Read_Header(const std::filesystem::path& inc);

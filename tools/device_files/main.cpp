@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -34,6 +35,17 @@ bool write_if_changed(const fs::path& p, const std::string& text) {
   out << text;
   if (!out) throw std::runtime_error("cannot write " + p.string());
   return true;
+}
+
+// The module pins of a part, with those of its twins (Device_Pins).
+PinFacts pins_of(const std::string& name, const HeaderData& h,
+                 const std::map<std::string, PinFacts>& own_pins,
+                 const std::map<std::string, std::vector<std::string>>& twins,
+                 const std::map<std::string, std::string>& twin_key) {
+  std::vector<PinFacts> others;
+  for (const std::string& twin : twins.at(twin_key.at(name)))
+    if (twin != name) others.push_back(own_pins.at(twin));
+  return Device_Pins(name, h, own_pins.at(name), others);
 }
 
 }  // namespace
@@ -70,17 +82,33 @@ int main(int argc, char** argv) {
     std::vector<ProcessorProperties> procs = Parse_Processor_Properties(Run_Capture({gpasm, "-s"}));
     std::sort(procs.begin(), procs.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
-    int written = 0, changed = 0, left_out = 0;
-    std::set<std::string> done;
+    procs.erase(std::unique(procs.begin(), procs.end(),
+                            [](const auto& a, const auto& b) { return a.name == b.name; }),
+                procs.end());
+    auto header_of = [&](const ProcessorProperties& p) { return gputils / "header" / p.header_file; };
+    // Each part's module pins by its own data first: a part whose data
+    // names none may take its twins'.
+    std::map<std::string, PinFacts> own_pins;
+    std::map<std::string, std::vector<std::string>> twins;  // key -> parts
+    std::map<std::string, std::string> twin_key;
     for (const ProcessorProperties& p : procs) {
-      if (!done.insert(p.name).second) continue;
+      if (p.header_file.empty() || !fs::exists(header_of(p))) continue;
+      const HeaderData h = Read_Header(header_of(p));
+      own_pins[p.name] = Own_Pins(p, h);
+      twin_key[p.name] = Twin_Key(h);
+      twins[twin_key[p.name]].push_back(p.name);
+    }
+    int written = 0, changed = 0, left_out = 0;
+    for (const ProcessorProperties& p : procs) {
       std::string why;
       DeviceModel m;
-      fs::path header = gputils / "header" / p.header_file;
+      fs::path header = header_of(p);
       fs::path lkr = gputils / "lkr" / p.linker_script;
       if (p.header_file.empty() || !fs::exists(header)) why = "no header file";
       else if (p.linker_script.empty() || !fs::exists(lkr)) why = "no linker script";
-      else if (Build_Device_Model(p, Read_Linker_Data(lkr), Read_Header(header), m, why)) {
+      else if (const HeaderData h = Read_Header(header);
+               Build_Device_Model(p, Read_Linker_Data(lkr), h, pins_of(p.name, h, own_pins, twins, twin_key),
+                                  m, why)) {
         std::string stem = Device_File_Stem(m.name);
         changed += write_if_changed(out_dir / (stem + ".INF"), Inf_Text(m));
         changed += write_if_changed(out_dir / (stem + ".kxd"), Kxd_Text(m));
