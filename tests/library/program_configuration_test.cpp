@@ -366,6 +366,26 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
   }
 }
 
+struct DelayCase {
+  const char* name;
+  std::string device;
+  Lines lines;
+};
+
+// Each program, its `lines` then a 3 s delay, runs in gpsim past the delay:
+// longer than the watchdog's period (about 2.3 s), so that the part resets
+// there unless the code clears the watchdog.
+void expect_through_long_delay(const std::vector<DelayCase>& cases) {
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Lines lines = k.lines;
+    lines.insert(lines.end(), {"DIM STEPS AS BYTE", "STEPS = 1", "DELAYMS 3000", "STEPS = 2"});
+    programs.push_back(sim::device_program(std::string(k.name) + ".bas", k.device, lines,
+                                           {{"STEPS", 1, 2}}, 3300000));
+  }
+  sim::expect_all_pass(programs);
+}
+
 // Watchdog settings in conditional assembly, run in gpsim through a 3 s
 // delay, longer than the watchdog's period (about 2.3 s): the default
 // stands where a branch is dropped, and a line that turns the watchdog on,
@@ -374,11 +394,7 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
 // leaving the bit's name out, keeps the clears too, and so does an option
 // that may leave the watchdog running.
 TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
-  const struct {
-    const char* name;
-    std::string device;
-    Lines lines;
-  } cases[] = {
+  const std::vector<DelayCase> cases = {
       {"dropped_word_16f877a", "16F877A",
        {"#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF & _CP_ALL", "#ENDIF"}},
       {"dropped_word_12f509", "12F509",
@@ -396,14 +412,7 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
       {"numeric_word_18f452", "18F452", {"@ __CONFIG _CONFIG2H, 0x01"}},
       {"noslp_18f26k22", "18F26K22", {"@ CONFIG WDTEN = NOSLP"}},
   };
-  std::vector<sim::TextProgram> programs;
-  for (const auto& k : cases) {
-    Lines lines = k.lines;
-    lines.insert(lines.end(), {"DIM STEPS AS BYTE", "STEPS = 1", "DELAYMS 3000", "STEPS = 2"});
-    programs.push_back(sim::device_program(std::string(k.name) + ".bas", k.device, lines,
-                                           {{"STEPS", 1, 2}}, 3300000));
-  }
-  sim::expect_all_pass(programs);
+  expect_through_long_delay(cases);
 }
 
 // Every spelling of a configuration value, on each core, run in gpsim
@@ -412,11 +421,7 @@ TEST(ProgramWatchdog, BranchesKeepTheClearsTheyNeed) {
 // program's, a 16-bit word that leaves the watchdog's word erased), the
 // clears keep the part from resetting.
 TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
-  const struct {
-    const char* name;
-    std::string device;
-    Lines lines;
-  } cases[] = {
+  const std::vector<DelayCase> cases = {
       {"decimal_16f877a", "16F877A", {"@ __CONFIG .16245"}},
       {"decimal_12f509", "12F509", {"@ __CONFIG .4093"}},
       {"decimal_18f452", "18F452", {"@ __CONFIG _CONFIG2H, .1"}},
@@ -438,14 +443,7 @@ TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
       {"other_word_only_18f452", "18F452", {"@ __CONFIG _CONFIG1H, _HS_OSC_1H"}},
       {"other_word_only_18f4520", "18F4520", {"@ __CONFIG _CONFIG1H, _OSC_HS_1H"}},
   };
-  std::vector<sim::TextProgram> programs;
-  for (const auto& k : cases) {
-    Lines lines = k.lines;
-    lines.insert(lines.end(), {"DIM STEPS AS BYTE", "STEPS = 1", "DELAYMS 3000", "STEPS = 2"});
-    programs.push_back(sim::device_program(std::string(k.name) + ".bas", k.device, lines,
-                                           {{"STEPS", 1, 2}}, 3300000));
-  }
-  sim::expect_all_pass(programs);
+  expect_through_long_delay(cases);
 }
 
 // Whether the code clears the watchdog, by the library text: words that

@@ -33,6 +33,22 @@ kestra::DeviceDescription load(const std::string& device) {
   return r.description;
 }
 
+// Every description in the INC folder: the device it names and its file.
+struct Described {
+  std::string device;
+  fs::path inf;
+  std::string stem() const { return inf.stem().string(); }
+};
+std::vector<Described> descriptions() {
+  std::vector<Described> out;
+  for (const auto& e : fs::directory_iterator(kInc)) {
+    if (e.path().extension() != ".INF") continue;
+    const std::string stem = e.path().stem().string();
+    out.push_back({stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1), e.path()});
+  }
+  return out;
+}
+
 std::map<std::string, int32_t> registers_of(const kestra::DeviceDescription& d) {
   std::map<std::string, int32_t> m;
   for (const auto& r : d.Hardware_Registers) m.emplace(r.name, r.address);
@@ -612,10 +628,7 @@ TEST(DeviceFiles, ModulePinsMatchTheDataSheets) {
 // HBUSOUT refuse).
 TEST(DeviceFiles, EveryPinFactIsAPinOfThePart) {
   int facts = 0;
-  for (const auto& e : fs::directory_iterator(kInc)) {
-    if (e.path().extension() != ".INF") continue;
-    const std::string stem = e.path().stem().string();
-    const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
+  for (const auto& [device, inf] : descriptions()) {
     SCOPED_TRACE(device);
     const kestra::DeviceDescription d = load(device);
     const auto regs = registers_of(d);
@@ -631,7 +644,7 @@ TEST(DeviceFiles, EveryPinFactIsAPinOfThePart) {
       return it == d.Port_Pins.end() || (it->second >> (pin % 8) & 1) != 0;
     };
     bool mssp_named = false;
-    for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(e.path()))) {
+    for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(inf))) {
       if (l.rfind("** ", 0) == 0) break;
       const size_t eq = l.find(" = ");
       if (eq == std::string::npos || !l.substr(0, eq).ends_with("_PIN")) continue;
@@ -733,10 +746,9 @@ TEST(DeviceKxd, FourteenBitFileGivesTheLibrarysNames) {
 TEST(DeviceKxd, EveryDefaultConfigurationAssembles) {
   sim::TempDir dir;
   int devices = 0;
-  for (const auto& e : fs::directory_iterator(kInc)) {
-    if (e.path().extension() != ".INF") continue;
-    const std::string stem = e.path().stem().string();
-    const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
+  for (const Described& described : descriptions()) {
+    const std::string& device = described.device;
+    const std::string stem = described.stem();
     SCOPED_TRACE(device);
     const kestra::DeviceDescription d = load(device);
     ++devices;
