@@ -338,8 +338,8 @@ TEST(ProgramConfigurationBranches, BuildKeepingTheConfigStatementBesideALineStop
 // The watchdog setting of the program's lines is followed as the CONFIG
 // statement's is: on, the library's delay clears the watchdog; off, it does
 // not, though DECLARE WATCHDOG ON came before. (The runs are programs under
-// tests/programs/device and the gpsim test below.)
-TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
+// tests/programs/device and the gpsim tests below.)
+TEST(ProgramWatchdog, CodeFollowsTheProgramsSetting) {
   const struct {
     Lines lines;
     bool clears;
@@ -352,6 +352,20 @@ TEST(ProgramWatchdog, SixteenBitCodeFollowsTheProgramsSetting) {
       {{"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, 0x00"}, false, "18F452"},
       {{"@ CONFIG WDTEN = SWON"}, true, "18F26K22"},
       {{"@ __CONFIG _CONFIG2H, _WDTEN_NOSLP_2H"}, true, "18F26K22"},
+      // Words that turn it off, however spelt, on each core.
+      {{"@ __CONFIG .16241"}, false, "16F877A"},
+      {{"@ __CONFIG H'3F71'"}, false, "16F877A"},
+      {{"@ __CONFIG (_XT_OSC & _WDT_OFF & _LVP_OFF)"}, false, "16F877A"},
+      {{"@ __CONFIG 0x3F00 | 0x71"}, false, "16F877A"},
+      {{"@ __CONFIG .4091"}, false, "12F509"},
+      {{"@ __CONFIG B'111111111010'"}, false, "12F509"},
+      {{"@ __CONFIG _CONFIG2H, _WDT_OFF_2H & _WDTPS_128_2H"}, false, "18F452"},
+      {{"@ __CONFIG _CONFIG2H, .0", "@ __CONFIG _CONFIG1H, _HS_OSC_1H"}, false, "18F452"},
+      {{"@ __CONFIG _CONFIG1H, _HS_OSC_1H", "@ __CONFIG _CONFIG2H, .0"}, false, "18F452"},
+      // A J-series word given by number leaves the watchdog's own word
+      // erased, on, unless another gives it.
+      {{"@ __CONFIG 0x7FFA, 0xC5"}, true, "18F25J50"},
+      {{"@ __CONFIG 0x7FF8, 0xE0", "@ __CONFIG 0x7FFA, 0xC5"}, false, "18F25J50"},
   };
   for (const auto& k : cases) {
     Lines program = {"DEVICE " + k.device};
@@ -444,39 +458,6 @@ TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
       {"other_word_only_18f4520", "18F4520", {"@ __CONFIG _CONFIG1H, _OSC_HS_1H"}},
   };
   expect_through_long_delay(cases);
-}
-
-// Whether the code clears the watchdog, by the library text: words that
-// turn it off, however spelt, get no clears; a J-series word given by
-// number leaves the watchdog's own word erased, on.
-TEST(ProgramWatchdog, ClearsFollowTheValueHoweverSpelt) {
-  const struct {
-    std::string device;
-    Lines lines;
-    bool clears;
-  } cases[] = {
-      {"16F877A", {"@ __CONFIG .16241"}, false},
-      {"16F877A", {"@ __CONFIG H'3F71'"}, false},
-      {"16F877A", {"@ __CONFIG (_XT_OSC & _WDT_OFF & _LVP_OFF)"}, false},
-      {"16F877A", {"@ __CONFIG 0x3F00 | 0x71"}, false},
-      {"12F509", {"@ __CONFIG .4091"}, false},
-      {"12F509", {"@ __CONFIG B'111111111010'"}, false},
-      {"18F452", {"@ __CONFIG _CONFIG2H, _WDT_OFF_2H & _WDTPS_128_2H"}, false},
-      {"18F452", {"@ __CONFIG _CONFIG2H, .0", "@ __CONFIG _CONFIG1H, _HS_OSC_1H"}, false},
-      {"18F452", {"@ __CONFIG _CONFIG1H, _HS_OSC_1H", "@ __CONFIG _CONFIG2H, .0"}, false},
-      {"18F25J50", {"@ __CONFIG 0x7FFA, 0xC5"}, true},
-      {"18F25J50", {"@ __CONFIG 0x7FF8, 0xE0", "@ __CONFIG 0x7FFA, 0xC5"}, false},
-  };
-  for (const auto& k : cases) {
-    Lines program = {"DEVICE " + k.device};
-    program.insert(program.end(), k.lines.begin(), k.lines.end());
-    program.insert(program.end(), {"DELAYMS 100", "STOP"});
-    const compiled_program::Compiled c = compiled_program::Compile(program);
-    ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
-    const std::string library = testing_support::Read_File(c.dir / "PROG.KVL");
-    EXPECT_EQ(lower(library).find("clrwdt") != std::string::npos, k.clears)
-        << compiled_program::Text(program);
-  }
 }
 
 // A program that tests the reset's time-out flag reads what the reset left:
