@@ -426,60 +426,6 @@ TEST(DeviceFiles, WindowsShowTheRamOfTheirAddresses) {
   EXPECT_EQ(load("16F873A").Ram_Capacity, 192);
 }
 
-// Every port the header gives bit names gets the pins those names are,
-// whatever follows the port bit (the CAN parts' RB0_PORTB, RB1_PORTB).
-TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
-  const std::regex section("PORT[A-K]|GPIO");
-  const std::regex equate(R"(^(\w+)\s+EQU\s+H'([0-9A-Fa-f]+)')");
-  const std::regex port_pin(R"(^R([A-K])([0-7])(_\w+)?$)"), gpio_pin(R"(^GP(IO)?([0-7])(_\w+)?$)");
-  int ports = 0;
-  for (const auto& e : fs::directory_iterator(kInc)) {
-    if (e.path().extension() != ".INF") continue;
-    const std::string stem = e.path().stem().string();
-    const std::string device = stem == "RF509AF" || stem == "RF509AG" ? stem : stem.substr(1);
-    const fs::path header = kGputils / "header" / (lower(stem) + ".inc");
-    if (!fs::exists(header)) continue;
-    SCOPED_TRACE(device);
-    std::map<std::string, int32_t> named;  // port -> pins its bit names are
-    std::string port;
-    for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(header))) {
-      std::smatch m;
-      if (l.rfind(";-----", 0) == 0) {
-        // ";----- PORTB Bits ---"
-        std::istringstream words(l.substr(6));
-        std::string reg, bits;
-        words >> reg >> bits;
-        port = bits == "Bits" && std::regex_match(reg, section) ? reg : "";
-        continue;
-      }
-      if (port.empty() || !std::regex_search(l, m, equate)) continue;
-      const std::string name = m[1];
-      const uint32_t bit = uint32_t(std::stoul(m[2], nullptr, 16));
-      std::smatch p;
-      const bool pin = port == "GPIO"
-                           ? std::regex_match(name, p, gpio_pin) && p[2] == std::to_string(bit)
-                           : std::regex_match(name, p, port_pin) && p[1] == port.substr(4) &&
-                                 p[2] == std::to_string(bit);
-      if (pin) named[port] |= 1 << bit;
-    }
-    const kestra::DeviceDescription d = load(device);
-    const auto regs = registers_of(d);
-    for (const auto& [name, pins] : named) {
-      if (!regs.count(name)) continue;
-      ++ports;
-      auto it = std::find_if(d.Port_Pins.begin(), d.Port_Pins.end(),
-                             [&](const auto& p) { return p.first == name; });
-      ASSERT_NE(it, d.Port_Pins.end()) << name;
-      EXPECT_EQ(it->second, pins) << name;
-    }
-  }
-  EXPECT_GT(ports, 0);
-}
-
-// ---- the module pins against gputils' header --------------------------------
-
-constexpr int32_t kA = 0, kB = 8, kC = 16, kD = 24, kE = 32;
-
 // The names a header's port bit sections give, each with the pins it
 // stands at (port index * 8 + bit, GPIO as PORTA).
 std::map<std::string, std::set<int32_t>> port_section_names(const fs::path& header) {
@@ -504,6 +450,43 @@ std::map<std::string, std::set<int32_t>> port_section_names(const fs::path& head
   }
   return names;
 }
+
+// Every port the header gives bit names gets the pins those names are,
+// whatever follows the port bit (the CAN parts' RB0_PORTB, RB1_PORTB).
+TEST(DeviceFiles, EachPortsBitNamesYieldItsPins) {
+  const std::regex port_pin(R"(^R([A-K])([0-7])(_\w+)?$)"), gpio_pin(R"(^GP(IO)?([0-7])(_\w+)?$)");
+  int ports = 0;
+  for (const Described& described : descriptions()) {
+    const std::string& device = described.device;
+    const fs::path header = kGputils / "header" / (lower(described.stem()) + ".inc");
+    if (!fs::exists(header)) continue;
+    SCOPED_TRACE(device);
+    std::map<std::string, int32_t> named;  // port -> pins its bit names are
+    for (const auto& [name, pins] : port_section_names(header))
+      for (const int32_t pin : pins) {
+        std::smatch p;
+        const std::string bit = std::to_string(pin % 8);
+        if (pin < 8 && std::regex_match(name, p, gpio_pin) && p[2] == bit) named["GPIO"] |= 1 << (pin % 8);
+        else if (std::regex_match(name, p, port_pin) && p[1].str()[0] - 'A' == pin / 8 && p[2] == bit)
+          named["PORT" + p[1].str()] |= 1 << (pin % 8);
+      }
+    const kestra::DeviceDescription d = load(device);
+    const auto regs = registers_of(d);
+    for (const auto& [name, pins] : named) {
+      if (!regs.count(name)) continue;
+      ++ports;
+      auto it = std::find_if(d.Port_Pins.begin(), d.Port_Pins.end(),
+                             [&](const auto& p) { return p.first == name; });
+      ASSERT_NE(it, d.Port_Pins.end()) << name;
+      EXPECT_EQ(it->second, pins) << name;
+    }
+  }
+  EXPECT_GT(ports, 0);
+}
+
+// ---- the module pins against gputils' header --------------------------------
+
+constexpr int32_t kA = 0, kB = 8, kC = 16, kD = 24, kE = 32;
 
 // What each module line is called in a port's bit section, by preference:
 // the I2C lines share the pins of the SPI clock and input. A name may
