@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "expression/value_functions.h"
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -90,6 +92,15 @@ struct MnemonicOperandText {
   std::string reg;  // the file register, by name or number; empty if none
 };
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode);
+// The target of a jump, call or branch written as a statement (JUMP, BZ,
+// BRA, CALL ...): a label the program defines, "$", or an address, each
+// with constants after it ("L1 + 2", "$ - 3"), as the literal operand is
+// read; or a text in parentheses, the rest of the statement as written.
+// What follows is the statement's end to check. Nullopt after a refusal:
+// none written (`missing`, or the general syntax error), or a label not
+// found.
+std::optional<std::string> Read_Jump_Target(CompileContext& ctx,
+                                            std::optional<Message> missing = std::nullopt);
 
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.
