@@ -362,7 +362,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 // a configuration it gives is the program's. True where an interrupt
 // handler starts at the line, before any code of its own.
 bool write_program_text(CompileContext& ctx, const std::string& text) {
-  const AsmLine a = Read_Asm_Line(text, true);
+  const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   const bool handler = Interrupt_Handler_Starts(ctx, a.label);
   if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
@@ -436,7 +436,7 @@ void Asm_Line_Statement(CompileContext& ctx) {
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
   // A label first: in the first column, the only place gpasm takes one.
-  if (!Read_Asm_Line(text, true).label.empty()) text.erase(0, text.find_first_not_of(" \t"));
+  if (!Read_Program_Line(ctx, text).label.empty()) text.erase(0, text.find_first_not_of(" \t"));
   if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
   else write_program_text(ctx, text);
   Forget_Code_Page(ctx);
@@ -473,7 +473,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
       } else {
         const std::string& text = ctx.line.Line_Text_Verbatim;
         if (write_program_text(ctx, text)) handler_waits = true;
-        else if (Read_Asm_Line(text, true).code) handler_waits = false;
+        else if (Read_Program_Line(ctx, text).code) handler_waits = false;
       }
     }
     ++drv.Current_Line_Index;
