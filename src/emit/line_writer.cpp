@@ -158,7 +158,8 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
       if (count == 1u || (!count && !counted_by_program(ctx, a))) return;
       ctx.emit.Program_Skip = {};
       if (!count) return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
-      return Report_Error(ctx, Message::Skip_Over_Assembler_Macro, {a.word, std::to_string(*count)});
+      return Report_Error(ctx, Message::Skip_Over_Assembler_Macro,
+                          {a.word, std::to_string(*count)});
     }
     skip.passed_over = true;
     if (count == 1u) return;

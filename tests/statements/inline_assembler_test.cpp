@@ -215,7 +215,7 @@ TEST_F(InlineAssembler, SixteenBitBranchesReachAsFarAsTheAssemblerTakes) {
           continue;
         }
         EXPECT_FALSE(compile(program));
-        const std::string reach = std::string(c.branch) == "BRA" || std::string(c.branch) == "RCALL" ? "1K" : "128";
+        const std::string reach = c.words >= 1023 ? "1K" : "128";
         EXPECT_EQ(report(), (Lines{"ERROR", error(line, std::string(c.branch) +
                                                           " cannot reach label 'FAR' more than " +
                                                           reach + " words away")}));

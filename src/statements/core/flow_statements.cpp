@@ -216,9 +216,11 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
     paging = CallPaging::Plain;
     Step_Over(ctx);
   }
-  const std::string text = parenthesised
-                               ? text_to_close(ctx)
-                               : Read_Jump_Target(ctx, Message::Label_Name_Missing_From_Call).value_or("");
+  const std::string text =
+      parenthesised ? text_to_close(ctx)
+                    : Read_Jump_Target(ctx, Message::Label_Name_Missing_From_Call,
+                                       TargetCheck::AsWritten)
+                          .value_or("");
   if (text.empty()) {
     if (parenthesised) Report_Error(ctx, Message::Label_Name_Missing_From_Call);
     return;

@@ -122,8 +122,9 @@ std::optional<int64_t> assembler_value(CompileContext& ctx, AssemblerRead read) 
 // A number in any of the literal operand's forms starts here (".42").
 bool number_starts(CompileContext& ctx) {
   const char c = Peek_Nonblank_Char(ctx);
-  if (c == '.') return Char_At(ctx, ctx.scan.Line_Pos + 1) >= '0' && Char_At(ctx, ctx.scan.Line_Pos + 1) <= '9';
-  return Is_Number_Start(c);
+  if (c != '.') return Is_Number_Start(c);
+  const char next = Char_At(ctx, ctx.scan.Line_Pos + 1);
+  return next >= '0' && next <= '9';
 }
 
 // An offset after a register, "+ n" or "- n" with n a constant expression;
@@ -375,7 +376,8 @@ bool write_program_text(CompileContext& ctx, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<Message> missing) {
+std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<Message> missing,
+                                            TargetCheck check) {
   auto& scan = ctx.scan;
   const char c = Peek_Nonblank_Char(ctx);
   if (c == '(') {
@@ -383,31 +385,33 @@ std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<M
     Peek_Nonblank_Char(ctx);
     return text;
   }
-  // "$", the instruction's own address ("$2A" is a number).
+  std::string target;
   if (c == '$' && !std::isxdigit(static_cast<unsigned char>(Char_At(ctx, scan.Line_Pos + 1)))) {
+    // "$", the instruction's own address ("$2A" is a number).
     Step_Over(ctx);
-    const char op = Peek_Nonblank_Char(ctx);
-    if (op != '+' && op != '-') return "$";
-    Step_Over(ctx);
-    const std::string n = Evaluate_Assembler_Literal(ctx);
-    if (scan.Line_Pos > 0) --scan.Line_Pos;
-    return std::string("$ ") + op + " " + n;
-  }
-  if (Is_Name_Start(c)) {
-    // The label alone must be one the program defines.
-    const uint32_t from = scan.Line_Pos;
+    target = "$";
+  } else if (Is_Name_Start(c)) {
     read_register_word(ctx);
-    const std::string label = scan.Current_Word;
-    if (Find_Label(ctx, true, label) != 1 && ctx.drv.Compile_Pass >= 3) return std::nullopt;
-    scan.Line_Pos = from;
-  } else if (!number_starts(ctx)) {
+    target = scan.Current_Word;
+    if (check == TargetCheck::Defined && Find_Label(ctx, true, target) != 1 &&
+        ctx.drv.Compile_Pass >= 3)
+      return std::nullopt;
+  } else if (number_starts(ctx)) {
+    target = Evaluate_Assembler_Literal(ctx);
+    if (scan.Line_Pos > 0) --scan.Line_Pos;
+    return target;
+  } else {
     if (missing) Report_Error(ctx, *missing);
     else Report_Error(ctx, Error_Code::Syntax, "");
     return std::nullopt;
   }
-  const std::string target = Evaluate_Assembler_Literal(ctx);
+  // An offset: a constant expression, as the literal operand reads it.
+  const char op = Peek_Nonblank_Char(ctx);
+  if (op != '+' && op != '-') return target;
+  Step_Over(ctx);
+  const std::string n = Evaluate_Assembler_Literal(ctx);
   if (scan.Line_Pos > 0) --scan.Line_Pos;
-  return target;
+  return target + " " + op + " " + n;
 }
 
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {

@@ -91,11 +91,10 @@ constexpr int32_t kShortReach = 128, kLongReach = 1024;
 // assembler refuses a label beyond, and the check names the statement.
 void check_branch_reach(Ctx& ctx, const std::string& target, int32_t words) {
   if (target.find('$') != std::string::npos || target.front() == '(') return;
-  const std::string bytes = std::to_string(2 * words);
-  Emit_Statement_Check(ctx,
-                       "((" + target + ") - $) >= " + bytes + " || ((" + target + ") - $) < -" + bytes,
-                       Message::Branch_Mnemonic_Too_Far,
-                       {ctx.Statement_Word, target, words == kLongReach ? "1K" : std::to_string(words)});
+  const std::string distance = "((" + target + ") - $)", bytes = std::to_string(2 * words);
+  const std::string reach = words == kLongReach ? "1K" : std::to_string(words);
+  Emit_Statement_Check(ctx, distance + " >= " + bytes + " || " + distance + " < -" + bytes,
+                       Message::Branch_Mnemonic_Too_Far, {ctx.Statement_Word, target, reach});
 }
 
 // A branch instruction and its target, which must be there, on the
