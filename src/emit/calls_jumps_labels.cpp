@@ -199,16 +199,7 @@ size_t Emit_Paged_Goto(CompileContext& ctx, const std::string& target) {
   return first;
 }
 
-void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip) {
-  auto& scan = ctx.scan;
-  Peek_Nonblank_Char(ctx);
-  scan.Current_Word.clear();
-  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) {
-    scan.Current_Word += Current_Char(ctx);
-    Step_Over(ctx);
-  }
-  const std::string label = scan.Current_Word;
-  if (label.empty()) return Report_Error(ctx, Error_Code::Syntax, "");
+void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& label, const std::string& skip) {
   if (skip.empty()) {
     Emit_Paged_Goto(ctx, label);
     return;
@@ -461,6 +452,7 @@ namespace {
 constexpr Message kStatementChecks[] = {
     Message::Branch_Label_Other_Page,
     Message::Branch_Label_Too_Far,
+    Message::Branch_Mnemonic_Too_Far,
     Message::Call_Label_Upper_Half_Page,
     Message::Past_First_64K_Program_Memory,
     Message::Constant_Address_Past_First_64K,

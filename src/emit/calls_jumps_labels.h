@@ -68,13 +68,14 @@ void Emit_Far_Jump(CompileContext& ctx, const std::string& label);
 // the code's own page and the bits are known to hold it. The line its code
 // starts at in the pass-4 text.
 size_t Emit_Paged_Goto(CompileContext& ctx, const std::string& target);
-// The JUMP pseudo-mnemonic: the rest of the statement as a label, then
-// Emit_Paged_Goto; an empty rest is a syntax error. With `skip`, a skip
+// The JUMP pseudo-mnemonic to the target it read: Emit_Paged_Goto. With
+// `skip`, a skip
 // instruction the statement writes before the Goto: on a device whose Goto
 // reaches only its own page, set@page of the label goes before the skip,
 // and before a skip of the program's own that stands before the statement
 // (which then passes over the statement's skip instruction).
-void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& skip = "");
+void Compile_Jump_Mnemonic(CompileContext& ctx, const std::string& label,
+                           const std::string& skip = "");
 
 // Jump to the label when bit `bit` of the register is set (when_set) or
 // clear; bank-, page- and core-aware.

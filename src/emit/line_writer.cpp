@@ -1,5 +1,7 @@
 #include "emit/line_writer.h"
 
+#include <algorithm>
+
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "front_end/operand_lookup.h"
@@ -17,15 +19,10 @@ namespace kestra {
 
 namespace {
 
-const MacroEntry* program_macro(const CompileContext& ctx, const std::string& word) {
-  for (const auto& m : ctx.sym.Macro_Table)
-    if (m.Macro_Name == word) return &m;
-  return nullptr;
-}
-
 // The instructions a line's code is on this part, as the assembler writes
 // it; nullopt where that is not known: a macro of the library's, or of the
-// program's whose body may write another count at each use.
+// program's whose body may write another count at each use, table data
+// of another form.
 std::optional<uint32_t> instructions_in(const CompileContext& ctx, const AsmLine& a) {
   const CoreTarget& core = Core_Target(ctx);
   const bool long_forms = core.page_select == PageSelect::Long;
@@ -44,34 +41,95 @@ std::optional<uint32_t> instructions_in(const CompileContext& ctx, const AsmLine
     case CodeSize::PageAware:
       if (long_forms) return 1;
       return std::nullopt;
+    case CodeSize::DataItems: return a.items;
+    case CodeSize::FillCount:
+      // The 16-bit core fills bytes, two to a word.
+      if (!a.items || !core.byte_addressed) return a.items;
+      if (*a.items % 2 != 0) return std::nullopt;
+      return *a.items / 2;
     case CodeSize::Unknown: break;
   }
-  const MacroEntry* m = program_macro(ctx, a.word);
-  if (m && m->Macro_One_Instruction) return 1;
+  const auto m = ctx.emit.Macro_Words.find(a.word);
+  if (m != ctx.emit.Macro_Words.end()) return m->second;
   return std::nullopt;
 }
 
-bool one_instruction(const CompileContext& ctx, const AsmLine& a) {
-  return instructions_in(ctx, a) == 1u;
+// A line the program counts itself: table data, or a use of a macro whose
+// body it wrote. Where its count is not known the assembler may write more
+// than one instruction.
+bool counted_by_program(const CompileContext& ctx, const AsmLine& a) {
+  return a.size == CodeSize::DataItems || a.size == CodeSize::FillCount ||
+         ctx.emit.Macro_Words.contains(a.word);
 }
 
-// Conditional and repeated assembly, and a macro's early exit: a body
-// holding one may write a different count at each use.
+// A line as the assembler reads it: a first word that names a macro the
+// program defines is its use, in the first column too, not a label.
+bool names_macro(const CompileContext& ctx, const std::string& word) {
+  if (ctx.branch.Macros_Defined.contains(word)) return true;
+  return std::ranges::any_of(ctx.sym.Macro_Table,
+                             [&](const MacroEntry& m) { return m.Macro_Name == word; });
+}
+
+AsmLine read_line(const CompileContext& ctx, std::string_view line, bool program_text) {
+  AsmLine a = Read_Asm_Line(line, program_text);
+  if (program_text && !a.label.empty() && names_macro(ctx, a.label)) {
+    AsmLine use;
+    use.word = a.label;
+    use.code = true;
+    return use;
+  }
+  return a;
+}
+
+// Conditional and repeated assembly, and a macro's early exit, followed
+// path by path through a macro body: each path's count is known, a loop's
+// is not.
+void follow_body_directive(EmitterState::MacroBody& body, const std::string& word) {
+  auto& open = body.conditionals;
+  if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
+    open.push_back({body.instructions, {}, false});
+  } else if (word == "ELSE" && !open.empty()) {
+    open.back().left.push_back(body.instructions);
+    open.back().has_else = true;
+    body.instructions = open.back().at_if;
+  } else if (word == "ENDIF" && !open.empty()) {
+    auto c = std::move(open.back());
+    open.pop_back();
+    c.left.push_back(body.instructions);
+    // Without an else, the build that leaves the arm out goes on from the if.
+    if (!c.has_else) c.left.push_back(c.at_if);
+    body.instructions.reset();
+    for (const auto& n : c.left) {
+      if (!n) continue;
+      if (body.instructions && *body.instructions != *n) body.varies = true;
+      body.instructions = n;
+    }
+  } else if (word == "EXITM") {
+    if (body.instructions) body.exits.push_back(*body.instructions);
+    body.instructions.reset();
+  } else {
+    // A loop, or an else or endif without its if.
+    body.varies = true;
+  }
+}
+
 bool assembly_flow_directive(const std::string& word) {
   for (const char* w : {"IF", "IFDEF", "IFNDEF", "ELSE", "ENDIF", "WHILE", "ENDW", "EXITM"})
     if (word == w) return true;
   return false;
 }
 
-void count_in_macro_body(CompileContext& ctx, const std::string& line, bool program_text) {
+void count_in_macro_body(CompileContext& ctx, const AsmLine& a) {
   auto& body = ctx.emit.Macro_Body;
   if (!body.open) return;
-  const AsmLine a = Read_Asm_Line(line, program_text);
   if (a.code) {
-    if (one_instruction(ctx, a)) ++body.instructions;
+    // Lines past an Exitm are not written.
+    if (!body.instructions) return;
+    const auto n = instructions_in(ctx, a);
+    if (n) *body.instructions += *n;
     else body.varies = true;
   } else if (assembly_flow_directive(a.word)) {
-    body.varies = true;
+    follow_body_directive(body, a.word);
   }
 }
 
@@ -83,15 +141,9 @@ std::string skipped_statement(CompileContext& ctx, std::string word) {
   return word;
 }
 
-void refuse_program_text(CompileContext& ctx, const AsmLine& a, uint32_t count) {
-  ctx.emit.Program_Skip = {};
-  Report_Error(ctx, Message::Skip_Over_Assembler_Macro, {a.word, std::to_string(count)});
-}
-
-void judge_after_skip(CompileContext& ctx, const std::string& line, bool program_text) {
+void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) {
   auto& skip = ctx.emit.Program_Skip;
   if (!skip.pending && !skip.passed_over) return;
-  const AsmLine a = Read_Asm_Line(line, program_text);
   if (skip.pending && !a.label.empty()) skip.label = true;
   if (!a.code) return;
   if (skip.pending) {
@@ -100,10 +152,15 @@ void judge_after_skip(CompileContext& ctx, const std::string& line, bool program
       Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
                             {skip.reg, std::to_string(skip.bank)});
     // The program's own line is the instruction it chose to skip, unless
-    // the assembler writes it as another count.
+    // the assembler writes it as another count, or may.
     const auto count = instructions_in(ctx, a);
-    if (program_text && (!count || count == 1u)) return;
-    if (program_text) return refuse_program_text(ctx, a, *count);
+    if (program_text) {
+      if (count == 1u || (!count && !counted_by_program(ctx, a))) return;
+      ctx.emit.Program_Skip = {};
+      if (!count) return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
+      return Report_Error(ctx, Message::Skip_Over_Assembler_Macro,
+                          {a.word, std::to_string(*count)});
+    }
     skip.passed_over = true;
     if (count == 1u) return;
   }
@@ -113,20 +170,36 @@ void judge_after_skip(CompileContext& ctx, const std::string& line, bool program
   Report_Error(ctx, Message::Skip_Over_Several_Instructions, {skipped_statement(ctx, word), cause});
 }
 
+// A macro the program's own text defines is counted as the compiler's
+// program macros are.
+void follow_program_macro(CompileContext& ctx, std::string_view line) {
+  const auto [first, second] = Leading_Words(line);
+  if (second == "MACRO") Begin_Macro_Body(ctx, first);
+  else if (first == "ENDM") End_Macro_Body(ctx);
+}
+
 }  // namespace
 
+AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
+  return read_line(ctx, line, true);
+}
+
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
-  judge_after_skip(ctx, line, false);
-  count_in_macro_body(ctx, line, false);
+  const AsmLine a = read_line(ctx, line, false);
+  judge_after_skip(ctx, a, false);
+  count_in_macro_body(ctx, a);
   Append_Asm_Line(ctx, line);
 }
 
 void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
-  judge_after_skip(ctx, line, true);
-  count_in_macro_body(ctx, line, true);
+  const AsmLine a = read_line(ctx, line, true);
+  judge_after_skip(ctx, a, true);
+  if (Leading_Words(line).first == "ENDM") follow_program_macro(ctx, line);
+  count_in_macro_body(ctx, a);
   ctx.emit.Program_Text = true;
   Append_Asm_Line(ctx, line);
   ctx.emit.Program_Text = false;
+  if (Leading_Words(line).second == "MACRO") follow_program_macro(ctx, line);
 }
 
 void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {
@@ -137,18 +210,28 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {
 void Waive_Skip_Rule(CompileContext& ctx) { ctx.emit.Program_Skip = {}; }
 
 void Begin_Macro_Body(CompileContext& ctx, const std::string& name) {
-  ctx.emit.Macro_Body = {true, name, 0, false};
+  ctx.emit.Macro_Body = {};
+  ctx.emit.Macro_Body.open = true;
+  ctx.emit.Macro_Body.name = name;
 }
 
 void End_Macro_Body(CompileContext& ctx) {
   auto& body = ctx.emit.Macro_Body;
   if (!body.open) return;
-  // A macro defined in several arms of conditional assembly is one
-  // instruction only where every definition is.
-  const bool one = !body.varies && body.instructions == 1;
-  const bool first = ctx.emit.Macros_Counted.insert(body.name).second;
-  for (auto& m : ctx.sym.Macro_Table)
-    if (m.Macro_Name == body.name) m.Macro_One_Instruction = one && (first || m.Macro_One_Instruction);
+  // Every path's count: each Exitm's, and the end's where a path gets there.
+  std::optional<uint32_t> words;
+  bool varies = body.varies || !body.conditionals.empty();
+  std::vector<uint32_t> ends = body.exits;
+  if (body.instructions) ends.push_back(*body.instructions);
+  for (uint32_t n : ends) {
+    if (words && *words != n) varies = true;
+    words = n;
+  }
+  if (varies) words.reset();
+  // A macro defined in several arms of conditional assembly writes one
+  // count only where every definition does.
+  const auto [at, first] = ctx.emit.Macro_Words.try_emplace(body.name, words);
+  if (!first && at->second != words) at->second.reset();
   body = {};
 }
 

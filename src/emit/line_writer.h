@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "target/line_flow.h"
 
 namespace kestra {
 
@@ -21,6 +24,9 @@ void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
 // but a macro of the assembler's that it writes as another count on the
 // part (NEGF on the 12- and 14-bit cores, LGOTO, BANKSEL ...) is refused.
 void Emit_Program_Text(CompileContext& ctx, const std::string& line);
+// A line of the program's own text as the assembler reads it: a macro
+// the program defines, used without operands, is code, not a label.
+AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line);
 // What a statement written after a skip adds to its instruction (the
 // return stack in RAM, ON INTERRUPT's check), named in the refusal.
 void Name_Skip_Cause(CompileContext& ctx, const std::string& cause);
@@ -29,8 +35,10 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause);
 // passing over its first instruction.
 void Waive_Skip_Rule(CompileContext& ctx);
 // A program macro's body, from after its Macro line to before its Endm:
-// the lines written are counted, and a use of the macro after a skip is
-// one instruction where its body always writes one.
+// the lines written are counted along each path of its conditional
+// assembly and to each Exitm, and a use of the macro after a skip is one
+// instruction where every path writes one. A macro the program's own
+// text defines ("name macro" ... "endm") is counted the same way.
 void Begin_Macro_Body(CompileContext& ctx, const std::string& name);
 void End_Macro_Body(CompileContext& ctx);
 // Around each statement: its word names it in a refusal; after it, a skip

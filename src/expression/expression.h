@@ -62,6 +62,12 @@ std::string Evaluate_Assembler_Literal(CompileContext& ctx);
 // not know every part of it or cannot read it whole. Reports nothing: the
 // assembler judges the text.
 std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text);
+// A register's address or offset, or a bit number, of an in-line mnemonic,
+// read as the literal operand is (".42" among the number forms): one
+// number, or a constant expression. Its value; nullopt, refused, where a
+// label takes part. Parse_Char and Line_Pos as above.
+enum class AssemblerRead : uint8_t { Number, Expression };
+std::optional<int64_t> Evaluate_Assembler_Value(CompileContext& ctx, AssemblerRead read);
 // The same value as a number, its sign decided from the value: from -2^31
 // up to 2^32 - 1 (3000000000 is positive, 0 - 5 is -5).
 int64_t Evaluate_Constant_Value(CompileContext& ctx);

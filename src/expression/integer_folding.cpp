@@ -351,6 +351,17 @@ std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_vi
   return uint32_t(std::stoll(value));
 }
 
+std::optional<int64_t> Evaluate_Assembler_Value(CompileContext& ctx, AssemblerRead read) {
+  ctx.expr.Const_Fraction_Cut = false;
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  const Literal l =
+      read == AssemblerRead::Number ? Const_Operand<Literal>(ctx) : Const_Shift<Literal>(ctx);
+  if (l.text.empty()) return l.value;
+  Report_Error(ctx, Message::Offset_Must_Be_Constant);
+  return std::nullopt;
+}
+
 uint32_t Evaluate_Constant_Expression(CompileContext& ctx) {
   return bits(Evaluate_Constant_Value(ctx));
 }

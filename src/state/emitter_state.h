@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -62,15 +63,27 @@ struct EmitterState {
   // A program macro's body being written (from its Macro line to its
   // Endm): the instructions it writes, and whether that count may differ
   // between uses (conditional assembly, code of unknown size).
+  // A macro body being written, counted path by path through its
+  // conditional assembly: the instructions so far on the path followed
+  // (nullopt past an Exitm), at each open if the count there and what its
+  // arms left, and the count at each Exitm.
   struct MacroBody {
+    struct Conditional {
+      std::optional<uint32_t> at_if;
+      std::vector<std::optional<uint32_t>> left;
+      bool has_else = false;
+    };
     bool open = false;
     std::string name;
-    uint32_t instructions = 0;
+    std::optional<uint32_t> instructions = 0;
     bool varies = false;
+    std::vector<Conditional> conditionals;
+    std::vector<uint32_t> exits;
   };
   MacroBody Macro_Body;
-  // The macros whose bodies this pass has counted.
-  std::set<std::string> Macros_Counted;
+  // The instructions each macro whose body this pass has counted writes
+  // at a use, where every use writes the same (nullopt where not).
+  std::map<std::string, std::optional<uint32_t>> Macro_Words;
   // The line being written is text copied from the program.
   bool Program_Text = false;
 

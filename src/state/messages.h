@@ -27,12 +27,14 @@ namespace kestra {
   X(Bit_Arrays_Are_Not_Supported, "BIT arrays are not supported in this version of the compiler") \
   X(Bit_Arrays_Not_Supported_Version_Compiler, "BIT arrays not supported in this version of the compiler") \
   X(Bit_Not_Valid_In_For, "BIT type variables are not valid in FOR-NEXT") \
+  X(Bit_Name_Not_Defined, "Bit name '{}' is not defined") \
   X(Bit_Number_Out_Range_0_31, "Bit number out of range! Only (0 to 31) allowed") \
   X(Bit_Number_Out_Range_0_7, "Bit number out of range! Only (0 to 7) allowed") \
   X(Bit_Out_Range_0_31_Allowed, "Bit out of range. Only 0 to 31 allowed") \
   X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Branch_Mnemonic_Too_Far, "{} cannot reach label '{}' more than {} words away") \
   X(Branch_Label_Other_Page, "BRANCH cannot reach label '{}' in another code page. Use BRANCHL instead") \
   X(Branch_Label_Too_Far, "BRANCH cannot reach label '{}' more than 1K words away. Use BRANCHL instead") \
   X(Buffer_Count_Single_Variable_Type, "BUFFER COUNT must be a single variable type") \
@@ -161,6 +163,7 @@ namespace kestra {
   X(Invalid_Access_Operand, "Invalid RAM access operand '{}'. ACCESS, A, BANKED, 0 or 1 only") \
   X(Invalid_Amount_Serial_Data_Bits, "Invalid amount of SERIAL DATA bits (4 - 9) only") \
   X(Invalid_Bit_Number, "Invalid bit number") \
+  X(Invalid_Table_Pointer_Operand, "Invalid {} operand '{}'. *, *+, *- or +* only") \
   X(Invalid_Destination, "Invalid destination '{}'. W, F, 0 or 1 only") \
   X(Invalid_Device_Internal_Font, "Invalid device for internal font") \
   X(Invalid_Display_Type, "Invalid Display Type") \
@@ -241,6 +244,7 @@ namespace kestra {
   X(Not_Valid_Port_Bit_Combination, "Not a valid Port/Bit combination") \
   X(Not_Valid_Port_Declaration, "Not a valid Port declaration") \
   X(Nul_Character_Line, "NUL character in the line") \
+  X(Offset_Must_Be_Constant, "A register's address, offset or bit must be a constant value") \
   X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
   X(Only_Dec_Dec3_Modifier_12_Bit, "Only DEC or DEC3 modifier supported with 12-bit devices") \
   X(Only_Four_Bytes_Contain_Byte, "Only DWORD or FLOAT type variables contain a {} BYTE") \
@@ -261,6 +265,7 @@ namespace kestra {
   X(Bank_Switch_Between_Skip, "A RAM bank switch would stand between a skip and the instruction it skips: the skip's register '{}' lies in another bank") \
   X(Bank_Switch_Before_Skip, "The skip's register '{}' does not lie in RAM bank {}, which the compiled code selects before it") \
   X(Skip_Over_Assembler_Macro, "A skip cannot pass over {}: the assembler writes it as {} instructions") \
+  X(Skip_Over_Assembler_Text, "A skip cannot pass over {}: the assembler may write it as more than one instruction") \
   X(Skip_Over_Several_Instructions, "A skip cannot pass over {}: {} makes it more than one instruction") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \

@@ -113,8 +113,6 @@ struct LabelDefinition {
 struct MacroEntry {
   std::string Macro_Name;
   Kind Macro_Return_Type = kind::NONE;  // BYTE, WORD, DWORD, FLOAT or none
-  // Its body writes one instruction, the same at every use.
-  bool Macro_One_Instruction = false;
 };
 
 // Labels, RETURNs and GOSUBs in source order, gathered in pass 2: how deep

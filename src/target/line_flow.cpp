@@ -33,7 +33,7 @@ constexpr Word kCodeWords[] = {
     {"BANKSEL", Flow::Next, false, BankBits},   {"BANKISEL", Flow::Next, false, IndirectBank},
     {"PAGESEL", Flow::Next, false, PageBits},   {"PAGESELW", Flow::Next, false, PageWord},
     {"SET@PAGE", Flow::Next, false},            {"CHK@SLF", Flow::Next, false},
-    {"FILL", Flow::Next, false},
+    {"FILL", Flow::Next, false, FillCount},
 };
 
 // Instruction rows of the 16-bit core that the assembler writes as two
@@ -119,6 +119,48 @@ std::vector<std::string> names_in(std::string_view operand) {
   return names;
 }
 
+// The operand's comma-separated items, a comma in quotes kept.
+std::vector<std::string_view> items_of(std::string_view operand) {
+  std::vector<std::string_view> items;
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t i = 0; i <= operand.size(); ++i) {
+    if (i < operand.size() && operand[i] == '"') quoted = !quoted;
+    if (i < operand.size() && (quoted || operand[i] != ',')) continue;
+    std::string_view item = operand.substr(start, i - start);
+    while (!item.empty() && blank(item.front())) item.remove_prefix(1);
+    while (!item.empty() && blank(item.back())) item.remove_suffix(1);
+    items.push_back(item);
+    start = i + 1;
+  }
+  return items;
+}
+
+// The words of table data: a plain item is one (a string one per
+// character after DT); nullopt for other strings and other data words.
+std::optional<uint32_t> data_words(const std::string& m, std::string_view operand) {
+  if (m != "DT" && m != "DW") return std::nullopt;
+  uint32_t words = 0;
+  for (std::string_view item : items_of(operand)) {
+    if (item.empty()) return std::nullopt;
+    const bool string = item.size() >= 2 && item.front() == '"' && item.back() == '"';
+    if (item.find('"') != std::string_view::npos && !(string && m == "DT")) return std::nullopt;
+    words += string ? uint32_t(item.size() - 2) : 1;
+  }
+  return words;
+}
+
+// FILL's count, written in decimal (or as ".n"); nullopt for another form.
+std::optional<uint32_t> fill_count(std::string_view operand) {
+  const auto items = items_of(operand);
+  if (items.size() != 2) return std::nullopt;
+  std::string_view n = items[1];
+  if (!n.empty() && n.front() == '.') n.remove_prefix(1);
+  if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  return uint32_t(std::stoul(std::string(n)));
+}
+
 // The register an operand names first ("PCL,F" is PCL).
 std::string first_operand(std::string_view operand) {
   size_t at = 0;
@@ -166,8 +208,11 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
     out.size = w->size;
     target = w->target;
     out.writes_pc = m == "BRW";
+    if (out.size == CodeSize::FillCount) out.items = fill_count(operand);
   } else if (listed(kDataWords, m)) {
     out.flow = Flow::Data;
+    out.size = CodeSize::DataItems;
+    out.items = data_words(m, operand);
   } else if (listed(kDirectives, m)) {
     out.code = false;
     return;

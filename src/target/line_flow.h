@@ -29,6 +29,11 @@ enum class CodeSize : uint8_t {
   // The library's page-aware jump or call (F@Jump, F@Call, Go@to): one
   // Goto or Call where the core's reach all of program memory.
   PageAware,
+  // Table data: one word per item (DT: per character of a string), the
+  // count in `items`; unknown where an item's words are not plain.
+  DataItems,
+  // FILL: its count operand in `items`: words, bytes on the 16-bit core.
+  FillCount,
   Unknown,         // a macro of the library's or the program's
 };
 
@@ -50,6 +55,7 @@ struct AsmLine {
   bool relative = false;     // a target "$ + n" (forward) or "$", "$ - n"
   bool forward = false;
   bool writes_pc = false;    // a computed jump: it writes PCL
+  std::optional<uint32_t> items;  // DataItems, FillCount
   // The register an instruction on a register names, upper case ("PORTB",
   // "3"); STATUS for the assembler's flag skips (SKPZ ...).
   std::string reg;

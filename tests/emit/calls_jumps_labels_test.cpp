@@ -196,21 +196,11 @@ TEST_F(CallsJumps, TablePageGuardUsesTheCounterThenAdvancesIt) {
   EXPECT_EQ(ctx.counters.Label_Counter, 3u);
 }
 
-TEST_F(CallsJumps, JumpMnemonicTakesTheRestOfTheStatement) {
-  auto line = [&](const std::string& text) {
-    ctx.scan.Line_Text = text;
-    ctx.scan.Line_Length = uint32_t(text.size());
-    ctx.scan.Line_Pos = 0;
-  };
-  line("  LOOP1 : X = 1");
-  Compile_Jump_Mnemonic(ctx);
-  EXPECT_EQ(take(), Lines{"\tGoto LOOP1 "});
-  EXPECT_EQ(ctx.scan.Line_Pos, 8u);
-  ctx.drv.Compile_Pass = 3;
-  line("   ' nothing");
-  Compile_Jump_Mnemonic(ctx);
-  ASSERT_EQ(ctx.buf.ErrorMemo.size(), 1u);
-  EXPECT_NE(ctx.buf.ErrorMemo[0].find("*** General Syntax Error! ***"), std::string::npos);
+TEST_F(CallsJumps, JumpMnemonicWritesOneGotoToItsTarget) {
+  Compile_Jump_Mnemonic(ctx, "LOOP1");
+  EXPECT_EQ(take(), Lines{"\tGoto LOOP1"});
+  Compile_Jump_Mnemonic(ctx, "LOOP1 + 2", "\tBtfsc 3,2");
+  EXPECT_EQ(take(), (Lines{"\tBtfsc 3,2", "\tGoto LOOP1 + 2"}));
 }
 
 TEST_F(CallsJumps, AlignTo512) {

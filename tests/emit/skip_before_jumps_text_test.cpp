@@ -302,9 +302,17 @@ TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
       {"@ addcf RA, f", {2, 2, 2, 2, 2}},  {"@ bz FAR", {2, 2, 2, 2, 1}},
       {"@ pageselw FAR", {2, 0, 2, 0, 0}}, {"@ movfw RA", {1, 1, 1, 1, 1}},
       {"@ skpnz", {1, 1, 1, 1, 1}},        {"  subcf RA, f", {2, 2, 2, 2, 2}},
+      // Table data, and a macro of the program's own text, counted as the
+      // assembler writes them; FILL counts bytes on the 16-bit core.
+      {"@ dt 9, 5", {2, 2, 2, 2, 2}},      {"@ dw 0, 0", {2, 2, 2, 2, 2}},
+      {"@ fill 0, 2", {2, 2, 2, 2, 1}},    {"@ dt \"A\"", {1, 1, 1, 1, 1}},
+      {"@ TWOA RA", {2, 2, 2, 2, 2}},      {"  TWOA RA", {2, 2, 2, 2, 2}},
   };
+  const Lines two_incf = {"TWOA macro PX", "  incf PX,f", "  incf PX,f", "  endm"};
   for (size_t d = 0; d < std::size(devices); ++d) {
-    Lines program = {std::string("DEVICE ") + devices[d], "DIM RA AS BYTE"};
+    Lines program = {std::string("DEVICE ") + devices[d], "DIM RA AS BYTE", "ASM"};
+    program.insert(program.end(), two_incf.begin(), two_incf.end());
+    program.push_back("ENDASM");
     Lines expected = {"ERROR"};
     for (const Case& c : cases) {
       const bool block = c.line[0] != '@';
@@ -314,7 +322,7 @@ TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
       program.push_back(c.line);
       if (block) program.push_back("ENDASM");
       if (c.counts[d] == 1) continue;
-      std::string word = block ? "SUBCF" : std::string(c.line + 2);
+      std::string word = c.line + 2;
       word = word.substr(0, word.find(' '));
       for (char& ch : word) ch = char(std::toupper(static_cast<unsigned char>(ch)));
       expected.push_back(testing_support::Error_Line(
@@ -328,7 +336,9 @@ TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
   // The counts are the assembler's: each line alone between two labels, on
   // the parts of the 12- and 14-bit cores, where every line assembles.
   for (size_t d = 0; d + 1 < std::size(devices); ++d) {
-    std::string text = "\tlist p=" + std::string(devices[d]) + ", r=dec\nRA equ 32\n\torg 0\n";
+    std::string text = "\tlist p=" + std::string(devices[d]) + ", r=dec\nRA equ 32\n";
+    for (const std::string& l : two_incf) text += l + "\n";
+    text += "\torg 0\n";
     for (size_t i = 0; i < std::size(cases); ++i) {
       std::string line = cases[i].line;
       line.erase(0, line.find_first_not_of("@ "));

@@ -24,6 +24,7 @@ struct Case {
   uint8_t cores = kAllCores;
   const char* tail = "";
   const char* head = "";
+  bool little_ram = true;  // also on a part with little RAM (12F509)
 };
 
 const Case kCases[] = {
@@ -31,8 +32,17 @@ const Case kCases[] = {
     // in-line mnemonics work in bank 0, where the first cases' variables lie.
     {"label", "{V}_M:\r\nINCF {V}, F", 4, 4, 5},
     {"mnemonic", "DECF {V}, F", 7, 7, 6},
-    // A program macro whose body is one instruction.
+    // A program macro whose body is one instruction: on every path of its
+    // conditional assembly, up to its EXITM; one the program's own text
+    // defines, used in an "@" line, without operands (on TARGET), and in
+    // an ASM block.
     {"macro", "ONEINC {V}", 7, 7, 8},
+    // These work on TARGET, in bank 0 on every part.
+    {"arms", "ARMINC TARGET", 7, 7, 8, kAllCores, "{V} = TARGET", "", false},
+    {"exitm", "EXITINC TARGET", 7, 7, 8, kAllCores, "{V} = TARGET", "", false},
+    {"bare", "@ incxb", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    {"asm", "@ ONEA TARGET", 7, 7, 8, kAllCores, "{V} = TARGET", "", false},
+    {"block", "ASM\r\nONEA TARGET\r\nENDASM", 7, 7, 8, kAllCores, "{V} = TARGET", "", false},
     {"clear", "{V} = 0", 7, 7, 0},
     {"inc", "INC {V}", 7, 7, 8},
     {"bit", "{V}.1 = 1", 0, 0, 2},
@@ -51,18 +61,26 @@ const Case kCases[] = {
 
 // Each case twice: Z set (SKPZ skips) into <name>_T, Z clear into <name>_N.
 // With `org`, the cases run past the first page.
-std::string program(const std::string& device, uint8_t core, int org) {
+bool runs_on(const Case& c, uint8_t core, bool little_ram) {
+  return (c.cores & core) && (c.little_ram || !little_ram);
+}
+
+std::string program(const std::string& device, uint8_t core, int org, bool little_ram) {
   std::string s = "DEVICE " + device + "\r\nDIM S9 AS BYTE\r\nDIM TARGET AS BYTE\r\n";
   for (const Case& c : kCases) {
-    if (!(c.cores & core)) continue;
+    if (!runs_on(c, core, little_ram)) continue;
     s += "DIM " + std::string(c.name) + "_T AS BYTE\r\nDIM " + c.name + "_N AS BYTE\r\n";
   }
   s += "DIM DW9 AS WORD\r\nONEINC MACRO PX\r\n@ incf PX, f\r\nENDM\r\n";
+  s += "ARMINC MACRO PX\r\n@ if 1\r\n@ incf PX, f\r\n@ else\r\n@ decf PX, f\r\n@ endif\r\nENDM\r\n";
+  s += "EXITINC MACRO PX\r\n@ incf PX, f\r\nEXITM\r\n@ incf PX, f\r\nENDM\r\n";
+  s += "ASM\r\nONEA macro PX\r\n  incf PX, f\r\n  endm\r\nincxb macro\r\n  incf TARGET, f\r\n"
+       "  endm\r\nENDASM\r\n";
   s += "S9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
   if (org) s += "@ ORG " + std::to_string(org) + "\r\n";
   s += "MAIN:\r\n";
   for (const Case& c : kCases) {
-    if (!(c.cores & core)) continue;
+    if (!runs_on(c, core, little_ram)) continue;
     for (const char* way : {"_T", "_N"}) {
       const std::string v = std::string(c.name) + way;
       auto fill = [&](std::string t) {
@@ -87,20 +105,23 @@ TEST(SkipPassesOverOne, OneInstructionRunsBothWays) {
     const char* device;
     uint8_t core;
     int org;  // code past the first page
+    bool little_ram = false;
   };
-  const Part parts[] = {
-      {"16F877A", k14, 2048}, {"16F505", k12, 512}, {"12F509", k12, 512}, {"18F452", k16, 0}};
+  const Part parts[] = {{"16F877A", k14, 2048},
+                        {"16F505", k12, 512},
+                        {"12F509", k12, 512, true},
+                        {"18F452", k16, 0}};
   std::vector<sim::TextProgram> programs;
   for (const Part& p : parts) {
     sim::Plan plan;
     plan.device = p.device;
     plan.cycles = 20000;
     for (const Case& c : kCases) {
-      if (!(c.cores & p.core)) continue;
+      if (!runs_on(c, p.core, p.little_ram)) continue;
       plan.expects.push_back({std::string(c.name) + "_T", 1, c.taken});
       plan.expects.push_back({std::string(c.name) + "_N", 1, c.run});
     }
-    programs.push_back({program(p.device, p.core, p.org),
+    programs.push_back({program(p.device, p.core, p.org, p.little_ram),
                         std::string("skipone") + p.device + ".bas", plan});
   }
   sim::expect_all_pass(programs);

@@ -43,9 +43,16 @@ TEST_F(InlineAssembler, MnemonicsOnTheFourteenAndSixteenBitCores) {
       {"RET", {"\tReturn"}},
       {"SETF X", {"\tClrf _X", "\tDecf _X,F"}, {"\tSetf _X"}},
       {"RLCF X, F", {"\tRlf _X,F"}, {"\tRlcf _X,F"}},
-      {"BRA Here", {"\tGoto HERE"}, {"\tBra Here"}},
-      {"BZ Here", {"\tBtfsc 3,2", "\tGoto HERE"}, {"\tBz Here"}},
-      {"BNC Here", {"\tBtfss 3,0", "\tGoto HERE"}, {"\tBnc Here"}},
+      // The 16-bit branches' reach is the assembler's to judge.
+      {"BRA Here", {"\tGoto HERE"},
+       {"\tBra HERE", "\tif ((HERE) - $) >= 2048 || ((HERE) - $) < -2048",
+        "\terror \"BRA cannot reach label 'HERE' more than 1K words away\"", "\tendif"}},
+      {"BZ Here", {"\tBtfsc 3,2", "\tGoto HERE"},
+       {"\tBz HERE", "\tif ((HERE) - $) >= 256 || ((HERE) - $) < -256",
+        "\terror \"BZ cannot reach label 'HERE' more than 128 words away\"", "\tendif"}},
+      {"BNC Here", {"\tBtfss 3,0", "\tGoto HERE"},
+       {"\tBnc HERE", "\tif ((HERE) - $) >= 256 || ((HERE) - $) < -256",
+        "\terror \"BNC cannot reach label 'HERE' more than 128 words away\"", "\tendif"}},
       {"SKIP", {"\tGoto $ + 2"}, {"\tBra $ + 4"}},
       {"SKPNZ", {"\tBtfsc 3,2"}, {"\tBtfsc 4056,2"}},
       {"SETC", {"\tBsf 3,0"}, {"\tBsf 4056,0"}},
@@ -124,6 +131,97 @@ TEST_F(InlineAssembler, MnemonicRefusals) {
   EXPECT_EQ(report(), (Lines{"ERROR", error(2, "ADDLW not supported with 12-bit core devices"),
                              error(3, "RETFIE not supported with 12-bit core devices"),
                              error(4, "NUM_DWORD not supported with 12-bit core devices")}));
+}
+
+// What the assembler would stop on is refused at the statement's line, on
+// each core: a bit it does not know or outside 0 to 7, a destination
+// missing after its comma, a jump's target missing, undefined or followed
+// by more text, a table pointer operand missing; on the 16-bit core a
+// branch out of its reach, judged by the assembler.
+TEST_F(InlineAssembler, WhatTheAssemblerWouldStopOnIsRefusedAtItsLine) {
+  const std::string junk = "Unrecognised characters ' JUNK '",
+                    nowhere = "Label 'NOWHERE' not found", syntax = "General Syntax Error";
+  const std::pair<const char*, std::string> every_core[] = {
+      {"BSF X, XYZ", "Bit name 'XYZ' is not defined"},
+      {"BSF X, -1", "Bit number out of range! Only (0 to 7) allowed"},
+      {"ADDWF X,", "Variable or Value is Missing"},
+      {"JUMP Here JUNK", junk},
+      {"BRA Here JUNK", junk},
+      {"CALL Here JUNK", junk},
+      {"SCALL Here JUNK", junk},
+      {"BZ Nowhere", nowhere},
+      {"BRA Nowhere", nowhere},
+      {"JUMP Nowhere", nowhere},
+      {"BZ ,", syntax},
+      {"JUMP ,", syntax},
+      {"CALL ,", "LABEL name missing from CALL"},
+  };
+  const std::pair<const char*, std::string> on16[] = {
+      {"BTG X, b'11'", "Bit name 'B' is not defined"},
+      {"BZ Here JUNK", junk},
+      {"RCALL Nowhere", nowhere},
+      {"TBLRD", "Variable or Value is Missing"},
+      {"TBLWT X", "Invalid TBLWT operand 'X'. *, *+, *- or +* only"},
+      {"CALL Here, FAST", "Unrecognised characters ' , FAST '"},
+  };
+  for (const char* device : {"16F877A", "16F505", "18F452"}) {
+    SCOPED_TRACE(device);
+    Lines program = {std::string("DEVICE ") + device, "DIM X AS BYTE"};
+    Lines expected = {"ERROR"};
+    auto add = [&](const auto& cases) {
+      for (const auto& [line, message] : cases) {
+        program.push_back(line);
+        expected.push_back(error(int(program.size()), message));
+      }
+    };
+    add(every_core);
+    if (std::string(device) == "18F452") add(on16);
+    program.push_back("Here:");
+    EXPECT_FALSE(compile(program));
+    EXPECT_EQ(report(), expected);
+  }
+}
+
+// A 16-bit branch reaches 128 words (BRA and RCALL 1K) either way of the
+// word after it, BDC's of its Bra: the assembler judges the label's
+// distance, and the check names the statement. Each reaches its label
+// `words` words away, and one word further is refused.
+TEST_F(InlineAssembler, SixteenBitBranchesReachAsFarAsTheAssemblerTakes) {
+  struct Case {
+    const char* branch;
+    int words;
+    bool forward;
+  };
+  const Case cases[] = {
+      {"BZ", 127, true},     {"BNOV", 128, false}, {"BDC", 127, true},
+      {"BRA", 1023, true},   {"RCALL", 1024, false},
+  };
+  for (const char* device : {"18F452", "18F4520"}) {
+    for (const Case& c : cases) {
+      for (int more : {0, 1}) {
+        const int words = c.words + more;
+        SCOPED_TRACE(std::string(device) + " " + c.branch + " " + std::to_string(words));
+        Lines program = {std::string("DEVICE ") + device};
+        if (!c.forward) program.push_back("Far:");
+        const int line = int(program.size()) + (c.forward ? 1 : words);
+        Lines nops(size_t(words - (c.forward ? 0 : 1)), "NOP");
+        if (c.forward) program.push_back(std::string(c.branch) + " Far");
+        program.insert(program.end(), nops.begin(), nops.end());
+        if (!c.forward) program.push_back(std::string(c.branch) + " Far");
+        if (c.forward) program.push_back("Far:");
+        program.push_back("STOP");
+        if (more == 0) {
+          EXPECT_TRUE(compile(program)) << testing::PrintToString(report());
+          continue;
+        }
+        EXPECT_FALSE(compile(program));
+        const std::string reach = c.words >= 1023 ? "1K" : "128";
+        EXPECT_EQ(report(), (Lines{"ERROR", error(line, std::string(c.branch) +
+                                                          " cannot reach label 'FAR' more than " +
+                                                          reach + " words away")}));
+      }
+    }
+  }
 }
 
 // #ERROR stops the assembler, as it should: the program text is checked.

@@ -136,15 +136,42 @@ TEST(InlineRegisterOperandsSim, OffsetsPartsAccessAndBanksOnEachCore) {
   });
 }
 
+// A register's address, its offset and a bit read in every number form of
+// the literal operand, ".42" among them: DN at a byte every bank reaches,
+// W2's high byte by offset.
+TEST(InlineRegisterOperandsSim, NumbersInEveryLiteralFormOnEachCore) {
+  auto program = [](const std::string& device, const std::string& at, int address) {
+    const std::string n = "." + std::to_string(address);
+    return sim::device_program(
+        "numbers_" + device + ".bas", device,
+        {"DIM DN AS BYTE AT " + at, "DIM W2 AS WORD", "DN = 0 : W2 = 0",
+         "MOVLW 9 : MOVWF " + n, "INCF " + n + ", F", "BSF " + n + ", .4", "BCF DN, 1 + 2 - 3",
+         "MOVLW $33 : MOVWF W2 + .1", "BCF W2 + .1, .0", "INCF W2 + 0x1 - .1, F"},
+        {{"DN", 1, 0x1A}, {"W2", 2, 0x3201}}, 100000);
+  };
+  sim::expect_all_pass({
+      program("16F505", "$0C", 12),
+      program("12F509", "$0C", 12),
+      program("16F877A", "$70", 112),
+      program("18F452", "$50", 80),
+      program("18F4520", "$50", 80),
+  });
+}
+
 class InlineRegisterOperands : public declaration_test::DeclarationTest {};
 
 TEST_F(InlineRegisterOperands, WhatCannotBeReadWholeIsRefused) {
   auto on = [](const std::string& device, const std::string& line) {
-    return Lines{"DEVICE " + device, "DIM B1 AS BYTE", "DIM BT1 AS BIT", "K CON 9", line};
+    return Lines{"DEVICE " + device, "DIM B1 AS BYTE", "DIM BT1 AS BIT", "K CON 9", "Here:", line};
   };
   const declaration_test::Refusal cases[] = {
       {on("16F877A", "MOVWF BT1"), "BIT type variables are not compatible with this mnemonic"},
       {on("16F877A", "BSF B1, 8"), "Bit value too large for variable B1"},
+      {on("16F505", "BSF B1, -1"), "Bit number out of range! Only (0 to 7) allowed"},
+      {on("18F452", "BCF B1, 3 - 4"), "Bit number out of range! Only (0 to 7) allowed"},
+      {on("16F877A", "ADDWF B1,"), "Variable or Value is Missing"},
+      {on("18F452", "INCF B1 + K - Here, F"),
+       "A register's address, offset or bit must be a constant value"},
       {on("18F452", "BCF B1, K"), "Bit value too large for variable B1"},
       {on("16F877A", "INCF B1, WREG"), "Invalid destination 'WREG'. W, F, 0 or 1 only"},
       {on("16F877A", "INCF B1 - 300, F"), "Address out of range"},

@@ -22,6 +22,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/statements.h"
+#include "statements/device/device_statements.h"
 #include "statements/operand_forms.h"
 #include "emit/line_writer.h"
 
@@ -215,8 +216,18 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
     paging = CallPaging::Plain;
     Step_Over(ctx);
   }
-  const std::string text = text_to_close(ctx);
-  if (text.empty()) return Report_Error(ctx, Message::Label_Name_Missing_From_Call);
+  const std::string text =
+      parenthesised ? text_to_close(ctx)
+                    : Read_Jump_Target(ctx, Message::Label_Name_Missing_From_Call,
+                                       TargetCheck::AsWritten)
+                          .value_or("");
+  if (text.empty()) {
+    if (parenthesised) Report_Error(ctx, Message::Label_Name_Missing_From_Call);
+    return;
+  }
+  // A label read whole: nothing may follow it (the 16-bit fast call's
+  // FAST among it).
+  if (!parenthesised && Check_Statement_End(ctx)) return;
   // A label a Call cannot reach is refused at the statement's line; the
   // text form is the assembler expression as written, a Call all the same.
   const uint32_t reach = Core_Target(ctx).call_reach;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "expression/value_functions.h"
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -90,6 +92,18 @@ struct MnemonicOperandText {
   std::string reg;  // the file register, by name or number; empty if none
 };
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode);
+// The target of a jump, call or branch written as a statement (JUMP, BZ,
+// BRA, CALL ...): a label, "$" or a number, with a constant offset after
+// it ("L1 + 2", "$ - 3") read as the literal operand is; or a text in
+// parentheses, the rest of the statement as written. What follows is the
+// statement's end to check. The jumps take only a label the program
+// defines; CALL and SCALL any, which the assembler judges. Nullopt after
+// a refusal: none written (`missing`, or the general syntax error), or a
+// label not found.
+enum class TargetCheck : uint8_t { Defined, AsWritten };
+std::optional<std::string> Read_Jump_Target(CompileContext& ctx,
+                                            std::optional<Message> missing = std::nullopt,
+                                            TargetCheck check = TargetCheck::Defined);
 
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.

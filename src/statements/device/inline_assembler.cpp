@@ -2,6 +2,7 @@
 // #ERROR, the directives passed through to the assembler, and the operands
 // of the in-line mnemonics.
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/number_state.h"
 #include "state/source_state.h"
@@ -109,16 +111,30 @@ std::optional<Operand> element_operand(CompileContext& ctx, const std::string& r
   return o;
 }
 
+// A register's number, offset or bit read as the literal operand is: its
+// value, nullopt after a refusal. The scanner is left on what ended it.
+std::optional<int64_t> assembler_value(CompileContext& ctx, AssemblerRead read) {
+  const auto v = Evaluate_Assembler_Value(ctx, read);
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  return v;
+}
+
+// A number in any of the literal operand's forms starts here (".42").
+bool number_starts(CompileContext& ctx) {
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c != '.') return Is_Number_Start(c);
+  const char next = Char_At(ctx, ctx.scan.Line_Pos + 1);
+  return next >= '0' && next <= '9';
+}
+
 // An offset after a register, "+ n" or "- n" with n a constant expression;
-// 0 when none is written.
-int64_t register_offset(CompileContext& ctx) {
+// 0 when none is written, nullopt after a refusal.
+std::optional<int64_t> register_offset(CompileContext& ctx) {
   const char c = Peek_Nonblank_Char(ctx);
   if (c != '+' && c != '-') return 0;
   // A "-" is read as the value's sign.
   if (c == '+') Step_Over(ctx);
-  const int64_t n = Evaluate_Constant_Value(ctx);
-  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
-  return n;
+  return assembler_value(ctx, AssemblerRead::Expression);
 }
 
 // The address of a register read as a variable's byte (its own record, so
@@ -132,7 +148,12 @@ int64_t register_address(CompileContext& ctx, const Operand& o) {
 // and the offset, and the address they reach for the bank. An address
 // outside the data space is refused.
 void add_offset(CompileContext& ctx, const Operand& o, MnemonicOperandText& out) {
-  const int64_t n = register_offset(ctx);
+  const auto offset = register_offset(ctx);
+  if (!offset) {
+    out.reg.clear();
+    return;
+  }
+  const int64_t n = *offset;
   if (n == 0) return;
   const int64_t address = register_address(ctx, o) + n;
   if (address < 0 || address > int64_t(Core_Target(ctx).data_space_end)) {
@@ -208,7 +229,9 @@ std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
     end_literal(ctx);
     return MnemonicOperandText{word, false, ""};
   }
-  const int64_t address = register_address(ctx, *byte) + register_offset(ctx);
+  const auto offset = register_offset(ctx);
+  if (!offset) return MnemonicOperandText{word, false, ""};
+  const int64_t address = register_address(ctx, *byte) + *offset;
   // Only an offset may follow: anything else is refused, not dropped.
   Check_Statement_End(ctx);
   return MnemonicOperandText{std::to_string(address), false, ""};
@@ -229,6 +252,15 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // name, a number or constant by its value, an array element by its record,
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
+  if (number_starts(ctx)) {
+    // An address, by the literal operand's number forms.
+    const auto v = assembler_value(ctx, AssemblerRead::Number);
+    if (!v) return {};
+    found = Operand{Kind::CONSTANT, std::to_string(*v)};
+    MnemonicOperandText out{found->name, false, found->name};
+    add_offset(ctx, *found, out);
+    return out;
+  }
   read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
   if (word.empty()) {
@@ -262,6 +294,51 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
   return out;
 }
 
+// The bit after a register `reg` and its comma, as written for the
+// assembler: a number (in the literal operand's forms, with constants
+// around it) or a constant's name, 0 to 7, or a bit name the device
+// defines (C, Z, GIE ...). Empty after a refusal.
+std::optional<std::string> bit_number(CompileContext& ctx, const std::string& reg) {
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c == ',' || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return std::nullopt;
+  }
+  std::optional<int64_t> number;
+  std::string bit;
+  if (Is_Name_Start(c)) {
+    read_register_word(ctx);
+    bit = ctx.scan.Current_Word;
+    std::string probe = bit;
+    if (const auto v = Find_Variable(ctx, false, probe)) {
+      if (v->kind != Kind::CONSTANT) {
+        Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
+        return std::nullopt;
+      }
+      bit = v->name;
+      number = int32_t(Decimal_Text_Value(bit));
+    } else if (bit != "C" && bit != "Z" && bit != "DC" && bit != "OV" &&
+               !ctx.dev.Defines_Assembler_Name(bit)) {
+      Report_Error(ctx, Message::Bit_Name_Not_Defined, {bit});
+      return std::nullopt;
+    }
+  } else {
+    number = assembler_value(ctx, AssemblerRead::Expression);
+    if (!number) return std::nullopt;
+    bit = std::to_string(*number);
+  }
+  // A byte's bits are 0 to 7, as for a variable's ".n".
+  if (number && *number > 7) {
+    Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {reg});
+    return std::nullopt;
+  }
+  if (number && *number < 0) {
+    Report_Error(ctx, Message::Bit_Number_Out_Range_0_7);
+    return std::nullopt;
+  }
+  return bit;
+}
+
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   std::optional<Operand> o;
   const uint32_t from = ctx.scan.Line_Pos;
@@ -273,34 +350,10 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
     return {o->name + "," + std::to_string(o->bit), false, o->name};
   }
   if (!Expect_Comma(ctx)) return out;
-  Read_Word(ctx);
-  std::string bit = ctx.scan.Current_Word;
-  if (bit.empty()) {
-    Report_Error_Code(ctx, Error_Code::Value_Missing);
-    return out;
-  }
-  std::optional<uint32_t> number;
-  if (!bit.empty() && Is_Number_Start(bit[0])) {
-    number = Parse_Number(ctx, bit);
-    bit = ctx.num.Number_Low_Text;
-  } else if (bit != "C" && bit != "Z" && bit != "DC" && bit != "OV") {
-    std::string probe = bit;
-    if (const auto v = Find_Variable(ctx, false, probe)) {
-      if (v->kind != Kind::CONSTANT) {
-        Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
-        return out;
-      }
-      bit = v->name;
-      number = Decimal_Text_Value(bit);
-    }
-  }
-  // A byte's bits are 0 to 7, as for a variable's ".n".
-  if (number && *number > 7) {
-    Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {word});
-    return {out.text, false, ""};
-  }
+  const auto bit = bit_number(ctx, word);
+  if (!bit) return {out.text, false, ""};
   Peek_Nonblank_Char(ctx);
-  return {out.text + "," + bit, false, out.reg};
+  return {out.text + "," + *bit, false, out.reg};
 }
 
 // A line of the program's own assembler, written as it stands: a label it
@@ -310,7 +363,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 // a configuration it gives is the program's. True where an interrupt
 // handler starts at the line, before any code of its own.
 bool write_program_text(CompileContext& ctx, const std::string& text) {
-  const AsmLine a = Read_Asm_Line(text, true);
+  const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   const bool handler = Interrupt_Handler_Starts(ctx, a.label);
   if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
@@ -322,6 +375,44 @@ bool write_program_text(CompileContext& ctx, const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<Message> missing,
+                                            TargetCheck check) {
+  auto& scan = ctx.scan;
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c == '(') {
+    std::string text = raw_rest(ctx);
+    Peek_Nonblank_Char(ctx);
+    return text;
+  }
+  std::string target;
+  if (c == '$' && !std::isxdigit(static_cast<unsigned char>(Char_At(ctx, scan.Line_Pos + 1)))) {
+    // "$", the instruction's own address ("$2A" is a number).
+    Step_Over(ctx);
+    target = "$";
+  } else if (Is_Name_Start(c)) {
+    read_register_word(ctx);
+    target = scan.Current_Word;
+    if (check == TargetCheck::Defined && Find_Label(ctx, true, target) != 1 &&
+        ctx.drv.Compile_Pass >= 3)
+      return std::nullopt;
+  } else if (number_starts(ctx)) {
+    target = Evaluate_Assembler_Literal(ctx);
+    if (scan.Line_Pos > 0) --scan.Line_Pos;
+    return target;
+  } else {
+    if (missing) Report_Error(ctx, *missing);
+    else Report_Error(ctx, Error_Code::Syntax, "");
+    return std::nullopt;
+  }
+  // An offset: a constant expression, as the literal operand reads it.
+  const char op = Peek_Nonblank_Char(ctx);
+  if (op != '+' && op != '-') return target;
+  Step_Over(ctx);
+  const std::string n = Evaluate_Assembler_Literal(ctx);
+  if (scan.Line_Pos > 0) --scan.Line_Pos;
+  return target + " " + op + " " + n;
+}
 
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
   // "(": the rest of the statement is the operand, as written.
@@ -349,7 +440,7 @@ void Asm_Line_Statement(CompileContext& ctx) {
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
   // A label first: in the first column, the only place gpasm takes one.
-  if (!Read_Asm_Line(text, true).label.empty()) text.erase(0, text.find_first_not_of(" \t"));
+  if (!Read_Program_Line(ctx, text).label.empty()) text.erase(0, text.find_first_not_of(" \t"));
   if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
   else write_program_text(ctx, text);
   Forget_Code_Page(ctx);
@@ -386,7 +477,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
       } else {
         const std::string& text = ctx.line.Line_Text_Verbatim;
         if (write_program_text(ctx, text)) handler_waits = true;
-        else if (Read_Asm_Line(text, true).code) handler_waits = false;
+        else if (Read_Program_Line(ctx, text).code) handler_waits = false;
       }
     }
     ++drv.Current_Line_Index;

@@ -75,29 +75,36 @@ void two_part_warning(Ctx& ctx, const std::string& text) {
   Waive_Skip_Rule(ctx);
 }
 
-std::string rest_of_statement(Ctx& ctx) {
-  Read_Rest_Of_Statement(ctx);
-  return ctx.scan.Current_Word;
-}
-
 std::string word_after(Ctx& ctx) {
   Read_Operand_Word(ctx);
   return ctx.scan.Current_Word;
 }
 
-// The label after LGOTO or LJUMP: empty, and refused, when there is none.
-std::string label_after(Ctx& ctx) {
-  const std::string label = word_after(ctx);
-  if (label.empty()) Report_Error(ctx, Error_Code::Syntax, "");
-  return label;
+// The target of a jump written here: empty after a refusal.
+std::string jump_target(Ctx& ctx) {
+  return Read_Jump_Target(ctx).value_or("");
 }
 
-// A branch instruction and its target, the rest of the statement, which
-// must be there.
-void branch_line(Ctx& ctx, const std::string& line) {
-  const std::string target = rest_of_statement(ctx);
-  if (target.empty()) return Report_Error(ctx, Error_Code::Syntax, "");
+constexpr int32_t kShortReach = 128, kLongReach = 1024;
+
+// A 16-bit branch reaches `words` words either way of the word after it
+// (BZ 128, BRA and RCALL 1K; BDC's Bra stands last in its macro): the
+// assembler refuses a label beyond, and the check names the statement.
+void check_branch_reach(Ctx& ctx, const std::string& target, int32_t words) {
+  if (target.find('$') != std::string::npos || target.front() == '(') return;
+  const std::string distance = "((" + target + ") - $)", bytes = std::to_string(2 * words);
+  const std::string reach = words == kLongReach ? "1K" : std::to_string(words);
+  Emit_Statement_Check(ctx, distance + " >= " + bytes + " || " + distance + " < -" + bytes,
+                       Message::Branch_Mnemonic_Too_Far, {ctx.Statement_Word, target, reach});
+}
+
+// A branch instruction and its target, which must be there, on the
+// 16-bit core: BZ ... reach 128 words, BRA and RCALL 1K.
+void branch_line(Ctx& ctx, const std::string& line, int32_t reach) {
+  const std::string target = jump_target(ctx);
+  if (target.empty()) return;
   Emit_Asm_Line(ctx, line + target);
+  check_branch_reach(ctx, target, reach);
 }
 
 // STATUS, at its own address on the core, and a bit of it: "3,2", or
@@ -210,13 +217,17 @@ void movff(Ctx& ctx) {
   Emit_Asm_Line(ctx, "\tMovwf " + dest.text);
 }
 
-// TBLRD and TBLWT: the non-blank characters up to the statement end.
+// TBLRD and TBLWT: the non-blank characters up to the statement end, one
+// of the pointer's four forms.
 void table_access(Ctx& ctx) {
   std::string text;
   while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) {
     if (!Is_Blank(Current_Char(ctx))) text += Current_Char(ctx);
     Step_Over(ctx);
   }
+  if (text.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
+  if (text != "*" && text != "*+" && text != "*-" && text != "+*")
+    return Report_Error(ctx, Message::Invalid_Table_Pointer_Operand, {ctx.Statement_Word, text});
   const bool read = ctx.Statement_Word == "TBLRD";
   Emit_Asm_Line(ctx, std::string(read ? "\tTblrd " : "\tTblwt ") + text);
 }
@@ -236,10 +247,12 @@ void conditional_branch(Ctx& ctx) {
   const std::string& m = ctx.Statement_Word;
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
-  if (has(ctx, b->op)) return branch_line(ctx, std::string(b->line));
+  if (has(ctx, b->op)) return branch_line(ctx, std::string(b->line), kShortReach);
+  const std::string target = jump_target(ctx);
+  if (target.empty()) return;
   // The page selection may still go in front of a skip before it.
   Report_Warning(ctx, Warning_Kind::Two_Part_Mnemonic, m);
-  Compile_Jump_Mnemonic(ctx, std::string(b->skip) + status_bit(ctx, b->bit));
+  Compile_Jump_Mnemonic(ctx, target, std::string(b->skip) + status_bit(ctx, b->bit));
 }
 
 // SKIP: a jump over the next instruction, which nothing may come between;
@@ -254,21 +267,24 @@ void skip(Ctx& ctx) {
 }
 
 // JUMP: one Goto, which may follow a skip instruction of the program's own.
-void jump(Ctx& ctx) { Compile_Jump_Mnemonic(ctx); }
+void jump(Ctx& ctx) {
+  const std::string target = jump_target(ctx);
+  if (!target.empty()) Compile_Jump_Mnemonic(ctx, target);
+}
 
 // BRA: where the core has no Bra, the same jump as JUMP.
 void bra(Ctx& ctx) {
   if (!has(ctx, Op::Bra)) return jump(ctx);
-  branch_line(ctx, "\tBra ");
+  branch_line(ctx, "\tBra ", kLongReach);
 }
 
 void scall(Ctx& ctx) { Call_Statement(ctx, CallPaging::Plain); }
 void lgoto(Ctx& ctx) {
-  const std::string label = label_after(ctx);
+  const std::string label = jump_target(ctx);
   if (!label.empty()) Emit_Jump(ctx, label);
 }
 void ljump(Ctx& ctx) {
-  const std::string label = label_after(ctx);
+  const std::string label = jump_target(ctx);
   if (!label.empty()) Emit_Call(ctx, label);
 }
 
@@ -463,14 +479,16 @@ std::string line_of(const Ctx& ctx, const Mnemonic& m) {
 }
 
 // The destination after an f operand and its comma, read whole: W or 0
-// gives ",W", F, 1 or none ",F"; another word is refused.
+// gives ",W", F, 1 or none ",F"; another word, or a comma with none, is
+// refused.
 std::string destination(Ctx& ctx) {
   if (Peek_Nonblank_Char(ctx) != ',') return ",F";
   Step_Over(ctx);
   Read_Word(ctx);
   const std::string d = ctx.scan.Current_Word;
   if (d == "W" || d == "0") return ",W";
-  if (!d.empty() && d != "F" && d != "1") Report_Error(ctx, Message::Invalid_Destination, {d});
+  if (d.empty()) Report_Error_Code(ctx, Error_Code::Value_Missing);
+  else if (d != "F" && d != "1") Report_Error(ctx, Message::Invalid_Destination, {d});
   return ",F";
 }
 
@@ -550,7 +568,8 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
       line = line_of(ctx, *m) + status_bit(ctx, m->operand);
       reg = status_register(ctx);
       break;
-    case Form::Text: return branch_line(ctx, line_of(ctx, *m));
+    case Form::Text:
+      return branch_line(ctx, line_of(ctx, *m), m->op == Op::Rcall ? kLongReach : kShortReach);
     case Form::Own: return m->own(ctx);
   }
   Emit_Asm_Line(ctx, line);
