@@ -187,6 +187,7 @@ void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
 void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
   ctx.sym.Asm_Label_Names.clear();
+  ctx.sym.Asm_Symbol_Names.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Label_Definitions.clear();
   ctx.sym.Library_Labels.clear();

@@ -138,6 +138,9 @@ struct SymbolTables {
   // Labels that text copied from the program defines (an ASM block's line,
   // an "@" line), upper case: labels of the program too.
   std::vector<std::string> Asm_Label_Names;
+  // The names that text equates (name equ ..., name = ...), upper case:
+  // the assembler knows them.
+  std::set<std::string> Asm_Symbol_Names;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   // The branch of every definition of each label, gathered in pass 1.
   std::map<std::string, std::vector<LabelDefinition>> Label_Definitions;

@@ -257,7 +257,10 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   else if (program_text) is_label = !known_word(m) && !symbol;
   // A directive may stand in the first column too ("Variable PRM_1=0").
   else is_label = first_column && !symbol && !listed(kDirectives, m);
-  if (symbol) return out;
+  if (symbol) {
+    if (following != "MACRO") out.symbol = upper(word);
+    return out;
+  }
   if (is_label) {
     out.label = upper(word);
     out.label_placed = first_column || colon;

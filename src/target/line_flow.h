@@ -44,6 +44,9 @@ struct AsmLine {
   // The label stands where the assembler takes one (the first column, or
   // before a colon); elsewhere the word may call a macro it alone knows.
   bool label_placed = false;
+  // The name it equates ("name equ ...", "name = ...", "name set ..."),
+  // upper case; "" if none.
+  std::string symbol;
   bool code = false;         // holds an instruction, a macro or table data
   // Its instruction row, where it has one.
   std::optional<Op> op;

@@ -179,6 +179,11 @@ TEST_F(InlineAssembler, WhatTheAssemblerWouldStopOnIsRefusedAtItsLine) {
     program.push_back("Here:");
     EXPECT_FALSE(compile(program));
     EXPECT_EQ(report(), expected);
+    // A bit name the program's own assembler text equates is the
+    // assembler's to know.
+    EXPECT_TRUE(compile({std::string("DEVICE ") + device, "DIM X AS BYTE", "BSF X, MYBIT", "ASM",
+                         "MYBIT equ 3", "ENDASM", "STOP"}))
+        << testing::PrintToString(report());
   }
 }
 

@@ -297,7 +297,8 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
 // The bit after a register `reg` and its comma, as written for the
 // assembler: a number (in the literal operand's forms, with constants
 // around it) or a constant's name, 0 to 7, or a bit name the device
-// defines (C, Z, GIE ...). Empty after a refusal.
+// defines (C, Z, GIE ...) or the program's own assembler text does (a
+// symbol it equates). Empty after a refusal.
 std::optional<std::string> bit_number(CompileContext& ctx, const std::string& reg) {
   const char c = Peek_Nonblank_Char(ctx);
   if (c == ',' || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
@@ -318,7 +319,8 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
       bit = v->name;
       number = int32_t(Decimal_Text_Value(bit));
     } else if (bit != "C" && bit != "Z" && bit != "DC" && bit != "OV" &&
-               !ctx.dev.Defines_Assembler_Name(bit)) {
+               !ctx.dev.Defines_Assembler_Name(bit) &&
+               !ctx.sym.Asm_Symbol_Names.contains(bit)) {
       Report_Error(ctx, Message::Bit_Name_Not_Defined, {bit});
       return std::nullopt;
     }
@@ -365,6 +367,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 bool write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
+  if (!a.symbol.empty()) ctx.sym.Asm_Symbol_Names.insert(a.symbol);
   const bool handler = Interrupt_Handler_Starts(ctx, a.label);
   if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
   Note_Program_End(ctx, text);
