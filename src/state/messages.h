@@ -57,6 +57,7 @@ namespace kestra {
   X(Cannot_Decrement_Numeric_Constant, "Cannot decrement a numeric constant") \
   X(Cannot_Display_Floating_Point, "Cannot display a {} floating point {}") \
   X(Cannot_Display_More_8_Remainder_Digits, "Cannot display more than 8 remainder digits") \
+  X(Block_End_In_Other_Arm, "{} and its {} lie in different arms of conditional assembly: both must lie in one arm, or both outside #IF") \
   X(Cannot_Extract_Byte_Other_Than_Dword, "Cannot extract {} from a variable type other than DWORD, or FLOAT") \
   X(Cannot_Extract_From_Type_Variable, "Cannot extract a {} from a {} type Variable") \
   X(Cannot_Extract_Lowbyte_Highbyte_From_Byte, "Cannot extract a lowbyte/highbyte from a BYTE variable") \
@@ -191,6 +192,7 @@ namespace kestra {
   X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
+  X(Statement_Between_While_Endw, "BASIC statements cannot be used between #WHILE and #ENDW: the assembler would place their labels again on every round") \
   X(Label_Only_In_Branch_Left_Out, "Label '{}' lies only in conditional assembly that this build leaves out") \
   X(Duplicate_Label_Name_Found, "Duplicate Label Name Found") \
   X(Label_Not_Found_Bare, "LABEL not found") \
