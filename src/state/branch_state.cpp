@@ -9,6 +9,7 @@
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
 #include "state/messages.h"
+#include "state/source_state.h"
 
 namespace kestra {
 
@@ -79,7 +80,11 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
   } else if (b.While_Depth > 0 && places_label(line, second) && !ctx.emit.Program_Text &&
              b.While_Refused_Line != ctx.drv.Current_Line_Index) {
     b.While_Refused_Line = ctx.drv.Current_Line_Index;
+    // Found while the statement writes: it goes on reading its line, so
+    // that its ends still close its blocks.
+    const uint32_t at = ctx.scan.Line_Pos;
     Report_Error(ctx, Message::Statement_Between_While_Endw);
+    ctx.scan.Line_Pos = at;
   }
 }
 
