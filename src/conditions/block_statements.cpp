@@ -72,9 +72,8 @@ void compile_rest_of_line(CompileContext& ctx) {
 }
 
 // Where a block statement stands: its errors name its own line, also after
-// an inner block has compiled a condition of its own.
-// Its word and the conditional-assembly arm it lies in, which its ELSE
-// and end word must share.
+// an inner block has compiled a condition of its own. Its word and the
+// conditional-assembly arm it lies in, which its ELSE and end must share.
 struct Block_Line {
   uint32_t number;
   std::string file;

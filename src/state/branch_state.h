@@ -97,7 +97,7 @@ bool Refuse_Block_End_In_Other_Arm(CompileContext& ctx, const BranchPath& head,
 enum class Once : uint8_t {
   Skipped,  // one before it is kept in every build that keeps this line
   Plain,    // the first, outside every conditional: as it stands
-  Guarded,  // inside "ifndef " + the key's symbol, which it defines there
+  Guarded,  // inside "ifndef" of the key (an assembler symbol), which it sets
 };
 Once Write_Once(CompileContext& ctx, const std::string& key);
 // One of the key's statements is kept in every build that keeps the

@@ -33,6 +33,7 @@ namespace kestra {
   X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Block_End_In_Other_Arm, "{} and its {} lie in different arms of conditional assembly: both must lie in one arm, or both outside #IF") \
   X(Branch_Label_Other_Page, "BRANCH cannot reach label '{}' in another code page. Use BRANCHL instead") \
   X(Branch_Label_Too_Far, "BRANCH cannot reach label '{}' more than 1K words away. Use BRANCHL instead") \
   X(Buffer_Count_Single_Variable_Type, "BUFFER COUNT must be a single variable type") \
@@ -57,7 +58,6 @@ namespace kestra {
   X(Cannot_Decrement_Numeric_Constant, "Cannot decrement a numeric constant") \
   X(Cannot_Display_Floating_Point, "Cannot display a {} floating point {}") \
   X(Cannot_Display_More_8_Remainder_Digits, "Cannot display more than 8 remainder digits") \
-  X(Block_End_In_Other_Arm, "{} and its {} lie in different arms of conditional assembly: both must lie in one arm, or both outside #IF") \
   X(Cannot_Extract_Byte_Other_Than_Dword, "Cannot extract {} from a variable type other than DWORD, or FLOAT") \
   X(Cannot_Extract_From_Type_Variable, "Cannot extract a {} from a {} type Variable") \
   X(Cannot_Extract_Lowbyte_Highbyte_From_Byte, "Cannot extract a lowbyte/highbyte from a BYTE variable") \
@@ -192,7 +192,6 @@ namespace kestra {
   X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
-  X(Statement_Between_While_Endw, "BASIC statements cannot be used between #WHILE and #ENDW: the assembler would place their labels again on every round") \
   X(Label_Only_In_Branch_Left_Out, "Label '{}' lies only in conditional assembly that this build leaves out") \
   X(Duplicate_Label_Name_Found, "Duplicate Label Name Found") \
   X(Label_Not_Found_Bare, "LABEL not found") \
@@ -271,6 +270,7 @@ namespace kestra {
   X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the {}, which {} needs") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
+  X(Statement_Between_While_Endw, "BASIC statements cannot be used between #WHILE and #ENDW: the assembler would place their labels again on every round") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
   X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
   X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \

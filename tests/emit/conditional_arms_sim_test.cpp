@@ -188,7 +188,8 @@ TEST(ConditionalArmsSim, OnInterruptRunsTheHandlerOfTheKeptArm) {
 
 // EDATA in arms: each build's EEPROM holds the bytes of the arms it keeps,
 // after those before the first arm and before those after the last,
-// whether the program has bytes outside the arms before them or not.
+// whether the program has bytes outside the arms before them or not; only
+// the build whose bytes pass the EEPROM's end is refused.
 TEST(ConditionalArmsSim, EdataHoldsTheBytesOfTheKeptArms) {
   std::vector<sim::TextProgram> programs;
   for (const char* device : {"16F877A", "16F628A", "18F452"}) {
@@ -223,6 +224,20 @@ TEST(ConditionalArmsSim, EdataHoldsTheBytesOfTheKeptArms) {
                                                  (defined ? "_def" : "_undef") + ".bas",
                                              device, first, first_expects, 100000));
     }
+  }
+  // The 16F628A's 128 bytes: the arm of 100 and the 40 after it stop the
+  // build that keeps them at the last EDATA; the other fits.
+  for (bool defined : {true, false}) {
+    sim::TextProgram p = sim::device_program(
+        std::string("edata_full_") + (defined ? "def" : "undef") + ".bas", "16F628A",
+        {"DIM E0 AS BYTE", defined ? "#DEFINE BOARD" : "", "#IFDEF BOARD",
+         "EDATA \"" + std::string(100, 'x') + "\"", "#ELSE", "EDATA 5", "#ENDIF",
+         "EDATA \"" + std::string(40, 'y') + "\"", "E0 = EREAD 0"},
+        {{"E0", 1, 5}}, 100000);
+    if (defined)
+      p.plan.expect_error = {"Error at Line [9]", "EDATA holds more bytes than the device's EEPROM"};
+    p.plan.expect_fail = defined;
+    programs.push_back(p);
   }
   sim::expect_all_pass(programs);
 }
