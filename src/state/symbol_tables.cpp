@@ -227,7 +227,12 @@ std::vector<std::string> referenced_words(std::string_view line) {
       first = false;
       continue;
     }
-    if (!std::isdigit(static_cast<unsigned char>(word[0]))) words.push_back(std::move(word));
+    // The destination and access operands name no label, "F" on the
+    // 16-bit core without its header's help.
+    static constexpr std::string_view kOperandWords[] = {"W", "F", "A", "ACCESS", "BANKED"};
+    if (!std::isdigit(static_cast<unsigned char>(word[0])) &&
+        std::ranges::find(kOperandWords, word) == std::end(kOperandWords))
+      words.push_back(std::move(word));
   }
   return words;
 }
