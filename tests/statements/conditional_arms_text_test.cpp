@@ -1,8 +1,10 @@
 // What only the compiler can decide about conditional-assembly arms: a
 // BASIC #IF nest that does not close, a DECLARE whose value differs where
-// the assembler may keep one line without the other, and a skip of the
-// program's own that an arm leaves pending in one build only. Each is
-// refused at its line; the forms that assemble as written are not.
+// the assembler may keep one line without the other, a skip of the
+// program's own that an arm leaves pending in one build only, a block
+// statement and its end in different arms, and a statement in an
+// assembler loop. Each is refused at its line; the forms that assemble as
+// written are not.
 #include <gtest/gtest.h>
 
 #include <string>
