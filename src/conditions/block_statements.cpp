@@ -23,6 +23,7 @@
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/source_state.h"
+#include "state/branch_state.h"
 #include "state/symbol_tables.h"
 
 namespace kestra {
@@ -71,17 +72,29 @@ void compile_rest_of_line(CompileContext& ctx) {
 }
 
 // Where a block statement stands: its errors name its own line, also after
-// an inner block has compiled a condition of its own.
+// an inner block has compiled a condition of its own. Its word and the
+// conditional-assembly arm it lies in, which its ELSE and end must share.
 struct Block_Line {
   uint32_t number;
   std::string file;
+  const char* word;
+  BranchPath arm;
 };
 
-// True when the body ended at the expected word; otherwise the block's own
+Block_Line block_line(CompileContext& ctx, uint32_t number, const std::string& file,
+                      const char* word) {
+  return {number, file, word, Current_Branch_Path(ctx)};
+}
+
+// True when the body ended at the expected word (refused at its line where
+// it lies in another arm than the block's head); otherwise the block's own
 // error, and the word is dropped so that no enclosing block takes it.
 bool match_block_end(CompileContext& ctx, const Block_Line& at, const std::string& word,
                      const char* message) {
-  if (ctx.Statement_Word == word) return true;
+  if (ctx.Statement_Word == word) {
+    Refuse_Block_End_In_Other_Arm(ctx, at.arm, at.word, word);
+    return true;
+  }
   ctx.cond.Cond_Line_Number = at.number;
   ctx.cond.Cond_File_Name = at.file;
   Report_Condition_Error(ctx, message);
@@ -143,6 +156,7 @@ void block_if(CompileContext& ctx, const Block_Line& at, const std::string& fals
   compile_body_lines(ctx);
   std::string end_label;
   if (ctx.Statement_Word == "ELSE") {
+    Refuse_Block_End_In_Other_Arm(ctx, at.arm, at.word, "ELSE");
     end_label = new_block_label(ctx);
     else_part(ctx, false_label, end_label);
   }
@@ -193,11 +207,12 @@ void If_Statement(CompileContext& ctx, uint32_t line_number, const std::string& 
     return;
   }
   ctx.scan.Line_Pos = ctx.cond.Cond_Token_Start + 4;
-  if (line_ends_here(ctx)) block_if(ctx, {line_number, file_name}, false_label);
+  if (line_ends_here(ctx)) block_if(ctx, block_line(ctx, line_number, file_name, "IF"), false_label);
   else one_line_if(ctx, false_label);
 }
 
 void While_Statement(CompileContext& ctx, uint32_t line_number, const std::string& file_name) {
+  const Block_Line at = block_line(ctx, line_number, file_name, "WHILE");
   Start_Condition(ctx, line_number, file_name, false);
   const std::string start_label = new_block_label(ctx);
   const std::string exit_label = new_block_label(ctx);
@@ -210,7 +225,7 @@ void While_Statement(CompileContext& ctx, uint32_t line_number, const std::strin
   if (block) compile_body_lines(ctx);
   else compile_rest_of_line(ctx);
   const bool ended =
-      match_block_end(ctx, {line_number, file_name}, "WEND", "WHILE without corresponding WEND");
+      match_block_end(ctx, at, "WEND", "WHILE without corresponding WEND");
   if (block) Emit_Line_Marker(ctx);
   Emit_Jump(ctx, start_label);
   Place_Label(ctx, exit_label);
@@ -219,6 +234,7 @@ void While_Statement(CompileContext& ctx, uint32_t line_number, const std::strin
 
 void Repeat_Statement(CompileContext& ctx, uint32_t line_number, const std::string& file_name) {
   auto& c = ctx.cond;
+  const Block_Line at = block_line(ctx, line_number, file_name, "REPEAT");
   Start_Condition(ctx, line_number, file_name, true);
   const std::string start_label = new_block_label(ctx);
   const std::string exit_label = new_block_label(ctx);
@@ -230,8 +246,7 @@ void Repeat_Statement(CompileContext& ctx, uint32_t line_number, const std::stri
   else compile_rest_of_line(ctx);
 
   // The UNTIL condition, read afresh from just after the word UNTIL.
-  const bool ended = match_block_end(ctx, {line_number, file_name}, "UNTIL",
-                                     "REPEAT without corresponding UNTIL");
+  const bool ended = match_block_end(ctx, at, "UNTIL", "REPEAT without corresponding UNTIL");
   if (ended) {
     const End_Word_Code code(ctx);
     if (block) Emit_Line_Marker(ctx);

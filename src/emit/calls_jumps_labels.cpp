@@ -456,6 +456,7 @@ constexpr Message kStatementChecks[] = {
     Message::Call_Label_Upper_Half_Page,
     Message::Past_First_64K_Program_Memory,
     Message::Constant_Address_Past_First_64K,
+    Message::Edata_Holds_More_Bytes_Than_Eeprom,
     // Names only the assembler can tell about (state/symbol_tables.cpp).
     Message::Label_Only_In_Branch_Left_Out,
     Message::Duplicate_Label_Name_Found,

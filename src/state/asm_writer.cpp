@@ -15,6 +15,7 @@
 namespace kestra {
 
 void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
+  Check_Label_References(ctx, line);
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
   Follow_Branch_Line(ctx, line);
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Pass2_Lines.push_back({line, ctx.emit.Program_Text});

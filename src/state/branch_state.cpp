@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
 #include "state/messages.h"
+#include "state/source_state.h"
 
 namespace kestra {
 
@@ -60,6 +62,32 @@ void close_arms(CompileContext& ctx) {
   ctx.emit.Open_Arms.pop_back();
 }
 
+// A name in the first column, not set by "=": a label, which an
+// assembler loop would place on each round.
+bool places_label(std::string_view line, const std::string& second) {
+  return !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != ';' && second != "=";
+}
+
+// The assembler's loops; a label the compiler writes inside one refuses
+// the statement at its line, once.
+void follow_while(CompileContext& ctx, const std::string& word, std::string_view line,
+                  const std::string& second) {
+  auto& b = ctx.branch;
+  if (word == "WHILE") {
+    ++b.While_Depth;
+  } else if (word == "ENDW") {
+    if (b.While_Depth > 0) --b.While_Depth;
+  } else if (b.While_Depth > 0 && places_label(line, second) && !ctx.emit.Program_Text &&
+             b.While_Refused_Line != ctx.drv.Current_Line_Index) {
+    b.While_Refused_Line = ctx.drv.Current_Line_Index;
+    // Found while the statement writes: it goes on reading its line, so
+    // that its ends still close its blocks.
+    const uint32_t at = ctx.scan.Line_Pos;
+    Report_Error(ctx, Message::Statement_Between_While_Endw);
+    ctx.scan.Line_Pos = at;
+  }
+}
+
 }  // namespace
 
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
@@ -74,6 +102,7 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   // "#ifdef" as "ifdef"; "if(" as "if".
   std::string word = first.substr(!first.empty() && first[0] == '#');
   word = word.substr(0, word.find('('));
+  if (!b.In_Macro_Body) follow_while(ctx, word, line, second);
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
     b.Path.push_back({b.Conditionals_Opened++, 0});
     b.Openings.emplace_back();
@@ -106,6 +135,30 @@ bool Kept_Apart(const BranchPath& a, const BranchPath& b) {
 
 bool Kept_With(const BranchPath& a, const BranchPath& b) {
   return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool Refuse_Block_End_In_Other_Arm(CompileContext& ctx, const BranchPath& head,
+                                   std::string_view head_word, std::string_view end_word) {
+  if (ctx.branch.Path == head) return false;
+  Report_Error(ctx, Message::Block_End_In_Other_Arm, {head_word, end_word});
+  return true;
+}
+
+Once Write_Once(CompileContext& ctx, const std::string& key) {
+  const BranchPath& here = ctx.branch.Path;
+  auto& paths = ctx.branch.Written_Once[key];
+  if (std::ranges::any_of(paths, [&](const BranchPath& p) { return Kept_With(p, here); }))
+    return Once::Skipped;
+  const Once once = paths.empty() && here.empty() ? Once::Plain : Once::Guarded;
+  paths.push_back(here);
+  return once;
+}
+
+bool Written_Once_Here(const CompileContext& ctx, const std::string& key) {
+  const auto found = ctx.branch.Written_Once.find(key);
+  return found != ctx.branch.Written_Once.end() &&
+         std::ranges::any_of(found->second,
+                             [&](const BranchPath& p) { return Kept_With(p, ctx.branch.Path); });
 }
 
 void Refuse_Open_Conditionals(CompileContext& ctx) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +46,12 @@ struct BranchState {
   // case.
   bool In_Macro_Body = false;
   std::set<std::string> Macros_Defined;
+  // Inside the assembler's while ... endw (BASIC #WHILE or its own):
+  // how deep, and the last line refused there.
+  uint32_t While_Depth = 0;
+  int64_t While_Refused_Line = -1;
+  // Write_Once: the paths of the statements of each key written so far.
+  std::map<std::string, std::vector<BranchPath>> Written_Once;
 };
 
 // Every pass starts outside any conditional.
@@ -58,6 +65,9 @@ void Reset_Branch_State(CompileContext& ctx);
 // with the arms: at an else back to what held at the if, after the endif
 // what every arm leaves, an empty else arm included.
 // A "name macro" line opens a macro body, endm closes it.
+// Between while and endw the assembler writes its lines again on each
+// round: a label the compiler writes there (a BASIC statement's line
+// marker is one) would repeat, so the statement is refused at its line.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
 
 // The conditional just opened is the BASIC statement `word` at the current
@@ -73,6 +83,26 @@ bool Kept_Apart(const BranchPath& a, const BranchPath& b);
 // Every build that keeps a line of path `b` keeps the lines of path `a`
 // (`a` is where `b` starts).
 bool Kept_With(const BranchPath& a, const BranchPath& b);
+
+// A block statement opened at `head` (the path of its line) goes on at the
+// current line with `end_word` (its end, or ELSE): the assembler would keep
+// one without the other unless both lie in one arm, or both outside every
+// conditional. Refused at the current line otherwise; true then.
+bool Refuse_Block_End_In_Other_Arm(CompileContext& ctx, const BranchPath& head,
+                                   std::string_view head_word, std::string_view end_word);
+
+// Statements of which the assembler must keep one, the first it keeps
+// (BASIC-level ON INTERRUPT writes its check once): how the one at the
+// current line is written.
+enum class Once : uint8_t {
+  Skipped,  // one before it is kept in every build that keeps this line
+  Plain,    // the first, outside every conditional: as it stands
+  Guarded,  // inside "ifndef" of the key (an assembler symbol), which it sets
+};
+Once Write_Once(CompileContext& ctx, const std::string& key);
+// One of the key's statements is kept in every build that keeps the
+// current line; otherwise code after them asks for the key's symbol.
+bool Written_Once_Here(const CompileContext& ctx, const std::string& key);
 
 // At the pass's end: each BASIC #IF, #IFDEF or #IFNDEF still open is
 // refused at its line.

@@ -71,6 +71,12 @@ struct ConfigurationAtEnd {
   bool watchdog = false;
 };
 
+// EDATA in the program text: the assembler's count of the EEPROM bytes
+// placed so far in a build, and the EEPROM address the next go to; the
+// library starts them after the list.
+inline constexpr const char* kEepromCountSymbol = "e@dat";
+inline constexpr const char* kEepromPlaceSymbol = "e@loc";
+
 struct LibraryInputs {
   bool Config_Used = false;
   std::string Config_Text;  // "\t__CONFIG " and the fuse names
@@ -81,6 +87,10 @@ struct LibraryInputs {
 
   bool Eeprom_Data_Used = false;
   std::vector<uint32_t> Eeprom_Data_Values;
+  // An EDATA inside conditional assembly was met: it and every EDATA after
+  // it place their bytes in the program text, where the assembler counts
+  // the bytes of the arms it keeps; the list holds those before it.
+  bool Eeprom_Data_In_Program = false;
 
   // SET_OSCCAL: the calibration value is in the last word of a 512-, 1024-
   // or 2048-word part; the 12-bit core's statement gives the value itself.

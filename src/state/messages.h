@@ -34,6 +34,7 @@ namespace kestra {
   X(Bit_Type_Variables_Not_Compatible_Mnemonic, "BIT type variables are not compatible with this mnemonic") \
   X(Bit_Type_Variables_Not_Valid_Step, "BIT type variables are not valid for STEP") \
   X(Bit_Value_Too_Large_Variable, "Bit value too large for variable {}") \
+  X(Block_End_In_Other_Arm, "{} and its {} lie in different arms of conditional assembly: both must lie in one arm, or both outside #IF") \
   X(Branch_Mnemonic_Too_Far, "{} cannot reach label '{}' more than {} words away") \
   X(Branch_Label_Other_Page, "BRANCH cannot reach label '{}' in another code page. Use BRANCHL instead") \
   X(Branch_Label_Too_Far, "BRANCH cannot reach label '{}' more than 1K words away. Use BRANCHL instead") \
@@ -274,6 +275,7 @@ namespace kestra {
   X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the {}, which {} needs") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \
   X(Sound2_Not_On_12_Bit, "SOUND2 command not available on 12-bit core devices") \
+  X(Statement_Between_While_Endw, "BASIC statements cannot be used between #WHILE and #ENDW: the assembler would place their labels again on every round") \
   X(Step_Values_Larger_255_Not_Supported, "STEP values larger than 255 not supported with a BYTE variable") \
   X(Step_Values_Larger_65535_Not_Supported, "STEP values larger than 65535 not supported with a WORD variable") \
   X(Str_Length_Larger_Elements, "STR length {} is larger than the {} elements of {}") \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -150,15 +151,75 @@ void check_definition_across_branches(CompileContext& ctx, const std::string& na
   Append_Check_Lines(ctx, {symbol(here) + " = 1"});
 }
 
+const std::set<std::string>& branch_only_labels(CompileContext& ctx) {
+  auto& sym = ctx.sym;
+  if (!sym.Branch_Only_Labels) {
+    sym.Branch_Only_Labels.emplace();
+    for (const auto& [name, definitions] : sym.Label_Definitions)
+      if (!definitions.empty() &&
+          std::ranges::none_of(definitions, [](const LabelDefinition& d) { return d.branch.empty(); }))
+        sym.Branch_Only_Labels->insert(name);
+  }
+  return *sym.Branch_Only_Labels;
+}
+
 // A label every definition of which lies in a conditional branch: the
-// reference stops the build that keeps none of them.
+// reference stops the build that keeps none of them. Once per name at a
+// line and branch.
 void check_reference_across_branches(CompileContext& ctx, const std::string& name) {
-  const auto found = ctx.sym.Label_Definitions.find(name);
-  if (found == ctx.sym.Label_Definitions.end() || found->second.empty() ||
-      std::ranges::any_of(found->second, [](const LabelDefinition& d) { return d.branch.empty(); }))
-    return;
+  if (!branch_only_labels(ctx).contains(name)) return;
+  std::string key = std::to_string(ctx.drv.Current_Line_Index) + ' ' + name;
+  for (const BranchStep& step : Current_Branch_Path(ctx))
+    key += ' ' + std::to_string(step.conditional) + '.' + std::to_string(step.arm);
+  if (!ctx.sym.Branch_References_Checked.insert(std::move(key)).second) return;
   Append_Check_Lines(ctx, {"\tifndef " + name, Error_Directive(Message::Label_Only_In_Branch_Left_Out, {name}),
                             "\tendif"});
+}
+
+bool is_name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '?' || c == '#';
+}
+
+// The words of an assembler line that may name a label, in upper case:
+// not the label it defines in its first column, its comment, quoted text
+// or numbers; none where its directive names symbols without using them.
+std::vector<std::string> referenced_words(std::string_view line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  if (!line.empty() && is_name_char(line[0]))
+    while (i < line.size() && is_name_char(line[i])) ++i;
+  bool first = true;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ';') break;
+    if (c == '"' || c == '\'') {
+      const size_t close = line.find(c, i + 1);
+      if (close == std::string_view::npos) break;
+      i = close + 1;
+      continue;
+    }
+    if (!is_name_char(c)) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    while (i < line.size() && is_name_char(line[i]))
+      word += char(std::toupper(static_cast<unsigned char>(line[i++])));
+    if (first) {
+      static constexpr std::string_view kNamesOnly[] = {"IFDEF", "IFNDEF", "#IFDEF", "#IFNDEF", "ERROR",
+                                                        "MESSG", "#DEFINE", "#UNDEFINE", "#INCLUDE"};
+      if (std::ranges::find(kNamesOnly, word) != std::end(kNamesOnly)) return {};
+      first = false;
+      continue;
+    }
+    // The destination and access operands name no label, "F" on the
+    // 16-bit core without its header's help.
+    static constexpr std::string_view kOperandWords[] = {"W", "F", "A", "ACCESS", "BANKED"};
+    if (!std::isdigit(static_cast<unsigned char>(word[0])) &&
+        std::ranges::find(kOperandWords, word) == std::end(kOperandWords))
+      words.push_back(std::move(word));
+  }
+  return words;
 }
 
 void recheck_after_pass(CompileContext& ctx, const std::string& name) {
@@ -197,6 +258,7 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Fast_Return_Lines.clear();
   ctx.sym.Reach_From.clear();
   ctx.sym.Cdata_String_Ends.clear();
+  ctx.sym.Branch_Only_Labels.reset();
 }
 
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label) {
@@ -210,6 +272,7 @@ void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Labels_Met.clear();
   ctx.sym.Labels_To_Recheck.clear();
   ctx.sym.Branch_Definitions_Met.clear();
+  ctx.sym.Branch_References_Checked.clear();
   ctx.sym.Fast_Return_Count = 0;
 }
 
@@ -351,6 +414,17 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
   }
   if (report) Report_Error(ctx, Message::Label_Not_Found, {name});
   return -1;
+}
+
+void Check_Label_References(CompileContext& ctx, std::string_view line) {
+  if (ctx.drv.Compile_Pass == 1 || ctx.emit.Program_Text || branch_only_labels(ctx).empty()) return;
+  for (const std::string& word : referenced_words(line)) {
+    if (!branch_only_labels(ctx).contains(word)) continue;
+    // A variable or a register of the name is what the line names.
+    std::string probe = word;
+    if (Search_Variable_Table(ctx, probe) || ctx.dev.Defines_Assembler_Name(word)) continue;
+    check_reference_across_branches(ctx, word);
+  }
 }
 
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {

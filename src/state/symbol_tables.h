@@ -7,6 +7,7 @@
 #include <set>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,12 @@ struct SymbolTables {
   // last pass: a label of the name in a conditional branch stops the
   // build that keeps it.
   std::set<std::string> Library_Labels;
+  // The labels every definition of which lies in a conditional branch,
+  // worked out once pass 1 has gathered them.
+  std::optional<std::set<std::string>> Branch_Only_Labels;
+  // This pass: the references to them already checked, each at its line
+  // and branch.
+  std::set<std::string> Branch_References_Checked;
   // This pass: how many definitions of each label repeated across
   // branches it has passed.
   std::map<std::string, int> Branch_Definitions_Met;
@@ -236,7 +243,15 @@ bool Array_Is_One_Run(const CompileContext& ctx, const std::string& array);
 void Safe_Asm_Name(CompileContext& ctx, std::string& name);
 
 // 1 when the label table holds name, -1 otherwise (always in pass 1).
+// With report, a label only conditional branches define gets the check
+// of Check_Label_References.
 int Find_Label(CompileContext& ctx, bool report, const std::string& name);
+// A line the compiler writes (not text copied from the program), before
+// it is written: each label it names that only conditional branches
+// define is asked for with ifndef, and the build that keeps none of its
+// definitions stops at the BASIC line. Names under ifdef, ifndef and in
+// error texts are not references.
+void Check_Label_References(CompileContext& ctx, std::string_view line);
 void Add_Label_Name(CompileContext& ctx, const std::string& name);
 // A label of text copied from the program, gathered in pass 1. `placed`:
 // in the first column or with a colon, where the assembler takes a label;

@@ -79,7 +79,7 @@ class Dispatcher : public ::testing::Test {
 };
 
 // Plays the part of ON_SOFT_INTERRUPT without its check routine (declared
-// before the statement runs, whatever the core) and of the first DATA (the
+// in the statement's place, whatever the core) and of the first DATA (the
 // end label), then dispatches as usual. DATA's generator is not built yet:
 // the handler takes its "not supported yet" error back, so that the hooks
 // around it show in the program.
@@ -89,6 +89,7 @@ void with_handlers(kestra::CompileContext& ctx) {
   if (w == "ON_SOFT_INTERRUPT") {
     d.Basic_Interrupt_Declared = true;
     d.Interrupt_Check_Label = "INT@LBL1";
+    return;
   }
   if (w == "DATA" && !d.Data_Table_Present) {
     d.Data_Table_Present = true;

@@ -1,8 +1,10 @@
 // What only the compiler can decide about conditional-assembly arms: a
 // BASIC #IF nest that does not close, a DECLARE whose value differs where
-// the assembler may keep one line without the other, and a skip of the
-// program's own that an arm leaves pending in one build only. Each is
-// refused at its line; the forms that assemble as written are not.
+// the assembler may keep one line without the other, a skip of the
+// program's own that an arm leaves pending in one build only, a block
+// statement and its end in different arms, and a statement in an
+// assembler loop. Each is refused at its line; the forms that assemble as
+// written are not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +82,63 @@ TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
   for (const Lines& p : accepted) {
     const Lines report = testing_support::Compile_In_Memory(p).report;
     EXPECT_FALSE(has_error(report)) << testing::PrintToString(report);
+  }
+}
+
+// A block statement whose ELSE or end lies in another arm than its head,
+// whatever spells the conditional, and a BASIC statement between #WHILE
+// and #ENDW, are refused at that line in either build, on the three cores.
+// Blocks wholly inside one arm, and assembler text in #WHILE, are not.
+TEST(ConditionalArmsText, BlocksAcrossArmsAndStatementsInWhileRefused) {
+  const std::string apart =
+      " lie in different arms of conditional assembly: both must lie in one arm, or both outside #IF";
+  const std::string in_while =
+      "BASIC statements cannot be used between #WHILE and #ENDW: the assembler would place their "
+      "labels again on every round";
+  struct Case {
+    Lines lines;  // from line 5
+    int line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"REPEAT", "B = B + 1", "#IFDEF X", "UNTIL B = 3", "#ENDIF"}, 8, "REPEAT and its UNTIL" + apart},
+      {{"WHILE B < 3", "B = B + 1", "#IFNDEF X", "WEND", "#ENDIF"}, 8, "WHILE and its WEND" + apart},
+      {{"#IFDEF X", "WHILE B < 3", "#ENDIF", "B = B + 1", "WEND"}, 9, "WHILE and its WEND" + apart},
+      {{"FOR I = 1 TO 3", "B = B + 1", "#IF X == 1", "NEXT", "#ENDIF"}, 8, "FOR and its NEXT" + apart},
+      {{"#IFDEF X", "FOR I = 1 TO 3", "#ELSE", "B = 1", "#ENDIF", "NEXT"}, 10, "FOR and its NEXT" + apart},
+      {{"IF B = 3 THEN", "B = 1", "#IFDEF X", "ELSE", "#ENDIF", "B = 2", "ENDIF"}, 8,
+       "IF and its ELSE" + apart},
+      {{"IF B = 3 THEN", "B = 1", "@ ifdef X", "ENDIF", "@ endif"}, 8, "IF and its ENDIF" + apart},
+      {{"REPEAT", "ASM", " ifndef X", "ENDASM", "UNTIL B = 3", "ASM", " endif", "ENDASM"}, 9,
+       "REPEAT and its UNTIL" + apart},
+      {{"#WHILE I < 3", "@ nop", "B = B + 1", "#ENDW"}, 7, in_while},
+      {{"@ while I < 3", "#IFDEF X", "GOTO THERE", "#ENDIF", "@ endw", "THERE:"}, 7, in_while},
+  };
+  const Lines accepted[] = {
+      {"#IFDEF X", "REPEAT", "B = B + 1", "UNTIL B = 3", "#ELSE", "FOR I = 1 TO 3", "IF B = 1 THEN",
+       "B = 2", "ELSE", "B = 3", "ENDIF", "NEXT", "#ENDIF"},
+      {"WHILE B < 3", "#IFDEF X", "B = B + 1", "#ELSE", "B = B + 2", "#ENDIF", "WEND"},
+      {"ASM", "w@c = 0", "ENDASM", "#WHILE w@c < 3", "@ nop", "#IFDEF X", "@ nop", "#ENDIF", "ASM",
+       "w@c = w@c + 1", "ENDASM", "#ENDW", "B = 1"},
+  };
+  for (const char* device : {"16F877A", "16F505", "18F452"}) {
+    for (bool defined : {true, false}) {
+      const Lines head = {std::string("DEVICE ") + device, defined ? "#DEFINE X 1" : "' X not defined",
+                          "DIM B AS BYTE", "DIM I AS BYTE"};
+      for (const Case& c : cases) {
+        Lines program = head;
+        program.insert(program.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(testing_support::Compile_In_Memory(program).report,
+                  (Lines{"ERROR", error(c.line, c.message)}))
+            << device << " " << testing::PrintToString(program);
+      }
+      for (const Lines& lines : accepted) {
+        Lines program = head;
+        program.insert(program.end(), lines.begin(), lines.end());
+        const Lines report = testing_support::Compile_In_Memory(program).report;
+        EXPECT_FALSE(has_error(report)) << device << " " << testing::PrintToString(report);
+      }
+    }
   }
 }
 

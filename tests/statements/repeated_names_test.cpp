@@ -3,7 +3,9 @@
 // them once stay accepted.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "statements/declaration_fixture.h"
 
@@ -87,8 +89,9 @@ TEST_F(RepeatedNames, NamesTheAssemblerSeesOnceAreAccepted) {
 }
 
 // Where only the assembler knows which arm it keeps: the build that keeps a
-// name twice, or a reference without its label, stops at the BASIC line of
-// the second definition or of the reference; the other build compiles.
+// name twice, or a reference without its label (whatever statement names
+// it), stops at the BASIC line of the second definition or of the
+// reference; the other build compiles.
 TEST_F(RepeatedNames, TheBuildThatCannotWorkStopsAtTheBasicLine) {
   for (const char* device : {"16F877A", "18F452", "16F505"}) {
     SCOPED_TRACE(device);
@@ -111,7 +114,23 @@ TEST_F(RepeatedNames, TheBuildThatCannotWorkStopsAtTheBasicLine) {
         {{"ON_INTERRUPT GOTO ISR", "STOP", "#IFNDEF BOARD", "ISR:", "CONTEXT RESTORE", "#ENDIF"},
          error(3, "Label 'ISR' lies only in conditional assembly that this build leaves out"), false},
     };
-    for (const Case& c : cases) {
+    // Every statement that names such a label, however it reads it: as a
+    // label, as assembler text, as a literal or an address.
+    const struct {
+      const char* statement;
+      bool on12;
+    } references[] = {
+        {"CALL PULSE", true},       {"JUMP PULSE", true},         {"BRA PULSE", true},
+        {"MOVLW LOW PULSE", true},  {"W1 = PULSE + 1", true},     {"GOSUB PULSE", true},
+        {"B = CREAD PULSE", false}, {"CWRITE PULSE, [B]", false}, {"B = LREAD PULSE", false},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const auto& r : references)
+      all.push_back({{"DIM B AS BYTE", "DIM W1 AS WORD", r.statement, "STOP", "#IFNDEF BOARD", "PULSE:",
+                      "RETURN", "#ENDIF"},
+                     error(5, "Label 'PULSE' lies only in conditional assembly that this build leaves out"),
+                     r.on12});
+    for (const Case& c : all) {
       if (twelve && !c.on12) continue;
       for (bool board : {true, false}) {
         Lines program = {std::string("DEVICE ") + device, board ? "#DEFINE BOARD" : "' no board"};

@@ -137,7 +137,9 @@ void Write_Bank_Equates(const CompileContext& ctx, LibraryFile& lib);
 void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryRequestFlags& need,
                             uint32_t oscillator_hz);
 
-// EDATA's values: "\tOrg" the EEPROM's address and a "\tDE" line for each.
+// EDATA's values: "\tOrg" the EEPROM's address and a "\tDE" line for each;
+// where EDATA also places bytes in the program text, the count and place
+// those start from.
 void Write_Eeprom_Data(const CompileContext& ctx, LibraryFile& lib);
 
 // Opens the library file and writes it through a writer of the core.

@@ -24,6 +24,7 @@
 #include "expression/value_functions.h"
 #include "operators/operation_keys.h"
 #include "operators/operator_unit.h"
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -62,6 +63,7 @@ struct Loop {
   Operand var;
   Step step;
   std::string loop_label, exit_label;
+  BranchPath arm;  // of the FOR line, which NEXT must share
 };
 
 std::string high(const std::string& name) { return Byte_Part_Name(name, 1); }
@@ -292,6 +294,7 @@ void step_and_jump_back(Ctx& ctx, const Loop& l) {
 // NEXT [name]: the name is only looked up, never compared with the loop
 // variable.
 void next_code(Ctx& ctx, const Loop& l) {
+  Refuse_Block_End_In_Other_Arm(ctx, l.arm, "FOR", "NEXT");
   Emit_Line_Marker(ctx);
   const uint32_t pos = ctx.scan.Line_Pos;
   Read_Word(ctx);
@@ -539,6 +542,7 @@ void For_Statement(CompileContext& ctx) {
   const auto var = loop_variable(ctx);
   if (!var) return;
   Loop l;
+  l.arm = Current_Branch_Path(ctx);
   l.var = *var;
   l.loop_label = Next_Label_Name(ctx, "fr@lb");
   l.exit_label = Next_Label_Name(ctx, "nx@lb");

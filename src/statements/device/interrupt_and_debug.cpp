@@ -11,6 +11,7 @@
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "emit/typed_moves.h"
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -28,6 +29,9 @@ namespace kestra {
 namespace {
 
 enum class Switch : uint8_t { Off, On };
+
+// The symbol a build defines where it keeps an ON INTERRUPT's check.
+const std::string kInterruptCheck = "INT@ON";
 
 bool no_interrupts(const CompileContext& ctx) { return !Core_Target(ctx).interrupts; }
 bool priorities(const CompileContext& ctx) { return Core_Target(ctx).interrupt_priorities; }
@@ -81,7 +85,12 @@ void Statement_Hooks(CompileContext& ctx) {
   Debug_Hook(ctx);
   if (!ctx.dispatch.Interrupts_Enabled) return;
   Name_Skip_Cause(ctx, "ON INTERRUPT");
+  if (Written_Once_Here(ctx, kInterruptCheck))
+    return Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
+  // Only a build that kept an ON INTERRUPT has the check.
+  Emit_Asm_Line(ctx, "\tifdef " + kInterruptCheck);
   Emit_Call(ctx, ctx.dispatch.Interrupt_Check_Label);
+  Emit_Asm_Line(ctx, "\tendif");
 }
 
 bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label) {
@@ -182,12 +191,19 @@ void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   if (no_interrupts(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   if (ctx.dev.Onboard_Usb == 1)
     return Report_Error(ctx, Message::Basic_Interrupts_Cannot_Implemented_Usb);
-  if (d.Basic_Interrupt_Declared) return;
+  // The first the assembler keeps holds: one in a conditional arm asks
+  // whether an earlier one was kept.
+  const Once once = Write_Once(ctx, kInterruptCheck);
+  if (once == Once::Skipped) return;
   const auto label = handler_label(ctx);
   if (!label) return;
   Find_Label(ctx, true, *label);
   d.Basic_Interrupt_Declared = true;
   d.Interrupts_Enabled = true;
+  if (once == Once::Guarded) {
+    Emit_Asm_Line(ctx, "\tifndef " + kInterruptCheck);
+    Emit_Asm_Line(ctx, kInterruptCheck + " = 1");
+  }
   Emit_Bsf_Nobank(ctx, "INTCON", 7);
   if (Core_Target(ctx).branches()) Emit_Bra(ctx, "INT@LBL2");
   else Emit_Jump(ctx, "INT@LBL2");
@@ -196,6 +212,7 @@ void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   Emit_Asm_Line(ctx, "\tReturn");
   Emit_Jump(ctx, *label);
   Emit_Asm_Line(ctx, "INT@LBL2");
+  if (once == Once::Guarded) Emit_Asm_Line(ctx, "\tendif");
   d.Interrupt_Check_Label = "INT@LBL1";
 }
 

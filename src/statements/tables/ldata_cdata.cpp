@@ -14,6 +14,7 @@
 #include "emit/typed_moves.h"
 #include "expression/expression.h"
 #include "expression/value_functions.h"
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/library_inputs.h"
@@ -238,13 +239,41 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
   }
 }
 
+namespace {
+
+// EDATA in the program text: its bytes follow those of the EDATA
+// statements the assembler kept before it (the list's, then each kept
+// arm's), and the code goes on where it stood. The build whose bytes
+// reach past the EEPROM stops at the statement's line.
+void place_in_program(CompileContext& ctx, const std::vector<uint8_t>& bytes) {
+  const std::string count = kEepromCountSymbol, place = kEepromPlaceSymbol;
+  Emit_Line_Marker(ctx);
+  Emit_Asm_Line(ctx, "e@org = $");
+  Emit_Asm_Line(ctx, "\tOrg " + place);
+  for (uint8_t b : bytes) Emit_Asm_Line(ctx, "\tDE " + std::to_string(b));
+  Emit_Asm_Line(ctx, place + " = $");
+  Emit_Asm_Line(ctx, count + " = " + count + " + " + std::to_string(bytes.size()));
+  Emit_Asm_Line(ctx, "\tOrg e@org");
+  Emit_Statement_Check(ctx, count + " > " + std::to_string(ctx.dev.Eeprom_Size),
+                       Message::Edata_Holds_More_Bytes_Than_Eeprom);
+}
+
+}  // namespace
+
 void Edata_Statement(CompileContext& ctx) {
   if (ctx.dev.Eeprom_Size == 0)
     return Report_Error(ctx, Message::No_Eeprom_Memory_Edata);
   auto& lib = ctx.lib;
-  lib.Eeprom_Data_Used = true;
+  if (!Current_Branch_Path(ctx).empty()) lib.Eeprom_Data_In_Program = true;
+  const bool in_program = lib.Eeprom_Data_In_Program;
+  if (!in_program) lib.Eeprom_Data_Used = true;
   ctx.scan.List_Item_Count = 0;
+  std::vector<uint8_t> placed;
   const auto append = [&](const std::vector<uint8_t>& bytes) {
+    if (in_program) {
+      placed.insert(placed.end(), bytes.begin(), bytes.end());
+      return true;
+    }
     for (uint8_t b : bytes) {
       if (lib.Eeprom_Data_Values.size() >= kMaxEepromBytes) {
         Report_Error(ctx, Message::Edata_Holds_More_260_Bytes);
@@ -275,7 +304,7 @@ void Edata_Statement(CompileContext& ctx) {
     if (!append(bytes)) return;
     if (!Next_Table_Item(ctx)) break;
   }
-  Check_Statement_End(ctx);
+  if (!Check_Statement_End(ctx) && in_program) place_in_program(ctx, placed);
 }
 
 }  // namespace kestra
