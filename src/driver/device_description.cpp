@@ -333,7 +333,8 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "MSSP_SDA_PIN") d.Mssp_Sda_Pin = l.value;
     if (l.key == "CCP1_PIN") d.Ccp1_Pin = l.value;
     if (l.key == "CCP2_PIN") d.Ccp2_Pin = l.value;
-    if (l.key == "RESET_FLAGS_ADDRESS") d.Reset_Flags_Addresses.push_back(uint32_t(l.value));
+    if (l.key == "RESET_FLAGS_ADDRESS") d.Reset_Flags.push_back({uint32_t(l.value), 0});
+    if (l.key == "RESET_FLAGS_BITS" && !d.Reset_Flags.empty()) d.Reset_Flags.back().bits = uint32_t(l.value);
     if (l.key == "ID_START") d.Id_Start = l.value;
     if (l.key == "ID_SIZE") id_size = l.value;
     if (l.key == "CONFIG_START") d.Config_Start = l.value;

@@ -1,5 +1,6 @@
 #include "emit/instructions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -100,21 +101,28 @@ void Emit_Clrwdt(Ctx& ctx) {
 
 namespace {
 
-// The register a word of a statement reaches, where it names one: a
-// register or variable by its address, a bit by its register's.
-std::optional<uint32_t> register_of_word(Ctx& ctx, const std::string& word) {
+// A word of a statement reads the reset's flags: a register that holds
+// them, whole or at one of their bits (".n" after it, or a bit variable's
+// own), by its address however it is named.
+bool reads_reset_flags(Ctx& ctx, const std::string& word, std::optional<uint32_t> bit) {
   std::string probe = word;
   const auto o = Find_Variable(ctx, false, probe);
-  if (!o) return std::nullopt;
-  if (const auto r = Register_Named(ctx, o->kind == Kind::BIT ? o->name : probe)) return r->address;
-  return std::nullopt;
+  if (!o) return false;
+  if (o->kind == Kind::BIT) bit = uint32_t(o->bit);
+  const auto r = Register_Named(ctx, o->kind == Kind::BIT ? o->name : probe);
+  if (!r) return false;
+  for (const auto& flags : ctx.dev.Reset_Flags)
+    if (Reaches_Same_Byte(ctx.dev, r->address, flags.address) && (!bit || (*bit < 8 && (flags.bits >> *bit & 1))))
+      return true;
+  return false;
 }
 
+bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#'; }
+
 // The statement's text (its word, then the line up to a ":" outside
-// quotes) names a register that holds the reset's flags.
+// quotes) reads the reset's flags.
 bool names_reset_flags(Ctx& ctx) {
-  const auto& flags = ctx.dev.Reset_Flags_Addresses;
-  if (ctx.settings.Watchdog_Enabled == 0 || flags.empty()) return false;
+  if (ctx.settings.Watchdog_Enabled == 0 || ctx.dev.Reset_Flags.empty()) return false;
   std::string text = ctx.Statement_Word + " ";
   bool quoted = false;
   for (uint32_t i = ctx.scan.Line_Pos; i < ctx.scan.Line_Length && i < ctx.scan.Line_Text.size(); ++i) {
@@ -123,17 +131,23 @@ bool names_reset_flags(Ctx& ctx) {
     if (!quoted && c == ':') break;
     text += quoted ? ' ' : c;
   }
-  std::string word;
-  for (const char c : text + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#') {
-      word += c;
+  for (size_t i = 0; i < text.size();) {
+    if (!is_word_char(text[i])) {
+      ++i;
       continue;
     }
-    if (!word.empty() && !std::isdigit(static_cast<unsigned char>(word[0])))
-      if (const auto a = register_of_word(ctx, word))
-        for (const uint32_t f : flags)
-          if (Reaches_Same_Byte(ctx.dev, *a, f)) return true;
-    word.clear();
+    size_t end = i;
+    while (end < text.size() && is_word_char(text[end])) ++end;
+    const std::string word = text.substr(i, end - i);
+    i = end;
+    if (std::isdigit(static_cast<unsigned char>(word[0]))) continue;
+    // ".n" after it: one bit.
+    std::optional<uint32_t> bit;
+    for (size_t d = end + 1; end < text.size() && text[end] == '.' && d < text.size() &&
+                             std::isdigit(static_cast<unsigned char>(text[d]));
+         ++d)
+      bit = std::min<uint32_t>(bit.value_or(0) * 10 + uint32_t(text[d] - '0'), 99);
+    if (reads_reset_flags(ctx, word, bit)) return true;
   }
   return false;
 }

@@ -106,8 +106,14 @@ struct DeviceDescription {
   int32_t Ccp1_Pin = -1;
   int32_t Ccp2_Pin = -1;
   int32_t Has_Internal_Osc = 0;
-  // The registers that hold the reset's TO and PD flags (STATUS, RCON).
-  std::vector<uint32_t> Reset_Flags_Addresses;
+  // The registers that hold the reset's TO and PD flags (STATUS, RCON),
+  // each with the mask of those two bits.
+  struct ResetFlags {
+    uint32_t address = 0;
+    uint32_t bits = 0;
+    bool operator==(const ResetFlags&) const = default;
+  };
+  std::vector<ResetFlags> Reset_Flags;
   // What lies behind the data addresses, where the description says so
   // (empty: every address up to the data space's top counts as RAM): RAM,
   // windows onto RAM (a mirror shows the RAM from `of` on), and the special

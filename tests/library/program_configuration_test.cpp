@@ -489,6 +489,23 @@ TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
     programs.back().plan.gpsim_lines.push_back("p" + lower(k.device) + ".BreakOnReset = false");
   }
   sim::expect_all_pass(programs);
+  // Only the TO and PD bits, or the whole register, count: a test of
+  // another flag there keeps its clear.
+  const struct {
+    std::string device, condition;
+    bool clears;
+  } reads[] = {
+      {"16F877A", "STATUS.2 = 0", true}, {"16F877A", "STATUS.3 = 0", false},
+      {"16F877A", "STATUS = 0", false},  {"18F4520", "STATUS.4 = 0", true},
+      {"18F4520", "RCON.0 = 0", true},   {"18F4520", "RCON.2 = 0", false},
+  };
+  for (const auto& r : reads) {
+    const compiled_program::Compiled c = compiled_program::Compile(
+        {"DEVICE " + r.device, "DECLARE WATCHDOG ON", "DIM X AS BYTE", "IF " + r.condition + " THEN X = 1"});
+    ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
+    const Lines code = c.lines_of(4);
+    EXPECT_EQ(std::ranges::find(code, "\tClrwdt") != code.end(), r.clears) << r.device << " " << r.condition;
+  }
 }
 
 }  // namespace KESTRA_UNITY_ID

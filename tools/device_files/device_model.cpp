@@ -41,8 +41,9 @@
 //   pins. Left out where the header names no pins of the port.
 // - ADC_* (ADIN's converter layout) and DIGITAL_* / ANALOGUE_* (the
 //   registers ALL_DIGITAL writes): analogue_facts.cpp.
-// - RESET_FLAGS_ADDRESS: each register whose header bit section names the
-//   reset's TO and PD flags (NOT_TO, NOT_PD or TO, PD).
+// - RESET_FLAGS_ADDRESS, RESET_FLAGS_BITS: each register whose header bit
+//   section names the reset's TO and PD flags (NOT_TO, NOT_PD or TO, PD),
+//   and those two bits as a mask.
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -469,9 +470,16 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
   // The registers whose bits the header names the reset's TO and PD flags
   // (STATUS, RCON): a program reads there what the reset left.
   for (const auto& [name, bits] : h.bits) {
-    auto has = [&](const char* bit) { return bits.contains(bit) || bits.contains("NOT_" + std::string(bit)); };
-    if (has("TO") && has("PD"))
-      if (const auto address = reg(name)) hd.push_back({"RESET_FLAGS_ADDRESS", *address});
+    auto position = [&](const char* bit) -> std::optional<uint32_t> {
+      for (const std::string& n : {std::string(bit), "NOT_" + std::string(bit)})
+        if (auto it = bits.find(n); it != bits.end()) return it->second;
+      return std::nullopt;
+    };
+    const auto to = position("TO"), pd = position("PD");
+    const auto address = reg(name);
+    if (!to || !pd || !address) continue;
+    hd.push_back({"RESET_FLAGS_ADDRESS", *address});
+    hd.push_back({"RESET_FLAGS_BITS", (1u << *to) | (1u << *pd)});
   }
 
   // The reader turns 65535 into -1 and reads signed 32-bit values.
