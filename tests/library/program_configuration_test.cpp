@@ -315,6 +315,10 @@ TEST(ProgramConfigurationBranches, BuildKeepingTheConfigStatementBesideALineStop
         " endif", "ENDASM"},
        false, 6, word + "0FFF", {"__CONFIG _IntRC_OSC & _WDT_OFF & _MCLRE_OFF"}},
   };
+  // Two statements outside any branch: the library writes the last one's
+  // word.
+  expect_configuration("16F877A", {"CONFIG XT_OSC, WDT_OFF", "CONFIG HS_OSC, WDT_OFF, LVP_OFF"},
+                       {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"});
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     for (const bool defined : {true, false}) {

@@ -199,10 +199,12 @@ std::string config_word_text(const CompileContext& ctx) {
 
 // The CONFIG statement gives the first configuration word whole: gpasm
 // takes no CONFIG line beside its __CONFIG, nor a second __CONFIG of that
-// word. The message for a pair of sources that clash so, or none.
+// word. The message for a pair of sources that clash so, or none. The
+// library writes one word for the statements outside any branch, the last.
 std::optional<Message> clash(const CompileContext& ctx, const ProgramConfiguration::Source& a,
                              const ProgramConfiguration::Source& b) {
   if (!a.statement && !b.statement) return std::nullopt;
+  if (a.statement && b.statement && a.path.empty() && b.path.empty()) return std::nullopt;
   const ConfigurationGiven& other = a.statement ? b.given : a.given;
   if (!other.settings.empty()) return Message::Config_Command_Beside_Config_Lines;
   if (other.gives_word(uint32_t(ctx.dev.Config_Start))) return Message::Config_Command_Beside_Config_Word;
