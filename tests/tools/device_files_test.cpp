@@ -236,6 +236,12 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
       EXPECT_TRUE(seen.count("GPIO"));
       EXPECT_TRUE(seen.count("TRISIO"));
     }
+    // One register holds the reset's TO and PD flags: STATUS, or RCON on
+    // the 16-bit core.
+    const auto regs = registers_of(d);
+    const std::string flags_register = d.Device_Core == 18 ? "RCON" : "STATUS";
+    ASSERT_EQ(d.Reset_Flags.size(), 1u);
+    EXPECT_EQ(int32_t(d.Reset_Flags[0].address), regs.at(flags_register));
   }
   EXPECT_GT(files, 0) << "no device descriptions in " << kInc;
 }
@@ -589,8 +595,20 @@ TEST(DeviceFiles, ModulePinsMatchTheDataSheets) {
       {"16F88", kB + 4, kB + 1, kB + 0, -1},
       {"16F818", kB + 4, kB + 1, kB + 2, -1},
       {"16F690", kB + 6, kB + 4, kC + 5, -1},
-      {"16F917", kSkip, kSkip, kC + 5, kD + 2},
+      // Slave-only modules, which HBUSOUT refuses: still their own pins.
+      {"16F917", kC + 6, kC + 7, kC + 5, kD + 2},
+      {"16F913", kC + 6, kC + 7, kC + 5, -1},
+      {"16F946", kC + 6, kC + 7, kC + 5, kD + 2},
+      {"16F720", kB + 6, kB + 4, kC + 5, -1},
+      {"16LF721", kB + 6, kB + 4, kC + 5, -1},
       {"12F683", kSkip, kSkip, kA + 2, -1},
+      // The K80 parts: ECCP1 on RB4 (28 pins) or RD4, CCP2 on RC2.
+      {"18F25K80", kC + 3, kC + 4, kB + 4, kC + 2},
+      {"18LF26K80", kC + 3, kC + 4, kB + 4, kC + 2},
+      {"18F45K80", kC + 3, kC + 4, kD + 4, kC + 2},
+      {"18LF46K80", kC + 3, kC + 4, kD + 4, kC + 2},
+      {"18F66K80", kC + 3, kC + 4, kD + 4, kC + 2},
+      {"18LF65K80", kC + 3, kC + 4, kD + 4, kC + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);

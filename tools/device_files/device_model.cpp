@@ -41,9 +41,9 @@
 //   pins. Left out where the header names no pins of the port.
 // - ADC_* (ADIN's converter layout) and DIGITAL_* / ANALOGUE_* (the
 //   registers ALL_DIGITAL writes): analogue_facts.cpp.
-// - RESET_FLAGS_ADDRESS, RESET_FLAGS_BITS: each register whose header bit
-//   section names the reset's TO and PD flags (NOT_TO, NOT_PD or TO, PD),
-//   and those two bits as a mask.
+// - RESET_FLAGS_ADDRESS, RESET_FLAGS_BITS: STATUS or RCON, where its header
+//   bit section names the reset's TO and PD flags (NOT_TO, NOT_PD or TO,
+//   PD), and those two bits as a mask.
 // - Flash_Capable: EECON1 with EEADRH on the 12/14-bit cores (program memory
 //   reached through EEADR/EEADRH); EECON1 on the 16-bit core (table writes).
 // - Has_Internal_Osc: OSCCAL present.
@@ -467,9 +467,12 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
   // ADIN's converter layout and ALL_DIGITAL's registers (analogue_facts.h).
   const uint32_t access_sfr_start = core == 18 ? 0xF00 + access_end + 1 : 0;
   for (const auto& fact : Analogue_Facts(h, regs, access_sfr_start)) hd.push_back(fact);
-  // The registers whose bits the header names the reset's TO and PD flags
-  // (STATUS, RCON): a program reads there what the reset left.
+  // The register whose bits the header names the reset's TO and PD flags:
+  // a program reads there what the reset left. The core keeps them in
+  // STATUS or RCON; a header that repeats those names under another
+  // register's section (the 18F63J11's RCREG) does not move them.
   for (const auto& [name, bits] : h.bits) {
+    if (name != "STATUS" && name != "RCON") continue;
     auto position = [&](const char* bit) -> std::optional<uint32_t> {
       for (const std::string& n : {std::string(bit), "NOT_" + std::string(bit)})
         if (auto it = bits.find(n); it != bits.end()) return it->second;

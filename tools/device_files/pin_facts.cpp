@@ -46,7 +46,7 @@ const std::vector<PinFunction>& functions() {
 
 // The families whose headers name neither the pins nor a setting that
 // chooses them (the older 12- and 14-bit headers, the 18F2455/4550 and
-// 18F2xK50/45K50 USB parts): their data sheets' pins.
+// 18F2xK50/45K50 USB parts, the 18F K80 parts): their data sheets' pins.
 struct Family {
   std::vector<std::string> names;
   std::vector<std::pair<std::string, int>> pins;
@@ -68,6 +68,13 @@ const std::vector<Family>& families() {
         "16LF721", "16F753", "16HV753", "16F785", "16HV785", "16F913", "16F916"},
        {{"CCP1_PIN", C + 5}}},
       {{"16F914", "16F917", "16F946"}, {{"CCP1_PIN", C + 5}, {"CCP2_PIN", D + 2}}},
+      {{"16F720", "16F721", "16LF720", "16LF721"}, {{"MSSP_SCL_PIN", B + 6}, {"MSSP_SDA_PIN", B + 4}}},
+      {{"16F913", "16F914", "16F916", "16F917", "16F946"},
+       {{"MSSP_SCL_PIN", C + 6}, {"MSSP_SDA_PIN", C + 7}}},
+      {{"18F25K80", "18F26K80", "18LF25K80", "18LF26K80"}, {{"CCP1_PIN", B + 4}, {"CCP2_PIN", C + 2}}},
+      {{"18F45K80", "18F46K80", "18F65K80", "18F66K80", "18LF45K80", "18LF46K80", "18LF65K80",
+        "18LF66K80"},
+       {{"CCP1_PIN", D + 4}, {"CCP2_PIN", C + 2}}},
   };
   return f;
 }
