@@ -257,6 +257,7 @@ namespace kestra {
   X(Peekcode_Not_Supported, "PEEKCODE command not supported") \
   X(Pic_Device_Allows_I2c_Slave_Mode, "PIC Device only allows I2C Slave mode") \
   X(Pin_Number_Out_Range_0_15, "Pin number {} out of range. 0 to 15 allowed") \
+  X(Pin_Tris_Not_Reached, "The library's pin routines do not reach the TRIS register of {} on this Device") \
   X(Pokecode_Not_Supported, "POKECODE command not supported") \
   X(Pulsin_Maximum_Count_Cannot_0, "PULSIN maximum count cannot be 0") \
   X(Pulsin_Maximum_Count_Cannot_Over_65535, "PULSIN maximum count cannot be over 65535") \

@@ -23,6 +23,7 @@
 #include "state/symbol_tables.h"
 #include "statements/core/settings_statements.h"
 #include "target/core_target.h"
+#include "target/pin_direction.h"
 #include "target/ram_layout.h"
 #include "target/serial_timing.h"
 
@@ -30,9 +31,17 @@ namespace kestra {
 
 namespace {
 
+// A port bit handed to the library's pin routines: they must reach its
+// port's direction register.
+void check_direction_reached(CompileContext& ctx, const std::string& port) {
+  if (Pin_Direction_Reached(ctx.dev, Variable_Address(ctx, port))) return;
+  Report_Error(ctx, Message::Pin_Tris_Not_Reached, {port});
+}
+
 // The descriptor of a port bit: the port's address, its high byte on the
 // 16-bit core, the bit mask.
 void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::string& reg) {
+  check_direction_reached(ctx, pin.name);
   const bool upper = pin.bit >= 8;
   const std::string address = upper ? pin.name + " + 1" : pin.name;
   Emit_Movlw(ctx, address);
@@ -49,6 +58,7 @@ void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::str
 // core) and its mask into regH.
 void load_pin_address(CompileContext& ctx, const std::string& address, const std::string& name,
                       int bit, const std::string& reg) {
+  check_direction_reached(ctx, name);
   Emit_Movlw(ctx, address);
   Emit_Movwf(ctx, reg);
   if (Core_Target(ctx).pointer_reaches_all_ram) {
@@ -223,6 +233,7 @@ void Emit_Bit_Mask(CompileContext& ctx, int bit) {
 }
 
 void Load_Fsr_Address(CompileContext& ctx, const std::string& name, int bit) {
+  check_direction_reached(ctx, name);
   std::string n = name;
   const auto found = Find_Variable(ctx, false, n);
   Emit_Movlw(ctx, bit >= 8 ? "low (" + name + " + 1)" : std::to_string(found ? found->address : 0));

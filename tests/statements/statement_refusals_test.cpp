@@ -57,5 +57,49 @@ TEST_F(StatementRefusals, CrystalTheCountRoutineLacks) {
   EXPECT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report().front();
 }
 
+// The library's pin routines step from a port to its TRIS register by one
+// rule for the part (14-bit: FSR bit 7, without IRP; 16-bit: 18 above). A
+// port bit whose TRIS register that misses is refused at its line: the
+// 16C924's PORTF and PORTG lie past $FF, the 16F946's TRISF and TRISG lie
+// below their ports, the 18F97J94's TRISK and TRISL two above theirs. Each
+// part's other ports still compile.
+TEST_F(StatementRefusals, PinsWhoseTrisThePinRoutinesMiss) {
+  const Lines statements = {"PULSOUT {}.0, 10",          "PULSIN {}.1, 1, WV",
+                            "BUTTON {}.2, 0, 1, 2, BV, 1, HELD", "SOUND {}.3, [60, 10]",
+                            "FREQOUT {}.4, 10, 1000",    "SEROUT {}.5, 84, [BV]",
+                            "SHOUT {}.6, {}.7, 0, [BV]", "OWRITE {}.0, 1, [BV]",
+                            "PWM {}.1, 100, 10",         "HELD:"};
+  auto with = [&](const std::string& port) {
+    Lines out;
+    for (std::string l : statements) {
+      for (size_t at; (at = l.find("{}")) != std::string::npos;) l.replace(at, 2, port);
+      out.push_back(l);
+    }
+    return out;
+  };
+  struct Row {
+    const char* device;
+    const char* port;
+    bool refused;
+  };
+  for (const Row& r : {Row{"16C924", "PORTF", true}, Row{"16C924", "PORTG", true},
+                       Row{"16F946", "PORTF", true}, Row{"16F946", "PORTG", true},
+                       Row{"18F97J94", "PORTK", true}, Row{"18F97J94", "PORTL", true},
+                       Row{"16C924", "PORTE", false}, Row{"16F946", "PORTB", false},
+                       Row{"18F97J94", "PORTJ", false}}) {
+    SCOPED_TRACE(std::string(r.device) + " " + r.port);
+    compile(r.device, {"DIM BV AS BYTE", "DIM WV AS WORD"}, with(r.port));
+    if (!r.refused) {
+      EXPECT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report().front();
+      continue;
+    }
+    const std::string refused = std::string("The library's pin routines do not reach the TRIS "
+                                            "register of ") + r.port + " on this Device";
+    Lines want;
+    for (size_t i = 0; i + 1 < statements.size(); ++i) want.push_back(error(i, refused));
+    EXPECT_EQ(report(), want);
+  }
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

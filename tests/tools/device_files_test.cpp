@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/device_description.h"
+#include "target/pin_direction.h"
 #include "target/ram_layout.h"
 #include "library/frame/library_frame.h"
 #include "sim/sim.h"
@@ -242,6 +243,12 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
     const std::string flags_register = d.Device_Core == 18 ? "RCON" : "STATUS";
     ASSERT_EQ(d.Reset_Flags.size(), 1u);
     EXPECT_EQ(int32_t(d.Reset_Flags[0].address), regs.at(flags_register));
+    // The library's pin routines reach the TRIS register of each port a
+    // pin number names.
+    for (const char* port : {"GPIO", "PORTA", "PORTB", "PORTC"})
+      if (regs.count(port)) {
+        EXPECT_TRUE(kestra::Pin_Direction_Reached(d, uint32_t(regs.at(port)))) << port;
+      }
   }
   EXPECT_GT(files, 0) << "no device descriptions in " << kInc;
 }

@@ -175,7 +175,7 @@ void fsr_to_port(Writer14& w) {
 }  // namespace
 
 void Write_ow_out(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
+  const std::string indf = w.reg("INDF");
   w.entry("ow@out", "movwf " + w.reg("PP1"));
   Bus_Bit_Count(w);
   w.entry("ow@otlp", "rrf " + w.reg("PP1") + ",f");
@@ -187,7 +187,7 @@ void Write_ow_out(Writer14& w) {
   }
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("andwf " + indf + ",f");
   w.ins("movfw " + w.reg("GENH"));
   w.ins("btfsc " + bit(w, "STATUS", 0));
@@ -203,7 +203,7 @@ void Write_ow_out(Writer14& w) {
 }
 
 void Write_ow_in(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), pp1 = w.reg("PP1");
+  const std::string indf = w.reg("INDF"), pp1 = w.reg("PP1");
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
   w.entry("ow@in", "movlw 8");
   w.ins("btfsc " + bit(w, "GPR", 2));
@@ -214,7 +214,7 @@ void Write_ow_in(Writer14& w) {
   w.entry("ow@inlp", "movfw " + w.reg("GENH"));
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("andwf " + indf + ",f");
   w.ins("movfw " + w.reg("GENH"));
   w.ins("iorwf " + indf + ",f");
@@ -226,7 +226,7 @@ void Write_ow_in(Writer14& w) {
     w.ins("call dl@us");
     w.ins("movfw " + w.reg("GENH"));
   }
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   w.ins("andwf " + indf + ",w");
   w.ins("addlw 255");
   w.ins("btfss " + bit(w, "GPR", 2));
@@ -256,10 +256,10 @@ void Write_ow_rst(Writer14& w) {
   w.ins("movfw " + w.reg("GENH"));
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("andwf " + indf + ",f");
   if (!Bus_Ow_Reset_Pulse(w, indf)) return;
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   Bus_Ow_Presence(w, indf);
 }
 
@@ -282,7 +282,7 @@ void data_port(Writer14& w) {
 }  // namespace
 
 void Write_sh_in(Writer14& w) {
-  const std::string indf = w.reg("INDF"), fsr = w.reg("FSR");
+  const std::string indf = w.reg("INDF");
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
   w.entry("sh@in8", "movlw 8");
   w.entry("sh@in", "movwf " + w.reg("PP3"));
@@ -294,11 +294,11 @@ void Write_sh_in(Writer14& w) {
   w.ins("xorlw 255");
   w.ins("btfss " + bit(w, "GPR", 2));
   w.ins("andwf " + indf + ",f");
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("andwf " + indf + ",f");
   // The data pin an input.
   data_port(w);
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("movfw " + w.reg("GENH"));
   w.ins("iorwf " + indf + ",f");
   w.ins("clrf " + pp0);
@@ -337,7 +337,7 @@ void Write_sh_ot(Writer14& w) {
   w.ins("btfss " + bit(w, "GPR", 2));
   w.ins("call b@lo");
   data_port(w);
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("movfw " + w.reg("GENH"));
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");

@@ -81,6 +81,9 @@ void Write_rc_inn(Writer14& w);
 void Write_rc_in(Writer14& w);
 
 // ---- pins/pins_14.cpp -------------------------------------------------------
+// The line that moves FSR from a port to its direction register
+// (`to_tris`) or back, by the part's step (target/pin_direction.h).
+std::string Direction_Step(Writer14& w, bool to_tris);
 void Write_c_pin(Writer14& w);
 void Write_t_gl(Writer14& w);
 void Write_c_bt(Writer14& w);

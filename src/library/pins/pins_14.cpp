@@ -9,8 +9,15 @@
 #include "state/settings.h"
 #include "library/frame/writer_14.h"
 #include "library/pulses/pulses_steps.h"
+#include "target/pin_direction.h"
 
 namespace kestra {
+
+std::string Direction_Step(Writer14& w, bool to_tris) {
+  const std::string fsr = w.reg("FSR");
+  if (Direction_Step_14(w.ctx.dev).offset == 1) return (to_tris ? "incf " : "decf ") + fsr + ",f";
+  return (to_tris ? "bsf " : "bcf ") + fsr + ",7";
+}
 
 void Write_Table_Jump(Writer14& w, const std::string& table) {
   // addwf PCL would only add to the low byte of the program counter: a
@@ -67,9 +74,10 @@ void Write_b_lo(Writer14& w) {
 
 void Write_input(Writer14& w) { w.entry("input", "call c@pin"); }
 
-// The TRIS register lies 128 above its port: bit 7 of FSR.
+// FSR to the port's TRIS register: 128 above it (bit 7), or the part's
+// other step.
 void Write_i_bi(Writer14& w) {
-  w.entry("i@bi", "bsf " + w.reg("FSR") + ",7");
+  w.entry("i@bi", Direction_Step(w, true));
   w.ins("iorwf " + w.reg("INDF") + ",f");
   w.ins("goto i@nt");
 }
@@ -79,7 +87,7 @@ void Write_output(Writer14& w) { w.entry("output", "call c@pin"); }
 void Write_out_t(Writer14& w) { w.entry("out@t", "xorlw 255"); }
 
 void Write_o_bi(Writer14& w) {
-  w.entry("o@bi", "bsf " + w.reg("FSR") + ",7");
+  w.entry("o@bi", Direction_Step(w, true));
   w.ins("andwf " + w.reg("INDF") + ",f");
 }
 

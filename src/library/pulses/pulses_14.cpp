@@ -1,7 +1,7 @@
 // Routines of the 14-bit library that time or drive one pin: COUNT, BUTTON,
 // HPWM, PWM, PULSOUT, PULSIN, POT and RCIN. The pin comes as FSR = its
 // port and W = its mask (a pin number's entry decodes it with c@pin
-// first); the TRIS register is FSR with bit 7 set. Every timed loop takes
+// first); Direction_Step moves FSR to the TRIS register and back. Every timed loop takes
 // the same cycles on every path.
 #include <string>
 
@@ -22,10 +22,10 @@ void pin_number_entry(Writer14& w, const std::string& label) { w.entry(label, "c
 
 // The pin (mask in W) made an input; FSR back at the port.
 void input_pin(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF");
-  w.ins("bsf " + fsr + ",7");
+  const std::string indf = w.reg("INDF");
+  w.ins(Direction_Step(w, true));
   w.ins("iorwf " + indf + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
 }
 
 }  // namespace
@@ -102,10 +102,10 @@ void Write_but_n(Writer14& w) {
   w.entry("but@n", "movwf " + pp2);
   w.ins("movfw " + w.reg("GEN"));
   w.ins("movwf " + fsr);
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("movfw " + genh);
   w.ins("iorwf " + indf + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   // To a new press: delay 0 or 1 reports at once, keeping 254 or 255.
   Button_Press(w, indf, 254);
   Button_Delay(w, w.ctx.settings.Button_Delay);
@@ -174,21 +174,21 @@ void Write_pwm_n(Writer14& w) { pin_number_entry(w, "pwm@n"); }
 // PP0:PP0H cycles of 256 passes of 17 cycles, the pin high in PP1 of each
 // 256 (a first-order modulator in PP1H); the pin an input afterwards.
 void Write_pwm(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), gen = w.reg("GEN");
+  const std::string indf = w.reg("INDF"), gen = w.reg("GEN");
   w.entry("p@wm", "movwf " + gen);
   w.ins("movfw " + w.reg("PP0"));
   Count_Or_Leave(w);
   w.ins("clrf " + w.reg("PP1H"));
   w.ins("clrf " + w.reg("PP2"));
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("comf " + gen + ",w");
   w.ins("andwf " + indf + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   w.ins(Fill_14(w));
   w.ins("goto $ + 1");
   Pwm_Pass(w, indf, gen);
   w.ins("goto $ - 14");
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("movfw " + gen);
   w.ins("iorwf " + indf + ",f");
   w.ins("goto i@nt");
@@ -198,15 +198,15 @@ void Write_p_outn(Writer14& w) { pin_number_entry(w, "p@outn"); }
 
 // The pin an output, inverted for PP0:PP0H x 10 cycles, then back.
 void Write_p_out(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), gen = w.reg("GEN"),
+  const std::string indf = w.reg("INDF"), gen = w.reg("GEN"),
                     pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
   w.entry("p@out", "movwf " + gen);
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
   w.ins("movfw " + pp0);
   Count_Or_Leave(w);
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   w.ins("movfw " + gen);
   w.ins("xorwf " + indf + ",f");
   w.ins("goto $ + 1");
@@ -237,7 +237,7 @@ void Write_potn(Writer14& w) { pin_number_entry(w, "potn"); }
 // pulses; each pass in which the pin still reads high adds PP2 to PP0:PP0H.
 // W = PP0H, held at 255.
 void Write_pot(Writer14& w) {
-  const std::string fsr = w.reg("FSR"), indf = w.reg("INDF"), gen = w.reg("GEN"),
+  const std::string indf = w.reg("INDF"), gen = w.reg("GEN"),
                     pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
   w.entry("pot", "movwf " + gen);
@@ -248,11 +248,11 @@ void Write_pot(Writer14& w) {
   w.ins("call dlus@w");
   w.ins("movfw " + gen);
   w.ins("iorwf " + indf + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   w.ins("xorwf " + indf + ",f");
   w.ins("clrf " + pp0);
   w.ins("clrf " + pp0h);
-  w.entry("p@lp", "bsf " + fsr + ",7");
+  w.entry("p@lp", Direction_Step(w, true));
   w.ins("movfw " + gen);
   w.ins("xorwf " + indf + ",f");
   w.ins(Fill_14(w));
@@ -262,7 +262,7 @@ void Write_pot(Writer14& w) {
   if (xtal >= 16) w.ins("goto $ + 1");
   if (xtal >= 20) w.ins("goto $ + 1");
   w.ins("xorwf " + indf + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
   w.ins("andwf " + indf + ",w");
   w.jump_if_zero("$ + 7");
   Pot_Count(w, "p@lp");

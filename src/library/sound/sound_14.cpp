@@ -28,10 +28,10 @@ void pin_output(Writer14& w, const std::string& gen, const std::string& mask) {
   const std::string fsr = w.reg("FSR");
   w.ins("movf " + w.reg(gen) + ",w");
   w.ins("movwf " + fsr);
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("comf " + w.reg(mask) + ",w");
   w.ins("andwf " + w.reg("INDF") + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
 }
 
 void move(Writer14& w, const std::string& from, const std::string& to) {

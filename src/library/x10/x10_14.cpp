@@ -18,10 +18,10 @@ void pin_as_input(Writer14& w, const std::string& port, const std::string& mask)
   const std::string fsr = w.reg("FSR");
   w.ins("movfw " + w.reg(port));
   w.ins("movwf " + fsr);
-  w.ins("bsf " + fsr + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("movfw " + w.reg(mask));
   w.ins("iorwf " + w.reg("INDF") + ",f");
-  w.ins("bcf " + fsr + ",7");
+  w.ins(Direction_Step(w, false));
 }
 
 }  // namespace
