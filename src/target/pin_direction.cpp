@@ -1,5 +1,6 @@
 #include "target/pin_direction.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -37,11 +38,15 @@ bool reached_14(uint32_t offset, uint32_t port, uint32_t tris) {
   return offset != 128 || (port & 128) == 0;
 }
 
-// Bit 4 of the low byte set, one increment of the low byte, one of the
-// whole pointer.
-uint32_t step_18(uint32_t port) {
-  const uint32_t low = (((port | 0x10) & 0xFF) + 1) & 0xFF;
+// Bit 4 of the low byte set (`set_bit_4`), one increment of the low byte,
+// one of the whole pointer.
+uint32_t step_18(uint32_t port, bool set_bit_4) {
+  const uint32_t low = (((set_bit_4 ? port | 0x10 : port) & 0xFF) + 1) & 0xFF;
   return ((port & ~0xFFu) | low) + 1;
+}
+
+bool sets_bit_4(const DirectionStep18& step, uint32_t port) {
+  return step.guard_bit < 0 || ((port >> 8 >> step.guard_bit & 1) != 0) == step.guard_value;
 }
 
 std::optional<uint32_t> direction_of(const DeviceDescription& d, uint32_t port) {
@@ -62,11 +67,31 @@ DirectionStep14 Direction_Step_14(const DeviceDescription& d) {
   return step;
 }
 
+DirectionStep18 Direction_Step_18(const DeviceDescription& d) {
+  // The ports only the step with bit 4 reaches, and those only the step
+  // without it reaches.
+  std::vector<uint32_t> with, without;
+  for (const auto& [port, tris] : ports_and_directions(d)) {
+    const bool a = step_18(port, true) == tris, b = step_18(port, false) == tris;
+    if (a && !b) with.push_back(port >> 8);
+    if (b && !a) without.push_back(port >> 8);
+  }
+  DirectionStep18 step;
+  if (with.empty() || without.empty()) return step;
+  for (int bit = 0; bit < 8; ++bit)
+    for (const bool value : {true, false}) {
+      auto has = [&](uint32_t high) { return ((high >> bit & 1) != 0) == value; };
+      if (std::all_of(with.begin(), with.end(), has) && std::none_of(without.begin(), without.end(), has))
+        return {bit, value};
+    }
+  return step;
+}
+
 bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address) {
   if (d.Device_Core == 12) return true;
   const auto tris = direction_of(d, address);
   if (!tris) return true;
-  if (d.Device_Core == 18) return step_18(address) == *tris;
+  if (d.Device_Core == 18) return step_18(address, sets_bit_4(Direction_Step_18(d), address)) == *tris;
   return reached_14(Direction_Step_14(d).offset, address, *tris);
 }
 

@@ -18,12 +18,23 @@ struct DirectionStep14 {
 };
 DirectionStep14 Direction_Step_14(const DeviceDescription& d);
 
+// The step on the 16-bit core: bit 4 of the pointer's low byte set, then
+// two increments (18 above a port whose bit 4 is clear). Where other ports'
+// TRIS registers lie just two above them and bit `guard_bit` of the high
+// byte tells them apart (`guard_value` for the ports 18 below theirs), that
+// bit guards the setting of bit 4 (the 18F97J94's PORTK and PORTL at $EEx,
+// its other ports at $F8x).
+struct DirectionStep18 {
+  int guard_bit = -1;
+  bool guard_value = true;
+};
+DirectionStep18 Direction_Step_18(const DeviceDescription& d);
+
 // Whether the pin routines reach the direction register of the port at
 // `address`: on the 14-bit core one in the first 256 bytes (FSR without
-// IRP) that the step reaches; on the 16-bit core one 18 above its port
-// (bit 4 of the low byte set, then two increments). A port without a
-// direction register of its name, the 12-bit core (TRIS instruction) and
-// anything that is not a port count as reached.
+// IRP) that the step reaches; on the 16-bit core one the step reaches. A
+// port without a direction register of its name, the 12-bit core (TRIS
+// instruction) and anything that is not a port count as reached.
 bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address);
 
 }  // namespace kestra

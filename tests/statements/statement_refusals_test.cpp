@@ -58,11 +58,12 @@ TEST_F(StatementRefusals, CrystalTheCountRoutineLacks) {
 }
 
 // The library's pin routines step from a port to its TRIS register by one
-// rule for the part (14-bit: FSR bit 7, without IRP; 16-bit: 18 above). A
-// port bit whose TRIS register that misses is refused at its line: the
-// 16C924's PORTF and PORTG lie past $FF, the 16F946's TRISF and TRISG lie
-// below their ports, the 18F97J94's TRISK and TRISL two above theirs. Each
-// part's other ports still compile.
+// rule for the part (14-bit: FSR bit 7, without IRP). A port bit whose
+// TRIS register that misses is refused at its line: the 16C924's PORTF and
+// PORTG lie past $FF, the 16F946's TRISF and TRISG lie below their ports.
+// Each part's other ports compile, and so do the 18F97J94's PORTK and
+// PORTL, whose TRIS registers lie two above them (the step skips bit 4
+// there).
 TEST_F(StatementRefusals, PinsWhoseTrisThePinRoutinesMiss) {
   const Lines statements = {"PULSOUT {}.0, 10",          "PULSIN {}.1, 1, WV",
                             "BUTTON {}.2, 0, 1, 2, BV, 1, HELD", "SOUND {}.3, [60, 10]",
@@ -84,8 +85,8 @@ TEST_F(StatementRefusals, PinsWhoseTrisThePinRoutinesMiss) {
   };
   for (const Row& r : {Row{"16C924", "PORTF", true}, Row{"16C924", "PORTG", true},
                        Row{"16F946", "PORTF", true}, Row{"16F946", "PORTG", true},
-                       Row{"18F97J94", "PORTK", true}, Row{"18F97J94", "PORTL", true},
                        Row{"16C924", "PORTE", false}, Row{"16F946", "PORTB", false},
+                       Row{"18F97J94", "PORTK", false}, Row{"18F97J94", "PORTL", false},
                        Row{"18F97J94", "PORTJ", false}}) {
     SCOPED_TRACE(std::string(r.device) + " " + r.port);
     compile(r.device, {"DIM BV AS BYTE", "DIM WV AS WORD"}, with(r.port));

@@ -248,6 +248,13 @@ void Write_dl_us_18(Writer18& w);
 bool Has_Microsecond_Form_18(uint32_t xtal);
 
 // ---- pins/pins_18.cpp -------------------------------------------------------------
+// The lines that move the pointer `fsr` ("FSR0", "FSR1") from a port
+// towards its TRIS register: all but the last increment, which the
+// pre-incrementing access makes (target/pin_direction.h).
+std::vector<std::string> Direction_Steps_18(Writer18& w, const std::string& fsr);
+// The line before the setting of bit 4 that skips it for the ports whose
+// TRIS register lies two above them; empty where the part has none.
+std::string Direction_Guard_18(Writer18& w, const std::string& fsr);
 void Write_p_gen_18(Writer18& w);
 void Write_p_gen2_18(Writer18& w);
 void Write_t_gl_18(Writer18& w);

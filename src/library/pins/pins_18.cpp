@@ -7,6 +7,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/request_flags.h"
+#include "target/pin_direction.h"
 
 namespace kestra {
 
@@ -22,14 +23,31 @@ void pin_descriptor(Writer18& w, const std::string& label, const std::string& ge
 }
 
 // The direction register lies 18 above its port: bit 4 of FSR0L, one more
-// and one more through the pre-incrementing access.
+// and one more through the pre-incrementing access (or the part's step).
 void to_direction_register(Writer18& w, const std::string& label, const std::string& op) {
-  w.entry(label, "bsf " + w.reg("FSR0L") + ",4");
-  w.ins("incf " + w.reg("FSR0L") + ",f");
+  const std::vector<std::string> steps = Direction_Steps_18(w, "FSR0");
+  w.entry(label, steps[0]);
+  for (size_t i = 1; i < steps.size(); ++i) w.ins(steps[i]);
   w.ins(op + " " + w.reg("PREINC0") + ",f");
 }
 
 }  // namespace
+
+std::string Direction_Guard_18(Writer18& w, const std::string& fsr) {
+  const DirectionStep18 step = Direction_Step_18(w.ctx.dev);
+  if (step.guard_bit < 0) return "";
+  return std::string(step.guard_value ? "btfsc " : "btfss ") + w.reg(fsr + "H") + "," +
+         std::to_string(step.guard_bit);
+}
+
+std::vector<std::string> Direction_Steps_18(Writer18& w, const std::string& fsr) {
+  const std::string low = w.reg(fsr + "L"), guard = Direction_Guard_18(w, fsr);
+  std::vector<std::string> lines;
+  if (!guard.empty()) lines.push_back(guard);
+  lines.push_back("bsf " + low + ",4");
+  lines.push_back("incf " + low + ",f");
+  return lines;
+}
 
 void Write_p_gen_18(Writer18& w) { pin_descriptor(w, "p@gen", "GEN"); }
 void Write_p_gen2_18(Writer18& w) { pin_descriptor(w, "p@gen2", "GEN2"); }

@@ -60,8 +60,7 @@ void Write_snd_2_18(Writer18& w) {
     w.ins("movff " + high + "," + fsr0h);
     w.ins("movff " + w.reg(gen) + "," + fsr0l);
     w.ins("comf " + w.reg(mask) + ",w");
-    w.ins("bsf " + fsr0l + ",4");
-    w.ins("incf " + fsr0l + ",f");
+    for (const std::string& step : Direction_Steps_18(w, "FSR0")) w.ins(step);
     w.ins("andwf " + w.reg("PREINC0") + ",f");
   }
   Sound2_Loop_Start(w, w.fill());
