@@ -12,6 +12,7 @@
 #include "state/request_flags.h"
 #include "statements/core/declarations.h"
 #include "statements/core/settings_statements.h"
+#include "statements/device/device_statements.h"
 #include "statements/tables/tables.h"
 #include "state/branch_state.h"
 #include "state/compile_state.h"
@@ -353,9 +354,8 @@ int Compile_Program(CompileContext& ctx) {
   ctx.buf.asmlist.clear();
   Clear_Label_And_Macro_Tables(ctx);
   drv.Interrupt_Declared = false;
-  drv.Interrupt_Label.clear();
-  drv.High_Interrupt_Label.clear();
-  drv.Low_Interrupt_Label.clear();
+  drv.Interrupt_Handler_Labels.clear();
+  drv.Low_Interrupt_Handler_Labels.clear();
   drv.High_Interrupt_Used = drv.Low_Interrupt_Used = false;
   // No file is deleted before every source file is known to be no output.
   const bool expanded = Expand_Includes(ctx);
@@ -449,6 +449,8 @@ int Compile_Program(CompileContext& ctx) {
   // A DATA table that is the program's last statement ends here.
   Place_Data_End_Label(ctx);
   Emit_Program_End_Check(ctx);
+  Emit_Interrupt_Vector_Targets(ctx);
+  Emit_Eeprom_Data_After_Program(ctx);
   Emit_Default_Configuration_After_Program(ctx);
   Emit_Asm_Line(ctx, "\tEND\r\n");
   ctx.buf.workfile.clear();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "state/branch_state.h"
 #include "state/context.h"
@@ -10,6 +11,7 @@
 #include "state/compile_state.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
+#include "state/library_inputs.h"
 #include "state/symbol_tables.h"
 
 namespace kestra {
@@ -21,6 +23,14 @@ void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Pass2_Lines.push_back({line, ctx.emit.Program_Text});
   ctx.emit.Labels_Since_Line.clear();
   ++ctx.emit.Lines_Written;
+}
+
+void Append_After_Program(CompileContext& ctx, const std::vector<std::string>& lines) {
+  auto& text = ctx.buf.asmlist;
+  for (auto at = text.begin(); at != text.end(); ++at)
+    if (*at == kDefaultConfigurationBeforeEnd)
+      at = text.insert(at, lines.begin(), lines.end()) + std::ptrdiff_t(lines.size());
+  for (const std::string& line : lines) Append_Asm_Line(ctx, line);
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {

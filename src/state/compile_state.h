@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,10 @@ struct DriverState {
   uint32_t Code_Words_Used = 0;
   bool Float_Library_High = false;
   bool Interrupt_Declared = false;
-  // Interrupt handler labels (ON_INTERRUPT, ON_LOW_INTERRUPT): these labels
-  // keep the RAM bank selection.
-  std::string Interrupt_Label, High_Interrupt_Label, Low_Interrupt_Label;
+  // The labels that ON_INTERRUPT and ON_LOW_INTERRUPT statements name, in
+  // any conditional arm, since the compile began (ON_LOW_INTERRUPT's also
+  // apart): a handler's start sets the RAM bank the vector leaves.
+  std::set<std::string> Interrupt_Handler_Labels, Low_Interrupt_Handler_Labels;
   // 16-bit core: the high- and low-priority vectors have a handler.
   bool High_Interrupt_Used = false, Low_Interrupt_Used = false;
   std::string Include_Error_Text;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "state/messages.h"
 
@@ -136,6 +137,10 @@ std::string Error_Line_At(uint64_t line, const std::string& file, const std::str
 // Emit_Asm_Line (emit/line_writer.h), which holds a skip of the program's
 // own to the one instruction it passes over.
 void Append_Asm_Line(CompileContext& ctx, const std::string& line);
+// Lines that follow all the program's statements wrote, in every build:
+// before each END of its own assembler text, where the assembler stops,
+// and after the program.
+void Append_After_Program(CompileContext& ctx, const std::vector<std::string>& lines);
 // Writes the current source line's marker label once, before its first code.
 void Emit_Line_Marker(CompileContext& ctx);
 // Where only the assembler can tell whether a line can work: lines that

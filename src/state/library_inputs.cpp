@@ -39,6 +39,20 @@ std::string Program_Configuration_Symbol(uint32_t word) {
 
 std::string Configuration_Source_Symbol(size_t index) { return "CONFIG@@" + std::to_string(index); }
 
+std::string Eeprom_Statement_Symbol(size_t k) { return "e@st" + std::to_string(k); }
+
+const VectorSymbols& Vector_Symbols(InterruptVector vector) {
+  static const VectorSymbols kSymbols[] = {{"INT@VEC", "INT@SEL", "INT@NONE"},
+                                           {"INT@LVEC", "INT@LSEL", "INT@LNONE"}};
+  return kSymbols[size_t(vector)];
+}
+
+std::string LibraryInputs::Vector_Target(InterruptVector v) const {
+  const VectorHandlers& h = handlers(v);
+  if (h.selected()) return Vector_Symbols(v).target;
+  return h.labels.empty() ? std::string() : h.labels.back();
+}
+
 void Reset_Library_Inputs(CompileContext& ctx) { ctx.lib = LibraryInputs{}; }
 
 }  // namespace kestra

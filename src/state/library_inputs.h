@@ -72,10 +72,37 @@ struct ConfigurationAtEnd {
 };
 
 // EDATA in the program text: the assembler's count of the EEPROM bytes
-// placed so far in a build, and the EEPROM address the next go to; the
-// library starts them after the list.
+// placed so far in a build, the list's first, and the symbol the k-th
+// such statement (from 1) defines where the assembler keeps it: "e@st3".
 inline constexpr const char* kEepromCountSymbol = "e@dat";
-inline constexpr const char* kEepromPlaceSymbol = "e@loc";
+std::string Eeprom_Statement_Symbol(size_t k);
+
+// The vectors that ON_INTERRUPT and ON_LOW_INTERRUPT give a handler: the
+// 14-bit core's one (High), the 16-bit core's high- and low-priority ones.
+enum class InterruptVector : uint8_t { High, Low };
+
+// A vector's handler statements in the pass, in source order. Once one
+// lies in a conditional branch, it and each after it set the vector's
+// selector to its number where the assembler keeps it, and the vector
+// jumps to a symbol that the text after the program defines as the
+// handler the selector names: the last statement the build keeps.
+struct VectorHandlers {
+  std::vector<std::string> labels;  // statement n names labels[n - 1]
+  size_t first_selected = 0;        // the first that sets the selector; 0: none
+  bool selected() const { return first_selected != 0; }
+  // No statement before the first that sets the selector: a build that
+  // keeps none of them returns through the vector's own code.
+  bool may_have_none() const { return first_selected == 1; }
+};
+
+// The assembler's symbols of a vector: where it jumps, its selector and
+// its own return where the build keeps no handler.
+struct VectorSymbols {
+  const char* target;
+  const char* selector;
+  const char* none;
+};
+const VectorSymbols& Vector_Symbols(InterruptVector vector);
 
 struct LibraryInputs {
   bool Config_Used = false;
@@ -85,12 +112,20 @@ struct LibraryInputs {
   // before each END and after the program.
   std::vector<ConfigurationAtEnd> Program_Ends;
 
+  VectorHandlers Vector_Handlers[2];  // by InterruptVector
+  const VectorHandlers& handlers(InterruptVector v) const { return Vector_Handlers[size_t(v)]; }
+  // What the vector jumps to: the handler, or its symbol where a build
+  // may keep another.
+  std::string Vector_Target(InterruptVector v) const;
+
   bool Eeprom_Data_Used = false;
   std::vector<uint32_t> Eeprom_Data_Values;
   // An EDATA inside conditional assembly was met: it and every EDATA after
-  // it place their bytes in the program text, where the assembler counts
-  // the bytes of the arms it keeps; the list holds those before it.
+  // it count their bytes in the program text, where the assembler counts
+  // the bytes of the arms it keeps; the list holds those before it, and
+  // all go after the program.
   bool Eeprom_Data_In_Program = false;
+  std::vector<std::vector<uint8_t>> Eeprom_Data_Placed;  // by statement
 
   // SET_OSCCAL: the calibration value is in the last word of a 512-, 1024-
   // or 2048-word part; the 12-bit core's statement gives the value itself.

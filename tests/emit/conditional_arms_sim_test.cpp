@@ -4,8 +4,8 @@
 // every arm leaves, an arm without #ELSE included, in "@" lines and ASM
 // blocks too; a jump to a label the arms define still follows a skip. On
 // the 12-bit core the bank is FSR's bank bits. Where a write lands in the
-// bank another arm left, its variable keeps 0. ON INTERRUPT and EDATA in
-// arms act as the kept arm says.
+// bank another arm left, its variable keeps 0. ON INTERRUPT, ON_INTERRUPT,
+// ON_LOW_INTERRUPT and EDATA in arms act as the kept arm says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -186,40 +186,143 @@ TEST(ConditionalArmsSim, OnInterruptRunsTheHandlerOfTheKeptArm) {
   sim::expect_all_pass(programs);
 }
 
+// ON_INTERRUPT (the library's vector) in arms, with a real Timer 0
+// interrupt: each build runs the handler of the last such statement it
+// keeps. Handlers outside the arms that #IF and #ELSE name; or a handler
+// in each arm (past the first page) and a build that keeps none, which
+// takes no interrupt, the assembly ending at the program's own END.
+sim::TextProgram vector_in_arms(bool else_arm, int board) {
+  std::vector<std::string> lines = {"DIM HA AS BYTE", "DIM HB AS BYTE", "DIM NV AS BYTE",
+                                    "#DEFINE BRD " + std::to_string(board)};
+  const std::vector<std::string> handler_a = {"HA_ISR:", "INTCON.2 = 0", "HA = 1", "CONTEXT RESTORE"};
+  const std::vector<std::string> handler_b = {"HB_ISR:", "INTCON.2 = 0", "HB = 1", "CONTEXT RESTORE"};
+  const auto add = [&](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
+  if (else_arm) {
+    add({"#IF BRD == 1", "ON_INTERRUPT GOTO HA_ISR", "#ELSE", "ON_INTERRUPT GOTO HB_ISR", "#ENDIF",
+         "HA = 0 : HB = 0 : NV = 0", "GOTO MAIN"});
+    add(handler_a);
+    add(handler_b);
+  } else {
+    add({"#IF BRD == 1", "ON_INTERRUPT GOTO HA_ISR", "#ENDIF", "#IF BRD == 2",
+         "ON_INTERRUPT GOTO HB_ISR", "#ENDIF", "HA = 0 : HB = 0 : NV = 0", "GOTO MAIN",
+         "@ ORG 2048", "#IF BRD == 1"});
+    add(handler_a);
+    add({"#ELSE", "#IF BRD == 2"});
+    add(handler_b);
+    add({"#ENDIF", "#ENDIF"});
+  }
+  add({"MAIN:", "#IF BRD != 3", "OPTION_REG = %10001000", "INTCON = %10100000", "DELAYMS 1",
+       "INTCON = 0", "#ENDIF", "NV = NV + 1", "NV = NV + 2"});
+  // The assembly ends at the program's own END.
+  if (!else_arm) add({"STOP", "@ END"});
+  return sim::device_program("vector_" + std::string(else_arm ? "else" : "own") + "_brd" +
+                                 std::to_string(board) + ".bas",
+                             "16F877A", lines,
+                             {{"HA", 1, board == 1}, {"HB", 1, board == 2}, {"NV", 1, 3}}, 100000);
+}
+
+// 18F452: both priorities, Timer 0 high and Timer 2 low, each handler in
+// its statements' arm or outside the arms; the third build keeps none.
+sim::TextProgram priority_vectors_in_arms(int board) {
+  const auto high = [](const std::string& name) {
+    return std::vector<std::string>{"H" + name + "_ISR:", "INTCON.2 = 0", "H" + name + " = 1",
+                                    "RETFIE FAST"};
+  };
+  const auto low = [](const std::string& name) {
+    return std::vector<std::string>{"L" + name + "_ISR:", "MOVFF WREG, SVW", "MOVFF STATUS, SVS",
+                                    "MOVFF BSR, SVB", "PIR1.1 = 0", "L" + name + " = 1",
+                                    "MOVFF SVB, BSR", "MOVFF SVW, WREG", "MOVFF SVS, STATUS", "RETFIE"};
+  };
+  std::vector<std::string> lines = {
+      "DIM HA AS BYTE", "DIM HB AS BYTE", "DIM LA AS BYTE", "DIM LB AS BYTE", "DIM NV AS BYTE",
+      "DIM SVW AS BYTE", "DIM SVS AS BYTE", "DIM SVB AS BYTE",
+      "#DEFINE BRD " + std::to_string(board),
+      "#IF BRD == 1", "ON_INTERRUPT GOTO HA_ISR", "ON_LOW_INTERRUPT GOTO LA_ISR", "#ENDIF",
+      "#IF BRD == 2", "ON_LOW_INTERRUPT GOTO LB_ISR", "ON_INTERRUPT GOTO HB_ISR", "#ENDIF",
+      "HA = 0 : HB = 0 : LA = 0 : LB = 0 : NV = 0", "GOTO MAIN"};
+  const auto add = [&](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
+  add(high("A"));
+  add(low("A"));
+  add({"#IF BRD == 2"});
+  add(high("B"));
+  add(low("B"));
+  add({"#ENDIF", "MAIN:", "#IF BRD != 3", "T0CON = %11001000", "PR2 = 199 : T2CON = %00000100",
+       "IPR1.1 = 0 : PIE1.1 = 1", "RCON.7 = 1", "INTCON = %11100000", "DELAYMS 2", "INTCON = 0",
+       "#ENDIF", "NV = NV + 1", "NV = NV + 2"});
+  return sim::device_program("vectors18_brd" + std::to_string(board) + ".bas", "18F452", lines,
+                             {{"HA", 1, board == 1},
+                              {"LA", 1, board == 1},
+                              {"HB", 1, board == 2},
+                              {"LB", 1, board == 2},
+                              {"NV", 1, 3}},
+                             100000);
+}
+
+TEST(ConditionalArmsSim, InterruptVectorRunsTheHandlerOfTheKeptArm) {
+  std::vector<sim::TextProgram> programs;
+  for (int board : {1, 2}) programs.push_back(vector_in_arms(true, board));
+  for (int board : {1, 2, 3}) {
+    programs.push_back(vector_in_arms(false, board));
+    programs.push_back(priority_vectors_in_arms(board));
+  }
+  sim::expect_all_pass(programs);
+}
+
 // EDATA in arms: each build's EEPROM holds the bytes of the arms it keeps,
 // after those before the first arm and before those after the last,
 // whether the program has bytes outside the arms before them or not; only
-// the build whose bytes pass the EEPROM's end is refused.
+// the build whose bytes pass the EEPROM's end is refused. The bytes after
+// the arms lie past half the EEPROM (the list before the arms fills it, or
+// an arm itself), which no origin of gpasm's reaches on the 14-bit core.
 TEST(ConditionalArmsSim, EdataHoldsTheBytesOfTheKeptArms) {
   std::vector<sim::TextProgram> programs;
-  for (const char* device : {"16F877A", "16F628A", "18F452"}) {
+  const std::pair<const char*, unsigned> parts[] = {{"16F877A", 129}, {"16F628A", 65}, {"18F452", 200}};
+  for (const auto& [device, filled] : parts) {
+    const std::string fill = "\"" + std::string(filled - 1, 'x') + "\"";
+    const std::string at = std::to_string(filled);
+    const auto eread = [&](int from) {
+      std::string line;
+      for (int i = 0; i < 5; ++i)
+        line += (i ? " : E" : "E") + std::to_string(i) + " = EREAD " + std::to_string(from + i);
+      return line;
+    };
     for (int board : {1, 2}) {
       const std::vector<std::string> lines = {
           "DIM E0 AS BYTE", "DIM E1 AS BYTE", "DIM E2 AS BYTE", "DIM E3 AS BYTE", "DIM E4 AS BYTE",
+          "DIM EX AS BYTE",
           "#DEFINE BRD " + std::to_string(board),
-          "EDATA 7",
+          "EDATA 7, " + fill,
           "#IF BRD == 1",
           "EDATA 41, 42",
           "#ELSE",
           "EDATA 51, 52, 53",
           "#ENDIF",
           "EDATA 9",
-          "E0 = EREAD 0 : E1 = EREAD 1 : E2 = EREAD 2 : E3 = EREAD 3 : E4 = EREAD 4"};
-      std::vector<sim::Expect> expects = {{"E0", 1, 7}};
+          "EX = EREAD 0",
+          eread(int(filled) - 1)};
+      std::vector<sim::Expect> expects = {{"EX", 1, 7}, {"E0", 1, 'x'}};
       if (board == 1) expects.insert(expects.end(), {{"E1", 1, 41}, {"E2", 1, 42}, {"E3", 1, 9}});
       else expects.insert(expects.end(), {{"E1", 1, 51}, {"E2", 1, 52}, {"E3", 1, 53}, {"E4", 1, 9}});
       programs.push_back(sim::device_program(std::string("edata_") + device + "_brd" +
                                                  std::to_string(board) + ".bas",
                                              device, lines, expects, 100000));
-      // Nothing before the arm.
+      // Nothing before the arm, which fills half the EEPROM; the assembly
+      // ends at the program's own END.
       const bool defined = board == 1;
       const std::vector<std::string> first = {
-          "DIM E0 AS BYTE", "DIM E1 AS BYTE",
+          "DIM E0 AS BYTE", "DIM E1 AS BYTE", "DIM EX AS BYTE",
           defined ? "#DEFINE BOARD" : "",
-          "#IFDEF BOARD", "EDATA 33", "#ENDIF", "EDATA 5",
-          "E0 = EREAD 0 : E1 = EREAD 1"};
-      std::vector<sim::Expect> first_expects = {{"E0", 1, defined ? 33u : 5u}};
-      if (defined) first_expects.push_back({"E1", 1, 5});
+          "#IFDEF BOARD", "EDATA " + fill + ", 33", "#ENDIF", "EDATA 5",
+          "EX = EREAD 0",
+          "E0 = EREAD " + std::to_string(defined ? filled - 1 : 0) + " : E1 = EREAD " + at,
+          "STOP", "@ END"};
+      std::vector<sim::Expect> first_expects = {{"EX", 1, defined ? unsigned('x') : 5u}};
+      if (defined) first_expects.insert(first_expects.end(), {{"E0", 1, 33}, {"E1", 1, 5}});
+      else first_expects.push_back({"E0", 1, 5});
       programs.push_back(sim::device_program(std::string("edata_first_") + device +
                                                  (defined ? "_def" : "_undef") + ".bas",
                                              device, first, first_expects, 100000));

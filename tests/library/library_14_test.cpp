@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         VectorCase{"InterruptOnePageNoFsr", "16F84",
                    [](kestra::CompileContext& c) {
                      c.drv.Interrupt_Declared = true;
-                     c.drv.Interrupt_Label = "ISR";
+                     c.lib.Vector_Handlers[0].labels = {"ISR"};
                      c.settings.Fsr_Context_Save = 0;
                    },
                    {"\torg 0", "\tgoto Start@", "\torg 4", "\tmovwf wsave", "\tmovfw 3",
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
         VectorCase{"InterruptBootloaderPages", "16F877A",
                    [](kestra::CompileContext& c) {
                      c.drv.Interrupt_Declared = true;
-                     c.drv.Interrupt_Label = "ISR";
+                     c.lib.Vector_Handlers[0].labels = {"ISR"};
                      c.settings.Watchdog_Enabled = 1;
                    },
                    {"\torg 0", "\tnop", "\tmovlw high Start@", "\tmovwf 10", "\tgoto Start@",
@@ -522,9 +522,22 @@ struct CountCase {
   const char* name;
   const char* device;
   void (*setup)(kestra::CompileContext&);
+  const char* program = "";  // what the program's text defines for it
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name << " on " << c.device; }
+
+void context_save_variables(kestra::CompileContext& c) {
+  c.drv.Interrupt_Declared = true;
+  uint32_t a = 124;
+  for (const char* n : {"FSRSAVE", "PSAVE", "SSAVE", "WSAVE"}) {
+    kestra::Var_Record r;
+    r.Var_Name = r.Var_Target = n;
+    r.Var_Address = a++;
+    r.Var_Kind = kestra::var_kind::CONTEXT_SAVE;
+    c.sym.Var_Records.push_back(r);
+  }
+}
 
 class WordCount : public Library14Test, public ::testing::WithParamInterface<CountCase> {};
 
@@ -534,7 +547,7 @@ TEST_P(WordCount, EqualsTheAddressGpasmGivesStart) {
   working_registers();
   GetParam().setup(ctx);
   const uint32_t size = write();
-  sim::AsmResult a = sim::assemble(harness(""), "");
+  sim::AsmResult a = sim::assemble(harness(GetParam().program), "");
   ASSERT_TRUE(a.ok) << a.errors;
   sim::Symbols symbols = sim::read_symbols(a.lst);
   ASSERT_TRUE(symbols.contains("Start@"));
@@ -548,17 +561,16 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"Bootloader", "16F877A", no_change},
         CountCase{"Interrupt", "16F877A",
                   [](kestra::CompileContext& c) {
-                    c.drv.Interrupt_Declared = true;
-                    c.drv.Interrupt_Label = "test_done";
-                    uint32_t a = 124;
-                    for (const char* n : {"FSRSAVE", "PSAVE", "SSAVE", "WSAVE"}) {
-                      kestra::Var_Record r;
-                      r.Var_Name = r.Var_Target = n;
-                      r.Var_Address = a++;
-                      r.Var_Kind = kestra::var_kind::CONTEXT_SAVE;
-                      c.sym.Var_Records.push_back(r);
-                    }
+                    c.lib.Vector_Handlers[0].labels = {"test_done"};
+                    context_save_variables(c);
                   }},
+        // Statements in arms only: the vector's own return follows it.
+        CountCase{"InterruptInArms", "16F877A",
+                  [](kestra::CompileContext& c) {
+                    c.lib.Vector_Handlers[0] = {{"test_done"}, 1};
+                    context_save_variables(c);
+                  },
+                  "INT@VEC equ INT@NONE"},
         CountCase{"PinRoutinesAndMasks", "16F84",
                   [](kestra::CompileContext& c) {
                     c.requests.Need_b_hi = c.requests.Need_b_lo = c.requests.Need_i_bi = 1;

@@ -77,11 +77,28 @@ void write_interrupt_vector(Writer14& w) {
       w.ins("movfw " + w.reg("FSR"));
       w.ins("movwf fsrsave");
     }
+    const std::string target = ctx.lib.Vector_Target(InterruptVector::High);
     if (pages) {
-      w.ins("movlw high " + ctx.drv.Interrupt_Label);
+      w.ins("movlw high " + target);
       w.ins("movwf " + w.reg("PCLATH"));
     }
-    w.ins("goto " + ctx.drv.Interrupt_Label);
+    w.ins("goto " + target);
+    if (!ctx.lib.handlers(InterruptVector::High).may_have_none()) return;
+    // A build that keeps no handler: the entry undone.
+    w.text(Vector_Symbols(InterruptVector::High).none);
+    if (ctx.settings.Fsr_Context_Save != 0) {
+      w.ins("movfw fsrsave");
+      w.ins("movwf " + w.reg("FSR"));
+    }
+    if (pages) {
+      w.ins("movfw psave");
+      w.ins("movwf " + w.reg("PCLATH"));
+    }
+    w.ins("movfw ssave");
+    w.ins("movwf " + w.reg("STATUS"));
+    w.ins("swapf wsave,f");
+    w.ins("swapf wsave,w");
+    w.ins(No_Handler_Return(ctx));
   } else if (ctx.dispatch.Basic_Interrupt_Declared) {
     interrupt_org(w);
     // Return, not retfie: interrupts stay off until the BASIC handler ran.

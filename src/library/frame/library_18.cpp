@@ -78,6 +78,15 @@ void origin(Writer18& w, uint32_t byte_address) {
   w.file.Library_Word_Count = byte_address / 2;
 }
 
+// The vectors' words leave room for a return after the jump.
+void jump_to_handler(Writer18& w, InterruptVector vector) {
+  const LibraryInputs& lib = w.ctx.lib;
+  w.ins("goto " + lib.Vector_Target(vector));
+  if (!lib.handlers(vector).may_have_none()) return;
+  w.text(Vector_Symbols(vector).none);
+  w.ins(No_Handler_Return(w.ctx));
+}
+
 void write_vectors(Writer18& w) {
   const auto& s = w.ctx.settings;
   const auto& drv = w.ctx.drv;
@@ -91,12 +100,12 @@ void write_vectors(Writer18& w) {
   if (high_org_written) origin(w, base + 8);
   if (drv.High_Interrupt_Used || basic) {
     if (!high_org_written) origin(w, base + 8);
-    if (drv.High_Interrupt_Used) w.ins("goto " + drv.High_Interrupt_Label);
+    if (drv.High_Interrupt_Used) jump_to_handler(w, InterruptVector::High);
     else w.ins("return ");
   }
   if (drv.Low_Interrupt_Used || basic) {
     origin(w, base + 24);
-    if (drv.Low_Interrupt_Used) w.ins("goto " + drv.Low_Interrupt_Label);
+    if (drv.Low_Interrupt_Used) jump_to_handler(w, InterruptVector::Low);
     else w.ins("return");
   }
 }

@@ -376,16 +376,20 @@ void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryReques
     s.Hbus_Bitrate = ctx.dev.Xtal_Mhz * 1000u / (s.Hbus_Bitrate * 4u) - 1;
 }
 
+std::string No_Handler_Return(const CompileContext& ctx) {
+  return ctx.dispatch.Basic_Interrupt_Declared ? "return" : "retfie";
+}
+
 void Write_Eeprom_Data(const CompileContext& ctx, LibraryFile& lib) {
-  const std::string base = std::to_string(uint32_t(ctx.dev.Eeprom_Address));
-  if (ctx.lib.Eeprom_Data_Used) {
-    lib.line("\tOrg " + base);
-    for (uint32_t v : ctx.lib.Eeprom_Data_Values) lib.line("\tDE " + std::to_string(v));
+  if (ctx.lib.Eeprom_Data_In_Program) {
+    // The program's EDATA in conditional assembly counts its bytes after
+    // these; all go after the program.
+    lib.line(std::string(kEepromCountSymbol) + " = " + std::to_string(ctx.lib.Eeprom_Data_Values.size()));
+    return;
   }
-  if (!ctx.lib.Eeprom_Data_In_Program) return;
-  // The program's EDATA in conditional assembly places its bytes after these.
-  lib.line(std::string(kEepromCountSymbol) + " = " + std::to_string(ctx.lib.Eeprom_Data_Values.size()));
-  lib.line(std::string(kEepromPlaceSymbol) + " = " + (ctx.lib.Eeprom_Data_Used ? "$" : base));
+  if (!ctx.lib.Eeprom_Data_Used) return;
+  lib.line("\tOrg " + std::to_string(uint32_t(ctx.dev.Eeprom_Address)));
+  for (uint32_t v : ctx.lib.Eeprom_Data_Values) lib.line("\tDE " + std::to_string(v));
 }
 
 void Name_System_Variables(RoutineWriter& w) {

@@ -137,9 +137,13 @@ void Write_Bank_Equates(const CompileContext& ctx, LibraryFile& lib);
 void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryRequestFlags& need,
                             uint32_t oscillator_hz);
 
+// A vector's return where the build keeps no handler of its: "return"
+// where ON INTERRUPT's check waits for interrupts off, else "retfie".
+std::string No_Handler_Return(const CompileContext& ctx);
+
 // EDATA's values: "\tOrg" the EEPROM's address and a "\tDE" line for each;
-// where EDATA also places bytes in the program text, the count and place
-// those start from.
+// where EDATA also counts bytes in the program text, only the count those
+// start from (the program's end places them all).
 void Write_Eeprom_Data(const CompileContext& ctx, LibraryFile& lib);
 
 // Opens the library file and writes it through a writer of the core.

@@ -26,6 +26,12 @@ void Debug_Hook(CompileContext& ctx);
 // whose entry then sets the RAM bank (Ram_Bank_At_Interrupt_Entry).
 bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label);
 
+// After the program, and before each END of its own assembler text: where
+// ON_INTERRUPT or ON_LOW_INTERRUPT stands in a conditional arm, the
+// symbol the vector jumps to, as the handler of the last such statement
+// the build keeps.
+void Emit_Interrupt_Vector_Targets(CompileContext& ctx);
+
 // Device-level and interrupt statements.
 void Device_Statement(CompileContext& ctx);
 void On_Interrupt_Statement(CompileContext& ctx);

@@ -347,10 +347,10 @@ void retfie(Ctx& ctx) {
   auto& sym = ctx.sym;
   const size_t k = sym.Fast_Return_Count++;
   if (ctx.drv.Compile_Pass == 2) sym.Fast_Return_Lines.push_back(sym.Pass2_Lines.size());
-  const std::string& low = ctx.drv.Low_Interrupt_Label;
-  if (ctx.drv.Compile_Pass >= 3 && !low.empty() && k < sym.Fast_Return_Lines.size() &&
-      Pass2_Line_Reached_From(ctx, low, sym.Fast_Return_Lines[k]))
-    return Report_Error(ctx, Message::Retfie_Fast_Low_Priority_Handler);
+  if (ctx.drv.Compile_Pass >= 3 && k < sym.Fast_Return_Lines.size())
+    for (const std::string& low : ctx.drv.Low_Interrupt_Handler_Labels)
+      if (Pass2_Line_Reached_From(ctx, low, sym.Fast_Return_Lines[k]))
+        return Report_Error(ctx, Message::Retfie_Fast_Low_Priority_Handler);
   Emit_Asm_Line(ctx, "\tRetfie 1");
 }
 

@@ -4,6 +4,7 @@
 // them: ENABLE, DISABLE, RESUME and EXIT_DEBUG.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
@@ -19,6 +20,7 @@
 #include "state/symbol_tables.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
+#include "state/library_inputs.h"
 #include "state/source_state.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
@@ -95,10 +97,7 @@ void Statement_Hooks(CompileContext& ctx) {
 
 bool Interrupt_Handler_Starts(CompileContext& ctx, const std::string& label) {
   if (label.empty()) return false;
-  const auto& drv = ctx.drv;
-  const bool handler = priorities(ctx)
-                           ? label == drv.Low_Interrupt_Label || label == drv.High_Interrupt_Label
-                           : label == drv.Interrupt_Label;
+  const bool handler = ctx.drv.Interrupt_Handler_Labels.contains(label);
   // Reached from the vector, and perhaps by falling through.
   if (handler) Ram_Bank_At_Interrupt_Entry(ctx);
   return handler;
@@ -119,18 +118,53 @@ void On_Statement(CompileContext& ctx) {
   Report_Error(ctx, Error_Code::Missing, "INTERRUPT or DEBUG command");
 }
 
+namespace {
+
+// The vector's handler is the one the last statement the assembler keeps
+// names: from the first in a conditional arm on, each sets the selector.
+void note_handler(CompileContext& ctx, InterruptVector vector, const std::string& label) {
+  ctx.drv.Interrupt_Handler_Labels.insert(label);
+  VectorHandlers& h = ctx.lib.Vector_Handlers[size_t(vector)];
+  h.labels.push_back(label);
+  if (!h.selected() && !ctx.branch.In_Conditional_Branch()) return;
+  if (!h.selected()) h.first_selected = h.labels.size();
+  Emit_Asm_Line(ctx, std::string(Vector_Symbols(vector).selector) + " = " +
+                         std::to_string(h.labels.size()));
+}
+
+// What the text after the program (and before an END of its own) defines
+// for a vector whose statements set the selector: its symbol as the
+// handler the selector names, or where none did, the last statement's
+// before them or the vector's own return.
+std::vector<std::string> vector_target_lines(const CompileContext& ctx) {
+  std::vector<std::string> lines;
+  for (InterruptVector vector : {InterruptVector::High, InterruptVector::Low}) {
+    const VectorHandlers& h = ctx.lib.handlers(vector);
+    if (!h.selected()) continue;
+    const VectorSymbols& s = Vector_Symbols(vector);
+    const std::string target = std::string(s.target) + " equ ";
+    lines.push_back("\tifdef " + std::string(s.selector));
+    for (size_t n = h.first_selected; n <= h.labels.size(); ++n)
+      lines.insert(lines.end(), {"\tif " + std::string(s.selector) + " == " + std::to_string(n),
+                                 target + h.labels[n - 1], "\tendif"});
+    lines.push_back("\telse");
+    lines.push_back(target + (h.may_have_none() ? s.none : h.labels[h.first_selected - 2]));
+    lines.push_back("\tendif");
+  }
+  return lines;
+}
+
+}  // namespace
+
 void On_Interrupt_Statement(CompileContext& ctx) {
   if (no_interrupts(ctx)) return Report_Error(ctx, Error_Code::Not_On_12_Bit, "INTERRUPTS");
   const auto label = handler_label(ctx);
   if (!label) return;
   Find_Label(ctx, true, *label);
   auto& drv = ctx.drv;
-  drv.Interrupt_Label = *label;
-  if (priorities(ctx)) {
-    drv.High_Interrupt_Label = *label;
-    drv.High_Interrupt_Used = true;
-  }
+  if (priorities(ctx)) drv.High_Interrupt_Used = true;
   drv.Interrupt_Declared = true;
+  note_handler(ctx, InterruptVector::High, *label);
 }
 
 void On_Low_Interrupt_Statement(CompileContext& ctx) {
@@ -140,8 +174,14 @@ void On_Low_Interrupt_Statement(CompileContext& ctx) {
   const auto label = handler_label(ctx);
   if (!label) return;
   Find_Label(ctx, true, *label);
-  ctx.drv.Low_Interrupt_Label = *label;
+  ctx.drv.Low_Interrupt_Handler_Labels.insert(*label);
   ctx.drv.Low_Interrupt_Used = true;
+  note_handler(ctx, InterruptVector::Low, *label);
+}
+
+void Emit_Interrupt_Vector_Targets(CompileContext& ctx) {
+  const auto lines = vector_target_lines(ctx);
+  if (!lines.empty()) Append_After_Program(ctx, lines);
 }
 
 // CONTEXT RESTORE: undoes the library's interrupt entry and returns.

@@ -241,19 +241,18 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
 
 namespace {
 
-// EDATA in the program text: its bytes follow those of the EDATA
-// statements the assembler kept before it (the list's, then each kept
-// arm's), and the code goes on where it stood. The build whose bytes
-// reach past the EEPROM stops at the statement's line.
-void place_in_program(CompileContext& ctx, const std::vector<uint8_t>& bytes) {
-  const std::string count = kEepromCountSymbol, place = kEepromPlaceSymbol;
+// EDATA in the program text: the statement's bytes count where the
+// assembler keeps it, and the build whose bytes reach past the EEPROM
+// stops at its line. They are placed after the program, in one run from
+// the EEPROM's address: on the 14-bit core no origin reaches the upper
+// half of the EEPROM.
+void place_in_program(CompileContext& ctx, std::vector<uint8_t> bytes) {
+  auto& placed = ctx.lib.Eeprom_Data_Placed;
+  placed.push_back(std::move(bytes));
+  const std::string count = kEepromCountSymbol;
   Emit_Line_Marker(ctx);
-  Emit_Asm_Line(ctx, "e@org = $");
-  Emit_Asm_Line(ctx, "\tOrg " + place);
-  for (uint8_t b : bytes) Emit_Asm_Line(ctx, "\tDE " + std::to_string(b));
-  Emit_Asm_Line(ctx, place + " = $");
-  Emit_Asm_Line(ctx, count + " = " + count + " + " + std::to_string(bytes.size()));
-  Emit_Asm_Line(ctx, "\tOrg e@org");
+  Emit_Asm_Line(ctx, Eeprom_Statement_Symbol(placed.size()) + " = 1");
+  Emit_Asm_Line(ctx, count + " = " + count + " + " + std::to_string(placed.back().size()));
   Emit_Statement_Check(ctx, count + " > " + std::to_string(ctx.dev.Eeprom_Size),
                        Message::Edata_Holds_More_Bytes_Than_Eeprom);
 }
@@ -304,7 +303,21 @@ void Edata_Statement(CompileContext& ctx) {
     if (!append(bytes)) return;
     if (!Next_Table_Item(ctx)) break;
   }
-  if (!Check_Statement_End(ctx) && in_program) place_in_program(ctx, placed);
+  if (!Check_Statement_End(ctx) && in_program) place_in_program(ctx, std::move(placed));
+}
+
+void Emit_Eeprom_Data_After_Program(CompileContext& ctx) {
+  const auto& lib = ctx.lib;
+  if (!lib.Eeprom_Data_In_Program) return;
+  std::vector<std::string> lines = {"\tOrg " + std::to_string(uint32_t(ctx.dev.Eeprom_Address))};
+  const auto de = [&](auto value) { lines.push_back("\tDE " + std::to_string(uint32_t(value))); };
+  for (uint32_t v : lib.Eeprom_Data_Values) de(v);
+  for (size_t k = 0; k < lib.Eeprom_Data_Placed.size(); ++k) {
+    lines.push_back("\tifdef " + Eeprom_Statement_Symbol(k + 1));
+    for (uint8_t b : lib.Eeprom_Data_Placed[k]) de(b);
+    lines.push_back("\tendif");
+  }
+  Append_After_Program(ctx, lines);
 }
 
 }  // namespace kestra

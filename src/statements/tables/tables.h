@@ -20,6 +20,10 @@ void Ldata_Statement(CompileContext& ctx);
 void Cdata_Statement_14(CompileContext& ctx);
 void Cdata_Statement_16(CompileContext& ctx);
 void Edata_Statement(CompileContext& ctx);
+// After the program, and before each END of its own assembler text: where
+// EDATA stands in conditional assembly, every EDATA's bytes, those of a
+// statement in the program text where the assembler kept it.
+void Emit_Eeprom_Data_After_Program(CompileContext& ctx);
 void Read_Statement(CompileContext& ctx);
 void Restore_Statement(CompileContext& ctx);
 void Branch_Statement(CompileContext& ctx);
