@@ -247,6 +247,7 @@ namespace {
 // reach past the EEPROM stops at the statement's line.
 void place_in_program(CompileContext& ctx, const std::vector<uint8_t>& bytes) {
   const std::string count = kEepromCountSymbol, place = kEepromPlaceSymbol;
+  const WrittenElsewhere away(ctx);
   Emit_Line_Marker(ctx);
   Emit_Asm_Line(ctx, "e@org = $");
   Emit_Asm_Line(ctx, "\tOrg " + place);
