@@ -17,6 +17,7 @@
 #include "state/symbol_tables.h"
 #include "emit/instructions.h"
 #include "emit/line_writer.h"
+#include "expression/expression.h"
 #include "front_end/operand_lookup.h"
 #include "target/ram_layout.h"
 
@@ -262,15 +263,15 @@ std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::stri
   if (reg.empty()) return std::nullopt;
   std::string probe = reg;
   const auto o = Find_Variable(ctx, false, probe);
-  const bool number =
-      reg.size() < 9 && std::all_of(reg.begin(), reg.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // An address in any of the assembler's spellings (".3", "H'3'", "1+2").
+  const auto number = o ? std::nullopt : Assembler_Text_Value(ctx, reg);
   if (!o && !number) return std::nullopt;
-  const uint32_t a = o ? o->address : uint32_t(std::stoul(reg));
+  const uint32_t a = o ? o->address : *number;
   // By the address, however the program wrote it: the device has the
   // register in every bank (STATUS, a common RAM byte), or the bank
   // selection leaves it alone.
   const bool unbanked =
-      Every_Bank_Reaches(ctx.dev, a) || Is_Unbanked_Register(ctx, o ? probe : reg);
+      Every_Bank_Reaches(ctx.dev, a) || Is_Unbanked_Register(ctx, o ? probe : std::to_string(a));
   return NamedRegister{a, unbanked, o.has_value()};
 }
 

@@ -1,10 +1,17 @@
 #include "emit/line_writer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <utility>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
+#include "expression/expression.h"
 #include "front_end/operand_lookup.h"
+#include "platform/paths.h"
+#include "platform/text_files.h"
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -19,11 +26,13 @@ namespace kestra {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The instructions a line's code is on this part, as the assembler writes
 // it; nullopt where that is not known: a macro of the library's, or of the
 // program's whose body may write another count at each use, table data
 // of another form.
-std::optional<uint32_t> instructions_in(const CompileContext& ctx, const AsmLine& a) {
+std::optional<uint32_t> instructions_in(CompileContext& ctx, const AsmLine& a) {
   const CoreTarget& core = Core_Target(ctx);
   const bool long_forms = core.page_select == PageSelect::Long;
   const uint32_t banks = uint32_t(ctx.dev.Actual_Banks);
@@ -42,11 +51,16 @@ std::optional<uint32_t> instructions_in(const CompileContext& ctx, const AsmLine
       if (long_forms) return 1;
       return std::nullopt;
     case CodeSize::DataItems: return a.items;
-    case CodeSize::FillCount:
-      // The 16-bit core fills bytes, two to a word.
+    case CodeSize::DataBytes:
       if (!a.items || !core.byte_addressed) return a.items;
-      if (*a.items % 2 != 0) return std::nullopt;
-      return *a.items / 2;
+      return (*a.items + 1) / 2;
+    case CodeSize::FillCount: {
+      // The 16-bit core fills bytes, two to a word.
+      const auto count = Assembler_Text_Value(ctx, a.value);
+      if (!count || !core.byte_addressed) return count;
+      if (*count % 2 != 0) return std::nullopt;
+      return *count / 2;
+    }
     case CodeSize::Unknown: break;
   }
   const auto m = ctx.emit.Macro_Words.find(a.word);
@@ -58,21 +72,38 @@ std::optional<uint32_t> instructions_in(const CompileContext& ctx, const AsmLine
 // body it wrote. Where its count is not known the assembler may write more
 // than one instruction.
 bool counted_by_program(const CompileContext& ctx, const AsmLine& a) {
-  return a.size == CodeSize::DataItems || a.size == CodeSize::FillCount ||
+  return a.size == CodeSize::DataItems || a.size == CodeSize::DataBytes ||
+         a.size == CodeSize::FillCount ||
          ctx.emit.Macro_Words.contains(a.word);
 }
 
 // A line as the assembler reads it: a first word that names a macro the
 // program defines is its use, in the first column too, not a label.
 bool names_macro(const CompileContext& ctx, const std::string& word) {
-  if (ctx.branch.Macros_Defined.contains(word)) return true;
+  // Among them those of the files the program's text includes.
+  if (ctx.branch.Macros_Defined.contains(word) || ctx.emit.Macro_Words.contains(word)) return true;
   return std::ranges::any_of(ctx.sym.Macro_Table,
                              [&](const MacroEntry& m) { return m.Macro_Name == word; });
 }
 
+// A word the assembler may take for a macro the compiler does not know.
+bool unknown_code_word(const CompileContext& ctx, const AsmLine& a) {
+  return a.code && !Is_Known_Code_Word(a.word) && !names_macro(ctx, a.word);
+}
+
+// The label a line of the program's text begins with has no colon.
+bool bare_label(std::string_view line, const std::string& label) {
+  const size_t at = line.find_first_not_of(" \t") + label.size();
+  return at >= line.size() || line[at] != ':';
+}
+
 AsmLine read_line(const CompileContext& ctx, std::string_view line, bool program_text) {
   AsmLine a = Read_Asm_Line(line, program_text);
-  if (program_text && !a.label.empty() && names_macro(ctx, a.label)) {
+  // Before a word it does not know either, a first word without a colon
+  // may be a macro only the assembler knows: no label.
+  const bool unknown_macro =
+      !a.label.empty() && unknown_code_word(ctx, a) && bare_label(line, a.label);
+  if (program_text && !a.label.empty() && (names_macro(ctx, a.label) || unknown_macro)) {
     AsmLine use;
     use.word = a.label;
     use.code = true;
@@ -144,18 +175,37 @@ std::string skipped_statement(CompileContext& ctx, std::string word) {
 void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) {
   auto& skip = ctx.emit.Program_Skip;
   if (!skip.pending && !skip.passed_over) return;
+  if (skip.unwritten) {
+    if (a.word == "WHILE") ++skip.unwritten;
+    if (a.word == "ENDW") --skip.unwritten;
+    return;
+  }
   if (skip.pending && !a.label.empty()) skip.label = true;
+  // A loop the assembler writes no time passes the skip on; another
+  // may write any count.
+  if (skip.pending && program_text && a.word == "WHILE") {
+    if (Assembler_Text_Value(ctx, a.value) == 0u) {
+      skip.unwritten = 1;
+      return;
+    }
+    ctx.emit.Program_Skip = {};
+    return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
+  }
   if (!a.code) return;
   if (skip.pending) {
+    const auto count = instructions_in(ctx, a);
+    // What writes no instruction passes the skip on.
+    if (count == 0u) return;
     skip.pending = false;
     if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
       Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
                             {skip.reg, std::to_string(skip.bank)});
     // The program's own line is the instruction it chose to skip, unless
     // the assembler writes it as another count, or may.
-    const auto count = instructions_in(ctx, a);
     if (program_text) {
-      if (count == 1u || (!count && !counted_by_program(ctx, a))) return;
+      // What it cannot tell may be a macro of more.
+      if (count == 1u || (!count && !counted_by_program(ctx, a) && !unknown_code_word(ctx, a)))
+        return;
       ctx.emit.Program_Skip = {};
       if (!count) return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
       return Report_Error(ctx, Message::Skip_Over_Assembler_Macro,
@@ -178,6 +228,62 @@ void follow_program_macro(CompileContext& ctx, std::string_view line) {
   else if (first == "ENDM") End_Macro_Body(ctx);
 }
 
+// The file an include line of the program's text names, as the assembler
+// finds it: beside the program, then in the INC folder; empty where none.
+std::string included_file(const CompileContext& ctx, std::string_view line) {
+  size_t at = line.find_first_not_of(" \t");
+  at = line.find_first_of(" \t", at);
+  if (at == std::string_view::npos) return {};
+  std::string name(line.substr(at));
+  const size_t comment = name.find(';');
+  if (comment != std::string::npos) name.erase(comment);
+  while (!name.empty() && (std::isspace(static_cast<unsigned char>(name.back())) ||
+                           name.back() == '"' || name.back() == '>'))
+    name.pop_back();
+  const size_t start = name.find_first_not_of(" \t\"<");
+  if (start == std::string::npos) return {};
+  name.erase(0, start);
+  const fs::path program = fs::absolute(ctx.files.Asm_File_Name).parent_path();
+  std::error_code ec;
+  for (const std::string& folder : {program.string(), ctx.files.Inc_Folder}) {
+    if (folder.empty()) continue;
+    const std::string found = Find_File_Nocase(folder, name);
+    if (!found.empty() && fs::is_regular_file(found, ec)) return found;
+  }
+  return {};
+}
+
+void take_program_line(CompileContext& ctx, const std::string& line, int depth);
+
+// The lines of a file the program's text includes stand where the include
+// line does: a skip before passes over the first instruction they write,
+// and their macros are counted. Where the file cannot be read, a skip
+// before it is refused.
+void take_included_file(CompileContext& ctx, const std::string& line, int depth) {
+  constexpr int kMaxDepth = 16;
+  std::vector<std::string> lines;
+  const std::string path = depth < kMaxDepth ? included_file(ctx, line) : std::string();
+  if (path.empty() || !Load_Lines(path, lines)) {
+    auto& skip = ctx.emit.Program_Skip;
+    if (!skip.pending) return;
+    skip = {};
+    return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {Leading_Words(line).first});
+  }
+  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1);
+}
+
+// A line of the program's own text where it stands: judged after a skip,
+// a macro it defines counted, a file it includes taken whole.
+void take_program_line(CompileContext& ctx, const std::string& line, int depth) {
+  const AsmLine a = read_line(ctx, line, true);
+  judge_after_skip(ctx, a, true);
+  const auto [first, second] = Leading_Words(line);
+  if (first == "ENDM") follow_program_macro(ctx, line);
+  count_in_macro_body(ctx, a);
+  if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, line, depth);
+  if (second == "MACRO") follow_program_macro(ctx, line);
+}
+
 }  // namespace
 
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
@@ -188,18 +294,15 @@ void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   const AsmLine a = read_line(ctx, line, false);
   judge_after_skip(ctx, a, false);
   count_in_macro_body(ctx, a);
+  if (a.word == "#INCLUDE") take_included_file(ctx, line, 0);
   Append_Asm_Line(ctx, line);
 }
 
 void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
-  const AsmLine a = read_line(ctx, line, true);
-  judge_after_skip(ctx, a, true);
-  if (Leading_Words(line).first == "ENDM") follow_program_macro(ctx, line);
-  count_in_macro_body(ctx, a);
+  take_program_line(ctx, line, 0);
   ctx.emit.Program_Text = true;
   Append_Asm_Line(ctx, line);
   ctx.emit.Program_Text = false;
-  if (Leading_Words(line).second == "MACRO") follow_program_macro(ctx, line);
 }
 
 void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {
@@ -209,10 +312,18 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {
 
 void Waive_Skip_Rule(CompileContext& ctx) { ctx.emit.Program_Skip = {}; }
 
+WrittenElsewhere::WrittenElsewhere(CompileContext& ctx) : ctx_(ctx), skip_(ctx.emit.Program_Skip) {
+  ctx.emit.Program_Skip = {};
+}
+
+WrittenElsewhere::~WrittenElsewhere() { ctx_.emit.Program_Skip = skip_; }
+
 void Begin_Macro_Body(CompileContext& ctx, const std::string& name) {
   ctx.emit.Macro_Body = {};
   ctx.emit.Macro_Body.open = true;
   ctx.emit.Macro_Body.name = name;
+  // A definition writes no instruction where it stands.
+  ctx.emit.Macro_Body.skip_before = std::exchange(ctx.emit.Program_Skip, {});
 }
 
 void End_Macro_Body(CompileContext& ctx) {
@@ -232,6 +343,7 @@ void End_Macro_Body(CompileContext& ctx) {
   // count only where every definition does.
   const auto [at, first] = ctx.emit.Macro_Words.try_emplace(body.name, words);
   if (!first && at->second != words) at->second.reset();
+  ctx.emit.Program_Skip = std::move(body.skip_before);
   body = {};
 }
 

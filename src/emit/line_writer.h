@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/emitter_state.h"
 #include "target/line_flow.h"
 
 namespace kestra {
@@ -34,6 +35,19 @@ void Name_Skip_Cause(CompileContext& ctx, const std::string& cause);
 // 12- and 14-bit cores, DJNZ ...): written as it stands, a skip before it
 // passing over its first instruction.
 void Waive_Skip_Rule(CompileContext& ctx);
+// While it lives, the lines written go elsewhere in program memory (an
+// Org away and back): a skip before them passes over what follows them.
+class WrittenElsewhere {
+ public:
+  explicit WrittenElsewhere(CompileContext& ctx);
+  ~WrittenElsewhere();
+  WrittenElsewhere(const WrittenElsewhere&) = delete;
+  WrittenElsewhere& operator=(const WrittenElsewhere&) = delete;
+
+ private:
+  CompileContext& ctx_;
+  EmitterState::ProgramSkip skip_;
+};
 // A program macro's body, from after its Macro line to before its Endm:
 // the lines written are counted along each path of its conditional
 // assembly and to each Exitm, and a use of the macro after a skip is one

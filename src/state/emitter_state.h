@@ -55,6 +55,9 @@ struct EmitterState {
     int32_t bank = 0;
     std::string statement;  // the word of the statement after it
     std::string cause;
+    // Inside a loop of the program's assembler text that the assembler
+    // writes no time ("while 0"): its depth of loops.
+    int unwritten = 0;
   };
   ProgramSkip Program_Skip;
   // The statement being compiled names a register that holds the reset's
@@ -79,6 +82,8 @@ struct EmitterState {
     bool varies = false;
     std::vector<Conditional> conditionals;
     std::vector<uint32_t> exits;
+    // A skip before the definition: it passes over what follows it.
+    ProgramSkip skip_before;
   };
   MacroBody Macro_Body;
   // The instructions each macro whose body this pass has counted writes

@@ -119,58 +119,109 @@ std::vector<std::string> names_in(std::string_view operand) {
   return names;
 }
 
-// The operand's comma-separated items, a comma in quotes kept.
+// The end of a quoted text that opens at `at` (a string or a character
+// constant), past its closing quote; a backslash escapes the next character.
+size_t past_quoted(std::string_view s, size_t at) {
+  const char quote = s[at];
+  for (++at; at < s.size(); ++at) {
+    if (s[at] == '\\') ++at;
+    else if (s[at] == quote) return at + 1;
+  }
+  return s.size();
+}
+
+// The operand before its comment: a ';' in quotes is text.
+std::string_view without_comment(std::string_view operand) {
+  for (size_t i = 0; i < operand.size();) {
+    if (operand[i] == '"' || operand[i] == '\'') i = past_quoted(operand, i);
+    else if (operand[i] == ';') return operand.substr(0, i);
+    else ++i;
+  }
+  return operand;
+}
+
+// The operand's comma-separated items, a comma in quotes or brackets kept.
 std::vector<std::string_view> items_of(std::string_view operand) {
   std::vector<std::string_view> items;
   size_t start = 0;
-  bool quoted = false;
-  for (size_t i = 0; i <= operand.size(); ++i) {
-    if (i < operand.size() && operand[i] == '"') quoted = !quoted;
-    if (i < operand.size() && (quoted || operand[i] != ',')) continue;
+  int depth = 0;
+  for (size_t i = 0; i <= operand.size();) {
+    if (i < operand.size() && (operand[i] == '"' || operand[i] == '\'')) {
+      i = past_quoted(operand, i);
+      continue;
+    }
+    if (i < operand.size() && operand[i] == '(') ++depth;
+    if (i < operand.size() && operand[i] == ')') --depth;
+    if (i < operand.size() && (depth > 0 || operand[i] != ',')) {
+      ++i;
+      continue;
+    }
     std::string_view item = operand.substr(start, i - start);
     while (!item.empty() && blank(item.front())) item.remove_prefix(1);
     while (!item.empty() && blank(item.back())) item.remove_suffix(1);
     items.push_back(item);
-    start = i + 1;
+    start = ++i;
   }
   return items;
 }
 
-// The words of table data: a plain item is one (a string one per
-// character after DT); nullopt for other strings and other data words.
+// The characters of a string item, each escape one ("\n", "\x41", "\101");
+// nullopt where the item is not one string whole.
+std::optional<uint32_t> string_length(std::string_view item) {
+  if (item.size() < 2 || item.front() != '"' || past_quoted(item, 0) != item.size() ||
+      item.back() != '"')
+    return std::nullopt;
+  uint32_t n = 0;
+  for (size_t i = 1; i + 1 < item.size(); ++n) {
+    if (item[i++] != '\\') continue;
+    const bool hex = item[i] == 'x' || item[i] == 'X';
+    if (!hex && (item[i] < '0' || item[i] > '7')) {
+      ++i;
+      continue;
+    }
+    if (hex) ++i;
+    const std::string_view digits = hex ? "0123456789abcdefABCDEF" : "01234567";
+    for (size_t d = 0; d < (hex ? 2u : 3u) && i + 1 < item.size() &&
+                       digits.find(item[i]) != std::string_view::npos;
+         ++d)
+      ++i;
+  }
+  return n;
+}
+
+// The words of table data on the 12- and 14-bit cores, as the assembler
+// packs its items (CodeSize's DataItems and DataBytes); nullopt where an
+// item holds a string among other text.
 std::optional<uint32_t> data_words(const std::string& m, std::string_view operand) {
-  if (m != "DT" && m != "DW") return std::nullopt;
-  uint32_t words = 0;
+  uint32_t bytes = 0, words = 0;
   for (std::string_view item : items_of(operand)) {
     if (item.empty()) return std::nullopt;
-    const bool string = item.size() >= 2 && item.front() == '"' && item.back() == '"';
-    if (item.find('"') != std::string_view::npos && !(string && m == "DT")) return std::nullopt;
-    words += string ? uint32_t(item.size() - 2) : 1;
+    const bool string = item.front() == '"';
+    const auto length = string ? string_length(item) : std::optional<uint32_t>(1);
+    if (!length) return std::nullopt;
+    bytes += *length;
+    words += string ? (*length + 1) / 2 : 1;
   }
+  if (m == "DT" || m == "DTM" || m == "DE") return bytes;
+  if (m == "DB") return (bytes + 1) / 2;
   return words;
 }
 
-// FILL's count, written in decimal (or as ".n"); nullopt for another form.
-std::optional<uint32_t> fill_count(std::string_view operand) {
-  const auto items = items_of(operand);
-  if (items.size() != 2) return std::nullopt;
-  std::string_view n = items[1];
-  if (!n.empty() && n.front() == '.') n.remove_prefix(1);
-  if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  return uint32_t(std::stoul(std::string(n)));
+// An assignment of the assembler's after a variable's name: "= ...",
+// "+= ...", "<<= ...", "++", "--" ...
+bool assignment_follows(std::string_view rest) {
+  while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+  for (std::string_view op : {"<<=", ">>=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "++", "--"})
+    if (rest.starts_with(op)) return true;
+  return rest.starts_with('=') && !rest.starts_with("==");
 }
 
-// The register an operand names first ("PCL,F" is PCL).
-std::string first_operand(std::string_view operand) {
-  size_t at = 0;
-  return upper(next_word(operand, at));
-}
+// The register an operand names first ("PCL,F" is PCL; "1 + 2, 0" is 1 + 2).
+std::string first_operand(std::string_view operand) { return upper(items_of(operand).front()); }
 
 void read_code(AsmLine& out, const std::string& m, std::string_view operand, bool program_text) {
   out.code = true;
-  const size_t comment = operand.find(';');
-  if (comment != std::string_view::npos) operand = operand.substr(0, comment);
+  operand = without_comment(operand);
   while (!operand.empty() && blank(operand.front())) operand.remove_prefix(1);
   while (!operand.empty() && blank(operand.back())) operand.remove_suffix(1);
   bool target = false, address = false;
@@ -208,13 +259,18 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
     out.size = w->size;
     target = w->target;
     out.writes_pc = m == "BRW";
-    if (out.size == CodeSize::FillCount) out.items = fill_count(operand);
+    // The count is the last operand, after the brackets of a code value.
+    if (out.size == CodeSize::FillCount) {
+      const auto items = items_of(operand);
+      if (items.size() == 2) out.value = items[1];
+    }
   } else if (listed(kDataWords, m)) {
     out.flow = Flow::Data;
-    out.size = CodeSize::DataItems;
+    out.size = m == "DE" ? CodeSize::DataBytes : CodeSize::DataItems;
     out.items = data_words(m, operand);
   } else if (listed(kDirectives, m)) {
     out.code = false;
+    if (m == "WHILE") out.value = operand;
     return;
   }
   if (target && !operand.empty() && operand.front() == '$') {
@@ -236,6 +292,10 @@ bool Is_Assembler_Directive(std::string_view word) {
   return listed(kDirectives, word) || listed(kDataWords, word);
 }
 
+bool Is_Known_Code_Word(std::string_view word) {
+  return Find_Instruction(std::string(word)) || code_word(word) || listed(kDataWords, word);
+}
+
 AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   AsmLine out;
   size_t at = 0;
@@ -247,18 +307,21 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   std::string m = mnemonic_of(word);
   size_t after = at;
   const std::string following = upper(next_word(text, after));
-  size_t p = at;
-  while (p < text.size() && blank(text[p])) ++p;
-  // "name equ ...", "name = ...", "name macro": a symbol, not a label.
-  const bool symbol = !colon && ((p < text.size() && text[p] == '=') || following == "EQU" ||
-                                 following == "SET" || following == "MACRO");
+  size_t name = 0;
+  while (name < word.size() && name_char(word[name])) ++name;
+  const bool assigns = name > 0 && !known_word(mnemonic_of(word.substr(0, name))) &&
+                       assignment_follows(text.substr(size_t(word.data() - text.data()) + name));
+  // "name equ ...", "name = ...", "name += ...", "name++", "name macro":
+  // a symbol, not a label.
+  const bool symbol =
+      !colon && (assigns || following == "EQU" || following == "SET" || following == "MACRO");
   bool is_label;
   if (colon) is_label = true;
   else if (program_text) is_label = !known_word(m) && !symbol;
   // A directive may stand in the first column too ("Variable PRM_1=0").
   else is_label = first_column && !symbol && !listed(kDirectives, m);
   if (symbol) {
-    if (following != "MACRO") out.symbol = upper(word);
+    if (following != "MACRO") out.symbol = upper(assigns ? word.substr(0, name) : word);
     return out;
   }
   if (is_label) {

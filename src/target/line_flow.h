@@ -29,10 +29,15 @@ enum class CodeSize : uint8_t {
   // The library's page-aware jump or call (F@Jump, F@Call, Go@to): one
   // Goto or Call where the core's reach all of program memory.
   PageAware,
-  // Table data: one word per item (DT: per character of a string), the
-  // count in `items`; unknown where an item's words are not plain.
+  // Table data: its words in `items`, the same on every core (DT and DTM
+  // one per byte, DB two bytes to a word, DW, DATA and DA one per number
+  // and per two characters of a string); unknown where an item is neither
+  // a string nor a value.
   DataItems,
-  // FILL: its count operand in `items`: words, bytes on the 16-bit core.
+  // DE: its bytes in `items`, one word each, two to a word on the 16-bit
+  // core.
+  DataBytes,
+  // FILL: its count operand in `value`: words, bytes on the 16-bit core.
   FillCount,
   Unknown,         // a macro of the library's or the program's
 };
@@ -58,7 +63,10 @@ struct AsmLine {
   bool relative = false;     // a target "$ + n" (forward) or "$", "$ - n"
   bool forward = false;
   bool writes_pc = false;    // a computed jump: it writes PCL
-  std::optional<uint32_t> items;  // DataItems, FillCount
+  std::optional<uint32_t> items;  // DataItems, DataBytes
+  // The operand its size or flow rests on, as written: FILL's count,
+  // WHILE's condition.
+  std::string value;
   // The register an instruction on a register names, upper case ("PORTB",
   // "3"); STATUS for the assembler's flag skips (SKPZ ...).
   std::string reg;
@@ -73,5 +81,8 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text);
 
 // A directive or table-data word of the assembler, upper case ("ORG", "DW").
 bool Is_Assembler_Directive(std::string_view word);
+// A code word the reader knows, upper case: an instruction row, a macro of
+// the assembler's or the library's, table data.
+bool Is_Known_Code_Word(std::string_view word);
 
 }  // namespace kestra

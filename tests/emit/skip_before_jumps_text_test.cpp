@@ -284,12 +284,13 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
 }
 
 // The assembler's own macros after a skip, in "@" lines and ASM blocks: one
-// that it writes as other than one instruction on the part is refused, with
-// the count it writes; those it writes as one pass.
+// that it writes as more than one instruction on the part is refused, with
+// the count it writes; those it writes as one pass, and one it writes as
+// none passes the skip on.
 TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
   // The line after SKPZ, and the count the assembler writes on each part
   // (16F877A: four pages, four banks; 16F84: one page, two banks; 12F509:
-  // two pages, two banks; 12C508: one of each; 18F452); 1 passes.
+  // two pages, two banks; 12C508: one of each; 18F452); 1 and 0 pass.
   struct Case {
     const char* line;
     int counts[5];
@@ -321,7 +322,7 @@ TEST(SkipBeforeJumps, AssemblerMacrosOfAnotherCountAreRefused) {
       if (block) program.back() = "  btfsc RA, 0";
       program.push_back(c.line);
       if (block) program.push_back("ENDASM");
-      if (c.counts[d] == 1) continue;
+      if (c.counts[d] <= 1) continue;
       std::string word = c.line + 2;
       word = word.substr(0, word.find(' '));
       for (char& ch : word) ch = char(std::toupper(static_cast<unsigned char>(ch)));

@@ -1,9 +1,12 @@
 // Statements of one instruction after a skip of the program's own, run both
-// ways in gpsim on the three cores, past the first page where there is one; SKIP and JUMP in code past the first
-// page, after a routine call and a jump that was not taken.
+// ways in gpsim on the three cores, past the first page where there is one;
+// table data and FILL of one word, and assembler text that writes nothing
+// before the statement; SKIP and JUMP in code past the first page, after a
+// routine call and a jump that was not taken.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,15 +62,56 @@ const Case kCases[] = {
     {"clrwdt", "CLRWDT", 7, 8, 8, kAllCores, "INC {V}"},
 };
 
+// After the skip, the program's assembler text: table data and FILL of one
+// word, and text that writes nothing before the statement. A program of
+// their own, as the 12-bit parts' second page holds no more.
+const Case kTextCases[] = {
+    // DT: the RETLW of the routine the skip stands in, which returns 9, or
+    // 5 where it is skipped. First, in the lower half of a 12-bit page,
+    // where CALL reaches.
+    {"dt", "@ dt \"\\t\"", 0, 5, 9, kAllCores,
+     "@ retlw 5\r\n{V}_C:\r\nCALL {V}_R\r\n@ movwf TARGET\r\n{V} = TARGET",
+     "GOTO {V}_C\r\n{V}_R:"},
+    // Table data and FILL of one word: the core's INCF TARGET, F ({INCF},
+    // its two bytes {INCB}), MOVWF TARGET ({MOVWF}) with W holding 9.
+    {"data", "@ data {INCF}", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    {"dw", "@ dw {INCF}", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    {"db", "@ db {INCB}", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    {"de", "@ de {MOVWF}", 7, 7, 9, kAllCores, "{V} = TARGET", "@ movlw 9"},
+    {"fill", "@ fill (incf TARGET, f), {ONE}", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    // What writes no instruction passes the skip on to INC: a macro's
+    // definition, the assembler's variables, a loop written no time, no
+    // data, EDATA (whose bytes an arm's EDATA puts in the program text).
+    {"mdef", "ASM\r\n{V}M macro\r\n  nop\r\n  nop\r\n  endm\r\nENDASM\r\nINC TARGET", 7, 7, 8,
+     kAllCores, "{V} = TARGET"},
+    {"vars", "ASM\r\n{V}Q = 1\r\n{V}Q += 2\r\n{V}Q++\r\nENDASM\r\nINC TARGET", 7, 7, 8, kAllCores,
+     "{V} = TARGET"},
+    {"while", "@ while 0\r\n@ nop\r\n@ endw\r\nINC TARGET", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    {"nodata", "@ dt \"\"\r\nINC TARGET", 7, 7, 8, kAllCores, "{V} = TARGET"},
+    {"edata", "EDATA 7\r\nINC TARGET", 7, 7, 8, k14 | k16, "{V} = TARGET"},
+};
+
+// The words the data cases write on each core.
+std::string core_word(uint8_t core, const std::string& key) {
+  const bool c12 = core == k12, c14 = core == k14;
+  if (key == "INCF")
+    return c14 ? "0x0A80 | (TARGET & 0x7F)" : c12 ? "0x02A0 | (TARGET & 0x1F)" : "0x2A00 | (TARGET & 0xFF)";
+  if (key == "INCB")
+    return c14 ? "0x0A, 0x80 | (TARGET & 0x7F)" : c12 ? "0x02, 0xA0 | (TARGET & 0x1F)" : "TARGET & 0xFF, 0x2A";
+  if (key == "MOVWF") return c14 ? "0x80 | (TARGET & 0x7F)" : c12 ? "0x20 | (TARGET & 0x1F)" : "TARGET & 0xFF, 0x6E";
+  return core == k16 ? "2" : "1";  // ONE: FILL's count of one word
+}
+
 // Each case twice: Z set (SKPZ skips) into <name>_T, Z clear into <name>_N.
 // With `org`, the cases run past the first page.
 bool runs_on(const Case& c, uint8_t core, bool little_ram) {
   return (c.cores & core) && (c.little_ram || !little_ram);
 }
 
-std::string program(const std::string& device, uint8_t core, int org, bool little_ram) {
+std::string program(const std::string& device, uint8_t core, int org, bool little_ram,
+                    std::span<const Case> cases) {
   std::string s = "DEVICE " + device + "\r\nDIM S9 AS BYTE\r\nDIM TARGET AS BYTE\r\n";
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     if (!runs_on(c, core, little_ram)) continue;
     s += "DIM " + std::string(c.name) + "_T AS BYTE\r\nDIM " + c.name + "_N AS BYTE\r\n";
   }
@@ -76,20 +120,27 @@ std::string program(const std::string& device, uint8_t core, int org, bool littl
   s += "EXITINC MACRO PX\r\n@ incf PX, f\r\nEXITM\r\n@ incf PX, f\r\nENDM\r\n";
   s += "ASM\r\nONEA macro PX\r\n  incf PX, f\r\n  endm\r\nincxb macro\r\n  incf TARGET, f\r\n"
        "  endm\r\nENDASM\r\n";
+  // An EDATA in an arm: the program's EEPROM bytes go in its text.
+  if (core != k12) s += "#IF 1\r\nEDATA 5\r\n#ENDIF\r\n";
   s += "S9 = 3\r\nGOTO MAIN\r\nSUB_INC:\r\nINC TARGET\r\nRETURN\r\n";
   if (org) s += "@ ORG " + std::to_string(org) + "\r\n";
   s += "MAIN:\r\n";
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     if (!runs_on(c, core, little_ram)) continue;
     for (const char* way : {"_T", "_N"}) {
       const std::string v = std::string(c.name) + way;
       auto fill = [&](std::string t) {
         for (size_t at; (at = t.find("{V}")) != std::string::npos;) t.replace(at, 3, v);
+        for (const char* key : {"INCF", "INCB", "MOVWF", "ONE"}) {
+          const std::string mark = "{" + std::string(key) + "}";
+          for (size_t at; (at = t.find(mark)) != std::string::npos;)
+            t.replace(at, mark.size(), core_word(core, key));
+        }
         return t;
       };
       s += v + " = " + std::to_string(c.start) + "\r\n";
       s += "TARGET = " + std::to_string(c.start) + "\r\n";
-      if (*c.head) s += std::string(c.head) + "\r\n";
+      if (*c.head) s += fill(c.head) + "\r\n";
       s += std::string(way[1] == 'T' ? "SETZ" : "CLRZ") + "\r\nSKPZ\r\n";
       s += fill(c.statement) + "\r\n";
       if (*c.tail) s += fill(c.tail) + "\r\n";
@@ -113,16 +164,51 @@ TEST(SkipPassesOverOne, OneInstructionRunsBothWays) {
                         {"18F452", k16, 0}};
   std::vector<sim::TextProgram> programs;
   for (const Part& p : parts) {
-    sim::Plan plan;
-    plan.device = p.device;
-    plan.cycles = 20000;
-    for (const Case& c : kCases) {
-      if (!runs_on(c, p.core, p.little_ram)) continue;
-      plan.expects.push_back({std::string(c.name) + "_T", 1, c.taken});
-      plan.expects.push_back({std::string(c.name) + "_N", 1, c.run});
+    for (const auto& [tag, cases] : {std::pair{"skipone", std::span<const Case>(kCases)},
+                                     std::pair{"skiptext", std::span<const Case>(kTextCases)}}) {
+      sim::Plan plan;
+      plan.device = p.device;
+      plan.cycles = 20000;
+      for (const Case& c : cases) {
+        if (!runs_on(c, p.core, p.little_ram)) continue;
+        plan.expects.push_back({std::string(c.name) + "_T", 1, c.taken});
+        plan.expects.push_back({std::string(c.name) + "_N", 1, c.run});
+      }
+      programs.push_back({program(p.device, p.core, p.org, p.little_ram, cases),
+                          std::string(tag) + p.device + ".bas", plan});
     }
-    programs.push_back({program(p.device, p.core, p.org, p.little_ram),
-                        std::string("skipone") + p.device + ".bas", plan});
+  }
+  sim::expect_all_pass(programs);
+}
+
+// An "@" skip whose register is STATUS in the assembler's spellings of a
+// number, before INC of a register in bank 1: the bank switch goes in front
+// of the skip, which passes over INC with Z set and not with Z clear.
+TEST(SkipPassesOverOne, TheSkipsRegisterInAnySpelling) {
+  struct Part {
+    const char* device;
+    const char* near;  // a variable of bank 0 that selects it
+    const char* far1;  // two bytes in bank 1
+    const char* far2;
+    std::vector<std::string> status;
+  };
+  const Part parts[] = {
+      {"16F877A", "$20", "$A4", "$A5", {".3", "0x3", "H'3'", "03h", "D'3'", "B'11'", "(3)", "1+2", "1 + 2"}},
+      {"16F505", "$10", "$30", "$31", {".3", "0x3", "H'3'", "03h", "D'3'", "B'11'", "(3)", "1+2"}},
+      {"18F452", "$80", "$1A4", "$1A5", {".4056", "0xFD8", "H'FD8'", "0FD8h", "4000 + 56"}},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const Part& p : parts) {
+    std::vector<std::string> lines = {std::string("DIM R0 AS BYTE AT ") + p.near,
+                                      std::string("DIM KT AS BYTE AT ") + p.far1,
+                                      std::string("DIM KN AS BYTE AT ") + p.far2, "KT = 0",
+                                      "KN = 0"};
+    for (const std::string& reg : p.status)
+      lines.insert(lines.end(), {"R0 = 0", "SETZ", "@ btfss " + reg + ", 2", "INC KT", "R0 = 0", "CLRZ",
+                                 "@ btfss " + reg + ", 2", "INC KN"});
+    lines.push_back("test_done:");
+    programs.push_back(sim::device_program(std::string("skipreg") + p.device + ".bas", p.device, lines,
+                                           {{"KT", 1, 0}, {"KN", 1, uint32_t(p.status.size())}}, 20000));
   }
   sim::expect_all_pass(programs);
 }

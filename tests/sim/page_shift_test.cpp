@@ -61,6 +61,7 @@ const std::map<std::string, std::string> kNotShifted = {
     {"device/program_watchdog_on_12f509.bas",
      "places its code at 600 itself, with the 12F509's configuration names"},
     {"front_end/include_main.bas", "includes files beside it, which a program text lacks"},
+    {"front_end/skip_include_macro.bas", "includes a file beside it, which a program text lacks"},
     {"integration/thermostat_16f505.bas", "its tables do not fit in the 16F505's second page"},
     {"library12/pin_numbers_12c508.bas", "GPIO, the 12C508's port: the 16F505 has none"},
     {"library12/pin_numbers_16c54.bas", "pins 8 to 11 on PORTA, which the 16F505 lacks"},

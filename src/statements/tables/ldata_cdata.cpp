@@ -250,6 +250,8 @@ void place_in_program(CompileContext& ctx, std::vector<uint8_t> bytes) {
   auto& placed = ctx.lib.Eeprom_Data_Placed;
   placed.push_back(std::move(bytes));
   const std::string count = kEepromCountSymbol;
+  // Symbol lines only: a program skip passes over them.
+  const WrittenElsewhere away(ctx);
   Emit_Line_Marker(ctx);
   Emit_Asm_Line(ctx, Eeprom_Statement_Symbol(placed.size()) + " = 1");
   Emit_Asm_Line(ctx, count + " = " + count + " + " + std::to_string(placed.back().size()));
