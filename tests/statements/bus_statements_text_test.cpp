@@ -48,6 +48,9 @@ TEST_F(BusStatements, RefusalsNameTheirFault) {
       {with("BUSIN $A0, 0, [B + 1]"), "Expressions cannot be used in this position"},
       {with("HBUSIN $A0, 0, [B + 1]"), "Expressions not supported at this position"},
       {with("HBUSOUT $A0, 0, [B]", "16F84"), "PICmicro device does not contain an MSSP module"},
+      // Slave-only modules, whose pins the descriptions name all the same.
+      {with("HBUSOUT $A0, 0, [B]", "16F720"), "PIC Device only allows I2C Slave mode"},
+      {with("HBUSOUT $A0, 0, [B]", "16F913"), "PIC Device only allows I2C Slave mode"},
       // The value function checks for the module as the statements do.
       {with("B = HBUSIN $A0, 0", "16F84"), "PICmicro device does not contain an MSSP module"},
       {with("OREAD PORTB.0, 1, [STR R\\2]", "16F505"), "STR modifier not supported with 12-bit core devices"},
