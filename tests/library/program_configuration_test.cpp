@@ -464,10 +464,11 @@ TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
   expect_through_long_delay(cases);
 }
 
-// A program that tests the reset's time-out flag reads what the reset left:
-// the statement that names its register, however spelt, gets no clear of
-// the compiler's before the read. Each program loops without clears until
-// the watchdog resets it, and stops once it sees the time-out.
+// A program that tests the reset's time-out flag reads what the reset left,
+// however it names the flag: the condition reads a copy of the register
+// taken at its start, before its compare clears the watchdog. Each
+// program loops without clears until the watchdog resets it, and stops
+// once it sees the time-out.
 TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
   const struct {
     const char* name;
@@ -493,22 +494,27 @@ TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
     programs.back().plan.gpsim_lines.push_back("p" + lower(k.device) + ".BreakOnReset = false");
   }
   sim::expect_all_pass(programs);
-  // Only the TO and PD bits, or the whole register, count: a test of
-  // another flag there keeps its clear.
+  // Only the TO and PD bits, or the whole register, are read before the
+  // compare's clear: a test of another flag there reads the register after it.
   const struct {
-    std::string device, condition;
-    bool clears;
+    std::string device, condition, reg;
+    bool before_clear;
   } reads[] = {
-      {"16F877A", "STATUS.2 = 0", true}, {"16F877A", "STATUS.3 = 0", false},
-      {"16F877A", "STATUS = 0", false},  {"18F4520", "STATUS.4 = 0", true},
-      {"18F4520", "RCON.0 = 0", true},   {"18F4520", "RCON.2 = 0", false},
+      {"16F877A", "STATUS.2 = 0", "STATUS", false}, {"16F877A", "STATUS.3 = 0", "STATUS", true},
+      {"16F877A", "STATUS = 0", "STATUS", true},    {"18F4520", "STATUS.4 = 0", "STATUS", false},
+      {"18F4520", "RCON.0 = 0", "RCON", false},     {"18F4520", "RCON.2 = 0", "RCON", true},
   };
   for (const auto& r : reads) {
     const compiled_program::Compiled c = compiled_program::Compile(
         {"DEVICE " + r.device, "DECLARE WATCHDOG ON", "DIM X AS BYTE", "IF " + r.condition + " THEN X = 1"});
     ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
     const Lines code = c.lines_of(4);
-    EXPECT_EQ(std::ranges::find(code, "\tClrwdt") != code.end(), r.clears) << r.device << " " << r.condition;
+    const auto clear = std::ranges::find(code, "\tClrwdt");
+    ASSERT_NE(clear, code.end()) << r.device << " " << r.condition;
+    const bool before = std::any_of(code.begin(), clear, [&](const std::string& l) {
+      return l.find(r.reg) != std::string::npos;
+    });
+    EXPECT_EQ(before, r.before_clear) << r.device << " " << r.condition << "\n" << compiled_program::Text(code);
   }
 }
 
