@@ -89,6 +89,37 @@ TEST(ResetFlags, LoopsClearTheWatchdogAndReadWhatTheResetLeft) {
     body = {"DIM ZK AS BYTE", "DIM SEEN AS BYTE", "ZK = 0", "WHILE ZK < {N} AND {TO} = 1", "{WAIT}",
             "ZK = ZK + 1", "WEND", "IF BOOTS = 1 THEN SEEN = ZK"};
     programs.push_back(program("while_to", part, body, {{"SEEN", 1, std::stoul(part.passes)}, {"ZK", 1, 0}}));
+    // UNTIL's test sees TO = 0 after the reset: one pass (the first start
+    // passes the loop by).
+    body = {"DIM R1 AS BYTE", "R1 = 0", "@ decf BOOTS,w", "@ btfsc STATUS,2", "@ goto FIRST_START", "REPEAT",
+            "R1 = R1 + 1", "UNTIL {TO} = 0", "FIRST_START:"};
+    programs.push_back(program("until_to", part, body, {{"R1", 1, 1}}));
+  }
+  sim::expect_all_pass(programs);
+}
+
+// A compound condition whose first relation clears the watchdog (a
+// compare, a multiplication's routine) before TO is read: true only after
+// the reset.
+TEST(ResetFlags, CompoundConditionsReadWhatTheResetLeft) {
+  const struct {
+    const char* name;
+    Part part;
+    std::string condition;
+  } cases[] = {
+      {"byte_and", k18F452, "ZZ = 3 AND {TO} = 0"},
+      {"byte_or", k18F452, "B = 0 OR {TO} = 0"},
+      {"word_and", k16F877A, "ZW > 100 AND {TO} = 0"},
+      {"word_and", k12F509, "ZW > 100 AND {TO} = 0"},
+      {"product_or", k16F877A, "W2 * B = 0 OR {TO} = 0"},
+      {"product_or", k12F509, "W2 * B = 0 OR {TO} = 0"},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Lines body = {"DIM ZZ AS BYTE", "DIM B AS BYTE", "DIM ZW AS WORD", "DIM W2 AS WORD", "DIM HIT AS BYTE",
+                  "DIM SEEN AS BYTE", "ZZ = 3", "B = 1", "ZW = 200", "W2 = 3", "HIT = 0",
+                  "IF " + k.condition + " THEN HIT = 1", "IF BOOTS = 1 THEN SEEN = HIT + 10"};
+    programs.push_back(program(k.name, k.part, body, {{"SEEN", 1, 10}, {"HIT", 1, 1}}));
   }
   sim::expect_all_pass(programs);
 }
