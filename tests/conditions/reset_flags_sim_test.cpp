@@ -59,13 +59,14 @@ Lines for_part(const Lines& body, const Part& part) {
 // start clears the watchdog), then waits without clears for the watchdog,
 // unless the body ends the run at test_done.
 sim::TextProgram program(const std::string& name, const Part& part, const Lines& body,
-                         const std::vector<sim::Expect>& expects, int boots = 2) {
+                         const std::vector<sim::Expect>& expects, int boots = 2, const Lines& after = {}) {
   Lines lines = part.head;
   lines.insert(lines.end(), {"DIM BOOTS AS BYTE", "DIM PAD AS BYTE", "DIM PAD2 AS BYTE", "BOOTS = BOOTS + 1", "@ decf BOOTS,w",
                              "@ btfsc STATUS,2", "@ clrwdt"});
   const Lines own = for_part(body, part);
   lines.insert(lines.end(), own.begin(), own.end());
   lines.insert(lines.end(), {"IF BOOTS = 1 THEN", "@ goto $", "ENDIF", "test_done:"});
+  lines.insert(lines.end(), after.begin(), after.end());
   std::vector<sim::Expect> all = expects;
   all.push_back({"BOOTS", 1, uint64_t(boots)});
   auto p = sim::device_program(name + "_" + lower(part.device) + ".bas", part.device, lines, all, part.cycles);
@@ -120,6 +121,33 @@ TEST(ResetFlags, CompoundConditionsReadWhatTheResetLeft) {
                   "DIM SEEN AS BYTE", "ZZ = 3", "B = 1", "ZW = 200", "W2 = 3", "HIT = 0",
                   "IF " + k.condition + " THEN HIT = 1", "IF BOOTS = 1 THEN SEEN = HIT + 10"};
     programs.push_back(program(k.name, k.part, body, {{"SEEN", 1, 10}, {"HIT", 1, 1}}));
+  }
+  sim::expect_all_pass(programs);
+}
+
+// A line after the code that turns the watchdog on, however written: the
+// fuse holds from the reset, so the loop above the line clears the
+// watchdog on every pass.
+TEST(WatchdogFuse, ALineAfterTheCodeHoldsFromTheReset) {
+  const struct {
+    const char* name;
+    Part part;
+    std::string line;
+  } cases[] = {
+      {"word", k16F877A, "@ __CONFIG 0x3F75"},
+      {"statement", k16F877A, "CONFIG XT_OSC, WDT_ON, LVP_OFF"},
+      {"setting", k16F877A, "@ CONFIG WDTE = ON"},
+      {"word", k12F509, k12F509.head[0]},
+      {"word", k18F452, k18F452.head[0]},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Part part = k.part;
+    part.head.clear();
+    const Lines body = {"DIM RUNS AS BYTE", "RUNS = 0", "WHILE RUNS < {N}", "{WAIT}", "RUNS = RUNS + 1", "WEND",
+                        "GOTO test_done"};
+    programs.push_back(
+        program(std::string("late_") + k.name, part, body, {{"RUNS", 1, std::stoul(part.passes)}}, 1, {k.line}));
   }
   sim::expect_all_pass(programs);
 }
