@@ -9,7 +9,6 @@
 #include "state/ui_state.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
-#include "emit/instructions.h"
 #include "emit/line_writer.h"
 
 namespace kestra {
@@ -87,11 +86,8 @@ void Compile_Statements(CompileContext& ctx) {
     if (ctx.Statement_Word.empty() && !At_Line_End(ctx)) return refuse_statement_start(ctx);
     if (!ctx.line.Label_Only_Line) {
       Begin_Skipped_Statement(ctx);
-      {
-        const Reset_Flags_Statement reads_reset_flags(ctx);
-        if (ctx.line.Statement_Dispatcher) ctx.line.Statement_Dispatcher(ctx);
-        else Dispatch_Statement(ctx);
-      }
+      if (ctx.line.Statement_Dispatcher) ctx.line.Statement_Dispatcher(ctx);
+      else Dispatch_Statement(ctx);
       End_Skipped_Statement(ctx);
       if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
     }

@@ -461,10 +461,11 @@ constexpr Message kStatementChecks[] = {
     Message::Label_Only_In_Branch_Left_Out,
     Message::Duplicate_Label_Name_Found,
     Message::Duplicate_Label_Variable_Name_Found,
-    // The CONFIG statement beside configuration the assembler may keep
-    // with it (statements/device/device_level.cpp).
+    // The CONFIG statement, or CONFIG lines, beside configuration the
+    // assembler may keep with it (statements/device/device_level.cpp).
     Message::Config_Command_Beside_Config_Lines,
     Message::Config_Command_Beside_Config_Word,
+    Message::Config_Lines_Beside_Config_Words,
 };
 }  // namespace
 

@@ -1,14 +1,6 @@
 #include "emit/instructions.h"
 
-#include <algorithm>
-#include <cctype>
-#include <optional>
-
 #include "state/context.h"
-#include "state/emitter_state.h"
-#include "state/operand.h"
-#include "state/source_state.h"
-#include "target/ram_layout.h"
 #include "state/diagnostics.h"
 #include "state/device.h"
 #include "state/settings.h"
@@ -96,69 +88,8 @@ KESTRA_INSTRUCTIONS(KESTRA_DEFINE_EMITTER)
 // ---- own emitters ----
 
 void Emit_Clrwdt(Ctx& ctx) {
-  if (ctx.settings.Watchdog_Enabled != 0 && !ctx.emit.Keep_Reset_Flags) line(ctx, "\tClrwdt");
+  if (ctx.settings.Watchdog_Enabled != 0) line(ctx, "\tClrwdt");
 }
-
-namespace {
-
-// A word of a statement reads the reset's flags: a register that holds
-// them, whole or at one of their bits (".n" after it, or a bit variable's
-// own), by its address however it is named.
-bool reads_reset_flags(Ctx& ctx, const std::string& word, std::optional<uint32_t> bit) {
-  std::string probe = word;
-  const auto o = Find_Variable(ctx, false, probe);
-  if (!o) return false;
-  if (o->kind == Kind::BIT) bit = uint32_t(o->bit);
-  const auto r = Register_Named(ctx, o->kind == Kind::BIT ? o->name : probe);
-  if (!r) return false;
-  for (const auto& flags : ctx.dev.Reset_Flags)
-    if (Reaches_Same_Byte(ctx.dev, r->address, flags.address) && (!bit || (*bit < 8 && (flags.bits >> *bit & 1))))
-      return true;
-  return false;
-}
-
-bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#'; }
-
-// The statement's text (its word, then the line up to a ":" outside
-// quotes) reads the reset's flags.
-bool names_reset_flags(Ctx& ctx) {
-  if (ctx.settings.Watchdog_Enabled == 0 || ctx.dev.Reset_Flags.empty()) return false;
-  std::string text = ctx.Statement_Word + " ";
-  bool quoted = false;
-  for (uint32_t i = ctx.scan.Line_Pos; i < ctx.scan.Line_Length && i < ctx.scan.Line_Text.size(); ++i) {
-    const char c = ctx.scan.Line_Text[i];
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == ':') break;
-    text += quoted ? ' ' : c;
-  }
-  for (size_t i = 0; i < text.size();) {
-    if (!is_word_char(text[i])) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && is_word_char(text[end])) ++end;
-    const std::string word = text.substr(i, end - i);
-    i = end;
-    if (std::isdigit(static_cast<unsigned char>(word[0]))) continue;
-    // ".n" after it: one bit.
-    std::optional<uint32_t> bit;
-    for (size_t d = end + 1; end < text.size() && text[end] == '.' && d < text.size() &&
-                             std::isdigit(static_cast<unsigned char>(text[d]));
-         ++d)
-      bit = std::min<uint32_t>(bit.value_or(0) * 10 + uint32_t(text[d] - '0'), 99);
-    if (reads_reset_flags(ctx, word, bit)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-Reset_Flags_Statement::Reset_Flags_Statement(Ctx& ctx) : ctx_(ctx), outer_(ctx.emit.Keep_Reset_Flags) {
-  ctx.emit.Keep_Reset_Flags = names_reset_flags(ctx);
-}
-
-Reset_Flags_Statement::~Reset_Flags_Statement() { ctx_.emit.Keep_Reset_Flags = outer_; }
 
 void Emit_Clrc(Ctx& ctx) { status_macro(ctx, Op::Clrc, Op::Bcf, 0); }
 void Emit_Setc(Ctx& ctx) { status_macro(ctx, Op::Setc, Op::Bsf, 0); }

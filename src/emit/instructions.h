@@ -25,8 +25,7 @@ struct CompileContext;
 //        leave the tracked bank alone
 //   pair Emit_<M>(first, second)
 //   none Emit_<M>()
-// Own emitters: Emit_Clrwdt writes nothing unless the watchdog is enabled,
-// nor in a statement that reads the reset's flags (Reset_Flags_Statement);
+// Own emitters: Emit_Clrwdt writes nothing unless the watchdog is enabled;
 // the STATUS flag macros (Clrc ... Skpnz) write the bit instruction on
 // STATUS (C bit 0, DC bit 1, Z bit 2) on the 12-bit core, which has no
 // special mnemonics; Emit_Setf writes "Movlw 255" and "Movwf" (W = 255
@@ -60,21 +59,5 @@ void Emit_Decf_Jump_Not_Zero(CompileContext& ctx, const std::string& reg, const 
 // Emit_Return restoring W, STATUS and BSR from the shadow registers
 // ("Return 1"), on a core that has them.
 void Emit_Fast_Return(CompileContext& ctx);
-
-// A statement that names a register holding the reset's TO and PD flags,
-// by any name that reaches it, reads what the reset left there: within it
-// the compiler writes no watchdog clear of its own, which would set them.
-// The line loop holds one for each statement it compiles.
-class Reset_Flags_Statement {
- public:
-  explicit Reset_Flags_Statement(CompileContext& ctx);
-  ~Reset_Flags_Statement();
-  Reset_Flags_Statement(const Reset_Flags_Statement&) = delete;
-  Reset_Flags_Statement& operator=(const Reset_Flags_Statement&) = delete;
-
- private:
-  CompileContext& ctx_;
-  bool outer_;
-};
 
 }  // namespace kestra

@@ -60,9 +60,6 @@ struct EmitterState {
     int unwritten = 0;
   };
   ProgramSkip Program_Skip;
-  // The statement being compiled names a register that holds the reset's
-  // TO and PD flags: the compiler's own watchdog clears are left out of it.
-  bool Keep_Reset_Flags = false;
   // A program macro's body being written (from its Macro line to its
   // Endm): the instructions it writes, and whether that count may differ
   // between uses (conditional assembly, code of unknown size).

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +43,20 @@ struct ProgramConfiguration {
   // the default keeps it off.
   bool watchdog_on_in_branch = false;
   bool default_watchdog_off = false;
+  // The watchdog the last line or CONFIG statement outside any branch that
+  // decides it leaves: the fuse holds from the reset, so where it is on
+  // the next pass writes the clears from the program's start.
+  std::optional<bool> watchdog_fuse;
+  // The lines of each macro's body (by its upper-case name) that give
+  // configuration or use a macro: they count where the macro is used. The
+  // macro whose body is being written, and those being used.
+  std::map<std::string, std::vector<std::string>> macro_lines;
+  std::string macro_defined;
+  std::set<std::string> macros_used;
+  // The values of the symbols the program's assembler text equates, as its
+  // configuration lines read them: none where a name is defined again, in
+  // a conditional branch or a macro body, or its value is not known.
+  std::map<std::string, std::optional<uint32_t>> symbol_values;
   // Each line's configuration and each CONFIG statement, in its branch: a
   // pair in one branch reaches the assembler together or not at all.
   struct Source {

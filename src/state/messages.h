@@ -80,6 +80,7 @@ namespace kestra {
   X(Command_Terminated_Incorrectly, "Command terminated incorrectly") \
   X(Config_Command_Beside_Config_Lines, "The CONFIG command cannot be used with assembler CONFIG lines: give every setting in CONFIG lines, or the whole word with the CONFIG command") \
   X(Config_Command_Beside_Config_Word, "The CONFIG command and an assembler __CONFIG both give configuration word ${}") \
+  X(Config_Lines_Beside_Config_Words, "Assembler CONFIG lines and __CONFIG lines cannot be used together: give the configuration in one form") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
   X(Conditional_Without_Endif, "{} without corresponding #ENDIF") \
   X(Conditional_Without_If, "{} without corresponding #IF") \

@@ -278,6 +278,79 @@ TEST_P(ProgramConfigurationBranches, HexCarriesWhatTheKeptBranchesGive) {
 INSTANTIATE_TEST_SUITE_P(Parts, ProgramConfigurationBranches, ::testing::ValuesIn(kBranchCases),
                          [](const ::testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
 
+// A configuration line in a macro's body counts where the macro is used:
+// in a macro never used it gives nothing, and the default stands. A word's
+// address given by the program's own symbol is that word, beside the
+// CONFIG statement too.
+TEST(ProgramConfiguration, MacroBodiesAndSymbolsCountWhereTheAssemblerTakesThem) {
+  const std::string k88First = "__CONFIG _CONFIG1, _FOSC_XT & _WDTE_OFF & _PWRTE_ON & _LVP_OFF & _CPD_OFF & _CP_OFF";
+  const struct {
+    const char* name;
+    std::string device;
+    Lines program;
+    Lines expected;
+  } cases[] = {
+      {"unused macro", "16F877A", {"ASM", "wdtoff macro", "\tCONFIG WDTE = OFF", "\tendm", "ENDASM"}, {with(k877A, {})}},
+      {"used macro", "16F877A", {"ASM", "hsosc macro", "\tCONFIG FOSC = HS", "\tendm", "ENDASM", "@ hsosc"},
+       {with(k877A, {"FOSC = HS"})}},
+      {"macro used by a macro", "16F877A",
+       {"ASM", "hsosc macro", "\tCONFIG FOSC = HS", "\tendm", "setup macro", "\thsosc", "\tendm", "ENDASM", "@ setup"},
+       {with(k877A, {"FOSC = HS"})}},
+      {"unused macro's word", "18F452", {"ASM", "wdtoff macro", "\t__CONFIG _CONFIG2H, 0x0E", "\tendm", "ENDASM"},
+       {"CONFIG OSC = XT, PWRT = ON, WDT = OFF, LVP = OFF", kProtectOff}},
+      {"symbol's word", "16F88", {"ASM", "MYWORD2 equ 0x2008", "ENDASM", "@ __CONFIG MYWORD2, 0x3FFC"},
+       {k88First, "__CONFIG _CONFIG2, 0x3FFC"}},
+      {"symbol's word beside the statement", "16F88",
+       {"CONFIG INTRC_IO, WDT_OFF, MCLR_OFF, LVP_OFF", "ASM", "MYWORD2 equ 0x2008", "ENDASM",
+        "@ __CONFIG MYWORD2, 0x3FFC"},
+       {"__CONFIG _CONFIG1, _INTRC_IO & _WDT_OFF & _MCLR_OFF & _LVP_OFF", "__CONFIG _CONFIG2, 0x3FFC"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    expect_configuration(k.device, k.program, k.expected);
+  }
+}
+
+// The program's CONFIG lines beside its __CONFIG lines, which the assembler
+// takes no more than the CONFIG statement beside them: outside any branch
+// or in one, the later line is refused; where two conditionals may both be
+// kept, the build that keeps both stops there.
+TEST(ProgramConfigurationBranches, ConfigLinesBesideWordLinesStopAtTheLaterLine) {
+  const std::string message =
+      "Assembler CONFIG lines and __CONFIG lines cannot be used together: give the configuration in one form";
+  const struct {
+    const char* name;
+    Lines program;  // after the DEVICE line and the line defining PRODUCTION or not
+    bool undefined_stops;
+    int line;
+  } cases[] = {
+      {"OutsideAnyBranch", {"@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF", "@ CONFIG CP = OFF"}, true, 4},
+      {"OneBranch", {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "@ __CONFIG _HS_OSC & _WDT_OFF", "#ENDIF"}, true, 5},
+      {"TwoConditionalsBothKept",
+       {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "#ENDIF", "#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF",
+        "#ENDIF"},
+       false, 7},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const bool defined : {true, false}) {
+      Lines lines = {defined ? "#DEFINE PRODUCTION" : "' PRODUCTION not defined"};
+      lines.insert(lines.end(), k.program.begin(), k.program.end());
+      if (!defined && !k.undefined_stops) {
+        expect_configuration("16F877A", lines, {with(k877A, {})});
+        continue;
+      }
+      Lines program = {"DEVICE 16F877A"};
+      program.insert(program.end(), lines.begin(), lines.end());
+      program.insert(program.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
+      const compiled_program::Compiled c = compiled_program::Compile(program);
+      EXPECT_EQ(c.report(), (Lines{"ERROR", "Error at Line [" + std::to_string(k.line) +
+                                                  "]\tIn file [PROG.bas]\t\t*** " + message + "! ***"}))
+          << compiled_program::Text(program);
+    }
+  }
+}
+
 // The CONFIG statement beside a configuration line that the assembler may
 // keep with it (it takes the word once, and no CONFIG line beside its
 // __CONFIG): the build that keeps both stops at the later one's line; the
@@ -464,10 +537,11 @@ TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
   expect_through_long_delay(cases);
 }
 
-// A program that tests the reset's time-out flag reads what the reset left:
-// the statement that names its register, however spelt, gets no clear of
-// the compiler's before the read. Each program loops without clears until
-// the watchdog resets it, and stops once it sees the time-out.
+// A program that tests the reset's time-out flag reads what the reset left,
+// however it names the flag: the condition reads a copy of the register
+// taken at its start, before its compare clears the watchdog. Each
+// program loops without clears until the watchdog resets it, and stops
+// once it sees the time-out.
 TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
   const struct {
     const char* name;
@@ -493,22 +567,27 @@ TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
     programs.back().plan.gpsim_lines.push_back("p" + lower(k.device) + ".BreakOnReset = false");
   }
   sim::expect_all_pass(programs);
-  // Only the TO and PD bits, or the whole register, count: a test of
-  // another flag there keeps its clear.
+  // Only the TO and PD bits, or the whole register, are read before the
+  // compare's clear: a test of another flag there reads the register after it.
   const struct {
-    std::string device, condition;
-    bool clears;
+    std::string device, condition, reg;
+    bool before_clear;
   } reads[] = {
-      {"16F877A", "STATUS.2 = 0", true}, {"16F877A", "STATUS.3 = 0", false},
-      {"16F877A", "STATUS = 0", false},  {"18F4520", "STATUS.4 = 0", true},
-      {"18F4520", "RCON.0 = 0", true},   {"18F4520", "RCON.2 = 0", false},
+      {"16F877A", "STATUS.2 = 0", "STATUS", false}, {"16F877A", "STATUS.3 = 0", "STATUS", true},
+      {"16F877A", "STATUS = 0", "STATUS", true},    {"18F4520", "STATUS.4 = 0", "STATUS", false},
+      {"18F4520", "RCON.0 = 0", "RCON", false},     {"18F4520", "RCON.2 = 0", "RCON", true},
   };
   for (const auto& r : reads) {
     const compiled_program::Compiled c = compiled_program::Compile(
         {"DEVICE " + r.device, "DECLARE WATCHDOG ON", "DIM X AS BYTE", "IF " + r.condition + " THEN X = 1"});
     ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
     const Lines code = c.lines_of(4);
-    EXPECT_EQ(std::ranges::find(code, "\tClrwdt") != code.end(), r.clears) << r.device << " " << r.condition;
+    const auto clear = std::ranges::find(code, "\tClrwdt");
+    ASSERT_NE(clear, code.end()) << r.device << " " << r.condition;
+    const bool before = std::any_of(code.begin(), clear, [&](const std::string& l) {
+      return l.find(r.reg) != std::string::npos;
+    });
+    EXPECT_EQ(before, r.before_clear) << r.device << " " << r.condition << "\n" << compiled_program::Text(code);
   }
 }
 

@@ -111,9 +111,17 @@ std::optional<uint32_t> part_name_value(const CompileContext& ctx, std::string_v
   return std::nullopt;
 }
 
+// A name's value there: the part's, else the program's own symbol's.
+std::optional<uint32_t> name_value(const CompileContext& ctx, std::string_view name) {
+  if (const auto value = part_name_value(ctx, name)) return value;
+  const auto& symbols = ctx.lib.Program_Config.symbol_values;
+  const auto symbol = symbols.find(std::string(name));
+  return symbol == symbols.end() ? std::nullopt : symbol->second;
+}
+
 // The value of an operand of a configuration line, read as an in-line
-// literal is, the part's names standing for their values; none where the
-// compiler does not know it.
+// literal is, the part's names and the program's symbols standing for
+// their values; none where the compiler does not know it.
 std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_view text) {
   const std::string upper = Upper_Trimmed(text);
   std::string known;
@@ -124,7 +132,7 @@ std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_vi
       continue;
     }
     const std::string_view word = std::string_view(upper).substr(i, end - i);
-    const auto value = std::isdigit(static_cast<unsigned char>(word[0])) ? std::nullopt : part_name_value(ctx, word);
+    const auto value = std::isdigit(static_cast<unsigned char>(word[0])) ? std::nullopt : name_value(ctx, word);
     known += value ? std::to_string(*value) : std::string(word);
     i = end;
   }
@@ -182,6 +190,7 @@ void follow_line_watchdog(CompileContext& ctx, bool branched, std::optional<bool
   auto& program = ctx.lib.Program_Config;
   if (!on || (branched && !*on)) return;
   if (!branched) {
+    program.watchdog_fuse = *on;
     if (*on || !program.watchdog_on_in_branch) follow_watchdog(ctx, on);
     return;
   }
@@ -203,7 +212,12 @@ std::string config_word_text(const CompileContext& ctx) {
 // library writes one word for the statements outside any branch, the last.
 std::optional<Message> clash(const CompileContext& ctx, const ProgramConfiguration::Source& a,
                              const ProgramConfiguration::Source& b) {
-  if (!a.statement && !b.statement) return std::nullopt;
+  // Nor does it take CONFIG lines beside __CONFIG lines.
+  if (!a.statement && !b.statement) {
+    const bool mixed = (!a.given.settings.empty() && b.given.gives_words()) ||
+                       (a.given.gives_words() && !b.given.settings.empty());
+    return mixed ? std::optional(Message::Config_Lines_Beside_Config_Words) : std::nullopt;
+  }
   if (a.statement && b.statement && a.path.empty() && b.path.empty()) return std::nullopt;
   const ConfigurationGiven& other = a.statement ? b.given : a.given;
   if (!other.settings.empty()) return Message::Config_Command_Beside_Config_Lines;
@@ -348,6 +362,7 @@ void Config_Statement(CompileContext& ctx) {
     if (refuse_clashing_source(ctx, {{}, word, true})) return;
     lib.Config_Used = true;
     lib.Config_Text = text;
+    if (watchdog) lib.Program_Config.watchdog_fuse = *watchdog;
     follow_watchdog(ctx, watchdog);
   } else {
     // In a conditional branch the word counts where the assembler keeps
@@ -358,14 +373,51 @@ void Config_Statement(CompileContext& ctx) {
 }
 
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
-  // The directive is the first word, or the second after a label.
+  auto& program = ctx.lib.Program_Config;
+  // The directive or macro is the first word, or the second after a label.
   const auto [first, second] = Leading_Words(line);
+  if (second == "MACRO") {
+    program.macro_defined = first;
+    program.macro_lines[first].clear();
+    return;
+  }
   for (int words = 1; const std::string& word : {first, second}) {
-    if (word == "CONFIG") return note_config_settings(ctx, operands_after(line, words));
-    if (word == "__CONFIG" || word == "__FUSES")
+    const auto used = program.macro_lines.find(word);
+    const bool config = word == "CONFIG" || word == "__CONFIG" || word == "__FUSES";
+    if (ctx.branch.In_Macro_Body) {
+      if (config || used != program.macro_lines.end()) {
+        program.macro_lines[program.macro_defined].emplace_back(line);
+        return;
+      }
+    } else if (word == "CONFIG") {
+      return note_config_settings(ctx, operands_after(line, words));
+    } else if (config) {
       return note_config_word(ctx, operands_after(line, words));
+    } else if (used != program.macro_lines.end() && program.macros_used.insert(word).second) {
+      // Copied: a line of the body may define a macro again.
+      for (const std::string& body_line : std::vector<std::string>(used->second))
+        Note_Program_Configuration(ctx, body_line);
+      program.macros_used.erase(word);
+      return;
+    }
     ++words;
   }
+}
+
+void Note_Program_Symbol(CompileContext& ctx, const std::string& symbol, std::string_view line) {
+  auto& values = ctx.lib.Program_Config.symbol_values;
+  const bool again = values.contains(symbol);
+  std::optional<uint32_t>& value = values[symbol];
+  value.reset();
+  if (again || ctx.branch.In_Conditional_Branch() || ctx.branch.In_Macro_Body) return;
+  // The text after the name and its EQU, SET or "=".
+  const std::string upper = Upper_Trimmed(line.substr(0, line.find(';')));
+  size_t at = upper.find(symbol);
+  if (at == std::string::npos) return;
+  at = upper.find_first_not_of(" \t:", at + symbol.size());
+  if (at == std::string::npos) return;
+  at += upper[at] == '=' ? 1 : 3;
+  if (at < upper.size()) value = config_operand_value(ctx, std::string_view(upper).substr(at));
 }
 
 void Note_Program_End(CompileContext& ctx, std::string_view line) {

@@ -43,7 +43,11 @@ void Config_Statement(CompileContext& ctx);
 // A line of the program's own assembler text: a CONFIG or __CONFIG line
 // there is noted for the default configuration to leave out, and its
 // watchdog setting followed as the CONFIG statement follows it.
+// A macro's body gives its configuration where the macro is used.
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line);
+// A symbol that a line of the program's assembler text equates: its value
+// for the configuration lines that name it.
+void Note_Program_Symbol(CompileContext& ctx, const std::string& symbol, std::string_view line);
 // Before an END of the program's own assembler text, which ends the
 // assembly there: the place of a default configuration written in the
 // program text (Program_Ends).

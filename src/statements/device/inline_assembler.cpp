@@ -368,6 +368,7 @@ bool write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   if (!a.symbol.empty()) ctx.sym.Asm_Symbol_Names.insert(a.symbol);
+  if (!a.symbol.empty()) Note_Program_Symbol(ctx, a.symbol, text);
   const bool handler = Interrupt_Handler_Starts(ctx, a.label);
   if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
   Note_Program_End(ctx, text);
