@@ -152,9 +152,9 @@ std::optional<Value> symbol_value(CompileContext& ctx, const std::string& name) 
 std::optional<Literal> assembler_name(CompileContext& ctx, const std::string& name) {
   std::string probe = name;
   if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, name) == 1) return {};
-  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
-  if (!s && !ctx.dev.Defines_Assembler_Name(name)) return {};
-  if (s)
+  const bool symbol = Is_Program_Symbol(ctx, name);
+  if (!symbol && !ctx.dev.Defines_Assembler_Name(name)) return {};
+  if (symbol)
     if (const auto v = symbol_value(ctx, name)) return Literal(*v);
   return Literal(name, true);
 }

@@ -538,13 +538,22 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
   const ProgramSymbol* m = Find_Program_Symbol(ctx, word);
   if (!m || m->label_parameters.empty()) return;
   const auto arguments = operands_after(line, end_of_word(line, word));
+  auto name = [](const std::string& a) {
+    return !a.empty() && !std::isdigit(static_cast<unsigned char>(a[0])) &&
+           std::ranges::all_of(a, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  };
   for (const size_t k : m->label_parameters)
-    if (k < arguments.size()) Add_Asm_Label(ctx, arguments[k], true);
+    if (k < arguments.size() && name(arguments[k])) Add_Asm_Label(ctx, arguments[k], true);
 }
 
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name) {
   const auto it = ctx.sym.Program_Symbols.find(name);
   return it == ctx.sym.Program_Symbols.end() ? nullptr : &it->second;
+}
+
+bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {
+  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
+  return s && !s->label && !s->values.empty();
 }
 
 std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name) {

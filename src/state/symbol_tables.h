@@ -280,6 +280,8 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
 // The name as the program's own assembler text defines it; null if it
 // does not.
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name);
+// A symbol (no label, no macro) the program's own assembler text defines.
+bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name);
 // The value text of a symbol every definition of which gives the same;
 // none for a label, a name defined otherwise or not at all.
 std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name);

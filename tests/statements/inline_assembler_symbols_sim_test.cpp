@@ -62,11 +62,13 @@ sim::TextProgram forms_program(const Part& p) {
       "MOVLW 1 : MOVWF AR[H'1']",
       // Destinations: 0 and 1 in each form.
       "INCF N3, D'0' : ADDWF N3, .1 : INCF N3, (0) : ADDWF N3, 1 : INCF N3, .0 : MOVWF H",
+      // A register the program's own text equates.
+      "ASM", "NREG equ " + std::to_string(a + 3), "ENDASM", "INCF NREG, F",
       // Bits of constant expressions; MOVFF between numbered registers.
       "BSF AR[2], BNUM + 1 : BSF AR[2], (ABIT)", "MOVFF D'" + std::to_string(a) + "', AR[0]",
   };
   std::vector<sim::Expect> expects = {
-      {"R2", 1, 0x79}, {"R3", 1, 1},   {"N0", 1, 8},     {"N2", 1, 15},   {"N3", 1, 3},
+      {"R2", 1, 0x79}, {"R3", 1, 1},   {"N0", 1, 8},     {"N2", 1, 15},   {"N3", 1, 4},
       {"_H", 1, 4},    {"AR#0", 1, 8}, {"AR#1", 1, 1},   {"AR#2", 1, 40},
   };
   if (!p.sixteen_bit) {

@@ -86,18 +86,24 @@ std::optional<int64_t> assembler_value(CompileContext& ctx, AssemblerRead read,
   return v;
 }
 
-// The same, where the assembler may know what the compiler does not.
-AssemblerConstant assembler_constant(CompileContext& ctx) {
+// The same, where the assembler may know what the compiler does not:
+// nullopt after the reader's refusal, or `refusal`'s where a variable's or
+// a label's address takes part (none: such a value is returned).
+std::optional<AssemblerConstant> assembler_constant(CompileContext& ctx,
+                                                    std::optional<Message> refusal) {
+  const uint32_t errors = ctx.diag.Errors_Raised;
   const AssemblerConstant c = Evaluate_Assembler_Constant(ctx, AssemblerRead::Expression);
   if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
-  return c;
+  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
+  if (!c.address || !refusal) return c;
+  Report_Error(ctx, *refusal);
+  return std::nullopt;
 }
 
-// A name only the program's own assembler text defines, not a label.
+// A symbol only the program's own assembler text defines.
 bool program_symbol(CompileContext& ctx, const std::string& name) {
-  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
   std::string probe = name;
-  return s && !s->label && !Search_Variable_Table(ctx, probe);
+  return Is_Program_Symbol(ctx, name) && !Search_Variable_Table(ctx, probe);
 }
 
 // An array as an instruction's register: with a constant index in brackets
@@ -345,29 +351,24 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
       Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
       return std::nullopt;
     }
-    if (!v && !Find_Program_Symbol(ctx, name) && !ctx.dev.Defines_Assembler_Name(name)) {
+    if (!v && !Is_Program_Symbol(ctx, name) && !ctx.dev.Defines_Assembler_Name(name)) {
       Report_Error(ctx, Message::Bit_Name_Not_Defined, {name});
       return std::nullopt;
     }
   }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const AssemblerConstant bit = assembler_constant(ctx);
-  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
-  if (bit.address) {
-    Report_Error(ctx, Message::Offset_Must_Be_Constant);
-    return std::nullopt;
-  }
-  if (!bit.value) return bit.text;
+  const auto bit = assembler_constant(ctx, Message::Offset_Must_Be_Constant);
+  if (!bit) return std::nullopt;
+  if (!bit->value) return bit->text;
   // A byte's bits are 0 to 7, as for a variable's ".n".
-  if (*bit.value > 7) {
+  if (*bit->value > 7) {
     Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {reg});
     return std::nullopt;
   }
-  if (*bit.value < 0) {
+  if (*bit->value < 0) {
     Report_Error(ctx, Message::Bit_Number_Out_Range_0_7);
     return std::nullopt;
   }
-  return std::to_string(*bit.value);
+  return std::to_string(*bit->value);
 }
 
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
@@ -433,12 +434,13 @@ std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<M
     target = scan.Current_Word;
     std::string probe = target;
     const auto v = Find_Variable(ctx, false, probe);
-    if (v && v->kind != Kind::CONSTANT && ctx.drv.Compile_Pass >= 2) {
+    if (v && v->kind != Kind::CONSTANT) {
       Report_Error(ctx, Message::Variable_Not_Label, {target});
       return std::nullopt;
     }
-    if (check == TargetCheck::Defined && Find_Label(ctx, true, target) != 1 &&
-        ctx.drv.Compile_Pass >= 3)
+    // A symbol of the program's assembler text is an address it knows.
+    if (check == TargetCheck::Defined && !Is_Program_Symbol(ctx, target) &&
+        Find_Label(ctx, true, target) != 1 && ctx.drv.Compile_Pass >= 3)
       return std::nullopt;
   } else {
     if (missing) Report_Error(ctx, *missing);
@@ -450,16 +452,11 @@ std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<M
   const char op = Peek_Nonblank_Char(ctx);
   if (op != '+' && op != '-') return target;
   if (op == '+') Step_Over(ctx);
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const AssemblerConstant n = assembler_constant(ctx);
-  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
-  if (n.address) {
-    Report_Error(ctx, Message::Jump_Offset_Must_Be_Constant);
-    return std::nullopt;
-  }
-  if (!n.value) return target + " + (" + n.text + ")";
-  if (*n.value < 0) return target + " - " + std::to_string(-*n.value);
-  return target + " + " + std::to_string(*n.value);
+  const auto n = assembler_constant(ctx, Message::Jump_Offset_Must_Be_Constant);
+  if (!n) return std::nullopt;
+  if (!n->value) return target + " + (" + n->text + ")";
+  if (*n->value < 0) return target + " - " + std::to_string(-*n->value);
+  return target + " + " + std::to_string(*n->value);
 }
 
 std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
@@ -482,17 +479,16 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
     if (among(one)) return true;
     // A name that stands for no value.
     std::string probe = word;
-    if (!Find_Variable(ctx, false, probe) && !Find_Program_Symbol(ctx, word) &&
+    if (!Find_Variable(ctx, false, probe) && !Is_Program_Symbol(ctx, word) &&
         !ctx.dev.Defines_Assembler_Name(word)) {
       refuse(word);
       return std::nullopt;
     }
     ctx.scan.Line_Pos = from;
   }
-  const uint32_t errors = ctx.diag.Errors_Raised;
-  const AssemblerConstant v = assembler_constant(ctx);
-  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
-  if (!v.address && (v.value == 0 || v.value == 1)) return v.value == 1;
+  const auto v = assembler_constant(ctx, std::nullopt);
+  if (!v) return std::nullopt;
+  if (!v->address && (v->value == 0 || v->value == 1)) return v->value == 1;
   Peek_Nonblank_Char(ctx);
   refuse(written_between(ctx, from));
   return std::nullopt;
