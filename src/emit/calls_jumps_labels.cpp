@@ -474,6 +474,12 @@ void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Mes
   error_if(ctx, condition, Message_Text(message, parts));
 }
 
+std::string Target_Before_Check(std::string_view target, uint32_t size) {
+  std::string out;
+  for (const char c : target) out += c == '$' ? "($ - " + std::to_string(size) + ")" : std::string(1, c);
+  return out;
+}
+
 bool Is_Statement_Check(std::string_view text) {
   for (Message m : kStatementChecks)
     if (Message_Matches(m, text)) return true;

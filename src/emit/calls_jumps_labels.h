@@ -153,5 +153,8 @@ void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Mes
                           std::initializer_list<std::string_view> parts = {});
 // True when an error directive's text is one of those messages.
 bool Is_Statement_Check(std::string_view text);
+// A jump's target as the check after the jump reads it: each "$" (the
+// jump's own address) as "($ - n)", n the jump's size in addresses.
+std::string Target_Before_Check(std::string_view target, uint32_t size);
 
 }  // namespace kestra

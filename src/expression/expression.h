@@ -14,6 +14,7 @@
 
 #include "expression/operation_records.h"
 #include "state/expression_state.h"
+#include "state/messages.h"
 
 namespace kestra {
 
@@ -62,12 +63,26 @@ std::string Evaluate_Assembler_Literal(CompileContext& ctx);
 // not know every part of it or cannot read it whole. Reports nothing: the
 // assembler judges the text.
 std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text);
-// A register's address or offset, or a bit number, of an in-line mnemonic,
-// read as the literal operand is (".42" among the number forms): one
-// number, or a constant expression. Its value; nullopt, refused, where a
-// label takes part. Parse_Char and Line_Pos as above.
+// A number of an in-line mnemonic's operand (a register's address or
+// offset, a bit, an array index, a jump target's offset, a destination,
+// an access operand), read as the literal operand is (".42" and H'2A'
+// among the number forms, a symbol of the program's own assembler text by
+// its value): one number, or a constant expression. Its value, or where
+// only the assembler knows it (such a symbol defined with other values, a
+// bit name of the device's header) the text that gives it; `address` where
+// a variable's or a label's address takes part, which is no constant.
+// Parse_Char and Line_Pos as above.
 enum class AssemblerRead : uint8_t { Number, Expression };
-std::optional<int64_t> Evaluate_Assembler_Value(CompileContext& ctx, AssemblerRead read);
+struct AssemblerConstant {
+  std::optional<int64_t> value;
+  std::string text;  // the assembler's, where the value is not known
+  bool address = false;
+};
+AssemblerConstant Evaluate_Assembler_Constant(CompileContext& ctx, AssemblerRead read);
+// The same where the compiler needs the value: nullopt, refused with
+// `refusal`, for anything else.
+std::optional<int64_t> Evaluate_Assembler_Value(
+    CompileContext& ctx, AssemblerRead read, Message refusal = Message::Offset_Must_Be_Constant);
 // The same value as a number, its sign decided from the value: from -2^31
 // up to 2^32 - 1 (3000000000 is positive, 0 - 5 is -5).
 int64_t Evaluate_Constant_Value(CompileContext& ctx);

@@ -16,6 +16,8 @@
 #include "expression/expression.h"
 #include "state/source_state.h"
 #include "state/operand.h"
+#include "state/symbol_tables.h"
+#include "state/device.h"
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "front_end/number_literals.h"
@@ -51,9 +53,16 @@ struct Literal {
   bool atom = true;      // the text needs no parentheses as an operand
   std::string part;
   Value whole = 0;
+  // A variable's address or a label's takes part: no constant of the
+  // program's.
+  bool address = false;
   Literal() = default;
   Literal(Value v) : value(v) {}  // NOLINT: a known value
   Literal(std::string t, bool a) : text(std::move(t)), atom(a) {}
+  static Literal Address(Literal l) {
+    l.address = true;
+    return l;
+  }
 };
 template <class V> constexpr bool kLiteral = std::is_same_v<V, Literal>;
 
@@ -122,20 +131,51 @@ std::optional<Value> assembler_radix_number(CompileContext& ctx) {
   return v;
 }
 
+std::optional<Value> assembler_text_number(CompileContext& ctx, std::string_view text);
+
+// The value of a symbol of the program's assembler text, where every
+// definition gives the same, read whole by the literal reader.
+std::optional<Value> symbol_value(CompileContext& ctx, const std::string& name) {
+  const auto text = Program_Symbol_Text(ctx, name);
+  auto& reading = ctx.expr.Symbols_Being_Read;
+  if (!text || text->empty() || std::ranges::find(reading, name) != reading.end()) return {};
+  reading.push_back(name);
+  const auto v = assembler_text_number(ctx, *text);
+  reading.pop_back();
+  return v;
+}
+
+// A name only the assembler text knows, BASIC's names and the labels
+// first: a symbol of the program's own assembler text, by its value where
+// the reader knows it, or a name of the device's header beside its
+// registers (a bit name), as written.
+std::optional<Literal> assembler_name(CompileContext& ctx, const std::string& name) {
+  std::string probe = name;
+  if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, name) == 1) return {};
+  const bool symbol = Is_Program_Symbol(ctx, name);
+  if (!symbol && !ctx.dev.Defines_Assembler_Name(name)) return {};
+  if (symbol)
+    if (const auto v = symbol_value(ctx, name)) return Literal(*v);
+  return Literal(name, true);
+}
+
 template <class V> V Const_Operand(CompileContext& ctx) {
   if constexpr (kLiteral<V>)
     if (const auto v = assembler_radix_number(ctx)) return Literal(*v);
   if (Is_Name_Start(ctx.expr.Parse_Char)) {
     if (!Parse_Name(ctx)) return V{};
     const std::string word = ctx.scan.Current_Word;
+    if constexpr (kLiteral<V>)
+      if (auto l = assembler_name(ctx, word)) return *l;
     const auto o = Lookup_Operand(ctx, true, word);
     if (o && (o->kind == kind::CONSTANT || o->kind == kind::FLOAT_CONSTANT))
       return V{constant_value(ctx, *o)};
     // A label's address is the assembler's to know.
     if constexpr (kLiteral<V>)
-      if (o && o->kind == kind::LABEL) return Literal(o->name, true);
+      if (o && o->kind == kind::LABEL) return Literal::Address(Literal(o->name, true));
     // A variable's name stands for its address.
-    return V{Variable_Address(ctx, word)};
+    if constexpr (kLiteral<V>) return Literal::Address(Literal(Value(Variable_Address(ctx, word))));
+    else return V{Variable_Address(ctx, word)};
   }
   if constexpr (kLiteral<V>)
     if (const auto v = assembler_decimal(ctx)) return Literal(*v);
@@ -213,13 +253,19 @@ std::string operand_text(const Literal& l) {
 
 Value combine(CompileContext& ctx, uint32_t code, Value v, Value r) { return fold(ctx, code, v, r); }
 Literal combine(CompileContext& ctx, uint32_t code, const Literal& v, const Literal& r) {
-  if (v.text.empty() && r.text.empty()) return fold(ctx, code, v.value, r.value);
-  const std::string_view op = assembler_operator(code);
-  if (op.empty()) {
-    Report_Error(ctx, Message::Unknown_Operator);
-    return {};
+  Literal out;
+  if (v.text.empty() && r.text.empty()) {
+    out = fold(ctx, code, v.value, r.value);
+  } else {
+    const std::string_view op = assembler_operator(code);
+    if (op.empty()) {
+      Report_Error(ctx, Message::Unknown_Operator);
+      return {};
+    }
+    out = Literal(operand_text(v) + " " + std::string(op) + " " + operand_text(r), false);
   }
-  return Literal(operand_text(v) + " " + std::string(op) + " " + operand_text(r), false);
+  out.address = v.address || r.address;
+  return out;
 }
 
 Value with_sign(char sign, Value v) {
@@ -229,8 +275,10 @@ Value with_sign(char sign, Value v) {
 }
 Literal with_sign(char sign, const Literal& l) {
   if (sign == ' ') return l;
-  if (l.text.empty()) return with_sign(sign, l.value);
-  return Literal(std::string(1, sign) + operand_text(l), false);
+  Literal out = l.text.empty() ? Literal(with_sign(sign, l.value))
+                               : Literal(std::string(1, sign) + operand_text(l), false);
+  out.address = l.address;
+  return out;
 }
 
 // HIGH or LOW at Parse_Char, read: the assembler's byte operators.
@@ -249,12 +297,14 @@ std::string read_byte_operator(CompileContext& ctx) {
 }
 
 Literal byte_of(const std::string& part, const Literal& l) {
-  if (!l.text.empty()) return Literal(part + operand_text(l), false);
-  const Value byte = part == "HIGH " ? (bits(l.value) >> 8) & 0xFF : bits(l.value) & 0xFF;
-  Literal known(byte);
-  known.part = part;
-  known.whole = l.value;
-  return known;
+  Literal out = Literal(part + operand_text(l), false);
+  if (l.text.empty()) {
+    out = Literal((part == "HIGH " ? bits(l.value) >> 8 : bits(l.value)) & 0xFF);
+    out.part = part;
+    out.whole = l.value;
+  }
+  out.address = l.address;
+  return out;
 }
 
 template <class V> V Const_Unary(CompileContext& ctx) {
@@ -328,7 +378,9 @@ std::string Evaluate_Assembler_Literal(CompileContext& ctx) {
   return std::to_string(int32_t(bits(l.value)));
 }
 
-std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text) {
+namespace {
+
+std::optional<Value> assembler_text_number(CompileContext& ctx, std::string_view text) {
   const ScannerState scan = ctx.scan;
   const ExpressionState expr = ctx.expr;
   const Diagnostics diag = ctx.diag;
@@ -348,17 +400,35 @@ std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_vi
   const bool number = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos &&
                       value.find('-', 1) == std::string::npos;
   if (!whole || !number) return std::nullopt;
-  return uint32_t(std::stoll(value));
+  return Value(std::stoll(value));
 }
 
-std::optional<int64_t> Evaluate_Assembler_Value(CompileContext& ctx, AssemblerRead read) {
+}  // namespace
+
+std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text) {
+  const auto v = assembler_text_number(ctx, text);
+  if (!v) return std::nullopt;
+  return bits(*v);
+}
+
+AssemblerConstant Evaluate_Assembler_Constant(CompileContext& ctx, AssemblerRead read) {
   ctx.expr.Const_Fraction_Cut = false;
   Expr_Next_Char(ctx);
   Skip_Blanks(ctx);
   const Literal l =
       read == AssemblerRead::Number ? Const_Operand<Literal>(ctx) : Const_Shift<Literal>(ctx);
-  if (l.text.empty()) return l.value;
-  Report_Error(ctx, Message::Offset_Must_Be_Constant);
+  AssemblerConstant c{std::nullopt, l.text, l.address};
+  if (l.text.empty()) c.value = l.value;
+  return c;
+}
+
+std::optional<int64_t> Evaluate_Assembler_Value(CompileContext& ctx, AssemblerRead read,
+                                                Message refusal) {
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  const AssemblerConstant c = Evaluate_Assembler_Constant(ctx, read);
+  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
+  if (c.value && !c.address) return c.value;
+  Report_Error(ctx, refusal);
   return std::nullopt;
 }
 

@@ -9,6 +9,8 @@
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
+#include "front_end/scanner.h"
+#include "state/source_state.h"
 
 namespace kestra {
 
@@ -259,6 +261,14 @@ int32_t Parse_Float_Constant(CompileContext& ctx, const std::string& text) {
   if (!(cut > double(INT32_MIN))) return INT32_MIN;
   if (cut >= double(INT32_MAX)) return INT32_MAX;
   return int32_t(cut);
+}
+
+bool Assembler_Number_Starts(CompileContext& ctx) {
+  const char c = Peek_Nonblank_Char(ctx);
+  const char next = Char_At(ctx, ctx.scan.Line_Pos + 1);
+  if (c == '.') return next >= '0' && next <= '9';
+  if (next == '\'') return c == 'H' || c == 'D' || c == 'B' || c == 'O';
+  return Is_Number_Start(c);
 }
 
 uint32_t Decimal_Text_Value(const std::string& text) {

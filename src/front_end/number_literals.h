@@ -30,6 +30,10 @@ Pic_Float_Format Encode_Pic_Float(double value, bool* out_of_range = nullptr);
 // Letters or digits that belong to no notation (12XYZ, 1E3, $1G) are
 // reported and give 0.
 uint32_t Parse_Number(CompileContext& ctx, const std::string& text);
+// A number in one of the assembler's forms starts at the scanner's next
+// non-blank character: a BASIC notation, ".42", or H'2A', D'42', B'101',
+// O'52' (a letter and a quote, not a name).
+bool Assembler_Number_Starts(CompileContext& ctx);
 // Value of a decimal text modulo 2^32: optional sign, digits up to the first
 // other character (none gives 0).
 uint32_t Decimal_Text_Value(const std::string& text);

@@ -86,6 +86,9 @@ struct ExpressionState {
   bool Prescan_Active = false;  // the readers report nothing while it is set
   // The integer constant evaluator cut a floating constant's fraction off.
   bool Const_Fraction_Cut = false;
+  // The symbols of the program's assembler text whose values the literal
+  // reader is reading: one that names itself has none it knows.
+  std::vector<std::string> Symbols_Being_Read;
   std::vector<Kind> Prescan_Operand_Kinds;
   std::vector<std::string> Prescan_Labels;  // the labels it names, nested ones too
   // Its value as assembler text, when integer constants and labels give it

@@ -53,10 +53,6 @@ struct ProgramConfiguration {
   std::map<std::string, std::vector<std::string>> macro_lines;
   std::string macro_defined;
   std::set<std::string> macros_used;
-  // The values of the symbols the program's assembler text equates, as its
-  // configuration lines read them: none where a name is defined again, in
-  // a conditional branch or a macro body, or its value is not known.
-  std::map<std::string, std::optional<uint32_t>> symbol_values;
   // Each line's configuration and each CONFIG statement, in its branch: a
   // pair in one branch reaches the assembler together or not at all.
   struct Source {

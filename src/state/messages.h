@@ -165,6 +165,7 @@ namespace kestra {
   X(Invalid_Access_Operand, "Invalid RAM access operand '{}'. ACCESS, A, BANKED, 0 or 1 only") \
   X(Invalid_Amount_Serial_Data_Bits, "Invalid amount of SERIAL DATA bits (4 - 9) only") \
   X(Invalid_Bit_Number, "Invalid bit number") \
+  X(Jump_Offset_Must_Be_Constant, "A jump target's offset must be a constant value") \
   X(Invalid_Table_Pointer_Operand, "Invalid {} operand '{}'. *, *+, *- or +* only") \
   X(Invalid_Destination, "Invalid destination '{}'. W, F, 0 or 1 only") \
   X(Invalid_Device_Internal_Font, "Invalid device for internal font") \
@@ -196,6 +197,7 @@ namespace kestra {
   X(Label_Names_Variable_Use_Lread, "LABEL names not supported as variable with {}. Use LREAD instead") \
   X(Label_Not_Allowed_Along_Side_Dim, "Label not allowed along side DIM statement") \
   X(Label_Not_Found, "Label '{}' not found") \
+  X(Label_Not_Register, "Label '{}' is not a register") \
   X(Label_Only_In_Branch_Left_Out, "Label '{}' lies only in conditional assembly that this build leaves out") \
   X(Duplicate_Label_Name_Found, "Duplicate Label Name Found") \
   X(Label_Not_Found_Bare, "LABEL not found") \
@@ -337,6 +339,7 @@ namespace kestra {
   X(Value_Out_Of_Range_For, "Value out of range for {}") \
   X(Value_Too_Large_65535_Maximum, "Value too large for {}. 65535 is the maximum") \
   X(Values_Above_65535_With_Ncd, "Values larger than 65535 not supported with NCD") \
+  X(Variable_Not_Label, "Variable '{}' is not a label") \
   X(Variable_16_Bits, "Variable '{}' Only has 16-bits") \
   X(Variable_8_Bits, "Variable '{}' Only has 8-bits") \
   X(Variable_At_Variable_Outside, "Variable '{}' AT {} reaches bytes that are not {}'s. Place it within that variable") \

@@ -89,6 +89,11 @@ void add_temporary_part(CompileContext& ctx, const std::string& name, Kind type)
   add_system_part(ctx, name, type);
 }
 
+bool is_program_label(const CompileContext& ctx, const std::string& name) {
+  const auto it = ctx.sym.Program_Symbols.find(name);
+  return it != ctx.sym.Program_Symbols.end() && it->second.label;
+}
+
 bool listed(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -247,8 +252,8 @@ void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
 
 void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
-  ctx.sym.Asm_Label_Names.clear();
-  ctx.sym.Asm_Symbol_Names.clear();
+  ctx.sym.Program_Symbols.clear();
+  ctx.sym.Open_Program_Macro.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Label_Definitions.clear();
   ctx.sym.Library_Labels.clear();
@@ -407,7 +412,7 @@ int Find_Label(CompileContext& ctx, bool report, const std::string& name) {
   // lies in a branch that keeps it apart.
   std::string probe = name;
   if (ctx.drv.Compile_Pass != 1 &&
-      (listed(ctx.sym.Label_Names, name) || listed(ctx.sym.Asm_Label_Names, name)) &&
+      (listed(ctx.sym.Label_Names, name) || is_program_label(ctx, name)) &&
       !Search_Variable_Table(ctx, probe)) {
     if (report) check_reference_across_branches(ctx, name);
     return 1;
@@ -468,11 +473,95 @@ void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
       recheck_after_pass(ctx, name);
     return;
   }
-  if (!listed(sym.Asm_Label_Names, name)) sym.Asm_Label_Names.push_back(name);
+  sym.Program_Symbols[name].label = true;
   // A BASIC label of the same name, in any letter case, or the same label
   // twice in assembler text; not a macro's call, nor a label its body
   // defines at every call: those are the assembler's business.
   if (defined_in_same_branch(ctx, name, {{}, false, placed && !macro})) note_duplicate_label(ctx);
+}
+
+void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value) {
+  if (ctx.drv.Compile_Pass == 1 && !name.empty())
+    ctx.sym.Program_Symbols[name].values.push_back(value);
+}
+
+namespace {
+
+// The comma-separated operands of a line after the word ending at `at`,
+// upper case, its comment left out.
+std::vector<std::string> operands_after(std::string_view line, size_t at) {
+  std::vector<std::string> out;
+  std::string_view rest = line.substr(std::min(at, line.size()));
+  rest = rest.substr(0, rest.find(';'));
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    out.push_back(Upper_Trimmed(rest.substr(0, comma)));
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+  }
+  return out;
+}
+
+// Where the word `word` ends in the line, any letter case; npos if absent.
+size_t end_of_word(std::string_view line, const std::string& word) {
+  const std::string upper = Upper_Trimmed(line);
+  const size_t lead = line.find_first_not_of(" \t");
+  if (lead == std::string_view::npos) return std::string_view::npos;
+  for (size_t at = upper.find(word); at != std::string::npos; at = upper.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const bool starts = at == 0 || !word_char(upper[at - 1]);
+    if (starts && (end == upper.size() || !word_char(upper[end]))) return lead + end;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, const std::string& label,
+                                 const std::string& word) {
+  auto& sym = ctx.sym;
+  if (ctx.drv.Compile_Pass != 1) return;
+  const auto [first, second] = Leading_Words(line);
+  if (second == "MACRO") {
+    sym.Open_Program_Macro = first;
+    const size_t at = end_of_word(line, "MACRO");
+    sym.Program_Symbols[first].parameters = operands_after(line, at);
+    return;
+  }
+  if (first == "ENDM") return sym.Open_Program_Macro.clear();
+  if (!sym.Open_Program_Macro.empty()) {
+    ProgramSymbol& m = sym.Program_Symbols[sym.Open_Program_Macro];
+    const auto p = std::find(m.parameters.begin(), m.parameters.end(), label);
+    if (!label.empty() && p != m.parameters.end()) m.label_parameters.insert(size_t(p - m.parameters.begin()));
+    return;
+  }
+  const ProgramSymbol* m = Find_Program_Symbol(ctx, word);
+  if (!m || m->label_parameters.empty()) return;
+  const auto arguments = operands_after(line, end_of_word(line, word));
+  auto name = [](const std::string& a) {
+    return !a.empty() && !std::isdigit(static_cast<unsigned char>(a[0])) &&
+           std::ranges::all_of(a, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  };
+  for (const size_t k : m->label_parameters)
+    if (k < arguments.size() && name(arguments[k])) Add_Asm_Label(ctx, arguments[k], true);
+}
+
+const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name) {
+  const auto it = ctx.sym.Program_Symbols.find(name);
+  return it == ctx.sym.Program_Symbols.end() ? nullptr : &it->second;
+}
+
+bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {
+  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
+  return s && !s->label && !s->values.empty();
+}
+
+std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name) {
+  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
+  if (!s || s->label || s->values.empty()) return std::nullopt;
+  for (const std::string& v : s->values)
+    if (v != s->values.front()) return std::nullopt;
+  return s->values.front();
 }
 
 void Add_Macro_Name(CompileContext& ctx, const std::string& name) {

@@ -111,6 +111,17 @@ struct LabelDefinition {
   bool surely_label = true;
 };
 
+// A name of the program's own assembler text: a label, or a symbol of
+// equ, set, "=", #define, constant or variable.
+// A macro of that text: its parameters, and those its body puts in a
+// label's place, whose arguments each use places as labels.
+struct ProgramSymbol {
+  bool label = false;
+  std::vector<std::string> values;  // a symbol's, one per definition
+  std::vector<std::string> parameters;
+  std::set<size_t> label_parameters;
+};
+
 struct MacroEntry {
   std::string Macro_Name;
   Kind Macro_Return_Type = kind::NONE;  // BYTE, WORD, DWORD, FLOAT or none
@@ -136,12 +147,13 @@ struct SymbolTables {
 
   // Labels and macros, collected in pass 1 and kept to the end of the compile.
   std::vector<std::string> Label_Names;
-  // Labels that text copied from the program defines (an ASM block's line,
-  // an "@" line), upper case: labels of the program too.
-  std::vector<std::string> Asm_Label_Names;
-  // The names that text equates (name equ ..., name = ...), upper case:
-  // the assembler knows them.
-  std::set<std::string> Asm_Symbol_Names;
+  // What the program's own assembler text defines (an ASM block's line,
+  // an "@" line, #DEFINE), gathered in pass 1, by name, upper case: its
+  // labels (a macro's body's among them: the macro places them) and its
+  // symbols, each with every definition's value as written.
+  std::map<std::string, ProgramSymbol> Program_Symbols;
+  // Pass 1: the macro of that text whose body is being read.
+  std::string Open_Program_Macro;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   // The branch of every definition of each label, gathered in pass 1.
   std::map<std::string, std::vector<LabelDefinition>> Label_Definitions;
@@ -257,6 +269,22 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name);
 // in the first column or with a colon, where the assembler takes a label;
 // a word elsewhere may call a macro of an included file.
 void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed);
+// A symbol the program's own assembler text defines, with its value as
+// written ("" none), noted in pass 1.
+void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value);
+// Pass 1: a line of the program's own assembler text (`label` the label
+// it places, `word` its macro's name where it uses one) followed through
+// the macros it defines: the labels a use of one places.
+void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, const std::string& label,
+                                 const std::string& word);
+// The name as the program's own assembler text defines it; null if it
+// does not.
+const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name);
+// A symbol (no label, no macro) the program's own assembler text defines.
+bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name);
+// The value text of a symbol every definition of which gives the same;
+// none for a label, a name defined otherwise or not at all.
+std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name);
 // Notes a label, RETURN or GOSUB in pass 2.
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label = "");
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);

@@ -49,9 +49,13 @@ struct AsmLine {
   // The label stands where the assembler takes one (the first column, or
   // before a colon); elsewhere the word may call a macro it alone knows.
   bool label_placed = false;
-  // The name it equates ("name equ ...", "name = ...", "name set ..."),
-  // upper case; "" if none.
-  std::string symbol;
+  // The names it defines ("name equ ...", "name = ...", "name set ...",
+  // "#define name ...", "constant a = 1, b = 2", "variable v"), upper
+  // case, each with its value as written ("" where none is given).
+  struct Symbol {
+    std::string name, value;
+  };
+  std::vector<Symbol> symbols;
   bool code = false;         // holds an instruction, a macro or table data
   // Its instruction row, where it has one.
   std::optional<Op> op;

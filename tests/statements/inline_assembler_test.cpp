@@ -157,7 +157,6 @@ TEST_F(InlineAssembler, WhatTheAssemblerWouldStopOnIsRefusedAtItsLine) {
       {"CALL ,", "LABEL name missing from CALL"},
   };
   const std::pair<const char*, std::string> on16[] = {
-      {"BTG X, b'11'", "Bit name 'B' is not defined"},
       {"BZ Here JUNK", junk},
       {"RCALL Nowhere", nowhere},
       {"TBLRD", "Variable or Value is Missing"},
@@ -187,8 +186,8 @@ TEST_F(InlineAssembler, WhatTheAssemblerWouldStopOnIsRefusedAtItsLine) {
   }
 }
 
-// A 16-bit branch reaches 128 words (BRA and RCALL 1K) either way of the
-// word after it, BDC's of its Bra: the assembler judges the label's
+// A 16-bit branch reaches 128 words (BRA, RCALL and BDC's Bra 1K) either
+// way of the word after it: the assembler judges the label's
 // distance, and the check names the statement. Each reaches its label
 // `words` words away, and one word further is refused.
 TEST_F(InlineAssembler, SixteenBitBranchesReachAsFarAsTheAssemblerTakes) {
@@ -198,7 +197,7 @@ TEST_F(InlineAssembler, SixteenBitBranchesReachAsFarAsTheAssemblerTakes) {
     bool forward;
   };
   const Case cases[] = {
-      {"BZ", 127, true},     {"BNOV", 128, false}, {"BDC", 127, true},
+      {"BZ", 127, true},     {"BNOV", 128, false}, {"BDC", 1023, true},
       {"BRA", 1023, true},   {"RCALL", 1024, false},
   };
   for (const char* device : {"18F452", "18F4520"}) {

@@ -240,7 +240,8 @@ void Call_Statement(CompileContext& ctx, CallPaging paging) {
   if (reach == 0) return;
   // Named without the blanks the text keeps.
   const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
-  Emit_Statement_Check(ctx, "((" + text + ") & " + std::to_string(reach) + ") != 0",
+  // A "$" is the Call's own address, one word before the check.
+  Emit_Statement_Check(ctx, "((" + Target_Before_Check(text, 1) + ") & " + std::to_string(reach) + ") != 0",
                        Message::Call_Label_Upper_Half_Page,
                        {paging == CallPaging::PageAware || parenthesised ? "CALL" : "SCALL",
                         first == std::string::npos ? text : text.substr(first, last - first + 1)});

@@ -22,6 +22,7 @@
 #include "state/number_state.h"
 #include "state/settings.h"
 #include "state/source_state.h"
+#include "state/symbol_tables.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
 
@@ -111,18 +112,22 @@ std::optional<uint32_t> part_name_value(const CompileContext& ctx, std::string_v
   return std::nullopt;
 }
 
-// A name's value there: the part's, else the program's own symbol's.
-std::optional<uint32_t> name_value(const CompileContext& ctx, std::string_view name) {
+std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_view text, int depth = 0);
+
+// A name's value there: the part's, else that of the program's own symbol
+// (every definition giving the same text), read the same way.
+std::optional<uint32_t> name_value(CompileContext& ctx, std::string_view name, int depth) {
   if (const auto value = part_name_value(ctx, name)) return value;
-  const auto& symbols = ctx.lib.Program_Config.symbol_values;
-  const auto symbol = symbols.find(std::string(name));
-  return symbol == symbols.end() ? std::nullopt : symbol->second;
+  constexpr int kMaxSymbolDepth = 8;
+  const auto text = Program_Symbol_Text(ctx, std::string(name));
+  if (!text || text->empty() || depth >= kMaxSymbolDepth) return std::nullopt;
+  return config_operand_value(ctx, *text, depth + 1);
 }
 
 // The value of an operand of a configuration line, read as an in-line
 // literal is, the part's names and the program's symbols standing for
 // their values; none where the compiler does not know it.
-std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_view text) {
+std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_view text, int depth) {
   const std::string upper = Upper_Trimmed(text);
   std::string known;
   for (size_t i = 0; i < upper.size();) {
@@ -132,7 +137,8 @@ std::optional<uint32_t> config_operand_value(CompileContext& ctx, std::string_vi
       continue;
     }
     const std::string_view word = std::string_view(upper).substr(i, end - i);
-    const auto value = std::isdigit(static_cast<unsigned char>(word[0])) ? std::nullopt : name_value(ctx, word);
+    const auto value =
+        std::isdigit(static_cast<unsigned char>(word[0])) ? std::nullopt : name_value(ctx, word, depth);
     known += value ? std::to_string(*value) : std::string(word);
     i = end;
   }
@@ -402,22 +408,6 @@ void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
     }
     ++words;
   }
-}
-
-void Note_Program_Symbol(CompileContext& ctx, const std::string& symbol, std::string_view line) {
-  auto& values = ctx.lib.Program_Config.symbol_values;
-  const bool again = values.contains(symbol);
-  std::optional<uint32_t>& value = values[symbol];
-  value.reset();
-  if (again || ctx.branch.In_Conditional_Branch() || ctx.branch.In_Macro_Body) return;
-  // The text after the name and its EQU, SET or "=".
-  const std::string upper = Upper_Trimmed(line.substr(0, line.find(';')));
-  size_t at = upper.find(symbol);
-  if (at == std::string::npos) return;
-  at = upper.find_first_not_of(" \t:", at + symbol.size());
-  if (at == std::string::npos) return;
-  at += upper[at] == '=' ? 1 : 3;
-  if (at < upper.size()) value = config_operand_value(ctx, std::string_view(upper).substr(at));
 }
 
 void Note_Program_End(CompileContext& ctx, std::string_view line) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +47,6 @@ void Config_Statement(CompileContext& ctx);
 // watchdog setting followed as the CONFIG statement follows it.
 // A macro's body gives its configuration where the macro is used.
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line);
-// A symbol that a line of the program's assembler text equates: its value
-// for the configuration lines that name it.
-void Note_Program_Symbol(CompileContext& ctx, const std::string& symbol, std::string_view line);
 // Before an END of the program's own assembler text, which ends the
 // assembly there: the place of a default configuration written in the
 // program text (Program_Ends).
@@ -108,12 +107,21 @@ MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand 
 // parentheses, the rest of the statement as written. What follows is the
 // statement's end to check. The jumps take only a label the program
 // defines; CALL and SCALL any, which the assembler judges. Nullopt after
-// a refusal: none written (`missing`, or the general syntax error), or a
-// label not found.
+// a refusal: none written (`missing`, or the general syntax error), a
+// label not found, a variable's name, an offset no constant.
 enum class TargetCheck : uint8_t { Defined, AsWritten };
 std::optional<std::string> Read_Jump_Target(CompileContext& ctx,
                                             std::optional<Message> missing = std::nullopt,
                                             TargetCheck check = TargetCheck::Defined);
+// An operand that names one of two choices (a destination, an access
+// operand, a fast return): a word of `zero` or `one`, or a constant of the
+// literal operand's forms, 0 or 1 (".1", B'1', "(0)"). True for the second
+// choice; nullopt after a refusal: none written, or anything else, which
+// `refuse` reports with the operand as written.
+std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
+                                        std::initializer_list<std::string_view> zero,
+                                        std::initializer_list<std::string_view> one,
+                                        const std::function<void(const std::string&)>& refuse);
 
 // In-line PIC mnemonics, by ctx.Statement_Word: a mnemonic or JUMP, SCALL,
 // LGOTO, LJUMP; the loop mnemonics DJNZ to IJC. The dispatcher has recognised the word.

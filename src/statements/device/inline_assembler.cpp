@@ -45,13 +45,23 @@ std::string raw_rest(CompileContext& ctx) {
   return text;
 }
 
-void text_directive(CompileContext& ctx, const std::string& head) {
+// The line written, empty after a refusal.
+std::string text_directive(CompileContext& ctx, const std::string& head) {
   const std::string text = raw_rest(ctx);
-  if (text.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
+  if (text.empty()) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return "";
+  }
   Emit_Asm_Line(ctx, head + text);
   // Conditional or repeated assembly: the code after it may follow other
   // code than the text before it.
   Forget_Code_Page(ctx);
+  return head + text;
+}
+
+// The symbols a line of the program's own assembler text defines.
+void note_program_symbols(CompileContext& ctx, const AsmLine& a) {
+  for (const auto& s : a.symbols) Add_Program_Symbol(ctx, s.name, s.value);
 }
 
 // The same for a directive without operands.
@@ -66,6 +76,36 @@ void skip_to_statement_end(CompileContext& ctx) {
 
 bool is_array(const Operand& o) { return o.kind == Kind::BYTE_ARRAY || o.kind == Kind::WORD_ARRAY; }
 
+// A number of the operand read as the literal operand is: its value,
+// nullopt after a refusal (`refusal` where it is no constant the compiler
+// knows). The scanner is left on what ended it.
+std::optional<int64_t> assembler_value(CompileContext& ctx, AssemblerRead read,
+                                       Message refusal = Message::Offset_Must_Be_Constant) {
+  const auto v = Evaluate_Assembler_Value(ctx, read, refusal);
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  return v;
+}
+
+// The same, where the assembler may know what the compiler does not:
+// nullopt after the reader's refusal, or `refusal`'s where a variable's or
+// a label's address takes part (none: such a value is returned).
+std::optional<AssemblerConstant> assembler_constant(CompileContext& ctx,
+                                                    std::optional<Message> refusal) {
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  const AssemblerConstant c = Evaluate_Assembler_Constant(ctx, AssemblerRead::Expression);
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
+  if (!c.address || !refusal) return c;
+  Report_Error(ctx, *refusal);
+  return std::nullopt;
+}
+
+// A symbol only the program's own assembler text defines.
+bool program_symbol(CompileContext& ctx, const std::string& name) {
+  std::string probe = name;
+  return Is_Program_Symbol(ctx, name) && !Search_Variable_Table(ctx, probe);
+}
+
 // An array as an instruction's register: with a constant index in brackets
 // the element's own record (of a WORD element its low byte), without one
 // the array's name as written. An index known only at run time names no
@@ -79,20 +119,21 @@ std::optional<std::string> array_register(CompileContext& ctx, const Operand& ar
     warn();
     return word;
   }
-  const uint32_t open = ctx.scan.Line_Pos;
-  Operand index = Parse_Array_Index(ctx, 0, array);
-  if (index.kind == Kind::INDEX_IN_W && ctx.expr.Expr_All_Int_Const) {
-    // An expression of constants: its value.
-    const uint32_t end = ctx.scan.Line_Pos;
-    ctx.scan.Line_Pos = open + 1;
-    index = {Kind::CONSTANT, std::to_string(Evaluate_Constant_Expression(ctx))};
-    ctx.scan.Line_Pos = end;
-  }
-  if (index.kind != Kind::CONSTANT) {
-    Report_Error(ctx, Message::Cannot_Use_Array_Position);
+  Step_Over(ctx);
+  // The index, a constant read as every number of the operand.
+  const auto index = assembler_value(ctx, AssemblerRead::Expression, Message::Cannot_Use_Array_Position);
+  if (!index) return std::nullopt;
+  if (Peek_Nonblank_Char(ctx) != ']') {
+    Report_Error_Code(ctx, Error_Code::Close_Square_Missing);
     return std::nullopt;
   }
-  const auto element = Constant_Element_Record(ctx, array, index.name);
+  Step_Over(ctx);
+  if (*index < 0 || *index >= array.bit) {
+    Report_Error(ctx, Message::Index_Outside_Array,
+                 {std::to_string(*index), word, std::to_string(array.bit ? array.bit - 1 : 0)});
+    return std::nullopt;
+  }
+  const auto element = Constant_Element_Record(ctx, array, std::to_string(*index));
   if (element) warn();
   return element;
 }
@@ -111,21 +152,6 @@ std::optional<Operand> element_operand(CompileContext& ctx, const std::string& r
   return o;
 }
 
-// A register's number, offset or bit read as the literal operand is: its
-// value, nullopt after a refusal. The scanner is left on what ended it.
-std::optional<int64_t> assembler_value(CompileContext& ctx, AssemblerRead read) {
-  const auto v = Evaluate_Assembler_Value(ctx, read);
-  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
-  return v;
-}
-
-// A number in any of the literal operand's forms starts here (".42").
-bool number_starts(CompileContext& ctx) {
-  const char c = Peek_Nonblank_Char(ctx);
-  if (c != '.') return Is_Number_Start(c);
-  const char next = Char_At(ctx, ctx.scan.Line_Pos + 1);
-  return next >= '0' && next <= '9';
-}
 
 // An offset after a register, "+ n" or "- n" with n a constant expression;
 // 0 when none is written, nullopt after a refusal.
@@ -252,8 +278,14 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // name, a number or constant by its value, an array element by its record,
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
-  if (number_starts(ctx)) {
-    // An address, by the literal operand's number forms.
+  const uint32_t from = ctx.scan.Line_Pos;
+  const bool number = Assembler_Number_Starts(ctx);
+  if (!number) read_register_word(ctx);
+  const std::string word = ctx.scan.Current_Word;
+  if (number || program_symbol(ctx, word)) {
+    // An address, by the literal operand's number forms, or a symbol of
+    // the program's assembler text by its value.
+    ctx.scan.Line_Pos = from;
     const auto v = assembler_value(ctx, AssemblerRead::Number);
     if (!v) return {};
     found = Operand{Kind::CONSTANT, std::to_string(*v)};
@@ -261,14 +293,16 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
     add_offset(ctx, *found, out);
     return out;
   }
-  read_register_word(ctx);
-  const std::string word = ctx.scan.Current_Word;
   if (word.empty()) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return {};
   }
   found = Lookup_Operand(ctx, true, word);
   if (!found) return {word, false, word};
+  if (found->kind == Kind::LABEL) {
+    Report_Error(ctx, Message::Label_Not_Register, {word});
+    return {word, false, ""};
+  }
   if (is_array(*found)) {
     const auto element = array_register(ctx, *found, word);
     if (!element) return {word, false, ""};
@@ -295,50 +329,46 @@ MnemonicOperandText file_register_operand(CompileContext& ctx) {
 }
 
 // The bit after a register `reg` and its comma, as written for the
-// assembler: a number (in the literal operand's forms, with constants
-// around it) or a constant's name, 0 to 7, or a bit name the device
-// defines (C, Z, GIE ...) or the program's own assembler text does (a
-// symbol it equates). Empty after a refusal.
+// assembler: a constant of the literal operand's forms, 0 to 7 (a number,
+// a constant's name, a symbol of the program's own assembler text, with
+// constants around them), or a bit name the device defines (C, Z, GIE
+// ...) or the program's own assembler text gives with other values, as
+// written. Empty after a refusal.
 std::optional<std::string> bit_number(CompileContext& ctx, const std::string& reg) {
   const char c = Peek_Nonblank_Char(ctx);
   if (c == ',' || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return std::nullopt;
   }
-  std::optional<int64_t> number;
-  std::string bit;
-  if (Is_Name_Start(c)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+    const uint32_t from = ctx.scan.Line_Pos;
     read_register_word(ctx);
-    bit = ctx.scan.Current_Word;
-    std::string probe = bit;
-    if (const auto v = Find_Variable(ctx, false, probe)) {
-      if (v->kind != Kind::CONSTANT) {
-        Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
-        return std::nullopt;
-      }
-      bit = v->name;
-      number = int32_t(Decimal_Text_Value(bit));
-    } else if (bit != "C" && bit != "Z" && bit != "DC" && bit != "OV" &&
-               !ctx.dev.Defines_Assembler_Name(bit) &&
-               !ctx.sym.Asm_Symbol_Names.contains(bit)) {
-      Report_Error(ctx, Message::Bit_Name_Not_Defined, {bit});
+    const std::string name = ctx.scan.Current_Word;
+    ctx.scan.Line_Pos = from;
+    std::string probe = name;
+    const auto v = Find_Variable(ctx, false, probe);
+    if (v && v->kind != Kind::CONSTANT) {
+      Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
       return std::nullopt;
     }
-  } else {
-    number = assembler_value(ctx, AssemblerRead::Expression);
-    if (!number) return std::nullopt;
-    bit = std::to_string(*number);
+    if (!v && !Is_Program_Symbol(ctx, name) && !ctx.dev.Defines_Assembler_Name(name)) {
+      Report_Error(ctx, Message::Bit_Name_Not_Defined, {name});
+      return std::nullopt;
+    }
   }
+  const auto bit = assembler_constant(ctx, Message::Offset_Must_Be_Constant);
+  if (!bit) return std::nullopt;
+  if (!bit->value) return bit->text;
   // A byte's bits are 0 to 7, as for a variable's ".n".
-  if (number && *number > 7) {
+  if (*bit->value > 7) {
     Report_Error(ctx, Message::Bit_Value_Too_Large_Variable, {reg});
     return std::nullopt;
   }
-  if (number && *number < 0) {
+  if (*bit->value < 0) {
     Report_Error(ctx, Message::Bit_Number_Out_Range_0_7);
     return std::nullopt;
   }
-  return bit;
+  return std::to_string(*bit->value);
 }
 
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
@@ -367,8 +397,8 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 bool write_program_text(CompileContext& ctx, const std::string& text) {
   const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
-  if (!a.symbol.empty()) ctx.sym.Asm_Symbol_Names.insert(a.symbol);
-  if (!a.symbol.empty()) Note_Program_Symbol(ctx, a.symbol, text);
+  note_program_symbols(ctx, a);
+  Follow_Program_Macro_Labels(ctx, text, a.label, a.word);
   const bool handler = Interrupt_Handler_Starts(ctx, a.label);
   if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
   Note_Program_End(ctx, text);
@@ -394,28 +424,74 @@ std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<M
     // "$", the instruction's own address ("$2A" is a number).
     Step_Over(ctx);
     target = "$";
+  } else if (Assembler_Number_Starts(ctx)) {
+    // An address, and its offset with it.
+    const auto v = assembler_value(ctx, AssemblerRead::Expression, Message::Jump_Offset_Must_Be_Constant);
+    if (!v) return std::nullopt;
+    return std::to_string(*v);
   } else if (Is_Name_Start(c)) {
     read_register_word(ctx);
     target = scan.Current_Word;
-    if (check == TargetCheck::Defined && Find_Label(ctx, true, target) != 1 &&
-        ctx.drv.Compile_Pass >= 3)
+    std::string probe = target;
+    const auto v = Find_Variable(ctx, false, probe);
+    if (v && v->kind != Kind::CONSTANT) {
+      Report_Error(ctx, Message::Variable_Not_Label, {target});
       return std::nullopt;
-  } else if (number_starts(ctx)) {
-    target = Evaluate_Assembler_Literal(ctx);
-    if (scan.Line_Pos > 0) --scan.Line_Pos;
-    return target;
+    }
+    // A symbol of the program's assembler text is an address it knows.
+    if (check == TargetCheck::Defined && !Is_Program_Symbol(ctx, target) &&
+        Find_Label(ctx, true, target) != 1 && ctx.drv.Compile_Pass >= 3)
+      return std::nullopt;
   } else {
     if (missing) Report_Error(ctx, *missing);
     else Report_Error(ctx, Error_Code::Syntax, "");
     return std::nullopt;
   }
-  // An offset: a constant expression, as the literal operand reads it.
+  // An offset: a constant, as the literal operand reads it; a "-" is read
+  // as its sign.
   const char op = Peek_Nonblank_Char(ctx);
   if (op != '+' && op != '-') return target;
-  Step_Over(ctx);
-  const std::string n = Evaluate_Assembler_Literal(ctx);
-  if (scan.Line_Pos > 0) --scan.Line_Pos;
-  return target + " " + op + " " + n;
+  if (op == '+') Step_Over(ctx);
+  const auto n = assembler_constant(ctx, Message::Jump_Offset_Must_Be_Constant);
+  if (!n) return std::nullopt;
+  if (!n->value) return target + " + (" + n->text + ")";
+  if (*n->value < 0) return target + " - " + std::to_string(-*n->value);
+  return target + " + " + std::to_string(*n->value);
+}
+
+std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
+                                        std::initializer_list<std::string_view> zero,
+                                        std::initializer_list<std::string_view> one,
+                                        const std::function<void(const std::string&)>& refuse) {
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c == ',' || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
+    Report_Error_Code(ctx, Error_Code::Value_Missing);
+    return std::nullopt;
+  }
+  const uint32_t from = ctx.scan.Line_Pos;
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+    Read_Word(ctx);
+    const std::string word = ctx.scan.Current_Word;
+    auto among = [&](std::initializer_list<std::string_view> words) {
+      return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    if (among(zero)) return false;
+    if (among(one)) return true;
+    // A name that stands for no value.
+    std::string probe = word;
+    if (!Find_Variable(ctx, false, probe) && !Is_Program_Symbol(ctx, word) &&
+        !ctx.dev.Defines_Assembler_Name(word)) {
+      refuse(word);
+      return std::nullopt;
+    }
+    ctx.scan.Line_Pos = from;
+  }
+  const auto v = assembler_constant(ctx, std::nullopt);
+  if (!v) return std::nullopt;
+  if (!v->address && (v->value == 0 || v->value == 1)) return v->value == 1;
+  Peek_Nonblank_Char(ctx);
+  refuse(written_between(ctx, from));
+  return std::nullopt;
 }
 
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
@@ -540,7 +616,9 @@ void Asm_While_Directive(CompileContext& ctx) { text_directive(ctx, "\twhile ");
 void Asm_Endw_Directive(CompileContext& ctx) { bare_directive(ctx, "\tendw"); }
 void Asm_Ifdef_Directive(CompileContext& ctx) { basic_opening(ctx, "\tifdef "); }
 void Asm_Ifndef_Directive(CompileContext& ctx) { basic_opening(ctx, "\tifndef "); }
-void Asm_Define_Directive(CompileContext& ctx) { text_directive(ctx, "\t#define "); }
+void Asm_Define_Directive(CompileContext& ctx) {
+  note_program_symbols(ctx, Read_Program_Line(ctx, text_directive(ctx, "\t#define ")));
+}
 void Asm_Undefine_Directive(CompileContext& ctx) { text_directive(ctx, "\t#undefine "); }
 
 }  // namespace kestra

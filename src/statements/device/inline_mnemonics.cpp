@@ -87,11 +87,13 @@ std::string jump_target(Ctx& ctx) {
 constexpr int32_t kShortReach = 128, kLongReach = 1024;
 
 // A 16-bit branch reaches `words` words either way of the word after it
-// (BZ 128, BRA and RCALL 1K; BDC's Bra stands last in its macro): the
-// assembler refuses a label beyond, and the check names the statement.
+// (BZ 128, BRA, RCALL, and BDC's Bra, which stands last in its macro, 1K):
+// the assembler refuses a target beyond, in any of its forms, and the
+// check names the statement. A "$" in the target is the branch's own
+// address (BDC's Bra's), one word before the check.
 void check_branch_reach(Ctx& ctx, const std::string& target, int32_t words) {
-  if (target.find('$') != std::string::npos || target.front() == '(') return;
-  const std::string distance = "((" + target + ") - $)", bytes = std::to_string(2 * words);
+  const std::string distance = "((" + Target_Before_Check(target, 2) + ") - $)",
+                    bytes = std::to_string(2 * words);
   const std::string reach = words == kLongReach ? "1K" : std::to_string(words);
   Emit_Statement_Check(ctx, distance + " >= " + bytes + " || " + distance + " < -" + bytes,
                        Message::Branch_Mnemonic_Too_Far, {ctx.Statement_Word, target, reach});
@@ -123,12 +125,11 @@ std::string access_operand(Ctx& ctx, Op op) {
       form == OperandForm::FileDest || form == OperandForm::File || form == OperandForm::Bit;
   if (!Core_Target(ctx).access_bank || !registers || Peek_Nonblank_Char(ctx) != ',') return "";
   Step_Over(ctx);
-  Read_Word(ctx);
-  const std::string a = ctx.scan.Current_Word;
-  if (a == "ACCESS" || a == "A" || a == "0") return ",0";
-  if (a == "BANKED" || a == "1") return ",1";
-  Report_Error(ctx, Message::Invalid_Access_Operand, {a});
-  return "";
+  const auto banked = Read_Choice_Operand(ctx, {"ACCESS", "A"}, {"BANKED"}, [&](const std::string& a) {
+    Report_Error(ctx, Message::Invalid_Access_Operand, {a});
+  });
+  if (!banked) return "";
+  return *banked ? ",1" : ",0";
 }
 
 // The bank of a register operand selected, unless every bank reaches it;
@@ -237,16 +238,21 @@ void conditional_branch(Ctx& ctx) {
     std::string_view word;
     Op op;
     std::string_view line, skip, bit;
+    int32_t reach;
   };
+  // BDC and BNDC are a skip and a Bra on the 16-bit core too.
   static constexpr Branch kBranches[] = {
-      {"BC", Op::Bc, "\tBc ", "\tBtfsc ", "0"},     {"BNC", Op::Bnc, "\tBnc ", "\tBtfss ", "0"},
-      {"BZ", Op::Bz, "\tBz ", "\tBtfsc ", "2"},     {"BNZ", Op::Bnz, "\tBnz ", "\tBtfss ", "2"},
-      {"BDC", Op::Bdc, "\tBdc ", "\tBtfsc ", "1"},  {"BNDC", Op::Bndc, "\tBndc ", "\tBtfss ", "1"},
+      {"BC", Op::Bc, "\tBc ", "\tBtfsc ", "0", kShortReach},
+      {"BNC", Op::Bnc, "\tBnc ", "\tBtfss ", "0", kShortReach},
+      {"BZ", Op::Bz, "\tBz ", "\tBtfsc ", "2", kShortReach},
+      {"BNZ", Op::Bnz, "\tBnz ", "\tBtfss ", "2", kShortReach},
+      {"BDC", Op::Bdc, "\tBdc ", "\tBtfsc ", "1", kLongReach},
+      {"BNDC", Op::Bndc, "\tBndc ", "\tBtfss ", "1", kLongReach},
   };
   const std::string& m = ctx.Statement_Word;
   const auto* b = std::find_if(std::begin(kBranches), std::end(kBranches),
                                [&](const Branch& r) { return r.word == m; });
-  if (has(ctx, b->op)) return branch_line(ctx, std::string(b->line), kShortReach);
+  if (has(ctx, b->op)) return branch_line(ctx, std::string(b->line), b->reach);
   const std::string target = jump_target(ctx);
   if (target.empty()) return;
   // The page selection may still go in front of a skip before it.
@@ -297,24 +303,20 @@ constexpr Form FD = Form::FileDest, F = Form::File, FA = Form::FileAddress, K = 
 // Anything else, and a fast return on a core without shadow registers, is
 // refused (empty).
 std::optional<bool> fast_return(Ctx& ctx, const std::string& mnemonic) {
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return false;
+  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx)) || At_Line_End(ctx)) return false;
   Peek_Word(ctx);
   // The ELSE of a one-line IF.
   if (ctx.scan.Current_Word == "ELSE") return false;
-  Read_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
-  if (word.empty()) {
-    Check_Statement_End(ctx);
-    return std::nullopt;
-  }
-  if (word != "FAST" && word != "1" && word != "0") {
+  const uint32_t from = ctx.scan.Line_Pos;
+  const auto fast = Read_Choice_Operand(ctx, {}, {"FAST"}, [&](const std::string& word) {
     Report_Error(ctx, Message::Invalid_Return_Operand, {mnemonic, word});
-    return std::nullopt;
-  }
-  if (Check_Statement_End(ctx)) return std::nullopt;
-  if (word == "0") return false;
+  });
+  if (!fast || Check_Statement_End(ctx)) return std::nullopt;
+  if (!*fast) return false;
   if (Core_Target(ctx).context_save != ContextSave::ShadowRegisters) {
-    Report_Error(ctx, Error_Code::Only_16_Bit, mnemonic + " " + word);
+    std::string written;
+    for (uint32_t i = from; i < ctx.scan.Line_Pos; ++i) written += Raw_Char_At(ctx, i);
+    Report_Error(ctx, Error_Code::Only_16_Bit, mnemonic + " " + Upper_Trimmed(written));
     return std::nullopt;
   }
   return true;
@@ -477,17 +479,15 @@ std::string line_of(const Ctx& ctx, const Mnemonic& m) {
 }
 
 // The destination after an f operand and its comma, read whole: W or 0
-// gives ",W", F, 1 or none ",F"; another word, or a comma with none, is
-// refused.
+// gives ",W", F, 1 or none ",F" (0 and 1 in the literal operand's forms);
+// another, or a comma with none, is refused.
 std::string destination(Ctx& ctx) {
   if (Peek_Nonblank_Char(ctx) != ',') return ",F";
   Step_Over(ctx);
-  Read_Word(ctx);
-  const std::string d = ctx.scan.Current_Word;
-  if (d == "W" || d == "0") return ",W";
-  if (d.empty()) Report_Error_Code(ctx, Error_Code::Value_Missing);
-  else if (d != "F" && d != "1") Report_Error(ctx, Message::Invalid_Destination, {d});
-  return ",F";
+  const auto to_file = Read_Choice_Operand(ctx, {"W"}, {"F"}, [&](const std::string& d) {
+    Report_Error(ctx, Message::Invalid_Destination, {d});
+  });
+  return to_file.value_or(true) ? ",F" : ",W";
 }
 
 // Where no bank is known (a handler's start), an instruction on a banked
