@@ -38,6 +38,10 @@ bool settings_key(Ctx&, const std::string& word, Token) {
 bool bus_control(Ctx&, const std::string&, Token t) { return Is_Bus_Control_Word(t); }
 bool mnemonic(Ctx&, const std::string& word, Token) { return Is_Inline_Mnemonic(word); }
 bool move_macro(Ctx&, const std::string& word, Token) { return Is_Move_Macro(word); }
+// A comment line is no statement: the DATA table goes on across it.
+bool ends_data_table(Ctx&, const std::string& word, Token t) {
+  return word != "DATA" && word != "'" && t != Rem;
+}
 
 // A generator called with its mode.
 template <auto Statement, auto Mode>
@@ -85,7 +89,7 @@ const Row kStatementRows[] = {
     {name("ENABLE"),            Hooks::None, Enable_Statement},
     {name("DISABLE"),           Hooks::None, Disable_Statement},
     {token(Resume),             Hooks::None, Resume_Statement},             // RESUME, DE
-    {any_but("DATA"),           Hooks::None, Place_Data_End_Label, {}, kGoOn},
+    {test(ends_data_table),     Hooks::None, Place_Data_End_Label, {}, kGoOn},
     {token(Else),               Hooks::None, {}},
     {token(Endif),              Hooks::None, {}},
     {token(Wend),               Hooks::None, {}},

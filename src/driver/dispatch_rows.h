@@ -26,7 +26,6 @@ enum class By {
   Name,        // the word itself
   Token,       // the word's token: every word carrying it matches
   TokenRange,  // a token in [token, last]
-  NotName,     // any word but this one
   Test,        // the row's word test
   Any,
 };
@@ -41,7 +40,6 @@ struct Match {
 constexpr Match name(std::string_view w) { return {By::Name, w}; }
 constexpr Match token(Token t) { return {By::Token, {}, t, t}; }
 constexpr Match tokens(Token first, Token last) { return {By::TokenRange, {}, first, last}; }
-constexpr Match any_but(std::string_view w) { return {By::NotName, w}; }
 constexpr Match test(WordTest t) { return {By::Test, {}, Token::None, Token::None, t}; }
 constexpr Match any() { return {By::Any}; }
 

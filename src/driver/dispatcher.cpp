@@ -30,7 +30,6 @@ bool matches(CompileContext& ctx, const Match& m, const std::string& word, Token
     case By::Name: return word == m.word;
     case By::Token: return tok == m.token;
     case By::TokenRange: return tok >= m.token && tok <= m.last;
-    case By::NotName: return word != m.word;
     case By::Test: return m.test(ctx, word, tok);
     case By::Any: return true;
   }

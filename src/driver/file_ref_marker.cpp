@@ -1,8 +1,11 @@
 // The FILE_REF marker lines of the merged source become labels that mark
-// where each file's code begins and ends.
+// where each file's code begins and ends; the INCLUDE line before them.
+#include <string_view>
+
 #include "state/context.h"
 #include "front_end/scanner.h"
 #include "state/diagnostics.h"
+#include "state/messages.h"
 #include "state/source_state.h"
 #include "driver/include_expansion.h"
 #include "emit/line_writer.h"
@@ -23,8 +26,23 @@ void File_Ref_Marker(CompileContext& ctx) {
   Peek_Word(ctx);
   if (ctx.diag.Source_Markers_On)
     Emit_Asm_Line(ctx, "F" + number + suffix + " equ $ ; " + ctx.scan.Current_Word);
+  // The file's name ends the marker's line.
+  ctx.scan.Line_Pos = ctx.scan.Line_Length;
 }
 
-void Include_Statement(CompileContext&) {}
+// The name as the merge read it: up to the closing quote, or with none to
+// a comment or the line's end. The file's lines follow this line, so a
+// statement after ':' would run before them: it is refused.
+void Include_Statement(CompileContext& ctx) {
+  if (Peek_Nonblank_Char(ctx) == '"') {
+    Step_Over(ctx);
+    while (!At_Line_End(ctx) && Current_Char(ctx) != '"' && Current_Char(ctx) != '\'') Step_Over(ctx);
+    if (Current_Char(ctx) == '"') Step_Over(ctx);
+  }
+  if (Peek_Nonblank_Char(ctx) != ':') return;
+  const auto& s = ctx.scan;
+  Report_Error(ctx, Message::Unrecognised_Characters,
+               {std::string_view(s.Line_Text).substr(s.Line_Pos, s.Line_Length - s.Line_Pos)});
+}
 
 }  // namespace kestra

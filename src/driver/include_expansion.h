@@ -33,7 +33,8 @@ SourceLoad Insert_Include_File(CompileContext& ctx, size_t index, const std::str
 // The FILE_REF statement, Line_Pos after the word: the "F<n>_SOF" or
 // "F<n>_EOF" label of a file marker.
 void File_Ref_Marker(CompileContext& ctx);
-// The INCLUDE statement in the passes: the file was merged before pass 1.
+// The INCLUDE statement in the passes: the file was merged before pass 1;
+// its name is read, a statement after it on the line refused.
 void Include_Statement(CompileContext& ctx);
 
 }  // namespace kestra

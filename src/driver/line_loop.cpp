@@ -90,6 +90,9 @@ void Compile_Statements(CompileContext& ctx) {
       else Dispatch_Statement(ctx);
       End_Skipped_Statement(ctx);
       if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
+      // Each statement reads its own operands (pass 1 reads none): text it
+      // left before the next ':' or comment is refused at its line.
+      if (ctx.drv.Compile_Pass >= 2) Check_Statement_End(ctx);
     }
     if (at_else(ctx)) continue;
     char c = s.Line_Pos < s.Line_Length ? At_Statement_Separator(ctx) : '\0';

@@ -73,6 +73,8 @@ void test_dispatch(CompileContext& ctx) {
   } else if (Peek_Nonblank_Char(ctx) == '=') {  // an assignment's shape
     Step_Over(ctx);
     Read_Word(ctx);
+  } else {
+    Skip_Statement(ctx);  // reads its operands, whatever they are
   }
 }
 

@@ -18,6 +18,9 @@ const Refusal kMalformed[] = {
     {{"DIM X1 AS BYTE", "SYMBOL S1 = X1 Y1Z"}, "Unrecognised characters ' Y1Z '"},
     {{"K1 CON 5 6"}, "Unrecognised character ' 6 '"},
     {{"V1 VAR BYTE 6"}, "Unrecognised character ' 6 '"},
+    // Text a statement leaves unread, before the statement after ':'.
+    {{"DISABLE DEBUG NOW"}, "Unrecognised characters ' NOW '"},
+    {{"DIM A AS BYTE", "ORG 300 XYZ: A = 1"}, "Unrecognised characters ' XYZ '"},
     // A statement that starts with what starts no word, label or comment.
     {{"DIM A AS BYTE", "! A = 5"}, "Character '!' cannot start a statement"},
     {{"DIM A AS BYTE", "A = 5 : : A = 6"}, "Character ':' cannot start a statement"},

@@ -69,10 +69,13 @@ bool read_file_name(CompileContext& ctx, const DeclareKey& key, std::string& nam
   std::string text;
   while (!At_Line_End(ctx)) {
     char c = Current_Char(ctx);
+    if (c == '\'') {  // kept; the comment it opens follows
+      text += c;
+      break;
+    }
+    Step_Over(ctx);
     if (c == '"') break;
     text += c;
-    Step_Over(ctx);
-    if (c == '\'') break;
   }
   if (text.empty()) {
     Report_Error(ctx, kMissingValue, "");
@@ -186,8 +189,8 @@ bool optimise_bit_test(CompileContext& ctx, const DeclareKey&) {
 
 // Once ON it stays ON for the pass, silently.
 bool show_system_variables(CompileContext& ctx, const DeclareKey&) {
-  if (ctx.settings.Show_System_Variables == 0)
-    ctx.settings.Show_System_Variables = read_switch(ctx);
+  const bool on = read_switch(ctx);
+  if (ctx.settings.Show_System_Variables == 0) ctx.settings.Show_System_Variables = on;
   return false;
 }
 
@@ -534,7 +537,8 @@ bool read_and_store(CompileContext& ctx, const DeclareKey& key) {
       return read_file_name(ctx, key, *key.text(ctx));
     case V::Word:
       return read_word_value(ctx, key);
-    case V::None:
+    case V::None:  // a value written after the key is passed over
+      Skip_Statement(ctx);
       return true;
     case V::Special:
       return key.special(ctx, key);
@@ -595,7 +599,8 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
     Emit_Asm_Line(ctx, "\t#Define " + scan.Current_Word);
     return;
   }
-  if (key->gate && !key->gate(ctx)) return;
+  // An ignored declaration's value is passed over; what follows it is compiled.
+  if (key->gate && !key->gate(ctx)) return Skip_Statement(ctx);
 
   std::string seen_name(key->seen_as.empty() ? key->name : key->seen_as);
   bool given_before = key->has_seen_flag && ctx.settings.Seen(seen_name);
@@ -604,6 +609,7 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
   auto ignored = [&] {
     warn(ctx, "Declare '" + key_name +
                   "' Has already been used in the program. This declaration will be ignored");
+    Skip_Statement(ctx);
   };
   if (given_before && first_holds && !apart) return ignored();
 

@@ -32,15 +32,19 @@ namespace {
 
 using Ctx = CompileContext;
 
-// The text up to a ")", the statement's end or the line's end, as written;
-// the scan stays on the character that ended it.
+// The text up to the ")" that closes the "(" before it (read too), the
+// statement's end or the line's end, as written.
 std::string text_to_close(Ctx& ctx) {
   std::string text;
-  while (!At_Line_End(ctx)) {
+  for (int depth = 0; !At_Line_End(ctx); Step_Over(ctx)) {
     const char c = Current_Char(ctx);
-    if (c == ')' || Is_Statement_End_Char(c)) break;
+    if (Is_Statement_End_Char(c)) break;
+    if (c == ')' && depth-- == 0) {
+      Step_Over(ctx);
+      break;
+    }
+    if (c == '(') ++depth;
     text += c;
-    Step_Over(ctx);
   }
   return text;
 }

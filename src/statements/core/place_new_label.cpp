@@ -12,6 +12,7 @@ void Place_New_Label(CompileContext& ctx) {
   Place_Label(ctx, ctx.dispatch.New_Label_Name);
 }
 
-void Empty_Statement(CompileContext&) {}
+// The rest of the line is the comment's text.
+void Empty_Statement(CompileContext& ctx) { ctx.scan.Line_Pos = ctx.scan.Line_Length; }
 
 }  // namespace kestra

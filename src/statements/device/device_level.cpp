@@ -323,6 +323,8 @@ std::optional<uint32_t> config_value(CompileContext& ctx, const std::string& ite
 
 void Org_Statement(CompileContext& ctx) {
   const uint32_t n = Evaluate_Constant_Expression(ctx);
+  // The expression's reader stands one past the character it stopped at.
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
   Emit_Program_Org(ctx, "\tOrg " + std::to_string(n));
 }
 

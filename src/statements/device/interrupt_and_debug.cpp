@@ -54,7 +54,7 @@ void switch_statement(CompileContext& ctx, Switch to) {
   auto& d = ctx.dispatch;
   const bool on = to == Switch::On;
   Emit_Line_Marker(ctx);
-  Peek_Word(ctx);
+  Read_Word(ctx);
   const std::string& w = ctx.scan.Current_Word;
   if (w == "DEBUG") {
     d.Debug_Enabled = on;
@@ -78,8 +78,11 @@ void switch_statement(CompileContext& ctx, Switch to) {
 // it skips: there the debug hook stops nowhere (ON DEBUG writes its hooks
 // in the last pass only, where no error is reported), and the interrupt
 // check makes the statement more than the one instruction it may be.
+// Without an ON DEBUG there is no handler to enter: ENABLE DEBUG writes no
+// hooks then.
 void Debug_Hook(CompileContext& ctx) {
-  if (!ctx.dispatch.Debug_Enabled || ctx.emit.Program_Skip.pending) return;
+  const auto& d = ctx.dispatch;
+  if (!d.Debug_Enabled || d.Debug_Handler_Label.empty() || ctx.emit.Program_Skip.pending) return;
   Emit_Debug_Line_Marker(ctx, ctx.dispatch.Debug_Handler_Label);
 }
 
@@ -186,12 +189,12 @@ void Emit_Interrupt_Vector_Targets(CompileContext& ctx) {
 
 // CONTEXT RESTORE: undoes the library's interrupt entry and returns.
 void Context_Statement(CompileContext& ctx) {
+  Read_Word(ctx);
+  const std::string word = ctx.scan.Current_Word;
   if (Core_Target(ctx).context_save == ContextSave::ShadowRegisters)
     return Report_Warning(
         ctx, Warning_Kind::Text, "CONTEXT saving not always required with 16-bit core devices. Command ignored");
   Emit_Line_Marker(ctx);
-  Read_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
   if (word.empty()) return Report_Error(ctx, Error_Code::Missing, "SAVE or RESTORE");
   if (!ctx.drv.Interrupt_Declared) return;
   if (word == "SAVE")

@@ -61,7 +61,6 @@ void definition(CompileContext& ctx, const std::string& name) {
   auto& scan = ctx.scan;
   Read_Word(ctx);  // MACRO
   std::vector<std::string> params;
-  const uint32_t start = scan.Line_Pos;
   scan.List_Item_Count = 0;
   // Markers inside the body would define one label per expansion.
   ctx.diag.Source_Markers_On = false;
@@ -83,7 +82,6 @@ void definition(CompileContext& ctx, const std::string& name) {
     if (!Next_Statement_Item(ctx) || c != ',' || At_Line_End(ctx)) break;
   }
   if (Check_Statement_End(ctx)) return;
-  scan.Line_Pos = start;
   if (params.size() > size_t(kMaxMacroArguments)) return Report_Error(ctx, Message::Macro_Parameter_Limit);
 
   // The body is compiled for bank 0, where every invocation begins; the

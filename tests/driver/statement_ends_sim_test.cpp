@@ -1,0 +1,78 @@
+// Where a statement ends: the statement after ":" runs whatever statement
+// word comes before it, and a comment line between DATA statements leaves
+// their table whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/sim.h"
+
+namespace {
+namespace KESTRA_UNITY_ID {
+
+sim::TextProgram program(const std::string& name, const std::string& device,
+                         const std::vector<std::string>& lines,
+                         const std::vector<sim::Expect>& expects) {
+  return sim::device_program(name + "_" + device + ".bas", device, lines, expects, 20000);
+}
+
+// ENABLE DEBUG with no ON DEBUG has no handler to enter: it writes no hooks.
+// The ORG places the code after it; the GOTO is how the program gets there.
+TEST(StatementEndsSim, TheStatementAfterAColonRuns) {
+  const std::vector<std::string> lines = {
+      "DIM R1 AS BYTE", "DIM R2 AS BYTE", "DIM R3 AS BYTE", "DIM R4 AS BYTE",
+      "DIM R5 AS BYTE", "DIM R6 AS BYTE", "DIM R7 AS BYTE",
+      "DISABLE DEBUG : R1 = 1",
+      "ENABLE DEBUG : R2 = 2",
+      "DISABLE INTERRUPT : R3 = 3",
+      "ENABLE INTERRUPT : R4 = R3 + 1",
+      "DISABLE : R5 = 5",
+      "GOTO PLACED",
+      "ORG 300 : DIM Q AS BYTE",
+      "PLACED:",
+      "Q = 6 : R6 = Q",
+      "ORG 300 + 100 : R7 = R6 + 1"};
+  const std::vector<sim::Expect> expects = {{"R1", 1, 1}, {"R2", 1, 2}, {"R3", 1, 3},
+                                            {"R4", 1, 4}, {"R5", 1, 5}, {"R6", 1, 6},
+                                            {"R7", 1, 7}};
+  // CONTEXT is no statement of the 12-bit core; on the 16-bit core it is
+  // only warned about.
+  const std::vector<std::string> context = {"DIM X1 AS BYTE", "DIM X2 AS BYTE",
+                                            "CONTEXT SAVE : X1 = 1",
+                                            "CONTEXT RESTORE : X2 = X1 + 1"};
+  sim::expect_all_pass({
+      program("colon", "16F877A", lines, expects),
+      program("colon", "18F452", lines, expects),
+      program("colon", "16F84", lines, expects),
+      program("colon", "16F505", lines, expects),
+      program("context", "18F452", context, {{"X1", 1, 1}, {"X2", 1, 2}}),
+  });
+}
+
+// Comment lines of every kind and a blank line between DATA statements:
+// READ goes through all of them in order.
+TEST(StatementEndsSim, CommentLinesLeaveTheDataTableWhole) {
+  const std::vector<std::string> lines = {
+      "DIM B1 AS BYTE", "DIM B2 AS BYTE", "DIM B3 AS BYTE", "DIM B4 AS BYTE",
+      "DIM B5 AS BYTE", "DIM B6 AS BYTE",
+      "DATA 1, 2      ' first row",
+      "' second row",
+      "DATA 3, 4",
+      "; last row",
+      "REM of two",
+      "",
+      "DATA 5, 6",
+      "READ B1 : READ B2 : READ B3",
+      "READ B4 : READ B5 : READ B6"};
+  const std::vector<sim::Expect> expects = {{"B1", 1, 1}, {"B2", 1, 2}, {"B3", 1, 3},
+                                            {"B4", 1, 4}, {"B5", 1, 5}, {"B6", 1, 6}};
+  sim::expect_all_pass({
+      program("data", "16F877A", lines, expects),
+      program("data", "18F452", lines, expects),
+      program("data", "16F84", lines, expects),
+  });
+}
+
+}  // namespace KESTRA_UNITY_ID
+}  // namespace
