@@ -14,6 +14,7 @@
 #include "sim/sim.h"
 #include "statements/compiled_program.h"
 #include "support/process.h"
+#include "state/device.h"
 #include "target/pin_direction.h"
 
 namespace {
