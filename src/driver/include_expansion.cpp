@@ -215,3 +215,19 @@ bool Expand_Includes(CompileContext& ctx) {
 }
 
 }  // namespace kestra
+
+namespace kestra {
+
+bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
+                            std::vector<std::string>& lines) {
+  const fs::path program = fs::absolute(ctx.files.Asm_File_Name).parent_path();
+  std::error_code ec;
+  for (const std::string& folder : {program.string(), ctx.files.Inc_Folder}) {
+    if (folder.empty()) continue;
+    const std::string found = Find_File_Nocase(folder, name);
+    if (!found.empty() && fs::is_regular_file(found, ec)) return Load_Lines(found, lines);
+  }
+  return false;
+}
+
+}  // namespace kestra

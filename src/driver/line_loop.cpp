@@ -7,8 +7,10 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/ui_state.h"
+#include "driver/include_expansion.h"
 #include "driver/line_reader.h"
 #include "driver/passes.h"
+#include "expression/expression.h"
 #include "emit/line_writer.h"
 
 namespace kestra {
@@ -19,6 +21,8 @@ namespace {
 void offer_loops(CompileContext& ctx) {
   ctx.line.Compile_Lines = &Compile_Lines;
   ctx.line.Compile_Statements = &Compile_Statements;
+  ctx.line.Assembler_Text_Value = &Assembler_Text_Value;
+  ctx.line.Read_Assembler_Include = &Read_Assembler_Include;
 }
 
 // The ELSE of a one-line IF needs no ':' before it: the scan is left on it.

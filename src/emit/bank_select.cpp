@@ -17,7 +17,6 @@
 #include "state/symbol_tables.h"
 #include "emit/instructions.h"
 #include "emit/line_writer.h"
-#include "expression/expression.h"
 #include "front_end/operand_lookup.h"
 #include "target/ram_layout.h"
 
@@ -264,7 +263,7 @@ std::optional<NamedRegister> Register_Named(CompileContext& ctx, const std::stri
   std::string probe = reg;
   const auto o = Find_Variable(ctx, false, probe);
   // An address in any of the assembler's spellings (".3", "H'3'", "1+2").
-  const auto number = o ? std::nullopt : Assembler_Text_Value(ctx, reg);
+  const auto number = o ? std::nullopt : Program_Text_Value(ctx, reg);
   if (!o && !number) return std::nullopt;
   const uint32_t a = o ? o->address : *number;
   // By the address, however the program wrote it: the device has the

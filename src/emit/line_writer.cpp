@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <utility>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
-#include "expression/expression.h"
 #include "front_end/operand_lookup.h"
-#include "platform/paths.h"
-#include "platform/text_files.h"
-#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/source_state.h"
 #include "state/emitter_state.h"
 #include "state/keyword_table.h"
 #include "state/messages.h"
@@ -25,8 +21,6 @@
 namespace kestra {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The instructions a line's code is on this part, as the assembler writes
 // it; nullopt where that is not known: a macro of the library's, or of the
@@ -56,7 +50,7 @@ std::optional<uint32_t> instructions_in(CompileContext& ctx, const AsmLine& a) {
       return (*a.items + 1) / 2;
     case CodeSize::FillCount: {
       // The 16-bit core fills bytes, two to a word.
-      const auto count = Assembler_Text_Value(ctx, a.value);
+      const auto count = Program_Text_Value(ctx, a.value);
       if (!count || !core.byte_addressed) return count;
       if (*count % 2 != 0) return std::nullopt;
       return *count / 2;
@@ -184,7 +178,7 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
   // A loop the assembler writes no time passes the skip on; another
   // may write any count.
   if (skip.pending && program_text && a.word == "WHILE") {
-    if (Assembler_Text_Value(ctx, a.value) == 0u) {
+    if (Program_Text_Value(ctx, a.value) == 0u) {
       skip.unwritten = 1;
       return;
     }
@@ -228,9 +222,8 @@ void follow_program_macro(CompileContext& ctx, std::string_view line) {
   else if (first == "ENDM") End_Macro_Body(ctx);
 }
 
-// The file an include line of the program's text names, as the assembler
-// finds it: beside the program, then in the INC folder; empty where none.
-std::string included_file(const CompileContext& ctx, std::string_view line) {
+// The file an include line of the program's text names.
+std::string included_name(std::string_view line) {
   size_t at = line.find_first_not_of(" \t");
   at = line.find_first_of(" \t", at);
   if (at == std::string_view::npos) return {};
@@ -241,16 +234,7 @@ std::string included_file(const CompileContext& ctx, std::string_view line) {
                            name.back() == '"' || name.back() == '>'))
     name.pop_back();
   const size_t start = name.find_first_not_of(" \t\"<");
-  if (start == std::string::npos) return {};
-  name.erase(0, start);
-  const fs::path program = fs::absolute(ctx.files.Asm_File_Name).parent_path();
-  std::error_code ec;
-  for (const std::string& folder : {program.string(), ctx.files.Inc_Folder}) {
-    if (folder.empty()) continue;
-    const std::string found = Find_File_Nocase(folder, name);
-    if (!found.empty() && fs::is_regular_file(found, ec)) return found;
-  }
-  return {};
+  return start == std::string::npos ? std::string() : name.substr(start);
 }
 
 void take_program_line(CompileContext& ctx, const std::string& line, int depth);
@@ -262,8 +246,9 @@ void take_program_line(CompileContext& ctx, const std::string& line, int depth);
 void take_included_file(CompileContext& ctx, const std::string& line, int depth) {
   constexpr int kMaxDepth = 16;
   std::vector<std::string> lines;
-  const std::string path = depth < kMaxDepth ? included_file(ctx, line) : std::string();
-  if (path.empty() || !Load_Lines(path, lines)) {
+  const std::string name = included_name(line);
+  const auto read = ctx.line.Read_Assembler_Include;
+  if (depth >= kMaxDepth || name.empty() || !read || !read(ctx, name, lines)) {
     auto& skip = ctx.emit.Program_Skip;
     if (!skip.pending) return;
     skip = {};
@@ -285,6 +270,13 @@ void take_program_line(CompileContext& ctx, const std::string& line, int depth) 
 }
 
 }  // namespace
+
+std::optional<uint32_t> Program_Text_Value(CompileContext& ctx, std::string_view text) {
+  if (ctx.line.Assembler_Text_Value) return ctx.line.Assembler_Text_Value(ctx, text);
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  return uint32_t(std::stoul(std::string(text)));
+}
 
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
   return read_line(ctx, line, true);

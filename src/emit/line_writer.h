@@ -3,6 +3,8 @@
 // it holds what is written to the one instruction the skip passes over.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,10 @@ void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
 // but a macro of the assembler's that it writes as another count on the
 // part (NEGF on the 12- and 14-bit cores, LGOTO, BANKSEL ...) is refused.
 void Emit_Program_Text(CompileContext& ctx, const std::string& line);
+// The value of assembler text the program wrote, through the literal
+// reader the line loop offers (decimal digits alone without it); none
+// where it is not known.
+std::optional<uint32_t> Program_Text_Value(CompileContext& ctx, std::string_view text);
 // A line of the program's own text as the assembler reads it: a macro
 // the program defines, used without operands, is code, not a label.
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/operand.h"
@@ -36,6 +38,12 @@ struct LineState {
   // statements compile their bodies. The loops set them when they run.
   int (*Compile_Lines)(CompileContext&) = nullptr;
   StatementHandler Compile_Statements = nullptr;
+  // For the emitters below them: the value of assembler text the program
+  // wrote, through the literal reader, and the lines of a file its text
+  // includes, as the assembler finds it (false where none can be read).
+  std::optional<uint32_t> (*Assembler_Text_Value)(CompileContext&, std::string_view) = nullptr;
+  bool (*Read_Assembler_Include)(const CompileContext&, const std::string& name,
+                                 std::vector<std::string>& lines) = nullptr;
   // Block statements open around this one (Nesting_Level).
   uint32_t Block_Depth = 0;
 };
