@@ -70,6 +70,11 @@ struct RoutineRegisters {
 // (its fast return), which need no bytes.
 enum class ContextSave : uint8_t { Ram, RamInAnyBank, ShadowRegisters };
 
+// How the library's pin routines reach a port's direction register: the
+// TRIS instruction (no register to reach), a step of FSR from the port's
+// address, or a step of the 16-bit data pointer.
+enum class PinDirection : uint8_t { TrisInstruction, FsrStep, PointerStep };
+
 // The software serial bit at one crystal: dlus@w's shortest delay in
 // microseconds (a shorter one takes about as long), and the cycles a bit
 // spends beyond the crystal's cycles for its delay: RSOUT's and RSIN's
@@ -221,6 +226,7 @@ struct CoreTarget {
   // the next start bit in RSIN with a time-out: the return, the store and
   // rsin2's reload.
   int rsin_rearm_cycles;
+  PinDirection pin_direction;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/device.h"
+#include "target/core_target.h"
 
 namespace kestra {
 
@@ -88,10 +89,12 @@ DirectionStep18 Direction_Step_18(const DeviceDescription& d) {
 }
 
 bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address) {
-  if (d.Device_Core == 12) return true;
+  const PinDirection how = Core_Target_Of(d.Device_Core).pin_direction;
+  if (how == PinDirection::TrisInstruction) return true;
   const auto tris = direction_of(d, address);
   if (!tris) return true;
-  if (d.Device_Core == 18) return step_18(address, sets_bit_4(Direction_Step_18(d), address)) == *tris;
+  if (how == PinDirection::PointerStep)
+    return step_18(address, sets_bit_4(Direction_Step_18(d), address)) == *tris;
   return reached_14(Direction_Step_14(d).offset, address, *tris);
 }
 
