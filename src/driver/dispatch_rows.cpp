@@ -150,7 +150,7 @@ const Row kStatementRows[] = {
     {name("EEPROM"),            Hooks::None, {}, unsupported(Message::Eeprom_Not_Supported_Use_Edata)},
     {token(Dim),                Hooks::None, until_pass(3, Dim_Statement)},
     {token(Symbol),             Hooks::None, until_pass(3, Symbol_Statement)},
-    {token(Define),             Hooks::None, Define_Directive},
+    {token(Define),             Hooks::None, Asm_Define_Directive},    // DEFINE, as #DEFINE
     {token(Dtmfout),            Hooks::Both, Dtmfout_Statement, needs_routines("DTMFOUT")},
     {token(Freqout),            Hooks::Both, Freqout_Statement, needs_routines("FREQOUT")},
     {token(Delayms),            Hooks::Both, Delayms_Statement},            // DELAYMS, PAUSE

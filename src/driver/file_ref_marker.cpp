@@ -1,6 +1,7 @@
 // The FILE_REF marker lines of the merged source become labels that mark
 // where each file's code begins and ends; the INCLUDE line before them.
-#include <string_view>
+#include <cstdint>
+#include <string>
 
 #include "state/context.h"
 #include "front_end/scanner.h"
@@ -40,9 +41,17 @@ void Include_Statement(CompileContext& ctx) {
     if (Current_Char(ctx) == '"') Step_Over(ctx);
   }
   if (Peek_Nonblank_Char(ctx) != ':') return;
+  // Quoted up to a comment, as any statement's unread text.
   const auto& s = ctx.scan;
-  Report_Error(ctx, Message::Unrecognised_Characters,
-               {std::string_view(s.Line_Text).substr(s.Line_Pos, s.Line_Length - s.Line_Pos)});
+  std::string left;
+  bool quoted = false;
+  for (uint32_t p = s.Line_Pos; p < s.Line_Length; ++p) {
+    const char c = Char_At(ctx, p);
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == '\'' || c == ';')) break;
+    left += c;
+  }
+  Report_Error(ctx, Message::Unrecognised_Characters, {left});
 }
 
 }  // namespace kestra

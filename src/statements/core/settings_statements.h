@@ -38,8 +38,6 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form);
 void Set_Defaults_Statement(CompileContext& ctx);
 // REMARKS [=] ON|OFF: the per-line source markers of the program file.
 void Remarks_Directive(CompileContext& ctx);
-// DEFINE ...: the whole line as an assembler define.
-void Define_Directive(CompileContext& ctx);
 
 // "ON", "TRUE", "1" give true; "OFF", "FALSE", "0" false; an empty word is
 // error 15 and any other "Invalid switch" (both false).

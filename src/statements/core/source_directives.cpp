@@ -1,10 +1,9 @@
-// REMARKS and DEFINE: directives about the program file itself.
+// REMARKS: a directive about the program file itself.
 #include "state/context.h"
 #include "state/source_state.h"
 #include "state/diagnostics.h"
 #include "front_end/scanner.h"
 #include "statements/core/settings_statements.h"
-#include "emit/line_writer.h"
 
 namespace kestra {
 
@@ -18,11 +17,6 @@ void Remarks_Directive(CompileContext& ctx) {
   else if (w == "ON" || w == "TRUE" || w == "1") markers = true;
   // Any other word leaves the markers off without a message.
   Check_Statement_End(ctx);
-}
-
-// The whole source line, as written, becomes an assembler "#define".
-void Define_Directive(CompileContext& ctx) {
-  Emit_Asm_Line(ctx, "\t#" + ctx.line.Line_Text_Verbatim);
 }
 
 }  // namespace kestra

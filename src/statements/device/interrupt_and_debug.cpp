@@ -237,9 +237,13 @@ void On_Basic_Interrupt_Statement(CompileContext& ctx) {
   // The first the assembler keeps holds: one in a conditional arm asks
   // whether an earlier one was kept.
   const Once once = Write_Once(ctx, kInterruptCheck);
-  if (once == Once::Skipped) return;
   const auto label = handler_label(ctx);
   if (!label) return;
+  // A later one is ignored; its label must name one all the same.
+  if (once == Once::Skipped) {
+    if (Find_Label(ctx, false, *label) < 0) Report_Error(ctx, Message::Label_Not_Found, {*label});
+    return;
+  }
   Find_Label(ctx, true, *label);
   d.Basic_Interrupt_Declared = true;
   d.Interrupts_Enabled = true;

@@ -62,17 +62,18 @@ void Portb_Pullups_Statement(CompileContext& ctx) {
 void All_Digital_Statement(CompileContext& ctx) {
   static const char* const kNoAnalogue =
       "No analogue ports on this device. ALL_DIGITAL Command ignored";
-  if (!Core_Target(ctx).analogue_switches)
-    return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
+  // Where there is nothing to switch the value is read all the same.
+  const bool core_has_switches = Core_Target(ctx).analogue_switches;
   skip_equals(ctx);
-  Emit_Line_Marker(ctx);
+  if (core_has_switches) Emit_Line_Marker(ctx);
   Read_Word(ctx);
   const std::string w = ctx.scan.Current_Word;
   if (w.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   // The device names its comparator and analogue-select registers with the
   // value of each for ON and OFF.
   const auto& switches = ctx.dev.Analogue_Switches;
-  if (switches.empty()) return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
+  if (!core_has_switches || switches.empty())
+    return Report_Warning(ctx, Warning_Kind::Text, kNoAnalogue);
   const bool on = Parse_Switch_Value(ctx, w);
   // A register behind a shared address is written with its share bit set,
   // cleared after the last of them.
