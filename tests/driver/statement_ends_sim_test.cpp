@@ -74,5 +74,44 @@ TEST(StatementEndsSim, CommentLinesLeaveTheDataTableWhole) {
   });
 }
 
+// Statements that write no code or ignore themselves end where their
+// operands end: DEFINE is the assembler's define of its text (a comment
+// left out), a second ON INTERRUPT keeps the first handler, ALL_DIGITAL on
+// a device without analogue ports only warns; the statement after each ':'
+// runs. Clearing INTCON.7 stands for an interrupt taken: the check before
+// the next statement runs the handler, whose RESUME returns to it.
+sim::TextProgram ignored(const std::string& device, bool interrupts) {
+  std::vector<std::string> lines = {
+      "DIM R1 AS BYTE", "DIM R2 AS BYTE", "DIM R3 AS BYTE", "DIM R4 AS BYTE",
+      "DIM RV AS BYTE", "DIM NV AS BYTE",
+      "RV = 0 : NV = 0",
+      "DEFINE X22 5",
+      "define X23 6 ' six",
+      "DEFINE X24 1 : R4 = 8",
+      "@ movlw X22",
+      "@ movwf R1",
+      "@ movlw X23",
+      "@ movwf R3",
+      "ALL_DIGITAL ON : R2 = 4"};
+  std::vector<sim::Expect> expects = {{"R1", 1, 5}, {"R2", 1, 4}, {"R3", 1, 6}, {"R4", 1, 8}};
+  if (interrupts) {
+    lines.insert(lines.end(), {"ON INTERRUPT GOTO HA", "ON INTERRUPT GOTO HB : NV = 1",
+                               "ON_SOFT_INTERRUPT HA", "ON INTERRUPT HB",
+                               "GOTO MAIN", "DISABLE",
+                               "HA:", "RV = RV + 1", "INTCON.7 = 1", "RESUME",
+                               "HB:", "RV = RV + 10", "INTCON.7 = 1", "RESUME",
+                               "ENABLE",
+                               "MAIN:", "INTCON.7 = 0", "NV = NV + 2"});
+    expects.insert(expects.end(), {{"RV", 1, 1}, {"NV", 1, 3}});
+  }
+  return program("ignored", device, lines, expects);
+}
+
+TEST(StatementEndsSim, StatementsThatIgnoreThemselvesEndWithTheirOperands) {
+  sim::expect_all_pass({ignored("16F877A", true), ignored("18F452", true),
+                        ignored("16F628A", true), ignored("12F509", false),
+                        ignored("16F505", false)});
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

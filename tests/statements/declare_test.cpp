@@ -427,9 +427,12 @@ TEST_F(SettingsTest, RemarksSwitchTheSourceMarkers) {
   }
 }
 
-TEST_F(SettingsTest, DefineCopiesTheWholeLine) {
-  run({"   DEFINE Osc 20"});
-  EXPECT_EQ(ctx.buf.asmlist, Lines{"\t#DEFINE Osc 20"});
+// DEFINE is #DEFINE: its text up to the comment or the next statement.
+TEST_F(SettingsTest, DefineWritesTheAssemblerDefineOfItsText) {
+  EXPECT_EQ(run({"   DEFINE Osc 20", "define Mode  hs ' comment", "DEFINE X 5 : DEFINE Y 6 ; six"}),
+            Lines{});
+  EXPECT_EQ(ctx.buf.asmlist, (Lines{"\t#define Osc 20", "\t#define Mode  hs", "\t#define X 5",
+                                    "\t#define Y 6"}));
 }
 
 TEST_F(SettingsTest, KeyTableNamesAreUnique) {

@@ -1,6 +1,7 @@
 // Malformed programs that once compiled without a word: each is now one
 // error on the line that holds the fault.
 #include "statements/declaration_fixture.h"
+#include "support/process.h"
 
 namespace declaration_test {
 namespace {
@@ -67,6 +68,31 @@ TEST_F(MalformedInput, CommentsAndStatementsStillFollowAValue) {
   const Lines r = report();
   ASSERT_EQ(r.size(), 3u) << ::testing::PrintToString(r);
   EXPECT_EQ(r[1].rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << r[1];
+}
+
+// A statement that does nothing here reads its operands all the same: what
+// they name must be there, and the statement after ':' is compiled.
+TEST_F(MalformedInput, StatementsThatIgnoreThemselvesStillReadTheirOperands) {
+  testing_support::Write_File(dir / "ONE.INC", "DIM B3 AS BYTE\r\n");
+  const Refusal refused[] = {
+      {{"DEVICE 16F877A", "HA:", "ON INTERRUPT GOTO HA", "ON INTERRUPT GOTO HC"},
+       "Label 'HC' not found"},
+      {{"DEVICE 18F452", "HA:", "ON INTERRUPT HA", "ON_SOFT_INTERRUPT GOTO"}, "LABEL Missing"},
+      {{"DEVICE 12F509", "DIM B1 AS BYTE", "ALL_DIGITAL : B1 = 1"},
+       "Variable or Value is Missing"},
+      // An INCLUDE's file comes after its line: a statement after ':' would
+      // run first. The refusal quotes the text up to the comment.
+      {{"DIM B2 AS BYTE", "INCLUDE \"ONE.INC\" : B2 = 9 ' note : B2 = 8"},
+       "Unrecognised characters ' : B2 = 9  '"},
+  };
+  expect_refused(refused);
+  compile({"DEVICE 12F509", "DIM R2 AS BYTE", "ALL_DIGITAL ON : R2 = 4", "ALL_DIGITAL = MAYBE"});
+  const std::string ignored = "No analogue ports on this device. ALL_DIGITAL Command ignored";
+  Lines warnings;
+  for (const auto& l : report())
+    if (l.rfind("Warning!", 0) == 0) warnings.push_back(l);
+  EXPECT_EQ(warnings, (Lines{warning(3, ignored), warning(4, ignored)}));
+  EXPECT_NE(report()[0], "ERROR");
 }
 
 // Literals of more than 32 bits load their low 32 bits, with one warning a
