@@ -361,9 +361,10 @@ Literal substituted_name(const Literal& l) {
   return out;
 }
 
-// An operator, or a unary one (`code` none), applied to an operand whose
-// outermost operator binds looser in the assembler: its text would group
-// otherwise there. Reading the program's text, that is a misreading.
+// An operator applied to an operand whose outermost operator the
+// assembler binds looser (`loose`), or one the assembler lacks: the
+// assembler groups the text otherwise. A #define's name is then written
+// for the assembler; in the program's own text the value is misread.
 void group_as_assembler(CompileContext& ctx, Literal& l, bool loose, bool lacking = false) {
   if (!loose && !lacking) return;
   if (loose) l = substituted_name(l);

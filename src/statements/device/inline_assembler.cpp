@@ -45,7 +45,7 @@ std::string raw_rest(CompileContext& ctx) {
   return text;
 }
 
-// The next character of the rest, as written.
+// The character at `pos` as written; NUL past the statement's line.
 char raw_at(CompileContext& ctx, uint32_t pos) {
   return pos < ctx.scan.Line_Length ? Raw_Char_At(ctx, pos) : '\0';
 }
@@ -157,12 +157,6 @@ std::optional<AssemblerConstant> assembler_constant(CompileContext& ctx,
   if (!c.address || !refusal) return c;
   Report_Error(ctx, *refusal);
   return std::nullopt;
-}
-
-// A symbol only the program's own assembler text defines, or a register
-// name it defines again.
-bool program_symbol(CompileContext& ctx, const std::string& name) {
-  return Program_Symbol_Wins(ctx, name);
 }
 
 // An array as an instruction's register: with a constant index in brackets
@@ -341,7 +335,7 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
   const bool number = Assembler_Number_Starts(ctx);
   if (!number) read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  if (number || program_symbol(ctx, word)) {
+  if (number || Program_Symbol_Wins(ctx, word)) {
     // An address, by the literal operand's number forms, or a symbol of
     // the program's assembler text by its value.
     ctx.scan.Line_Pos = from;
