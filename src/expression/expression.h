@@ -59,10 +59,20 @@ uint32_t Evaluate_Constant_Expression(CompileContext& ctx);
 // Evaluate_Constant_Expression.
 std::string Evaluate_Assembler_Literal(CompileContext& ctx);
 // The value of assembler text the program wrote (an operand of its own
-// assembler line), read as such a literal; none where the compiler does
-// not know every part of it or cannot read it whole. Reports nothing: the
+// assembler line: a count, a while's condition), read as such a literal
+// as the assembler reads it where it stands, its comparisons too; none
+// where the compiler does not know every part of it, cannot read it whole,
+// or the assembler groups its operators otherwise. Reports nothing: the
 // assembler judges the text.
 std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text);
+// A name of the program's own assembler text that an operand at the
+// current line reads as its symbol: defined there (a #define of no text,
+// or of text naming a word nothing defines, stands for nothing).
+bool Names_Program_Symbol(CompileContext& ctx, const std::string& name);
+// The same, where no name of BASIC's stands before it: no variable, or a
+// register name of the device's header, which the program's definition
+// replaces for the assembler.
+bool Program_Symbol_Wins(CompileContext& ctx, const std::string& name);
 // A number of an in-line mnemonic's operand (a register's address or
 // offset, a bit, an array index, a jump target's offset, a destination,
 // an access operand), read as the literal operand is (".42" and H'2A'

@@ -43,6 +43,31 @@ Value in_range(__int128 v) {
 }
 uint32_t bits(Value v) { return uint32_t(uint64_t(v)); }
 
+// How tightly the assembler binds an operator, higher tighter (as C
+// does); 0 for BASIC's own (MIN, */ ...), kAtom for an operand with no
+// operator outside brackets.
+constexpr int kAtom = 100;
+constexpr int kUnary = 12;
+// The assembler's comparisons, read only in its own text.
+namespace relation {
+inline constexpr uint32_t LESS = 100, LESS_EQUAL = 101, GREATER = 102, GREATER_EQUAL = 103,
+                          EQUAL = 104, NOT_EQUAL = 105;
+}
+int assembler_precedence(uint32_t code) {
+  switch (code) {
+    case op::MULTIPLY: case op::DIVIDE: case op::MODULUS: return 10;
+    case op::ADD: case op::SUBTRACT: return 9;
+    case op::SHIFT_LEFT: case op::SHIFT_RIGHT: return 8;
+    case relation::LESS: case relation::LESS_EQUAL:
+    case relation::GREATER: case relation::GREATER_EQUAL: return 7;
+    case relation::EQUAL: case relation::NOT_EQUAL: return 6;
+    case op::AND: return 5;
+    case op::XOR: return 4;
+    case op::OR: return 3;
+    default: return 0;
+  }
+}
+
 // A literal operand of an in-line mnemonic as the assembler reads it: the
 // value, where the compiler knows it, or the assembler text that computes
 // it from a label's address. `part` and `whole` keep a HIGH or LOW of a
@@ -56,6 +81,16 @@ struct Literal {
   // A variable's address or a label's takes part: no constant of the
   // program's.
   bool address = false;
+  // The assembler's precedence of its outermost operator outside brackets.
+  int top = kAtom;
+  // A #define's name: the assembler puts its text where the name stands,
+  // so its operators bind to those around it.
+  std::string substituted;
+  // Reading the program's assembler text: the assembler groups it
+  // otherwise than the compiler reads it, or lacks an operator of it.
+  bool misread = false;
+  // It names a word that nothing defines.
+  bool undefined = false;
   Literal() = default;
   Literal(Value v) : value(v) {}  // NOLINT: a known value
   Literal(std::string t, bool a) : text(std::move(t)), atom(a) {}
@@ -131,37 +166,91 @@ std::optional<Value> assembler_radix_number(CompileContext& ctx) {
   return v;
 }
 
-std::optional<Value> assembler_text_number(CompileContext& ctx, std::string_view text);
+// Assembler text read by the literal reader: its value where the compiler
+// knows the assembler's, the precedence of its outermost operator, and
+// whether it names a word nothing defines (or is empty).
+struct TextReading {
+  std::optional<Value> value;
+  int top = kAtom;
+  bool undefined = false;
+};
 
-// The value of a symbol of the program's assembler text, where every
-// definition gives the same, read whole by the literal reader.
-std::optional<Value> symbol_value(CompileContext& ctx, const std::string& name) {
-  const auto text = Program_Symbol_Text(ctx, name);
+TextReading read_assembler_text(CompileContext& ctx, std::string_view text, SymbolUse use);
+
+bool reading_assembler_text(const CompileContext& ctx) { return !ctx.sym.Symbol_Uses.empty(); }
+
+// A symbol of the program's assembler text read where the reader stands:
+// the text of the definition that surely holds there, a #define's where
+// its name stands, another's at its own line. None where no definition
+// surely holds or its text names the symbol itself.
+std::optional<TextReading> symbol_reading(CompileContext& ctx, const std::string& name) {
+  auto& uses = ctx.sym.Symbol_Uses;
+  const SymbolUse use = uses.empty() ? Symbol_Use_Here(ctx) : uses.back();
+  const SymbolDefinition* d = Program_Symbol_Definition(ctx, name, use);
   auto& reading = ctx.expr.Symbols_Being_Read;
-  if (!text || text->empty() || std::ranges::find(reading, name) != reading.end()) return {};
+  if (!d || std::ranges::find(reading, name) != reading.end()) return {};
+  const bool text = d->form == SymbolForm::Text;
+  // A #define of no text stands for nothing; the assembler works out
+  // another's from what it held.
+  if (d->value.empty()) return text ? std::optional<TextReading>(TextReading{{}, kAtom, true}) : std::nullopt;
   reading.push_back(name);
-  const auto v = assembler_text_number(ctx, *text);
+  TextReading r = read_assembler_text(ctx, d->value, text ? use : SymbolUse{d->line, d->branch, true});
   reading.pop_back();
-  return v;
+  // Another's value is a number where the name stands.
+  if (!text) r.top = kAtom;
+  return r;
+}
+
+// A register name of the device's header that the program's own
+// assembler text defines: the assembler takes the program's.
+bool device_name_redefined(CompileContext& ctx, const std::string& name) {
+  if (!Is_Program_Symbol(ctx, name)) return false;
+  return std::ranges::any_of(ctx.sym.Var_Records, [&](const Var_Record& r) {
+    return r.Var_Name == name && r.Var_Kind == var_kind::HARDWARE;
+  });
 }
 
 // A name only the assembler text knows, BASIC's names and the labels
-// first: a symbol of the program's own assembler text, by its value where
-// the reader knows it, or a name of the device's header beside its
-// registers (a bit name), as written.
+// first (but a register name the program's text defines again): a symbol
+// of the program's own assembler text, by its value where the reader knows
+// it, or a name of the device's header beside its registers (a bit name),
+// as written. A #define whose text names nothing is no name.
 std::optional<Literal> assembler_name(CompileContext& ctx, const std::string& name) {
   std::string probe = name;
-  if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, name) == 1) return {};
-  const bool symbol = Is_Program_Symbol(ctx, name);
-  if (!symbol && !ctx.dev.Defines_Assembler_Name(name)) return {};
-  if (symbol)
-    if (const auto v = symbol_value(ctx, name)) return Literal(*v);
+  if (Find_Label(ctx, false, name) == 1) return {};
+  if (Search_Variable_Table(ctx, probe) && !device_name_redefined(ctx, name)) return {};
+  if (Is_Program_Symbol(ctx, name)) {
+    const auto r = symbol_reading(ctx, name);
+    if (r && r->undefined) return {};
+    Literal l = r && r->value ? Literal(*r->value) : Literal(name, true);
+    if (r) l.top = r->top;
+    if (r && r->top != kAtom) l.substituted = name;
+    return l;
+  }
+  if (!ctx.dev.Defines_Assembler_Name(name)) return {};
   return Literal(name, true);
 }
 
+// The assembler's character constant 'c' (A'c' too) at Parse_Char, in
+// its own text: the character's code; none where the text is not one.
+std::optional<Value> assembler_character(CompileContext& ctx) {
+  const uint32_t at = ctx.scan.Line_Pos;  // the character after Parse_Char
+  const char c = ctx.expr.Parse_Char;
+  const uint32_t open = c == '\'' ? at - 1 : c == 'A' && Char_At(ctx, at) == '\'' ? at : UINT32_MAX;
+  if (open == UINT32_MAX || Char_At(ctx, open + 2) != '\'' || Char_At(ctx, open + 1) == '\\') return {};
+  const Value v = static_cast<unsigned char>(Raw_Char_At(ctx, open + 1));
+  while (ctx.scan.Line_Pos <= open + 2) Expr_Next_Char(ctx);
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  return v;
+}
+
 template <class V> V Const_Operand(CompileContext& ctx) {
-  if constexpr (kLiteral<V>)
+  if constexpr (kLiteral<V>) {
     if (const auto v = assembler_radix_number(ctx)) return Literal(*v);
+    if (reading_assembler_text(ctx))
+      if (const auto v = assembler_character(ctx)) return Literal(*v);
+  }
   if (Is_Name_Start(ctx.expr.Parse_Char)) {
     if (!Parse_Name(ctx)) return V{};
     const std::string word = ctx.scan.Current_Word;
@@ -174,8 +263,13 @@ template <class V> V Const_Operand(CompileContext& ctx) {
     if constexpr (kLiteral<V>)
       if (o && o->kind == kind::LABEL) return Literal::Address(Literal(o->name, true));
     // A variable's name stands for its address.
-    if constexpr (kLiteral<V>) return Literal::Address(Literal(Value(Variable_Address(ctx, word))));
-    else return V{Variable_Address(ctx, word)};
+    if constexpr (kLiteral<V>) {
+      Literal l = Literal::Address(Literal(Value(Variable_Address(ctx, word))));
+      l.undefined = !o;
+      return l;
+    } else {
+      return V{Variable_Address(ctx, word)};
+    }
   }
   if constexpr (kLiteral<V>)
     if (const auto v = assembler_decimal(ctx)) return Literal(*v);
@@ -190,8 +284,12 @@ template <class V> V Const_Factor(CompileContext& ctx) {
                             Error_Code::Expression_Nested_Too_Deep);
   if (!level.entered()) return V{};
   Expect_Char(ctx, '(');
-  const V v = Const_Shift<V>(ctx);
+  V v = Const_Shift<V>(ctx);
   Expect_Char(ctx, ')');
+  if constexpr (kLiteral<V>) {
+    v.top = kAtom;
+    v.substituted.clear();
+  }
   return v;
 }
 
@@ -252,7 +350,33 @@ std::string operand_text(const Literal& l) {
 }
 
 Value combine(CompileContext& ctx, uint32_t code, Value v, Value r) { return fold(ctx, code, v, r); }
-Literal combine(CompileContext& ctx, uint32_t code, const Literal& v, const Literal& r) {
+
+// A #define's name where the assembler binds its text's operators to
+// those around it otherwise than the compiler reads its value: the name,
+// for the assembler to put its text there.
+Literal substituted_name(const Literal& l) {
+  if (l.substituted.empty()) return l;
+  Literal out(l.substituted, true);
+  out.address = l.address;
+  return out;
+}
+
+// An operator applied to an operand whose outermost operator the
+// assembler binds looser (`loose`), or one the assembler lacks: the
+// assembler groups the text otherwise. A #define's name is then written
+// for the assembler; in the program's own text the value is misread.
+void group_as_assembler(CompileContext& ctx, Literal& l, bool loose, bool lacking = false) {
+  if (!loose && !lacking) return;
+  if (loose) l = substituted_name(l);
+  if (reading_assembler_text(ctx)) l.misread = true;
+}
+
+Literal combine(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
+  const int p = assembler_precedence(code);
+  // Left to right: one of equal precedence on the left groups first.
+  group_as_assembler(ctx, v, v.top < p, p == 0);
+  group_as_assembler(ctx, r, r.top <= p);
+  const bool misread = v.misread || r.misread, undefined = v.undefined || r.undefined;
   Literal out;
   if (v.text.empty() && r.text.empty()) {
     out = fold(ctx, code, v.value, r.value);
@@ -265,6 +389,34 @@ Literal combine(CompileContext& ctx, uint32_t code, const Literal& v, const Lite
     out = Literal(operand_text(v) + " " + std::string(op) + " " + operand_text(r), false);
   }
   out.address = v.address || r.address;
+  out.top = p;
+  out.misread = misread;
+  out.undefined = undefined;
+  return out;
+}
+
+// The assembler's comparisons, in its own text: 1 or 0, compared as its
+// signed values.
+Literal compare(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
+  const int p = assembler_precedence(code);
+  group_as_assembler(ctx, v, v.top < p);
+  group_as_assembler(ctx, r, r.top <= p);
+  const int32_t a = int32_t(bits(v.value)), b = int32_t(bits(r.value));
+  bool holds = false;
+  switch (code) {
+    case relation::LESS: holds = a < b; break;
+    case relation::LESS_EQUAL: holds = a <= b; break;
+    case relation::GREATER: holds = a > b; break;
+    case relation::GREATER_EQUAL: holds = a >= b; break;
+    case relation::EQUAL: holds = a == b; break;
+    default: holds = a != b; break;
+  }
+  Literal out(holds ? 1 : 0);
+  // What the compiler does not know stays unknown.
+  if (!v.text.empty() || !r.text.empty()) out = Literal(operand_text(v) + " ? " + operand_text(r), false);
+  out.top = p;
+  out.misread = v.misread || r.misread;
+  out.undefined = v.undefined || r.undefined;
   return out;
 }
 
@@ -273,13 +425,18 @@ Value with_sign(char sign, Value v) {
   if (sign == '~') return in_range(~__int128(v));
   return v;
 }
-Literal with_sign(char sign, const Literal& l) {
+Literal with_sign(CompileContext& ctx, char sign, Literal l) {
   if (sign == ' ') return l;
+  group_as_assembler(ctx, l, l.top < kUnary);
   Literal out = l.text.empty() ? Literal(with_sign(sign, l.value))
                                : Literal(std::string(1, sign) + operand_text(l), false);
   out.address = l.address;
+  out.top = kUnary;
+  out.misread = l.misread;
+  out.undefined = l.undefined;
   return out;
 }
+Value with_sign(CompileContext&, char sign, Value v) { return with_sign(sign, v); }
 
 // HIGH or LOW at Parse_Char, read: the assembler's byte operators.
 std::string read_byte_operator(CompileContext& ctx) {
@@ -296,7 +453,8 @@ std::string read_byte_operator(CompileContext& ctx) {
   return {};
 }
 
-Literal byte_of(const std::string& part, const Literal& l) {
+Literal byte_of(CompileContext& ctx, const std::string& part, Literal l) {
+  group_as_assembler(ctx, l, l.top < kUnary);
   Literal out = Literal(part + operand_text(l), false);
   if (l.text.empty()) {
     out = Literal((part == "HIGH " ? bits(l.value) >> 8 : bits(l.value)) & 0xFF);
@@ -304,6 +462,9 @@ Literal byte_of(const std::string& part, const Literal& l) {
     out.whole = l.value;
   }
   out.address = l.address;
+  out.top = kUnary;
+  out.misread = l.misread;
+  out.undefined = l.undefined;
   return out;
 }
 
@@ -315,10 +476,10 @@ template <class V> V Const_Unary(CompileContext& ctx) {
       const Nesting_Level level(ctx, ctx.expr.Expression_Depth, kMaxExpressionNesting,
                                 Error_Code::Expression_Nested_Too_Deep);
       if (!level.entered()) return V{};
-      return with_sign(sign, byte_of(part, Const_Unary<V>(ctx)));
+      return with_sign(ctx, sign, byte_of(ctx, part, Const_Unary<V>(ctx)));
     }
   }
-  return with_sign(sign, Const_Factor<V>(ctx));
+  return with_sign(ctx, sign, Const_Factor<V>(ctx));
 }
 
 template <class V> V Const_Term(CompileContext& ctx) {
@@ -342,9 +503,49 @@ template <class V> V Const_Sum(CompileContext& ctx) {
 template <class V> V Const_Shift(CompileContext& ctx) {
   V v = Const_Sum<V>(ctx);
   while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
+    // In the assembler's text a comparison follows.
+    if constexpr (kLiteral<V>)
+      if (reading_assembler_text(ctx) && Peek_Char(ctx) != ctx.expr.Parse_Char) break;
     const auto code = Read_Shift_Operator(ctx);
     if (!code) break;
     v = combine(ctx, *code, v, Const_Sum<V>(ctx));
+  }
+  return v;
+}
+
+// A comparison of the assembler's at Parse_Char, read; none where there is
+// none.
+std::optional<uint32_t> read_relation(CompileContext& ctx) {
+  const char c = ctx.expr.Parse_Char, next = Peek_Char(ctx);
+  uint32_t code;
+  bool two = next == '=';
+  if (c == '<') code = two ? relation::LESS_EQUAL : relation::LESS;
+  else if (c == '>') code = two ? relation::GREATER_EQUAL : relation::GREATER;
+  else if (c == '=' && two) code = relation::EQUAL;
+  else if (c == '!' && two) code = relation::NOT_EQUAL;
+  else return std::nullopt;
+  Expr_Next_Char(ctx);
+  if (two) Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  return code;
+}
+
+// The assembler's own text: its comparisons below the shifts, equality
+// below the others, by precedence climbing.
+Literal Const_Relation(CompileContext& ctx, int lowest = 6) {
+  Literal v = Const_Shift<Literal>(ctx);
+  for (;;) {
+    const uint32_t line_pos = ctx.scan.Line_Pos;
+    const char parse_char = ctx.expr.Parse_Char;
+    const auto code = read_relation(ctx);
+    if (!code) break;
+    const int p = assembler_precedence(*code);
+    if (p < lowest) {
+      ctx.scan.Line_Pos = line_pos;
+      ctx.expr.Parse_Char = parse_char;
+      break;
+    }
+    v = compare(ctx, *code, v, Const_Relation(ctx, p + 1));
   }
   return v;
 }
@@ -380,35 +581,57 @@ std::string Evaluate_Assembler_Literal(CompileContext& ctx) {
 
 namespace {
 
-std::optional<Value> assembler_text_number(CompileContext& ctx, std::string_view text) {
+// Read as the assembler reads it where `use` stands; reports nothing.
+TextReading read_assembler_text(CompileContext& ctx, std::string_view text, SymbolUse use) {
   const ScannerState scan = ctx.scan;
   const ExpressionState expr = ctx.expr;
   const Diagnostics diag = ctx.diag;
   const uint32_t recorded = ctx.drv.Error_Count;
   const size_t memo = ctx.buf.ErrorMemo.size();
-  ctx.scan.Line_Text = Upper_Trimmed(text);
-  ctx.scan.Source_Line_Raw = ctx.scan.Line_Text;
+  ctx.sym.Symbol_Uses.push_back(std::move(use));
+  std::string_view raw = text;
+  while (!raw.empty() && Is_Blank(raw.front())) raw.remove_prefix(1);
+  while (!raw.empty() && Is_Blank(raw.back())) raw.remove_suffix(1);
+  ctx.scan.Line_Text = Upper_Trimmed(raw);
+  ctx.scan.Source_Line_Raw = std::string(raw);
   ctx.scan.Line_Pos = 0;
   ctx.scan.Line_Length = uint32_t(ctx.scan.Line_Text.size());
-  const std::string value = Evaluate_Assembler_Literal(ctx);
+  ctx.expr.Const_Fraction_Cut = false;
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  const Literal l = Const_Relation(ctx);
   const bool whole = ctx.expr.Parse_Char == '\0' && ctx.diag.Errors_Raised == diag.Errors_Raised;
+  ctx.sym.Symbol_Uses.pop_back();
   ctx.scan = scan;
   ctx.expr = expr;
   ctx.diag = diag;
   ctx.drv.Error_Count = recorded;
   ctx.buf.ErrorMemo.resize(memo);
-  const bool number = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos &&
-                      value.find('-', 1) == std::string::npos;
-  if (!whole || !number) return std::nullopt;
-  return Value(std::stoll(value));
+  TextReading out;
+  out.top = l.top;
+  out.undefined = l.undefined || raw.empty();
+  if (whole && l.text.empty() && !l.misread) out.value = l.value;
+  return out;
 }
 
 }  // namespace
 
 std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_view text) {
-  const auto v = assembler_text_number(ctx, text);
+  const auto v = read_assembler_text(ctx, text, Symbol_Use_Here(ctx, true)).value;
   if (!v) return std::nullopt;
   return bits(*v);
+}
+
+bool Names_Program_Symbol(CompileContext& ctx, const std::string& name) {
+  if (!Is_Program_Symbol(ctx, name)) return false;
+  const auto r = symbol_reading(ctx, name);
+  return !r || !r->undefined;
+}
+
+bool Program_Symbol_Wins(CompileContext& ctx, const std::string& name) {
+  std::string probe = name;
+  return Names_Program_Symbol(ctx, name) &&
+         (!Search_Variable_Table(ctx, probe) || device_name_redefined(ctx, name));
 }
 
 AssemblerConstant Evaluate_Assembler_Constant(CompileContext& ctx, AssemblerRead read) {

@@ -254,6 +254,7 @@ void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
   ctx.sym.Program_Symbols.clear();
   ctx.sym.Open_Program_Macro.clear();
+  ctx.sym.Symbol_Uses.clear();
   ctx.sym.Duplicate_Label_Lines.clear();
   ctx.sym.Label_Definitions.clear();
   ctx.sym.Library_Labels.clear();
@@ -480,9 +481,30 @@ void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
   if (defined_in_same_branch(ctx, name, {{}, false, placed && !macro})) note_duplicate_label(ctx);
 }
 
-void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value) {
-  if (ctx.drv.Compile_Pass == 1 && !name.empty())
-    ctx.sym.Program_Symbols[name].values.push_back(value);
+void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value,
+                        const std::string& word) {
+  if (name.empty()) return;
+  const uint32_t line = ctx.drv.Current_Line_Index;
+  const bool placed = !ctx.branch.In_Macro_Body && ctx.branch.While_Depth == 0;
+  if (ctx.drv.Compile_Pass >= 2) {
+    // The conditionals are numbered as this pass opens them, its own check
+    // lines among them: the uses read the paths of this pass's lines.
+    const auto found = ctx.sym.Program_Symbols.find(name);
+    if (found == ctx.sym.Program_Symbols.end()) return;
+    for (SymbolDefinition& d : found->second.definitions)
+      if (d.line == line) d.branch = Current_Branch_Path(ctx);
+    return;
+  }
+  SymbolDefinition d;
+  d.value = value;
+  d.form = word == "EQU" || word == "CONSTANT" ? SymbolForm::Fixed
+           : word == "#DEFINE"                 ? SymbolForm::Text
+           : word == "#UNDEFINE"               ? SymbolForm::Undefine
+                                               : SymbolForm::Set;
+  d.line = line;
+  d.branch = Current_Branch_Path(ctx);
+  d.placed = placed;
+  ctx.sym.Program_Symbols[name].definitions.push_back(std::move(d));
 }
 
 namespace {
@@ -553,15 +575,48 @@ const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::s
 
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {
   const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
-  return s && !s->label && !s->values.empty();
+  return s && !s->label &&
+         std::ranges::any_of(s->definitions, [](const SymbolDefinition& d) { return d.form != SymbolForm::Undefine; });
+}
+
+SymbolUse Symbol_Use_Here(const CompileContext& ctx, bool directive) {
+  return {ctx.drv.Current_Line_Index, Current_Branch_Path(ctx), directive};
+}
+
+const SymbolDefinition* Program_Symbol_Definition(const CompileContext& ctx, const std::string& name,
+                                                  const SymbolUse& use) {
+  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
+  if (!s || s->label) return nullptr;
+  // The definitions a build keeping the use may keep.
+  std::vector<const SymbolDefinition*> kept;
+  for (const SymbolDefinition& d : s->definitions)
+    if (!Kept_Apart(d.branch, use.branch)) kept.push_back(&d);
+  if (kept.empty()) return nullptr;
+  auto text_form = [](SymbolForm f) { return f == SymbolForm::Text || f == SymbolForm::Undefine; };
+  for (const SymbolDefinition* d : kept)
+    if (!d->placed || (d->form != kept.front()->form && !(text_form(d->form) && text_form(kept.front()->form))))
+      return nullptr;
+  auto sure = [&](const SymbolDefinition* d) { return Kept_With(d->branch, use.branch); };
+  auto before = [&](const SymbolDefinition* d) { return d->line < use.line; };
+  if (kept.front()->form == SymbolForm::Fixed) {
+    for (const SymbolDefinition* d : kept)
+      if (d->value != kept.front()->value) return nullptr;
+    for (const SymbolDefinition* d : kept)
+      if (sure(d) && (!use.directive || before(d))) return d;
+    return nullptr;
+  }
+  // The last before the use holds there.
+  const SymbolDefinition* last = nullptr;
+  for (const SymbolDefinition* d : kept)
+    if (before(d) && (!last || d->line >= last->line)) last = d;
+  if (!last || !sure(last) || last->form == SymbolForm::Undefine) return nullptr;
+  return last;
 }
 
 std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name) {
-  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
-  if (!s || s->label || s->values.empty()) return std::nullopt;
-  for (const std::string& v : s->values)
-    if (v != s->values.front()) return std::nullopt;
-  return s->values.front();
+  const SymbolDefinition* d = Program_Symbol_Definition(ctx, name, Symbol_Use_Here(ctx));
+  if (!d) return std::nullopt;
+  return d->value;
 }
 
 void Add_Macro_Name(CompileContext& ctx, const std::string& name) {

@@ -111,13 +111,41 @@ struct LabelDefinition {
   bool surely_label = true;
 };
 
+// How the program's own assembler text defines a symbol: once for the
+// whole text (equ, constant), from its line on until set again (set, "=",
+// variable, "+=" ...), or as text put where the name stands from its line
+// on (#define), which #undefine takes away.
+enum class SymbolForm : uint8_t { Fixed, Set, Text, Undefine };
+
+// One definition of such a symbol: its value as written ("" where none is
+// given or the assembler works it out from the symbol's last value), and
+// where it stands. `placed`: the assembler reads it where it stands, not
+// at each use of a macro or round of a while loop.
+struct SymbolDefinition {
+  std::string value;
+  SymbolForm form = SymbolForm::Fixed;
+  uint32_t line = 0;  // in the merged source
+  BranchPath branch;
+  bool placed = true;
+};
+
+// Where the assembler reads a symbol: the line and its branch; in a
+// directive (a value of equ, set ..., a while's condition, a count), which
+// the assembler works out as it reaches the line, so only the definitions
+// before it count; an instruction's operand takes an equ's from anywhere.
+struct SymbolUse {
+  uint32_t line = 0;
+  BranchPath branch;
+  bool directive = false;
+};
+
 // A name of the program's own assembler text: a label, or a symbol of
 // equ, set, "=", #define, constant or variable.
 // A macro of that text: its parameters, and those its body puts in a
 // label's place, whose arguments each use places as labels.
 struct ProgramSymbol {
   bool label = false;
-  std::vector<std::string> values;  // a symbol's, one per definition
+  std::vector<SymbolDefinition> definitions;  // a symbol's
   std::vector<std::string> parameters;
   std::set<size_t> label_parameters;
 };
@@ -154,6 +182,10 @@ struct SymbolTables {
   std::map<std::string, ProgramSymbol> Program_Symbols;
   // Pass 1: the macro of that text whose body is being read.
   std::string Open_Program_Macro;
+  // Where the symbols whose values the literal reader is reading are read,
+  // the innermost last: a #define's text where its name stands, another
+  // symbol's value at its definition.
+  std::vector<SymbolUse> Symbol_Uses;
   std::vector<DuplicateLabelLine> Duplicate_Label_Lines;
   // The branch of every definition of each label, gathered in pass 1.
   std::map<std::string, std::vector<LabelDefinition>> Label_Definitions;
@@ -269,9 +301,13 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name);
 // in the first column or with a colon, where the assembler takes a label;
 // a word elsewhere may call a macro of an included file.
 void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed);
-// A symbol the program's own assembler text defines, with its value as
-// written ("" none), noted in pass 1.
-void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value);
+// A symbol the program's own assembler text defines at the current line,
+// with its value as written ("" none) and the word that defines it ("EQU",
+// "SET", "=", "+=", "#DEFINE", "#UNDEFINE", "CONSTANT", "VARIABLE" ...),
+// noted in pass 1; each later pass notes its branch as that pass numbers
+// the conditionals.
+void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value,
+                        const std::string& word);
 // Pass 1: a line of the program's own assembler text (`label` the label
 // it places, `word` its macro's name where it uses one) followed through
 // the macros it defines: the labels a use of one places.
@@ -282,8 +318,18 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name);
 // A symbol (no label, no macro) the program's own assembler text defines.
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name);
-// The value text of a symbol every definition of which gives the same;
-// none for a label, a name defined otherwise or not at all.
+// The current line, as an instruction's operand there reads a symbol.
+SymbolUse Symbol_Use_Here(const CompileContext& ctx, bool directive = false);
+// The definition that surely gives a symbol its value where `use` reads
+// it, in every build the assembler may make: null where the name is no
+// such symbol, where builds may keep other definitions or none (a branch
+// apart from the use's, a macro body, a while loop), and where the
+// assembler has not reached one yet (a set or #define after the use, any
+// after a directive); a #define taken away by #undefine gives none.
+const SymbolDefinition* Program_Symbol_Definition(const CompileContext& ctx, const std::string& name,
+                                                  const SymbolUse& use);
+// The value text of that definition at the current line; none for a
+// label, a name defined otherwise or not at all.
 std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name);
 // Notes a label, RETURN or GOSUB in pass 2.
 void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& label = "");

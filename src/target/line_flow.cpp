@@ -218,24 +218,32 @@ bool assignment_follows(std::string_view rest) {
 
 // The text from `at` to a comment, blanks around it left out.
 std::string value_text(std::string_view s, size_t at) {
-  std::string_view v = s.substr(std::min(at, s.size()));
-  v = v.substr(0, v.find(';'));
+  std::string_view v = without_comment(s.substr(std::min(at, s.size())));
   while (!v.empty() && blank(v.front())) v.remove_prefix(1);
   while (!v.empty() && blank(v.back())) v.remove_suffix(1);
   return std::string(v);
 }
 
 // The names of "constant a = 1, b = 2" or "variable v, w = 3".
-std::vector<AsmLine::Symbol> listed_symbols(std::string_view operand) {
+std::vector<AsmLine::Symbol> listed_symbols(std::string_view operand, const std::string& word) {
   std::vector<AsmLine::Symbol> out;
-  operand = operand.substr(0, operand.find(';'));
-  for (std::string_view item : items_of(operand)) {
+  for (std::string_view item : items_of(without_comment(operand))) {
     const size_t equals = item.find('=');
     std::string name = value_text(item.substr(0, equals), 0);
     if (name.empty()) continue;
-    out.push_back({upper(name), equals == std::string_view::npos ? "" : value_text(item, equals + 1)});
+    out.push_back(
+        {upper(name), equals == std::string_view::npos ? "" : value_text(item, equals + 1), word});
   }
   return out;
+}
+
+// The assignment operator after a variable's name: "=", "+=", "++" ...
+std::string assignment_word(std::string_view rest) {
+  while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+  size_t n = 0;
+  while (n < rest.size() && n < 3 && std::string_view("<>=+-*/%&|^").find(rest[n]) != std::string_view::npos)
+    ++n;
+  return std::string(rest.substr(0, n));
 }
 
 // The register an operand names first ("PCL,F" is PCL; "1 + 2, 0" is 1 + 2).
@@ -343,17 +351,19 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   // A directive may stand in the first column too ("Variable PRM_1=0").
   else is_label = first_column && !symbol && !listed(kDirectives, m);
   if (symbol) {
+    out.defines_first = true;
     if (following != "MACRO") {
-      std::string value;
+      std::string value, how = following;
       if (following == "EQU" || following == "SET") {
         value = value_text(text, after);
       } else {
         // "name = value"; a compound assignment leaves it unknown.
         size_t at = size_t(word.data() - text.data()) + name;
+        how = assignment_word(text.substr(at));
         while (at < text.size() && blank(text[at])) ++at;
-        if (at + 1 < text.size() && text[at] == '=' && text[at + 1] != '=') value = value_text(text, at + 1);
+        if (how == "=") value = value_text(text, at + 1);
       }
-      out.symbols.push_back({upper(assigns ? word.substr(0, name) : word), value});
+      out.symbols.push_back({upper(assigns ? word.substr(0, name) : word), value, how});
     }
     return out;
   }
@@ -366,11 +376,11 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
     m = mnemonic_of(word);
   }
   out.word = m;
-  if (m == "#DEFINE") {
+  if (m == "#DEFINE" || m == "#UNDEFINE") {
     std::string_view name = next_word(text, at);
-    if (!name.empty()) out.symbols.push_back({upper(name), value_text(text, at)});
+    if (!name.empty()) out.symbols.push_back({upper(name), m == "#DEFINE" ? value_text(text, at) : "", m});
   }
-  if (m == "CONSTANT" || m == "VARIABLE") out.symbols = listed_symbols(text.substr(at));
+  if (m == "CONSTANT" || m == "VARIABLE") out.symbols = listed_symbols(text.substr(at), m);
   if (m[0] == '#') return out;
   read_code(out, m, text.substr(at), program_text);
   return out;

@@ -51,11 +51,17 @@ struct AsmLine {
   bool label_placed = false;
   // The names it defines ("name equ ...", "name = ...", "name set ...",
   // "#define name ...", "constant a = 1, b = 2", "variable v"), upper
-  // case, each with its value as written ("" where none is given).
+  // case, each with its value as written ("" where none is given or an
+  // assignment such as "+= 1" leaves it unknown) and the word that
+  // defines it ("EQU", "SET", "=", "+=", "++", "#DEFINE", "CONSTANT",
+  // "VARIABLE"; "#UNDEFINE" takes a #define away).
   struct Symbol {
-    std::string name, value;
+    std::string name, value, word;
   };
   std::vector<Symbol> symbols;
+  // Its first word is the name it defines ("name equ ...", "name = ...",
+  // "name macro"): the assembler reads it so only in the first column.
+  bool defines_first = false;
   bool code = false;         // holds an instruction, a macro or table data
   // Its instruction row, where it has one.
   std::optional<Op> op;

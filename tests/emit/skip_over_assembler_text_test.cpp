@@ -103,8 +103,9 @@ TEST(SkipOverAssemblerText, DataAndFillCountAsTheAssemblerWritesThem) {
 }
 
 // Assembler text that writes no instruction passes the skip on: the
-// statement after it is judged. A loop the assembler may write several
-// times is refused at its line.
+// statement after it is judged (the assembler's variables and symbols, a
+// loop on a comparison false where it stands). A loop the assembler may
+// write several times is refused at its line.
 TEST(SkipOverAssemblerText, TextThatWritesNothingPassesTheSkipOn) {
   const Lines blocks[] = {
       {"ASM", "QM macro", "  nop", "  nop", "  endm", "ENDASM"},
@@ -113,9 +114,15 @@ TEST(SkipOverAssemblerText, TextThatWritesNothingPassesTheSkipOn) {
       {"@ while 0", "@ nop", "@ endw"},
       {"BM MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM"},
       {"@ dt \"\""},
+      {"@ qs = 1", "@ qs += 2", "@ qs++", "@ SEVEN equ 7", "@ BITNO set 2"},
+      // A loop on a comparison the assembler finds false where it stands.
+      {"@ while QC > 0", "@ endw", "@ while QF != 0", "@ endw", "@ while QY == 1", "@ endw",
+       "@ while QW > 0", "@ nop", "@ endw"},
   };
   for (const Device& d : kDevices) {
-    Lines program = {std::string("DEVICE ") + d.name, "DIM R AS BYTE"};
+    Lines program = {std::string("DEVICE ") + d.name, "DIM R AS BYTE", "@ constant QC = 0",
+                     "#DEFINE QF 0", "SYMBOL QY = 0", "@ variable QW = 3", "@ QW = 0",
+                     "#IF 1", "@ QA equ 0", "#ENDIF"};
     Lines expected = {"ERROR"};
     for (const Lines& block : blocks) {
       program.push_back("SKPZ");
@@ -127,6 +134,14 @@ TEST(SkipOverAssemblerText, TextThatWritesNothingPassesTheSkipOn) {
     program.insert(program.end(), {"SKPZ", "ASM", "  while qq < 3", "qq += 1", "  endw", "ENDASM"});
     expected.push_back(testing_support::Error_Line(int(program.size()) - 3, "PROG.bas",
                                                    refusal_unknown("WHILE")));
+    // A symbol that only an arm defines, or set after the loop: the
+    // assembler may find it true.
+    for (const char* loop : {"@ while QA > 0", "@ while QL == 1"}) {
+      program.insert(program.end(), {"SKPZ", loop, "@ endw"});
+      expected.push_back(testing_support::Error_Line(int(program.size()) - 1, "PROG.bas",
+                                                     refusal_unknown("WHILE")));
+    }
+    program.push_back("@ QL set 1");
     program.push_back("STOP");
     EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected) << d.name;
   }

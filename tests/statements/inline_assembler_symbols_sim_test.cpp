@@ -3,10 +3,12 @@
 // an "@" line, by constant and variable; a label one of its macros
 // places, as a jump's target), and every number position (register, bit,
 // array index, destination, access operand, MOVFF) in the assembler's
-// quoted-radix and ".n" forms, with constants around them. One program
-// per core runs in gpsim, checked by the bytes each form must leave; what
-// is neither a register nor a constant, and a target out of a branch's
-// reach in any form, is refused at its line.
+// quoted-radix and ".n" forms, with constants around them; the program's
+// own "@" lines that define symbols, and the values the assembler gives
+// them where it reads them. Programs per core run in gpsim, checked by the
+// bytes each form must leave; what is neither a register nor a constant,
+// a name whose #define stands for nothing, and a target out of a branch's
+// reach in any form, are refused at their line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,11 +88,61 @@ sim::TextProgram forms_program(const Part& p) {
   return sim::device_program("symbols_" + p.device + ".bas", p.device, lines, expects, 100000);
 }
 
+// The program's own assembler lines on a part: a register name of its
+// header that the program's #define gives a free byte, that byte's
+// address, and where its code starts (an ORG past the first code page,
+// 0 none).
+struct LinesPart {
+  std::string device, reg;
+  int address, org;
+};
+
+// A symbol an "@" line defines (equ, set, an assembler variable and its
+// compound assignments, after a skip too) stands in the first column and
+// holds the value the record gives it; a #define's text stands where its
+// name does (BD2 * 3 is 1 + 1 * 3), its quoted forms read whole; a loop
+// on a false comparison writes nothing after a skip, whatever defines its
+// symbol; a register name the program defines again is the program's in
+// every operand.
+sim::TextProgram program_lines_program(const LinesPart& p) {
+  const std::string hex = in_base(p.address, 16);
+  Lines lines;
+  if (p.org) lines = {"GOTO Shifted", "@ ORG " + std::to_string(p.org), "Shifted:"};
+  const Lines rest = {
+      "DIM S1 AS BYTE", "DIM S2 AS BYTE", "DIM S3 AS BYTE", "DIM S4 AS BYTE", "DIM S5 AS BYTE",
+      "DIM S6 AS BYTE", "DIM S7 AS BYTE", "DIM S8 AS BYTE", "DIM S9 AS BYTE",
+      "DIM SR AS BYTE AT $" + hex,
+      "S2 = 0 : S4 = 0 : S6 = 0 : S9 = 0",
+      "@ SEVEN equ 7", "@ BITNO set 2", "@ variable QQ = 0", "@ QQ += 5",
+      "MOVLW SEVEN : MOVWF S1", "BSF S2, BITNO",
+      "SETZ", "SKPZ", "@ QQ++", "INCF S4, F", "SETZ", "SKPZ", "@ QQ -= 2", "INCF S4, F",
+      "MOVLW QQ : MOVWF S3",
+      "#define BD2 1 + 1", "MOVLW BD2 * 3 : MOVWF S5", "BSF S6, 6 - BD2",
+      "#DEFINE QH H'3'", "MOVLW QH : MOVWF S7", "#DEFINE QA 'a'", "MOVLW QA : MOVWF S8",
+      "@ constant QC = 0", "#DEFINE QF 0", "SYMBOL QY = 0", "@ variable QW = 0",
+      "SETZ", "SKPZ", "@ while QC > 0", "@ endw", "INCF S9, F",
+      "SETZ", "SKPZ", "@ while QF != 0", "@ endw", "INCF S9, F",
+      "SETZ", "SKPZ", "@ while QY == 1", "@ endw", "INCF S9, F",
+      "SETZ", "SKPZ", "@ while QW > 0", "@ endw", "INCF S9, F", "INCF S9, F",
+      "#define " + p.reg + " 0x" + hex, "MOVLW 9 : MOVWF " + p.reg, "INCF " + p.reg + ", F",
+      "BSF " + p.reg + ", 7",
+  };
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  return sim::device_program("lines_" + p.device + ".bas", p.device, lines,
+                             {{"S1", 1, 7}, {"S2", 1, 4}, {"S3", 1, 4}, {"S4", 1, 0}, {"S5", 1, 4},
+                              {"S6", 1, 64}, {"S7", 1, 3}, {"S8", 1, 97}, {"S9", 1, 1}, {"SR", 1, 138}},
+                             100000);
+}
+
 TEST(InlineAssemblerSymbolsSim, NamesOfTheProgramsTextAndNumbersInEveryFormOnEachCore) {
   sim::expect_all_pass({
       forms_program({"16F877A", 0x70}),
       forms_program({"12F509", 0x0C}),
       forms_program({"18F452", 0x70, true}),
+      program_lines_program({"16F877A", "PORTD", 0x70, 2048}),
+      program_lines_program({"16F505", "PORTC", 0x0C, 512}),
+      program_lines_program({"12F509", "TMR0", 0x0C, 0}),
+      program_lines_program({"18F452", "PORTD", 0x70, 0}),
   });
 }
 
@@ -121,6 +173,37 @@ TEST_F(InlineAssemblerSymbols, WhatIsNeitherRegisterNorConstantIsRefused) {
     EXPECT_FALSE(compile(program));
     EXPECT_EQ(report(), expected);
   }
+}
+
+// Where the compiler cannot know the assembler's value it writes the name
+// for the assembler: a symbol only an arm defines, a set the assembler has
+// not reached, a #define's text among operators that bind it otherwise
+// (HIGH too), a value the assembler groups otherwise; where it needs the
+// value (a register) the line is refused. A #define of nothing, or of a
+// word nothing defines, names nothing.
+TEST_F(InlineAssemblerSymbols, ValuesOnlyTheAssemblerGivesAreWrittenAsNames) {
+  ASSERT_TRUE(compile({"DEVICE 16F877A", "#define BD2 1 + 1", "MOVLW BD2 * 3", "MOVLW BD2 + 3",
+                       "MOVLW 6 - BD2", "MOVLW HIGH BD2", "MOVLW 3 * (BD2)", "#DEFINE QP 4 | 1 << 1",
+                       "MOVLW QP", "@ QR equ 4 | 1 << 1", "MOVLW QR + 1", "@ QU equ (4 | 1) << 1",
+                       "MOVLW QU", "@ QV equ 3 > 2 + 5", "MOVLW QV", "STOP"}))
+      << testing::PrintToString(report());
+  EXPECT_EQ(code(), (Lines{"\t#define BD2 1 + 1", "\tMovlw BD2 * 3", "\tMovlw 5", "\tMovlw 6 - BD2",
+                           "\tMovlw HIGH BD2", "\tMovlw 6", "\t#define QP 4 | 1 << 1", "\tMovlw QP",
+                           "QR equ 4 | 1 << 1", "\tMovlw QR + 1", "QU equ (4 | 1) << 1", "\tMovlw 10",
+                           "QV equ 3 > 2 + 5", "\tMovlw 0", "Pb@lb2", "\tF@Jump Pb@lb2"}));
+
+  // The assembler stops at these names, as it would at the line.
+  EXPECT_FALSE(compile({"DEVICE 16F877A", "@ if 0", "@ QX equ 5", "@ endif", "MOVLW QX", "MOVLW QT",
+                        "@ QT set 3", "MOVLW QT", "STOP"}));
+  const Lines code_lines = code();
+  EXPECT_EQ(Lines(code_lines.begin(), code_lines.begin() + 7),
+            (Lines{"  if 0", "QX equ 5", "  endif", "\tMovlw QX", "\tMovlw QT", "QT set 3", "\tMovlw 3"}));
+
+  EXPECT_FALSE(compile({"DEVICE 16F877A", "DIM B1 AS BYTE", "@ if 0", "@ QX equ 32", "@ endif", "CLRF QX",
+                        "#DEFINE QS XYZ", "BSF B1, QS", "MOVLW QS", "#define QE", "MOVLW QE", "STOP"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(6, "A register's address, offset or bit must be a constant value"),
+                             error(8, "Bit name 'QS' is not defined"), error(9, " Variable ' QS ' not defined"),
+                             error(11, " Variable ' QE ' not defined")}));
 }
 
 // A branch's reach is checked for every form of its target: in brackets,

@@ -45,9 +45,68 @@ std::string raw_rest(CompileContext& ctx) {
   return text;
 }
 
+// The character at `pos` as written; NUL past the statement's line.
+char raw_at(CompileContext& ctx, uint32_t pos) {
+  return pos < ctx.scan.Line_Length ? Raw_Char_At(ctx, pos) : '\0';
+}
+
+// Where a quote at `at` opens one of the assembler's quoted forms, given
+// the text before it: a string, a character 'c', or a number or
+// character of a radix letter (H'3F', D'9', B'101', O'7', A'c'). The
+// position past its closing quote; 0 where it opens none (an apostrophe
+// then opens a comment).
+uint32_t past_assembler_quote(CompileContext& ctx, uint32_t at, const std::string& before) {
+  const char quote = raw_at(ctx, at);
+  auto closing = [&](uint32_t from) -> uint32_t {
+    for (uint32_t i = from; i < ctx.scan.Line_Length; ++i) {
+      const char c = raw_at(ctx, i);
+      if (c == '\\') ++i;
+      else if (c == quote) return i + 1;
+    }
+    return 0;
+  };
+  if (quote == '"') return closing(at + 1);
+  const size_t n = before.size();
+  auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const bool radix = n > 0 && std::string_view("HhDdBbOoAa").find(before[n - 1]) != std::string_view::npos &&
+                     (n == 1 || !word_char(before[n - 2]));
+  if (radix) return closing(at + 1);
+  // 'c' or '\c' standing as an operand.
+  if (n > 0 && word_char(before[n - 1])) return 0;
+  const uint32_t close = raw_at(ctx, at + 1) == '\\' ? at + 3 : at + 2;
+  if (raw_at(ctx, close) != '\'' || word_char(raw_at(ctx, close + 1))) return 0;
+  return close + 1;
+}
+
+// The rest of a directive whose text is the assembler's, as written: its
+// quoted forms are read whole, so the statement ends at ":", ";" or an
+// apostrophe outside them.
+std::string assembler_rest(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  Peek_Nonblank_Char(ctx);
+  std::string text;
+  while (!At_Line_End(ctx)) {
+    const char c = Raw_Char_At(ctx, scan.Line_Pos);
+    if (c == '"' || c == '\'') {
+      if (const uint32_t past = past_assembler_quote(ctx, scan.Line_Pos, text)) {
+        while (scan.Line_Pos < past) {
+          text += Raw_Char_At(ctx, scan.Line_Pos);
+          Step_Over(ctx);
+        }
+        continue;
+      }
+    }
+    if (Is_Statement_End_Char(c)) break;
+    text += c;
+    Step_Over(ctx);
+  }
+  while (!text.empty() && Is_Blank(text.back())) text.pop_back();
+  return text;
+}
+
 // The line written, empty after a refusal.
 std::string text_directive(CompileContext& ctx, const std::string& head) {
-  const std::string text = raw_rest(ctx);
+  const std::string text = assembler_rest(ctx);
   if (text.empty()) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return "";
@@ -61,7 +120,7 @@ std::string text_directive(CompileContext& ctx, const std::string& head) {
 
 // The symbols a line of the program's own assembler text defines.
 void note_program_symbols(CompileContext& ctx, const AsmLine& a) {
-  for (const auto& s : a.symbols) Add_Program_Symbol(ctx, s.name, s.value);
+  for (const auto& s : a.symbols) Add_Program_Symbol(ctx, s.name, s.value, s.word);
 }
 
 // The same for a directive without operands.
@@ -98,12 +157,6 @@ std::optional<AssemblerConstant> assembler_constant(CompileContext& ctx,
   if (!c.address || !refusal) return c;
   Report_Error(ctx, *refusal);
   return std::nullopt;
-}
-
-// A symbol only the program's own assembler text defines.
-bool program_symbol(CompileContext& ctx, const std::string& name) {
-  std::string probe = name;
-  return Is_Program_Symbol(ctx, name) && !Search_Variable_Table(ctx, probe);
 }
 
 // An array as an instruction's register: with a constant index in brackets
@@ -282,7 +335,7 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
   const bool number = Assembler_Number_Starts(ctx);
   if (!number) read_register_word(ctx);
   const std::string word = ctx.scan.Current_Word;
-  if (number || program_symbol(ctx, word)) {
+  if (number || Program_Symbol_Wins(ctx, word)) {
     // An address, by the literal operand's number forms, or a symbol of
     // the program's assembler text by its value.
     ctx.scan.Line_Pos = from;
@@ -347,11 +400,11 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
     ctx.scan.Line_Pos = from;
     std::string probe = name;
     const auto v = Find_Variable(ctx, false, probe);
-    if (v && v->kind != Kind::CONSTANT) {
+    if (v && v->kind != Kind::CONSTANT && !Program_Symbol_Wins(ctx, name)) {
       Report_Error(ctx, Message::Cannot_Assign_Variable_Bit);
       return std::nullopt;
     }
-    if (!v && !Is_Program_Symbol(ctx, name) && !ctx.dev.Defines_Assembler_Name(name)) {
+    if (!v && !Names_Program_Symbol(ctx, name) && !ctx.dev.Defines_Assembler_Name(name)) {
       Report_Error(ctx, Message::Bit_Name_Not_Defined, {name});
       return std::nullopt;
     }
@@ -439,7 +492,7 @@ std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<M
       return std::nullopt;
     }
     // A symbol of the program's assembler text is an address it knows.
-    if (check == TargetCheck::Defined && !Is_Program_Symbol(ctx, target) &&
+    if (check == TargetCheck::Defined && !Names_Program_Symbol(ctx, target) &&
         Find_Label(ctx, true, target) != 1 && ctx.drv.Compile_Pass >= 3)
       return std::nullopt;
   } else {
@@ -479,7 +532,7 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
     if (among(one)) return true;
     // A name that stands for no value.
     std::string probe = word;
-    if (!Find_Variable(ctx, false, probe) && !Is_Program_Symbol(ctx, word) &&
+    if (!Find_Variable(ctx, false, probe) && !Names_Program_Symbol(ctx, word) &&
         !ctx.dev.Defines_Assembler_Name(word)) {
       refuse(word);
       return std::nullopt;
@@ -519,8 +572,10 @@ void Asm_Line_Statement(CompileContext& ctx) {
     // After a label or another statement: the text from the "@" on.
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
-  // A label first: in the first column, the only place gpasm takes one.
-  if (!Read_Program_Line(ctx, text).label.empty()) text.erase(0, text.find_first_not_of(" \t"));
+  // A label first, or the name of "name equ ..." (set, "=", "+=", "++",
+  // macro): in the first column, the only place gpasm takes one.
+  const AsmLine a = Read_Program_Line(ctx, text);
+  if (!a.label.empty() || a.defines_first) text.erase(0, text.find_first_not_of(" \t"));
   if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
   else write_program_text(ctx, text);
   Forget_Code_Page(ctx);
@@ -619,6 +674,8 @@ void Asm_Ifndef_Directive(CompileContext& ctx) { basic_opening(ctx, "\tifndef ")
 void Asm_Define_Directive(CompileContext& ctx) {
   note_program_symbols(ctx, Read_Program_Line(ctx, text_directive(ctx, "\t#define ")));
 }
-void Asm_Undefine_Directive(CompileContext& ctx) { text_directive(ctx, "\t#undefine "); }
+void Asm_Undefine_Directive(CompileContext& ctx) {
+  note_program_symbols(ctx, Read_Program_Line(ctx, text_directive(ctx, "\t#undefine ")));
+}
 
 }  // namespace kestra
