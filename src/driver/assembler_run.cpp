@@ -189,6 +189,14 @@ bool Is_Output_File(const Files& f, const std::string& path) {
   return false;
 }
 
+AssemblerFolders Assembler_Folders(const CompileContext& ctx) {
+  AssemblerFolders f;
+  f.work = fs::absolute(ctx.files.Asm_File_Name).parent_path().string();
+  f.include = {f.work};
+  if (!ctx.files.Inc_Folder.empty()) f.include.push_back(ctx.files.Inc_Folder);
+  return f;
+}
+
 int Run_Assembler(CompileContext& ctx) {
   std::string gpasm = assembler_path(ctx);
   if (gpasm.empty()) {
@@ -200,14 +208,11 @@ int Run_Assembler(CompileContext& ctx) {
   std::string hex = ctx.files.Hex_File_Name;
   Remove_Assembler_Outputs(ctx);
 
-  std::string dir = asm_path.parent_path().string();
-  std::vector<std::string> args = {gpasm, "-k", "-w", "2", "-i", "-e", "OFF", "-I", dir};
-  if (!ctx.files.Inc_Folder.empty()) {
-    args.push_back("-I");
-    args.push_back(ctx.files.Inc_Folder);
-  }
+  const AssemblerFolders folders = Assembler_Folders(ctx);
+  std::vector<std::string> args = {gpasm, "-k", "-w", "2", "-i", "-e", "OFF"};
+  for (const std::string& folder : folders.include) args.insert(args.end(), {"-I", folder});
   args.insert(args.end(), {"-o", base + ".HEX", asm_path.string()});
-  const ProcessEnd end = run_process(args, dir, kAssemblerSeconds);
+  const ProcessEnd end = run_process(args, folders.work, kAssemblerSeconds);
   if (end.how == ProcessEnd::How::Not_Started) {
     ctx.ui->message_box("Unable to Run GPASM\r\nMake sure it's in the INC folder or on the PATH");
     return 0;

@@ -24,6 +24,13 @@ bool Is_Output_File(const Files& f, const std::string& path);
 // Why a source or INCLUDE file that is an output is refused.
 inline constexpr const char* kSourceIsOutput =
     "The source has the name of one of its own output files; rename it";
+// The folder gpasm runs in (the program's) and its include folders (-I)
+// in the order it searches them.
+struct AssemblerFolders {
+  std::string work;
+  std::vector<std::string> include;
+};
+AssemblerFolders Assembler_Folders(const CompileContext& ctx);
 // 1 when the assembler was started and has ended, 0 when it could not be.
 // An assembler that crashed or ran out of time leaves an error line.
 int Run_Assembler(CompileContext& ctx);

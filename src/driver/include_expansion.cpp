@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "state/context.h"
 #include "state/compile_state.h"
@@ -61,6 +62,20 @@ Include parse_include(const std::string& text, std::string& name) {
   }
   name = line.substr(p, close - p);
   return Include::Named;
+}
+
+// A line's first word as the statement reader takes it, upper case.
+std::string first_word(const std::string& text) {
+  size_t p = text.find_first_not_of(" \t");
+  std::string word;
+  for (; p < text.size(); ++p) {
+    const char c = text[p];
+    const bool word_char = std::isalnum(static_cast<unsigned char>(c)) ||
+                           std::string_view("_\"$%-~#").find(c) != std::string_view::npos;
+    if (!word_char) break;
+    word += char(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return word;
 }
 
 // The source's folder, the program folder, then its INC folder.
@@ -123,8 +138,16 @@ size_t room_for_lines(const CompileContext& ctx) {
 // too, in order.
 bool expand_all(CompileContext& ctx) {
   auto& work = ctx.buf.workfile;
+  // The lines of an ASM block are the assembler's: an include there is
+  // its own.
+  bool in_block = false;
   for (size_t i = 0; i < work.size(); ++i) {
     MergedLine m = Split_Merged_Line(work[i]);
+    const std::string word = first_word(m.text);
+    if (in_block || word == "ASM" || word == "ASM-") {
+      in_block = word != "ENDASM" && word != "ENDASM-";
+      continue;
+    }
     std::string name;
     Include kind = parse_include(m.text, name);
     if (kind == Include::None) continue;
@@ -220,14 +243,10 @@ namespace kestra {
 
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
                             std::vector<std::string>& lines) {
-  const fs::path program = fs::absolute(ctx.files.Asm_File_Name).parent_path();
+  const AssemblerFolders folders = Assembler_Folders(ctx);
+  const std::string found = Find_Assembler_Include(folders.work, folders.include, name);
   std::error_code ec;
-  for (const std::string& folder : {program.string(), ctx.files.Inc_Folder}) {
-    if (folder.empty()) continue;
-    const std::string found = Find_File_Nocase(folder, name);
-    if (!found.empty() && fs::is_regular_file(found, ec)) return Load_Lines(found, lines);
-  }
-  return false;
+  return !found.empty() && fs::is_regular_file(found, ec) && Load_Lines(found, lines);
 }
 
 }  // namespace kestra

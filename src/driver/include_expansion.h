@@ -37,9 +37,10 @@ void File_Ref_Marker(CompileContext& ctx);
 // its name is read, a statement after it on the line refused.
 void Include_Statement(CompileContext& ctx);
 
-// The lines of a file the program's assembler text includes, as the
-// assembler finds it: beside the program, then in the INC folder; false
-// where none can be read.
+// The lines of the file an include line of the program's assembler text
+// names (`name` as the line gives it: AsmLine's value), the file the
+// assembler reads (Find_Assembler_Include in the folders it runs with);
+// false where none can be read.
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
                             std::vector<std::string>& lines);
 

@@ -1,7 +1,6 @@
 #include "emit/line_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "emit/bank_select.h"
@@ -144,9 +143,9 @@ bool assembly_flow_directive(const std::string& word) {
   return false;
 }
 
-void count_in_macro_body(CompileContext& ctx, const AsmLine& a) {
-  auto& body = ctx.emit.Macro_Body;
-  if (!body.open) return;
+// A line's words added along the paths of a macro body or an included
+// file.
+void count_line(CompileContext& ctx, EmitterState::MacroBody& body, const AsmLine& a) {
   if (a.code) {
     // Lines past an Exitm are not written.
     if (!body.instructions) return;
@@ -158,12 +157,55 @@ void count_in_macro_body(CompileContext& ctx, const AsmLine& a) {
   }
 }
 
+void count_in_macro_body(CompileContext& ctx, const AsmLine& a) {
+  if (ctx.emit.Macro_Body.open) count_line(ctx, ctx.emit.Macro_Body, a);
+}
+
+// The words a body writes where every path writes the same; nullopt where
+// not.
+std::optional<uint32_t> words_of(const EmitterState::MacroBody& body) {
+  std::optional<uint32_t> words;
+  bool varies = body.varies || !body.conditionals.empty();
+  std::vector<uint32_t> ends = body.exits;
+  if (body.instructions) ends.push_back(*body.instructions);
+  for (uint32_t n : ends) {
+    if (words && *words != n) varies = true;
+    words = n;
+  }
+  if (varies) return std::nullopt;
+  return words;
+}
+
 // The statement as the refusal names it: its word, or the assignment.
 std::string skipped_statement(CompileContext& ctx, std::string word) {
   if (Keyword_Token(ctx, word) != Token::None) return word;
   std::string name = word;
   if (Find_Variable(ctx, false, name)) return "the assignment to " + word;
   return word;
+}
+
+// The skip's instruction is written: the bank the skip runs in must
+// reach its register.
+void pass_over(CompileContext& ctx) {
+  auto& skip = ctx.emit.Program_Skip;
+  skip.pending = false;
+  if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
+    Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
+                          {skip.reg, std::to_string(skip.bank)});
+}
+
+// The program's own text right after a skip, `word` writing `count`
+// instructions (nullopt: not known): one is the instruction the skip
+// passes over, none passes the skip on; more, or a count not known, is
+// refused at its line.
+void judge_program_words(CompileContext& ctx, const std::string& word,
+                         std::optional<uint32_t> count) {
+  if (count == 0u) return;
+  pass_over(ctx);
+  if (count == 1u) return;
+  ctx.emit.Program_Skip = {};
+  if (!count) return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {word});
+  Report_Error(ctx, Message::Skip_Over_Assembler_Macro, {word, std::to_string(*count)});
 }
 
 void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) {
@@ -188,23 +230,16 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
   if (!a.code) return;
   if (skip.pending) {
     const auto count = instructions_in(ctx, a);
+    // The program's own line is the instruction it chose to skip, unless
+    // the assembler writes it as another count, or may: what it cannot
+    // tell may be a macro of more.
+    if (program_text) {
+      const bool one = !count && !counted_by_program(ctx, a) && !unknown_code_word(ctx, a);
+      return judge_program_words(ctx, a.word, one ? 1u : count);
+    }
     // What writes no instruction passes the skip on.
     if (count == 0u) return;
-    skip.pending = false;
-    if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
-      Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
-                            {skip.reg, std::to_string(skip.bank)});
-    // The program's own line is the instruction it chose to skip, unless
-    // the assembler writes it as another count, or may.
-    if (program_text) {
-      // What it cannot tell may be a macro of more.
-      if (count == 1u || (!count && !counted_by_program(ctx, a) && !unknown_code_word(ctx, a)))
-        return;
-      ctx.emit.Program_Skip = {};
-      if (!count) return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
-      return Report_Error(ctx, Message::Skip_Over_Assembler_Macro,
-                          {a.word, std::to_string(*count)});
-    }
+    pass_over(ctx);
     skip.passed_over = true;
     if (count == 1u) return;
   }
@@ -222,50 +257,58 @@ void follow_program_macro(CompileContext& ctx, std::string_view line) {
   else if (first == "ENDM") End_Macro_Body(ctx);
 }
 
-// The file an include line of the program's text names.
-std::string included_name(std::string_view line) {
-  size_t at = line.find_first_not_of(" \t");
-  at = line.find_first_of(" \t", at);
-  if (at == std::string_view::npos) return {};
-  std::string name(line.substr(at));
-  const size_t comment = name.find(';');
-  if (comment != std::string::npos) name.erase(comment);
-  while (!name.empty() && (std::isspace(static_cast<unsigned char>(name.back())) ||
-                           name.back() == '"' || name.back() == '>'))
-    name.pop_back();
-  const size_t start = name.find_first_not_of(" \t\"<");
-  return start == std::string::npos ? std::string() : name.substr(start);
-}
+// The words a file the program's text includes writes where it stands,
+// counted path by path as a macro's body is, and whether a label stands
+// among them.
+struct FileWords {
+  EmitterState::MacroBody body;
+  bool label = false;
+};
 
-void take_program_line(CompileContext& ctx, const std::string& line, int depth);
+void take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words);
 
-// The lines of a file the program's text includes stand where the include
-// line does: a skip before passes over the first instruction they write,
-// and their macros are counted. Where the file cannot be read, a skip
-// before it is refused.
-void take_included_file(CompileContext& ctx, const std::string& line, int depth) {
+// The lines of a file the program's text includes (the file the assembler
+// reads) stand where the include line does: their macros are counted, and
+// a skip before the include line passes over what the whole file writes,
+// counted into `words` where an outer file is counted. Where the file
+// cannot be read, a skip before it is refused.
+void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
   constexpr int kMaxDepth = 16;
   std::vector<std::string> lines;
-  const std::string name = included_name(line);
   const auto read = ctx.line.Read_Assembler_Include;
-  if (depth >= kMaxDepth || name.empty() || !read || !read(ctx, name, lines)) {
-    auto& skip = ctx.emit.Program_Skip;
-    if (!skip.pending) return;
-    skip = {};
-    return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {Leading_Words(line).first});
+  const bool readable = depth < kMaxDepth && read && read(ctx, a.value, lines);
+  auto& skip = ctx.emit.Program_Skip;
+  if (words || !skip.pending) {
+    if (!readable && words) words->body.varies = true;
+    for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, words);
+    return;
   }
-  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1);
+  if (!readable) {
+    skip = {};
+    return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
+  }
+  FileWords file;
+  auto before = std::exchange(skip, {});
+  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, &file);
+  ctx.emit.Program_Skip = std::move(before);
+  if (file.label) ctx.emit.Program_Skip.label = true;
+  judge_program_words(ctx, a.word, words_of(file.body));
 }
 
 // A line of the program's own text where it stands: judged after a skip,
-// a macro it defines counted, a file it includes taken whole.
-void take_program_line(CompileContext& ctx, const std::string& line, int depth) {
+// a macro it defines counted, a file it includes taken whole; in a file
+// whose words are counted, what it writes there counted.
+void take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
   const AsmLine a = read_line(ctx, line, true);
   judge_after_skip(ctx, a, true);
   const auto [first, second] = Leading_Words(line);
   if (first == "ENDM") follow_program_macro(ctx, line);
   count_in_macro_body(ctx, a);
-  if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, line, depth);
+  if (words && !ctx.emit.Macro_Body.open) {
+    count_line(ctx, words->body, a);
+    if (!a.label.empty()) words->label = true;
+  }
+  if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, a, depth, words);
   if (second == "MACRO") follow_program_macro(ctx, line);
 }
 
@@ -286,12 +329,12 @@ void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   const AsmLine a = read_line(ctx, line, false);
   judge_after_skip(ctx, a, false);
   count_in_macro_body(ctx, a);
-  if (a.word == "#INCLUDE") take_included_file(ctx, line, 0);
+  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr);
   Append_Asm_Line(ctx, line);
 }
 
 void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
-  take_program_line(ctx, line, 0);
+  take_program_line(ctx, line, 0, nullptr);
   ctx.emit.Program_Text = true;
   Append_Asm_Line(ctx, line);
   ctx.emit.Program_Text = false;
@@ -322,15 +365,7 @@ void End_Macro_Body(CompileContext& ctx) {
   auto& body = ctx.emit.Macro_Body;
   if (!body.open) return;
   // Every path's count: each Exitm's, and the end's where a path gets there.
-  std::optional<uint32_t> words;
-  bool varies = body.varies || !body.conditionals.empty();
-  std::vector<uint32_t> ends = body.exits;
-  if (body.instructions) ends.push_back(*body.instructions);
-  for (uint32_t n : ends) {
-    if (words && *words != n) varies = true;
-    words = n;
-  }
-  if (varies) words.reset();
+  const std::optional<uint32_t> words = words_of(body);
   // A macro defined in several arms of conditional assembly writes one
   // count only where every definition does.
   const auto [at, first] = ctx.emit.Macro_Words.try_emplace(body.name, words);

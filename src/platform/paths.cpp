@@ -55,6 +55,23 @@ std::string Find_File_Nocase(const std::string& folder, const std::string& relat
   return fs::exists(here, ec) ? here.string() : std::string();
 }
 
+std::string Find_Assembler_Include(const std::string& work, const std::vector<std::string>& search,
+                                   const std::string& name) {
+  auto in = [&](const std::string& folder, const std::string& file) {
+    std::error_code ec;
+    const fs::path path = fs::path(folder) / file;
+    return fs::exists(path, ec) ? path.string() : std::string();
+  };
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return in(work, name);
+  std::string found = in(work, name);
+  for (size_t i = 0; found.empty() && i < search.size(); ++i) found = in(search[i], name);
+  std::string lower = name;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t i = 0; found.empty() && i < search.size(); ++i) found = in(search[i], lower);
+  return found;
+}
+
 std::string Resolved_Path(const std::string& path) {
   std::error_code ec;
   const fs::path full = fs::absolute(path, ec);

@@ -2,12 +2,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kestra {
 
 // Resolves `relative` (separators "/" or "\") below `folder`, matching each
 // component without regard to letter case. Empty when nothing matches.
 std::string Find_File_Nocase(const std::string& folder, const std::string& relative);
+
+// The file gpasm opens for an include of `name` when it runs in `work`
+// with `search` as its include folders (-I): a name with a folder in it
+// only as written, from `work`; another in `work`, then in each of
+// `search`, then, in lower case, in each of `search`. Letter case counts.
+// Empty where none exists.
+std::string Find_Assembler_Include(const std::string& work, const std::vector<std::string>& search,
+                                   const std::string& name);
 
 // The absolute path of `path` through the folder the file system opens it
 // from (symbolic links and ".." followed, as far as the folders exist),

@@ -224,6 +224,23 @@ std::string value_text(std::string_view s, size_t at) {
   return std::string(v);
 }
 
+// The file an include line names, as the assembler reads it: in double
+// quotes or angle brackets, else up to a blank or a comment; "" where a
+// quote is not closed.
+std::string included_name(std::string_view rest) {
+  size_t at = 0;
+  while (at < rest.size() && blank(rest[at])) ++at;
+  if (at == rest.size()) return {};
+  const char close = rest[at] == '"' ? '"' : rest[at] == '<' ? '>' : '\0';
+  if (close) {
+    const size_t end = rest.find(close, at + 1);
+    return end == std::string_view::npos ? std::string() : std::string(rest.substr(at + 1, end - at - 1));
+  }
+  size_t end = at;
+  while (end < rest.size() && !blank(rest[end]) && rest[end] != ';') ++end;
+  return std::string(rest.substr(at, end - at));
+}
+
 // The names of "constant a = 1, b = 2" or "variable v, w = 3".
 std::vector<AsmLine::Symbol> listed_symbols(std::string_view operand, const std::string& word) {
   std::vector<AsmLine::Symbol> out;
@@ -381,6 +398,7 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
     if (!name.empty()) out.symbols.push_back({upper(name), m == "#DEFINE" ? value_text(text, at) : "", m});
   }
   if (m == "CONSTANT" || m == "VARIABLE") out.symbols = listed_symbols(text.substr(at), m);
+  if (m == "INCLUDE" || m == "#INCLUDE") out.value = included_name(text.substr(at));
   if (m[0] == '#') return out;
   read_code(out, m, text.substr(at), program_text);
   return out;

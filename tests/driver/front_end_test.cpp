@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/process.h"
+#include "support/report_lines.h"
 
 namespace fs = std::filesystem;
 using testing_support::Make_Temp_Dir;
@@ -127,6 +128,32 @@ TEST_F(FrontEnd, StrayBlockEndIsReportedAfterPassThree) {
             "ERROR\r\n"
             "Error at Line [4]\tIn file [stray_wend.bas]\t*** Misplaced or Incorrect 'WEND'. "
             "Also check its corresponding WHILE Command! ***\r\n");
+}
+
+// A file the program's assembler text includes, named in upper case, lies
+// beside the program in lower case and in INC as named: gpasm reads the
+// one in INC, and the skip before a macro of it is judged on that file's
+// macro, whichever of the two writes one instruction.
+TEST_F(FrontEnd, AnAssemblerIncludeIsJudgedOnTheFileTheAssemblerReads) {
+  const std::string one = "MACI macro R\n  incf R, f\n  endm\n";
+  const std::string two = "MACI macro R\n  incf R, f\n  incf R, f\n  endm\n";
+  Write_File(dir_ / "src" / "mac.bas",
+             "DEVICE 16F877A\r\nDIM RA AS BYTE\r\n@ include \"MAC.INC\"\r\nSKPZ\r\n@ MACI RA\r\nSTOP\r\n");
+  for (const bool inc_has_two : {true, false}) {
+    SCOPED_TRACE(inc_has_two);
+    Write_File(dir_ / "src" / "mac.inc", inc_has_two ? one : two);
+    Write_File(bin() / "INC" / "MAC.INC", inc_has_two ? two : one);
+    Run_Process({(bin() / "kestra").string(), (dir_ / "src" / "mac.bas").string(), "-q"}, dir_ / "src");
+    const std::string report = Read_File(dir_ / "src" / "mac.KVR");
+    if (inc_has_two)
+      EXPECT_EQ(lines_of(report),
+                (std::vector<std::string>{"ERROR", testing_support::Error_Line(
+                                                       5, "mac.bas",
+                                                       "A skip cannot pass over MACI: the assembler "
+                                                       "writes it as 2 instructions")}));
+    else
+      EXPECT_EQ(lines_of(report).at(1).rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << report;
+  }
 }
 
 TEST_F(FrontEnd, SelfIncludeIsAnErrorNotAnEndlessExpansion) {

@@ -9,6 +9,8 @@
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/source_state.h"
+#include "driver/assembler_run.h"
+#include "driver/include_expansion.h"
 #include "driver/passes.h"
 #include "support/process.h"
 
@@ -85,6 +87,70 @@ TEST_F(MergedSource, AFileIncludedTwiceGetsTwoNumbers) {
   EXPECT_EQ(ctx_.sources.Source_File_Count, 3u);
   EXPECT_EQ(ctx_.buf.workfile[4], "[1][T.INC][1]FILE_REF E 2,T.INC");
   EXPECT_EQ(ctx_.buf.workfile[6], "[2][T.INC][0]FILE_REF S 3,T.INC");
+}
+
+// An ASM block's lines are the assembler's: an include there stays as it
+// is written (the assembler reads the file); after ENDASM, INCLUDE is the
+// BASIC directive again.
+TEST_F(MergedSource, AnIncludeInAnAsmBlockIsLeftToTheAssembler) {
+  main_file("ASM\n  include \"A.INC\"\nENDASM\nasm-\nINCLUDE \"NOTHERE.INC\"\nENDASM-\n"
+            "INCLUDE \"a.inc\"\n");
+  file("src/A.INC", "A1\n");
+  ASSERT_TRUE(Expand_Includes(ctx_)) << ctx_.drv.Include_Error_Text;
+  EXPECT_EQ(ctx_.buf.workfile, (std::vector<std::string>{
+                                   "[][][0]FILE_REF S 1,PROG.BAS",
+                                   "[][][0]ASM",
+                                   "[][][1]  include \"A.INC\"",
+                                   "[][][2]ENDASM",
+                                   "[][][3]asm-",
+                                   "[][][4]INCLUDE \"NOTHERE.INC\"",
+                                   "[][][5]ENDASM-",
+                                   "[][][6]INCLUDE \"a.inc\"",
+                                   "[1][A.INC][0]FILE_REF S 2,A.INC",
+                                   "[1][A.INC][0]A1",
+                                   "[1][A.INC][1]FILE_REF E 2,A.INC",
+                                   "[][][7]",
+                                   "[][][0]FILE_REF E 1,PROG.BAS",
+                               }));
+}
+
+// The file an include of the program's assembler text names is the one
+// gpasm reads, run as the compiler runs it: the exact name beside the
+// program, then in INC, then the name in lower case; a name with a folder
+// only from the program's folder. Each case is held against gpasm.
+TEST_F(MergedSource, AnAssemblerIncludeIsTheFileGpasmReads) {
+  ctx_.files.Asm_File_Name = (dir_ / "src" / "PROG.ASM").string();
+  struct Case {
+    std::vector<const char*> files;  // relative to the temp folder
+    const char* name;                // as the include line gives it
+    const char* read;                // the file read, "" for none
+  } cases[] = {
+      {{"src/mac.inc", "bin/INC/MAC.INC"}, "MAC.INC", "bin/INC/MAC.INC"},
+      {{"src/X.INC", "bin/INC/X.INC"}, "X.INC", "src/X.INC"},
+      {{"src/mac.inc"}, "MAC.INC", "src/mac.inc"},
+      {{"bin/INC/mac.inc"}, "Mac.Inc", "bin/INC/mac.inc"},
+      {{"src/Mac.inc"}, "MAC.INC", ""},
+      {{"bin/INC/MAC.INC"}, "mac.inc", ""},
+      {{"src/sub/m.inc"}, "sub/m.inc", "src/sub/m.inc"},
+      {{"src/sub/m.inc"}, "SUB/M.INC", ""},
+      {{"bin/INC/sub/m.inc"}, "sub/m.inc", ""},
+  };
+  const AssemblerFolders folders = Assembler_Folders(ctx_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : c.files) file(f, std::string("\tmessg \"FROM ") + f + "\"\n");
+    std::vector<std::string> lines;
+    const bool read = Read_Assembler_Include(ctx_, c.name, lines);
+    EXPECT_EQ(read ? lines.at(0) : "", *c.read ? std::string("\tmessg \"FROM ") + c.read + "\"" : "");
+    file("src/T.ASM", std::string("\tinclude \"") + c.name + "\"\n\tend\n");
+    std::vector<std::string> args = {"gpasm"};
+    for (const std::string& f : folders.include) args.insert(args.end(), {"-I", f});
+    args.push_back((dir_ / "src" / "T.ASM").string());
+    const std::string out = testing_support::Run_Process(args, folders.work).out;
+    if (*c.read) EXPECT_NE(out.find(std::string("\"FROM ") + c.read + "\""), std::string::npos) << out;
+    else EXPECT_NE(out.find("not found"), std::string::npos) << out;
+    for (const char* f : c.files) fs::remove(dir_ / f);
+  }
 }
 
 TEST_F(MergedSource, SearchOrderLetterCaseAndSeparators) {

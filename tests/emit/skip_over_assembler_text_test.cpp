@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/sim.h"
@@ -205,6 +206,70 @@ TEST(SkipOverAssemblerText, MacrosOfIncludedFilesAreCounted) {
     EXPECT_EQ(report, (Lines{"ERROR", error(6, refusal_of_count("TWOI", 2)), error(9, refusal_of_count("TWOI", 2)),
                              error(12, refusal_of_count("NESTI", 3)), error(14, refusal_of_count("MOREI", 3)),
                              error(20, refusal_unknown("#INCLUDE")), error(22, refusal_unknown("NOPEM"))}))
+        << d.name;
+  }
+}
+
+// A file the program's text includes right after a skip (by an "@" line,
+// "@ #include", the BASIC directive or a line of an ASM block) is counted
+// where it stands, as a macro's body is: its table data, the files it
+// includes, each path of its conditional assembly, the macros it uses
+// (those it defines count where used). One instruction passes, none
+// passes the skip on, more or a count that differs by path is refused at
+// the include line.
+TEST(SkipOverAssemblerText, IncludedFilesAreCountedWhereTheyStand) {
+  sim::TempDir dir;
+  const std::pair<const char*, const char*> files[] = {
+      {"ONE.INC", "  incf RA, f\n"},
+      {"TWO.INC", "  incf RA, f\n  incf RA, f\n"},
+      {"THREE.INC", "; three words\n  incf RA, f\n  dt 1, 2\n"},
+      {"NEST.INC", "  incf RA, f\n  include \"ONE.INC\"\n"},
+      {"ARMS.INC", "  if 1\n  incf RA, f\n  else\n  incf RA, f\n  incf RA, f\n  endif\n"},
+      {"USES.INC", "TWOM macro R\n  incf R, f\n  incf R, f\n  endm\n  TWOM RA\n"},
+      {"NONE.INC", "NONE_S set 1\n"},
+      {"MACONE.INC", "ONEM macro R\n  incf R, f\n  incf R, f\n  endm\n  decf RA, f\n"},
+  };
+  for (const auto& [name, text] : files) testing_support::Write_File(dir.path() / name, text);
+  for (const Device& d : kDevices) {
+    const Lines program = {std::string("DEVICE ") + d.name,
+                           "DIM RA AS BYTE",
+                           "SKPZ",
+                           "@ include \"TWO.INC\"",
+                           "SKPZ",
+                           "@ #include \"THREE.INC\"",
+                           "SKPZ",
+                           "#INCLUDE \"TWO.INC\"",
+                           "SKPZ",
+                           "ASM",
+                           "  include \"NEST.INC\"",
+                           "ENDASM",
+                           "SKPZ",
+                           "@ include <ARMS.INC>",
+                           "SKPZ",
+                           "@ include \"USES.INC\"",
+                           "SKPZ",
+                           "@ include NONE.INC ; nothing",
+                           "@ include \"TWO.INC\"",
+                           "SKPZ",
+                           "@ include \"ONE.INC\"",
+                           "@ include \"TWO.INC\"",
+                           "SKPZ",
+                           "@ include \"MACONE.INC\"",
+                           "STOP"};
+    std::string text;
+    for (const std::string& l : program) text += l + "\r\n";
+    testing_support::Write_File(dir.path() / "PROG.bas", text);
+    testing_support::Run_Process({KESTRA_EXE, (dir.path() / "PROG.bas").string(), "-q"}, dir.path());
+    const Lines report = testing_support::Split_Lines(testing_support::Read_File(dir.path() / "PROG.KVR"));
+    auto error = [](int line, const std::string& message) {
+      return testing_support::Error_Line(line, "PROG.bas", message);
+    };
+    EXPECT_EQ(report, (Lines{"ERROR", error(4, refusal_of_count("INCLUDE", 2)),
+                             error(6, refusal_of_count("#INCLUDE", 3)),
+                             error(8, refusal_of_count("#INCLUDE", 2)),
+                             error(11, refusal_of_count("INCLUDE", 2)), error(14, refusal_unknown("INCLUDE")),
+                             error(16, refusal_of_count("INCLUDE", 2)),
+                             error(19, refusal_of_count("INCLUDE", 2))}))
         << d.name;
   }
 }
