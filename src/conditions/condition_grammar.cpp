@@ -204,13 +204,11 @@ void Start_Condition(CompileContext& ctx, uint32_t line_number, const std::strin
 
 void Compile_Condition(CompileContext& ctx, const std::string& label) {
   auto& c = ctx.cond;
-  Start_Reset_Flag_Reads(ctx);
   Next_Token(ctx);
   c.Saved_Temp_Depth = ctx.sym.Temp_Variable_Depth;
   bool_expression(ctx, label);
   ctx.sym.Temp_Variable_Depth = c.Saved_Temp_Depth;
   c.Truth_Stack_Index = 9;
-  c.Reset_Flags_Copied = false;
   // A jump-mode relation has reached the label itself; a truth value is
   // tested once, the zero flag set by its last combining step or NOT.
   if (c.Relation_Count <= 1 && !c.Not_Flag) return;

@@ -7,23 +7,17 @@
 #include <string_view>
 
 #include "conditions/condition_parser.h"
-#include "conditions/conditions.h"
-#include "emit/bank_select.h"
 #include "emit/byte_parts.h"
-#include "emit/typed_moves.h"
+#include "emit/reset_flags.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/expression.h"
 #include "expression/expression_services.h"
-#include "state/compile_state.h"
 #include "state/context.h"
-#include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/keyword_table.h"
-#include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
-#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -180,7 +174,7 @@ Cond_Operand array_element(CompileContext& ctx, const std::string& array, Kind a
 }
 
 Cond_Operand reads(CompileContext& ctx, Cond_Operand operand) {
-  Read_Reset_Flags(ctx, operand);
+  operand.Value = Read_Reset_Flags(ctx, operand.Value);
   return operand;
 }
 
@@ -226,50 +220,7 @@ Cond_Operand plain_operand(CompileContext& ctx) {
   }
 }
 
-// The copy of the device's i-th register of reset flags.
-std::string reset_flags_copy(size_t i) { return "RST@FLG" + std::to_string(i); }
-
 }  // namespace
-
-void Start_Reset_Flag_Reads(CompileContext& ctx) {
-  auto& c = ctx.cond;
-  c.Condition_Start = uint64_t(uint32_t(ctx.drv.Current_Line_Index)) << 32 | ctx.scan.Line_Pos;
-  const auto before = c.Reset_Flag_Readers_Before.find(c.Condition_Start);
-  c.Reset_Flags_Copied = before != c.Reset_Flag_Readers_Before.end();
-  if (!c.Reset_Flags_Copied) return;
-  for (size_t i = 0; i < before->second.size(); ++i) {
-    if (before->second[i].empty()) continue;
-    Declare_System_Variable(ctx, reset_flags_copy(i));
-    Move_Byte_To_Byte(ctx, before->second[i], reset_flags_copy(i));
-  }
-}
-
-void Read_Reset_Flags(CompileContext& ctx, Cond_Operand& operand) {
-  Operand& o = operand.Value;
-  if (ctx.settings.Watchdog_Enabled == 0 || (o.kind != Kind::BYTE && o.kind != Kind::BIT)) return;
-  const auto r = Register_Named(ctx, o.name);
-  if (!r) return;
-  const auto& flags = ctx.dev.Reset_Flags;
-  for (size_t i = 0; i < flags.size(); ++i) {
-    const bool at_flag = o.kind == Kind::BYTE || (o.bit >= 0 && o.bit < 8 && (flags[i].bits >> o.bit & 1));
-    if (!at_flag || !Reaches_Same_Byte(ctx.dev, r->address, flags[i].address)) continue;
-    auto& read = ctx.cond.Reset_Flag_Readers[ctx.cond.Condition_Start];
-    read.resize(flags.size());
-    if (read[i].empty()) read[i] = o.name;
-    if (ctx.cond.Reset_Flags_Copied) {
-      o.name = reset_flags_copy(i);
-      o.address = 0;
-    }
-    return;
-  }
-}
-
-void Next_Pass_Reset_Flag_Readers(CompileContext& ctx) {
-  auto& c = ctx.cond;
-  c.Reset_Flag_Readers_Before.clear();
-  if (ctx.drv.Compile_Pass > 1) std::swap(c.Reset_Flag_Readers_Before, c.Reset_Flag_Readers);
-  c.Reset_Flag_Readers.clear();
-}
 
 void Condition_Operand(CompileContext& ctx) {
   auto& c = ctx.cond;

@@ -51,15 +51,6 @@ void Compile_Condition(CompileContext& ctx, const std::string& label);
 // reads the token after it.
 void Condition_Operand(CompileContext& ctx);
 
-// The condition starting at the scan position (Condition_Start): where the
-// pass before found it reading the reset's flags, their registers are
-// copied first.
-void Start_Reset_Flag_Reads(CompileContext& ctx);
-// An operand that reads a register holding the reset's TO and PD flags,
-// whole or at one of them, while the compiler clears the watchdog: noted
-// for the next pass, and the copy read where the condition took one.
-void Read_Reset_Flags(CompileContext& ctx, Cond_Operand& operand);
-
 // ---- compare dispatcher -------------------------------------------------------
 
 enum class Compare_Mode : uint8_t {

@@ -14,8 +14,4 @@ void If_Statement(CompileContext& ctx, uint32_t line_number, const std::string& 
 void While_Statement(CompileContext& ctx, uint32_t line_number, const std::string& file_name);
 void Repeat_Statement(CompileContext& ctx, uint32_t line_number, const std::string& file_name);
 
-// At each pass's start: the conditions that read the reset's flags become
-// the pass before's (none before pass 1).
-void Next_Pass_Reset_Flag_Readers(CompileContext& ctx);
-
 }  // namespace kestra

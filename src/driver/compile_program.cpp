@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "conditions/conditions.h"
 #include "driver/assembler_run.h"
 #include "state/context.h"
 #include "driver/dispatcher.h"
@@ -329,7 +328,6 @@ void Reset_Pass_State(CompileContext& ctx) {
   Reset_Settings(ctx);  // reads the requests of the pass before
   Reset_Request_Flags(ctx);
   Reset_Library_Inputs(ctx);
-  Next_Pass_Reset_Flag_Readers(ctx);
   if (!ctx.drv.Device_Declared && ctx.drv.Compile_Pass > 1) {
     ctx.dev.Device_Name = Core_Target(ctx).default_device;
     ctx.drv.Device_Declared = true;

@@ -9,6 +9,7 @@
 #include "emit/byte_parts.h"
 #include "emit/instructions.h"
 #include "emit/move_steps.h"
+#include "emit/reset_flags.h"
 #include "front_end/operand_lookup.h"
 #include "emit/typed_moves.h"
 
@@ -168,7 +169,8 @@ std::string Move_Operand_Text(const Operand& o) {
   return t;
 }
 
-void Typed_Move(Ctx& ctx, const Operand& from, const Operand& to) {
+void Typed_Move(Ctx& ctx, const Operand& source, const Operand& to) {
+  const Operand from = Read_Reset_Flags(ctx, source);
   const auto row = slot(from.kind), column = slot(to.kind);
   if (!row || !column) return;
   switch (kMoveTable[size_t(*row)][size_t(*column)]) {

@@ -10,6 +10,7 @@
 #include "emit/byte_parts.h"
 #include "state/diagnostics.h"
 #include "emit/instructions.h"
+#include "emit/reset_flags.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "expression/expression_internal.h"
@@ -154,7 +155,8 @@ void parse_name_operand(CompileContext& ctx, char sign) {
       Safe_Asm_Name(ctx, ctx.scan.Current_Word);
       set_current(ctx, "", kind::NONE);
     } else if (!Load_Array_Operand(ctx, o->kind)) {
-      set_current(ctx, o->name, o->kind, o->bit);
+      const Operand read = Read_Reset_Flags(ctx, *o);
+      set_current(ctx, read.name, read.kind, read.bit);
     }
   }
   if (sign != ' ') apply_sign(ctx, sign);

@@ -5,10 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "state/operand.h"
 
@@ -58,20 +56,6 @@ struct ConditionState {
   int Cond_Term_Count = 0;      // operands the prescan counted for the operand
   int32_t Saved_Temp_Depth = 0;
   uint32_t Truth_Stack_Index = 9;  // next free slot "SPP@" + index
-
-  // The conditions that read the reset's TO and PD flags while the
-  // compiler clears the watchdog, by where each starts (merged line index
-  // in the high half, column in the low), with the name each reads for
-  // each of the device's flag registers: this pass's, and the pass
-  // before's. A condition the pass before found reads a copy of those
-  // registers taken at its start, before any clear of its own (a compare's,
-  // a library routine's) sets the flags; in a loop the copy is taken on
-  // every pass.
-  using Reset_Flag_Reads = std::map<uint64_t, std::vector<std::string>>;
-  Reset_Flag_Reads Reset_Flag_Readers;
-  Reset_Flag_Reads Reset_Flag_Readers_Before;
-  uint64_t Condition_Start = 0;
-  bool Reset_Flags_Copied = false;  // the condition being compiled reads the copy
 
   // Test seam: compare members come from this registry instead of the
   // default one.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "state/compile_state.h"
 #include "state/context.h"
 
 namespace kestra {
@@ -53,6 +54,10 @@ std::string LibraryInputs::Vector_Target(InterruptVector v) const {
   return h.labels.empty() ? std::string() : h.labels.back();
 }
 
-void Reset_Library_Inputs(CompileContext& ctx) { ctx.lib = LibraryInputs{}; }
+void Reset_Library_Inputs(CompileContext& ctx) {
+  const bool read = ctx.lib.Reset_Flags_Read;
+  ctx.lib = LibraryInputs{};
+  ctx.lib.Reset_Flags_Copied = ctx.drv.Compile_Pass > 1 && read;
+}
 
 }  // namespace kestra

@@ -154,6 +154,13 @@ struct LibraryInputs {
 
   bool Glcd_Font_Used = false, Glcd_Effects_Used = false, Glcd_Inverse_Used = false,
        Glcd_Xor_Used = false, Glcd_Or_Used = false;
+
+  // The program read the reset's TO or PD flags while the watchdog may be
+  // on (this pass). Where the pass before did, the program reads a copy of
+  // the register that holds them, which the start-up code takes before any
+  // clear of the watchdog, and each sleep takes again at its wake-up.
+  bool Reset_Flags_Read = false;
+  bool Reset_Flags_Copied = false;
 };
 
 void Reset_Library_Inputs(CompileContext& ctx);

@@ -82,7 +82,7 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                    32, 0x7F, false, true, true, kRegisters12, ContextSave::Ram,
                                    "PP4", "PORTB", kSerial12, false,
                                    {"OPTION_REG", 6}, false, false, false, false, true,
-                                   false, false, "12C508", 0, 19, PinDirection::TrisInstruction};
+                                   false, false, "12C508", 0, 19, PinDirection::TrisInstruction, true};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   0, false,               "GPR",
                                    true, true,    false,                  false, false,
@@ -97,7 +97,7 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    128, 0x1FF, false, false, true, kRegisters14, ContextSave::RamInAnyBank,
                                    "PP6H", "PORTA", kSerial14, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
-                                   true, false, "16F84", 0x4000, 25, PinDirection::FsrStep};
+                                   true, false, "16F84", 0x4000, 25, PinDirection::FsrStep, false};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   0, true,              "GPR",
                                    true, true,    false,             true,  true,
@@ -112,7 +112,7 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                    256, 0xFFF, true, false, false, kRegisters16, ContextSave::ShadowRegisters,
                                    "PP6H", "PORTA", kSerial16, true,
                                    {"INTCON2", 7}, true, true, true, true, false,
-                                   true, true, "18F442", 0x200000, 19, PinDirection::PointerStep};
+                                   true, true, "18F442", 0x200000, 19, PinDirection::PointerStep, false};
 
 }  // namespace
 

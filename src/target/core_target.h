@@ -227,6 +227,9 @@ struct CoreTarget {
   // rsin2's reload.
   int rsin_rearm_cycles;
   PinDirection pin_direction;
+  // A wake-up from sleep resets the core: the instruction after a Sleep
+  // never runs, and the start-up code sees the wake-up.
+  bool wakes_through_reset;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

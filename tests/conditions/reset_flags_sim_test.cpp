@@ -1,9 +1,10 @@
-// Conditions that read the reset's TO flag, run in gpsim with the watchdog
-// on, on a part of each core (its period about 2.3 s on the 16F877A and
-// 12F509 models, 4.6 s on the 18F452's at a postscaler of 1). Loops longer than the
-// period must not reset the part, and a condition read right after a real
-// watchdog reset must see TO = 0, however the condition clears the
-// watchdog before its read (a compare of its own, a library routine).
+// Reads of the reset's TO and PD flags, run in gpsim with the watchdog on,
+// on a part of each core (its period about 2.3 s on the 16F877A, 12F509
+// and 16F505 models, 4.6 s on the 18F452's at a postscaler of 1). Loops
+// longer than the period must not reset the part, and every read after a
+// real watchdog reset must see TO = 0, however the compiler cleared the
+// watchdog before it (a compare of its own, a library routine, a delay, a
+// condition before it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +28,16 @@ struct Part {
 
 const Part k16F877A{"16F877A", {"@ __config _xt_osc & _wdt_on & _lvp_off"}, "STATUS.4", "20", 12000000,
                     {"goto $ - 1", "goto $ - 3"}};
-const Part k12F509{"12F509", {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF"}, "STATUS.4", "20", 12000000,
+// The 12-bit models start from a loaded HEX with TO = PD = 0: the first
+// start clears the watchdog and starts again, as a power-up leaves them.
+const Lines kPowerUp12 = {"DIM FRESH AS BYTE", "@ incf FRESH,f", "@ decf FRESH,w", "@ btfsc STATUS,2",
+                          "@ clrwdt",          "@ btfsc STATUS,2", "@ goto 0"};
+Lines head_12(const std::string& config) {
+  Lines head = {config};
+  head.insert(head.end(), kPowerUp12.begin(), kPowerUp12.end());
+  return head;
+}
+const Part k12F509{"12F509", head_12("@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF"), "STATUS.4", "20", 12000000,
                    {"goto $ - 1", "goto $ - 3"}};
 const Part k18F452{"18F452", {"@ __CONFIG _CONFIG2H, _WDT_ON_2H & _WDTPS_1_2H"}, "RCON.3", "30", 24000000,
                    {"bra $ - 2", "bra $ - 6"}};
@@ -55,14 +65,12 @@ Lines for_part(const Lines& body, const Part& part) {
 }
 
 // BOOTS counts the starts (RAM outlives the reset). The first start runs
-// `body` with TO = 1 (the 12F509's model starts with TO = 0: the first
-// start clears the watchdog), then waits without clears for the watchdog,
-// unless the body ends the run at test_done.
+// `body` with TO = 1, then waits without clears for the watchdog, unless
+// the body ends the run at test_done.
 sim::TextProgram program(const std::string& name, const Part& part, const Lines& body,
                          const std::vector<sim::Expect>& expects, int boots = 2, const Lines& after = {}) {
   Lines lines = part.head;
-  lines.insert(lines.end(), {"DIM BOOTS AS BYTE", "DIM PAD AS BYTE", "DIM PAD2 AS BYTE", "BOOTS = BOOTS + 1", "@ decf BOOTS,w",
-                             "@ btfsc STATUS,2", "@ clrwdt"});
+  lines.insert(lines.end(), {"DIM BOOTS AS BYTE", "DIM PAD AS BYTE", "DIM PAD2 AS BYTE", "BOOTS = BOOTS + 1"});
   const Lines own = for_part(body, part);
   lines.insert(lines.end(), own.begin(), own.end());
   lines.insert(lines.end(), {"IF BOOTS = 1 THEN", "@ goto $", "ENDIF", "test_done:"});
@@ -121,6 +129,112 @@ TEST(ResetFlags, CompoundConditionsReadWhatTheResetLeft) {
                   "DIM SEEN AS BYTE", "ZZ = 3", "B = 1", "ZW = 200", "W2 = 3", "HIT = 0",
                   "IF " + k.condition + " THEN HIT = 1", "IF BOOTS = 1 THEN SEEN = HIT + 10"};
     programs.push_back(program(k.name, k.part, body, {{"SEEN", 1, 10}, {"HIT", 1, 1}}));
+  }
+  sim::expect_all_pass(programs);
+}
+
+// The table of reads: one program per part reads TO and PD in every way a
+// program may, then waits without clears for the watchdog, and reads them
+// all again after the reset. A bit of RA or RB is set where its read saw
+// TO = 0 (or PD and TO as the watchdog reset leaves them); PA, PB and P1 to
+// P4 keep what the power-up start read.
+struct TablePart {
+  Part part;
+  std::string reg;      // the register that holds TO and PD
+  int to, pd;           // their bits
+  uint32_t address;     // the register by number
+  std::string live;     // a bit of it the program sets and clears: read live
+  int live_bit;
+  Lines far;            // puts the code past the first page
+  Lines hang;           // a loop without clears there, until the watchdog resets
+  Lines irq;            // a Timer 0 interrupt enabled; empty: none
+  Lines irq_return;     // the handler's last line
+  // Sleeps before the watchdog reset and after it (a wake-up that returns:
+  // not on the 12-bit core, which wakes through a reset).
+  Lines sleep_first, sleep_after;
+  uint64_t cycles;
+};
+
+const TablePart kTableParts[] = {
+    {k16F877A, "STATUS", 4, 3, 3, "STATUS,0", 0, {"GOTO PAST", "@ ORG 2048", "PAST:"},
+     {"@ movlw high $", "@ movwf PCLATH", "@ goto $"}, {"OPTION_REG = %10001111", "INTCON = %10100000"}, {"CONTEXT RESTORE"}, {"SNOOZE 18MS"},
+     {"OPTION_REG = %10001000", "SLEEP"}, 9000000},
+    {{"16F505", head_12("@ __CONFIG _IntRC_OSC_RB4EN & _WDT_ON & _MCLRE_OFF"), "STATUS.4", "20", 0, {}},
+     "STATUS", 4, 3, 3, "STATUS,0", 0, {"GOTO PAST", "HANG:", "@ goto $", "@ ORG 512", "PAST:"},
+     {"@ bcf STATUS,5", "@ goto HANG"}, {}, {}, {}, {}, 9000000},
+    {k18F452, "RCON", 3, 2, 0xFD0, "RCON,1", 1, {}, {"@ bra $"},
+     {"T0CON = %11001000", "INTCON = %10100000"}, {"RETFIE FAST"}, {}, {"SNOOZE 18MS"}, 16000000},
+};
+
+std::string replaced(std::string text, const std::vector<std::pair<std::string, std::string>>& names) {
+  for (const auto& [from, to] : names)
+    for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(ResetFlags, EveryReadSeesWhatTheResetLeft) {
+  std::vector<sim::TextProgram> programs;
+  for (const TablePart& t : kTableParts) {
+    const uint32_t to = 1u << t.to, pd = 1u << t.pd, live = 1u << t.live_bit;
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"{REG}", t.reg}, {"{TO}", std::to_string(t.to)}, {"{PD}", std::to_string(t.pd)},
+        {"{TOM}", std::to_string(to)}, {"{MASK}", std::to_string(to | pd)},
+        {"{MASKL}", std::to_string(to | pd | live)}, {"{PDM}", std::to_string(pd)},
+        {"{ADDR}", std::to_string(t.address)}, {"{LIVE}", t.live}};
+    Lines body = t.part.head;
+    body.insert(body.end(), t.far.begin(), t.far.end());
+    for (const char* name : {"BOOTS", "RA", "RB", "S1", "S2", "S3", "S4", "S6", "PA", "PB", "P1", "P2",
+                             "P3", "P4", "P5", "ZZ", "A", "B"})
+      body.push_back(std::string("DIM ") + name + " AS BYTE");
+    body.insert(body.end(), {"DIM W2 AS WORD", "DIM WT AS WORD", "SYMBOL TOF = {REG}.{TO}"});
+    if (!t.irq.empty()) body.push_back("ON_INTERRUPT GOTO ISR");
+    body.insert(body.end(), {
+        "BOOTS = BOOTS + 1", "RA = 0 : RB = 0", "ZZ = 3 : A = 1 : B = 0 : W2 = 5",
+        // The 3 s wait after the reset, a short one before it.
+        "WT = 10", "IF BOOTS = 2 THEN WT = 3000",
+        // The same question twice, PD beside TO, nested on one line.
+        "IF {REG}.{TO} = 0 THEN RA.0 = 1", "IF {REG}.{TO} = 0 THEN RA.1 = 1",
+        "IF {REG}.{PD} = 1 AND {REG}.{TO} = 0 THEN RA.2 = 1", "IF A = 1 THEN IF {REG}.{TO} = 0 THEN RA.3 = 1",
+        // Masked reads in a later term, bracketed, after a multiplication.
+        "IF ZZ = 3 AND {REG} & {TOM} = 0 THEN RA.4 = 1", "IF ZZ = 3 AND ({REG} & {TOM}) = 0 THEN RA.5 = 1",
+        "IF W2 * B = 1 OR {REG} & {TOM} = 0 THEN RA.6 = 1",
+        // Library routines that clear before the read, the flag by its alias.
+        "IF A * B = 1 OR {REG}.{TO} = 0 THEN RA.7 = 1", "DELAYMS WT", "IF W2 / A = 1 OR TOF = 0 THEN RB.0 = 1",
+        "IF A = 1 THEN", "DELAYMS 1", "IF {REG}.{TO} = 0 THEN", "RB.1 = 1", "ENDIF", "ENDIF", "GOSUB READER",
+        // Assignments: whole (its other bits live), masked, a bit in a sum,
+        // by number.
+        "@ bsf {LIVE}", "S1 = {REG}", "@ bcf {LIVE}", "S2 = {REG} & {MASKL}", "S3 = {REG}.{TO} + 2",
+        "S4 = PEEK {ADDR}", "S1 = S1 & {MASKL}", "S4 = S4 & {MASK}"});
+    if (!t.irq.empty()) {
+      body.insert(body.end(), t.irq.begin(), t.irq.end());
+      body.insert(body.end(), {"WHILE INTCON.5 = 1", "WEND"});
+    }
+    // A wake-up from sleep leaves PD = 0: P5 before the reset, S6 after it.
+    body.insert(body.end(), {"IF BOOTS = 1 THEN", "PA = RA : PB = RB : P1 = S1 : P2 = S2 : P3 = S3 : P4 = S4"});
+    body.insert(body.end(), t.sleep_first.begin(), t.sleep_first.end());
+    body.push_back("P5 = {REG} & {PDM}");
+    body.insert(body.end(), t.hang.begin(), t.hang.end());
+    body.push_back("ENDIF");
+    body.insert(body.end(), t.sleep_after.begin(), t.sleep_after.end());
+    body.push_back("S6 = {REG} & {PDM}");
+    body.insert(body.end(), {"GOTO test_done", "READER:", "IF {REG}.{TO} = 0 THEN RB.2 = 1", "RETURN"});
+    if (!t.irq.empty()) {
+      body.insert(body.end(), {"ISR:", "IF {REG}.{TO} = 0 THEN RB.3 = 1", "INTCON.2 = 0", "INTCON.5 = 0"});
+      body.insert(body.end(), t.irq_return.begin(), t.irq_return.end());
+    }
+    body.push_back("test_done:");
+    for (std::string& line : body) line = replaced(line, names);
+
+    const uint64_t rb = 7 | (t.irq.empty() ? 0 : 8);
+    const std::vector<sim::Expect> expects = {
+        {"BOOTS", 1, 2},
+        {"PA", 1, 0}, {"PB", 1, 0}, {"RA", 1, 0xFF}, {"RB", 1, rb},
+        {"P1", 1, to | pd | live}, {"S1", 1, pd | live}, {"P2", 1, to | pd}, {"S2", 1, pd},
+        {"P3", 1, 3}, {"S3", 1, 2}, {"P4", 1, to | pd}, {"S4", 1, pd},
+        {"P5", 1, t.sleep_first.empty() ? pd : 0}, {"S6", 1, t.sleep_after.empty() ? pd : 0}};
+    auto p = sim::device_program("table_" + lower(t.part.device) + ".bas", t.part.device, body, expects, t.cycles);
+    p.plan.gpsim_lines.push_back("p" + lower(t.part.device) + ".BreakOnReset = false");
+    programs.push_back(p);
   }
   sim::expect_all_pass(programs);
 }

@@ -9,7 +9,9 @@
 
 #include "front_end/operand_lookup.h"
 #include "library/delays/delays_steps.h"
+#include "library/frame/library_frame.h"
 #include "state/compile_state.h"
+#include "state/library_inputs.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
@@ -103,6 +105,10 @@ void Write_sn_ze(Writer14& w) {
   w.ins("sleep");
   w.ins("movlw 15");
   w.ins("iorwf " + option + ",f");
+  if (w.ctx.lib.Reset_Flags_Copied) {
+    w.ins("bcf " + w.reg("STATUS") + ",5");
+    Write_Reset_Flags_Copy(w);
+  }
   w.ins("goto i@nt");
 }
 

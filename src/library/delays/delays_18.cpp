@@ -7,6 +7,7 @@
 
 #include "library/delays/delays_steps.h"
 #include "library/frame/writer_18.h"
+#include "library/frame/library_frame.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -175,6 +176,7 @@ bool Has_Microsecond_Form_18(uint32_t xtal) { return form_for(xtal) != nullptr; 
 
 void Write_sn_ze_18(Writer18& w) {
   w.entry("sn@ze", "sleep");
+  Write_Reset_Flags_Copy(w);
   w.ins("goto i@nt");
 }
 

@@ -1,5 +1,6 @@
 #include "library/delays/delays_steps.h"
 
+#include "library/frame/library_frame.h"
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -52,6 +53,7 @@ void Sleep_Count_Loop(RoutineWriter& w, const std::string& loop, bool clear_watc
   w.skip_if_carry();
   w.ins("addwf " + w.reg("PP0H") + ",f");
   w.jump_if_carry(loop.empty() ? w.relative(clear_watchdog ? -6 : -5) : loop);
+  Write_Reset_Flags_Copy(w);
   w.ins("goto i@nt");
 }
 

@@ -51,6 +51,7 @@ void write_start_code(Writer12& w) {
   const std::string fsr = w.reg("FSR"), status = w.reg("STATUS");
   w.text("Start@ equ $");
   w.ins("clrf " + fsr);
+  Write_Reset_Flags_Copy(w);
   // A watchdog wake-up from SLEEP keeps the directions it slept with: it
   // reloads OPTION and TRIS from the shadows before anything sets them.
   if (w.Sleep_Code_Written) {

@@ -172,6 +172,7 @@ void write_serial_setup(Writer14& w) {
 void write_start_code(Writer14& w) {
   auto& ctx = w.ctx;
   w.label("Start@");
+  Write_Reset_Flags_Copy(w);
   Write_Float_Flags_Start(w);
   if (w.Bpf_Used) w.ins("clrf " + w.reg("BPF"));
   write_serial_setup(w);

@@ -114,6 +114,7 @@ void write_start_code(Writer18& w) {
   auto& ctx = w.ctx;
   const auto& s = ctx.settings;
   w.text("Start@ equ $");
+  Write_Reset_Flags_Copy(w);
   Write_Float_Flags_Start(w);
   if (w.Clear_Bpf_At_Start) w.ins("clrf " + w.reg("BPF"));
   if (w.Clear_Bpfh_At_Start) w.ins("clrf " + w.reg("BPFH"));

@@ -6,6 +6,7 @@
 
 #include "library/frame/routine_selection.h"
 #include "emit/line_writer.h"
+#include "emit/reset_flags.h"
 #include "state/context.h"
 #include "state/request_flags.h"
 #include "target/core_target.h"
@@ -415,6 +416,15 @@ void Write_Graphic_Lcd_Start(RoutineWriter& w) {
   if (ctx.settings.Lcd_Type != 1) return;
   if (ctx.lib.Glcd_Font_Used) w.ins("clrf GLCD_FONT");
   if (ctx.lib.Glcd_Effects_Used) w.ins("clrf GLCD_FLAG");
+}
+
+void Write_Reset_Flags_Copy(RoutineWriter& w) {
+  auto& ctx = w.ctx;
+  if (!ctx.lib.Reset_Flags_Copied) return;
+  const auto& flags = ctx.dev.Reset_Flags;
+  for (size_t i = 0; i < flags.size(); ++i)
+    w.copy(std::to_string(flags[i].address),
+           std::to_string(Variable_Address(ctx, Reset_Flags_Copy(i))));
 }
 
 void Write_Register_Load(RoutineWriter& w, uint32_t value, const std::string& reg) {

@@ -164,6 +164,11 @@ void Name_System_Variables(RoutineWriter& w);
 // graphic LCD's font or effects are used.
 void Write_Float_Flags_Start(RoutineWriter& w);
 void Write_Graphic_Lcd_Start(RoutineWriter& w);
+// Where the program reads the copy of the reset's TO and PD flags: the
+// register that holds them copied, first thing at Start@ and at the end of
+// each routine that sleeps, before the clear of its exit. RAM bank 0 must
+// be selected.
+void Write_Reset_Flags_Copy(RoutineWriter& w);
 // "movlw value" and "movwf" the device register's address.
 void Write_Register_Load(RoutineWriter& w, uint32_t value, const std::string& reg);
 

@@ -13,6 +13,7 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
+#include "emit/reset_flags.h"
 #include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -318,7 +319,11 @@ void Sleep_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   // Anything before the statement's end is the period, also a bracketed
   // expression.
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) return Emit_Asm_Line(ctx, "\tSleep");
+  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) {
+    Emit_Asm_Line(ctx, "\tSleep");
+    if (!Core_Target(ctx).wakes_through_reset) Copy_Reset_Flags(ctx);
+    return;
+  }
   ctx.requests.Need_SLEEP = 1;
   Declare_Register_List(ctx, Core_Target(ctx).routine_registers.sleep);
   for (const char* r : {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3", "PP3H"})

@@ -1,0 +1,76 @@
+#include "emit/reset_flags.h"
+
+#include "emit/bank_select.h"
+#include "emit/instructions.h"
+#include "emit/typed_moves.h"
+#include "front_end/operand_lookup.h"
+#include "state/context.h"
+#include "state/device.h"
+#include "state/library_inputs.h"
+#include "state/settings.h"
+#include "state/symbol_tables.h"
+#include "target/ram_layout.h"
+
+namespace kestra {
+
+namespace {
+
+// The copy, declared on first use; its record gives the address.
+Operand copy_operand(CompileContext& ctx, size_t i, Kind k, int bit) {
+  std::string name = Reset_Flags_Copy(i);
+  Declare_System_Variable(ctx, name);
+  const auto found = Find_Variable(ctx, false, name);
+  Operand o{k, Reset_Flags_Copy(i), bit};
+  if (found) o.address = found->address;
+  return o;
+}
+
+// The register's own name (STATUS, RCON), for the moves.
+std::string register_name(CompileContext& ctx, uint32_t address) {
+  for (const auto& r : ctx.dev.Hardware_Registers) {
+    std::string name = r.name;
+    const auto o = Find_Variable(ctx, false, name);
+    if (o && o->kind == Kind::BYTE && o->address == address) return r.name;
+  }
+  return std::to_string(address);
+}
+
+}  // namespace
+
+std::string Reset_Flags_Copy(size_t i) { return "RST@FLG" + std::to_string(i); }
+
+Operand Read_Reset_Flags(CompileContext& ctx, const Operand& o) {
+  if (ctx.settings.Watchdog_Enabled == 0 || (o.kind != Kind::BYTE && o.kind != Kind::BIT)) return o;
+  const auto r = Register_Named(ctx, o.name);
+  if (!r) return o;
+  const auto& flags = ctx.dev.Reset_Flags;
+  for (size_t i = 0; i < flags.size(); ++i) {
+    if (!Reaches_Same_Byte(ctx.dev, r->address, flags[i].address)) continue;
+    const bool whole = o.kind == Kind::BYTE;
+    if (!whole && (o.bit < 0 || o.bit > 7 || !(flags[i].bits >> o.bit & 1))) return o;
+    ctx.lib.Reset_Flags_Read = true;
+    if (!ctx.lib.Reset_Flags_Copied) return o;
+    const Operand copy = copy_operand(ctx, i, o.kind, o.bit);
+    if (whole) {
+      // copy := copy XOR ((register XOR copy) AND NOT flags): the other
+      // bits as they stand now, TO and PD as they were.
+      Emit_Movfw(ctx, o.name);
+      Emit_Xorwf_W(ctx, copy.name);
+      Emit_Andlw(ctx, std::to_string(~flags[i].bits & 255));
+      Emit_Xorwf_F(ctx, copy.name);
+    }
+    return copy;
+  }
+  return o;
+}
+
+void Copy_Reset_Flags(CompileContext& ctx) {
+  if (!ctx.lib.Reset_Flags_Copied) return;
+  const auto& flags = ctx.dev.Reset_Flags;
+  for (size_t i = 0; i < flags.size(); ++i) {
+    const Operand copy = copy_operand(ctx, i, Kind::BYTE, 0);
+    Move_Byte_To_Byte(ctx, register_name(ctx, flags[i].address), copy.name);
+  }
+}
+
+}  // namespace kestra
