@@ -143,10 +143,10 @@ void Dispatch_Statement(CompileContext& ctx) {
   if (pass <= 3) ctx.dispatch.Debug_Enabled = false;
   if (pass == 1) {
     // Labels and macro names are all pass 1 collects, those of the
-    // program's own assembler text too (its symbols, #DEFINE's among
-    // them), with the conditional-assembly branch each lies in.
-    static constexpr std::string_view kBranchWords[] = {"#IF",    "#IFDEF", "#IFNDEF",
-                                                        "#ELSE",  "#ENDIF", "#DEFINE"};
+    // program's own assembler text too (its symbols, those of #DEFINE and
+    // DEFINE among them), with the conditional-assembly branch each lies in.
+    static constexpr std::string_view kBranchWords[] = {"#IF",   "#IFDEF",  "#IFNDEF", "#ELSE",
+                                                        "#ENDIF", "#DEFINE", "DEFINE"};
     if (word == "ASM" || word == "ASM-") Asm_Statement(ctx);
     else if (word == "S_ASM") Asm_Line_Statement(ctx);
     else if (std::ranges::find(kBranchWords, word) != std::end(kBranchWords))

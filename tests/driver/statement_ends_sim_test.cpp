@@ -76,15 +76,15 @@ TEST(StatementEndsSim, CommentLinesLeaveTheDataTableWhole) {
 
 // Statements that write no code or ignore themselves end where their
 // operands end: DEFINE is the assembler's define of its text (a comment
-// left out), a second ON INTERRUPT keeps the first handler, ALL_DIGITAL on
+// left out), whose name the in-line instructions read as #DEFINE's; a second ON INTERRUPT keeps the first handler, ALL_DIGITAL on
 // a device without analogue ports only warns; the statement after each ':'
 // runs. Clearing INTCON.7 stands for an interrupt taken: the check before
 // the next statement runs the handler, whose RESUME returns to it.
 sim::TextProgram ignored(const std::string& device, bool interrupts) {
   std::vector<std::string> lines = {
       "DIM R1 AS BYTE", "DIM R2 AS BYTE", "DIM R3 AS BYTE", "DIM R4 AS BYTE",
-      "DIM RV AS BYTE", "DIM NV AS BYTE",
-      "RV = 0 : NV = 0",
+      "DIM R5 AS BYTE", "DIM R6 AS BYTE", "DIM RV AS BYTE", "DIM NV AS BYTE",
+      "RV = 0 : NV = 0 : R6 = 0",
       "DEFINE X22 5",
       "define X23 6 ' six",
       "DEFINE X24 1 : R4 = 8",
@@ -92,8 +92,12 @@ sim::TextProgram ignored(const std::string& device, bool interrupts) {
       "@ movwf R1",
       "@ movlw X23",
       "@ movwf R3",
+      "MOVLW X23",
+      "MOVWF R5",
+      "BSF R6, X24",
       "ALL_DIGITAL ON : R2 = 4"};
-  std::vector<sim::Expect> expects = {{"R1", 1, 5}, {"R2", 1, 4}, {"R3", 1, 6}, {"R4", 1, 8}};
+  std::vector<sim::Expect> expects = {{"R1", 1, 5}, {"R2", 1, 4}, {"R3", 1, 6},
+                                      {"R4", 1, 8}, {"R5", 1, 6}, {"R6", 1, 2}};
   if (interrupts) {
     lines.insert(lines.end(), {"ON INTERRUPT GOTO HA", "ON INTERRUPT GOTO HB : NV = 1",
                                "ON_SOFT_INTERRUPT HA", "ON INTERRUPT HB",
