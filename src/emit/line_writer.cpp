@@ -246,9 +246,7 @@ void take_program_line(CompileContext& ctx, const std::string& line, int depth);
 void take_included_file(CompileContext& ctx, const std::string& line, int depth) {
   constexpr int kMaxDepth = 16;
   std::vector<std::string> lines;
-  const std::string name = included_name(line);
-  const auto read = ctx.line.Read_Assembler_Include;
-  if (depth >= kMaxDepth || name.empty() || !read || !read(ctx, name, lines)) {
+  if (depth >= kMaxDepth || !Read_Included_File(ctx, line, lines)) {
     auto& skip = ctx.emit.Program_Skip;
     if (!skip.pending) return;
     skip = {};
@@ -276,6 +274,12 @@ std::optional<uint32_t> Program_Text_Value(CompileContext& ctx, std::string_view
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   return uint32_t(std::stoul(std::string(text)));
+}
+
+bool Read_Included_File(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines) {
+  const std::string name = included_name(line);
+  const auto read = ctx.line.Read_Assembler_Include;
+  return !name.empty() && read && read(ctx, name, lines);
 }
 
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
