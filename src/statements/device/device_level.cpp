@@ -415,12 +415,13 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
   // The directive or macro is the first word, or the second after a label.
   const auto [first, second] = Leading_Words(line);
   if (second == "MACRO") {
-    auto& definitions = program.macros[first];
+    const std::string name = first.substr(0, first.find(':'));
+    auto& definitions = program.macros[name];
     if (!ctx.branch.In_Conditional_Branch() && program.inner_conditionals == 0) definitions.clear();
     std::vector<std::string> parameters = operands_after(line, 2);
     std::erase(parameters, std::string());
     definitions.push_back({std::move(parameters), {}});
-    program.macro_defined = first;
+    program.macro_defined = name;
     return;
   }
   if (!program.macro_defined.empty()) {
