@@ -577,6 +577,8 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
   } cases[] = {
       {"MacroInArmAfterCode16F877A", "16F877A", setcf, {"#IFDEF PRODUCTION", "@ SETCF", "#ENDIF"}, {k877AOn},
        {with(k877A, {})}, true},
+      {"BasicMacroInArmAfterCode16F877A", "16F877A", {"SETCF MACRO", "@ " + k877AOn, "ENDM"},
+       {"#IFDEF PRODUCTION", "SETCF", "#ENDIF"}, {k877AOn}, {with(k877A, {})}, true},
       {"LineInArmAfterCode16F877A", "16F877A", {}, {"#IFDEF PRODUCTION", "@ " + k877AOn, "#ENDIF"}, {k877AOn},
        {with(k877A, {})}, true},
       {"AsmIfndefAfterCode16F877A", "16F877A", {}, {"ASM", "\tifndef PRODUCTION", "\t" + k877AOn, "\tendif", "ENDASM"},
