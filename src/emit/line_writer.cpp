@@ -267,6 +267,11 @@ struct FileWords {
 
 void take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words);
 
+bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines) {
+  const auto read = ctx.line.Read_Assembler_Include;
+  return !name.empty() && read && read(ctx, name, lines);
+}
+
 // The lines of a file the program's text includes (the file the assembler
 // reads) stand where the include line does: their macros are counted, and
 // a skip before the include line passes over what the whole file writes,
@@ -275,8 +280,7 @@ void take_program_line(CompileContext& ctx, const std::string& line, int depth, 
 void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
   constexpr int kMaxDepth = 16;
   std::vector<std::string> lines;
-  const auto read = ctx.line.Read_Assembler_Include;
-  const bool readable = depth < kMaxDepth && read && read(ctx, a.value, lines);
+  const bool readable = depth < kMaxDepth && read_included(ctx, a.value, lines);
   auto& skip = ctx.emit.Program_Skip;
   if (words || !skip.pending) {
     if (!readable && words) words->body.varies = true;
@@ -319,6 +323,10 @@ std::optional<uint32_t> Program_Text_Value(CompileContext& ctx, std::string_view
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   return uint32_t(std::stoul(std::string(text)));
+}
+
+bool Read_Included_File(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines) {
+  return read_included(ctx, read_line(ctx, line, true).value, lines);
 }
 
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/emitter_state.h"
 #include "target/line_flow.h"
@@ -31,6 +32,9 @@ void Emit_Program_Text(CompileContext& ctx, const std::string& line);
 // reader the line loop offers (decimal digits alone without it); none
 // where it is not known.
 std::optional<uint32_t> Program_Text_Value(CompileContext& ctx, std::string_view text);
+// The lines of the file an include line of the program's text names, as
+// the assembler finds it; false where none can be read.
+bool Read_Included_File(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines);
 // A line of the program's own text as the assembler reads it: a macro
 // the program defines, used without operands, is code, not a label.
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line);

@@ -7,6 +7,7 @@
 
 #include "state/compile_state.h"
 #include "state/context.h"
+#include "state/settings.h"
 
 namespace kestra {
 
@@ -24,6 +25,18 @@ bool ConfigurationGiven::gives_setting(std::string_view setting) const {
 
 bool ConfigurationGiven::gives_word(uint32_t word) const {
   return any_word || std::ranges::find(words, word) != words.end();
+}
+
+bool ProgramConfiguration::runs_watchdog(const Source& source) const {
+  if (source.dropped || !source.watchdog.value_or(false)) return false;
+  if (!source.erased_unless) return true;
+  return std::ranges::none_of(sources, [&](const Source& other) {
+    return !other.dropped && other.given.gives_word(*source.erased_unless) && Kept_With(other.path, source.path);
+  });
+}
+
+bool ProgramConfiguration::watchdog_may_run() const {
+  return std::ranges::any_of(sources, [&](const Source& s) { return runs_watchdog(s); });
 }
 
 std::string Program_Configuration_Symbol(std::string_view setting) {
@@ -58,6 +71,11 @@ void Reset_Library_Inputs(CompileContext& ctx) {
   const bool read = ctx.lib.Reset_Flags_Read;
   ctx.lib = LibraryInputs{};
   ctx.lib.Reset_Flags_Copied = ctx.drv.Compile_Pass > 1 && read;
+}
+
+bool Default_Watchdog(const CompileContext& ctx) {
+  const SettingsState& s = ctx.settings;
+  return s.Watchdog_Enabled != 0 && !(s.Watchdog_By_Lines_Alone != 0 && !s.Seen("WATCHDOG"));
 }
 
 }  // namespace kestra

@@ -32,35 +32,55 @@ struct ConfigurationGiven {
 };
 
 // The configuration the program's own assembler lines give ("@" lines, ASM
-// blocks, in the program or an INCLUDE file): the default leaves it out.
+// blocks, in the program or an INCLUDE file, files the assembler includes,
+// macros where they are used): the default leaves it out.
 // Lines inside a conditional-assembly branch count only where the assembler
 // keeps them, so each defines a symbol for what it gives
 // (`Program_Configuration_Symbol`) and the default asks for it.
 struct ProgramConfiguration {
   ConfigurationGiven always;    // lines outside any conditional branch
   ConfigurationGiven branched;  // lines inside one
-  // A branch's line turned the watchdog on, and did so while it was off:
-  // the default keeps it off.
-  bool watchdog_on_in_branch = false;
+  // A branch's line turned the watchdog on while the clears were off: the
+  // default keeps it off.
   bool default_watchdog_off = false;
-  // The watchdog the last line or CONFIG statement outside any branch that
-  // decides it leaves: the fuse holds from the reset, so where it is on
-  // the next pass writes the clears from the program's start.
-  std::optional<bool> watchdog_fuse;
-  // The lines of each macro's body (by its upper-case name) that give
-  // configuration or use a macro: they count where the macro is used. The
-  // macro whose body is being written, and those being used.
-  std::map<std::string, std::vector<std::string>> macro_lines;
-  std::string macro_defined;
+  // An END outside any branch: the assembler reads no line after it.
+  bool ended = false;
+  // Each macro's parameters and body lines (by its upper-case name): they
+  // count where the macro is used, each use's arguments put in. A macro
+  // defined again in a conditional branch keeps the definitions before.
+  struct Macro {
+    std::vector<std::string> parameters;  // upper case
+    std::vector<std::string> lines;
+  };
+  std::map<std::string, std::vector<Macro>> macros;
+  std::string macro_defined;  // the macro whose body is being read
   std::set<std::string> macros_used;
+  // Conditionals open in the macro body or included file being read, which
+  // the branch state does not follow: a watchdog turned off there may be
+  // left out.
+  uint32_t inner_conditionals = 0;
+  // Reading a definition of a macro the assembler may not keep: only a
+  // watchdog its lines turn on counts.
+  bool watchdog_only = false;
   // Each line's configuration and each CONFIG statement, in its branch: a
   // pair in one branch reaches the assembler together or not at all.
   struct Source {
     BranchPath path;
     ConfigurationGiven given;
     bool statement = false;
+    std::optional<bool> watchdog;  // the watchdog it leaves, where it says
+    // On only as it leaves this word (the watchdog's) erased: not where a
+    // line kept with it gives the word.
+    std::optional<uint32_t> erased_unless;
+    // Every build that keeps it stops at a clash, or a later CONFIG
+    // statement replaces it.
+    bool dropped = false;
   };
   std::vector<Source> sources;
+  // The source may leave the watchdog running in a build the assembler
+  // finishes; any source does.
+  bool runs_watchdog(const Source& source) const;
+  bool watchdog_may_run() const;
 };
 
 // The symbol a source in a conditional branch defines there, by its place
@@ -78,7 +98,8 @@ std::string Program_Configuration_Symbol(uint32_t word);
 inline constexpr std::string_view kDefaultConfigurationBeforeEnd =
     "; the default configuration, before the program's END";
 
-// What the program's lines had given at such an END, and the watchdog.
+// What the program's lines had given at such an END, and the default's
+// watchdog there.
 struct ConfigurationAtEnd {
   ProgramConfiguration given;
   bool watchdog = false;
@@ -164,5 +185,9 @@ struct LibraryInputs {
 };
 
 void Reset_Library_Inputs(CompileContext& ctx);
+
+// The watchdog of the default configuration at this point: as DECLARE
+// WATCHDOG or SLEEP leave the clears, not as the program's lines do.
+bool Default_Watchdog(const CompileContext& ctx);
 
 }  // namespace kestra

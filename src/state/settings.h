@@ -26,6 +26,13 @@ struct SettingsState {
   int Fsr_Context_Save = 1;
   int Bank_Select_Switch = 0;
   int Watchdog_Enabled = 0;
+  // The program's configuration lines may leave the watchdog running in a
+  // build the assembler keeps, as the pass before found: the clears start
+  // with the program, and a line that turns it off stops none. Where only
+  // that turned the clears on, the default configuration's watchdog stays
+  // off (Default_Watchdog).
+  int Watchdog_Fuse = 0;
+  int Watchdog_By_Lines_Alone = 0;
   int Library_Option = 1;
   int Bootloader_Req = 1, Bootloader_Low = 0;
   int Icd_Req = 0;

@@ -266,5 +266,35 @@ TEST(WatchdogFuse, ALineAfterTheCodeHoldsFromTheReset) {
   sim::expect_all_pass(programs);
 }
 
+// A line that turns the watchdog on after the code, in a place where the
+// assembler may keep it: an arm of conditional assembly, an ASM block's
+// ifndef, a macro used in an arm (its argument put in, through a macro
+// defined after the one used). The loop above clears the watchdog on
+// every pass.
+TEST(WatchdogFuse, ALineTheAssemblerMayKeepHoldsFromTheReset) {
+  const struct {
+    const char* name;
+    Part part;
+    Lines head;
+    Lines after;
+  } cases[] = {
+      {"macro_in_arm", k16F877A,
+       {"#DEFINE FASTWD", "DIM W AS BYTE", "ASM", "CFGM macro", "\tCFGN _XT_OSC & _WDTE_ON & _LVP_OFF", "\tendm",
+        "CFGN macro w", "\t__CONFIG w", "\tendm", "ENDASM"},
+       {"#IFDEF FASTWD", "@ CFGM", "#ENDIF"}},
+      {"line_in_arm", k12F509, {"#DEFINE FASTWD"}, {"#IFDEF FASTWD", k12F509.head[0], "#ENDIF"}},
+      {"asm_ifndef", k18F452, {}, {"ASM", "\tifndef SLOWWD", "\tCONFIG WDT = ON, WDTPS = 1", "\tendif", "ENDASM"}},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& k : cases) {
+    Part part = k.part;
+    part.head = k.head;
+    const Lines body = {"DIM RUNS AS BYTE", "RUNS = 0", "WHILE RUNS < {N}", "{WAIT}", "RUNS = RUNS + 1", "WEND",
+                        "GOTO test_done"};
+    programs.push_back(program(k.name, part, body, {{"RUNS", 1, std::stoul(part.passes)}}, 1, k.after));
+  }
+  sim::expect_all_pass(programs);
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

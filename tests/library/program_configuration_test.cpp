@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,16 +220,19 @@ Bytes config_bytes(const Bytes& hex, const kestra::DeviceState& dev) {
 void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
 
 // Compiles the program (the DEVICE line, `lines`, a few statements) and
-// checks its HEX's configuration area against the `expected` lines.
+// checks its HEX's configuration area against the `expected` lines. The
+// `include` lines are the file `include_name` beside the program; `out`
+// takes the compiled program.
 void expect_configuration(const std::string& device, const Lines& lines, const Lines& expected,
-                          const Lines& include = {}) {
+                          const Lines& include = {}, const std::string& include_name = "CONF.BAS",
+                          std::optional<compiled_program::Compiled>* out = nullptr) {
   Lines program = {"DEVICE " + device};
   program.insert(program.end(), lines.begin(), lines.end());
   program.insert(program.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
-  const compiled_program::Compiled c =
+  compiled_program::Compiled c =
       compiled_program::Compile(program, [&](kestra::CompileContext& ctx) {
         if (!include.empty())
-          testing_support::Write_File(fs::path(ctx.files.Source_File_Name).parent_path() / "CONF.BAS",
+          testing_support::Write_File(fs::path(ctx.files.Source_File_Name).parent_path() / include_name,
                                       compiled_program::Text(include));
       });
   ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
@@ -247,6 +251,7 @@ void expect_configuration(const std::string& device, const Lines& lines, const L
   EXPECT_EQ(config_bytes(testing_support::Hex_Bytes(hex), c.ctx->dev), want)
       << compiled_program::Text(program) << testing_support::Read_File(c.dir / "PROG.KVL")
       << testing_support::Read_File(c.dir / "PROG.ASM");
+  if (out) out->emplace(std::move(c));
 }
 
 class ProgramConfiguration : public ::testing::TestWithParam<Case> {};
@@ -535,6 +540,115 @@ TEST(ProgramWatchdog, EverySpellingThatMayLeaveItOnKeepsTheClears) {
       {"other_word_only_18f4520", "18F4520", {"@ __CONFIG _CONFIG1H, _OSC_HS_1H"}},
   };
   expect_through_long_delay(cases);
+}
+
+// The watchdog clears a compiled program writes, in its code and library.
+size_t clears(const compiled_program::Compiled& c) {
+  const std::string text =
+      lower(testing_support::Read_File(c.dir / "PROG.ASM") + testing_support::Read_File(c.dir / "PROG.KVL"));
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find("clrwdt", at)) != std::string::npos; at += 6) ++n;
+  return n;
+}
+
+// A line that the assembler may keep and that turns the watchdog on gives
+// the whole program its clears, wherever it lies: in an arm after the
+// code, in a macro used there or through a macro defined later, with a
+// use's argument put in, in a file the assembler includes. A line after
+// the program's END counts for nothing, and lines that leave the watchdog
+// off in every build add no clears. Each build's HEX carries the lines it
+// keeps and the default's rest, no default beside them; the clears are
+// those of the same code with DECLARE WATCHDOG ON (or without any).
+TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
+  const std::string k877AOn = "__CONFIG _XT_OSC & _WDT_ON & _PWRTE_ON & _LVP_OFF";
+  const std::vector<std::string> k452 = {"OSC = XT", "PWRT = ON", "WDT = OFF", "LVP = OFF"};
+  const Lines setcf = {"ASM", "SETCF macro", "\t" + k877AOn, "\tendm", "ENDASM"};
+  const Lines later = {"ASM", "CFGM macro", "\tCFGN", "\tendm", "CFGN macro"};
+  const Lines include = {"; settings", "wdt_on_config macro", "\t__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON",
+                         "\tendm"};
+  const struct {
+    const char* name;
+    std::string device;
+    Lines before, after;  // around the code
+    Lines defined;        // the configuration with PRODUCTION defined
+    Lines undefined;      // and without; empty: the same
+    bool clears;
+    Lines include = {};   // CFG.INC beside the program
+  } cases[] = {
+      {"MacroInArmAfterCode16F877A", "16F877A", setcf, {"#IFDEF PRODUCTION", "@ SETCF", "#ENDIF"}, {k877AOn},
+       {with(k877A, {})}, true},
+      {"BasicMacroInArmAfterCode16F877A", "16F877A", {"SETCF MACRO", "@ " + k877AOn, "ENDM"},
+       {"#IFDEF PRODUCTION", "SETCF", "#ENDIF"}, {k877AOn}, {with(k877A, {})}, true},
+      {"LineInArmAfterCode16F877A", "16F877A", {}, {"#IFDEF PRODUCTION", "@ " + k877AOn, "#ENDIF"}, {k877AOn},
+       {with(k877A, {})}, true},
+      {"AsmIfndefAfterCode16F877A", "16F877A", {}, {"ASM", "\tifndef PRODUCTION", "\t" + k877AOn, "\tendif", "ENDASM"},
+       {with(k877A, {})}, {k877AOn}, true},
+      {"StatementInArmAfterCode16F877A", "16F877A", {}, {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_ON, LVP_OFF", "#ENDIF"},
+       {"__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"}, {with(k877A, {})}, true},
+      {"SettingsInArmAfterCode18F452", "18F452", {}, {"#IFDEF PRODUCTION", "@ CONFIG WDT = ON, WDTPS = 128", "#ENDIF"},
+       {with(k452, {"WDT = ON", "WDTPS = 128"}), kProtectOff}, {with(k452, {}), kProtectOff}, true},
+      {"LineInArmAfterCode12F509", "12F509", {}, {"#IFDEF PRODUCTION", "@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "#ENDIF"},
+       {"__CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF"}, {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}, true},
+      {"IncludedMacro16F877A", "16F877A", {"@ include \"cfg.inc\""}, {"@ wdt_on_config"},
+       {"__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"}, {}, true, include},
+      {"IncludedLine16F877A", "16F877A", {}, {"#INCLUDE \"cfg.inc\""}, {k877AOn}, {}, true, {"\t" + k877AOn}},
+      // The BASIC variable W is not the macro's parameter.
+      {"ParameterOn16F877A", "16F877A", {"DIM W AS BYTE", "ASM", "setcfg macro w", "\t__CONFIG w", "\tendm", "ENDASM"},
+       {"@ setcfg _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"}, {"__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"},
+       {}, true},
+      {"ParametersOff16F877A", "16F877A", {"ASM", "setcfg macro osc, wdt", "\t__CONFIG osc & wdt & _LVP_OFF", "\tendm", "ENDASM"},
+       {"@ setcfg _HS_OSC, _WDTE_OFF"}, {"__CONFIG _HS_OSC & _WDTE_OFF & _LVP_OFF"}, {}, false},
+      {"MacroThroughLaterMacro16F877A", "16F877A", {}, {},
+       {"__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"}, {}, true},
+      {"MacroThroughLaterMacro18F452", "18F452", {}, {}, {with(k452, {"WDT = ON"}), kProtectOff}, {}, true},
+      {"MacroThroughLaterMacro16F505", "16F505", {}, {}, {"__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"}, {}, true},
+      {"LineAfterEnd16F877A", "16F877A", {}, {"@ END", "@ __CONFIG _HS_OSC & _WDT_ON"}, {with(k877A, {})}, {}, false},
+      {"LineAfterEnd18F4520", "18F4520", {}, {"@ END", "@ CONFIG WDT = ON"}, {with(k4520, {}), kProtectOff}, {},
+       false},
+      // Off in every build: the default's clears, none.
+      {"OffInEveryArm16F877A", "16F877A", {"ASM", "SETOFF macro", "\t__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF", "\tendm", "ENDASM"},
+       {"#IFDEF PRODUCTION", "@ SETOFF", "#ELSE", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF", "#ENDIF"},
+       {"__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF"}, {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"}, false},
+  };
+  // The macro through a macro defined after it, used once after the code.
+  const std::map<std::string, std::string> later_line = {
+      {"16F877A", "\t__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"},
+      {"18F452", "\tCONFIG WDT = ON"},
+      {"16F505", "\t__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"}};
+  const Lines code = {"DIM B AS BYTE", "B = 0", "WHILE B < 10", "B = B + 1", "WEND", "DELAYMS 100"};
+  std::map<std::string, size_t> reference_clears;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Lines before = k.before, after = k.after;
+    if (std::string(k.name).starts_with("MacroThroughLaterMacro")) {
+      before = later;
+      before.insert(before.end(), {later_line.at(k.device), "\tendm", "ENDASM"});
+      after = {"@ CFGM"};
+    }
+    // The same code, its clears from the start or none.
+    const std::string key = k.device + (k.clears ? " on" : "");
+    if (!reference_clears.contains(key)) {
+      Lines reference = {"DEVICE " + k.device};
+      if (k.clears) reference.push_back("DECLARE WATCHDOG ON");
+      reference.insert(reference.end(), code.begin(), code.end());
+      reference.insert(reference.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
+      const compiled_program::Compiled r = compiled_program::Compile(reference);
+      ASSERT_TRUE(r.compiled()) << compiled_program::Text(r.report());
+      reference_clears[key] = clears(r);
+    }
+    for (const bool defined : {true, false}) {
+      Lines lines = {defined ? "#DEFINE PRODUCTION" : "' PRODUCTION not defined"};
+      lines.insert(lines.end(), before.begin(), before.end());
+      lines.insert(lines.end(), code.begin(), code.end());
+      lines.insert(lines.end(), after.begin(), after.end());
+      const Lines& expected = defined || k.undefined.empty() ? k.defined : k.undefined;
+      std::optional<compiled_program::Compiled> c;
+      expect_configuration(k.device, lines, expected, k.include, "cfg.inc", &c);
+      if (!c) continue;
+      EXPECT_EQ(clears(*c), reference_clears[key]) << (defined ? "PRODUCTION defined\n" : "") << compiled_program::Text(lines)
+                                      << testing_support::Read_File(c->dir / "PROG.ASM");
+    }
+  }
 }
 
 // A program that tests the reset's time-out flag reads what the reset left,

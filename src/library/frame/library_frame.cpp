@@ -199,7 +199,7 @@ bool default_in_program_text(const CompileContext& ctx) {
 void Write_Default_Configuration(CompileContext& ctx, LibraryFile& lib) {
   if (ctx.lib.Config_Used || default_in_program_text(ctx)) return;
   for (const std::string& line : Default_Configuration_Lines(
-           ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
+           ctx.dev, ctx.dev.Xtal_Mhz, Default_Watchdog(ctx), ctx.lib.Program_Config))
     lib.line(line);
 }
 
@@ -221,7 +221,7 @@ void Emit_Default_Configuration_After_Program(CompileContext& ctx) {
   }
   if (ctx.lib.Config_Used || !default_in_program_text(ctx)) return;
   for (const std::string& line : Default_Configuration_Lines(
-           ctx.dev, ctx.dev.Xtal_Mhz, ctx.settings.Watchdog_Enabled != 0, ctx.lib.Program_Config))
+           ctx.dev, ctx.dev.Xtal_Mhz, Default_Watchdog(ctx), ctx.lib.Program_Config))
     Emit_Asm_Line(ctx, line);
 }
 

@@ -35,10 +35,14 @@ void Reset_Settings(CompileContext& ctx) {
   if (ctx.drv.Compile_Pass > 1 && sleeps && !ctx.lib.Config_Used &&
       !ctx.settings.Seen("WATCHDOG"))
     fresh.Watchdog_Enabled = 1;
-  // A configuration line or CONFIG statement that left the watchdog on
-  // holds from the reset, wherever it stands: the clears start with the
-  // program.
-  if (ctx.drv.Compile_Pass > 1 && ctx.lib.Program_Config.watchdog_fuse.value_or(false)) fresh.Watchdog_Enabled = 1;
+  // A configuration line or CONFIG statement that may leave the watchdog
+  // running, in any build the assembler may keep, holds from the reset
+  // wherever it stands: the clears start with the program.
+  if (ctx.drv.Compile_Pass > 1 && ctx.lib.Program_Config.watchdog_may_run()) {
+    fresh.Watchdog_Fuse = 1;
+    fresh.Watchdog_By_Lines_Alone = fresh.Watchdog_Enabled == 0;
+    fresh.Watchdog_Enabled = 1;
+  }
   fresh.Usb_Descriptor_Name = std::move(ctx.settings.Usb_Descriptor_Name);
   fresh.Usb_Class_Name = std::move(ctx.settings.Usb_Class_Name);
   // The software bus's default port; a part without it (the 14-bit GPIO

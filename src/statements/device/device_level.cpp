@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "emit/calls_jumps_labels.h"
@@ -161,48 +162,55 @@ std::vector<std::string> expression_names(const std::string& text) {
   return names;
 }
 
+// The watchdog a configuration line leaves, where it says: on, off, or on
+// only as it leaves the watchdog's word erased.
+struct WatchdogSaid {
+  std::optional<bool> on;
+  std::optional<uint32_t> erased_unless;
+};
+
 // The watchdog a configuration word of the program's leaves, `text` its
 // value as written: by the watchdog's bits where the word and its value
 // are known. Another word leaves it as it was, except where any __CONFIG
 // of the program's replaces the whole default (the core writes it as named
-// settings): then the watchdog's word stays erased unless the program's
-// lines outside any branch gave it. Where the word or value is not known,
-// by the watchdog names in the text ("off" only where nothing but "&"
-// joins them), else running: a clear costs a word, a reset the product.
-std::optional<bool> watchdog_of_word(CompileContext& ctx, std::optional<uint32_t> word,
-                                     std::optional<uint32_t> value, const std::string& text) {
+// settings): then the watchdog's word stays erased unless a line kept with
+// this one gives it. Where the word or value is not known, by the watchdog
+// names in the text ("off" only where nothing but "&" joins them), else
+// running: a clear costs a word, a reset the product.
+WatchdogSaid watchdog_of_word(CompileContext& ctx, std::optional<uint32_t> word, std::optional<uint32_t> value,
+                              const std::string& text) {
   const auto& bits = ctx.dev.Watchdog_Bits;
   if (word && bits.mask != 0 && *word != bits.word) {
-    if (!Core_Target(ctx).named_config_settings || ctx.lib.Program_Config.always.gives_word(bits.word))
-      return std::nullopt;
-    return watchdog_in_word(ctx, bits.word, ~0u);
+    if (!Core_Target(ctx).named_config_settings) return {};
+    return {watchdog_in_word(ctx, bits.word, ~0u), bits.word};
   }
-  if (word && value && bits.mask != 0) return watchdog_in_word(ctx, *word, *value);
+  if (word && value && bits.mask != 0) return {watchdog_in_word(ctx, *word, *value), std::nullopt};
   bool off = false;
   for (const std::string& name : expression_names(text)) {
     const auto on = watchdog_fuse(ctx, name);
-    if (on && *on) return true;
+    if (on && *on) return {true, std::nullopt};
     off = off || on.has_value();
   }
-  return !off || text.find_first_of("|^+-~*/<>%!") != std::string::npos;
+  return {!off || text.find_first_of("|^+-~*/<>%!") != std::string::npos, std::nullopt};
 }
 
-// A watchdog setting of the program's lines. Outside a conditional branch
-// it decides from its line on, as the CONFIG statement's fuse does, but
-// does not undo the clears a branch's line asked for. Inside a branch only
-// "on" counts, whether the assembler keeps the line or not: the clears are
-// written, and the default keeps the watchdog it had.
-void follow_line_watchdog(CompileContext& ctx, bool branched, std::optional<bool> on) {
+// The watchdog setting of the program's line just noted. Where it may
+// leave the watchdog running the clears start at the line (and with the
+// program from the next pass: Reset_Settings). Off, outside any
+// conditional, it stops them from its line on unless a line the assembler
+// may keep leaves the watchdog running. Inside one, off counts for
+// nothing: only the assembler knows whether it keeps the line.
+void follow_line_watchdog(CompileContext& ctx, bool conditional, const ProgramConfiguration::Source& source) {
   auto& program = ctx.lib.Program_Config;
-  if (!on || (branched && !*on)) return;
-  if (!branched) {
-    program.watchdog_fuse = *on;
-    if (*on || !program.watchdog_on_in_branch) follow_watchdog(ctx, on);
-    return;
+  if (!source.watchdog) return;
+  if (*source.watchdog) {
+    if (!program.runs_watchdog(source)) return;
+    // The default keeps the watchdog it had.
+    if (conditional && ctx.settings.Watchdog_Enabled == 0) program.default_watchdog_off = true;
+    ctx.settings.Watchdog_Enabled = 1;
+  } else if (!conditional && ctx.settings.Watchdog_Fuse == 0 && !program.watchdog_may_run()) {
+    ctx.settings.Watchdog_Enabled = 0;
   }
-  if (ctx.settings.Watchdog_Enabled == 0) program.default_watchdog_off = true;
-  program.watchdog_on_in_branch = true;
-  ctx.settings.Watchdog_Enabled = 1;
 }
 
 // The address of the word the CONFIG statement gives, the first: "2007".
@@ -235,12 +243,17 @@ std::optional<Message> clash(const CompileContext& ctx, const ProgramConfigurati
 // branch (both outside any, or in the same arm) is refused at its line; in
 // different arms of one conditional the assembler keeps at most one; else
 // only the assembler knows whether it keeps both, and the build that does
-// stops at this line. Defines, in its branch, the source's symbol for the
+// stops at this line (the source that every such build keeps with the
+// other is dropped). Defines, in its branch, the source's symbol for the
 // sources after it. True where refused.
 bool refuse_clashing_source(CompileContext& ctx, ProgramConfiguration::Source here) {
   auto& sources = ctx.lib.Program_Config.sources;
+  // The library writes the last CONFIG statement outside any branch.
+  if (here.statement && here.path.empty())
+    for (ProgramConfiguration::Source& earlier : sources)
+      if (earlier.statement && earlier.path.empty()) earlier.dropped = true;
   for (size_t i = 0; i < sources.size(); ++i) {
-    const ProgramConfiguration::Source& earlier = sources[i];
+    ProgramConfiguration::Source& earlier = sources[i];
     const auto message = clash(ctx, earlier, here);
     if (!message || Kept_Apart(earlier.path, here.path)) continue;
     const std::string word = config_word_text(ctx);
@@ -248,6 +261,8 @@ bool refuse_clashing_source(CompileContext& ctx, ProgramConfiguration::Source he
       Report_Error(ctx, *message, {word});
       return true;
     }
+    if (Kept_With(earlier.path, here.path)) here.dropped = true;
+    if (Kept_With(here.path, earlier.path)) earlier.dropped = true;
     const std::string error = Error_Directive(*message, {word});
     if (Kept_With(earlier.path, here.path)) Append_Check_Lines(ctx, {error});
     else Append_Check_Lines(ctx, {"\tifdef " + Configuration_Source_Symbol(i), error, "\tendif"});
@@ -260,10 +275,19 @@ bool refuse_clashing_source(CompileContext& ctx, ProgramConfiguration::Source he
 // What one line gives joins the program's. A line inside a conditional
 // branch defines, in that branch, a symbol for its form and one for each
 // setting or word it gives; one whose word is not known gives them all.
-void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form,
-                const std::vector<std::optional<bool>>& watchdog, bool statement = false) {
-  if (refuse_clashing_source(ctx, {Current_Branch_Path(ctx), line, statement})) return;
+void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form, const WatchdogSaid& watchdog,
+                bool statement = false) {
+  auto& program = ctx.lib.Program_Config;
+  ProgramConfiguration::Source source{Current_Branch_Path(ctx), line, statement, watchdog.on, watchdog.erased_unless};
   const bool branched = ctx.branch.In_Conditional_Branch();
+  const bool conditional = branched || program.inner_conditionals > 0;
+  if (program.watchdog_only) {
+    // Gives nothing the assembler may not keep: no clash, no default left out.
+    source.given = {};
+    program.sources.push_back(std::move(source));
+    return follow_line_watchdog(ctx, true, program.sources.back());
+  }
+  if (refuse_clashing_source(ctx, source)) return;
   if (branched && line.any_word) {
     line.any_word = false;
     for (const ConfigFuse& f : ctx.dev.Default_Config)
@@ -273,7 +297,7 @@ void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view f
   given.settings.insert(given.settings.end(), line.settings.begin(), line.settings.end());
   given.words.insert(given.words.end(), line.words.begin(), line.words.end());
   given.any_word = given.any_word || line.any_word;
-  for (const std::optional<bool>& on : watchdog) follow_line_watchdog(ctx, branched, on);
+  follow_line_watchdog(ctx, conditional, program.sources.back());
   if (!branched) return;
   Emit_Asm_Line(ctx, Program_Configuration_Symbol(form) + " = 1");
   for (const std::string& setting : line.settings)
@@ -285,13 +309,14 @@ void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view f
 // name where the part's data gives it several.
 void note_config_settings(CompileContext& ctx, const std::vector<std::string>& operands) {
   ConfigurationGiven line;
-  std::vector<std::optional<bool>> watchdog;
+  WatchdogSaid watchdog;
   for (const std::string& item : operands) {
     const size_t eq = item.find('=');
     if (eq == std::string::npos) continue;
     const std::string_view text = item;
     line.settings.push_back(ctx.dev.Config_Setting_Name(Upper_Trimmed(text.substr(0, eq))));
-    watchdog.push_back(watchdog_choice(ctx, line.settings.back(), Upper_Trimmed(text.substr(eq + 1))));
+    const auto on = watchdog_choice(ctx, line.settings.back(), Upper_Trimmed(text.substr(eq + 1)));
+    if (on && !watchdog.on.value_or(false)) watchdog.on = on;
   }
   note_given(ctx, line, "SETTINGS", watchdog);
 }
@@ -305,7 +330,7 @@ void note_config_word(CompileContext& ctx, const std::vector<std::string>& opera
   if (word) line.words.push_back(*word);
   else line.any_word = true;
   const auto value = config_operand_value(ctx, operands.back());
-  note_given(ctx, line, "WORDS", {watchdog_of_word(ctx, word, value, operands.back())});
+  note_given(ctx, line, "WORDS", watchdog_of_word(ctx, word, value, operands.back()));
 }
 
 // A number literal or a named constant as a CONFIG item: its value cut to
@@ -317,6 +342,109 @@ std::optional<uint32_t> config_value(CompileContext& ctx, const std::string& ite
   const auto found = Find_Variable(ctx, false, probe);
   if (found && found->kind == Kind::CONSTANT) return found->address & mask;
   return std::nullopt;
+}
+
+constexpr int kMaxReadDepth = 16;
+
+void note_line(CompileContext& ctx, std::string_view line, int depth);
+
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A line of a macro's body as a use writes it: each parameter, a whole
+// word in any letter case, replaced by the use's argument (empty where
+// the use gives none).
+std::string with_arguments(std::string_view line, const std::vector<std::string>& parameters,
+                           const std::vector<std::string>& arguments) {
+  if (parameters.empty()) return std::string(line);
+  std::string out;
+  for (size_t i = 0; i < line.size();) {
+    if (!word_char(line[i])) {
+      out += line[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < line.size() && word_char(line[end])) ++end;
+    const std::string_view word = line.substr(i, end - i);
+    const auto at = std::ranges::find(parameters, Upper_Trimmed(word));
+    if (at == parameters.end()) out += word;
+    else if (size_t n = size_t(at - parameters.begin()); n < arguments.size()) out += arguments[n];
+    i = end;
+  }
+  return out;
+}
+
+// Lines the branch state does not follow (a macro's body, an included
+// file), read as the assembler reads them where the line that brings them
+// stands; a watchdog turned off inside their own conditionals counts for
+// nothing.
+void note_lines(CompileContext& ctx, const std::vector<std::string>& lines, int depth) {
+  auto& program = ctx.lib.Program_Config;
+  const uint32_t conditionals = program.inner_conditionals;
+  const std::string defined = std::exchange(program.macro_defined, {});
+  for (const std::string& l : lines) note_line(ctx, l, depth);
+  program.inner_conditionals = conditionals;
+  program.macro_defined = defined;
+}
+
+// A use of macro `name`, the arguments after the word `words` of the line:
+// its body counts here. A definition the assembler may not keep (one in a
+// conditional branch before the last) counts for the watchdog it may turn on.
+void note_macro_use(CompileContext& ctx, const std::string& name, std::string_view line, int words, int depth) {
+  auto& program = ctx.lib.Program_Config;
+  if (depth >= kMaxReadDepth || !program.macros_used.insert(name).second) return;
+  std::vector<std::string> arguments = operands_after(line, words);
+  if (arguments.size() == 1 && arguments[0].empty()) arguments.clear();
+  // Copied: a line of the body may define a macro again.
+  const std::vector<ProgramConfiguration::Macro> definitions = program.macros.at(name);
+  for (size_t i = 0; i < definitions.size(); ++i) {
+    std::vector<std::string> lines;
+    for (const std::string& l : definitions[i].lines)
+      lines.push_back(with_arguments(l, definitions[i].parameters, arguments));
+    const bool watchdog_only = program.watchdog_only;
+    program.watchdog_only = watchdog_only || i + 1 < definitions.size();
+    note_lines(ctx, lines, depth + 1);
+    program.watchdog_only = watchdog_only;
+  }
+  program.macros_used.erase(name);
+}
+
+// A line of the program's own assembler text, of a file it includes or of
+// a macro's body where it is used.
+void note_line(CompileContext& ctx, std::string_view line, int depth) {
+  auto& program = ctx.lib.Program_Config;
+  // The directive or macro is the first word, or the second after a label.
+  const auto [first, second] = Leading_Words(line);
+  if (second == "MACRO") {
+    const std::string name = first.substr(0, first.find(':'));
+    auto& definitions = program.macros[name];
+    if (!ctx.branch.In_Conditional_Branch() && program.inner_conditionals == 0) definitions.clear();
+    std::vector<std::string> parameters = operands_after(line, 2);
+    std::erase(parameters, std::string());
+    definitions.push_back({std::move(parameters), {}});
+    program.macro_defined = name;
+    return;
+  }
+  if (!program.macro_defined.empty()) {
+    if (first == "ENDM") program.macro_defined.clear();
+    else program.macros[program.macro_defined].back().lines.emplace_back(line);
+    return;
+  }
+  // "#ifdef" as "ifdef"; "if(" as "if".
+  std::string directive = first.substr(!first.empty() && first[0] == '#');
+  directive = directive.substr(0, directive.find('('));
+  if (depth > 0 && (directive == "IF" || directive == "IFDEF" || directive == "IFNDEF")) ++program.inner_conditionals;
+  if (depth > 0 && directive == "ENDIF" && program.inner_conditionals > 0) --program.inner_conditionals;
+  if (first == "INCLUDE" || first == "#INCLUDE") {
+    std::vector<std::string> lines;
+    if (depth < kMaxReadDepth && Read_Included_File(ctx, line, lines)) note_lines(ctx, lines, depth + 1);
+    return;
+  }
+  for (int words = 1; const std::string& word : {first, second}) {
+    if (word == "CONFIG") return note_config_settings(ctx, operands_after(line, words));
+    if (word == "__CONFIG" || word == "__FUSES") return note_config_word(ctx, operands_after(line, words));
+    if (program.macros.contains(word)) return note_macro_use(ctx, word, line, words, depth);
+    ++words;
+  }
 }
 
 }  // namespace
@@ -362,62 +490,36 @@ void Config_Statement(CompileContext& ctx) {
       break;
     }
   }
-  const std::optional<bool> watchdog = watchdog_of_word(
-      ctx, uint32_t(ctx.dev.Config_Start), word_value, text.substr(kDirective.size()));
+  const WatchdogSaid watchdog =
+      watchdog_of_word(ctx, uint32_t(ctx.dev.Config_Start), word_value, text.substr(kDirective.size()));
   ConfigurationGiven word;
   word.words.push_back(uint32_t(ctx.dev.Config_Start));
   if (!ctx.branch.In_Conditional_Branch()) {
-    if (refuse_clashing_source(ctx, {{}, word, true})) return;
+    if (refuse_clashing_source(ctx, {{}, word, true, watchdog.on, std::nullopt})) return;
     lib.Config_Used = true;
     lib.Config_Text = text;
-    if (watchdog) lib.Program_Config.watchdog_fuse = *watchdog;
-    follow_watchdog(ctx, watchdog);
+    follow_watchdog(ctx, watchdog.on);
   } else {
     // In a conditional branch the word counts where the assembler keeps
-    // the branch, as a __CONFIG line of the program's there does.
+    // the branch, as a __CONFIG line of the program's there does; after
+    // the program's END the assembler never reads it.
     Emit_Asm_Line(ctx, text);
-    note_given(ctx, word, "WORDS", {watchdog}, true);
+    if (!lib.Program_Config.ended) note_given(ctx, word, "WORDS", watchdog, true);
   }
 }
 
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
-  auto& program = ctx.lib.Program_Config;
-  // The directive or macro is the first word, or the second after a label.
-  const auto [first, second] = Leading_Words(line);
-  if (second == "MACRO") {
-    program.macro_defined = first;
-    program.macro_lines[first].clear();
-    return;
-  }
-  for (int words = 1; const std::string& word : {first, second}) {
-    const auto used = program.macro_lines.find(word);
-    const bool config = word == "CONFIG" || word == "__CONFIG" || word == "__FUSES";
-    if (ctx.branch.In_Macro_Body) {
-      if (config || used != program.macro_lines.end()) {
-        program.macro_lines[program.macro_defined].emplace_back(line);
-        return;
-      }
-    } else if (word == "CONFIG") {
-      return note_config_settings(ctx, operands_after(line, words));
-    } else if (config) {
-      return note_config_word(ctx, operands_after(line, words));
-    } else if (used != program.macro_lines.end() && program.macros_used.insert(word).second) {
-      // Copied: a line of the body may define a macro again.
-      for (const std::string& body_line : std::vector<std::string>(used->second))
-        Note_Program_Configuration(ctx, body_line);
-      program.macros_used.erase(word);
-      return;
-    }
-    ++words;
-  }
+  // The assembler reads no line after the program's END.
+  if (!ctx.lib.Program_Config.ended) note_line(ctx, line, 0);
 }
 
 void Note_Program_End(CompileContext& ctx, std::string_view line) {
   // The assembler takes no END in a macro's body.
   const auto [first, second] = Leading_Words(line);
   if ((first != "END" && second != "END") || ctx.branch.In_Macro_Body) return;
-  ctx.lib.Program_Ends.push_back({ctx.lib.Program_Config, ctx.settings.Watchdog_Enabled != 0});
+  ctx.lib.Program_Ends.push_back({ctx.lib.Program_Config, Default_Watchdog(ctx)});
   Emit_Asm_Line(ctx, std::string(kDefaultConfigurationBeforeEnd));
+  if (!ctx.branch.In_Conditional_Branch()) ctx.lib.Program_Config.ended = true;
 }
 
 void Set_Osccal_Statement(CompileContext& ctx) {

@@ -638,7 +638,11 @@ void Error_Directive(CompileContext& ctx) {
                          text + "\"");
 }
 
-void Asm_Include_Directive(CompileContext& ctx) { text_directive(ctx, "\t#Include "); }
+void Asm_Include_Directive(CompileContext& ctx) {
+  // A configuration line in the file is the program's own.
+  const std::string line = text_directive(ctx, "\t#Include ");
+  if (!line.empty()) Note_Program_Configuration(ctx, line);
+}
 namespace {
 
 // #IF, #IFDEF, #IFNDEF: one left open is refused at its line at the pass's

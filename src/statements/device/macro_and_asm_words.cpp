@@ -18,6 +18,7 @@ void Endm_Statement(CompileContext& ctx) {
   Reset_Ram_Bank(ctx);
   End_Macro_Body(ctx);
   Emit_Asm_Line(ctx, "\tEndm");
+  Note_Program_Configuration(ctx, "\tEndm");
   Forget_Code_Page(ctx);
   ctx.diag.Source_Markers_On = true;  // a macro definition switched them off
 }

@@ -93,6 +93,8 @@ void definition(CompileContext& ctx, const std::string& name) {
     line += k < params.size() ? params[k] : unused_parameter(int(k) + 1);
   }
   Emit_Asm_Line(ctx, line);
+  // Its configuration lines count where it is used.
+  Note_Program_Configuration(ctx, line);
   Emit_Asm_Line(ctx, "\tLocal FLOAT=5,DWORD=4,WORD=1,BYTE=0,BIT=2,BYTE_ARRAY=20,WORD_ARRAY=21");
   Emit_Asm_Line(ctx, "\tLocal BYTE_ARRAY_PTR=22,WORD_ARRAY_PTR=23");
   Emit_Asm_Line(ctx, "\tLocal LABEL=3,NUM8=8,NUM16=16,NUM32=32");
@@ -290,6 +292,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
     Reset_Ram_Bank(ctx);
     write_frame();
     Emit_Asm_Line(ctx, "\t" + name + "  .,.,.,.,.,.,.,.,.,.,.,.,.,.,.");
+    Note_Program_Configuration(ctx, "\t" + name);
     Emit_Asm_Line(ctx, t);
     return Forget_Code_Page(ctx);
   }
@@ -320,6 +323,7 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
   for (int k = args.count; k < kMaxMacroArguments; ++k) line += ",.";
   write_frame();
   Emit_Asm_Line(ctx, line);
+  Note_Program_Configuration(ctx, line);
   Forget_Code_Page(ctx);
   write_frame();
   if (types_line) Emit_Asm_Line(ctx, w);
