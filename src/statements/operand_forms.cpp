@@ -38,6 +38,21 @@ void check_direction_reached(CompileContext& ctx, const std::string& port) {
   Report_Error(ctx, Message::Pin_Tris_Not_Reached, {port});
 }
 
+}  // namespace
+
+bool Named_Ports_Reached(CompileContext& ctx, std::initializer_list<std::string> ports) {
+  for (const std::string& port : ports) {
+    std::string name = port;
+    const auto found = Find_Variable(ctx, false, name);
+    if (!found || Named_Pin_Direction_Reached(ctx.dev, found->address)) continue;
+    Report_Error(ctx, Message::Pin_Tris_Not_Reached, {port});
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 // The descriptor of a port bit: the port's address, its high byte on the
 // 16-bit core, the bit mask.
 void load_pin_descriptor(CompileContext& ctx, const Operand& pin, const std::string& reg) {

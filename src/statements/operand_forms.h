@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,11 @@ bool Load_Value(CompileContext& ctx, const Operand& reg);
 
 // ---- a pin -----------------------------------------------------------------------
 
+// Whether the library's routines that name these ports (the declared pins
+// of RSOUT, RSIN, the LCDs, the software I2C bus, the keypad, the MSSP's)
+// reach their direction registers; the first port they miss is reported
+// as the pin routines' is.
+bool Named_Ports_Reached(CompileContext& ctx, std::initializer_list<std::string> ports);
 // A BYTE operand that names a whole port: GPIO, PORTA to PORTG.
 bool Is_Whole_Port(const Operand& o);
 // Movlw of the mask of bit (bit AND 7).

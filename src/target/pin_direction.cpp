@@ -8,6 +8,7 @@
 
 #include "state/device.h"
 #include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -50,13 +51,23 @@ bool sets_bit_4(const DirectionStep18& step, uint32_t port) {
   return step.guard_bit < 0 || ((port >> 8 >> step.guard_bit & 1) != 0) == step.guard_value;
 }
 
-std::optional<uint32_t> direction_of(const DeviceDescription& d, uint32_t port) {
+}  // namespace
+
+std::optional<uint32_t> Direction_Register(const DeviceDescription& d, uint32_t port) {
   for (const auto& [p, tris] : ports_and_directions(d))
     if (p == port) return tris;
   return std::nullopt;
 }
 
-}  // namespace
+std::optional<uint32_t> Direction_Offset(const DeviceDescription& d) {
+  std::optional<uint32_t> offset;
+  for (const auto& [port, tris] : ports_and_directions(d)) {
+    if (tris <= port || (port & 0xFF) + (tris - port) > 0xFF) return std::nullopt;
+    if (offset && *offset != tris - port) return std::nullopt;
+    offset = tris - port;
+  }
+  return offset;
+}
 
 DirectionStep14 Direction_Step_14(const DeviceDescription& d) {
   std::map<uint32_t, int> votes;
@@ -91,11 +102,21 @@ DirectionStep18 Direction_Step_18(const DeviceDescription& d) {
 bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address) {
   const PinDirection how = Core_Target_Of(d.Device_Core).pin_direction;
   if (how == PinDirection::TrisInstruction) return true;
-  const auto tris = direction_of(d, address);
+  const auto tris = Direction_Register(d, address);
   if (!tris) return true;
   if (how == PinDirection::PointerStep)
     return step_18(address, sets_bit_4(Direction_Step_18(d), address)) == *tris;
   return reached_14(Direction_Step_14(d).offset, address, *tris);
+}
+
+bool Named_Pin_Direction_Reached(const DeviceDescription& d, uint32_t port) {
+  const CoreTarget& core = Core_Target_Of(d.Device_Core);
+  if (core.pin_direction == PinDirection::TrisInstruction) return true;
+  const auto tris = Direction_Register(d, port);
+  if (!tris) return true;
+  if (core.pin_direction == PinDirection::PointerStep)
+    return Every_Bank_Reaches(d, port) && Every_Bank_Reaches(d, *tris);
+  return core.bank_of(port) == 0 || Every_Bank_Reaches(d, port);
 }
 
 }  // namespace kestra

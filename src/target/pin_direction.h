@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -36,5 +37,24 @@ DirectionStep18 Direction_Step_18(const DeviceDescription& d);
 // port without a direction register of its name, the 12-bit core (TRIS
 // instruction) and anything that is not a port count as reached.
 bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address);
+
+// The direction register of the port at `port` (TRISB of PORTB, TRISIO of
+// GPIO); nullopt for a port without one and for anything else.
+std::optional<uint32_t> Direction_Register(const DeviceDescription& d, uint32_t port);
+
+// The distance from each port of the part to its direction register where
+// one holds for all of them and none crosses a 256-byte page (18 on most
+// 16-bit parts, 128 on most 14-bit ones): an addition to the pointer's
+// low byte reaches the register. nullopt where the ports differ.
+std::optional<uint32_t> Direction_Offset(const DeviceDescription& d);
+
+// Whether the routines that name a port when the library is written (the
+// RSOUT and RSIN pins, the LCDs', the software I2C bus's, the keypad's,
+// the MSSP's) reach it and its direction register by address: the 14-bit
+// core's write the port with bank 0 selected and the register in its own
+// bank; the 16-bit core's both through the access bank. A port without a
+// direction register of its name and the 12-bit core (TRIS instruction)
+// count as reached.
+bool Named_Pin_Direction_Reached(const DeviceDescription& d, uint32_t port);
 
 }  // namespace kestra

@@ -396,9 +396,12 @@ std::string run_commands(const RunOptions& opts, uint64_t cycle_break, uint64_t&
   // whose only port is GPIO they are its pins.
   const bool gpio_only = !opts.device.empty() && !device_registers(opts.device).contains("PORTB") &&
                          device_registers(opts.device).contains("GPIO");
+  // gpsim's 10F320 and 10F322 name their pins ra0 to ra3.
+  const bool ra_pins = std::regex_search(lower(opts.device), std::regex("^10l?f32"));
   auto pin = [&](const std::string& name) {
     std::string p = gpsim_pin(name);
     if (gpio_only && p.rfind("portb", 0) == 0) p = "gpio" + p.substr(5);
+    if (ra_pins && p.rfind("porta", 0) == 0) p = "ra" + p.substr(5);
     return p;
   };
   const double instr_hz = opts.mhz * 1e6 / 4;

@@ -22,9 +22,12 @@ std::string bit(Writer14& w, const char* reg, int n) { return w.reg(reg) + "," +
 
 std::string pin(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
 
-// An MSSP pin of the device (port index * 8 + bit) as its port's operand,
-// which with bank 1 selected reaches its direction bit.
-std::string mssp_pin(int32_t p) { return pin(std::string("PORT") + char('A' + p / 8), p % 8); }
+// An MSSP pin of the device (port index * 8 + bit) as the operand of its
+// direction bit with bank 1 selected (the MSSP's bank): the port's where
+// its direction register is the port's bank-1 mirror.
+std::string mssp_pin(Writer14& w, int32_t p) {
+  return pin(w.direction_of(std::string("PORT") + char('A' + p / 8)).reg, p % 8);
+}
 
 // The MSSP's registers are reached with bank 1 selected.
 const Bus_Mssp kMssp{"SSPCON2", "SSPSTAT", "SSPBUF", true};
@@ -44,7 +47,7 @@ struct BusPins {
 BusPins bus_pins(Writer14& w) {
   const auto& s = w.ctx.settings;
   auto line = [&](const std::string& port, uint32_t b) {
-    const uint32_t tris = Variable_Address(w.ctx, Port_Tris_Name(w.ctx, port));
+    const uint32_t tris = w.direction_address(port);
     return BusLine{pin(port, b), pin(std::to_string(tris), b), w.bank_needed(tris)};
   };
   return {line(s.Sda_Port, s.Sda_Bit), line(s.Scl_Port, s.Scl_Bit)};
@@ -135,7 +138,7 @@ void Write_hbusout(Writer14& w) {
 // Both lines made inputs for the module, then START.
 void Write_hbus_strt(Writer14& w) {
   const auto& d = w.ctx.dev;
-  Bus_Mssp_Start(w, kMssp, mssp_pin(d.Mssp_Scl_Pin), mssp_pin(d.Mssp_Sda_Pin));
+  Bus_Mssp_Start(w, kMssp, mssp_pin(w, d.Mssp_Scl_Pin), mssp_pin(w, d.Mssp_Sda_Pin));
 }
 
 void Write_hbus_restrt(Writer14& w) { Bus_Mssp_Restart(w, kMssp); }

@@ -2,8 +2,7 @@
 // through the MSSP module and on two port pins in software, and the
 // synchronous shift routines. The I2C state bits in BPF are those of the
 // 14-bit library: 2 raw read, 4 last byte, 5 read phase begun, 6 control
-// byte held in GPR, 7 start and control byte sent for writing. A port's
-// direction register lies 18 above it.
+// byte held in GPR, 7 start and control byte sent for writing.
 #include <string>
 
 #include "state/context.h"
@@ -28,8 +27,8 @@ void movff(Writer18& w, const std::string& from, const std::string& to) {
 }
 
 std::string latch(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
-std::string tris(const std::string& port, uint32_t b) {
-  return port + " + 18," + std::to_string(b);
+std::string tris(Writer18& w, const std::string& port, uint32_t b) {
+  return latch(w.direction_of(port).reg, b);
 }
 
 // An MSSP pin of the device (port index * 8 + bit) as its direction bit.
@@ -162,7 +161,7 @@ void Write_busoutb_18(Writer18& w) {
 void Write_busout_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   const std::string sda = latch(s.Sda_Port, s.Sda_Bit), scl = latch(s.Scl_Port, s.Scl_Bit);
-  const std::string sda_tris = tris(s.Sda_Port, s.Sda_Bit), scl_tris = tris(s.Scl_Port, s.Scl_Bit);
+  const std::string sda_tris = tris(w, s.Sda_Port, s.Sda_Bit), scl_tris = tris(w, s.Scl_Port, s.Scl_Bit);
   Bus_Soft_Write(w, true, false);
   w.entry("b@ckl", "bcf " + scl);
   w.ins("bcf " + scl_tris);

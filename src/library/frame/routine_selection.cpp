@@ -1,5 +1,8 @@
 #include "library/frame/routine_selection.h"
 
+#include <cctype>
+#include <optional>
+
 #include "emit/bank_select.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
@@ -7,6 +10,7 @@
 #include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
+#include "target/pin_direction.h"
 
 namespace kestra {
 
@@ -55,6 +59,31 @@ void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need
 std::string RoutineWriter::address_of(const std::string& name) {
   std::string n = name;
   return Find_Variable(ctx, false, n) ? std::to_string(Variable_Address(ctx, name)) : name;
+}
+
+RoutineWriter::Direction RoutineWriter::direction_of(const std::string& port) {
+  const bool number = !port.empty() && std::isdigit(static_cast<unsigned char>(port[0]));
+  std::string name = port;
+  std::optional<uint32_t> at;
+  if (number) at = uint32_t(std::stoul(port));
+  else if (Find_Variable(ctx, false, name)) at = Variable_Address(ctx, port);
+  const std::optional<uint32_t> tris = at ? Direction_Register(ctx.dev, *at) : std::nullopt;
+  switch (core.pin_direction) {
+    case PinDirection::TrisInstruction: return {port, kNoBank};
+    case PinDirection::PointerStep:
+      // The 16-bit routines' own form where it holds: their text stays.
+      if (!tris || *tris == *at + 18)
+        return {number ? std::to_string(*at + 18) : port + " + 18", kNoBank};
+      return {std::to_string(*tris), kNoBank};
+    case PinDirection::FsrStep: break;
+  }
+  if (!tris || (core.bank_of(*at) == 0 && *tris == *at + core.bank_size)) return {port, 1};
+  return {std::to_string(*tris), bank_needed(*tris)};
+}
+
+uint32_t RoutineWriter::direction_address(const std::string& port) {
+  if (const auto tris = Direction_Register(ctx.dev, Variable_Address(ctx, port))) return *tris;
+  return Variable_Address(ctx, Port_Tris_Name(ctx, port));
 }
 
 int RoutineWriter::bank_needed(uint32_t address) const {

@@ -236,6 +236,22 @@ class RoutineWriter : public RoutineText, public RoutineSelection {
   // The bank of the named register selected from `at`; its address.
   std::string banked(int& at, const std::string& name);
 
+  // A port the routine names (by name, or its decimal address) and its
+  // direction register as the routine writes that register, from the
+  // description: the port's own operand with bank 1 selected where the
+  // register is its bank-1 mirror (14-bit core), the port + 18 where it
+  // lies 18 above (16-bit core), else the register's decimal address; with
+  // the bank it needs. The statements refuse the ports these routines do
+  // not reach (Named_Pin_Direction_Reached).
+  struct Direction {
+    std::string reg;
+    int bank = kNoBank;
+  };
+  Direction direction_of(const std::string& port);
+  // The address of a named port's direction register, from the
+  // description (where it names none, Port_Tris_Name's stand-in).
+  uint32_t direction_address(const std::string& port);
+
   // The blocks written, in order: where each begins, its words and the
   // index of its first label in labels().
   struct WrittenBlock {

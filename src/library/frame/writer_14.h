@@ -84,6 +84,9 @@ void Write_rc_in(Writer14& w);
 // The line that moves FSR from a port to its direction register
 // (`to_tris`) or back, by the part's step (target/pin_direction.h).
 std::string Direction_Step(Writer14& w, bool to_tris);
+// The step back to the port where it holds from the port too (a bit
+// cleared); empty where the step is an increment.
+std::string Direction_Step_Back_Either(Writer14& w);
 void Write_c_pin(Writer14& w);
 void Write_t_gl(Writer14& w);
 void Write_c_bt(Writer14& w);

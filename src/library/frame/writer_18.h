@@ -255,6 +255,9 @@ std::vector<std::string> Direction_Steps_18(Writer18& w, const std::string& fsr)
 // The line before the setting of bit 4 that skips it for the ports whose
 // TRIS register lies two above them; empty where the part has none.
 std::string Direction_Guard_18(Writer18& w, const std::string& fsr);
+// The lines that take W from a port's low byte to its TRIS register's by
+// the same step, the guard reading the port's high byte in `fsr`H.
+std::vector<std::string> Direction_Step_W_18(Writer18& w, const std::string& fsr);
 void Write_p_gen_18(Writer18& w);
 void Write_p_gen2_18(Writer18& w);
 void Write_t_gl_18(Writer18& w);

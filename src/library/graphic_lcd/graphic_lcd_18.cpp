@@ -3,7 +3,8 @@
 // CS1 (columns 0 to 63) and CS2 (64 to 127). The busy flag paces every
 // command; characters are 6 x 8 cells from a font in an I2C EEPROM or in
 // the program's FONT table. Ports are written by name, a direction
-// register as its port + 18. The steps both cores share are in
+// register as RoutineWriter::direction_of gives it. The steps both cores
+// share are in
 // graphic_lcd_steps.
 #include <string>
 

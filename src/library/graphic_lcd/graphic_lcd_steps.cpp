@@ -14,8 +14,12 @@ std::string dec(uint32_t v) { return std::to_string(v); }
 
 bool sixteen_bit(const RoutineWriter& w) { return w.core.branches(); }
 
-// Bank 1 (the 14-bit core's direction registers) on or off.
-void bank1(RoutineWriter& w, bool on) { w.ins((on ? "bsf " : "bcf ") + w.reg("STATUS") + ",5"); }
+// A port's direction register with its bank selected from `bank`.
+std::string direction(RoutineWriter& w, int& bank, const std::string& port) {
+  const RoutineWriter::Direction d = w.direction_of(port);
+  w.select_bank(bank, d.bank);
+  return d.reg;
+}
 
 bool same_cs_port(RoutineWriter& w) {
   const auto& s = w.ctx.settings;
@@ -92,26 +96,21 @@ void Glcd_Command_Or(RoutineWriter& w, Glcd_Command_Code c, const std::string& r
 }
 
 void Glcd_Data_Input(RoutineWriter& w) {
-  const std::string dt = w.ctx.settings.Lcd_Dt_Port;
+  int bank = 0;
+  const std::string dt = direction(w, bank, w.ctx.settings.Lcd_Dt_Port);
   if (sixteen_bit(w)) {
-    w.ins("setf " + dt + " + 18");
-    return;
+    w.ins("setf " + dt);
+  } else {
+    w.ins("clrf " + dt);
+    w.ins("decf " + dt + ",f");
   }
-  bank1(w, true);
-  w.ins("clrf " + dt);
-  w.ins("decf " + dt + ",f");
-  bank1(w, false);
+  w.select_bank(bank, 0);
 }
 
 void Glcd_Data_Output(RoutineWriter& w) {
-  const std::string dt = w.ctx.settings.Lcd_Dt_Port;
-  if (sixteen_bit(w)) {
-    w.ins("clrf " + dt + " + 18");
-    return;
-  }
-  bank1(w, true);
-  w.ins("clrf " + dt);
-  bank1(w, false);
+  int bank = 0;
+  w.ins("clrf " + direction(w, bank, w.ctx.settings.Lcd_Dt_Port));
+  w.select_bank(bank, 0);
 }
 
 void Glcd_Effects(RoutineWriter& w, bool far) {
@@ -358,14 +357,12 @@ void Glcd_Setup(RoutineWriter& w) {
   }
   w.ins("btfsc " + bpf + ",1");
   w.jump("skp@gcsin");
-  // Every pin an output: the 16-bit core's direction register is its
-  // port + 18, the 14-bit core's the port's address in bank 1.
-  const bool direct = sixteen_bit(w);
-  if (!direct) bank1(w, true);
+  // Every pin an output.
+  int bank = 0;
   for (const Glcd_Pin* pin : {&p.en, &p.rs, &p.rw, &p.cs1, &p.cs2})
-    w.ins("bcf " + (direct ? pin->port + " + 18," + dec(pin->bit) : pin->at()));
-  w.ins("clrf " + p.dt + (direct ? " + 18" : ""));
-  if (!direct) bank1(w, false);
+    w.ins("bcf " + direction(w, bank, pin->port) + "," + dec(pin->bit));
+  w.ins("clrf " + direction(w, bank, p.dt));
+  w.select_bank(bank, 0);
   w.ins("bsf " + bpf + ",1");
   w.ins("bcf " + p.en.at());
   w.ins("bcf " + p.rw.at());

@@ -3,6 +3,7 @@
 // 4 * row + column, 16 when no key is down; the first key found wins.
 #include <string>
 
+#include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/settings.h"
 #include "library/frame/writer_14.h"
@@ -10,15 +11,19 @@
 namespace kestra {
 
 void Write_inkey(Writer14& w) {
-  const std::string port = w.ctx.settings.Keypad_Port, status = w.reg("STATUS"),
-                    pp7 = w.reg("PP7");
-  // The port name written with bank 1 selected reaches its TRIS register.
-  w.entry("inkey", "bsf " + status + ",5");
+  const std::string port = w.ctx.settings.Keypad_Port, pp7 = w.reg("PP7");
+  const RoutineWriter::Direction direction = w.direction_of(port);
+  int bank = 0;
+  w.label_next("inkey");
+  w.select_bank(bank, direction.bank);
   w.ins("movlw 240");
-  w.ins("movwf " + port);
+  w.ins("movwf " + direction.reg);
   // PORTB's weak pull-ups hold the columns high.
-  if (port == "PORTB") w.ins("bcf Option_Reg,7");
-  w.ins("bcf " + status + ",5");
+  if (port == "PORTB") {
+    w.select_bank(bank, w.bank_needed(Variable_Address(w.ctx, "OPTION_REG")));
+    w.ins("bcf Option_Reg,7");
+  }
+  w.select_bank(bank, 0);
   w.ins("clrf " + pp7);
   // Rows 0 to 3 driven low in turn; a key found jumps to the result.
   const char* const rows[] = {"14", "13", "11", "7"};

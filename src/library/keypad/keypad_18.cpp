@@ -14,7 +14,7 @@ void Write_inkey_18(Writer18& w) {
   const std::string& port = w.ctx.settings.Keypad_Port;
   const std::string pp7 = w.reg("PP7");
   w.entry("inkey", "movlw 11110000b");
-  w.ins("movwf " + port + " + 18");
+  w.ins("movwf " + w.direction_of(port).reg);
   if (port == "PORTB") w.ins("bcf " + w.reg("INTCON2") + ",7");
   w.ins("clrf " + pp7);
   for (const char* row : {"00001110b", "00001101b", "00001011b", "00000111b"}) {

@@ -91,8 +91,7 @@ void Write_print(Writer14& w) {
   const auto& s = w.ctx.settings;
   const bool four = s.Lcd_Interface != 8;
   const bool low_nibble = s.Lcd_Dt_Bit == 0;  // 4-bit data on bits 0 to 3
-  const std::string bpf = w.reg("BPF"), status = w.reg("STATUS"), pp3 = w.reg("PP3"),
-                    pp3h = w.reg("PP3H");
+  const std::string bpf = w.reg("BPF"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H");
   const std::string en = pin(s.Lcd_En_Port, s.Lcd_En_Bit), rs = pin(s.Lcd_Rs_Port, s.Lcd_Rs_Bit);
   const std::string dt = s.Lcd_Dt_Port;
   w.Bpf_Used = true;
@@ -103,16 +102,23 @@ void Write_print(Writer14& w) {
   w.entry("print", "movwf " + pp3h);
   w.ins("bcf " + en);
   w.ins("bcf " + rs);
-  w.ins("bsf " + status + ",5");
-  w.ins("bcf " + en);
-  w.ins("bcf " + rs);
+  // Each direction register in its bank (bank 1 for them all on most parts).
+  int bank = 0;
+  auto direction = [&](const std::string& port) {
+    const RoutineWriter::Direction d = w.direction_of(port);
+    w.select_bank(bank, d.bank);
+    return d.reg;
+  };
+  w.ins("bcf " + pin(direction(s.Lcd_En_Port), s.Lcd_En_Bit));
+  w.ins("bcf " + pin(direction(s.Lcd_Rs_Port), s.Lcd_Rs_Bit));
+  const std::string dt_direction = direction(dt);
   if (four) {
     w.ins(low_nibble ? "movlw 240" : "movlw 15");
-    w.ins("andwf " + dt + ",f");
+    w.ins("andwf " + dt_direction + ",f");
   } else {
-    w.ins("clrf " + dt);
+    w.ins("clrf " + dt_direction);
   }
-  w.ins("bcf " + status + ",5");
+  w.select_bank(bank, 0);
   w.ins("movfw " + pp3h);
   w.ins("btfsc " + bpf + ",1");
   w.ins("goto prt@1");

@@ -3,7 +3,6 @@
 // initialises (BPF bit 1 set after). The byte 254 makes the next byte a
 // command (BPF bit 0). The display is never read: fixed delays stand for
 // its busy time.
-#include <cctype>
 #include <string>
 
 #include "library/lcd/lcd_steps.h"
@@ -26,15 +25,13 @@ struct LcdPins {
   std::string en_pin() const { return en + "," + dec(en_bit); }
 };
 
-// The direction register, 18 above its port; a port the variable table does
-// not hold is left to the assembler by name.
-std::string direction_register(const std::string& port) {
-  if (!port.empty() && std::isdigit(static_cast<unsigned char>(port[0])))
-    return dec(std::stoul(port) + 18);
-  return port + " + 18";
+// A port's direction register (the port as its decimal address, or by
+// name where the variable table does not hold it).
+std::string direction_register(Writer18& w, const std::string& port) {
+  return w.direction_of(port).reg;
 }
-std::string direction(const std::string& port, uint32_t bit) {
-  return direction_register(port) + "," + dec(bit);
+std::string direction(Writer18& w, const std::string& port, uint32_t bit) {
+  return direction_register(w, port) + "," + dec(bit);
 }
 
 // The enable pulse stretched only as far as the crystal needs.
@@ -63,9 +60,9 @@ void Write_print_18(Writer18& w) {
   w.entry("print", "movwf " + pp3h);
   w.ins("bcf " + p.en_pin());
   w.ins("bcf " + p.rs_pin());
-  w.ins("bcf " + direction(p.en, p.en_bit));
-  w.ins("bcf " + direction(p.rs, p.rs_bit));
-  const std::string dt_dir = direction_register(p.dt);
+  w.ins("bcf " + direction(w, p.en, p.en_bit));
+  w.ins("bcf " + direction(w, p.rs, p.rs_bit));
+  const std::string dt_dir = direction_register(w, p.dt);
   if (p.four_bit) {
     w.ins("movlw " + dec(keep));
     w.ins("andwf " + dt_dir + ",f");

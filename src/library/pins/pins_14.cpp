@@ -19,6 +19,11 @@ std::string Direction_Step(Writer14& w, bool to_tris) {
   return (to_tris ? "bsf " : "bcf ") + fsr + ",7";
 }
 
+std::string Direction_Step_Back_Either(Writer14& w) {
+  if (Direction_Step_14(w.ctx.dev).offset == 1) return "";
+  return Direction_Step(w, false);
+}
+
 void Write_Table_Jump(Writer14& w, const std::string& table) {
   // addwf PCL would only add to the low byte of the program counter: a
   // table that crosses a 256-word boundary needs the carry in PCLATH.

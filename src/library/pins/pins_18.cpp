@@ -49,6 +49,14 @@ std::vector<std::string> Direction_Steps_18(Writer18& w, const std::string& fsr)
   return lines;
 }
 
+std::vector<std::string> Direction_Step_W_18(Writer18& w, const std::string& fsr) {
+  std::vector<std::string> lines;
+  if (const std::string guard = Direction_Guard_18(w, fsr); !guard.empty()) lines.push_back(guard);
+  lines.push_back("iorlw 16");
+  lines.push_back("addlw 2");
+  return lines;
+}
+
 void Write_p_gen_18(Writer18& w) { pin_descriptor(w, "p@gen", "GEN"); }
 void Write_p_gen2_18(Writer18& w) { pin_descriptor(w, "p@gen2", "GEN2"); }
 

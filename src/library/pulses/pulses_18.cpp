@@ -1,8 +1,9 @@
 // Routines of the 16-bit library that time or drive one pin: HPWM, BUTTON,
 // PWM, POT, PULSIN, PULSOUT, RCIN, COUNT and their edge wait. The pin comes
 // as its descriptor (GEN, GENL the port's address, GENH the mask); a pin
-// number's entry makes it with p@gen first. The TRIS register lies 18
-// above the port. Every timed loop takes the same cycles on every path.
+// number's entry makes it with p@gen first; its TRIS register is reached
+// as the pin routines reach it. Every timed loop takes the same cycles on
+// every path.
 #include <string>
 
 #include "front_end/operand_lookup.h"
@@ -11,6 +12,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/settings.h"
+#include "target/pin_direction.h"
 
 namespace kestra {
 
@@ -91,8 +93,13 @@ void Write_but_n_18(Writer18& w) {
                     fsr0l = w.reg("FSR0L"), pp2 = w.reg("PP2");
   w.entry("but@n", "movwf " + pp2);
   w.ins("movff GENL," + w.reg("FSR0H"));
-  w.ins("movlw 18");
-  w.ins("addwf " + gen + ",w");
+  if (const auto offset = Direction_Offset(w.ctx.dev)) {
+    w.ins("movlw " + std::to_string(*offset));
+    w.ins("addwf " + gen + ",w");
+  } else {
+    w.ins("movf " + gen + ",w");
+    for (const std::string& step : Direction_Step_W_18(w, "FSR0")) w.ins(step);
+  }
   w.ins("movwf " + fsr0l);
   w.ins("movfw " + genh);
   w.ins("iorwf " + indf0 + ",f");

@@ -97,7 +97,7 @@ void Hpwm_Channel(RoutineWriter& w, const char* ccprl, const char* ccpcon, const
   w.ins("btfsc " + w.reg("PP2") + ",6");
   w.ins("iorlw 16");
   w.ins("movwf " + w.banked(bank, ccpcon));
-  const uint32_t tris = Variable_Address(w.ctx, Port_Tris_Name(w.ctx, port));
+  const uint32_t tris = w.direction_address(port);
   w.select_bank(bank, w.bank_needed(tris));
   w.ins("bcf " + std::to_string(tris) + "," + std::to_string(bit));
   const int t2 = w.bank_needed(Variable_Address(w.ctx, "T2CON"));

@@ -96,10 +96,10 @@ void read_pin(Writer14& w, const std::string& label, const std::string& port,
               const std::string& mask) {
   w.entry(label, "movfw " + w.reg(port));
   w.ins("movwf " + w.reg("FSR"));
-  w.ins("bsf " + w.reg("FSR") + ",7");
+  w.ins(Direction_Step(w, true));
   w.ins("movfw " + w.reg(mask));
   w.ins("iorwf " + w.reg("INDF") + ",f");
-  w.ins("bcf " + w.reg("FSR") + ",7");
+  w.ins(Direction_Step(w, false));
   w.ins("andwf " + w.reg("INDF") + ",w");  // W still holds the mask
   w.ins("btfsc " + w.reg("PP5H") + ",6");
   w.ins("xorwf " + w.reg(mask) + ",w");
@@ -108,6 +108,16 @@ void read_pin(Writer14& w, const std::string& label, const std::string& port,
 }
 
 std::string rs_pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
+
+// A declared pin's direction bit set or cleared in its register's bank,
+// from bank 0 and back.
+void direction_bit(Writer14& w, const char* op, const std::string& port, uint32_t bit) {
+  const RoutineWriter::Direction d = w.direction_of(port);
+  int bank = 0;
+  w.select_bank(bank, d.bank);
+  w.ins(std::string(op) + " " + rs_pin(d.reg, bit));
+  w.select_bank(bank, 0);
+}
 
 }  // namespace
 
@@ -287,19 +297,25 @@ void Write_sro_x(Writer14& w) {
     w.ins("andwf " + genh + ",w");
     w.ins("xorwf " + indf + ",f");
   };
+  // sro@b starts at the port where the step back holds from either
+  // register (a bit cleared); else FSR is kept at the port between bits
+  // and each bit steps back before its delay, in the same cycles.
+  const std::string back_either = Direction_Step_Back_Either(w);
+  const std::string to_tris = Direction_Step(w, true), to_port = Direction_Step(w, false);
   w.entry("sro@x", "movfw " + w.reg("GEN"));
   w.ins("movwf " + fsr);
   // A driven line an output at the idle level first: from an input the
   // start bit would begin at the direction write, after the latch's.
   w.ins("btfsc " + pp5h + ",7");
-  w.jump(w.relative(10));
+  w.jump(w.relative(back_either.empty() ? 11 : 10));
   w.ins("movfw " + genh);
   w.ins("btfsc " + pp5h + ",6");
   w.ins("clrw");
   write_latch_bit();
-  w.ins("bsf " + fsr + ",7");
+  w.ins(to_tris);
   w.ins("comf " + genh + ",w");
   w.ins("andwf " + indf + ",f");
+  if (back_either.empty()) w.ins(to_port);
   w.ins("clrf " + gpr);
   w.ins("movlw " + dec(data_bits(w)));
   w.ins("movwf " + pp3h);
@@ -325,8 +341,8 @@ void Write_sro_x(Writer14& w) {
   // One bit from the carry; both paths take 19 cycles to srin@d. The port
   // latch is written once per bit: a bit that keeps the line's level
   // leaves it alone, never a pulse of the other level between two bits.
-  w.entry("sro@b", "bcf " + fsr + ",7");
-  w.ins("movfw " + genh);
+  if (back_either.empty()) w.entry("sro@b", "movfw " + genh);
+  else w.entry("sro@b", back_either), w.ins("movfw " + genh);
   w.ins("btfsc " + pp5h + ",7");
   w.ins("goto sob@op");
   // Driven: latch = bit (inverted levels flip it), then an output.
@@ -335,22 +351,24 @@ void Write_sro_x(Writer14& w) {
   w.ins("btfsc " + pp5h + ",6");
   w.ins("xorwf " + genh + ",w");
   write_latch_bit();
-  w.ins("bsf " + fsr + ",7");
+  w.ins(to_tris);
   w.ins("movfw " + genh);
   w.ins("xorlw 255");
   w.ins("andwf " + indf + ",f");
   w.ins("goto $ + 1");
+  if (back_either.empty()) w.ins(to_port);
   w.ins("goto srin@d");
   // Open: the latch holds the active level (0 at true levels); a 1
   // releases the line, a 0 drives it.
   w.entry("sob@op", "btfss " + pp5h + ",6");
   w.ins("clrw");
   write_latch_bit();
-  w.ins("bsf " + fsr + ",7");
+  w.ins(to_tris);
   w.ins("movfw " + genh);
   w.ins("skpc");
   w.ins("clrw");
   write_latch_bit();  // the direction bit := the bit
+  if (back_either.empty()) w.ins(to_port);
   w.ins("goto srin@d");
 }
 
@@ -382,16 +400,14 @@ void Write_srin_sd(Writer14& w) {
 
 void Write_rsout(Writer14& w) {
   const auto& s = w.ctx.settings;
-  const std::string status = w.reg("STATUS"), pin = rs_pin(s.Rsout_Port, s.Rsout_Bit);
+  const std::string pin = rs_pin(s.Rsout_Port, s.Rsout_Bit);
   const bool inverted = s.Rsout_Mode != 0;
   w.text("RSOUT_PORT = " + s.Rsout_Port);
   w.text("RSOUT_PIN = " + dec(s.Rsout_Bit));
   w.text("RSOUT_MODE = " + dec(s.Rsout_Mode));
   w.entry("rsout", "movwf " + w.reg("GPR"));
   w.ins("movwf " + w.reg("PP1"));
-  w.ins("bsf " + status + ",5");
-  w.ins("bcf " + pin);
-  w.ins("bcf " + status + ",5");
+  direction_bit(w, "bcf", s.Rsout_Port, s.Rsout_Bit);
   w.ins("movlw 9");
   w.ins("movwf " + w.reg("PP1H"));
   w.ins("clrc");
@@ -414,12 +430,6 @@ void Write_rsout(Writer14& w) {
   Serial_Rsout_Bit(w, "rso@bit", inverted, Fill_14(w), "Sr@dly");
 }
 
-static void rsin_input(Writer14& w, const std::string& pin) {
-  const std::string status = w.reg("STATUS");
-  w.ins("bsf " + status + ",5");
-  w.ins("bsf " + pin);
-  w.ins("bcf " + status + ",5");
-}
 
 // The start bit is high at inverted levels, low at true ones.
 static std::string skip_unless_start(const Writer14& w, const std::string& pin) {
@@ -430,7 +440,7 @@ void Write_rsin2(Writer14& w) {
   const auto& s = w.ctx.settings;
   const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
   Serial_Rsin2_Entry(w);
-  rsin_input(w, pin);
+  direction_bit(w, "bsf", s.Rsin_Port, s.Rsin_Bit);
   Serial_Rsin_Timed_Wait(w, skip_unless_start(w, pin));
 }
 
@@ -438,7 +448,7 @@ void Write_rsin(Writer14& w) {
   const auto& s = w.ctx.settings;
   const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
   w.label("rsin");
-  rsin_input(w, pin);
+  direction_bit(w, "bsf", s.Rsin_Port, s.Rsin_Bit);
   w.ins(Fill_14(w));
   w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin);
   w.ins("goto $ - 2");

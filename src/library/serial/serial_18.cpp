@@ -21,10 +21,10 @@ namespace {
 
 std::string dec(uint32_t v) { return std::to_string(v); }
 
-// "PORTB,1" and its direction register "PORTB + 18,1".
+// "PORTB,1" and its direction register's bit ("PORTB + 18,1").
 std::string pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
-std::string direction(const std::string& port, uint32_t bit) {
-  return port + " + 18," + dec(bit);
+std::string direction(Writer18& w, const std::string& port, uint32_t bit) {
+  return pin(w.direction_of(port).reg, bit);
 }
 
 // One off PP0H:PP0:PP1H:PP1, the borrow carried up; below zero the routine
@@ -76,7 +76,7 @@ void Write_rsout_18(Writer18& w) {
   w.text("RSOUT_MODE=" + dec(s.Rsout_Mode));
   w.entry("rsout", "movwf " + gpr);
   w.ins("movwf " + pp1);
-  w.ins("bcf " + direction(s.Rsout_Port, s.Rsout_Bit));
+  w.ins("bcf " + direction(w, s.Rsout_Port, s.Rsout_Bit));
   w.ins("movlw 9");
   w.ins("movwf " + pp1h);
   w.ins("clrc");  // the start bit
@@ -109,13 +109,13 @@ void Write_rsout_18(Writer18& w) {
 void Write_rsin2_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   Serial_Rsin2_Entry(w);
-  w.ins("bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
+  w.ins("bsf " + direction(w, s.Rsin_Port, s.Rsin_Bit));
   Serial_Rsin_Timed_Wait(w, skip_unless_start(w));
 }
 
 void Write_rsin_18(Writer18& w) {
   const auto& s = w.ctx.settings;
-  w.entry("rsin", "bsf " + direction(s.Rsin_Port, s.Rsin_Bit));
+  w.entry("rsin", "bsf " + direction(w, s.Rsin_Port, s.Rsin_Bit));
   Serial_Rsin_Entry_Pad(w);
   w.entry("rss@l", w.fill());
   w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin(s.Rsin_Port, s.Rsin_Bit));

@@ -2,7 +2,9 @@
 // given at run time (port address in GEN/GENL, mask in GENH; the flow pin
 // in GEN2, GEN2L, GEN2H), the bit time, parity, inverted levels and open
 // output taken from the mode word in PP5H:PP5. The port is reached through
-// FSR0, its direction register 18 above it through FSR1.
+// FSR0, its direction register through FSR1 (or FSR0 stepped there): the
+// low byte plus the offset every port of the part shares, else the pin
+// routines' step.
 #include <algorithm>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "state/device.h"
 #include "state/request_flags.h"
 #include "state/settings.h"
+#include "target/pin_direction.h"
 
 namespace kestra {
 
@@ -114,10 +117,18 @@ void flow_receive(Writer18& w, const std::string& label, const std::string& rece
 // mode's inversion. FSR0 addresses the port on entry and on return.
 void sample(Writer18& w, const std::string& label, const std::string& gen) {
   const std::string mask = w.reg(gen + "H");
-  w.entry(label, "movlw 18");
-  w.ins("addwf " + w.reg("FSR0L") + ",f");
-  w.ins("movfw " + mask);
-  w.ins("iorwf " + w.reg("INDF0") + ",f");
+  if (const auto offset = Direction_Offset(w.ctx.dev)) {
+    w.entry(label, "movlw " + dec(*offset));
+    w.ins("addwf " + w.reg("FSR0L") + ",f");
+    w.ins("movfw " + mask);
+    w.ins("iorwf " + w.reg("INDF0") + ",f");
+  } else {
+    const std::vector<std::string> steps = Direction_Steps_18(w, "FSR0");
+    w.entry(label, steps[0]);
+    for (size_t i = 1; i < steps.size(); ++i) w.ins(steps[i]);
+    w.ins("movfw " + mask);
+    w.ins("iorwf " + w.reg("PREINC0") + ",f");
+  }
   w.ins("movff " + w.reg(gen) + "," + w.reg("FSR0L"));
   w.ins("andwf " + w.reg("INDF0") + ",w");
   w.ins("btfsc " + w.reg("PP5H") + ",6");
@@ -216,7 +227,9 @@ void Write_sro_x_18(Writer18& w) {
   w.ins("movff " + w.reg("GENL") + "," + w.reg("FSR1H"));
   w.ins("movfw " + w.reg("GEN"));
   w.ins("movwf " + w.reg("FSR0L"));
-  w.ins("addlw 18");
+  if (const auto offset = Direction_Offset(w.ctx.dev)) w.ins("addlw " + dec(*offset));
+  else
+    for (const std::string& step : Direction_Step_W_18(w, "FSR1")) w.ins(step);
   w.ins("movwf " + w.reg("FSR1L"));
   // A driven line an output at the idle level first: from an input the
   // start bit would begin at the direction write, after the latch's.

@@ -23,7 +23,7 @@ namespace {
 double cycles_per_second(uint32_t xtal) { return Instruction_Rate(xtal); }
 
 // FSR := GEN and the pin (mask GENH) made an output through its TRIS
-// register, which lies 128 above the port.
+// register (Direction_Step).
 void pin_output(Writer14& w, const std::string& gen, const std::string& mask) {
   const std::string fsr = w.reg("FSR");
   w.ins("movf " + w.reg(gen) + ",w");

@@ -12,8 +12,8 @@ namespace kestra {
 
 namespace {
 
-// FSR := the pin's port; the pin made an input (its TRIS register lies
-// 128 above the port), FSR back on the port.
+// FSR := the pin's port; the pin made an input through its TRIS register
+// (Direction_Step), FSR back on the port.
 void pin_as_input(Writer14& w, const std::string& port, const std::string& mask) {
   const std::string fsr = w.reg("FSR");
   w.ins("movfw " + w.reg(port));

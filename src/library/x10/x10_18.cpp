@@ -1,7 +1,7 @@
 // X-10 power-line transfer for XIN and XOUT on the 16-bit core, timed from
 // the zero crossings as on the 14-bit core. Data pin in GEN/GENL/GENH
 // (FSR0), zero-crossing pin in GEN2/GEN2L/GEN2H (FSR1); a port's TRIS
-// register lies 18 above it (Direction_Steps_18).
+// register is reached by the pin routines' step (Direction_Steps_18).
 #include "library/frame/writer_18.h"
 #include "library/x10/x10_steps.h"
 #include "state/context.h"
@@ -99,9 +99,7 @@ void Write_x_zn_18(Writer18& w) {
   w.entry("x@zn", "movff GEN2L," + w.reg("FSR1H"));
   // FSR1L := the TRIS register's low byte, by the pin routines' step.
   w.ins("movf " + gen2 + ",w");
-  if (const std::string guard = Direction_Guard_18(w, "FSR1"); !guard.empty()) w.ins(guard);
-  w.ins("iorlw 16");
-  w.ins("addlw 2");
+  for (const std::string& step : Direction_Step_W_18(w, "FSR1")) w.ins(step);
   w.ins("movwf " + fsr1l);
   w.ins("movf " + gen2h + ",w");
   w.ins("iorwf " + indf1 + ",f");

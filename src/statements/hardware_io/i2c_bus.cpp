@@ -22,6 +22,7 @@
 #include "state/diagnostics.h"
 #include "state/expression_state.h"
 #include "state/request_flags.h"
+#include "state/settings.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/hardware_io/bus_items.h"
@@ -65,9 +66,11 @@ constexpr I2cBus kMssp{true,       "HBUSOUT", "HBusout",         "HBusout2",    
                        "Hbus@ack", &F::Need_HBUSOUT, &F::Need_HBUSOUTB, &F::Need_HBUSIN,
                        &F::Need_HBUSINB, Message::Expressions_Not_Supported_Here};
 
-// The MSSP forms need a module that can be a bus master.
-bool mssp_missing(Ctx& ctx, const I2cBus& bus) {
-  if (!bus.mssp) return false;
+// The MSSP forms need a module that can be a bus master; both forms, pins
+// whose direction registers the routines reach.
+bool bus_refused(Ctx& ctx, const I2cBus& bus) {
+  const auto& s = ctx.settings;
+  if (!bus.mssp) return !Named_Ports_Reached(ctx, {s.Sda_Port, s.Scl_Port});
   if (ctx.dev.Mssp_Type == 0) {
     Report_Error_Code(ctx, Error_Code::No_Mssp);
     return true;
@@ -83,6 +86,9 @@ bool mssp_missing(Ctx& ctx, const I2cBus& bus) {
       Report_Error(ctx, Message::Mssp_Pins_Not_Known);
       return true;
     }
+  auto port = [](int32_t pin) { return std::string("PORT") + char('A' + pin / 8); };
+  if (!Named_Ports_Reached(ctx, {port(ctx.dev.Mssp_Scl_Pin), port(ctx.dev.Mssp_Sda_Pin)}))
+    return true;
   ctx.requests.Hbus_Used = 1;
   return false;
 }
@@ -285,7 +291,7 @@ bool write_item(Ctx& ctx, const I2cBus& bus, char c, bool& last) {
 }
 
 void write_statement(Ctx& ctx, const I2cBus& bus) {
-  if (mssp_missing(ctx, bus)) return;
+  if (bus_refused(ctx, bus)) return;
   enter(ctx, bus);
   ctx.requests.*bus.need_out = 1;
   if (Bus_Str_Ahead(ctx)) {
@@ -431,7 +437,7 @@ bool read_item(Ctx& ctx, const I2cBus& bus, bool& last) {
 }
 
 void read_statement(Ctx& ctx, const I2cBus& bus) {
-  if (mssp_missing(ctx, bus)) return;
+  if (bus_refused(ctx, bus)) return;
   enter(ctx, bus);
   ctx.requests.*bus.need_in = 1;
   if (Bus_Str_Ahead(ctx)) {
@@ -453,7 +459,7 @@ void read_statement(Ctx& ctx, const I2cBus& bus) {
 // ---- the value function -----------------------------------------------------
 
 void read_function(Ctx& ctx, const I2cBus& bus, const Operand& dest) {
-  if (mssp_missing(ctx, bus)) return;
+  if (bus_refused(ctx, bus)) return;
   enter(ctx, bus);
   ctx.requests.*bus.need_in = 1;
   const bool open = bus.mssp && Current_Char(ctx) == '(';

@@ -60,7 +60,10 @@ bool refused(CompileContext& ctx) {
   for (const std::string* port : {&s.Lcd_Dt_Port, &s.Lcd_Rs_Port, &s.Lcd_En_Port, &s.Lcd_Rw_Port,
                                   &s.Lcd_Cs1_Port, &s.Lcd_Cs2_Port})
     if (!Check_Port_Name(ctx, *port)) return true;
-  return false;
+  // A font in an I2C memory comes over the bus's pins.
+  if (s.Internal_Font != 1 && !Named_Ports_Reached(ctx, {s.Sda_Port, s.Scl_Port})) return true;
+  return !Named_Ports_Reached(ctx, {s.Lcd_Dt_Port, s.Lcd_Rs_Port, s.Lcd_En_Port, s.Lcd_Rw_Port,
+                                    s.Lcd_Cs1_Port, s.Lcd_Cs2_Port});
 }
 
 // Row into GEN, a comma, column into W. False after an error.

@@ -190,7 +190,8 @@ void store_received(CompileContext& ctx, const Operand& dest, const std::string&
 void rsin_function(CompileContext& ctx, const Operand& dest) {
   declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
-  if (!Check_Delay_Crystal(ctx, "RSIN")) return;
+  if (!Check_Delay_Crystal(ctx, "RSIN") || !Named_Ports_Reached(ctx, {ctx.settings.Rsin_Port}))
+    return;
   auto& scan = ctx.scan;
   const uint32_t start = scan.Line_Pos;
   bool timed = false;
@@ -216,7 +217,8 @@ void rsin_function(CompileContext& ctx, const Operand& dest) {
 void Rsin_Statement(CompileContext& ctx) {
   declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
-  if (!Check_Delay_Crystal(ctx, "RSIN")) return;
+  if (!Check_Delay_Crystal(ctx, "RSIN") || !Named_Ports_Reached(ctx, {ctx.settings.Rsin_Port}))
+    return;
   InputStatement s{rsin_call()};
   if (Peek_Nonblank_Char(ctx) == '{') {
     Step_Over(ctx);
@@ -306,6 +308,7 @@ void Inkey_Function(CompileContext& ctx, const Operand& dest) {
     Report_Error(ctx, Message::Not_Enough_Pins_Keypad_Device);
     return;
   }
+  if (!Named_Ports_Reached(ctx, {ctx.settings.Keypad_Port})) return;
   Declare_Register_List(ctx, Core_Target(ctx).routine_registers.keypad);
   ctx.requests.Need_KEYPAD = 1;
   Emit_Call(ctx, "Inkey");

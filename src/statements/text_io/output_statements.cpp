@@ -16,6 +16,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/settings_statements.h"
+#include "statements/operand_forms.h"
 #include "statements/text_io/output_items.h"
 #include "statements/text_io/text_io.h"
 #include "target/core_target.h"
@@ -55,8 +56,11 @@ bool Lcd_Pins_Refused(CompileContext& ctx) {
                    ctx.dev.Has_Pin(s.Lcd_En_Port, s.Lcd_En_Bit);
   for (uint32_t bit = first; bit <= last; ++bit)
     on_device = on_device && ctx.dev.Has_Pin(s.Lcd_Dt_Port, bit);
-  if (!on_device) Report_Error(ctx, Message::Lcd_Pins_Not_On_Device);
-  return !on_device;
+  if (!on_device) {
+    Report_Error(ctx, Message::Lcd_Pins_Not_On_Device);
+    return true;
+  }
+  return !Named_Ports_Reached(ctx, {s.Lcd_Dt_Port, s.Lcd_Rs_Port, s.Lcd_En_Port});
 }
 
 void Print_Statement(CompileContext& ctx) {
@@ -123,7 +127,8 @@ void Cursor_Statement(CompileContext& ctx) {
 
 void Rsout_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (!Check_Delay_Crystal(ctx, "RSOUT")) return;
+  if (!Check_Delay_Crystal(ctx, "RSOUT") || !Named_Ports_Reached(ctx, {ctx.settings.Rsout_Port}))
+    return;
   declare(ctx, {"GPR", "BPF", "BPFH", "PP0", "PP0H", "PP1", "PP1H"});
   ctx.requests.Need_RSOUT = 1;
   OutputStatement s = serial_statement("RSOUT", 64, "Rsout");
