@@ -653,7 +653,7 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
 
 // A program that tests the reset's time-out flag reads what the reset left,
 // however it names the flag: the condition reads a copy of the register
-// taken at its start, before its compare clears the watchdog. Each
+// taken at the start, before any clear of the watchdog. Each
 // program loops without clears until the watchdog resets it, and stops
 // once it sees the time-out.
 TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
@@ -681,27 +681,26 @@ TEST(ProgramWatchdog, TheTimeOutFlagReadsWhatTheResetLeft) {
     programs.back().plan.gpsim_lines.push_back("p" + lower(k.device) + ".BreakOnReset = false");
   }
   sim::expect_all_pass(programs);
-  // Only the TO and PD bits, or the whole register, are read before the
-  // compare's clear: a test of another flag there reads the register after it.
+  // Only the TO and PD bits, or the whole register, read the copy, and
+  // only with the watchdog on: a test of another flag reads the register.
   const struct {
-    std::string device, condition, reg;
-    bool before_clear;
+    std::string device, condition;
+    bool watchdog, copied;
   } reads[] = {
-      {"16F877A", "STATUS.2 = 0", "STATUS", false}, {"16F877A", "STATUS.3 = 0", "STATUS", true},
-      {"16F877A", "STATUS = 0", "STATUS", true},    {"18F4520", "STATUS.4 = 0", "STATUS", false},
-      {"18F4520", "RCON.0 = 0", "RCON", false},     {"18F4520", "RCON.2 = 0", "RCON", true},
+      {"16F877A", "STATUS.2 = 0", true, false}, {"16F877A", "STATUS.3 = 0", true, true},
+      {"16F877A", "STATUS = 0", true, true},    {"16F877A", "STATUS.4 = 0", false, false},
+      {"18F4520", "STATUS.4 = 0", true, false}, {"18F4520", "RCON.0 = 0", true, false},
+      {"18F4520", "RCON.2 = 0", true, true},
   };
   for (const auto& r : reads) {
     const compiled_program::Compiled c = compiled_program::Compile(
-        {"DEVICE " + r.device, "DECLARE WATCHDOG ON", "DIM X AS BYTE", "IF " + r.condition + " THEN X = 1"});
+        {"DEVICE " + r.device, r.watchdog ? "DECLARE WATCHDOG ON" : "DECLARE WATCHDOG OFF", "DIM X AS BYTE",
+         "IF " + r.condition + " THEN X = 1"});
     ASSERT_TRUE(c.compiled()) << compiled_program::Text(c.report());
-    const Lines code = c.lines_of(4);
-    const auto clear = std::ranges::find(code, "\tClrwdt");
-    ASSERT_NE(clear, code.end()) << r.device << " " << r.condition;
-    const bool before = std::any_of(code.begin(), clear, [&](const std::string& l) {
-      return l.find(r.reg) != std::string::npos;
-    });
-    EXPECT_EQ(before, r.before_clear) << r.device << " " << r.condition << "\n" << compiled_program::Text(code);
+    const std::string code = compiled_program::Text(c.lines_of(4));
+    const std::string library = testing_support::Read_File(c.dir / "PROG.KVL");
+    EXPECT_EQ(code.find("RST@FLG0") != std::string::npos, r.copied) << r.device << " " << r.condition << "\n" << code;
+    EXPECT_EQ(library.find("RST@FLG0") != std::string::npos, r.copied) << r.device << " " << r.condition;
   }
 }
 
