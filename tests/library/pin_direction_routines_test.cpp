@@ -432,7 +432,7 @@ TEST(PinDirectionRoutines, ReachTheHeadersTrisRegisters) {
                     handed_over("18F97J94", true, "PORTA.1", "PORTK.2"),
                     handed_over("10F322", false, "PORTA.0", "PORTA.2"),
                     handed_over("18C858", true, "PORTK.1", "PORTA.2"),
-                    declared("18C858", "PORTK.1", "PORTJ.2", "PORTK"),
+                    declared("18C858", "PORTK.1", "PORTJ.2", "PORTD"),
                     declared("16F877A", "PORTB.1", "PORTC.2", "PORTD"),
                     declared("18F452", "PORTB.1", "PORTC.2", "PORTD"),
                     declared("16F946", "PORTD.1", "PORTE.2", "PORTB"),

@@ -4,7 +4,7 @@
 // output taken from the mode word in PP5H:PP5. The port is reached through
 // FSR0, its direction register through FSR1 (or FSR0 stepped there): the
 // low byte plus the offset every port of the part shares, else the pin
-// routines' step.
+// routines' step (Direction_Step_W_18).
 #include <algorithm>
 #include <string>
 
@@ -30,10 +30,18 @@ uint32_t data_bits(const Writer18& w) {
   return w.ctx.settings.Serial_Data ? w.ctx.settings.Serial_Data : 8;
 }
 
-// FSR0 := the port of a pin descriptor.
-void point_at(Writer18& w, const std::string& gen) {
+// FSR0 := the port of a pin descriptor. Where the ports' TRIS registers
+// lie at different distances, FSR1 := the pin's TRIS register too, by the
+// pin routines' step: sample's look then takes the cycles it takes where
+// one addition reaches them.
+void point_at(Writer18& w, const std::string& gen, bool with_direction = true) {
   w.ins("movff " + w.reg(gen + "L") + "," + w.reg("FSR0H"));
   w.ins("movff " + w.reg(gen) + "," + w.reg("FSR0L"));
+  if (!with_direction || Direction_Offset(w.ctx.dev)) return;
+  w.ins("movff " + w.reg(gen + "L") + "," + w.reg("FSR1H"));
+  w.ins("movf " + w.reg(gen) + ",w");
+  for (const std::string& step : Direction_Step_W_18(w, "FSR1")) w.ins(step);
+  w.ins("movwf " + w.reg("FSR1L"));
 }
 
 // The time-out in milliseconds from `from` into PP0H:PP0, FSR0 at the pin
@@ -106,7 +114,7 @@ void flow_receive(Writer18& w, const std::string& label, const std::string& rece
   w.ins("call b@hi");
   w.ins("rcall " + receiver);
   w.ins("movwf " + w.reg("PP0"));
-  point_at(w, "GEN2");
+  point_at(w, "GEN2", false);
   w.ins("movfw " + w.reg("GEN2H"));
   w.ins("xorwf " + w.reg("INDF0") + ",f");
   w.ins("movfw " + w.reg("PP0"));
@@ -114,7 +122,8 @@ void flow_receive(Writer18& w, const std::string& label, const std::string& rece
 }
 
 // The pin of `mask` an input and sampled: carry = its level after the
-// mode's inversion. FSR0 addresses the port on entry and on return.
+// mode's inversion. FSR0 addresses the port on entry and on return (FSR1
+// its TRIS register where point_at set it).
 void sample(Writer18& w, const std::string& label, const std::string& gen) {
   const std::string mask = w.reg(gen + "H");
   if (const auto offset = Direction_Offset(w.ctx.dev)) {
@@ -123,11 +132,10 @@ void sample(Writer18& w, const std::string& label, const std::string& gen) {
     w.ins("movfw " + mask);
     w.ins("iorwf " + w.reg("INDF0") + ",f");
   } else {
-    const std::vector<std::string> steps = Direction_Steps_18(w, "FSR0");
-    w.entry(label, steps[0]);
-    for (size_t i = 1; i < steps.size(); ++i) w.ins(steps[i]);
+    w.label_next(label);
+    w.jump(w.relative(1));
     w.ins("movfw " + mask);
-    w.ins("iorwf " + w.reg("PREINC0") + ",f");
+    w.ins("iorwf " + w.reg("INDF1") + ",f");
   }
   w.ins("movff " + w.reg(gen) + "," + w.reg("FSR0L"));
   w.ins("andwf " + w.reg("INDF0") + ",w");
