@@ -282,7 +282,8 @@ void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view f
   const bool branched = ctx.branch.In_Conditional_Branch();
   const bool conditional = branched || program.inner_conditionals > 0;
   if (program.watchdog_only) {
-    // Gives nothing the assembler may not keep: no clash, no default left out.
+    // A definition the assembler may not keep gives nothing here but the
+    // watchdog it may turn on: no clash, no default left out.
     source.given = {};
     program.sources.push_back(std::move(source));
     return follow_line_watchdog(ctx, true, program.sources.back());
