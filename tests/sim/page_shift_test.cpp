@@ -80,6 +80,7 @@ const std::map<std::string, std::string> kNotShifted = {
     {"tables/boundaries_16f877a.bas", "places its tables at fixed addresses"},
     {"tables/lookdownl_16f877a.bas", "places its table at a fixed address"},
     {"tables/tables_16f84.bas 16F505", "its tables do not fit in the 16F505's second page"},
+    {"text_io/serial_pins_10f322.bas", "the 10F322's TRISA, and its one code page"},
 };
 
 bool not_shifted(const std::string& name, const std::string& device) {
