@@ -239,14 +239,19 @@ void expect_configuration(const std::string& device, const Lines& lines, const L
   const fs::path hex = c.dir / "PROG.HEX";
   ASSERT_TRUE(fs::exists(hex)) << compiled_program::Text(c.report());
 
-  const fs::path dir = testing_support::Make_Temp_Dir("config");
   std::string ref = "\tLIST P=" + device + "\n\t#include <p" + lower(device) + ".inc>\n";
   for (const std::string& l : expected) ref += "\t" + l + "\n";
-  testing_support::Write_File(dir / "REF.ASM", ref + "\tEND\n");
-  const sim::AsmResult r = sim::assemble(dir / "REF.ASM", "");
-  ASSERT_TRUE(r.ok) << r.errors;
-  const Bytes want = config_bytes(testing_support::Hex_Bytes(r.hex), c.ctx->dev);
-  fs::remove_all(dir);
+  // Assembled once for each text.
+  static std::map<std::string, Bytes> assembled;
+  if (!assembled.contains(ref)) {
+    const fs::path dir = testing_support::Make_Temp_Dir("config");
+    testing_support::Write_File(dir / "REF.ASM", ref + "\tEND\n");
+    const sim::AsmResult r = sim::assemble(dir / "REF.ASM", "");
+    ASSERT_TRUE(r.ok) << r.errors;
+    assembled[ref] = config_bytes(testing_support::Hex_Bytes(r.hex), c.ctx->dev);
+    fs::remove_all(dir);
+  }
+  const Bytes& want = assembled[ref];
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(config_bytes(testing_support::Hex_Bytes(hex), c.ctx->dev), want)
       << compiled_program::Text(program) << testing_support::Read_File(c.dir / "PROG.KVL")
@@ -563,17 +568,20 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
   const std::string k877AOn = "__CONFIG _XT_OSC & _WDT_ON & _PWRTE_ON & _LVP_OFF";
   const std::vector<std::string> k452 = {"OSC = XT", "PWRT = ON", "WDT = OFF", "LVP = OFF"};
   const Lines setcf = {"ASM", "SETCF macro", "\t" + k877AOn, "\tendm", "ENDASM"};
-  const Lines later = {"ASM", "CFGM macro", "\tCFGN", "\tendm", "CFGN macro"};
-  const Lines include = {"; settings", "wdt_on_config macro", "\t__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON",
-                         "\tendm"};
+  // CFGM uses CFGN, defined after it with the line.
+  const auto later = [](const std::string& line) {
+    return Lines{"ASM", "CFGM macro", "\tCFGN", "\tendm", "CFGN macro", "\t" + line, "\tendm", "ENDASM"};
+  };
+  const Lines include = {"; settings", "wdt_on_config macro",
+                         "\t__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON", "\tendm"};
   const struct {
     const char* name;
     std::string device;
     Lines before, after;  // around the code
     Lines defined;        // the configuration with PRODUCTION defined
-    Lines undefined;      // and without; empty: the same
+    Lines undefined;      // and without; empty: no arm, one build
     bool clears;
-    Lines include = {};   // CFG.INC beside the program
+    Lines include = {};   // cfg.inc beside the program
   } cases[] = {
       {"MacroInArmAfterCode16F877A", "16F877A", setcf, {"#IFDEF PRODUCTION", "@ SETCF", "#ENDIF"}, {k877AOn},
        {with(k877A, {})}, true},
@@ -581,50 +589,47 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
        {"#IFDEF PRODUCTION", "SETCF", "#ENDIF"}, {k877AOn}, {with(k877A, {})}, true},
       {"LineInArmAfterCode16F877A", "16F877A", {}, {"#IFDEF PRODUCTION", "@ " + k877AOn, "#ENDIF"}, {k877AOn},
        {with(k877A, {})}, true},
-      {"AsmIfndefAfterCode16F877A", "16F877A", {}, {"ASM", "\tifndef PRODUCTION", "\t" + k877AOn, "\tendif", "ENDASM"},
-       {with(k877A, {})}, {k877AOn}, true},
-      {"StatementInArmAfterCode16F877A", "16F877A", {}, {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_ON, LVP_OFF", "#ENDIF"},
-       {"__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"}, {with(k877A, {})}, true},
-      {"SettingsInArmAfterCode18F452", "18F452", {}, {"#IFDEF PRODUCTION", "@ CONFIG WDT = ON, WDTPS = 128", "#ENDIF"},
+      {"AsmIfndefAfterCode16F877A", "16F877A", {},
+       {"ASM", "\tifndef PRODUCTION", "\t" + k877AOn, "\tendif", "ENDASM"}, {with(k877A, {})}, {k877AOn}, true},
+      {"StatementInArmAfterCode16F877A", "16F877A", {},
+       {"#IFDEF PRODUCTION", "CONFIG XT_OSC, WDT_ON, LVP_OFF", "#ENDIF"}, {"__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"},
+       {with(k877A, {})}, true},
+      {"SettingsInArmAfterCode18F452", "18F452", {},
+       {"#IFDEF PRODUCTION", "@ CONFIG WDT = ON, WDTPS = 128", "#ENDIF"},
        {with(k452, {"WDT = ON", "WDTPS = 128"}), kProtectOff}, {with(k452, {}), kProtectOff}, true},
-      {"LineInArmAfterCode12F509", "12F509", {}, {"#IFDEF PRODUCTION", "@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "#ENDIF"},
+      {"LineInArmAfterCode12F509", "12F509", {},
+       {"#IFDEF PRODUCTION", "@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "#ENDIF"},
        {"__CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF"}, {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}, true},
       {"IncludedMacro16F877A", "16F877A", {"@ include \"cfg.inc\""}, {"@ wdt_on_config"},
        {"__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"}, {}, true, include},
       {"IncludedLine16F877A", "16F877A", {}, {"#INCLUDE \"cfg.inc\""}, {k877AOn}, {}, true, {"\t" + k877AOn}},
       // The BASIC variable W is not the macro's parameter.
-      {"ParameterOn16F877A", "16F877A", {"DIM W AS BYTE", "ASM", "setcfg macro w", "\t__CONFIG w", "\tendm", "ENDASM"},
-       {"@ setcfg _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"}, {"__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"},
-       {}, true},
-      {"ParametersOff16F877A", "16F877A", {"ASM", "setcfg macro osc, wdt", "\t__CONFIG osc & wdt & _LVP_OFF", "\tendm", "ENDASM"},
+      {"ParameterOn16F877A", "16F877A",
+       {"DIM W AS BYTE", "ASM", "setcfg macro w", "\t__CONFIG w", "\tendm", "ENDASM"},
+       {"@ setcfg _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"},
+       {"__CONFIG _WDTE_ON & _FOSC_XT & _LVP_OFF & _PWRTE_ON"}, {}, true},
+      {"ParametersOff16F877A", "16F877A",
+       {"ASM", "setcfg macro osc, wdt", "\t__CONFIG osc & wdt & _LVP_OFF", "\tendm", "ENDASM"},
        {"@ setcfg _HS_OSC, _WDTE_OFF"}, {"__CONFIG _HS_OSC & _WDTE_OFF & _LVP_OFF"}, {}, false},
-      {"MacroThroughLaterMacro16F877A", "16F877A", {}, {},
+      {"MacroThroughLaterMacro16F877A", "16F877A", later("__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"), {"@ CFGM"},
        {"__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"}, {}, true},
-      {"MacroThroughLaterMacro18F452", "18F452", {}, {}, {with(k452, {"WDT = ON"}), kProtectOff}, {}, true},
-      {"MacroThroughLaterMacro16F505", "16F505", {}, {}, {"__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"}, {}, true},
+      {"MacroThroughLaterMacro18F452", "18F452", later("CONFIG WDT = ON"), {"@ CFGM"},
+       {with(k452, {"WDT = ON"}), kProtectOff}, {}, true},
+      {"MacroThroughLaterMacro16F505", "16F505", later("__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"), {"@ CFGM"},
+       {"__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"}, {}, true},
       {"LineAfterEnd16F877A", "16F877A", {}, {"@ END", "@ __CONFIG _HS_OSC & _WDT_ON"}, {with(k877A, {})}, {}, false},
       {"LineAfterEnd18F4520", "18F4520", {}, {"@ END", "@ CONFIG WDT = ON"}, {with(k4520, {}), kProtectOff}, {},
        false},
       // Off in every build: the default's clears, none.
-      {"OffInEveryArm16F877A", "16F877A", {"ASM", "SETOFF macro", "\t__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF", "\tendm", "ENDASM"},
+      {"OffInEveryArm16F877A", "16F877A",
+       {"ASM", "SETOFF macro", "\t__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF", "\tendm", "ENDASM"},
        {"#IFDEF PRODUCTION", "@ SETOFF", "#ELSE", "@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF", "#ENDIF"},
        {"__CONFIG _XT_OSC & _WDT_OFF & _LVP_OFF"}, {"__CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF"}, false},
   };
-  // The macro through a macro defined after it, used once after the code.
-  const std::map<std::string, std::string> later_line = {
-      {"16F877A", "\t__CONFIG _XT_OSC & _WDT_ON & _LVP_OFF"},
-      {"18F452", "\tCONFIG WDT = ON"},
-      {"16F505", "\t__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"}};
   const Lines code = {"DIM B AS BYTE", "B = 0", "WHILE B < 10", "B = B + 1", "WEND", "DELAYMS 100"};
   std::map<std::string, size_t> reference_clears;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    Lines before = k.before, after = k.after;
-    if (std::string(k.name).starts_with("MacroThroughLaterMacro")) {
-      before = later;
-      before.insert(before.end(), {later_line.at(k.device), "\tendm", "ENDASM"});
-      after = {"@ CFGM"};
-    }
     // The same code, its clears from the start or none.
     const std::string key = k.device + (k.clears ? " on" : "");
     if (!reference_clears.contains(key)) {
@@ -637,16 +642,18 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
       reference_clears[key] = clears(r);
     }
     for (const bool defined : {true, false}) {
+      if (!defined && k.undefined.empty()) break;
       Lines lines = {defined ? "#DEFINE PRODUCTION" : "' PRODUCTION not defined"};
-      lines.insert(lines.end(), before.begin(), before.end());
+      lines.insert(lines.end(), k.before.begin(), k.before.end());
       lines.insert(lines.end(), code.begin(), code.end());
-      lines.insert(lines.end(), after.begin(), after.end());
-      const Lines& expected = defined || k.undefined.empty() ? k.defined : k.undefined;
+      lines.insert(lines.end(), k.after.begin(), k.after.end());
+      const Lines& expected = defined ? k.defined : k.undefined;
       std::optional<compiled_program::Compiled> c;
       expect_configuration(k.device, lines, expected, k.include, "cfg.inc", &c);
       if (!c) continue;
-      EXPECT_EQ(clears(*c), reference_clears[key]) << (defined ? "PRODUCTION defined\n" : "") << compiled_program::Text(lines)
-                                      << testing_support::Read_File(c->dir / "PROG.ASM");
+      EXPECT_EQ(clears(*c), reference_clears[key])
+          << (defined ? "PRODUCTION defined\n" : "") << compiled_program::Text(lines)
+          << testing_support::Read_File(c->dir / "PROG.ASM");
     }
   }
 }
