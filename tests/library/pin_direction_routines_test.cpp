@@ -3,15 +3,17 @@
 // pulse and sound routines (a pin handed over at run time) and the LCD,
 // RSOUT/RSIN, keypad and I2C ones (pins declared), on the parts whose TRIS
 // registers do not all lie at the usual place (10F322, 16F946, 18F97J94,
-// 18C858) and a common part of each core. Each routine's lines are followed on a
-// small model of the registers from its label to its first call or jump
-// away; a write to a register of the header other than the pins' ports
-// and TRIS registers (and the pointer, bank and status registers) is a
-// fault. The ports no routine reaches are refused with the pin routines'
-// message.
+// 18C858) and a common part of each core. Each routine's lines are
+// followed on a small model of the registers from its label to its first
+// call or jump away; a write to a register of the header other than the
+// pins' ports and TRIS registers (and the pointer, bank and status
+// registers) is a fault. The ports no routine reaches are refused with
+// the pin routines' message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <map>
 #include <optional>
 #include <regex>
@@ -20,10 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/passes.h"
+#include "driver/status_form.h"
 #include "sim/sim.h"
-#include "statements/compiled_program.h"
-#include "support/process.h"
+#include "state/compile_state.h"
+#include "state/context.h"
 #include "state/device.h"
+#include "state/ui_state.h"
+#include "statements/compiled_program.h"
 
 namespace {
 namespace KESTRA_UNITY_ID {
@@ -233,7 +239,9 @@ class Follower {
 
   // One instruction; true when it skips the next.
   bool step(const std::string& op, const std::vector<std::string>& a) {
-    auto to_w = [&](const std::vector<std::string>& x) { return x.size() > 1 && upper(x[1]) == "W"; };
+    auto to_w = [](const std::vector<std::string>& x) {
+      return x.size() > 1 && upper(x[1]) == "W";
+    };
     // A file operation's result to W or back to the register (one read).
     auto result = [&](uint32_t f_address, uint32_t v, bool w) {
       if (w) w_ = v & 0xFF;
@@ -273,7 +281,8 @@ class Follower {
     }
     if (op == "bsf" || op == "bcf") {
       const auto addr = reach(a[0]);
-      if (addr) write_at(*addr, op == "bsf" ? file_[*addr] | bit_of(a[1]) : file_[*addr] & ~bit_of(a[1]));
+      const uint32_t b = bit_of(a[1]);
+      if (addr) write_at(*addr, op == "bsf" ? file_[*addr] | b : file_[*addr] & ~b);
       return false;
     }
     if (op == "btfsc" || op == "btfss") {
@@ -305,12 +314,19 @@ class Follower {
   uint32_t w_ = 0;
 };
 
+// One routine followed: its labels in turn, the pins handed over (GEN,
+// then GEN2) and those whose TRIS registers it must write (all of them
+// when empty).
+struct Run {
+  std::vector<std::string> labels;
+  std::vector<std::string> pins;
+  std::vector<std::string> reach = {};
+  uint32_t mode_high = 0;  // PP5H: SEROUT's open output
+};
 struct Case {
   const char* device;
   std::vector<std::string> program;
-  std::vector<std::vector<std::string>> runs;  // each from a fresh state
-  std::vector<std::string> pins;               // "PORTB.1": GEN, then GEN2
-  uint32_t mode_high = 0;                      // PP5H: SEROUT's open output
+  std::vector<Run> runs;
 };
 
 // The port and bit of "PORTB.1".
@@ -318,62 +334,79 @@ std::pair<std::string, uint32_t> port_bit(const std::string& pin) {
   return {pin.substr(0, pin.find('.')), uint32_t(std::stoul(pin.substr(pin.find('.') + 1)))};
 }
 
+class QuietUi : public kestra::Ui {
+ public:
+  void message_box(const std::string&) override {}
+};
+
+// A program compiled in memory (no assembler run): its context, report and
+// library lines.
+struct Compiled {
+  std::unique_ptr<kestra::CompileContext> ctx = std::make_unique<kestra::CompileContext>();
+  QuietUi ui;
+  Lines report, library;
+  bool ok = false;
+  int core() const { return ctx->dev.Device_Core; }
+};
+std::unique_ptr<Compiled> compile(const char* device, const std::vector<std::string>& program) {
+  auto c = std::make_unique<Compiled>();
+  c->ctx->ui = &c->ui;
+  kestra::Form_Create(*c->ctx, {(std::filesystem::temp_directory_path() / "PROG.bas").string()},
+                      KESTRA_EXE);
+  std::vector<std::string> lines = program;
+  lines.insert(lines.begin(), std::string("DEVICE ") + device);
+  kestra::Compile_Text(*c->ctx, compiled_program::Text(lines));
+  auto& kept = c->ctx->buf.Kept_Output;
+  c->report = kept[c->ctx->files.Error_File_Name];
+  c->library = kept[c->ctx->files.Library_File_Name];
+  c->ok = c->ctx->drv.Error_Count == 0;
+  return c;
+}
+
 void check(const Case& c) {
   SCOPED_TRACE(std::string(c.device) + ": " + compiled_program::Text(c.program));
-  std::vector<std::string> lines = c.program;
-  lines.insert(lines.begin(), std::string("DEVICE ") + c.device);
-  auto p = compiled_program::Compile(lines);
-  ASSERT_TRUE(p.compiled()) << compiled_program::Text(p.report());
+  const auto compiled = compile(c.device, c.program);
+  const Compiled& p = *compiled;
+  ASSERT_TRUE(p.ok) << compiled_program::Text(p.report);
   const sim::Symbols& header = sim::device_registers(c.device);
-  const Lines library =
-      testing_support::Split_Lines(testing_support::Read_File(p.dir / "PROG.KVL"));
   // The system variables: "GEN = 0" lines of the library.
   sim::Symbols symbols;
-  for (const std::string& line : library) {
+  for (const std::string& line : p.library) {
     std::smatch m;
     static const std::regex equate(R"(^(\S+) = (\d+)$)");
     if (std::regex_match(line, m, equate)) symbols[m[1].str()] = uint32_t(std::stoul(m[2].str()));
   }
-  const int core = p.core();
-
-  std::set<uint32_t> expected, allowed;
-  for (const std::string& pin : c.pins) {
-    const auto [port, bit] = port_bit(pin);
-    const uint32_t at = header.at(port);
-    allowed.insert(at);
-    if (core == 12) {
-      expected.insert(kTrisOf | at);
-    } else {
-      const std::string tris = port == "GPIO" ? "TRISIO" : "TRIS" + port.substr(4);
-      expected.insert(header.at(tris));
-    }
-  }
-  allowed.insert(expected.begin(), expected.end());
+  auto tris_of = [&](const std::string& pin) {
+    const std::string port = port_bit(pin).first;
+    if (p.core() == 12) return kTrisOf | header.at(port);
+    return header.at(port == "GPIO" ? "TRISIO" : "TRIS" + port.substr(4));
+  };
+  std::set<uint32_t> sfr, common;
+  for (const auto& [name, address] : header) sfr.insert(address);
   for (const char* r : {"STATUS", "FSR", "FSR0L", "FSR0H", "FSR1L", "FSR1H", "WREG", "BSR",
                         "OPTION_REG", "INTCON2", "SSPCON2"})
-    if (const auto it = header.find(r); it != header.end()) allowed.insert(it->second);
-  std::set<uint32_t> sfr;
-  for (const auto& [name, address] : header) sfr.insert(address);
+    if (const auto it = header.find(r); it != header.end()) common.insert(it->second);
 
-  std::set<uint32_t> written;
-  for (const auto& run : c.runs) {
-    Follower f(library, symbols, header, p.ctx->dev);
+  for (const Run& run : c.runs) {
+    SCOPED_TRACE(run.labels.front() + " " + testing::PrintToString(run.pins));
+    Follower f(p.library, symbols, header, p.ctx->dev);
+    std::set<uint32_t> allowed = common;
     const char* gens[] = {"GEN", "GEN2"};
-    for (size_t i = 0; i < c.pins.size() && i < 2; ++i) {
-      const auto [port, bit] = port_bit(c.pins[i]);
-      f.pin(gens[i], header.at(port), bit);
+    for (size_t i = 0; i < run.pins.size(); ++i) {
+      const auto [port, bit] = port_bit(run.pins[i]);
+      allowed.insert({header.at(port), tris_of(run.pins[i])});
+      if (i < 2) f.pin(gens[i], header.at(port), bit);
       if (i == 0) f.point(header.at(port), 1u << bit);
     }
-    f.set("PP5H", c.mode_high);
-    for (const std::string& label : run) f.run(label);
+    f.set("PP5H", run.mode_high);
+    for (const std::string& label : run.labels) f.run(label);
     EXPECT_TRUE(f.faults.empty()) << testing::PrintToString(f.faults);
-    for (const uint32_t a : f.writes) {
-      written.insert(a);
+    for (const uint32_t a : f.writes)
       if ((sfr.contains(a) || a >= kTrisOf) && !allowed.contains(a))
-        ADD_FAILURE() << run.front() << " writes register " << a;
-    }
+        ADD_FAILURE() << "writes register " << a;
+    for (const std::string& pin : run.reach.empty() ? run.pins : run.reach)
+      EXPECT_TRUE(f.writes.contains(tris_of(pin))) << "misses the TRIS register of " << pin;
   }
-  for (const uint32_t tris : expected) EXPECT_TRUE(written.contains(tris)) << "TRIS " << tris;
 }
 
 std::vector<std::string> program(std::vector<std::string> lines) {
@@ -382,79 +415,85 @@ std::vector<std::string> program(std::vector<std::string> lines) {
   return lines;
 }
 
-// The pin routines' way: the pin handed over as its port and mask.
-// The 16-bit pulse and sound routines make the pin an output or an input
-// through o@bi and i@bi; the 14-bit ones step to the TRIS register in line.
-std::vector<Case> handed_over(const char* device, bool core16, const std::string& p,
-                              const std::string& q) {
-  std::vector<Case> cases = {
-      {device, program({"SEROUT " + p + ", 84, [\"U\"]"}), {{"sro@x", "sro@b", "sro@b"}}, {p}},
-      {device, program({"SEROUT " + p + ", 32852, [\"U\"]"}), {{"sro@x", "sro@b", "sro@b"}}, {p},
-       0x80},
-      {device, program({"SERIN " + p + ", 84, [B]"}), {{"serin", "srin@b"}}, {p}},
-      {device, program({"SEROUT " + p + "\\" + q + ", 84, [\"U\"]"}),
-       {{"sro@f", "sro@gf"}, {"sro@x", "sro@b"}}, {p, q}},
-      {device, program({"BUTTON " + p + ", 0, 255, 0, B, 1, lbl"}), {{"but@n"}}, {p}},
-      {device, program({"PULSOUT " + p + ", 100"}), {{"p@out", "o@bi"}}, {p}},
-      {device, program({"W = PULSIN " + p + ", 1"}), {{"p@in", "i@bi"}}, {p}},
-      {device, program({"SOUND " + p + ", [100, 10]"}), {{"noise", "o@bi"}}, {p}},
-  };
-  if (!core16) cases[5].runs = {{"p@out"}}, cases[6].runs = {{"p@in"}}, cases[7].runs = {{"noise"}};
-  return cases;
+// The routines a pin is handed to as its port and mask, each run with
+// either pin. The 16-bit pulse and sound routines make the pin an output
+// or an input through o@bi and i@bi; the 14-bit ones step in line.
+Case handed_over(const char* device, bool core16, const std::string& p, const std::string& q) {
+  Case c{device,
+         program({"SEROUT " + p + ", 84, [\"U\"]", "SEROUT " + p + ", 32852, [\"U\"]",
+                  "SEROUT " + p + "\\" + q + ", 84, [\"U\"]", "SERIN " + p + ", 84, [B]",
+                  "BUTTON " + p + ", 0, 255, 0, B, 1, lbl", "PULSOUT " + p + ", 100",
+                  "W = PULSIN " + p + ", 1", "SOUND " + p + ", [100, 10]"}),
+         {}};
+  auto with = [&](const char* second) { return core16 ? second : ""; };
+  for (const auto& [a, b] : {std::pair{p, q}, std::pair{q, p}}) {
+    for (const uint32_t mode : {0u, 0x80u})
+      c.runs.push_back({{"sro@x", "sro@b", "sro@b"}, {a}, {}, mode});
+    c.runs.push_back({{"sro@f", "sro@gf"}, {a, b}, {b}});
+    c.runs.push_back({{"serin", "srin@b"}, {a}});
+    c.runs.push_back({{"but@n"}, {a}});
+    for (const auto& [label, pins] : {std::pair{"p@out", "o@bi"}, std::pair{"p@in", "i@bi"},
+                                      std::pair{"noise", "o@bi"}}) {
+      Run r{{label}, {a}};
+      if (*with(pins)) r.labels.push_back(pins);
+      c.runs.push_back(r);
+    }
+  }
+  return c;
 }
 
-// The routines' own pins, declared.
-std::vector<Case> declared(const char* device, const std::string& a, const std::string& b,
-                           const std::string& data_port) {
+// The routines' own pins, declared: RSOUT's, RSIN's, the software I2C
+// bus's, and (where the part has the ports for them) the LCD's and the
+// keypad's.
+Case declared(const char* device, const std::string& a, const std::string& b,
+              const std::string& data_port, bool lcd_and_keypad = true) {
   auto declare = [](const char* key, const std::string& pin) {
     return std::string("DECLARE ") + key + " " + pin;
   };
-  return {
-      {device, program({declare("RSOUT_PIN", a), "RSOUT \"U\""}), {{"rsout"}}, {a}},
-      {device, program({declare("RSIN_PIN", a), "B = RSIN"}), {{"rsin"}}, {a}},
-      {device, program({declare("SDA_PIN", a), declare("SCL_PIN", b), "BUSOUT $A0, 0, [B]"}),
-       {{"b@dal"}, {"b@ckl"}}, {a, b}},
-      {device,
-       program({declare("LCD_RSPIN", a), declare("LCD_ENPIN", b),
-                declare("LCD_DTPIN", data_port + ".4"), "PRINT \"U\""}),
-       {{"print"}}, {a, b, data_port + ".4"}},
-      {device, program({declare("KEYPAD_PORT", data_port), "B = INKEY"}), {{"inkey"}},
-       {data_port + ".0"}},
-  };
+  Case c{device,
+         {declare("RSOUT_PIN", a), declare("RSIN_PIN", a), declare("SDA_PIN", a),
+          declare("SCL_PIN", b), "RSOUT \"U\"", "B = RSIN", "BUSOUT $A0, 0, [B]"},
+         {{{"rsout"}, {a}}, {{"rsin"}, {a}}, {{"b@dal"}, {a}}, {{"b@ckl"}, {b}}}};
+  if (lcd_and_keypad) {
+    const std::string dt = data_port + ".4";
+    for (const std::string& line :
+         {declare("LCD_RSPIN", a), declare("LCD_ENPIN", b), declare("LCD_DTPIN", dt),
+          declare("KEYPAD_PORT", data_port), std::string("PRINT \"U\""), std::string("B = INKEY")})
+      c.program.push_back(line);
+    c.runs.push_back({{"print"}, {a, b, dt}});
+    c.runs.push_back({{"inkey"}, {data_port + ".0"}});
+  }
+  c.program = program(c.program);
+  return c;
 }
 
 TEST(PinDirectionRoutines, ReachTheHeadersTrisRegisters) {
-  std::vector<Case> cases;
-  for (auto list : {handed_over("16F877A", false, "PORTB.1", "PORTC.2"),
-                    handed_over("18F452", true, "PORTB.1", "PORTC.2"),
-                    handed_over("16F946", false, "PORTD.1", "PORTE.2"),
-                    handed_over("18F97J94", true, "PORTK.1", "PORTA.2"),
-                    handed_over("18F97J94", true, "PORTA.1", "PORTK.2"),
-                    handed_over("10F322", false, "PORTA.0", "PORTA.2"),
-                    handed_over("18C858", true, "PORTK.1", "PORTA.2"),
-                    declared("18C858", "PORTK.1", "PORTJ.2", "PORTD"),
-                    declared("16F877A", "PORTB.1", "PORTC.2", "PORTD"),
-                    declared("18F452", "PORTB.1", "PORTC.2", "PORTD"),
-                    declared("16F946", "PORTD.1", "PORTE.2", "PORTB"),
-                    declared("18F97J94", "PORTJ.1", "PORTH.2", "PORTD")})
-    cases.insert(cases.end(), list.begin(), list.end());
-  // The 10F322's one port: its TRIS register lies in bank 0.
-  for (const Case& c : declared("10F322", "PORTA.0", "PORTA.1", "PORTA"))
-    if (c.runs.front().front() != "print" && c.runs.front().front() != "inkey") cases.push_back(c);
-  // The MSSP's pins, from the description.
-  for (const char* device : {"16F877A", "18F452"})
-    cases.push_back({device, program({"HBUSOUT $A0, 0, [B]"}), {{"hbus@strt"}},
-                     {"PORTC.3", "PORTC.4"}});
-  // The 12F509's TRIS instruction.
-  cases.push_back({"12F509", program({"DECLARE RSOUT_PIN GPIO.1", "RSOUT \"U\""}), {{"rsout"}},
-                   {"GPIO.1"}});
-  for (const char* statement : {"PULSOUT GPIO.4, 100", "SOUND GPIO.4, [100, 10]"})
-    cases.push_back({"12F509", program({statement}),
-                     {{std::string(statement).rfind("PULSOUT", 0) == 0 ? "p@out" : "noise",
-                       "o@bi"}},
-                     {"GPIO.4"}});
-  cases.push_back({"12F509", program({"BUTTON GPIO.3, 0, 255, 0, B, 1, lbl"}), {{"but@n", "i@bi"}},
-                   {"GPIO.3"}});
+  const std::vector<Case> cases = {
+      handed_over("16F877A", false, "PORTB.1", "PORTC.2"),
+      handed_over("18F452", true, "PORTB.1", "PORTC.2"),
+      handed_over("16F946", false, "PORTD.1", "PORTE.2"),
+      handed_over("18F97J94", true, "PORTK.1", "PORTA.2"),
+      handed_over("18C858", true, "PORTK.1", "PORTA.2"),
+      handed_over("10F322", false, "PORTA.0", "PORTA.2"),
+      declared("16F877A", "PORTB.1", "PORTC.2", "PORTD"),
+      declared("18F452", "PORTB.1", "PORTC.2", "PORTD"),
+      declared("16F946", "PORTD.1", "PORTE.2", "PORTB"),
+      declared("18F97J94", "PORTJ.1", "PORTH.2", "PORTD"),
+      declared("18C858", "PORTK.1", "PORTJ.2", "PORTD"),
+      // The 10F322's one port: its TRIS register lies in bank 0.
+      declared("10F322", "PORTA.0", "PORTA.1", "PORTA", false),
+      // The MSSP's pins, from the description.
+      {"16F877A", program({"HBUSOUT $A0, 0, [B]"}), {{{"hbus@strt"}, {"PORTC.3", "PORTC.4"}}}},
+      {"18F452", program({"HBUSOUT $A0, 0, [B]"}), {{{"hbus@strt"}, {"PORTC.3", "PORTC.4"}}}},
+      // The 12F509's TRIS instruction.
+      {"12F509",
+       program({"DECLARE RSOUT_PIN GPIO.1", "RSOUT \"U\"", "PULSOUT GPIO.4, 100",
+                "SOUND GPIO.4, [100, 10]", "BUTTON GPIO.3, 0, 255, 0, B, 1, lbl"}),
+       {{{"rsout"}, {"GPIO.1"}},
+        {{"p@out", "o@bi"}, {"GPIO.4"}},
+        {{"noise", "o@bi"}, {"GPIO.4"}},
+        {{"but@n", "i@bi"}, {"GPIO.3"}}}},
+  };
   for (const Case& c : cases) check(c);
 }
 
@@ -480,14 +519,12 @@ TEST(PinDirectionRoutines, RefuseThePortsTheyMiss) {
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(std::string(r.device) + ": " + compiled_program::Text(r.program));
-    std::vector<std::string> lines = r.program;
-    lines.insert(lines.begin(), std::string("DEVICE ") + r.device);
-    auto p = compiled_program::Compile(lines);
-    EXPECT_FALSE(p.compiled());
+    const auto p = compile(r.device, r.program);
+    EXPECT_FALSE(p->ok);
     const std::string message = std::string("The library's pin routines do not reach the TRIS "
                                             "register of ") + r.port + " on this Device";
-    EXPECT_NE(compiled_program::Text(p.report()).find(message), std::string::npos)
-        << compiled_program::Text(p.report());
+    EXPECT_NE(compiled_program::Text(p->report).find(message), std::string::npos)
+        << compiled_program::Text(p->report);
   }
 }
 

@@ -161,7 +161,8 @@ void Write_busoutb_18(Writer18& w) {
 void Write_busout_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   const std::string sda = latch(s.Sda_Port, s.Sda_Bit), scl = latch(s.Scl_Port, s.Scl_Bit);
-  const std::string sda_tris = tris(w, s.Sda_Port, s.Sda_Bit), scl_tris = tris(w, s.Scl_Port, s.Scl_Bit);
+  const std::string sda_tris = tris(w, s.Sda_Port, s.Sda_Bit),
+                    scl_tris = tris(w, s.Scl_Port, s.Scl_Bit);
   Bus_Soft_Write(w, true, false);
   w.entry("b@ckl", "bcf " + scl);
   w.ins("bcf " + scl_tris);
