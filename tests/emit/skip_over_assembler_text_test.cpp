@@ -33,6 +33,19 @@ std::string refusal_of_code(const std::string& statement) {
   return "A skip cannot pass over " + statement + ": its code makes it more than one instruction";
 }
 
+// The report of PROG.bas, written in `dir` from `program` and compiled there.
+Lines report_of(const std::filesystem::path& dir, const Lines& program) {
+  std::string text;
+  for (const std::string& l : program) text += l + "\r\n";
+  testing_support::Write_File(dir / "PROG.bas", text);
+  testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string(), "-q"}, dir);
+  return testing_support::Split_Lines(testing_support::Read_File(dir / "PROG.KVR"));
+}
+
+std::string error(int line, const std::string& message) {
+  return testing_support::Error_Line(line, "PROG.bas", message);
+}
+
 std::string refusal_unknown(const std::string& word) {
   return "A skip cannot pass over " + word + ": the assembler may write it as more than one instruction";
 }
@@ -195,14 +208,7 @@ TEST(SkipOverAssemblerText, MacrosOfIncludedFilesAreCounted) {
                            "@ NOPEM RA",
                            "@ NOPEM RA",
                            "STOP"};
-    std::string text;
-    for (const std::string& l : program) text += l + "\r\n";
-    testing_support::Write_File(dir.path() / "PROG.bas", text);
-    testing_support::Run_Process({KESTRA_EXE, (dir.path() / "PROG.bas").string(), "-q"}, dir.path());
-    const Lines report = testing_support::Split_Lines(testing_support::Read_File(dir.path() / "PROG.KVR"));
-    auto error = [](int line, const std::string& message) {
-      return testing_support::Error_Line(line, "PROG.bas", message);
-    };
+    const Lines report = report_of(dir.path(), program);
     EXPECT_EQ(report, (Lines{"ERROR", error(6, refusal_of_count("TWOI", 2)), error(9, refusal_of_count("TWOI", 2)),
                              error(12, refusal_of_count("NESTI", 3)), error(14, refusal_of_count("MOREI", 3)),
                              error(20, refusal_unknown("#INCLUDE")), error(22, refusal_unknown("NOPEM"))}))
@@ -256,14 +262,7 @@ TEST(SkipOverAssemblerText, IncludedFilesAreCountedWhereTheyStand) {
                            "SKPZ",
                            "@ include \"MACONE.INC\"",
                            "STOP"};
-    std::string text;
-    for (const std::string& l : program) text += l + "\r\n";
-    testing_support::Write_File(dir.path() / "PROG.bas", text);
-    testing_support::Run_Process({KESTRA_EXE, (dir.path() / "PROG.bas").string(), "-q"}, dir.path());
-    const Lines report = testing_support::Split_Lines(testing_support::Read_File(dir.path() / "PROG.KVR"));
-    auto error = [](int line, const std::string& message) {
-      return testing_support::Error_Line(line, "PROG.bas", message);
-    };
+    const Lines report = report_of(dir.path(), program);
     EXPECT_EQ(report, (Lines{"ERROR", error(4, refusal_of_count("INCLUDE", 2)),
                              error(6, refusal_of_count("#INCLUDE", 3)),
                              error(8, refusal_of_count("#INCLUDE", 2)),
