@@ -30,21 +30,6 @@ namespace kestra {
 
 namespace {
 
-// The rest of the statement as written, a leading quote included.
-std::string raw_rest(CompileContext& ctx) {
-  auto& scan = ctx.scan;
-  Peek_Nonblank_Char(ctx);
-  std::string text;
-  while (!At_Line_End(ctx)) {
-    const char c = Raw_Char_At(ctx, scan.Line_Pos);
-    if (Is_Statement_End_Char(c)) break;
-    text += c;
-    Step_Over(ctx);
-  }
-  while (!text.empty() && Is_Blank(text.back())) text.pop_back();
-  return text;
-}
-
 // The character at `pos` as written; NUL past the statement's line.
 char raw_at(CompileContext& ctx, uint32_t pos) {
   return pos < ctx.scan.Line_Length ? Raw_Char_At(ctx, pos) : '\0';
@@ -78,16 +63,16 @@ uint32_t past_assembler_quote(CompileContext& ctx, uint32_t at, const std::strin
   return close + 1;
 }
 
-// The rest of a directive whose text is the assembler's, as written: its
-// quoted forms are read whole, so the statement ends at ":", ";" or an
-// apostrophe outside them.
-std::string assembler_rest(CompileContext& ctx) {
+// The rest of the statement as written, up to ":", ";" or an apostrophe.
+// With `assembler_quotes` (a directive whose text is the assembler's) its
+// quoted forms are read whole, so only those outside them end it.
+std::string rest_as_written(CompileContext& ctx, bool assembler_quotes) {
   auto& scan = ctx.scan;
   Peek_Nonblank_Char(ctx);
   std::string text;
   while (!At_Line_End(ctx)) {
     const char c = Raw_Char_At(ctx, scan.Line_Pos);
-    if (c == '"' || c == '\'') {
+    if (assembler_quotes && (c == '"' || c == '\'')) {
       if (const uint32_t past = past_assembler_quote(ctx, scan.Line_Pos, text)) {
         while (scan.Line_Pos < past) {
           text += Raw_Char_At(ctx, scan.Line_Pos);
@@ -106,7 +91,7 @@ std::string assembler_rest(CompileContext& ctx) {
 
 // The line written, empty after a refusal.
 std::string text_directive(CompileContext& ctx, const std::string& head) {
-  const std::string text = assembler_rest(ctx);
+  const std::string text = rest_as_written(ctx, true);
   if (text.empty()) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return "";
@@ -468,7 +453,7 @@ std::optional<std::string> Read_Jump_Target(CompileContext& ctx, std::optional<M
   auto& scan = ctx.scan;
   const char c = Peek_Nonblank_Char(ctx);
   if (c == '(') {
-    std::string text = raw_rest(ctx);
+    std::string text = rest_as_written(ctx, false);
     Peek_Nonblank_Char(ctx);
     return text;
   }
@@ -550,7 +535,7 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
   // "(": the rest of the statement is the operand, as written.
   if (mode != MnemonicOperand::RegisterBit && Peek_Nonblank_Char(ctx) == '(') {
-    MnemonicOperandText out{raw_rest(ctx), true, ""};
+    MnemonicOperandText out{rest_as_written(ctx, false), true, ""};
     Peek_Nonblank_Char(ctx);
     return out;
   }
