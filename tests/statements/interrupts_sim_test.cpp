@@ -368,7 +368,7 @@ TEST(InterruptHandlers, AsmBlockHandlersAndTwoPriorityReach) {
 //  - high: the handler's label stands in an ASM block, followed by BASIC
 //    statements on banks 0 and 2; Timer 0 interrupts;
 //  - low: the low-priority handler's label is an "@" line right after code
-//    that left bank 0 selected; as the README's recipe has it, it saves
+//    that left bank 0 selected; as docs/interrupts.md's recipe has it, it saves
 //    BSR, W and STATUS with MOVFF first, then an in-line INCF of a bank-0
 //    byte; Timer 2 interrupts, at a period that falls anywhere in the loop.
 std::string handler_labels_in_assembler(const std::string& device, bool low) {
@@ -446,8 +446,8 @@ TEST(Interrupts18, HandlersWhoseLabelsAreAssemblerSelectTheirBanks) {
   }
 }
 
-// 16-bit core, both handlers' labels alone in ASM blocks, as the README's
-// low-priority recipe with its label in a block. The main loop works in
+// 16-bit core, both handlers' labels alone in ASM blocks, as the
+// low-priority recipe of docs/interrupts.md with its label in a block. The main loop works in
 // bank 2 (LOOPS, SUM); G0 lies in bank 0 at SUM's offset. The low handler
 // saves BSR by MOVFF as its first statement and counts the saves that
 // found bank 2; the high handler's first statement is a skip on a bank-3
