@@ -27,10 +27,8 @@ void offer_loops(CompileContext& ctx) {
 
 // The ELSE of a one-line IF needs no ':' before it: the scan is left on it.
 bool at_else(CompileContext& ctx) {
-  Peek_Word(ctx);
-  if (ctx.scan.Current_Word != "ELSE") return false;
   Peek_Nonblank_Char(ctx);
-  return true;
+  return Else_At(ctx, ctx.scan.Line_Pos);
 }
 
 }  // namespace

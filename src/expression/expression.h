@@ -70,8 +70,8 @@ std::optional<uint32_t> Assembler_Text_Value(CompileContext& ctx, std::string_vi
 // or of text naming a word nothing defines, stands for nothing).
 bool Names_Program_Symbol(CompileContext& ctx, const std::string& name);
 // The same, where no name of BASIC's stands before it: no variable, or a
-// register name of the device's header, which the program's definition
-// replaces for the assembler.
+// register's name as the compiler writes it (of the device's header, of a
+// variable), which the program's definition replaces for the assembler.
 bool Program_Symbol_Wins(CompileContext& ctx, const std::string& name);
 // A number of an in-line mnemonic's operand (a register's address or
 // offset, a bit, an array index, a jump target's offset, a destination,

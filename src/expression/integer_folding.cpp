@@ -201,13 +201,13 @@ std::optional<TextReading> symbol_reading(CompileContext& ctx, const std::string
   return r;
 }
 
-// A register name of the device's header that the program's own
-// assembler text defines: the assembler takes the program's.
-bool device_name_redefined(CompileContext& ctx, const std::string& name) {
+// A name the compiler writes for a register (one of the device's header,
+// a variable's as its record names it) that the program's own assembler
+// text defines: the assembler takes the program's, as it does in BASIC's
+// code.
+bool register_name_redefined(CompileContext& ctx, const std::string& name) {
   if (!Is_Program_Symbol(ctx, name)) return false;
-  return std::ranges::any_of(ctx.sym.Var_Records, [&](const Var_Record& r) {
-    return r.Var_Name == name && r.Var_Kind == var_kind::HARDWARE;
-  });
+  return std::ranges::any_of(ctx.sym.Var_Records, [&](const Var_Record& r) { return r.Var_Name == name; });
 }
 
 // A name only the assembler text knows, BASIC's names and the labels
@@ -218,7 +218,7 @@ bool device_name_redefined(CompileContext& ctx, const std::string& name) {
 std::optional<Literal> assembler_name(CompileContext& ctx, const std::string& name) {
   std::string probe = name;
   if (Find_Label(ctx, false, name) == 1) return {};
-  if (Search_Variable_Table(ctx, probe) && !device_name_redefined(ctx, name)) return {};
+  if (Search_Variable_Table(ctx, probe) && !register_name_redefined(ctx, name)) return {};
   if (Is_Program_Symbol(ctx, name)) {
     const auto r = symbol_reading(ctx, name);
     if (r && r->undefined) return {};
@@ -631,7 +631,7 @@ bool Names_Program_Symbol(CompileContext& ctx, const std::string& name) {
 bool Program_Symbol_Wins(CompileContext& ctx, const std::string& name) {
   std::string probe = name;
   return Names_Program_Symbol(ctx, name) &&
-         (!Search_Variable_Table(ctx, probe) || device_name_redefined(ctx, name));
+         (!Search_Variable_Table(ctx, probe) || register_name_redefined(ctx, name));
 }
 
 AssemblerConstant Evaluate_Assembler_Constant(CompileContext& ctx, AssemblerRead read) {

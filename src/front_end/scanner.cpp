@@ -14,11 +14,15 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Word characters, with "-" and "~" wherever they stand (A-B is one word).
+bool word_text_char(char c, bool with_dot) {
+  return Is_Word_Char(c) || c == '-' || c == '~' || c == '#' || (with_dot && c == '.');
+}
+
 void read_word_text(CompileContext& ctx, bool with_dot) {
   auto& s = ctx.scan;
   while (s.Line_Pos < s.Line_Length) {
     char c = Char_At(ctx, s.Line_Pos);
-    if (!(Is_Word_Char(c) || c == '-' || c == '~' || c == '#' || (with_dot && c == '.'))) break;
+    if (!word_text_char(c, with_dot)) break;
     s.Current_Word += c;
     ++s.Line_Pos;
   }
@@ -172,12 +176,27 @@ void Read_Rest_Of_Statement(CompileContext& ctx) {
   s.Current_Word.clear();
   Peek_Nonblank_Char(ctx);
   if (Read_Char_Constant(ctx)) return;
+  bool quoted = false;
   while (s.Line_Pos < s.Line_Length) {
-    char c = Raw_Char_At(ctx, s.Line_Pos);
-    if (Is_Statement_End_Char(c)) break;
+    const char c = Raw_Char_At(ctx, s.Line_Pos);
+    if (Is_Statement_End_Char(c) || (!quoted && Statement_Text_Ends_At(ctx, s.Line_Pos))) break;
+    if (c == '"') quoted = !quoted;
     s.Current_Word += c;
     ++s.Line_Pos;
   }
+  // The blanks before an ELSE are not the statement's.
+  if (Else_At(ctx, s.Line_Pos))
+    while (!s.Current_Word.empty() && Is_Blank(s.Current_Word.back())) s.Current_Word.pop_back();
+}
+
+bool Else_At(const CompileContext& ctx, uint32_t pos) {
+  return Char_At(ctx, pos) == 'E' && Char_At(ctx, pos + 1) == 'L' && Char_At(ctx, pos + 2) == 'S' &&
+         Char_At(ctx, pos + 3) == 'E' && !word_text_char(Char_At(ctx, pos + 4), true);
+}
+
+bool Statement_Text_Ends_At(const CompileContext& ctx, uint32_t pos) {
+  if (Is_Statement_End_Char(Char_At(ctx, pos))) return true;
+  return (pos == 0 || !word_text_char(Char_At(ctx, pos - 1), true)) && Else_At(ctx, pos);
 }
 
 bool Is_Block_Terminator(const std::string& w) {
@@ -189,8 +208,7 @@ bool Check_Statement_End(CompileContext& ctx) {
   Peek_Nonblank_Char(ctx);
   // The ELSE of a one-line IF ends the statement before it; the line loop
   // takes it from there.
-  Peek_Word(ctx);
-  if (s.Current_Word == "ELSE") return false;
+  if (Else_At(ctx, s.Line_Pos)) return false;
   s.Current_Word.clear();
   while (s.Line_Pos < s.Line_Length) {
     char c = Char_At(ctx, s.Line_Pos);
@@ -212,7 +230,7 @@ void Skip_Statement(CompileContext& ctx) {
   for (; s.Line_Pos < s.Line_Length; ++s.Line_Pos) {
     const char c = Char_At(ctx, s.Line_Pos);
     if (c == '"') quoted = !quoted;
-    else if (!quoted && (c == ':' || c == ';' || c == '\'')) break;
+    else if (!quoted && Statement_Text_Ends_At(ctx, s.Line_Pos)) break;
   }
 }
 

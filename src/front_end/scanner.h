@@ -68,10 +68,16 @@ bool Expect_Open_Bracket(CompileContext& ctx);
 bool Check_Close_Bracket(CompileContext& ctx, char c);
 // ELSE, ENDIF, WEND, NEXT or UNTIL: the words that end a block body.
 bool Is_Block_Terminator(const std::string& word);
-// True (and an error) when anything but a comment or ':' is left.
+// True (and an error) when anything but a comment, ':' or ELSE is left.
 bool Check_Statement_End(CompileContext& ctx);
-// Moves Line_Pos to the end of the statement: the next ':' or comment
-// outside a quoted text, or the end of the line.
+// The word ELSE at `pos`: a one-line IF's ELSE ends the statement before
+// it, whatever the statement.
+bool Else_At(const CompileContext& ctx, uint32_t pos);
+// Where the text of a statement read as written ends: at a statement end
+// character, or at a word ELSE that starts there.
+bool Statement_Text_Ends_At(const CompileContext& ctx, uint32_t pos);
+// Moves Line_Pos to the end of the statement: the next ':', comment or
+// ELSE outside a quoted text, or the end of the line.
 void Skip_Statement(CompileContext& ctx);
 // Skip_Statement for a statement that has nothing to do in this pass: its
 // number literals still warn when cut to 32 bits, as reading them would.

@@ -117,5 +117,40 @@ TEST(StatementEndsSim, StatementsThatIgnoreThemselvesEndWithTheirOperands) {
                         ignored("16F505", false)});
 }
 
+// The ELSE of a one-line IF ends the THEN part whatever statement stands
+// there, those that read their text as written too: on a false condition
+// each ELSE part counts R1 up, on a true one none counts R2; the defines
+// hold their own text only, words holding ELSE among it. `org` places the
+// code past the first page.
+sim::TextProgram else_after_text(const std::string& device, int org) {
+  const bool twelve_bit = device == "12F509" || device == "16F505";
+  std::vector<std::string> lines;
+  if (org) lines = {"GOTO Shifted", "@ ORG " + std::to_string(org), "Shifted:"};
+  const std::vector<std::string> then_parts = {
+      "DIM X1 AS BYTE", "SYMBOL S1 = 5", "X2 VAR R2", "X3 CON 4", "DEFINE D1 QELSE + ELSEQ", "#DEFINE D2 6",
+      "DECLARE QUNKNOWN 5", "DECLARE XTAL 4", "DECLARE XTAL 4", "DECLARE BUS_DELAYMS",
+      // No effect on the core: passed over.
+      device.starts_with("18") ? "DECLARE OPTIMISE_BIT_TEST ON" : "DECLARE PLL_REQ ON",
+  };
+  lines.insert(lines.end(), {"DIM R0 AS BYTE", "DIM R1 AS BYTE", "DIM R2 AS BYTE", "DIM R3 AS BYTE",
+                             "R0 = 0 : R1 = 0 : R2 = 0", "@QELSE equ 2", "@ELSEQ equ 3"});
+  for (const std::string& part : then_parts) lines.push_back("IF R0 = 1 THEN " + part + " ELSE R1 = R1 + 1");
+  int counted = int(then_parts.size());
+  if (twelve_bit) {
+    lines.push_back("IF R0 = 1 THEN DECLARE OPTIMISE_BIT_TEST ON ELSE R1 = R1 + 1");
+    ++counted;
+  }
+  lines.insert(lines.end(), {"IF R0 = 0 THEN DIM X4 AS BYTE ELSE R2 = R2 + 1",
+                             "IF R0 = 0 THEN DEFINE D3 7 ELSE R2 = R2 + 1",
+                             "MOVLW (D1 + D2 + D3) : MOVWF R3"});
+  return program("else_" + std::to_string(org), device, lines,
+                 {{"R1", 1, uint64_t(counted)}, {"R2", 1, 0}, {"R3", 1, 18}});
+}
+
+TEST(StatementEndsSim, AnElseEndsTheStatementBeforeItWhateverItReads) {
+  sim::expect_all_pass({else_after_text("16F877A", 2048), else_after_text("18F452", 0),
+                        else_after_text("12F509", 0), else_after_text("16F505", 512)});
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace

@@ -146,6 +146,50 @@ TEST(InlineAssemblerSymbolsSim, NamesOfTheProgramsTextAndNumbersInEveryFormOnEac
   });
 }
 
+// A variable's name that the program defines again (by an "@" line,
+// #DEFINE, an ASM block) is the program's in every in-line operand, as in
+// BASIC's code: MOVLW and LFSR load the defined address, MOVWF, INCF and
+// BSF write the byte there. `first` is where three free bytes lie; `org`
+// places the code past the first page (0 none).
+sim::TextProgram redefined_variables_program(const std::string& device, int first, int org) {
+  const bool sixteen_bit = device.starts_with("18");
+  auto at = [&](int k) { return "$" + in_base(first + k, 16); };
+  auto defined = [&](int k) { return " 0x" + in_base(first + k, 16); };
+  Lines lines;
+  if (org) lines = {"GOTO Shifted", "@ ORG " + std::to_string(org), "Shifted:"};
+  const Lines rest = {
+      "DIM R2 AS BYTE", "DIM R3 AS BYTE", "DIM R4 AS BYTE",
+      "DIM V1 AS BYTE", "DIM V2 AS BYTE", "DIM V3 AS BYTE",
+      "DIM N0 AS BYTE AT " + at(0), "DIM N1 AS BYTE AT " + at(1), "DIM N2 AS BYTE AT " + at(2),
+      "N1 = 0 : N2 = 0",
+      "@ #define R2" + defined(0), "#DEFINE R3" + defined(1), "ASM", "#define R4" + defined(2), "ENDASM",
+      "R2 = 9",
+      sixteen_bit ? "MOVLW R2 : MOVWF FSR0L : CLRF FSR0H : MOVF INDF0, W : MOVWF V1"
+                  : "MOVLW R2 : MOVWF FSR : MOVF INDF, W : MOVWF V1",
+      "MOVLW 5 : MOVWF R3 : INCF R3, F",
+      "MOVLW R3 - R2 : MOVWF V2",
+      "BSF R4, 2 : MOVF R4, W : MOVWF V3",
+  };
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  std::vector<sim::Expect> expects = {{"N0", 1, 9}, {"N1", 1, 6}, {"V1", 1, 9}, {"V2", 1, 1}, {"V3", 1, 4}};
+  if (sixteen_bit) {
+    lines.push_back("LFSR 1, R4 : INCF INDF1, F");
+    expects.push_back({"N2", 1, 5});
+  } else {
+    expects.push_back({"N2", 1, 4});
+  }
+  return sim::device_program("redefined_" + device + ".bas", device, lines, expects, 100000);
+}
+
+TEST(InlineAssemblerSymbolsSim, AVariablesNameTheProgramDefinesAgainIsTheProgramsInEveryOperand) {
+  sim::expect_all_pass({
+      redefined_variables_program("16F877A", 0x70, 2048),
+      redefined_variables_program("16F505", 0x0C, 512),
+      redefined_variables_program("12F509", 0x0C, 0),
+      redefined_variables_program("18F452", 0x70, 0),
+  });
+}
+
 class InlineAssemblerSymbols : public declaration_test::DeclarationTest {};
 
 // What is neither a register nor a constant, or no label, on each core.
@@ -204,6 +248,20 @@ TEST_F(InlineAssemblerSymbols, ValuesOnlyTheAssemblerGivesAreWrittenAsNames) {
   EXPECT_EQ(report(), (Lines{"ERROR", error(6, "A register's address, offset or bit must be a constant value"),
                              error(8, "Bit name 'QS' is not defined"), error(9, " Variable ' QS ' not defined"),
                              error(11, " Variable ' QE ' not defined")}));
+}
+
+// A variable's name that only an arm defines again: the literal is written
+// as the name, for the assembler to read in either build; a register
+// operand, whose address the compiler must know, is refused.
+TEST_F(InlineAssemblerSymbols, AVariableAnArmDefinesAgainIsTheAssemblers) {
+  const Lines arm = {"DEVICE 16F877A", "DIM R2 AS BYTE", "@ ifdef QD", "@ #define R2 0x50", "@ endif",
+                     "MOVLW R2"};
+  ASSERT_TRUE(compile(arm)) << testing::PrintToString(report());
+  EXPECT_EQ(code().at(3), "\tMovlw R2");
+  Lines refused = arm;
+  refused.push_back("MOVWF R2");
+  EXPECT_FALSE(compile(refused));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(7, "A register's address, offset or bit must be a constant value")}));
 }
 
 // A branch's reach is checked for every form of its target: in brackets,

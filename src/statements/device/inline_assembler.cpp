@@ -63,7 +63,8 @@ uint32_t past_assembler_quote(CompileContext& ctx, uint32_t at, const std::strin
   return close + 1;
 }
 
-// The rest of the statement as written, up to ":", ";" or an apostrophe.
+// The rest of the statement as written, up to ":", ";", an apostrophe or
+// ELSE.
 // With `assembler_quotes` (a directive whose text is the assembler's) its
 // quoted forms are read whole, so only those outside them end it.
 std::string rest_as_written(CompileContext& ctx, bool assembler_quotes) {
@@ -81,7 +82,7 @@ std::string rest_as_written(CompileContext& ctx, bool assembler_quotes) {
         continue;
       }
     }
-    if (Is_Statement_End_Char(c)) break;
+    if (Statement_Text_Ends_At(ctx, scan.Line_Pos)) break;
     text += c;
     Step_Over(ctx);
   }
@@ -115,7 +116,7 @@ void bare_directive(CompileContext& ctx, const std::string& line) {
 }
 
 void skip_to_statement_end(CompileContext& ctx) {
-  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) Step_Over(ctx);
+  while (!At_Line_End(ctx) && !Statement_Text_Ends_At(ctx, ctx.scan.Line_Pos)) Step_Over(ctx);
 }
 
 bool is_array(const Operand& o) { return o.kind == Kind::BYTE_ARRAY || o.kind == Kind::WORD_ARRAY; }

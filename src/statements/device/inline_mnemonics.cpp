@@ -221,7 +221,7 @@ void movff(Ctx& ctx) {
 // of the pointer's four forms.
 void table_access(Ctx& ctx) {
   std::string text;
-  while (!At_Line_End(ctx) && !Is_Statement_End_Char(Current_Char(ctx))) {
+  while (!At_Line_End(ctx) && !Statement_Text_Ends_At(ctx, ctx.scan.Line_Pos)) {
     if (!Is_Blank(Current_Char(ctx))) text += Current_Char(ctx);
     Step_Over(ctx);
   }
