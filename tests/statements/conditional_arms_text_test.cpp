@@ -31,6 +31,9 @@ bool has_error(const Lines& report) {
 const std::string kDeclare =
     " given another value where conditional assembly may keep only one of them. The code is "
     "written for one value: declare it once, outside #IF";
+const std::string kOneArm =
+    " given in only some arms of conditional assembly: the builds that drop it would keep its "
+    "value too. Give it outside #IF, or in every arm with one value";
 
 TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
   struct Case {
@@ -49,7 +52,7 @@ TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
         "#IFDEF FAST", "HSERIAL_BAUD 19200", "#ENDIF", "HSERIAL_BAUD = 9600",
         "DECLARE WATCHDOG ON", "#IFNDEF FAST", "DECLARE WATCHDOG OFF", "#ENDIF", "DELAYMS 10"},
        {"ERROR", error(5, "DECLARE XTAL" + kDeclare), error(10, "DECLARE HSERIAL_BAUD" + kDeclare),
-        error(13, "DECLARE WATCHDOG" + kDeclare)}},
+        error(13, "DECLARE WATCHDOG" + kDeclare), error(8, "DECLARE HSERIAL_BAUD" + kOneArm)}},
       // A bank switch for an arm's instruction cannot go in front of the
       // skip, out of the arm.
       {{"DEVICE 16F877A", "DIM A0 AS BYTE AT $40", "DIM C1 AS BYTE AT $C0", "C1 = 1",
