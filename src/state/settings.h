@@ -125,9 +125,9 @@ struct SettingsState {
   // given once, else the last.
   std::map<std::string, BranchPath, std::less<>> Declared_In;
 
-  // A DECLARE inside conditional assembly that sets a value other than
-  // the one holding, or the value another arm of its conditional set: a
-  // build that drops its arm keeps the value unless every arm gives it.
+  // A DECLARE inside conditional assembly whose value no line kept with it
+  // gave before (its own, or the one another arm of its conditional gave):
+  // a build that drops its arm would keep the value unless every arm gives it.
   struct ArmDeclaration {
     std::string key;        // as written
     std::string seen_name;  // as in Declare_Seen_Flags
