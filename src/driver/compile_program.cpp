@@ -419,6 +419,7 @@ int Compile_Program(CompileContext& ctx) {
   Arrange_Variables(ctx);
   if (Compile_Lines(ctx) == 0) goto checks;
   Refuse_Open_Conditionals(ctx);
+  Refuse_Declarations_In_Some_Arms(ctx);
   Judge_Declared_Rates(ctx);
   // Before the pass reset clears the requests: the library's own variables
   // join the table that pass 4 arranges.

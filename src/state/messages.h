@@ -93,6 +93,7 @@ namespace kestra {
   X(Crystal_Frequency_Not_Supported, "Crystal Frequency not supported") \
   X(Data_Table_Already_Closed, "DATA table already closed. DATA statements must follow one another") \
   X(Declare_Differs_Between_Branches, "DECLARE {} given another value where conditional assembly may keep only one of them. The code is written for one value: declare it once, outside #IF") \
+  X(Declare_In_Some_Arms_Only, "DECLARE {} given in only some arms of conditional assembly: the builds that drop it would keep its value too. Give it outside #IF, or in every arm with one value") \
   X(Dec_Hex_Bin_Text_Expected_Val, "DEC, HEX, or BIN text expected in VAL") \
   X(Default_File, "DEFAULT file '{}': {}") \
   X(Device_Not_Compatible_Displaying_Cdata_Strings, "Device not compatible with displaying CDATA strings") \

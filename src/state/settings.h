@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/branch_state.h"
 
@@ -123,6 +124,19 @@ struct SettingsState {
   // each key (by its name in Declare_Seen_Flags): the first one of a key
   // given once, else the last.
   std::map<std::string, BranchPath, std::less<>> Declared_In;
+
+  // A DECLARE inside conditional assembly whose value no line kept with it
+  // gave before (its own, or the one another arm of its conditional gave):
+  // a build that drops its arm would keep the value unless every arm gives it.
+  struct ArmDeclaration {
+    std::string key;        // as written
+    std::string seen_name;  // as in Declare_Seen_Flags
+    BranchPath path;
+    uint32_t line = 0;
+    std::string file;
+    bool operator==(const ArmDeclaration&) const = default;
+  };
+  std::vector<ArmDeclaration> Declared_In_Arms;
 
   bool operator==(const SettingsState&) const = default;
 };

@@ -7,9 +7,12 @@
 // written are not.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "statements/core/settings_statements.h"
 #include "support/memory_compile.h"
 #include "support/report_lines.h"
 
@@ -31,6 +34,9 @@ bool has_error(const Lines& report) {
 const std::string kDeclare =
     " given another value where conditional assembly may keep only one of them. The code is "
     "written for one value: declare it once, outside #IF";
+const std::string kOneArm =
+    " given in only some arms of conditional assembly: the builds that drop it would keep its "
+    "value too. Give it outside #IF, or in every arm with one value";
 
 TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
   struct Case {
@@ -49,7 +55,7 @@ TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
         "#IFDEF FAST", "HSERIAL_BAUD 19200", "#ENDIF", "HSERIAL_BAUD = 9600",
         "DECLARE WATCHDOG ON", "#IFNDEF FAST", "DECLARE WATCHDOG OFF", "#ENDIF", "DELAYMS 10"},
        {"ERROR", error(5, "DECLARE XTAL" + kDeclare), error(10, "DECLARE HSERIAL_BAUD" + kDeclare),
-        error(13, "DECLARE WATCHDOG" + kDeclare)}},
+        error(13, "DECLARE WATCHDOG" + kDeclare), error(8, "DECLARE HSERIAL_BAUD" + kOneArm)}},
       // A bank switch for an arm's instruction cannot go in front of the
       // skip, out of the arm.
       {{"DEVICE 16F877A", "DIM A0 AS BYTE AT $40", "DIM C1 AS BYTE AT $C0", "C1 = 1",
@@ -138,6 +144,78 @@ TEST(ConditionalArmsText, BlocksAcrossArmsAndStatementsInWhileRefused) {
         const Lines report = testing_support::Compile_In_Memory(program).report;
         EXPECT_FALSE(has_error(report)) << device << " " << testing::PrintToString(report);
       }
+    }
+  }
+}
+
+// Every DECLARE key given in an arm that a build drops: that build is
+// refused at the line, or compiles to the very text it has without the
+// line; the keys a build was seen to take from a dropped arm are refused
+// with the rule's own message on each core. Given in both arms with one
+// value, no key is refused by the rule.
+TEST(ConditionalArmsText, DeclareInOneArmNeverReachesTheBuildThatDropsIt) {
+  using kestra::DeclareValue;
+  const std::set<std::string_view> seen_leaking = {
+      "RSOUT_PIN", "RSIN_PIN", "RSOUT_MODE", "SERIAL_BAUD", "SDA_PIN", "SCL_PIN", "LCD_DTPIN",
+      "LCD_RSPIN", "LCD_ENPIN", "LCD_LINES", "KEYPAD_PORT", "ADIN_RES", "BUTTON_DELAY",
+      "SHIFT_DELAYUS", "PULSIN_MAXIMUM", "WATCHDOG", "XTAL", "HSERIAL_BAUD"};
+  const std::map<std::string_view, std::string> own = {
+      {"XTAL", "20"},           {"SERIAL_BAUD", "2400"},     {"SERIAL_DATA", "7"},
+      {"LCD_INTERFACE", "8"},   {"LCD_LINES", "4"},          {"PULSIN_MAXIMUM", "100"},
+      {"ADIN_RES", "8"},        {"HBUS_BITRATE", "100"},
+      {"LCD_TYPE", "ALNUM"},    {"ADIN_TAD", "FRC"},         {"BOOTLOADER", "LOW"},
+      {"HSERIAL_BAUD", "2400"}, {"RSOUT_MODE", "INVERTED"},  {"RSIN_MODE", "INVERTED"},
+      {"HSERIAL_PARITY", "ODD"}};
+  const std::string one_arm_text = kOneArm;
+  auto errors = [](const Lines& report) {
+    Lines out;
+    for (const auto& l : report)
+      if (l.find("Error") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  for (const char* device : {"16F877A", "16F628A", "16F505", "18F452"}) {
+    const bool twelve_bit = std::string_view(device) == "16F505";
+    auto program = [&](const Lines& arms) {
+      Lines p = {std::string("DEVICE ") + device, "#DEFINE BRD 2", "#IF BRD == 1"};
+      p.insert(p.end(), arms.begin(), arms.end());
+      p.insert(p.end(), {"#ENDIF", "DIM A AS BYTE", "DELAYMS 10", "RSOUT \"A\""});
+      if (!twelve_bit) p.insert(p.end(), {"PRINT \"A\"", "SEROUT PORTB.1, 84, [\"B\"]"});
+      p.push_back("STOP");
+      return p;
+    };
+    const auto without = testing_support::Compile_In_Memory(program({"' none"}));
+    ASSERT_FALSE(has_error(without.report)) << device << testing::PrintToString(without.report);
+    // A device fact the library lists ("BANK0_END = 127", "_CORE = 14"): the device's own value.
+    auto value = [&](const kestra::DeclareKey& k) -> std::string {
+      for (const std::string& listed : {std::string(k.name) + " = ", "_" + std::string(k.name) + " = "})
+        for (const auto& l : without.library)
+          if (k.value == DeclareValue::Constant && l.rfind(listed, 0) == 0)
+            return l.substr(listed.size());
+      if (const auto o = own.find(k.name); o != own.end()) return o->second;
+      switch (k.value) {
+        case DeclareValue::Constant: return "3";
+        case DeclareValue::Pin: return "PORTB.3";
+        case DeclareValue::Port: return "PORTB";
+        case DeclareValue::FileName: return "\"DESC.INC\"";
+        default: return "ON";
+      }
+    };
+    for (const auto& k : kestra::Declare_Key_Table()) {
+      const std::string line = "DECLARE " + std::string(k.name) + " " + value(k);
+      const auto with = testing_support::Compile_In_Memory(program({line}));
+      const Lines refused = {error(4, "DECLARE " + std::string(k.name) + one_arm_text)};
+      if (seen_leaking.contains(k.name)) {
+        EXPECT_EQ(errors(with.report), refused) << device << " " << line;
+      } else if (with.report.empty() || with.report[0] != "ERROR") {
+        EXPECT_EQ(with.program, without.program) << device << " " << line;
+        EXPECT_EQ(with.library, without.library) << device << " " << line;
+      } else {
+        for (const auto& e : errors(with.report))
+          EXPECT_NE(e.find("Line [4]"), std::string::npos) << device << " " << line << " " << e;
+      }
+      const auto both = testing_support::Compile_In_Memory(program({line, "#ELSE", line}));
+      for (const auto& l : both.report)
+        EXPECT_EQ(l.find(one_arm_text), std::string::npos) << device << " " << line << " " << l;
     }
   }
 }

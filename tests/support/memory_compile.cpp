@@ -30,7 +30,8 @@ MemoryCompiled Compile_In_Memory(const std::vector<std::string>& lines) {
                       KESTRA_EXE);
   kestra::Compile_Text(*ctx, text);
   auto& kept = ctx->buf.Kept_Output;
-  return {kept[ctx->files.Error_File_Name], kept[ctx->files.Asm_File_Name]};
+  return {kept[ctx->files.Error_File_Name], kept[ctx->files.Asm_File_Name],
+          kept[ctx->files.Library_File_Name]};
 }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@ namespace testing_support {
 
 struct MemoryCompiled {
   std::vector<std::string> report, program;  // the report's and the .ASM's lines
+  std::vector<std::string> library;          // the .KVL's lines
 };
 
 // The lines joined with CR LF.

@@ -1,6 +1,9 @@
 // DECLARE: one table row per key; the readers below do the common work of
 // each value kind, and the few keys with more to them have their own.
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "state/branch_state.h"
@@ -514,6 +517,40 @@ bool apart_from_holding_value(CompileContext& ctx, std::string_view seen_name, b
   return first_holds ? !Kept_With(earlier->second, here) : !Kept_With(here, earlier->second);
 }
 
+// The values a DECLARE may set are those of `settings` and `dev`; where
+// it was read is not one.
+bool same_values(const CompileContext& ctx, SettingsState settings, const DeviceState& dev) {
+  settings.Hserial_Baud_Line = ctx.settings.Hserial_Baud_Line;
+  settings.Hserial_Baud_File = ctx.settings.Hserial_Baud_File;
+  return settings == ctx.settings && dev == ctx.dev;
+}
+
+// A value given inside conditional assembly is its arm's own unless one
+// given before holds in every build that keeps this line (an earlier one
+// outside the arm, or in it). One given in another arm of a conditional
+// this line lies in holds only where this one is dropped.
+bool arms_own_value(const CompileContext& ctx, std::string_view seen_name) {
+  const auto& in = ctx.settings.Declared_In;
+  const auto earlier = in.find(seen_name);
+  return earlier == in.end() || Kept_Apart(earlier->second, Current_Branch_Path(ctx));
+}
+
+// Every build that keeps the lines of `at` keeps one of `paths`: one lies
+// where `at` is kept, or each arm of a conditional opened there keeps one.
+bool every_build_keeps_one(const std::vector<BranchPath>& paths, const BranchPath& at) {
+  for (const BranchPath& p : paths)
+    if (Kept_With(p, at)) return true;
+  for (const BranchPath& p : paths) {
+    if (p.size() <= at.size() || !Kept_With(at, p)) continue;
+    BranchPath arm = at;
+    arm.push_back({p[at.size()].conditional, 0});
+    if (!every_build_keeps_one(paths, arm)) continue;
+    arm.back().arm = 1;
+    if (every_build_keeps_one(paths, arm)) return true;
+  }
+  return false;
+}
+
 // Reads the value of a row and stores it; true when the key counts as given.
 bool read_and_store(CompileContext& ctx, const DeclareKey& key) {
   switch (key.value) {
@@ -615,23 +652,45 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
 
   // Where the two lines may reach the assembler apart, the values are
   // compared: the code is written for one.
+  const BranchPath& here = Current_Branch_Path(ctx);
+  const bool arms_own = !here.empty() && key->value != V::None && arms_own_value(ctx, seen_name);
   std::optional<std::pair<SettingsState, DeviceState>> before;
   if (apart) before.emplace(ctx.settings, ctx.dev);
   const auto errors = ctx.diag.Errors_Raised;
   const bool given = read_and_store(ctx, *key);
-  if (before) {
-    const bool differs = errors == ctx.diag.Errors_Raised &&
-                         !(ctx.settings == before->first && ctx.dev == before->second);
-    if (differs || first_holds) {
-      ctx.settings = std::move(before->first);
-      ctx.dev = std::move(before->second);
-    }
-    if (differs) return Report_Error(ctx, Message::Declare_Differs_Between_Branches, {key_name});
+  const bool read = errors == ctx.diag.Errors_Raised;
+  const bool differs = before && read && !same_values(ctx, before->first, before->second);
+  if (before && (differs || first_holds)) {
+    ctx.settings = std::move(before->first);
+    ctx.dev = std::move(before->second);
   }
+  // Every arm must give it (judged at the pass's end).
+  if (read && arms_own)
+    ctx.settings.Declared_In_Arms.push_back(
+        {key_name, seen_name, here, ctx.Current_Line_Number, ctx.Current_File_Name});
+  if (differs) return Report_Error(ctx, Message::Declare_Differs_Between_Branches, {key_name});
+  // The same value as one a build may keep without this line: this one
+  // holds where that one is dropped.
+  if (read && apart && first_holds) return;
   if (given_before && first_holds) return ignored();
   if (given_before && key->repeat == R::Override) warn(ctx, std::string(key->override_text));
   if (given && key->has_seen_flag) ctx.settings.Declare_Seen_Flags.insert(seen_name);
-  if (given) ctx.settings.Declared_In[seen_name] = Current_Branch_Path(ctx);
+  if (given) ctx.settings.Declared_In[seen_name] = here;
+}
+
+void Refuse_Declarations_In_Some_Arms(CompileContext& ctx) {
+  const auto& all = ctx.settings.Declared_In_Arms;
+  std::set<std::pair<std::string, uint32_t>> refused;
+  for (const auto& d : all) {
+    // The arms of the outermost conditional it lies in.
+    const uint32_t outer = d.path.front().conditional;
+    std::vector<BranchPath> paths;
+    for (const auto& other : all)
+      if (other.seen_name == d.seen_name && other.path.front().conditional == outer)
+        paths.push_back(other.path);
+    if (every_build_keeps_one(paths, {}) || !refused.insert({d.seen_name, outer}).second) continue;
+    Report_Error_At(ctx, d.line, d.file, Message::Declare_In_Some_Arms_Only, {d.key});
+  }
 }
 
 }  // namespace kestra

@@ -34,6 +34,10 @@ enum class DeclareForm : uint8_t {
   AfterDeclare,    // the key is read after the word DECLARE
 };
 void Declare_Statement(CompileContext& ctx, DeclareForm form);
+// At the pass's end: a DECLARE inside conditional assembly whose value some
+// arm of the outermost conditional around it does not give is refused at
+// its line, once for each key and conditional.
+void Refuse_Declarations_In_Some_Arms(CompileContext& ctx);
 // SET_DEFAULTS [=] name: reads INC/DEFAULTS/<name>.INI.
 void Set_Defaults_Statement(CompileContext& ctx);
 // REMARKS [=] ON|OFF: the per-line source markers of the program file.
