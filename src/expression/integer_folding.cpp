@@ -438,9 +438,9 @@ Literal with_sign(CompileContext& ctx, char sign, Literal l) {
 }
 Value with_sign(CompileContext&, char sign, Value v) { return with_sign(sign, v); }
 
-// HIGH or LOW at Parse_Char, read: the assembler's byte operators.
+// HIGH, LOW or UPPER at Parse_Char, read: the assembler's byte operators.
 std::string read_byte_operator(CompileContext& ctx) {
-  for (const std::string_view word : {"HIGH", "LOW"}) {
+  for (const std::string_view word : {"HIGH", "LOW", "UPPER"}) {
     if (ctx.expr.Parse_Char != word[0]) continue;
     const uint32_t at = ctx.scan.Line_Pos;
     bool match = !Is_Word_Char(Char_At(ctx, at + uint32_t(word.size()) - 1));
@@ -457,7 +457,8 @@ Literal byte_of(CompileContext& ctx, const std::string& part, Literal l) {
   group_as_assembler(ctx, l, l.top < kUnary);
   Literal out = Literal(part + operand_text(l), false);
   if (l.text.empty()) {
-    out = Literal((part == "HIGH " ? bits(l.value) >> 8 : bits(l.value)) & 0xFF);
+    const uint32_t shift = part == "UPPER " ? 16 : part == "HIGH " ? 8 : 0;
+    out = Literal((bits(l.value) >> shift) & 0xFF);
     out.part = part;
     out.whole = l.value;
   }

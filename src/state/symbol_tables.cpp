@@ -580,7 +580,7 @@ bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {
 }
 
 SymbolUse Symbol_Use_Here(const CompileContext& ctx, bool directive) {
-  return {ctx.drv.Current_Line_Index, Current_Branch_Path(ctx), directive};
+  return {uint32_t(ctx.drv.Current_Line_Index), Current_Branch_Path(ctx), directive};
 }
 
 const SymbolDefinition* Program_Symbol_Definition(const CompileContext& ctx, const std::string& name,

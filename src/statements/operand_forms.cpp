@@ -33,12 +33,28 @@ namespace {
 
 // A port bit handed to the library's pin routines: they must reach its
 // port's direction register.
-void check_direction_reached(CompileContext& ctx, const std::string& port) {
-  if (Pin_Direction_Reached(ctx.dev, Variable_Address(ctx, port))) return;
+bool check_direction_reached(CompileContext& ctx, const std::string& port) {
+  if (Pin_Direction_Reached(ctx.dev, Variable_Address(ctx, port))) return true;
   Report_Error(ctx, Message::Pin_Tris_Not_Reached, {port});
+  return false;
 }
 
 }  // namespace
+
+bool Pin_Number_Reached(CompileContext& ctx, const Operand& o) {
+  std::optional<uint32_t> number;
+  switch (o.kind) {
+    case Kind::CONSTANT:
+    case Kind::NEGATED_CONSTANT:
+    case Kind::COMPLEMENTED_CONSTANT: number = uint32_t(std::stoll(o.name)); break;
+    case Kind::FLOAT_CONSTANT: number = Float_To_Int32_Bits(Float_Constant_Value(ctx, o.name)); break;
+    default: break;
+  }
+  // Bit 3 picks the high pin port, as c@pin reads the number.
+  const bool low = !number || (*number & 8) == 0, high = !number || (*number & 8) != 0;
+  return (!low || check_direction_reached(ctx, ctx.dev.Pin_Port_Low)) &&
+         (!high || check_direction_reached(ctx, ctx.dev.Pin_Port_High));
+}
 
 bool Named_Ports_Reached(CompileContext& ctx, std::initializer_list<std::string> ports) {
   for (const std::string& port : ports) {
@@ -310,6 +326,7 @@ bool Load_Serial_Pin(CompileContext& ctx, bool flow, std::optional<uint32_t>* pi
       Report_Error(ctx, Error_Code::Unsupported_Type, text);
       return false;
   }
+  if (!Pin_Number_Reached(ctx, *o)) return false;
   (flow ? ctx.requests.Need_p_gen2 : ctx.requests.Need_p_gen) = 1;
   Emit_Call(ctx, flow ? "p@gen2" : "p@gen");
   return true;

@@ -78,6 +78,12 @@ bool Load_Value(CompileContext& ctx, const Operand& reg);
 // reach their direction registers; the first port they miss is reported
 // as the pin routines' is.
 bool Named_Ports_Reached(CompileContext& ctx, std::initializer_list<std::string> ports);
+// A pin number handed to the pin routines (c@pin and the routines on it):
+// they must reach the direction register of the pin port it picks, the
+// low one for 0-7, the high one for 8-15; of both where the number is
+// known only at run time (any operand but a constant). False after the
+// refusal.
+bool Pin_Number_Reached(CompileContext& ctx, const Operand& number);
 // A BYTE operand that names a whole port: GPIO, PORTA to PORTG.
 bool Is_Whole_Port(const Operand& o);
 // Movlw of the mask of bit (bit AND 7).

@@ -35,6 +35,13 @@ std::vector<std::pair<uint32_t, uint32_t>> ports_and_directions(const DeviceDesc
   return out;
 }
 
+// Whether the register at `address` is a port (PORTx, GPIO) of the part.
+bool is_port(const DeviceDescription& d, uint32_t address) {
+  return std::ranges::any_of(d.Hardware_Registers, [&](const auto& r) {
+    return uint32_t(r.address) == address && !direction_name(r.name).empty();
+  });
+}
+
 bool reached_14(uint32_t offset, uint32_t port, uint32_t tris) {
   if (port > 0xFF || tris != port + offset) return false;
   return offset != 128 || (port & 128) == 0;
@@ -103,7 +110,7 @@ bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address) {
   const PinDirection how = Core_Target_Of(d.Device_Core).pin_direction;
   if (how == PinDirection::TrisInstruction) return true;
   const auto tris = Direction_Register(d, address);
-  if (!tris) return true;
+  if (!tris) return !is_port(d, address);
   if (how == PinDirection::PointerStep)
     return step_18(address, sets_bit_4(Direction_Step_18(d), address)) == *tris;
   return reached_14(Direction_Step_14(d).offset, address, *tris);
@@ -113,7 +120,7 @@ bool Named_Pin_Direction_Reached(const DeviceDescription& d, uint32_t port) {
   const CoreTarget& core = Core_Target_Of(d.Device_Core);
   if (core.pin_direction == PinDirection::TrisInstruction) return true;
   const auto tris = Direction_Register(d, port);
-  if (!tris) return true;
+  if (!tris) return !is_port(d, port);
   if (core.pin_direction == PinDirection::PointerStep)
     return Every_Bank_Reaches(d, port) && Every_Bank_Reaches(d, *tris);
   return core.bank_of(port) == 0 || Every_Bank_Reaches(d, port);

@@ -34,8 +34,9 @@ DirectionStep18 Direction_Step_18(const DeviceDescription& d);
 // Whether the pin routines reach the direction register of the port at
 // `address`: on the 14-bit core one in the first 256 bytes (FSR without
 // IRP) that the step reaches; on the 16-bit core one the step reaches. A
-// port without a direction register of its name, the 12-bit core (TRIS
-// instruction) and anything that is not a port count as reached.
+// port without a direction register of its name is not reached (the
+// routines would write the address where it would lie); the 12-bit core
+// (TRIS instruction) and anything that is not a port count as reached.
 bool Pin_Direction_Reached(const DeviceDescription& d, uint32_t address);
 
 // The direction register of the port at `port` (TRISB of PORTB, TRISIO of
@@ -53,8 +54,8 @@ std::optional<uint32_t> Direction_Offset(const DeviceDescription& d);
 // the MSSP's) reach it and its direction register by address: the 14-bit
 // core's write the port with bank 0 selected and the register in its own
 // bank; the 16-bit core's both through the access bank. A port without a
-// direction register of its name and the 12-bit core (TRIS instruction)
-// count as reached.
+// direction register of its name is not reached; the 12-bit core (TRIS
+// instruction) counts as reached.
 bool Named_Pin_Direction_Reached(const DeviceDescription& d, uint32_t port);
 
 }  // namespace kestra

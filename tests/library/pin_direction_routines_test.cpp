@@ -475,6 +475,8 @@ TEST(PinDirectionRoutines, ReachTheHeadersTrisRegisters) {
       handed_over("18F97J94", true, "PORTK.1", "PORTA.2"),
       handed_over("18C858", true, "PORTK.1", "PORTA.2"),
       handed_over("10F322", false, "PORTA.0", "PORTA.2"),
+      // The PS810's PORTA has no TRIS register; PORTB does.
+      handed_over("PS810", true, "PORTB.1", "PORTB.2"),
       declared("16F877A", "PORTB.1", "PORTC.2", "PORTD"),
       declared("18F452", "PORTB.1", "PORTC.2", "PORTD"),
       declared("16F946", "PORTD.1", "PORTE.2", "PORTB"),
@@ -482,6 +484,7 @@ TEST(PinDirectionRoutines, ReachTheHeadersTrisRegisters) {
       declared("18C858", "PORTK.1", "PORTJ.2", "PORTD"),
       // The 10F322's one port: its TRIS register lies in bank 0.
       declared("10F322", "PORTA.0", "PORTA.1", "PORTA", false),
+      declared("PS810", "PORTB.1", "PORTB.2", "PORTB", false),
       // The MSSP's pins, from the description.
       {"16F877A", program({"HBUSOUT $A0, 0, [B]"}), {{{"hbus@strt"}, {"PORTC.3", "PORTC.4"}}}},
       {"18F452", program({"HBUSOUT $A0, 0, [B]"}), {{{"hbus@strt"}, {"PORTC.3", "PORTC.4"}}}},
@@ -499,7 +502,9 @@ TEST(PinDirectionRoutines, ReachTheHeadersTrisRegisters) {
 
 // The ports whose direction registers the routines cannot reach: the
 // 16F946's PORTF and PORTG lie past the first 256 bytes and in bank 3,
-// the 18F97J94's PORTK and PORTL outside the access bank.
+// the 18F97J94's PORTK and PORTL outside the access bank; the PS810's
+// PORTA has none, nor has the 18F2520's PORTE. A pin number reaches the
+// PS810's PORTA from 8 to 15, and from a variable.
 TEST(PinDirectionRoutines, RefuseThePortsTheyMiss) {
   struct Refusal {
     const char* device;
@@ -516,6 +521,21 @@ TEST(PinDirectionRoutines, RefuseThePortsTheyMiss) {
       {"18F97J94", program({"DECLARE RSIN_PIN PORTL.0", "RSIN {lbl}, B"}), "PORTL"},
       {"18F97J94", program({"DECLARE LCD_ENPIN PORTL.2", "CLS"}), "PORTL"},
       {"18F97J94", program({"DECLARE SCL_PIN PORTK.1", "BUSIN $A0, 0, [B]"}), "PORTK"},
+      {"PS810", program({"PULSOUT PORTA.1, 100"}), "PORTA"},
+      {"PS810", program({"W = PULSIN PORTA.1, 1"}), "PORTA"},
+      {"PS810", program({"SEROUT PORTA.0, 84, [\"U\"]"}), "PORTA"},
+      {"PS810", program({"SERIN PORTB.0\\PORTA.1, 84, [B]"}), "PORTA"},
+      {"PS810", program({"BUTTON PORTA.3, 0, 255, 0, B, 1, lbl"}), "PORTA"},
+      {"PS810", program({"SOUND PORTA.4, [100, 10]"}), "PORTA"},
+      {"PS810", program({"XOUT PORTB.1, PORTA.2, [B \\ B]"}), "PORTA"},
+      {"PS810", program({"DECLARE RSOUT_PIN PORTA.1", "RSOUT \"U\""}), "PORTA"},
+      {"PS810", program({"DECLARE SDA_PIN PORTA.2", "BUSOUT $A0, 0, [B]"}), "PORTA"},
+      {"PS810", program({"PULSOUT 9, 100"}), "PORTA"},
+      {"PS810", program({"PULSOUT B, 100"}), "PORTA"},
+      {"PS810", program({"SEROUT W, 84, [\"U\"]"}), "PORTA"},
+      {"PS810", program({"HIGH B"}), "PORTA"},
+      {"PS810", program({"TOGGLE W"}), "PORTA"},
+      {"18F2520", program({"W = PULSIN PORTE.3, 1"}), "PORTE"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(std::string(r.device) + ": " + compiled_program::Text(r.program));
@@ -526,6 +546,9 @@ TEST(PinDirectionRoutines, RefuseThePortsTheyMiss) {
     EXPECT_NE(compiled_program::Text(p->report).find(message), std::string::npos)
         << compiled_program::Text(p->report);
   }
+  // Pin numbers 0-7 are PORTB's.
+  const auto low = compile("PS810", program({"PULSOUT 1, 100", "SEROUT 7, 84, [\"U\"]", "HIGH 2"}));
+  EXPECT_TRUE(low->ok) << compiled_program::Text(low->report);
 }
 
 }  // namespace KESTRA_UNITY_ID

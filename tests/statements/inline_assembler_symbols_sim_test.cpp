@@ -103,7 +103,7 @@ struct LinesPart {
 // name does (BD2 * 3 is 1 + 1 * 3), its quoted forms read whole; a loop
 // on a false comparison writes nothing after a skip, whatever defines its
 // symbol; a register name the program defines again is the program's in
-// every operand.
+// every operand; UPPER gives a value's third byte.
 sim::TextProgram program_lines_program(const LinesPart& p) {
   const std::string hex = in_base(p.address, 16);
   Lines lines;
@@ -111,7 +111,7 @@ sim::TextProgram program_lines_program(const LinesPart& p) {
   const Lines rest = {
       "DIM S1 AS BYTE", "DIM S2 AS BYTE", "DIM S3 AS BYTE", "DIM S4 AS BYTE", "DIM S5 AS BYTE",
       "DIM S6 AS BYTE", "DIM S7 AS BYTE", "DIM S8 AS BYTE", "DIM S9 AS BYTE",
-      "DIM SR AS BYTE AT $" + hex,
+      "DIM S10 AS BYTE", "DIM S11 AS BYTE", "DIM SR AS BYTE AT $" + hex,
       "S2 = 0 : S4 = 0 : S6 = 0 : S9 = 0",
       "@ SEVEN equ 7", "@ BITNO set 2", "@ variable QQ = 0", "@ QQ += 5",
       "MOVLW SEVEN : MOVWF S1", "BSF S2, BITNO",
@@ -126,11 +126,15 @@ sim::TextProgram program_lines_program(const LinesPart& p) {
       "SETZ", "SKPZ", "@ while QW > 0", "@ endw", "INCF S9, F", "INCF S9, F",
       "#define " + p.reg + " 0x" + hex, "MOVLW 9 : MOVWF " + p.reg, "INCF " + p.reg + ", F",
       "BSF " + p.reg + ", 7",
+      // UPPER gives the third byte, as a bit and as a literal.
+      "S10 = 0", "ASM", "SU equ UPPER 0x050000", "ENDASM", "@ SV equ UPPER(0x060000) + 1",
+      "BSF S10, SU", "MOVLW SV : MOVWF S11",
   };
   lines.insert(lines.end(), rest.begin(), rest.end());
   return sim::device_program("lines_" + p.device + ".bas", p.device, lines,
                              {{"S1", 1, 7}, {"S2", 1, 4}, {"S3", 1, 4}, {"S4", 1, 0}, {"S5", 1, 4},
-                              {"S6", 1, 64}, {"S7", 1, 3}, {"S8", 1, 97}, {"S9", 1, 1}, {"SR", 1, 138}},
+                              {"S6", 1, 64}, {"S7", 1, 3}, {"S8", 1, 97}, {"S9", 1, 1}, {"SR", 1, 138},
+                              {"S10", 1, 32}, {"S11", 1, 7}},
                              100000);
 }
 

@@ -41,6 +41,7 @@ const Literal kLiterals[] = {
     {{"MOVLW HIGH(1000) * 2"}, 6},
     {{"MOVLW -HIGH 1000"}, uint8_t(-3)},
     {{"MOVLW LOW 1000 / 2"}, 116},
+    {{"MOVLW UPPER 0x050000 + 1"}, 6},
     {{"MOVLW Letter", "@ xorlw low Letter"}, 0},
     {{"MOVLW HIGH Letter", "@ xorlw high Letter"}, 0},
     {{"MOVLW Letter + 1", "@ xorlw low (Letter + 1)"}, 0},

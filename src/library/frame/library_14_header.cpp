@@ -234,10 +234,6 @@ void Write_Float_Requests_14(Writer14& w) {
   w.Float_Library_Size = uint16_t(size);
 }
 
-void Setting_Requests_14(const CompileContext& ctx, LibraryRequestFlags& need) {
-  if (ctx.settings.Hserial_Parity_Declared()) need.Need_hs_par = 1;
-}
-
 std::optional<uint32_t> Write_Header_14(Writer14& w) {
   auto& ctx = w.ctx;
   auto& dev = ctx.dev;

@@ -362,10 +362,8 @@ void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryReques
     const uint32_t ratio = oscillator_hz / s.Hserial_Baud;
     s.Hserial_Spbrg = (s.Hserial_Txsta & 4) ? ((ratio + 8) >> 4) - 1 : ((ratio + 32) >> 6) - 1;
   }
-  if (s.Hserial_Parity_Declared()) {
-    need.Need_hs_par = 1;
-    lib.line("HSERIAL_PARITY = 1");
-  }
+  Setting_Requests(ctx, need);
+  if (s.Hserial_Parity_Declared()) lib.line("HSERIAL_PARITY = 1");
   if (need.Need_HRSOUT == 1 || need.Need_HRSIN == 1) {
     lib.line("HSERIAL_SPBRG = " + dec(s.Hserial_Spbrg));
     lib.line("HSERIAL_TXSTA = " + dec(s.Hserial_Txsta));

@@ -21,20 +21,18 @@ namespace {
 
 // Runs f on the order table of the core's writer, as Write_Library picks it;
 // with `settings`, the requests the settings and the graphic print add to
-// it first, as that writer makes them.
+// it first, as the 14- and 16-bit writers make them.
 template <class F>
 decltype(auto) with_core_order(CompileContext& ctx, LibraryRequestFlags* settings, F f) {
-  switch (Core_Target(ctx).instruction_set) {
+  const auto set = Core_Target(ctx).instruction_set;
+  if (settings && set != kCore12) {
+    Setting_Requests(ctx, *settings);
+    Graphic_Print_Requests(ctx, *settings);
+  }
+  switch (set) {
     case kCore12: return f(Routine_Order_12());
-    case kCore14:
-      if (settings) {
-        Setting_Requests_14(ctx, *settings);
-        Graphic_Print_Requests(ctx, *settings);
-      }
-      return f(Routine_Order_14());
-    default:
-      if (settings) Graphic_Print_Requests(ctx, *settings);
-      return f(Routine_Order_18());
+    case kCore14: return f(Routine_Order_14());
+    default: return f(Routine_Order_18());
   }
 }
 

@@ -56,6 +56,10 @@ void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need
   if (ctx.lib.Glcd_Effects_Used) need.Need_LCD_READBYTE = 1;
 }
 
+void Setting_Requests(const CompileContext& ctx, LibraryRequestFlags& need) {
+  if (ctx.settings.Hserial_Parity_Declared()) need.Need_hs_par = 1;
+}
+
 std::string RoutineWriter::address_of(const std::string& name) {
   std::string n = name;
   return Find_Variable(ctx, false, n) ? std::to_string(Variable_Address(ctx, name)) : name;

@@ -193,6 +193,10 @@ constexpr RoutineBlock<Writer> Setter(Routine from, Routine to) {
 // with the graphic "print", before the variables are declared.
 bool Glcd_Font_On_Hardware_Bus(const CompileContext& ctx);
 void Graphic_Print_Requests(const CompileContext& ctx, LibraryRequestFlags& need);
+// The routines that a setting rather than a generator requests: hs@par
+// for a declared parity. The header makes these requests; the variables
+// are declared from them beforehand.
+void Setting_Requests(const CompileContext& ctx, LibraryRequestFlags& need);
 
 // Which blocks are selected: the request flags, read and set as blocks are
 // reached, and the writer marks.

@@ -55,9 +55,6 @@ void Write_Float_Include(Writer14& w);
 // Everything from "LIST" to the EEPROM data. Returns the writer's result
 // when a support file is missing, nothing when the header is complete.
 std::optional<uint32_t> Write_Header_14(Writer14& w);
-// The routines that a setting rather than a generator requests (hs@par for
-// a declared parity); the header makes these requests.
-void Setting_Requests_14(const CompileContext& ctx, LibraryRequestFlags& need);
 // The five macros f@call, f@jump, set@page, s@b, r@b.
 void Write_Macros_14(Writer14& w);
 // Request lines of the floating-point include; sets Float_Requested and

@@ -75,6 +75,7 @@ void whole_port(Ctx& ctx, const PinCommand& c, const std::string& port) {
 }
 
 void call_with_pin_number(Ctx& ctx, const PinCommand& c) {
+  if (!Pin_Number_Reached(ctx, Operand{Kind::WREG, "WREG"})) return;
   // c@pin keeps the pin number in PP4.
   Declare_System_Variable(ctx, "PP4");
   ctx.requests.Need_c_pin = 1;
@@ -173,6 +174,7 @@ void Toggle_Statement(CompileContext& ctx) {
       if (Is_Whole_Port(o)) return Report_Error(ctx, Message::Toggle_Needs_Pin_Not_Whole_Port);
       [[fallthrough]];
     case kind::WORD:
+      if (!Pin_Number_Reached(ctx, o)) return;
       ctx.requests.Need_TOGGLE = 1;
       Move_Byte_To_W(ctx, o.name);
       Emit_Call(ctx, "t@gl");

@@ -97,15 +97,18 @@ std::optional<Pin> read_pin(Ctx& ctx) {
   }
 }
 
+// A pin number into W, where the pin routines reach the ports it may pick.
+bool pin_number_to_w(Ctx& ctx, const Pin& pin) {
+  return Pin_Number_Reached(ctx, pin.o) && number_to_w(ctx, pin.o, pin.word);
+}
+
 // The pin just before the call: the port bit as the core's routines take it,
 // or the number in W.
-void load_pin(Ctx& ctx, const Pin& pin) {
-  if (!pin.port_bit()) {
-    number_to_w(ctx, pin.o, pin.word);
-    return;
-  }
+bool load_pin(Ctx& ctx, const Pin& pin) {
+  if (!pin.port_bit()) return pin_number_to_w(ctx, pin);
   if (Core_Target(ctx).timing_pin_descriptor) Load_Gen_Address(ctx, pin.o.name, pin.o.bit);
   else Load_Fsr_Address(ctx, pin.o.name, pin.o.bit);
+  return true;
 }
 
 // The pin an output, then driven to a level.
@@ -285,7 +288,7 @@ void timing_command(Ctx& ctx, const Timing_Command& c, bool as_function, const O
     if (pin->port_bit()) {
       Load_Gen_Address(ctx, pin->o.name, pin->o.bit);
     } else {
-      if (!number_to_w(ctx, pin->o, pin->word)) return;
+      if (!pin_number_to_w(ctx, *pin)) return;
       ctx.requests.Need_p_gen = 1;
       Emit_Call(ctx, "p@gen");
     }
@@ -295,7 +298,7 @@ void timing_command(Ctx& ctx, const Timing_Command& c, bool as_function, const O
     if (!Expect_Comma(ctx) || !load_arg(ctx, a)) return;
   }
   if (c.initial_state && !initial_state(ctx, *pin)) return;
-  if (!first) load_pin(ctx, *pin);
+  if (!first && !load_pin(ctx, *pin)) return;
   ctx.requests.*(pin->port_bit() ? c.flag : c.flag_n) = 1;
   Emit_Call(ctx, pin->port_bit() ? c.routine : c.routine_n);
   if (c.result == Result::None) {
