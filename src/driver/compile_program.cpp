@@ -87,7 +87,7 @@ void emit_frame_head(CompileContext& ctx) {
   };
   for (const char* l : banner) Emit_Asm_Line(ctx, l);
   Emit_Asm_Line(ctx, "NOLIST");
-  Emit_Asm_Line(ctx, "\r\n" + Include_Line(ctx.files.Library_File_Name) + " \r\n");
+  Emit_Compiler_Line(ctx, "\r\n" + Include_Line(ctx.files.Library_File_Name) + " \r\n");
   Emit_Asm_Line(ctx, "LIST");
 }
 
@@ -429,6 +429,7 @@ int Compile_Program(CompileContext& ctx) {
   // Pass 4: the program text is written.
   drv.Compile_Pass = 4;
   Reset_Pass_State(ctx);
+  Reserve_Reset_Flags_Copy(ctx);
   emit_frame_head(ctx);
   if (!Arrange_Variables(ctx)) {
     clear_output(ctx);

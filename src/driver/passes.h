@@ -39,6 +39,9 @@ void Clear_Variable_Table(CompileContext& ctx);
 // System variables and RAM (system_variables.cpp, ram_arrangement.cpp).
 void Declare_System_Variables_Pass2(CompileContext& ctx);
 void Declare_System_Variables_Pass3(CompileContext& ctx);
+// The copy of the reset flags, where the program reads it, in its own byte
+// (before pass 3, and before pass 4 where pass 3 found the first read).
+void Reserve_Reset_Flags_Copy(CompileContext& ctx);
 bool Arrange_Variables(CompileContext& ctx);
 // Two records of the arranged table that hold one RAM byte, where the
 // program did not place both with AT: the text naming them, "" when none.

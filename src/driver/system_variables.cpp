@@ -5,6 +5,8 @@
 
 #include "state/context.h"
 #include "emit/emitter_reset.h"
+#include "emit/reset_flags.h"
+#include "state/library_inputs.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/source_state.h"
@@ -112,7 +114,35 @@ int usb_block_bank(const DeviceState& dev) {
   return -1;
 }
 
+// Where the copy of the reset flags lives (emit/reset_flags.h): a byte
+// that every bank reaches where the part has one, so that its refresh
+// after the program's own SLEEP or CLRWDT selects no bank, and that CLEAR
+// leaves alone: on the 16-bit core the access bank's first byte (CLEAR
+// stops above it); on the 12-bit core the highest such byte below the
+// blocks CLEAR clears; elsewhere the top of bank 0, which the bank's end
+// then leaves out, as the context save's bytes.
+uint32_t reset_flags_copy_place(DeviceState& dev, size_t i) {
+  const CoreTarget& core = Core_Target(dev);
+  if (core.access_bank) return uint32_t(dev.Access_Ram_Start) + uint32_t(i);
+  // The first block CLEAR clears starts at 16.
+  if (core.clear_from_bank_start)
+    for (int32_t a = 15 - int32_t(i); a >= dev.Bank_Start[0]; --a)
+      if (Every_Bank_Reaches(dev, uint32_t(a))) return uint32_t(a);
+  return uint32_t(dev.Bank_End[0]--);
+}
+
 }  // namespace
+
+void Reserve_Reset_Flags_Copy(CompileContext& ctx) {
+  if (!ctx.lib.Reset_Flags_Copied) return;
+  const uint32_t next = ctx.sym.Next_Ram_Address;
+  for (size_t i = 0; i < ctx.dev.Reset_Flags.size(); ++i) {
+    std::string name = Reset_Flags_Copy(i);
+    if (Search_Variable_Table(ctx, name)) continue;
+    add_fixed_byte(ctx, name, reset_flags_copy_place(ctx.dev, i), var_kind::CONTEXT_SAVE);
+  }
+  ctx.sym.Next_Ram_Address = next;
+}
 
 // Before pass 2. The addresses given here last only for pass 2; what stays
 // is the lowering of BANK0_END (context save) and of a bank end for the USB
@@ -189,6 +219,7 @@ void Declare_System_Variables_Pass3(CompileContext& ctx) {
     for (std::string_view name : kUsbBlock) add_fixed_byte(ctx, name, at++, var_kind::USB_BLOCK);
   }
   next = next_saved;
+  Reserve_Reset_Flags_Copy(ctx);
 }
 
 }  // namespace kestra

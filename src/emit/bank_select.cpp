@@ -216,6 +216,7 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
   skip.pending = true;
   skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
   skip.reg = reg;
+  skip.text = ctx.emit.Last_Line;
   skip.path = Current_Branch_Path(ctx);
   // SKIP tests no register.
   skip.jumps = skip.any_bank = reg.empty();

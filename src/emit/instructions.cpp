@@ -88,7 +88,7 @@ KESTRA_INSTRUCTIONS(KESTRA_DEFINE_EMITTER)
 // ---- own emitters ----
 
 void Emit_Clrwdt(Ctx& ctx) {
-  if (ctx.settings.Watchdog_Enabled != 0) line(ctx, "\tClrwdt");
+  if (ctx.settings.Watchdog_Enabled != 0) Emit_Compiler_Line(ctx, "\tClrwdt");
 }
 
 void Emit_Clrc(Ctx& ctx) { status_macro(ctx, Op::Clrc, Op::Bcf, 0); }

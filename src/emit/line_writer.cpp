@@ -5,6 +5,7 @@
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/reset_flags.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/device.h"
@@ -249,6 +250,52 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
   Report_Error(ctx, Message::Skip_Over_Several_Instructions, {skipped_statement(ctx, word), cause});
 }
 
+// A line after which the program reads the reset flags taken again: an
+// instruction of the program's own that changes TO and PD, or a use of a
+// macro whose body, which the assembler alone writes, holds one.
+bool refreshed_after(const CompileContext& ctx, const AsmLine& a) {
+  if (!a.code) return false;
+  if (a.op == Op::Sleep || a.op == Op::Clrwdt) return Refreshes_Reset_Flags(ctx, *a.op);
+  return ctx.emit.Reset_Flag_Macros.contains(a.word);
+}
+
+// A skip's bit test written again, without its label, to guard each line
+// of the refresh after a CLRWDT it passes over: where it tests a bit the
+// clear leaves as it is. Empty for any other skip.
+std::string repeated_skip(CompileContext& ctx, const EmitterState::ProgramSkip& skip) {
+  const AsmLine t = Read_Asm_Line(skip.text, true);
+  if (skip.jumps || (t.op != Op::Btfsc && t.op != Op::Btfss)) return {};
+  std::string upper = skip.text;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  const size_t at = upper.find(t.word, t.label.empty() ? 0 : upper.find(t.label) + t.label.size());
+  if (at == std::string::npos) return {};
+  std::string operands = skip.text.substr(at + t.word.size());
+  operands = operands.substr(0, operands.find(';'));
+  const size_t comma = operands.find(',');
+  if (comma == std::string::npos) return {};
+  std::string bit = operands.substr(comma + 1);
+  bit = bit.substr(0, bit.find(','));
+  bit.erase(0, bit.find_first_not_of(" \t"));
+  bit.erase(bit.find_last_not_of(" \t") + 1);
+  const auto b = Program_Text_Value(ctx, bit);
+  if (!b || (skip.known && Reset_Flags_Bit(ctx, skip.address, *b))) return {};
+  return "\t" + t.word + operands;
+}
+
+// The refresh goes right after the line. A skip before a CLRWDT passes
+// over the clear alone: its test, written again, guards each line of the
+// refresh; before anything else the line is refused.
+void refresh_after(CompileContext& ctx, const AsmLine& a, bool after_skip, bool program_text) {
+  std::string guard;
+  if (after_skip) {
+    const auto skip = std::exchange(ctx.emit.Program_Skip, {});
+    if (a.op == Op::Clrwdt) guard = repeated_skip(ctx, skip);
+    if (guard.empty())
+      return Report_Error(ctx, Message::Skip_Over_Several_Instructions, {a.word, "the copy of the reset flags"});
+  }
+  Refresh_Reset_Flags(ctx, a.word, program_text, guard);
+}
+
 // A macro the program's own text defines is counted as the compiler's
 // program macros are.
 void follow_program_macro(CompileContext& ctx, std::string_view line) {
@@ -265,7 +312,7 @@ struct FileWords {
   bool label = false;
 };
 
-void take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words);
+bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words);
 
 bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines) {
   const auto read = ctx.line.Read_Assembler_Include;
@@ -276,33 +323,40 @@ bool read_included(const CompileContext& ctx, const std::string& name, std::vect
 // reads) stand where the include line does: their macros are counted, and
 // a skip before the include line passes over what the whole file writes,
 // counted into `words` where an outer file is counted. Where the file
-// cannot be read, a skip before it is refused.
-void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
+// cannot be read, a skip before it is refused. True where the file's own
+// code changes the reset flags (refreshed_after).
+bool take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
   constexpr int kMaxDepth = 16;
   std::vector<std::string> lines;
   const bool readable = depth < kMaxDepth && read_included(ctx, a.value, lines);
   auto& skip = ctx.emit.Program_Skip;
+  bool changes = false;
   if (words || !skip.pending) {
     if (!readable && words) words->body.varies = true;
-    for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, words);
-    return;
+    for (const std::string& l : lines) changes = take_program_line(ctx, l, depth + 1, words) || changes;
+    return changes;
   }
   if (!readable) {
     skip = {};
-    return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
+    Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
+    return false;
   }
   FileWords file;
   auto before = std::exchange(skip, {});
-  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, &file);
+  for (const std::string& l : lines) changes = take_program_line(ctx, l, depth + 1, &file) || changes;
   ctx.emit.Program_Skip = std::move(before);
   if (file.label) ctx.emit.Program_Skip.label = true;
   judge_program_words(ctx, a.word, words_of(file.body));
+  return changes;
 }
 
 // A line of the program's own text where it stands: judged after a skip,
 // a macro it defines counted, a file it includes taken whole; in a file
-// whose words are counted, what it writes there counted.
-void take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
+// whose words are counted, what it writes there counted. True where the
+// reset flags are taken again after it: a line of an included file, which
+// the compiler does not write, leaves that to its macro's uses or to its
+// include line.
+bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
   const AsmLine a = read_line(ctx, line, true);
   judge_after_skip(ctx, a, true);
   const auto [first, second] = Leading_Words(line);
@@ -312,8 +366,15 @@ void take_program_line(CompileContext& ctx, const std::string& line, int depth, 
     count_line(ctx, words->body, a);
     if (!a.label.empty()) words->label = true;
   }
-  if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, a, depth, words);
+  // The library's include is the compiler's: its sleeps take the copy.
+  bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
+  if (changes && depth > 0 && ctx.emit.Macro_Body.open) {
+    ctx.emit.Reset_Flag_Macros.insert(ctx.emit.Macro_Body.name);
+    changes = false;
+  }
+  if (a.word == "INCLUDE" || a.word == "#INCLUDE") changes = take_included_file(ctx, a, depth, words) || changes;
   if (second == "MACRO") follow_program_macro(ctx, line);
+  return changes;
 }
 
 }  // namespace
@@ -335,17 +396,30 @@ AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
 
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   const AsmLine a = read_line(ctx, line, false);
+  const bool after_skip = ctx.emit.Program_Skip.pending;
   judge_after_skip(ctx, a, false);
   count_in_macro_body(ctx, a);
-  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr);
+  bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
+  if (a.word == "#INCLUDE") changes = take_included_file(ctx, a, 0, nullptr) || changes;
   Append_Asm_Line(ctx, line);
+  ctx.emit.Last_Line = line;
+  if (changes) refresh_after(ctx, a, after_skip, false);
+}
+
+void Emit_Compiler_Line(CompileContext& ctx, const std::string& line) {
+  ctx.emit.Compiler_Line = true;
+  Emit_Asm_Line(ctx, line);
+  ctx.emit.Compiler_Line = false;
 }
 
 void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
-  take_program_line(ctx, line, 0, nullptr);
+  const bool after_skip = ctx.emit.Program_Skip.pending;
+  const bool changes = take_program_line(ctx, line, 0, nullptr);
   ctx.emit.Program_Text = true;
   Append_Asm_Line(ctx, line);
   ctx.emit.Program_Text = false;
+  ctx.emit.Last_Line = line;
+  if (changes) refresh_after(ctx, read_line(ctx, line, true), after_skip, true);
 }
 
 void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {

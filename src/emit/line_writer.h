@@ -22,7 +22,14 @@ struct CompileContext;
 // over: the statement writing it is refused at its line when that is not
 // one instruction of the core, or when it writes another. A label written
 // in between keeps all that follows after it.
+// An instruction of the program's own that changes the reset flags TO and
+// PD (SLEEP, CLRWDT, a use of an included macro holding one, an include
+// whose code does) is followed by the copy the program reads taken again
+// (emit/reset_flags.h); a skip before it is refused at its line.
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
+// A line of the compiler's own (its watchdog clears, END's sleep, the
+// library's include): the copy of the reset flags is not taken after it.
+void Emit_Compiler_Line(CompileContext& ctx, const std::string& line);
 // The same for text copied from the program unread (an "@" line, a line of
 // an ASM block): an instruction there is the program's own, taken as one,
 // but a macro of the assembler's that it writes as another count on the

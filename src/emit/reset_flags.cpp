@@ -2,13 +2,17 @@
 
 #include "emit/bank_select.h"
 #include "emit/instructions.h"
+#include "emit/line_writer.h"
 #include "emit/typed_moves.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/device.h"
+#include "state/diagnostics.h"
 #include "state/library_inputs.h"
+#include "state/messages.h"
 #include "state/settings.h"
 #include "state/symbol_tables.h"
+#include "target/core_target.h"
 #include "target/ram_layout.h"
 
 namespace kestra {
@@ -64,12 +68,45 @@ Operand Read_Reset_Flags(CompileContext& ctx, const Operand& o) {
   return o;
 }
 
-void Copy_Reset_Flags(CompileContext& ctx) {
-  if (!ctx.lib.Reset_Flags_Copied) return;
+bool Refreshes_Reset_Flags(const CompileContext& ctx, Op op) {
+  return ctx.lib.Reset_Flags_Copied && (op != Op::Sleep || !Core_Target(ctx).wakes_through_reset);
+}
+
+bool Reset_Flags_Bit(const CompileContext& ctx, uint32_t address, uint32_t bit) {
+  for (const auto& f : ctx.dev.Reset_Flags)
+    if (Reaches_Same_Byte(ctx.dev, address, f.address) && bit < 8 && (f.bits >> bit & 1)) return true;
+  return false;
+}
+
+void Refresh_Reset_Flags(CompileContext& ctx, const std::string& after, bool program_text,
+                         const std::string& guard) {
   const auto& flags = ctx.dev.Reset_Flags;
   for (size_t i = 0; i < flags.size(); ++i) {
     const Operand copy = copy_operand(ctx, i, Kind::BYTE, 0);
-    Move_Byte_To_Byte(ctx, register_name(ctx, flags[i].address), copy.name);
+    const std::string reg = register_name(ctx, flags[i].address);
+    if (Core_Target(ctx).has(Op::Movff) && guard.empty()) {
+      Emit_Asm_Line(ctx, "\tMovff " + reg + "," + copy.name);
+      continue;
+    }
+    if (!Every_Bank_Reaches(ctx.dev, copy.address)) {
+      // A bank switch would stand between the guard and its line.
+      if (program_text || !guard.empty())
+        return Report_Error(ctx, Message::Reset_Flags_Copy_Not_Reached, {after});
+      Select_Ram_Bank(ctx, copy.name);
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!(flags[i].bits >> bit & 1)) continue;
+      const std::string b = "," + std::to_string(bit);
+      if (!guard.empty()) {
+        // After a clear TO and PD are set.
+        Emit_Asm_Line(ctx, guard);
+        Emit_Asm_Line(ctx, "\tBsf " + copy.name + b);
+        continue;
+      }
+      Emit_Asm_Line(ctx, "\tBcf " + copy.name + b);
+      Emit_Asm_Line(ctx, "\tBtfsc " + reg + b);
+      Emit_Asm_Line(ctx, "\tBsf " + copy.name + b);
+    }
   }
 }
 

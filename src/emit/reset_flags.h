@@ -2,14 +2,18 @@
 // watchdog may be on, the compiler's own clears set both flags, so a read
 // after any of them would no longer see what the reset left. The program
 // reads a copy of the register that holds them instead: the start-up code
-// takes it before any clear, and each sleep takes it again at its wake-up.
-// The copy is kept where the pass before found a read (LibraryInputs).
+// takes it before any clear, each sleep of the library takes it again at
+// its wake-up, and so does each SLEEP and CLRWDT of the program's own (the
+// line writer asks, emit/line_writer.h). The copy is kept where the pass
+// before found a read (LibraryInputs), in a byte of its own that every
+// bank reaches where the part has one (driver/system_variables.cpp).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "state/operand.h"
+#include "target/instruction_table.h"
 
 namespace kestra {
 
@@ -26,8 +30,21 @@ std::string Reset_Flags_Copy(size_t i);
 // copy. Any other operand comes back unchanged.
 Operand Read_Reset_Flags(CompileContext& ctx, const Operand& o);
 
-// Right after a sleep instruction of the program's own: the copy taken
-// again, where it is kept.
-void Copy_Reset_Flags(CompileContext& ctx);
+// Whether the copy, where it is kept, is taken again right after an
+// instruction of the program's own (`op`: SLEEP or CLRWDT; any other is
+// not asked about): after each, but a SLEEP on a core that wakes through
+// a reset, whose start-up code takes it.
+bool Refreshes_Reset_Flags(const CompileContext& ctx, Op op);
+
+// The copy taken again where it is kept: the flags' bits from their
+// register, W and the bank selection left as they stand. In the program's
+// own text (`program_text`), whose bank the compiler does not know, a copy
+// that not every bank reaches is refused at the line. With a `guard` (a
+// skip's test) the refresh follows a CLRWDT that skip passes over: each
+// of its lines sets a flag's bit behind the guard.
+void Refresh_Reset_Flags(CompileContext& ctx, const std::string& after, bool program_text,
+                         const std::string& guard);
+// Whether the bit of the register at `address` is a flag the copy keeps.
+bool Reset_Flags_Bit(const CompileContext& ctx, uint32_t address, uint32_t bit);
 
 }  // namespace kestra

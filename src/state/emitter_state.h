@@ -55,6 +55,7 @@ struct EmitterState {
     int32_t bank = 0;
     std::string statement;  // the word of the statement after it
     std::string cause;
+    std::string text;       // its line as written
     // Inside a loop of the program's assembler text that the assembler
     // writes no time ("while 0"): its depth of loops.
     int unwritten = 0;
@@ -88,6 +89,14 @@ struct EmitterState {
   std::map<std::string, std::optional<uint32_t>> Macro_Words;
   // The line being written is text copied from the program.
   bool Program_Text = false;
+  // The line being written is an instruction of the compiler's own (its
+  // watchdog clears, END's sleep), not one the program asked for.
+  bool Compiler_Line = false;
+  // The last line written.
+  std::string Last_Line;
+  // Macros of files the program's text includes whose bodies change the
+  // reset flags (SLEEP, CLRWDT); the assembler alone writes their bodies.
+  std::set<std::string> Reset_Flag_Macros;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;

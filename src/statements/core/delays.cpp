@@ -13,7 +13,6 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
-#include "emit/reset_flags.h"
 #include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
@@ -321,7 +320,6 @@ void Sleep_Statement(CompileContext& ctx) {
   // expression.
   if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) {
     Emit_Asm_Line(ctx, "\tSleep");
-    if (!Core_Target(ctx).wakes_through_reset) Copy_Reset_Flags(ctx);
     return;
   }
   ctx.requests.Need_SLEEP = 1;

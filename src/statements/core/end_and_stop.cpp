@@ -15,7 +15,7 @@ void End_Statement(CompileContext& ctx) {
   Place_New_Label(ctx);
   Statement_Hooks(ctx);
   Emit_Clrwdt(ctx);
-  Emit_Asm_Line(ctx, "\tSleep");
+  Emit_Compiler_Line(ctx, "\tSleep");
   Emit_Jump(ctx, ctx.dispatch.New_Label_Name);
 }
 

@@ -17,12 +17,14 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/library_inputs.h"
 #include "state/request_flags.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/operand_forms.h"
 #include "statements/core/statements.h"
 #include "target/core_target.h"
+#include "target/ram_layout.h"
 
 namespace kestra {
 
@@ -159,7 +161,8 @@ void clear_ram(Ctx& ctx) {
     Emit_Movfw(ctx, "FSR0L");
     Emit_Iorwf_W(ctx, "FSR0H");
     Emit_Bnz(ctx, "$ - 6");
-    Emit_Clrf(ctx, "INDF0");
+    // Address 0 holds the copy of the reset flags where it is kept.
+    if (!ctx.lib.Reset_Flags_Copied || System_Ram_Start(dev) != 0) Emit_Clrf(ctx, "INDF0");
     return;
   }
   ctx.requests.Need_cl_rh = 1;

@@ -23,6 +23,7 @@
 #include "operators/operator_unit.h"
 #include "state/compile_state.h"
 #include "state/context.h"
+#include "state/settings.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
@@ -327,11 +328,11 @@ void ret(Ctx& ctx) {
   if (fast) Emit_Asm_Line(ctx, *fast ? "\tReturn 1" : "\tReturn");
 }
 
-// Right after a skip of the program's own it is the instruction the skip
-// passes over, watchdog or not.
+// The program's own clear, where the watchdog may run; right after a skip
+// of the program's own it is the instruction the skip passes over,
+// watchdog or not.
 void clrwdt(Ctx& ctx) {
-  if (ctx.emit.Program_Skip.pending) return Emit_Asm_Line(ctx, "\tClrwdt");
-  Emit_Clrwdt(ctx);
+  if (ctx.emit.Program_Skip.pending || ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tClrwdt");
 }
 
 // RETFIE [FAST | 1 | 0]. The fast return restores W, STATUS and BSR from

@@ -1,0 +1,191 @@
+// The reset's TO and PD flags after the program's own SLEEP and CLRWDT,
+// however written (a statement, an in-line mnemonic, an "@" line, an ASM
+// block, a macro of the program's text, a macro of a file it includes), in
+// gpsim with real watchdog wake-ups and resets; after CLEAR; and the copy
+// the program reads in a byte of its own where SLEEP, NAP or SNOOZE turn
+// the watchdog on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/sim.h"
+#include "support/memory_compile.h"
+#include "support/report_lines.h"
+
+namespace {
+namespace KESTRA_UNITY_ID {
+
+using Lines = std::vector<std::string>;
+
+const std::string kMacros = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_macros.inc";
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string replaced(std::string text, const std::vector<std::pair<std::string, std::string>>& names) {
+  for (const auto& [from, to] : names)
+    for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  return text;
+}
+
+// A part whose watchdog wakes it from sleep and returns (not the 12-bit
+// core, which wakes through a reset).
+struct WakingPart {
+  std::string device;
+  std::string reg;  // the register that holds TO and PD
+  int to, pd;
+  Lines head;       // the watchdog on, a short period; code past the first page
+  uint64_t cycles;
+};
+
+const WakingPart kWakingParts[] = {
+    {"16F877A", "STATUS", 4, 3,
+     {"DECLARE WATCHDOG ON", "OPTION_REG = %00001000", "GOTO PAST", "@ ORG 2048", "PAST:"}, 2000000},
+    {"18F452", "RCON", 3, 2, {"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, _WDT_ON_2H & _WDTPS_1_2H"},
+     30000000},
+};
+
+// CLEAR at the top, then after power-on TO = PD = 1; after each sleep the
+// watchdog wakes the part (TO = PD = 0), after each clear TO = PD = 1.
+TEST(ResetFlags, TheProgramsOwnSleepAndClearTakeTheFlagsAgain) {
+  std::vector<sim::TextProgram> programs;
+  for (const WakingPart& p : kWakingParts) {
+    const int to = 1 << p.to, pd = 1 << p.pd;
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"{REG}", p.reg}, {"{TO}", std::to_string(p.to)}, {"{PD}", std::to_string(p.pd)},
+        {"{MASK}", std::to_string(to | pd)}};
+    Lines body = {"@ include \"" + kMacros + "\"", "CLEAR"};
+    for (const char* name : {"N1", "N2", "RR", "B", "M1", "RZ", "S0", "S1", "C1", "KR", "C2", "WK", "C3", "M2", "M3"})
+      body.push_back(std::string("DIM ") + name + " AS BYTE");
+    body.insert(body.end(), {"ASM", "NAPX macro", "  sleep", "  endm", "ENDASM",
+                             "N1 = {REG}.{TO} : N2 = {REG}.{PD}"});
+    body.insert(body.end(), p.head.begin(), p.head.end());
+    body.insert(body.end(), {
+        "@ sleep", "IF {REG}.{TO} = 0 THEN RR.0 = 1", "IF B = 0 OR {REG}.{TO} = 0 THEN RR.1 = 1",
+        "IF {REG}.{TO} = 0 AND {REG}.{TO} = 0 THEN RR.2 = 1", "M1 = {REG} & {MASK}",
+        // A skip passes over the clear, or lets it run.
+        "RZ = 0", "@ btfsc RZ, 0", "@ clrwdt", "S0 = {REG}.{TO}", "RZ = 1", "@ btfsc RZ, 0", "CLRWDT",
+        "S1 = {REG}.{TO}", "CLRWDT", "C1 = {REG} & {MASK}",
+        "ASM", "  sleep", "ENDASM", "REPEAT : KR = KR + 1 : UNTIL {REG}.{TO} = 0",
+        "@ clrwdt", "C2 = {REG}.{TO}",
+        "@ NAPX", "WHILE {REG}.{TO} = 1 AND WK < 3 : WK = WK + 1 : WEND",
+        "@ CLEARI", "C3 = {REG}.{TO} + {REG}.{PD}",
+        "@ NAPI", "M2 = {REG} & {MASK}",
+        "SLEEP", "M3 = {REG} & {MASK}"});
+    for (std::string& line : body) line = replaced(line, names);
+    auto program = sim::device_program(
+        "own_" + lower(p.device) + ".bas", p.device, body,
+        {{"N1", 1, 1}, {"N2", 1, 1}, {"RR", 1, 7}, {"M1", 1, 0}, {"S0", 1, 0}, {"S1", 1, 1},
+         {"C1", 1, uint64_t(to | pd)}, {"KR", 1, 1}, {"C2", 1, 1}, {"WK", 1, 0}, {"C3", 1, 2}, {"M2", 1, 0},
+         {"M3", 1, 0}},
+        p.cycles);
+    // gpsim stops at a wake-up unless told to run on.
+    program.plan.gpsim_lines.push_back("p" + lower(p.device) + ".BreakOnReset = false");
+    programs.push_back(program);
+  }
+  sim::expect_all_pass(programs);
+}
+
+// The 12-bit models start from a loaded HEX with TO = PD = 0: the first
+// start clears the watchdog and starts again, as a power-up leaves them.
+const Lines kPowerUp12 = {"DIM FRESH AS BYTE", "@ incf FRESH,f", "@ decf FRESH,w", "@ btfsc STATUS,2",
+                          "@ clrwdt",          "@ btfsc STATUS,2", "@ goto 0"};
+
+// The 12-bit core: after a real watchdog reset TO = 0; the program's own
+// clear in each form sets TO and PD (the power-up's clear too, behind its
+// skip). BOOTS counts the starts; the first waits for the watchdog.
+TEST(ResetFlags, TheProgramsOwnClearTakesTheFlagsAgainOnThe12BitCore) {
+  const Lines forms[] = {{"CLRWDT"}, {"@ clrwdt"}, {"ASM", "  clrwdt", "ENDASM"}, {"@ CLEARI"}};
+  std::vector<sim::TextProgram> programs;
+  int n = 0;
+  for (const Lines& form : forms) {
+    Lines body = {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "@ include \"" + kMacros + "\""};
+    body.insert(body.end(), kPowerUp12.begin(), kPowerUp12.end());
+    body.insert(body.end(), {"DIM BOOTS AS BYTE", "DIM T0 AS BYTE", "DIM T1 AS BYTE", "BOOTS = BOOTS + 1",
+                  "T0 = STATUS.4"});
+    body.insert(body.end(), form.begin(), form.end());
+    body.insert(body.end(), {"T1 = STATUS & 24", "IF BOOTS = 1 THEN", "@ goto $", "ENDIF"});
+    auto p = sim::device_program("clear12_" + std::to_string(n++) + ".bas", "12F509", body,
+                                 {{"BOOTS", 1, 2}, {"T0", 1, 0}, {"T1", 1, 24}}, 6000000);
+    p.plan.gpsim_lines.push_back("p12f509.BreakOnReset = false");
+    programs.push_back(p);
+  }
+  sim::expect_all_pass(programs);
+}
+
+// With neither DECLARE WATCHDOG nor a configuration of the program's own,
+// SLEEP, NAP and SNOOZE turn the watchdog on: the copy takes a byte no
+// variable, work byte or shadow holds.
+TEST(ResetFlags, TheCopyHasItsOwnByteWhereSleepTurnsTheWatchdogOn) {
+  std::vector<sim::TextProgram> programs;
+  const Lines snooze = {"DIM VA AS BYTE", "DIM VP AS BYTE", "DIM VT AS BYTE", "VA = 123", "SNOOZE 0",
+                        "VP = STATUS.3", "VT = STATUS.4"};
+  programs.push_back(sim::device_program("snooze_16f628a.bas", "16F628A", snooze,
+                                         {{"VA", 1, 123}, {"VP", 1, 0}, {"VT", 1, 0}}, 200000));
+  programs.push_back(sim::device_program(
+      "nap_18f4520.bas", "18F4520",
+      {"DIM VA AS BYTE", "DIM VP AS BYTE", "VA = 123", "NAP 0", "VP = RCON.2"},
+      {{"VA", 1, 123}, {"VP", 1, 0}}, 2000000));
+  // PP0 is the sleep's and the delay's work byte.
+  programs.push_back(sim::device_program(
+      "sleep_16f877a.bas", "16F877A",
+      {"DIM VA AS BYTE", "DIM VP AS BYTE", "DIM P2 AS BYTE", "DIM W1 AS WORD", "VA = 123", "W1 = 1000",
+       "SLEEP 1", "VP = STATUS.3", "DELAYMS 5", "P2 = STATUS.3 + 2"},
+      {{"VA", 1, 123}, {"W1", 2, 1000}, {"VP", 1, 0}, {"P2", 1, 2}}, 4000000));
+  // The 12-bit core wakes through a reset, which gpsim does not run: the
+  // copy lies below the RAM CLEAR clears, apart from the direction and
+  // OPTION shadows.
+  for (const char* device : {"12F509", "16F505"})
+    programs.push_back(sim::device_program(std::string("snooze_") + lower(device) + ".bas", device,
+                                           {"DIM VA AS BYTE", "DIM VP AS BYTE", "VA = 123", "SNOOZE 0",
+                                            "VP = STATUS.3"},
+                                           {}, 100));
+  for (auto& program : programs)
+    program.plan.gpsim_lines.push_back("p" + lower(program.plan.device) + ".BreakOnReset = false");
+  const auto outcomes = sim::run_texts(programs);
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    EXPECT_TRUE(outcomes[i].passed) << programs[i].name << "\n" << outcomes[i].report;
+    const auto& symbols = outcomes[i].build.symbols;
+    const auto copy = symbols.find("RST@FLG0");
+    ASSERT_NE(copy, symbols.end()) << programs[i].name;
+    if (i >= 3) EXPECT_LT(copy->second, 16u) << programs[i].name;
+    for (const char* shadow : {"TRISB", "TRISC", "OPTION_REG", "PP0", "_VA", "_VP", "_P2"}) {
+      const auto s = symbols.find(shadow);
+      if (s != symbols.end()) EXPECT_NE(s->second, copy->second) << programs[i].name << " " << shadow;
+    }
+  }
+}
+
+// A skip of the program's own passes over one instruction: not over one
+// that the copy follows, unless a bit test guards each of its lines (the
+// sim test above).
+TEST(ResetFlags, ASkipCannotPassOverAnInstructionTheCopyFollows) {
+  Lines program = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
+                   "ASM", "NAPX macro", "  sleep", "  endm", "ENDASM", "P = STATUS.3"};
+  Lines expected = {"ERROR"};
+  const std::string copy = ": the copy of the reset flags makes it more than one instruction";
+  for (const auto& [line, refusal] : std::vector<std::pair<std::string, std::string>>{
+           {"@ sleep", "A skip cannot pass over SLEEP" + copy},
+           {"SLEEP", "A skip cannot pass over SLEEP" + copy},
+           {"CLRWDT", ""},
+           {"@ decfsz RA, f\n@ clrwdt", "A skip cannot pass over CLRWDT" + copy},
+           {"@ btfsc STATUS, NOT_TO\nCLRWDT", "A skip cannot pass over CLRWDT" + copy},
+           {"@ NAPX", "A skip cannot pass over NAPX: the assembler writes it as 7 instructions"}}) {
+    if (line.find('\n') == std::string::npos) program.push_back("@ btfsc RA, 0");
+    for (size_t from = 0, to; from <= line.size(); from = to + 1) {
+      to = std::min(line.find('\n', from), line.size());
+      program.push_back(line.substr(from, to - from));
+    }
+    if (!refusal.empty()) expected.push_back(testing_support::Error_Line(int(program.size()), "PROG.bas", refusal));
+  }
+  program.push_back("STOP");
+  EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
+}
+
+}  // namespace KESTRA_UNITY_ID
+}  // namespace
