@@ -38,22 +38,17 @@ namespace devfiles {
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 const ConfigDirective* find_directive(const ConfigWord& w, const std::vector<std::string>& names) {
   for (const std::string& n : names)
     for (const ConfigDirective& d : w.directives)
-      if (upper(d.name) == n) return &d;
+      if (Upper(d.name) == n) return &d;
   return nullptr;
 }
 
 const ConfigOption* find_option(const ConfigDirective& d, const std::vector<std::string>& names) {
   for (const std::string& n : names)
     for (const ConfigOption& o : d.options)
-      if (upper(o.name) == n) return &o;
+      if (Upper(o.name) == n) return &o;
   return nullptr;
 }
 
@@ -69,7 +64,7 @@ std::vector<std::string> name_parts(const std::string& name) {
 std::string header_symbol(const std::vector<Equate>& section, const ConfigDirective& d,
                           const ConfigOption& o, uint32_t word_bits) {
   const uint32_t value = (word_bits & ~d.mask()) | o.value;
-  const std::string dir = upper(d.name), opt = upper(o.name);
+  const std::string dir = Upper(d.name), opt = Upper(o.name);
   const std::string exact = "_" + dir + "_" + opt;
   for (const Equate& e : section)
     if (e.name == exact && e.value == value) return e.name;
@@ -102,7 +97,7 @@ const std::vector<std::string> kClockOut = {"CLKOEN", "CLKOUTEN"};
 
 // Whether the internal oscillator option `rc` runs at 4 MHz from reset.
 bool starts_at_4mhz(const ConfigOption& rc, const HeaderData& h) {
-  if (upper(rc.name) == "FRCDIV") return true;
+  if (Upper(rc.name) == "FRCDIV") return true;
   const bool osccon = std::ranges::any_of(h.registers, [](const Equate& e) { return e.name == "OSCCON"; });
   const auto bits = h.bits.find("OSCCON");
   return !osccon || (bits != h.bits.end() && bits->second.contains("HTS"));
@@ -110,13 +105,13 @@ bool starts_at_4mhz(const ConfigOption& rc, const HeaderData& h) {
 
 bool same_options(const ConfigDirective& a, const ConfigDirective& b) {
   return std::ranges::equal(a.options, b.options, [](const ConfigOption& x, const ConfigOption& y) {
-    return upper(x.name) == upper(y.name) && x.value == y.value;
+    return Upper(x.name) == Upper(y.name) && x.value == y.value;
   });
 }
 
 bool is_code_protection(const std::string& directive) {
   static const std::regex cp("CP([0-9]+|B|C|D)?");
-  return std::regex_match(upper(directive), cp);
+  return std::regex_match(Upper(directive), cp);
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 
 namespace devfiles {
 
-namespace {
-
-std::string upper(std::string s) {
+std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
+
+namespace {
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -145,7 +145,7 @@ std::vector<ProcessorProperties> Parse_Processor_Properties(const std::string& t
       out.emplace_back();
       cur = &out.back();
       size_t comma = value.rfind(',');
-      cur->name = upper(trim(comma == std::string::npos ? value : value.substr(comma + 1)));
+      cur->name = Upper(trim(comma == std::string::npos ? value : value.substr(comma + 1)));
       continue;
     }
     if (!cur) continue;
@@ -189,13 +189,13 @@ LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
   std::vector<bool> taken;  // one entry per open #IFDEF: is its branch read?
   for (std::string line : read_lines(lkr)) {
     const std::vector<std::string> raw = split_words(line);
-    const bool own_line = !raw.empty() && upper(raw[0]) == "////SHAREBANK";
+    const bool own_line = !raw.empty() && Upper(raw[0]) == "////SHAREBANK";
     if (own_line) line.erase(0, line.find("////") + 4);
     size_t comment = line.find("//");
     if (comment != std::string::npos) line.erase(comment);
     std::vector<std::string> words = split_words(line);
     if (words.empty()) continue;
-    std::string word = upper(words[0]);
+    std::string word = Upper(words[0]);
     if (word == "#IFDEF" || word == "#IFNDEF") {
       taken.push_back(word == "#IFNDEF");  // nothing is defined
       continue;
@@ -214,7 +214,7 @@ LinkerData Read_Linker_Data(const std::filesystem::path& lkr) {
     std::string start, end, name;
     bool is_protected = false;
     for (const std::string& w : words) {
-      std::string u = upper(w);
+      std::string u = Upper(w);
       if (u.rfind("START=", 0) == 0) start = w.substr(6);
       else if (u.rfind("END=", 0) == 0) end = w.substr(4);
       else if (u.rfind("NAME=", 0) == 0) name = u.substr(5);
@@ -275,7 +275,7 @@ std::string port_of_bit_section(const std::string& title) {
   const std::string suffix = " Bits";
   if (title.size() <= suffix.size() || title.compare(title.size() - suffix.size(), suffix.size(), suffix))
     return "";
-  const std::string reg = upper(title.substr(0, title.size() - suffix.size()));
+  const std::string reg = Upper(title.substr(0, title.size() - suffix.size()));
   if (reg == "GPIO" || (reg.size() == 5 && reg.rfind("PORT", 0) == 0)) return reg;
   return "";
 }
@@ -332,7 +332,7 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
         h.config_sections.emplace_back();
       } else if (title.size() > 5 && title.compare(title.size() - 5, 5, " Bits") == 0) {
         where = Bits;
-        bits_of = upper(trim(title.substr(0, title.size() - 5)));
+        bits_of = Upper(trim(title.substr(0, title.size() - 5)));
         port = port_of_bit_section(title);
       } else {
         where = None;
@@ -342,24 +342,24 @@ HeaderData Read_Header(const std::filesystem::path& inc) {
     std::smatch text;
     if (where != Config && line.size() > 1 && line[0] == ';' && line.find('=') != std::string::npos &&
         std::regex_match(line, text, option_text))
-      h.option_texts.emplace(upper(text[1]) + "=" + upper(text[2]), trim(text[3]));
+      h.option_texts.emplace(Upper(text[1]) + "=" + Upper(text[2]), trim(text[3]));
     const size_t semicolon = line.find(';');
     std::string code = line.substr(0, semicolon);
     std::vector<std::string> words = split_words(code);
-    if (!words.empty() && upper(words[0]) == "__BADRAM") {
+    if (!words.empty() && Upper(words[0]) == "__BADRAM") {
       read_bad_ram(code.substr(code.find(words[0]) + words[0].size()), h.bad_ram);
       continue;
     }
-    if (words.size() >= 2 && upper(words[0]) == "#DEFINE") {
-      h.symbols.insert(upper(words[1]));
+    if (words.size() >= 2 && Upper(words[0]) == "#DEFINE") {
+      h.symbols.insert(Upper(words[1]));
       continue;
     }
     // NAME EQU H'hhhh'; every EQU name counts as a symbol, whatever its value.
-    if (words.size() < 3 || upper(words[1]) != "EQU") continue;
-    h.symbols.insert(upper(words[0]));
+    if (words.size() < 3 || Upper(words[1]) != "EQU") continue;
+    h.symbols.insert(Upper(words[0]));
     const std::string& v = words[2];
     if (v.size() < 4 || (v[0] != 'H' && v[0] != 'h') || v[1] != '\'' || v.back() != '\'') continue;
-    Equate e{upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
+    Equate e{Upper(words[0]), static_cast<uint32_t>(std::stoul(v.substr(2, v.size() - 3), nullptr, 16))};
     h.symbols.insert(e.name);
     if (where == Registers && seen_registers.insert(e.name).second) h.registers.push_back(e);
     if (where == Bits && e.value < 8) h.bits[bits_of].emplace(e.name, e.value);

@@ -12,6 +12,9 @@
 
 namespace devfiles {
 
+// `s` in upper case (ASCII).
+std::string Upper(std::string s);
+
 // Runs a program with an argument vector (no shell) and returns its
 // standard output; throws std::runtime_error when it cannot run or fails.
 std::string Run_Capture(const std::vector<std::string>& argv);

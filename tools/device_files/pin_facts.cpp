@@ -79,11 +79,6 @@ const std::vector<Family>& families() {
   return f;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A port section's name for the line `base`: itself, or with a qualifier.
 bool names_line(const std::string& name, const std::string& base) {
   if (name.compare(0, base.size(), base) != 0) return false;
@@ -106,7 +101,7 @@ std::set<int> pins_in(const std::string& text) {
 // The header's text of a setting's option: its description line, or the
 // comment of its equate ("_CCP2MX_RC1", "_CCP2MX_PORTC_3H").
 std::string option_text(const HeaderData& h, const std::string& setting, const std::string& option) {
-  const std::string s = upper(setting), o = upper(option);
+  const std::string s = Upper(setting), o = Upper(option);
   if (auto it = h.option_texts.find(s + "=" + o); it != h.option_texts.end()) return it->second;
   const std::string equate = "_" + s + "_" + o;
   for (auto it = h.option_texts.lower_bound(equate);
@@ -126,7 +121,7 @@ std::optional<int> erased_choice(const ProcessorProperties& p, const HeaderData&
       const ConfigOption* o = w.Erased_Option(d);
       if (!o || d.options.size() < 2) continue;
       const std::string text = option_text(h, d.name, o->name);
-      const std::string said = upper(d.name) + " " + upper(text);
+      const std::string said = Upper(d.name) + " " + Upper(text);
       if (std::none_of(f.module.begin(), f.module.end(),
                        [&](const std::string& m) { return said.find(m) != std::string::npos; }))
         continue;
