@@ -311,11 +311,31 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
 }
 
 // A macro the program's own text defines is counted as the compiler's
-// program macros are.
+// program macros are. A word read before it as a label or unknown code
+// was a use before the definition: refused at its line.
 void follow_program_macro(CompileContext& ctx, std::string_view line) {
   const auto [first, second] = Leading_Words(line);
-  if (second == "MACRO") Begin_Macro_Body(ctx, first);
-  else if (first == "ENDM") End_Macro_Body(ctx);
+  if (second == "MACRO") {
+    const auto used = ctx.emit.Words_Before_Macros.find(first);
+    if (used != ctx.emit.Words_Before_Macros.end())
+      Report_Error_At(ctx, used->second.line, used->second.file, Message::Macro_Not_Found, {first});
+    Begin_Macro_Body(ctx, first);
+  } else if (first == "ENDM") {
+    End_Macro_Body(ctx);
+  }
+}
+
+// A word of the program's text, outside any macro's body, that the
+// assembler would read as a macro's use were the macro defined here: a
+// lone name, or code the compiler does not know.
+void note_word_before_macros(CompileContext& ctx, std::string_view line, const AsmLine& a) {
+  if (ctx.emit.Macro_Body.open || ctx.branch.In_Macro_Body) return;
+  std::string word;
+  if (a.code && unknown_code_word(ctx, a)) word = a.word;
+  else if (!a.code && a.word.empty() && !a.label.empty() && bare_label(line, a.label)) word = a.label;
+  if (!word.empty())
+    ctx.emit.Words_Before_Macros.try_emplace(word, EmitterState::WordBeforeMacro{ctx.Current_Line_Number,
+                                                                                  ctx.Current_File_Name});
 }
 
 // The words a file the program's text includes writes where it stands,
@@ -366,6 +386,7 @@ void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWo
 void take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
   const AsmLine a = read_line(ctx, line, true);
   judge_after_skip(ctx, a, true);
+  note_word_before_macros(ctx, line, a);
   const auto [first, second] = Leading_Words(line);
   if (first == "ENDM") follow_program_macro(ctx, line);
   count_in_macro_body(ctx, a);
