@@ -209,8 +209,75 @@ void judge_program_words(CompileContext& ctx, const std::string& word,
   Report_Error(ctx, Message::Skip_Over_Assembler_Macro, {word, std::to_string(*count)});
 }
 
+// The program's own line is the instruction it chose to skip, unless the
+// assembler writes it as another count, or may: what it cannot tell may be
+// a macro of more. Nullopt where not known.
+std::optional<uint32_t> program_line_words(CompileContext& ctx, const AsmLine& a) {
+  const auto count = instructions_in(ctx, a);
+  const bool one = !count && !counted_by_program(ctx, a) && !unknown_code_word(ctx, a);
+  return one ? 1u : count;
+}
+
+// "#ifdef" as "ifdef", "if(" as "if".
+std::string conditional_word(const std::string& word) {
+  std::string w = word.substr(!word.empty() && word[0] == '#');
+  return w.substr(0, w.find('('));
+}
+
+bool opens_conditional(const std::string& word) {
+  return word == "IF" || word == "IFDEF" || word == "IFNDEF";
+}
+
+// A line inside a conditional right after a skip, counted along its arms.
+void count_skipped_conditional(CompileContext& ctx, const AsmLine& a, bool program_text) {
+  auto& c = ctx.emit.Skipped_Conditional;
+  // A macro's definition writes nothing where it stands.
+  if (ctx.emit.Macro_Body.open) return;
+  if (!a.label.empty()) c.label = true;
+  if (!a.code) {
+    const std::string word = conditional_word(a.word);
+    if (assembly_flow_directive(word)) follow_body_directive(c.body, word);
+    return;
+  }
+  if (!c.body.instructions) return;
+  const auto n = program_text ? program_line_words(ctx, a) : instructions_in(ctx, a);
+  if (n) *c.body.instructions += *n;
+  else c.body.varies = true;
+}
+
+// After its endif is written (the arms have joined what they carry): the
+// skip passes over what every path writes, where that is one instruction,
+// or on to what follows where none; else it is refused at the line.
+void finish_skipped_conditional(CompileContext& ctx) {
+  auto& c = ctx.emit.Skipped_Conditional;
+  if (!c.open || !c.body.conditionals.empty()) return;
+  auto done = std::exchange(c, {});
+  ctx.emit.Program_Skip = std::move(done.skip);
+  if (done.label) ctx.emit.Program_Skip.label = true;
+  const auto count = words_of(done.body);
+  if (count == 0u || count == 1u) return judge_program_words(ctx, done.word, count);
+  // Refused where the conditional opens.
+  ctx.emit.Program_Skip = {};
+  if (!count) return Report_Error_At(ctx, done.line, done.file, Message::Skip_Over_Assembler_Text, {done.word});
+  Report_Error_At(ctx, done.line, done.file, Message::Skip_Over_Assembler_Macro,
+                  {done.word, std::to_string(*count)});
+}
+
 void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) {
+  if (ctx.emit.Skipped_Conditional.open) return count_skipped_conditional(ctx, a, program_text);
   auto& skip = ctx.emit.Program_Skip;
+  // The assembler's own if/else: its arms are counted where they stand.
+  if (skip.pending && !a.code && opens_conditional(conditional_word(a.word))) {
+    auto& c = ctx.emit.Skipped_Conditional;
+    c = {};
+    c.open = true;
+    c.word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
+    c.line = ctx.Current_Line_Number;
+    c.file = ctx.Current_File_Name;
+    c.skip = std::exchange(skip, {});
+    follow_body_directive(c.body, "IF");
+    return;
+  }
   if (!skip.pending && !skip.passed_over) return;
   if (skip.unwritten) {
     if (a.word == "WHILE") ++skip.unwritten;
@@ -231,13 +298,7 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
   if (!a.code) return;
   if (skip.pending) {
     const auto count = instructions_in(ctx, a);
-    // The program's own line is the instruction it chose to skip, unless
-    // the assembler writes it as another count, or may: what it cannot
-    // tell may be a macro of more.
-    if (program_text) {
-      const bool one = !count && !counted_by_program(ctx, a) && !unknown_code_word(ctx, a);
-      return judge_program_words(ctx, a.word, one ? 1u : count);
-    }
+    if (program_text) return judge_program_words(ctx, a.word, program_line_words(ctx, a));
     // What writes no instruction passes the skip on.
     if (count == 0u) return;
     pass_over(ctx);
@@ -297,11 +358,31 @@ void refresh_after(CompileContext& ctx, const AsmLine& a, bool after_skip, bool 
 }
 
 // A macro the program's own text defines is counted as the compiler's
-// program macros are.
+// program macros are. A word read before it as a label or unknown code
+// was a use before the definition: refused at its line.
 void follow_program_macro(CompileContext& ctx, std::string_view line) {
   const auto [first, second] = Leading_Words(line);
-  if (second == "MACRO") Begin_Macro_Body(ctx, first);
-  else if (first == "ENDM") End_Macro_Body(ctx);
+  if (second == "MACRO") {
+    const auto used = ctx.emit.Words_Before_Macros.find(first);
+    if (used != ctx.emit.Words_Before_Macros.end())
+      Report_Error_At(ctx, used->second.line, used->second.file, Message::Macro_Not_Found, {first});
+    Begin_Macro_Body(ctx, first);
+  } else if (first == "ENDM") {
+    End_Macro_Body(ctx);
+  }
+}
+
+// A word of the program's text, outside any macro's body, that the
+// assembler would read as a macro's use were the macro defined here: a
+// lone name, or code the compiler does not know.
+void note_word_before_macros(CompileContext& ctx, std::string_view line, const AsmLine& a) {
+  if (ctx.emit.Macro_Body.open || ctx.branch.In_Macro_Body) return;
+  std::string word;
+  if (a.code && unknown_code_word(ctx, a)) word = a.word;
+  else if (!a.code && a.word.empty() && !a.label.empty() && bare_label(line, a.label)) word = a.label;
+  if (!word.empty())
+    ctx.emit.Words_Before_Macros.try_emplace(word, EmitterState::WordBeforeMacro{ctx.Current_Line_Number,
+                                                                                  ctx.Current_File_Name});
 }
 
 // The words a file the program's text includes writes where it stands,
@@ -359,6 +440,7 @@ bool take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWo
 bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
   const AsmLine a = read_line(ctx, line, true);
   judge_after_skip(ctx, a, true);
+  note_word_before_macros(ctx, line, a);
   const auto [first, second] = Leading_Words(line);
   if (first == "ENDM") follow_program_macro(ctx, line);
   count_in_macro_body(ctx, a);
@@ -404,6 +486,7 @@ void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   Append_Asm_Line(ctx, line);
   ctx.emit.Last_Line = line;
   if (changes) refresh_after(ctx, a, after_skip, false);
+  finish_skipped_conditional(ctx);
 }
 
 void Emit_Compiler_Line(CompileContext& ctx, const std::string& line) {
@@ -420,6 +503,7 @@ void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
   ctx.emit.Program_Text = false;
   ctx.emit.Last_Line = line;
   if (changes) refresh_after(ctx, read_line(ctx, line, true), after_skip, true);
+  finish_skipped_conditional(ctx);
 }
 
 void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {

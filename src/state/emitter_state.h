@@ -84,6 +84,27 @@ struct EmitterState {
     ProgramSkip skip_before;
   };
   MacroBody Macro_Body;
+  // A conditional of the assembler's right after a skip (an if, ifdef or
+  // ifndef): its arms are counted as a macro body's, and at its endif the
+  // skip passes over what every path writes.
+  struct SkippedConditional {
+    bool open = false;
+    std::string word;
+    uint32_t line = 0;  // where it opens
+    std::string file;
+    MacroBody body;
+    bool label = false;
+    ProgramSkip skip;
+  };
+  SkippedConditional Skipped_Conditional;
+  // Words of the program's text read as a label or as code the compiler
+  // does not know, each with its first line: a macro of that name defined
+  // after them was used before its definition, which the assembler refuses.
+  struct WordBeforeMacro {
+    uint32_t line = 0;
+    std::string file;
+  };
+  std::map<std::string, WordBeforeMacro> Words_Before_Macros;
   // The instructions each macro whose body this pass has counted writes
   // at a use, where every use writes the same (nullopt where not).
   std::map<std::string, std::optional<uint32_t>> Macro_Words;

@@ -55,10 +55,18 @@ struct ProgramConfiguration {
   std::map<std::string, std::vector<Macro>> macros;
   std::string macro_defined;  // the macro whose body is being read
   std::set<std::string> macros_used;
-  // Conditionals open in the macro body or included file being read, which
-  // the branch state does not follow: a watchdog turned off there may be
-  // left out.
-  uint32_t inner_conditionals = 0;
+  // The conditionals open in the macro body or included file being read,
+  // which the branch state does not follow: each as it is written again
+  // before the line that brings the text, around the symbols a
+  // configuration line in it defines, and whether its else arm is read.
+  struct InnerConditional {
+    std::string line;
+    bool else_arm = false;
+  };
+  std::vector<InnerConditional> inner;
+  // The names that text defines or removes before the line being read:
+  // defined or not, or changed inside its own conditionals (not known).
+  std::map<std::string, std::optional<bool>> inner_names;
   // Reading a definition of a macro the assembler may not keep: only a
   // watchdog its lines turn on counts.
   bool watchdog_only = false;

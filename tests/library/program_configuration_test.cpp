@@ -487,6 +487,80 @@ void expect_through_long_delay(const std::vector<DelayCase>& cases) {
   sim::expect_all_pass(programs);
 }
 
+// A configuration line inside the conditionals of a file the program's
+// text includes, or of a macro's body, counts only where the assembler
+// keeps it, as one in the program's own arms: with PRODUCTION defined and
+// not, however the file is included, the HEX holds the line's word or the
+// default's.
+TEST(ProgramConfigurationBranches, ConditionalsInsideIncludedFilesAndMacros) {
+  const struct Part {
+    std::string device, line;
+    Lines kept, dropped;
+  } parts[] = {
+      {"16F877A", "__CONFIG _XT_OSC & _WDT_ON & _PWRTE_ON & _LVP_OFF",
+       {"__CONFIG _XT_OSC & _WDT_ON & _PWRTE_ON & _LVP_OFF"}, {with(k877A, {})}},
+      {"16F88", "__CONFIG _CONFIG1, _HS_OSC & _WDT_OFF & _LVP_OFF",
+       {"__CONFIG _CONFIG1, _HS_OSC & _WDT_OFF & _LVP_OFF"},
+       {"__CONFIG _CONFIG1, _FOSC_XT & _WDTE_OFF & _PWRTE_ON & _LVP_OFF & _CPD_OFF & _CP_OFF"}},
+      {"12F509", "__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF", {"__CONFIG _XT_OSC & _WDT_ON & _MCLRE_OFF"},
+       {"__CONFIG _IntRC_OSC & _WDT_OFF & _CP_OFF"}},
+      {"18F4520", "CONFIG WDT = ON, WDTPS = 128", {with(k4520, {"WDT = ON", "WDTPS = 128"}), kProtectOff},
+       {with(k4520, {}), kProtectOff}},
+  };
+  const Lines placements[] = {
+      {"@ include \"CFG.INC\""},
+      {"@ #include \"CFG.INC\""},
+      {"#INCLUDE \"CFG.INC\""},
+      {"ASM", "  include \"CFG.INC\"", "ENDASM"},
+      {"ASM", "SETX macro", "  ifdef PRODUCTION", "  {LINE}", "  endif", "  endm", "ENDASM", "@ SETX"},
+  };
+  for (const Part& p : parts) {
+    const Lines file = {"  ifdef PRODUCTION", "  " + p.line, "  endif"};
+    for (const Lines& placement : placements) {
+      Lines program;
+      for (const std::string& l : placement) program.push_back(l == "  {LINE}" ? "  " + p.line : l);
+      SCOPED_TRACE(p.device + " " + placement.back());
+      Lines defined = {"#DEFINE PRODUCTION"};
+      defined.insert(defined.end(), program.begin(), program.end());
+      expect_configuration(p.device, defined, p.kept, file, "CFG.INC");
+      expect_configuration(p.device, program, p.dropped, file, "CFG.INC");
+    }
+  }
+  // The file's conditionals read as where they stand: a guard the file
+  // defines after it, a name it defines or removes before it.
+  const Part& p = parts[0];
+  const struct {
+    const char* name;
+    Lines file;
+    const Lines& expected;
+  } files[] = {
+      {"guard", {"  ifndef CFG_INC", "#define CFG_INC", "  " + p.line, "  endif"}, p.kept},
+      {"defined before", {"#define CFG_FAST", "  ifdef CFG_FAST", "  " + p.line, "  endif"}, p.kept},
+      {"removed before",
+       {"#define CFG_FAST", "#undefine CFG_FAST", "  ifdef CFG_FAST", "  " + p.line, "  endif"}, p.dropped},
+      {"else arm", {"  ifndef PRODUCTION", "  else", "  " + p.line, "  endif"}, p.dropped},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    expect_configuration(p.device, {"@ include \"CFG.INC\""}, f.expected, f.file, "CFG.INC");
+  }
+  // A line that turns the watchdog on, kept or dropped, keeps the clears.
+  std::vector<DelayCase> runs;
+  std::vector<std::string> names;
+  names.reserve(6);
+  for (const char* device : {"16F877A", "12F509", "18F4520"}) {
+    const Part& part = *std::find_if(std::begin(parts), std::end(parts), [&](const Part& q) { return q.device == device; });
+    for (bool defined : {true, false}) {
+      Lines lines = {"ASM", "SETX macro", "  ifdef PRODUCTION", "  " + part.line, "  endif", "  endm", "ENDASM",
+                     "@ SETX"};
+      if (defined) lines.insert(lines.begin(), "#DEFINE PRODUCTION");
+      names.push_back(std::string(defined ? "macro_arm_kept_" : "macro_arm_dropped_") + lower(part.device));
+      runs.push_back({names.back().c_str(), part.device, lines});
+    }
+  }
+  expect_through_long_delay(runs);
+}
+
 // Watchdog settings in conditional assembly, run in gpsim through a 3 s
 // delay, longer than the watchdog's period (about 2.3 s): the default
 // stands where a branch is dropped, and a line that turns the watchdog on,

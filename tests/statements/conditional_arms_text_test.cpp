@@ -1,7 +1,8 @@
 // What only the compiler can decide about conditional-assembly arms: a
 // BASIC #IF nest that does not close, a DECLARE whose value differs where
 // the assembler may keep one line without the other, a skip of the
-// program's own that an arm leaves pending in one build only, a block
+// program's own before a conditional whose paths do not each write one
+// instruction, a block
 // statement and its end in different arms, and a statement in an
 // assembler loop. Each is refused at its line; the forms that assemble as
 // written are not.
@@ -56,18 +57,17 @@ TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
         "DECLARE WATCHDOG ON", "#IFNDEF FAST", "DECLARE WATCHDOG OFF", "#ENDIF", "DELAYMS 10"},
        {"ERROR", error(5, "DECLARE XTAL" + kDeclare), error(10, "DECLARE HSERIAL_BAUD" + kDeclare),
         error(13, "DECLARE WATCHDOG" + kDeclare), error(8, "DECLARE HSERIAL_BAUD" + kOneArm)}},
-      // A bank switch for an arm's instruction cannot go in front of the
-      // skip, out of the arm.
+      // The arms after a skip are counted where they stand: a bank switch
+      // for an arm's instruction, or an arm the assembler may drop, makes
+      // a count that differs by path.
       {{"DEVICE 16F877A", "DIM A0 AS BYTE AT $40", "DIM C1 AS BYTE AT $C0", "C1 = 1",
         "@ btfss STATUS, 2", "#IFDEF PRODN", "INCF A0, F", "#ENDIF"},
-       {"ERROR",
-        error(7, "A skip cannot pass over INCF: the bank switch makes it more than one instruction")}},
-      // Where the arm is dropped, the skip passes over what follows #ENDIF.
+       {"ERROR", error(6, "A skip cannot pass over #IFDEF: the assembler may write it as more than one "
+                          "instruction")}},
       {{"DEVICE 18F452", "DIM A0 AS BYTE", "BTFSS STATUS, 2", "#IFDEF PRODN", "INCF A0, F",
         "#ENDIF", "A0 = 7"},
-       {"ERROR", error(7,
-                       "A skip cannot pass over the assignment to A0: its code makes it more than "
-                       "one instruction")}},
+       {"ERROR", error(4, "A skip cannot pass over #IFDEF: the assembler may write it as more than one "
+                          "instruction")}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(testing_support::Compile_In_Memory(c.program).report, c.report) << c.program[2];

@@ -280,7 +280,7 @@ void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view f
   auto& program = ctx.lib.Program_Config;
   ProgramConfiguration::Source source{Current_Branch_Path(ctx), line, statement, watchdog.on, watchdog.erased_unless};
   const bool branched = ctx.branch.In_Conditional_Branch();
-  const bool conditional = branched || program.inner_conditionals > 0;
+  const bool conditional = branched || !program.inner.empty();
   if (program.watchdog_only) {
     // A definition the assembler may not keep gives nothing here but the
     // watchdog it may turn on: no clash, no default left out.
@@ -376,15 +376,79 @@ std::string with_arguments(std::string_view line, const std::vector<std::string>
 
 // Lines the branch state does not follow (a macro's body, an included
 // file), read as the assembler reads them where the line that brings them
-// stands; a watchdog turned off inside their own conditionals counts for
-// nothing.
+// stands, their own conditionals with them.
 void note_lines(CompileContext& ctx, const std::vector<std::string>& lines, int depth) {
   auto& program = ctx.lib.Program_Config;
-  const uint32_t conditionals = program.inner_conditionals;
+  if (depth == 1) program.inner_names.clear();
+  const size_t open = program.inner.size();
   const std::string defined = std::exchange(program.macro_defined, {});
   for (const std::string& l : lines) note_line(ctx, l, depth);
-  program.inner_conditionals = conditionals;
+  program.inner.resize(open);
   program.macro_defined = defined;
+}
+
+// A conditional of such text as it reads before the line that brings the
+// text: an ifdef or ifndef of a name the text defined or removed before
+// it, outside its own conditionals, as "if 1" or "if 0"; as written where
+// the names it reads are not the text's. Where the text changed them
+// otherwise, its value there is not known: "if 0", and the default stays
+// beside what its arms give (gpasm refuses the pair rather than leave a
+// word erased).
+std::string written_before(const CompileContext& ctx, const std::string& directive, std::string_view line) {
+  const auto& names = ctx.lib.Program_Config.inner_names;
+  line = line.substr(0, line.find(';'));
+  const size_t start = line.find_first_not_of(" \t");
+  size_t at = start;
+  while (at < line.size() && (line[at] == '#' || std::isalpha(static_cast<unsigned char>(line[at])))) ++at;
+  const std::vector<std::string> read = expression_names(Upper_Trimmed(line.substr(std::min(at, line.size()))));
+  if (directive != "IF" && !read.empty()) {
+    const auto found = names.find(read[0]);
+    if (found != names.end())
+      return found->second && *found->second == (directive == "IFDEF") ? "\tif 1" : "\tif 0";
+  }
+  for (const std::string& name : read)
+    if (names.contains(name)) return "\tif 0";
+  return "\t" + Upper_Trimmed(line.substr(std::min(start, line.size())));
+}
+
+// Follows a conditional of such text; true for its lines.
+bool follow_inner_conditional(CompileContext& ctx, const std::string& directive, std::string_view line) {
+  auto& inner = ctx.lib.Program_Config.inner;
+  if (directive == "IF" || directive == "IFDEF" || directive == "IFNDEF") {
+    inner.push_back({written_before(ctx, directive, line)});
+  } else if (directive == "ELSE") {
+    if (!inner.empty()) inner.back().else_arm = true;
+  } else if (directive == "ENDIF") {
+    if (!inner.empty()) inner.pop_back();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The names a line of such text defines or removes.
+void note_inner_names(CompileContext& ctx, std::string_view line) {
+  auto& program = ctx.lib.Program_Config;
+  const AsmLine a = Read_Program_Line(ctx, line);
+  const auto known = [&](bool defined) { return program.inner.empty() ? std::optional(defined) : std::nullopt; };
+  for (const auto& symbol : a.symbols) program.inner_names[symbol.name] = known(symbol.word != "#UNDEFINE");
+  if (!a.label.empty()) program.inner_names[a.label] = known(true);
+}
+
+// A configuration line inside the conditionals of such text: they are
+// written again around what it gives, before the line that brings the
+// text, so that its symbols stand where the assembler keeps the line.
+template <class Note>
+void in_inner_arms(CompileContext& ctx, Note note) {
+  const auto inner = ctx.lib.Program_Config.inner;
+  // The line's marker stands outside them.
+  if (!inner.empty()) Emit_Line_Marker(ctx);
+  for (const auto& c : inner) {
+    Emit_Asm_Line(ctx, c.line);
+    if (c.else_arm) Emit_Asm_Line(ctx, "\telse");
+  }
+  note();
+  for (size_t i = 0; i < inner.size(); ++i) Emit_Asm_Line(ctx, "\tendif");
 }
 
 // A use of macro `name`, the arguments after the word `words` of the line:
@@ -418,7 +482,7 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
   if (second == "MACRO") {
     const std::string name = first.substr(0, first.find(':'));
     auto& definitions = program.macros[name];
-    if (!ctx.branch.In_Conditional_Branch() && program.inner_conditionals == 0) definitions.clear();
+    if (!ctx.branch.In_Conditional_Branch() && program.inner.empty()) definitions.clear();
     std::vector<std::string> parameters = operands_after(line, 2);
     std::erase(parameters, std::string());
     definitions.push_back({std::move(parameters), {}});
@@ -433,16 +497,18 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
   // "#ifdef" as "ifdef"; "if(" as "if".
   std::string directive = first.substr(!first.empty() && first[0] == '#');
   directive = directive.substr(0, directive.find('('));
-  if (depth > 0 && (directive == "IF" || directive == "IFDEF" || directive == "IFNDEF")) ++program.inner_conditionals;
-  if (depth > 0 && directive == "ENDIF" && program.inner_conditionals > 0) --program.inner_conditionals;
+  if (depth > 0 && follow_inner_conditional(ctx, directive, line)) return;
+  if (depth > 0) note_inner_names(ctx, line);
   if (first == "INCLUDE" || first == "#INCLUDE") {
     std::vector<std::string> lines;
     if (depth < kMaxReadDepth && Read_Included_File(ctx, line, lines)) note_lines(ctx, lines, depth + 1);
     return;
   }
   for (int words = 1; const std::string& word : {first, second}) {
-    if (word == "CONFIG") return note_config_settings(ctx, operands_after(line, words));
-    if (word == "__CONFIG" || word == "__FUSES") return note_config_word(ctx, operands_after(line, words));
+    if (word == "CONFIG")
+      return in_inner_arms(ctx, [&] { note_config_settings(ctx, operands_after(line, words)); });
+    if (word == "__CONFIG" || word == "__FUSES")
+      return in_inner_arms(ctx, [&] { note_config_word(ctx, operands_after(line, words)); });
     if (program.macros.contains(word)) return note_macro_use(ctx, word, line, words, depth);
     ++words;
   }

@@ -46,6 +46,9 @@ void Config_Statement(CompileContext& ctx);
 // there is noted for the default configuration to leave out, and its
 // watchdog setting followed as the CONFIG statement follows it.
 // A macro's body gives its configuration where the macro is used.
+// Called before the line is written: the conditionals of the text it brings
+// (an included file, a macro's body) are written again there, around the
+// symbols of the configuration lines inside them.
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line);
 // Before an END of the program's own assembler text, which ends the
 // assembly there: the place of a default configuration written in the

@@ -91,12 +91,14 @@ std::string rest_as_written(CompileContext& ctx, bool assembler_quotes) {
 }
 
 // The line written, empty after a refusal.
-std::string text_directive(CompileContext& ctx, const std::string& head) {
+std::string text_directive(CompileContext& ctx, const std::string& head,
+                           void (*before)(CompileContext&, std::string_view) = nullptr) {
   const std::string text = rest_as_written(ctx, true);
   if (text.empty()) {
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return "";
   }
+  if (before) before(ctx, head + text);
   Emit_Asm_Line(ctx, head + text);
   // Conditional or repeated assembly: the code after it may follow other
   // code than the text before it.
@@ -441,9 +443,11 @@ bool write_program_text(CompileContext& ctx, const std::string& text) {
   const bool handler = Interrupt_Handler_Starts(ctx, a.label);
   if (!a.label.empty() && !handler) Ram_Bank_After_Label(ctx, false);
   Note_Program_End(ctx, text);
+  // Before the line: what the text it brings gives is written where the
+  // assembler reads that text's conditionals as they stand.
+  Note_Program_Configuration(ctx, text);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
-  Note_Program_Configuration(ctx, text);
   return handler && !a.code;
 }
 
@@ -625,9 +629,9 @@ void Error_Directive(CompileContext& ctx) {
 }
 
 void Asm_Include_Directive(CompileContext& ctx) {
-  // A configuration line in the file is the program's own.
-  const std::string line = text_directive(ctx, "\t#Include ");
-  if (!line.empty()) Note_Program_Configuration(ctx, line);
+  // A configuration line in the file is the program's own, noted before
+  // the line as an "@" line's.
+  text_directive(ctx, "\t#Include ", Note_Program_Configuration);
 }
 namespace {
 

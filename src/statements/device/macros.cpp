@@ -291,8 +291,8 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
     if (!t.empty()) t += ",PRM_COUNT=0";
     Reset_Ram_Bank(ctx);
     write_frame();
-    Emit_Asm_Line(ctx, "\t" + name + "  .,.,.,.,.,.,.,.,.,.,.,.,.,.,.");
     Note_Program_Configuration(ctx, "\t" + name);
+    Emit_Asm_Line(ctx, "\t" + name + "  .,.,.,.,.,.,.,.,.,.,.,.,.,.,.");
     Emit_Asm_Line(ctx, t);
     return Forget_Code_Page(ctx);
   }
@@ -322,8 +322,8 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
   if (!t.empty()) t += ",PRM_COUNT=" + std::to_string(args.count);
   for (int k = args.count; k < kMaxMacroArguments; ++k) line += ",.";
   write_frame();
-  Emit_Asm_Line(ctx, line);
   Note_Program_Configuration(ctx, line);
+  Emit_Asm_Line(ctx, line);
   Forget_Code_Page(ctx);
   write_frame();
   if (types_line) Emit_Asm_Line(ctx, w);
