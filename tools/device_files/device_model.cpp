@@ -471,7 +471,10 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
   // a program reads there what the reset left. The core keeps them in
   // STATUS or RCON; a header that repeats those names under another
   // register's section (the 18F63J11's RCREG) does not move them.
-  for (const auto& [name, bits] : h.bits) {
+  for (const auto& entry : h.bits) {
+    // Named apart: a lambda cannot take a structured binding in every compiler.
+    const std::string& name = entry.first;
+    const auto& bits = entry.second;
     if (name != "STATUS" && name != "RCON") continue;
     auto position = [&](const char* bit) -> std::optional<uint32_t> {
       for (const std::string& n : {std::string(bit), "NOT_" + std::string(bit)})
