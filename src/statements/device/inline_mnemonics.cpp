@@ -331,8 +331,11 @@ void ret(Ctx& ctx) {
 // The program's own clear, where the watchdog may run; right after a skip
 // of the program's own it is the instruction the skip passes over,
 // watchdog or not.
+// Written where a skip may pass over it (also inside the arms of a
+// conditional after a skip, which are counted where they stand).
 void clrwdt(Ctx& ctx) {
-  if (ctx.emit.Program_Skip.pending || ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tClrwdt");
+  const bool skipped = ctx.emit.Program_Skip.pending || ctx.emit.Skipped_Conditional.open;
+  if (skipped || ctx.settings.Watchdog_Enabled != 0) Emit_Asm_Line(ctx, "\tClrwdt");
 }
 
 // RETFIE [FAST | 1 | 0]. The fast return restores W, STATUS and BSR from
