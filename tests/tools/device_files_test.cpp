@@ -244,9 +244,12 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
     ASSERT_EQ(d.Reset_Flags.size(), 1u);
     EXPECT_EQ(int32_t(d.Reset_Flags[0].address), regs.at(flags_register));
     // The library's pin routines reach the TRIS register of each port a
-    // pin number names.
-    for (const char* port : {"GPIO", "PORTA", "PORTB", "PORTC"})
-      if (regs.count(port)) {
+    // pin number names, where the port has one (the 12-bit core's TRIS
+    // instruction serves every port).
+    const std::pair<const char*, const char*> ports[] = {
+        {"GPIO", "TRISIO"}, {"PORTA", "TRISA"}, {"PORTB", "TRISB"}, {"PORTC", "TRISC"}};
+    for (const auto& [port, tris] : ports)
+      if (regs.count(port) && (d.Device_Core == 12 || regs.count(tris))) {
         EXPECT_TRUE(kestra::Pin_Direction_Reached(d, uint32_t(regs.at(port)))) << port;
       }
   }
