@@ -4,6 +4,8 @@
 // the library write (and run, for the 16-bit core's extra mnemonics).
 #include <gtest/gtest.h>
 
+#include "target/core_target.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -244,12 +246,14 @@ TEST(DeviceFiles, EveryDescriptionIsConsistent) {
     ASSERT_EQ(d.Reset_Flags.size(), 1u);
     EXPECT_EQ(int32_t(d.Reset_Flags[0].address), regs.at(flags_register));
     // The library's pin routines reach the TRIS register of each port a
-    // pin number names, where the port has one (the 12-bit core's TRIS
-    // instruction serves every port).
+    // pin number names, where the port has one (a core whose TRIS
+    // instruction serves every port needs none).
     const std::pair<const char*, const char*> ports[] = {
         {"GPIO", "TRISIO"}, {"PORTA", "TRISA"}, {"PORTB", "TRISB"}, {"PORTC", "TRISC"}};
+    const bool tris_instruction =
+        kestra::Core_Target_Of(d.Device_Core).pin_direction == kestra::PinDirection::TrisInstruction;
     for (const auto& [port, tris] : ports)
-      if (regs.count(port) && (d.Device_Core == 12 || regs.count(tris))) {
+      if (regs.count(port) && (tris_instruction || regs.count(tris))) {
         EXPECT_TRUE(kestra::Pin_Direction_Reached(d, uint32_t(regs.at(port)))) << port;
       }
   }
