@@ -345,16 +345,21 @@ std::string repeated_skip(CompileContext& ctx, const EmitterState::ProgramSkip& 
 
 // The refresh goes right after the line. A skip before a CLRWDT passes
 // over the clear alone: its test, written again, guards each line of the
-// refresh; before anything else the line is refused.
+// refresh; before anything else the line is refused. In an arm of a
+// conditional a skip passes over, the skip is the one the conditional
+// holds, and the guarded refresh is no word of the arm's count.
 void refresh_after(CompileContext& ctx, const AsmLine& a, bool after_skip, bool program_text) {
+  const bool in_arm = ctx.emit.Skipped_Conditional.open;
   std::string guard;
-  if (after_skip) {
-    const auto skip = std::exchange(ctx.emit.Program_Skip, {});
+  if (after_skip || in_arm) {
+    const auto skip = in_arm ? ctx.emit.Skipped_Conditional.skip : std::exchange(ctx.emit.Program_Skip, {});
     if (a.op == Op::Clrwdt) guard = repeated_skip(ctx, skip);
     if (guard.empty())
       return Report_Error(ctx, Message::Skip_Over_Several_Instructions, {a.word, "the copy of the reset flags"});
   }
+  auto held = std::exchange(ctx.emit.Skipped_Conditional, {});
   Refresh_Reset_Flags(ctx, a.word, program_text, guard);
+  ctx.emit.Skipped_Conditional = std::move(held);
 }
 
 // A macro the program's own text defines is counted as the compiler's

@@ -59,8 +59,8 @@ TEST(ResetFlags, TheProgramsOwnSleepAndClearTakeTheFlagsAgain) {
     const std::vector<std::pair<std::string, std::string>> names = {
         {"{REG}", p.reg}, {"{TO}", std::to_string(p.to)}, {"{PD}", std::to_string(p.pd)},
         {"{MASK}", std::to_string(to | pd)}};
-    Lines body = {"@ include \"" + kMacros + "\"", "CLEAR"};
-    for (const char* name : {"N1", "N2", "RR", "B", "M1", "RZ", "S0", "S1", "C1", "KR", "C2", "WK", "C3", "M2", "M3"})
+    Lines body = {"@ include \"" + kMacros + "\"", "#DEFINE ARMS 2", "CLEAR"};
+    for (const char* name : {"N1", "N2", "RR", "B", "M1", "RZ", "S0", "SA", "S1", "SB", "C1", "KR", "C2", "WK", "C3", "M2", "M3"})
       body.push_back(std::string("DIM ") + name + " AS BYTE");
     body.insert(body.end(), {"ASM", "NAPX macro", "  sleep", "  endm", "ENDASM",
                              "N1 = {REG}.{TO} : N2 = {REG}.{PD}"});
@@ -69,9 +69,14 @@ TEST(ResetFlags, TheProgramsOwnSleepAndClearTakeTheFlagsAgain) {
         "@ sleep", "IF {REG}.{TO} = 0 THEN RR.0 = 1", "IF B = 0 OR {REG}.{TO} = 0 THEN RR.1 = 1",
         "IF {REG}.{TO} = 0 AND {REG}.{TO} = 0 THEN RR.2 = 1", "M1 = {REG} & {MASK}",
         // A skip passes over the clear, or lets it run.
-        "RZ = 0", "@ btfsc RZ, 0", "@ clrwdt", "S0 = {REG}.{TO}", "RZ = 1", "@ btfsc RZ, 0", "CLRWDT",
+        "RZ = 0", "@ btfsc RZ, 0", "@ clrwdt", "S0 = {REG}.{TO}",
+        // ... as the kept arm of a conditional.
+        "@ btfsc RZ, 0", "#IF ARMS == 1", "@ incf RZ, f", "#ELSE", "CLRWDT", "#ENDIF", "SA = {REG}.{TO}",
+        "RZ = 1", "@ btfsc RZ, 0", "CLRWDT",
         "S1 = {REG}.{TO}", "CLRWDT", "C1 = {REG} & {MASK}",
         "ASM", "  sleep", "ENDASM", "REPEAT : KR = KR + 1 : UNTIL {REG}.{TO} = 0",
+        "@ btfsc RZ, 0", "ASM", "  ifdef NOT_DEFINED", "  incf RZ, f", "  else", "  clrwdt", "  endif", "ENDASM",
+        "SB = {REG}.{TO}",
         "@ clrwdt", "C2 = {REG}.{TO}",
         "@ NAPX", "WHILE {REG}.{TO} = 1 AND WK < 3 : WK = WK + 1 : WEND",
         "@ CLEARI", "C3 = {REG}.{TO} + {REG}.{PD}",
@@ -80,7 +85,7 @@ TEST(ResetFlags, TheProgramsOwnSleepAndClearTakeTheFlagsAgain) {
     for (std::string& line : body) line = replaced(line, names);
     auto program = sim::device_program(
         "own_" + lower(p.device) + ".bas", p.device, body,
-        {{"N1", 1, 1}, {"N2", 1, 1}, {"RR", 1, 7}, {"M1", 1, 0}, {"S0", 1, 0}, {"S1", 1, 1},
+        {{"N1", 1, 1}, {"N2", 1, 1}, {"RR", 1, 7}, {"M1", 1, 0}, {"S0", 1, 0}, {"SA", 1, 0}, {"S1", 1, 1}, {"SB", 1, 1},
          {"C1", 1, uint64_t(to | pd)}, {"KR", 1, 1}, {"C2", 1, 1}, {"WK", 1, 0}, {"C3", 1, 2}, {"M2", 1, 0},
          {"M3", 1, 0}},
         p.cycles);
@@ -163,7 +168,7 @@ TEST(ResetFlags, TheCopyHasItsOwnByteWhereSleepTurnsTheWatchdogOn) {
 
 // A skip of the program's own passes over one instruction: not over one
 // that the copy follows, unless a bit test guards each of its lines (the
-// sim test above).
+// sim test above), in a conditional's arm too.
 TEST(ResetFlags, ASkipCannotPassOverAnInstructionTheCopyFollows) {
   Lines program = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
                    "ASM", "NAPX macro", "  sleep", "  endm", "ENDASM", "P = STATUS.3"};
@@ -185,6 +190,13 @@ TEST(ResetFlags, ASkipCannotPassOverAnInstructionTheCopyFollows) {
   }
   program.push_back("STOP");
   EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
+  // The kept arm of a conditional after a skip: a clear is guarded, a
+  // sleep refused at its line.
+  const Lines arms = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
+                      "P = STATUS.3",   "@ btfsc RA, 0",       "#IF 1",          "CLRWDT",
+                      "#ELSE",          "@ sleep",             "#ENDIF",         "STOP"};
+  EXPECT_EQ(testing_support::Compile_In_Memory(arms).report,
+            (Lines{"ERROR", testing_support::Error_Line(10, "PROG.bas", "A skip cannot pass over SLEEP" + copy)}));
 }
 
 }  // namespace KESTRA_UNITY_ID

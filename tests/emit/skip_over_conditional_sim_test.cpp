@@ -3,7 +3,8 @@
 // every path writes one instruction the skip passes over the one of the
 // arm the assembler keeps, taken and not taken, in "@" lines and an ASM
 // block, on an assembler variable too, code past the first page as well;
-// none passes the skip on; more, or a count that differs by path, is
+// none passes the skip on (the CLRWDT statement is an instruction there
+// too); more, or a count that differs by path, is
 // refused at the line that opens the conditional.
 #include <gtest/gtest.h>
 
@@ -40,10 +41,12 @@ sim::TextProgram skips(const Part& p) {
       "@ endif",
       // Arms that write nothing pass the skip on to what follows.
       "@ movf RC, f", "SKPNZ", "@ ifdef NOT_DEFINED", "@ else", "@ qq = 1", "@ endif", "@ incf RA, f",
+      // The CLRWDT statement as the kept arm's instruction, passed over.
+      "@ btfss RC, 0", "#IF 0", "@ incf RB, f", "#ELSE", "CLRWDT", "#ENDIF", "@ incf RA, f",
   };
   lines.insert(lines.end(), body.begin(), body.end());
   return sim::device_program(std::string("skipif_") + p.device + (*p.page ? "_far" : "") + ".bas", p.device,
-                             lines, {{"RA", 1, 2}, {"RB", 1, 0}, {"RQ", 1, 2}}, 100000);
+                             lines, {{"RA", 1, 3}, {"RB", 1, 0}, {"RQ", 1, 2}}, 100000);
 }
 
 using Lines = std::vector<std::string>;
