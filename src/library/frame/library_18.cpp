@@ -17,8 +17,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // The registers the routines write as decimal addresses.
 constexpr const char* kCoreRegisters[] = {
     "SSPCON2", "SSPSTAT", "SSPBUF",   "INTCON2", "FSR0L",    "FSR0H",   "INDF0",

@@ -14,8 +14,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 std::string pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
 
 // BPFH := 128 in two instructions.

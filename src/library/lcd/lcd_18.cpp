@@ -15,8 +15,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 struct LcdPins {
   std::string dt, rs, en;  // decimal port addresses
   uint32_t rs_bit, en_bit;

@@ -18,8 +18,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 uint32_t xtal(const Writer12& w) { return w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 4; }
 
 // Bit time in microseconds, less what the loops spend around dlus@w.

@@ -19,8 +19,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // "PORTB,1" and its direction register's bit ("PORTB + 18,1").
 std::string pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
 std::string direction(Writer18& w, const std::string& port, uint32_t bit) {

@@ -21,8 +21,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // The cycles from one look at the line to the next while a time-out runs.
 constexpr uint32_t kLineLook18 = 19;
 
