@@ -24,7 +24,7 @@ namespace {
 // The cycles from one look at the line to the next while a time-out runs.
 constexpr uint32_t kLineLook18 = 19;
 
-uint32_t data_bits(const Writer18& w) {
+uint32_t data_bits_18(const Writer18& w) {
   return w.ctx.settings.Serial_Data ? w.ctx.settings.Serial_Data : 8;
 }
 
@@ -250,7 +250,7 @@ void Write_sro_x_18(Writer18& w) {
   w.ins("andwf " + indf1 + ",f");
   w.ins("movlw 128");
   w.ins("andwf " + gpr + ",f");
-  w.ins("movlw " + dec(data_bits(w)));
+  w.ins("movlw " + dec(data_bits_18(w)));
   w.ins("movwf " + pp3h);
   w.ins("clrc");  // the start bit
   w.entry("sro@lp2", "skpnc");

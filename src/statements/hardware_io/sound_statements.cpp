@@ -29,7 +29,7 @@ using Need = LibraryRequestFlags;
 
 // The registers a routine's statement declares: the pins' upper address
 // bytes where the data pointer reaches all of RAM, then the rest.
-void declare(Ctx& ctx, std::initializer_list<const char*> upper,
+void declare_sound_variables(Ctx& ctx, std::initializer_list<const char*> upper,
              std::initializer_list<const char*> names) {
   if (Core_Target(ctx).pointer_reaches_all_ram)
     for (const char* n : upper) Declare_System_Variable(ctx, n);
@@ -37,25 +37,25 @@ void declare(Ctx& ctx, std::initializer_list<const char*> upper,
 }
 
 void declare_fr_out(Ctx& ctx) {
-  declare(ctx, {"GENL", "GEN2L"},
+  declare_sound_variables(ctx, {"GENL", "GEN2L"},
           {"GEN", "GENH", "GEN2", "GEN2H", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP4",
            "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"});
 }
 
 void declare_dtmf_o(Ctx& ctx) {
   declare_fr_out(ctx);
-  declare(ctx, {}, {"GEN4", "GEN4H"});
+  declare_sound_variables(ctx, {}, {"GEN4", "GEN4H"});
 }
 
 void declare_noise(Ctx& ctx) {
-  declare(ctx, {"GENL"}, {"GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H"});
-  if (ctx.dev.Xtal_Mhz >= 8) declare(ctx, {}, {"PP3", "PP3H"});
+  declare_sound_variables(ctx, {"GENL"}, {"GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H"});
+  if (ctx.dev.Xtal_Mhz >= 8) declare_sound_variables(ctx, {}, {"PP3", "PP3H"});
   Declare_Register_List(ctx, Core_Target(ctx).routine_registers.random);
   ctx.requests.Need_RANDOM = 1;
 }
 
 void declare_snd_2(Ctx& ctx) {
-  declare(ctx, {"GENL", "GEN2L"},
+  declare_sound_variables(ctx, {"GENL", "GEN2L"},
           {"GPR", "GEN", "GENH", "GEN2", "GEN2H", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H",
            "PP3", "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"});
 }
