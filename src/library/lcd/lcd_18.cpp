@@ -28,7 +28,7 @@ struct LcdPins {
 std::string direction_register(Writer18& w, const std::string& port) {
   return w.direction_of(port).reg;
 }
-std::string direction_18(Writer18& w, const std::string& port, uint32_t bit) {
+std::string lcd_direction_bit(Writer18& w, const std::string& port, uint32_t bit) {
   return direction_register(w, port) + "," + dec(bit);
 }
 
@@ -58,8 +58,8 @@ void Write_print_18(Writer18& w) {
   w.entry("print", "movwf " + pp3h);
   w.ins("bcf " + p.en_pin());
   w.ins("bcf " + p.rs_pin());
-  w.ins("bcf " + direction_18(w, p.en, p.en_bit));
-  w.ins("bcf " + direction_18(w, p.rs, p.rs_bit));
+  w.ins("bcf " + lcd_direction_bit(w, p.en, p.en_bit));
+  w.ins("bcf " + lcd_direction_bit(w, p.rs, p.rs_bit));
   const std::string dt_dir = direction_register(w, p.dt);
   if (p.four_bit) {
     w.ins("movlw " + dec(keep));

@@ -98,7 +98,7 @@ void delay(Writer18& w, uint32_t cycles) {
 }
 
 // The oscillator in Hz: the code 3 is a 3.58 MHz crystal.
-double oscillator_hz_18(uint32_t xtal) { return xtal == 3 ? 3579545.0 : xtal * 1e6; }
+double oscillator_frequency(uint32_t xtal) { return xtal == 3 ? 3579545.0 : xtal * 1e6; }
 
 // A phase step of f is f * 65536 * 4 * kTonePass / Fosc: f times M taken
 // `shift` bits down, M the largest 16-bit multiplier the shift allows.
@@ -107,7 +107,7 @@ struct StepFactor {
   int shift;
 };
 StepFactor step_factor(uint32_t xtal) {
-  const double c = 65536.0 * 4 * kTonePass18 / oscillator_hz_18(xtal ? xtal : 4);
+  const double c = 65536.0 * 4 * kTonePass18 / oscillator_frequency(xtal ? xtal : 4);
   int shift = 0;
   while (shift < 24 && c * double(1u << (shift + 1)) < 65535.5) ++shift;
   return {uint32_t(std::lround(c * double(1u << shift))), shift};
@@ -121,7 +121,7 @@ uint32_t Tone_Step_18(uint32_t xtal, uint32_t hz) {
 }
 
 uint32_t Tone_Passes_Per_Ms_18(uint32_t xtal) {
-  return uint32_t(std::lround(oscillator_hz_18(xtal ? xtal : 4) / 4000.0 / kTonePass18));
+  return uint32_t(std::lround(oscillator_frequency(xtal ? xtal : 4) / 4000.0 / kTonePass18));
 }
 
 // One or two tones on the pin GENL:GEN (mask GENH) for GEN2H:GEN2 ms, as a
