@@ -51,7 +51,7 @@ void point_at(Writer18& w, const std::string& gen, bool with_direction = true) {
 // (where they pass 256) its turns; at its end a millisecond comes off
 // PP0H:PP0, below zero through i@nt with the carry clear. The first
 // millisecond ends at the first look.
-void timed_line_wait(Writer18& w, const std::string& from, const std::string& pin,
+void timed_line_wait_18(Writer18& w, const std::string& from, const std::string& pin,
                      const std::string& loop, const std::string& sample,
                      const std::string& ready) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp0 = w.reg("PP0");
@@ -101,7 +101,7 @@ void timed_line_wait(Writer18& w, const std::string& from, const std::string& pi
 
 // Receive through `receiver` with the flow pin at its go level before and
 // toggled after; the byte in W, the receiver's carry kept.
-void flow_receive(Writer18& w, const std::string& label, const std::string& receiver) {
+void flow_receive_18(Writer18& w, const std::string& label, const std::string& receiver) {
   const std::string pp5h = w.reg("PP5H");
   w.entry(label, "movff " + w.reg("GEN2L") + "," + w.reg("FSR0H"));
   w.ins("movff " + w.reg("GEN2") + "," + w.reg("FSR0L"));
@@ -145,12 +145,12 @@ void sample(Writer18& w, const std::string& label, const std::string& gen) {
 
 }  // namespace
 
-void Write_srin_f_18(Writer18& w) { flow_receive(w, "srin@f", "serin"); }
-void Write_srin_ft_18(Writer18& w) { flow_receive(w, "srin@ft", "srin@t"); }
+void Write_srin_f_18(Writer18& w) { flow_receive_18(w, "srin@f", "serin"); }
+void Write_srin_ft_18(Writer18& w) { flow_receive_18(w, "srin@ft", "srin@t"); }
 
 void Write_srin_t_18(Writer18& w) {
   w.label("srin@t");
-  timed_line_wait(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");
+  timed_line_wait_18(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");
 }
 
 void Write_serin_18(Writer18& w) {
@@ -207,7 +207,7 @@ void Write_srin_s_18(Writer18& w) {
 
 void Write_sro_t_18(Writer18& w) {
   w.entry("sro@t", "movwf " + w.reg("PP3"));
-  timed_line_wait(w, "PP7", "GEN2", "sro@tlp", "sro@gf", "sro@x");
+  timed_line_wait_18(w, "PP7", "GEN2", "sro@tlp", "sro@gf", "sro@x");
 }
 
 void Write_sro_f_18(Writer18& w) {

@@ -75,7 +75,7 @@ const Routine_Call kSnd2{.name = "snd@2", .require = declare_snd_2, .width = kin
 Operand word_reg(std::string_view name) { return Operand{Kind::WORD, std::string(name)}; }
 const Operand kIntoW{Kind::WREG, "NONE"};
 
-void call_routine(Ctx& ctx, const Routine_Call& r) { Emit_Call(ctx, std::string(r.name)); }
+void emit_routine_call(Ctx& ctx, const Routine_Call& r) { Emit_Call(ctx, std::string(r.name)); }
 
 // The items of a bracket list whose "[" is read, then "]" and the end of
 // the statement. An item that fails has reported and ends the statement.
@@ -114,11 +114,11 @@ void Freqout_Statement(CompileContext& ctx) {
   if (!Load_Value(ctx, word_reg(kFrOutC.right))) return;
   if (Peek_Nonblank_Char(ctx) != ',') {
     Request_Routine(ctx, kFrOut1);
-    call_routine(ctx, kFrOut1);
+    emit_routine_call(ctx, kFrOut1);
   } else {
     Step_Over(ctx);
     if (!Load_Value(ctx, word_reg("PP7"))) return;
-    call_routine(ctx, kFrOutC);
+    emit_routine_call(ctx, kFrOutC);
   }
   Check_Statement_End(ctx);
 }
@@ -145,7 +145,7 @@ void Dtmfout_Statement(CompileContext& ctx) {
   }
   bracket_list(ctx, [&] {
     if (!Load_Value(ctx, Operand{Kind::WREG, "WREG"})) return false;
-    call_routine(ctx, kDtmfO);
+    emit_routine_call(ctx, kDtmfO);
     return true;
   });
 }
@@ -159,7 +159,7 @@ void Sound_Statement(CompileContext& ctx) {
     if (!Load_Value(ctx, Operand{Kind::BYTE, std::string(kNoise.left)}) || !Expect_Comma(ctx) ||
         !Load_Value(ctx, kIntoW))
       return false;
-    call_routine(ctx, kNoise);
+    emit_routine_call(ctx, kNoise);
     return true;
   });
 }
@@ -178,7 +178,7 @@ void Sound2_Statement(CompileContext& ctx) {
         !Load_Value(ctx, word_reg(kSnd2.right)) || !backslash(ctx) ||
         !Load_Value(ctx, word_reg("PP0")))
       return false;
-    call_routine(ctx, kSnd2);
+    emit_routine_call(ctx, kSnd2);
     return true;
   });
 }
