@@ -73,10 +73,6 @@ void bt_wd(Cmp& m) {
 
 void to_dword(Cmp& m) { Narrow_Dword_Equality(m); }
 
-void nm_nm(Cmp& m) {
-  if (Constants_Hold(m.key.family.relation, m.L, m.R)) m.jump(m.T);
-}
-
 // A BIT is 0 or 1: any other constant never equals it.
 void nm_bi(Cmp& m) {
   const uint32_t k = Cmp::value(m.L);
@@ -204,7 +200,7 @@ void fl(Cmp& m) { m.float_call(Relation::Equal, Fill_Float_Operands).jump_if_w_o
 
 constexpr Compare_Family_Table kJumpIfEqual = {
     Code<bt_bt>, Code<bt_nm>, Code<bt_bi>, Code<bt_wd>, Code<to_dword>, Code<fl>,  // BT
-    kSwap, Code<nm_nm>, Code<nm_bi>, Code<nm_wd>, Code<nm_d>, Code<fl>,                  // NM
+    kSwap, Code<Jump_If_Constants_Hold>, Code<nm_bi>, Code<nm_wd>, Code<nm_d>, Code<fl>,                  // NM
     kSwap, kSwap, Code<bi_bi>, Code<bi_wd>, Code<to_dword>, Code<fl>,                           // BI
     kSwap, kSwap, kSwap, Code<wd_wd>, Code<to_dword>, Code<fl>,                                        // WD
     kSwap, kSwap, kSwap, kSwap, Code<d_d>, Code<fl>,                                                          // D

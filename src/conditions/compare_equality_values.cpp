@@ -55,8 +55,6 @@ void eq_bt_wd(Cmp& m) {
   m.place_with(f, "\tClrw").Btfss_Z().place_with(t, "\tMovlw 1");
 }
 
-void nm_nm(Cmp& m) { m.truth(Constants_Hold(m.key.family.relation, m.L, m.R)); }
-
 void eq_nm_bi(Cmp& m) {
   const uint32_t k = Cmp::value(m.L);
   if (k == 0) m.Movlw("1").Btfsc(m.R.name, m.R.bit).Clrw();
@@ -187,23 +185,23 @@ void ne_wd_wd(Cmp& m) {
   m.place(f).not_equal_tail();
 }
 
-constexpr Compare_Cell J = kJumpAndTail;
+constexpr Compare_Cell JT = kJumpAndTail;
 
 constexpr Compare_Family_Table kTestEqual = {
-    Code<eq_bt_bt>, Code<eq_bt_nm>, Code<eq_bt_bi>, Code<eq_bt_wd>, J, Code<eq_fl>,  // BT
-    kSwap,          Code<nm_nm>,    Code<eq_nm_bi>, J,              J, Code<eq_fl>,  // NM
-    kSwap,          kSwap,          Code<eq_bi_bi>, Code<eq_bi_wd>, J, Code<eq_fl>,  // BI
-    kSwap,          kSwap,          kSwap,          Code<eq_wd_wd>, J, Code<eq_fl>,  // WD
-    J,              J,              J,              J,              J, Code<eq_fl>,  // D
+    Code<eq_bt_bt>, Code<eq_bt_nm>, Code<eq_bt_bi>, Code<eq_bt_wd>, JT, Code<eq_fl>,  // BT
+    kSwap,          Code<Constants_Truth>,    Code<eq_nm_bi>, JT,              JT, Code<eq_fl>,  // NM
+    kSwap,          kSwap,          Code<eq_bi_bi>, Code<eq_bi_wd>, JT, Code<eq_fl>,  // BI
+    kSwap,          kSwap,          kSwap,          Code<eq_wd_wd>, JT, Code<eq_fl>,  // WD
+    JT,              JT,              JT,              JT,              JT, Code<eq_fl>,  // D
     kSwap,          kSwap,          kSwap,          kSwap,          kSwap, Code<eq_fl>,  // FL
 };
 
 constexpr Compare_Family_Table kTestNotEqual = {
-    Code<ne_bt_bt>, Code<ne_bt_nm>, Code<ne_bt_bi>, Code<ne_bt_wd>, J, kNegated,  // BT
-    kSwap,          Code<nm_nm>,    Code<ne_nm_bi>, Code<ne_nm_wd>, J, kNegated,  // NM
-    kSwap,          kSwap,          Code<ne_bi_bi>, Code<ne_bi_wd>, J, kNegated,  // BI
-    kSwap,          kSwap,          kSwap,          Code<ne_wd_wd>, J, kNegated,  // WD
-    J,              J,              J,              J,              J, kNegated,  // D
+    Code<ne_bt_bt>, Code<ne_bt_nm>, Code<ne_bt_bi>, Code<ne_bt_wd>, JT, kNegated,  // BT
+    kSwap,          Code<Constants_Truth>,    Code<ne_nm_bi>, Code<ne_nm_wd>, JT, kNegated,  // NM
+    kSwap,          kSwap,          Code<ne_bi_bi>, Code<ne_bi_wd>, JT, kNegated,  // BI
+    kSwap,          kSwap,          kSwap,          Code<ne_wd_wd>, JT, kNegated,  // WD
+    JT,              JT,              JT,              JT,              JT, kNegated,  // D
     kNegated,       kNegated,       kNegated,       kNegated,       kNegated, kNegated,  // FL
 };
 

@@ -13,10 +13,6 @@ namespace {
 // The 12-bit core keeps the BIT of a BIT-WORD ordering in PP4.
 std::string bit_byte(Cmp& m) { return m.has(Op::Addlw) ? "PP0" : "PP4"; }
 
-void nm_nm(Cmp& m) {
-  if (Constants_Hold(m.key.family.relation, m.L, m.R)) m.jump(m.T);
-}
-
 // ---- left >= right ----
 
 void ge_bt_bt(Cmp& m) {
@@ -403,7 +399,7 @@ void lt_bi_bi(Cmp& m) {
 
 constexpr Compare_Family_Table kGreaterOrEqual = {
     Code<ge_bt_bt>, Code<ge_bt_nm>, Code<ge_bt_bi>, Code<ge_bt_wd>, Code<ge_dword>, Code<ge_fl>,  // BT
-    Code<ge_nm_bt>, Code<nm_nm>,    Code<ge_nm_bi>, Code<ge_nm_wd>, Code<ge_dword>, Code<ge_fl>,  // NM
+    Code<ge_nm_bt>, Code<Jump_If_Constants_Hold>,    Code<ge_nm_bi>, Code<ge_nm_wd>, Code<ge_dword>, Code<ge_fl>,  // NM
     Code<ge_bi_bt>, Code<ge_bi_nm>, Code<ge_bi_bi>, Code<ge_bi_wd>, Code<ge_dword>, Code<ge_fl>,  // BI
     Code<ge_wd_bt>, Code<ge_wd_nm>, Code<ge_wd_bi>, Code<ge_wd_wd>, Code<ge_dword>, Code<ge_fl>,  // WD
     Code<ge_dword>, Code<ge_dword>, Code<ge_dword>, Code<ge_dword>, Code<ge_dword>, Code<ge_fl>,  // D
@@ -413,7 +409,7 @@ constexpr Compare_Family_Table kGreaterOrEqual = {
 // BYTE-BYTE, WORD-WORD and DWORD-DWORD write what the exchanged >= writes.
 constexpr Compare_Family_Table kLessOrEqual = {
     kSwap,       Code<le_bt_nm>, kSwap,       kSwap,       kSwap, kSwap,  // BT
-    Code<le_nm_bt>, Code<nm_nm>,    kSwap,       Code<le_nm_wd>, kSwap, kSwap,  // NM
+    Code<le_nm_bt>, Code<Jump_If_Constants_Hold>,    kSwap,       Code<le_nm_wd>, kSwap, kSwap,  // NM
     kSwap,       kSwap,       Code<le_bi_bi>, kSwap,       kSwap, kSwap,  // BI
     kSwap,       Code<le_wd_nm>, kSwap,       kSwap,       kSwap, kSwap,  // WD
     kSwap,       kSwap,       kSwap,       kSwap,       kSwap, kSwap,  // D
@@ -422,7 +418,7 @@ constexpr Compare_Family_Table kLessOrEqual = {
 
 constexpr Compare_Family_Table kGreater = {
     Code<gt_bt_bt>, Code<gt_bt_nm>, Code<gt_bt_bi>, Code<gt_bt_wd>, Code<gt_dword>, Code<gt_fl>,  // BT
-    Code<gt_nm_bt>, Code<nm_nm>,    Code<gt_nm_bi>, Code<gt_nm_wd>, Code<gt_dword>, Code<gt_fl>,  // NM
+    Code<gt_nm_bt>, Code<Jump_If_Constants_Hold>,    Code<gt_nm_bi>, Code<gt_nm_wd>, Code<gt_dword>, Code<gt_fl>,  // NM
     Code<gt_bi_bt>, Code<gt_bi_nm>, Code<gt_bi_bi>, Code<gt_bi_wd>, Code<gt_dword>, Code<gt_fl>,  // BI
     Code<gt_wd_bt>, Code<gt_wd_nm>, Code<gt_wd_bi>, Code<gt_wd_wd>, Code<gt_dword>, Code<gt_fl>,  // WD
     Code<gt_dword>, Code<gt_dword>, Code<gt_dword>, Code<gt_dword>, Code<gt_dword>, Code<gt_fl>,  // D
@@ -431,7 +427,7 @@ constexpr Compare_Family_Table kGreater = {
 
 constexpr Compare_Family_Table kLess = {
     kSwap,       Code<lt_bt_nm>, kSwap,       kSwap,       kSwap, kSwap,  // BT
-    Code<lt_nm_bt>, Code<nm_nm>,    kSwap,       Code<lt_nm_wd>, kSwap, kSwap,  // NM
+    Code<lt_nm_bt>, Code<Jump_If_Constants_Hold>,    kSwap,       Code<lt_nm_wd>, kSwap, kSwap,  // NM
     kSwap,       kSwap,       Code<lt_bi_bi>, kSwap,       kSwap, kSwap,  // BI
     kSwap,       Code<lt_wd_nm>, kSwap,       kSwap,       kSwap, kSwap,  // WD
     kSwap,       kSwap,       kSwap,       kSwap,       kSwap, kSwap,  // D

@@ -143,5 +143,11 @@ void Fill_Float_Operands(Cmp& m);
 // Two constants compared at compile time: integers exactly, floating
 // texts as doubles.
 bool Constants_Hold(Relation r, const Operand& left, const Operand& right);
+// Two constants: the jump member jumps to the target when the relation
+// holds; the value member's W is its truth.
+inline void Jump_If_Constants_Hold(Cmp& m) {
+  if (Constants_Hold(m.key.family.relation, m.L, m.R)) m.jump(m.T);
+}
+inline void Constants_Truth(Cmp& m) { m.truth(Constants_Hold(m.key.family.relation, m.L, m.R)); }
 
 }  // namespace kestra

@@ -15,7 +15,7 @@ namespace kestra {
 
 namespace {
 
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
 void set_token(CompileContext& ctx, std::string token) {
   ctx.scan.Current_Word = token;
@@ -81,7 +81,7 @@ void Next_Token(CompileContext& ctx) {
   const uint32_t pos = ctx.scan.Line_Pos;
   ctx.cond.Cond_Token_Start = pos > 0 ? pos - 1 : 0;
   const char c = ctx.cond.Cond_Look;
-  if (is_letter(c)) get_name(ctx);
+  if (is_upper_letter(c)) get_name(ctx);
   else if (Is_Number_Start(c) || c == '-' || c == '.') get_number(ctx);
   else get_operator(ctx);
 }

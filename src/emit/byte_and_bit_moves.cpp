@@ -21,8 +21,6 @@ const CoreTarget& target(const Ctx& ctx) { return Core_Target(ctx); }
 // The 16-bit core's access bank: registers every bank reaches.
 bool access_bank(const Ctx& ctx) { return target(ctx).bank_select == BankSelect::Movlb; }
 
-std::string part(Text name, int n) { return Byte_Part_Name(name, n); }
-
 // Port registers are read-modify-write targets: a copy from one tests the
 // source before it writes the destination.
 bool is_port_register(const Ctx& ctx, Text name) {
@@ -235,12 +233,12 @@ void Store_W_To_Bit(Ctx& ctx, Text var, int bit) {
 }
 
 void Store_W_To_Word(Ctx& ctx, Text var) {
-  Emit_Clrf(ctx, part(var, 1));
+  Emit_Clrf(ctx, Byte_Part_Name(var, 1));
   Emit_Movwf(ctx, var);
 }
 
 void Store_W_To_Dword(Ctx& ctx, Text var) {
-  for (int n = 3; n >= 1; --n) Emit_Clrf(ctx, part(var, n));
+  for (int n = 3; n >= 1; --n) Emit_Clrf(ctx, Byte_Part_Name(var, n));
   Emit_Movwf(ctx, var);
 }
 
@@ -248,28 +246,28 @@ void Store_W_To_Dword(Ctx& ctx, Text var) {
 
 void Store_Wide_W_To_Word(Ctx& ctx, Text acc, Text var) {
   Store_W_To_Byte(ctx, var);
-  Move_Byte_To_Byte(ctx, part(acc, 1), part(var, 1));
+  Move_Byte_To_Byte(ctx, Byte_Part_Name(acc, 1), Byte_Part_Name(var, 1));
 }
 
 void Store_Wide_W_To_Dword(Ctx& ctx, Text acc, Text var) {
   Store_W_To_Byte(ctx, var);
-  for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, part(acc, n), part(var, n));
+  for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, Byte_Part_Name(acc, n), Byte_Part_Name(var, n));
 }
 
 void Store_Wide_W_To_Dword_Zero_Extend(Ctx& ctx, Text acc, Text var) {
   Store_W_To_Byte(ctx, var);
-  Move_Byte_To_Byte(ctx, part(acc, 1), part(var, 1));
-  Load_Const_To_Byte(ctx, "0", part(var, 2));
-  Load_Const_To_Byte(ctx, "0", part(var, 3));
+  Move_Byte_To_Byte(ctx, Byte_Part_Name(acc, 1), Byte_Part_Name(var, 1));
+  Load_Const_To_Byte(ctx, "0", Byte_Part_Name(var, 2));
+  Load_Const_To_Byte(ctx, "0", Byte_Part_Name(var, 3));
 }
 
 void Load_Word_To_Wide_W(Ctx& ctx, Text var, Text acc) {
-  Move_Byte_To_Byte(ctx, part(var, 1), part(acc, 1));
+  Move_Byte_To_Byte(ctx, Byte_Part_Name(var, 1), Byte_Part_Name(acc, 1));
   Emit_Movfw(ctx, var);
 }
 
 void Load_Dword_To_Wide_W(Ctx& ctx, Text var, Text acc) {
-  for (int n = 3; n >= 1; --n) Move_Byte_To_Byte(ctx, part(var, n), part(acc, n));
+  for (int n = 3; n >= 1; --n) Move_Byte_To_Byte(ctx, Byte_Part_Name(var, n), Byte_Part_Name(acc, n));
   Emit_Movfw(ctx, var);
 }
 

@@ -23,8 +23,6 @@ using Text = const std::string&;
 
 bool has_setf(const Ctx& ctx) { return Core_Target(ctx).has(Op::Setf); }
 
-std::string part(Text name, int n) { return Byte_Part_Name(name, n); }
-
 struct ConstByte {
   uint32_t value;  // 0 to 255
   std::string reg;
@@ -61,9 +59,9 @@ void load_bytes(Ctx& ctx, const std::array<ConstByte, N>& bytes) {
 }
 
 std::array<ConstByte, 4> dword_bytes(uint32_t v, Text var) {
-  return {{{v >> 24, part(var, 3)},
-           {(v >> 16) & 255, part(var, 2)},
-           {(v >> 8) & 255, part(var, 1)},
+  return {{{v >> 24, Byte_Part_Name(var, 3)},
+           {(v >> 16) & 255, Byte_Part_Name(var, 2)},
+           {(v >> 8) & 255, Byte_Part_Name(var, 1)},
            {v & 255, var}}};
 }
 
@@ -133,7 +131,7 @@ void Load_Const_To_Bit(Ctx& ctx, Text value, Text var, int bit) {
 
 void Load_Const_To_Word(Ctx& ctx, Text value, Text var) {
   const uint32_t v = Decimal_Text_Value(value) & 0xFFFF;
-  load_bytes_reusing_w(ctx, std::array<ConstByte, 2>{{{v >> 8, part(var, 1)}, {v & 255, var}}});
+  load_bytes_reusing_w(ctx, std::array<ConstByte, 2>{{{v >> 8, Byte_Part_Name(var, 1)}, {v & 255, var}}});
 }
 
 void Load_Const_To_Dword(Ctx& ctx, Text value, Text var) {
@@ -142,17 +140,17 @@ void Load_Const_To_Dword(Ctx& ctx, Text value, Text var) {
 
 void Load_Const_To_Float(Ctx& ctx, Text value, Text var) {
   const FloatBytes f = parse_float_bytes(ctx, value);
-  load_bytes_reusing_w(ctx, std::array<ConstByte, 4>{{{f.hhh, part(var, 3)},
-                                                       {f.hh, part(var, 2)},
-                                                       {f.h, part(var, 1)},
+  load_bytes_reusing_w(ctx, std::array<ConstByte, 4>{{{f.hhh, Byte_Part_Name(var, 3)},
+                                                       {f.hh, Byte_Part_Name(var, 2)},
+                                                       {f.h, Byte_Part_Name(var, 1)},
                                                        {f.e, var}}});
 }
 
 void Load_Real_Const_To_Float(Ctx& ctx, Text value, Text var) {
   const FloatBytes f = parse_float_bytes(ctx, value);
-  Load_Const_To_Byte(ctx, std::to_string(f.hhh), part(var, 3));
-  Load_Const_To_Byte(ctx, std::to_string(f.hh), part(var, 2));
-  Load_Const_To_Byte(ctx, std::to_string(f.h), part(var, 1));
+  Load_Const_To_Byte(ctx, std::to_string(f.hhh), Byte_Part_Name(var, 3));
+  Load_Const_To_Byte(ctx, std::to_string(f.hh), Byte_Part_Name(var, 2));
+  Load_Const_To_Byte(ctx, std::to_string(f.h), Byte_Part_Name(var, 1));
   Load_Const_To_Byte(ctx, std::to_string(f.e), var);
 }
 
@@ -206,7 +204,7 @@ void Load_Truncated_Const_To_Bit(Ctx& ctx, Text value, Text var, int bit) {
 void Load_Truncated_Const_To_Word(Ctx& ctx, Text value, Text var) {
   const uint32_t v = uint32_t(Parse_Float_Constant(ctx, value));
   truncation_warning(ctx, std::to_string(v & 0xFFFF), "WORD");
-  load_bytes(ctx, std::array<ConstByte, 2>{{{(v >> 8) & 255, part(var, 1)}, {v & 255, var}}});
+  load_bytes(ctx, std::array<ConstByte, 2>{{{(v >> 8) & 255, Byte_Part_Name(var, 1)}, {v & 255, var}}});
 }
 
 void Load_Truncated_Const_To_Dword(Ctx& ctx, Text value, Text var) {

@@ -17,22 +17,16 @@ namespace {
 using Ctx = CompileContext;
 using Text = const std::string&;
 
-std::string part(Text name, int n) { return Byte_Part_Name(name, n); }
-
-void declare_all(Ctx& ctx, std::initializer_list<const char*> names) {
-  for (const char* name : names) Declare_System_Variable(ctx, name);
-}
-
 // FLOAT variable -> accumulator (exponent byte first).
 void load_float(Ctx& ctx, Text var, Text exponent, Text acc) {
   Move_Byte_To_Byte(ctx, var, exponent);
-  for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, part(var, n), part(acc, 4 - n));
+  for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, Byte_Part_Name(var, n), Byte_Part_Name(acc, 4 - n));
 }
 
 // Low byte first into KVL_AARG, KVL_AARGH, ... : the routines read a plain
 // little-endian integer.
 void load_integer(Ctx& ctx, Text var, int bytes) {
-  for (int n = 0; n < bytes; ++n) Move_Byte_To_Byte(ctx, part(var, n), part("KVL_AARG", n));
+  for (int n = 0; n < bytes; ++n) Move_Byte_To_Byte(ctx, Byte_Part_Name(var, n), Byte_Part_Name("KVL_AARG", n));
 }
 
 // Steps 1 and 2 of every integer-to-float conversion.
@@ -44,11 +38,11 @@ void begin_conversion(Ctx& ctx, uint8_t LibraryRequestFlags::*flag) {
 // A to B: the BYTE conversion copies the mantissa first.
 void copy_a_to_b(Ctx& ctx, bool mantissa_first) {
   if (mantissa_first) {
-    for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, part("KVL_AARG", n), part("KVL_BARG", n));
+    for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, Byte_Part_Name("KVL_AARG", n), Byte_Part_Name("KVL_BARG", n));
     Move_Byte_To_Byte(ctx, "_AEXP", "_BEXP");
   } else {
     Move_Byte_To_Byte(ctx, "_AEXP", "_BEXP");
-    for (int n = 3; n >= 1; --n) Move_Byte_To_Byte(ctx, part("KVL_AARG", n), part("KVL_BARG", n));
+    for (int n = 3; n >= 1; --n) Move_Byte_To_Byte(ctx, Byte_Part_Name("KVL_AARG", n), Byte_Part_Name("KVL_BARG", n));
   }
 }
 
@@ -60,15 +54,15 @@ void begin_b(Ctx& ctx) {
 }  // namespace
 
 void Declare_Float_Aarg(Ctx& ctx) {
-  declare_all(ctx, {"KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG"});
+  Declare_System_Variables(ctx, {"KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG"});
 }
 
 void Declare_Float_Barg(Ctx& ctx) {
-  declare_all(ctx, {"KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG"});
+  Declare_System_Variables(ctx, {"KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG"});
 }
 
 void Declare_Float_Work_Vars(Ctx& ctx) {
-  declare_all(ctx, {"_SIGN", "_FP_FLAGS", "_FP_TEMP", "_AEXP"});
+  Declare_System_Variables(ctx, {"_SIGN", "_FP_FLAGS", "_FP_TEMP", "_AEXP"});
   Declare_Float_Aarg(ctx);
   Declare_Float_Barg(ctx);
 }
@@ -77,7 +71,7 @@ void Load_Float_To_Aarg(Ctx& ctx, Text var) { load_float(ctx, var, "_AEXP", "KVL
 void Load_Float_To_Barg(Ctx& ctx, Text var) { load_float(ctx, var, "_BEXP", "KVL_BARG"); }
 
 void Store_Aarg_To_Float(Ctx& ctx, Text var) {
-  for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, part("KVL_AARG", n), part(var, 4 - n));
+  for (int n = 1; n <= 3; ++n) Move_Byte_To_Byte(ctx, Byte_Part_Name("KVL_AARG", n), Byte_Part_Name(var, 4 - n));
   Move_Byte_To_Byte(ctx, "_AEXP", var);
 }
 
@@ -142,7 +136,7 @@ void Convert_Dword_To_Barg(Ctx& ctx, Text var, bool is_unsigned) {
 // ---- A's integer out -------------------------------------------------------------
 
 void Convert_Float_To_Aarg_Integer(Ctx& ctx, Text var) {
-  declare_all(ctx, {"_SIGN", "_FP_FLAGS", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH",
+  Declare_System_Variables(ctx, {"_SIGN", "_FP_FLAGS", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH",
                     "KVL_AARG", "_AARGB4"});
   ctx.requests.Need_FLOAT_TO_DWORD = 1;
   Load_Float_To_Aarg(ctx, var);

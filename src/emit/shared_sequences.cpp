@@ -31,21 +31,17 @@ const Shadow* shadow_for(const CompileContext& ctx, const std::string& port) {
   return nullptr;
 }
 
-void declare_all(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* name : names) Declare_System_Variable(ctx, name);
-}
-
 }  // namespace
 
-void Declare_PP2_Word(CompileContext& ctx) { declare_all(ctx, {"PP2", "PP2H"}); }
+void Declare_PP2_Word(CompileContext& ctx) { Declare_System_Variables(ctx, {"PP2", "PP2H"}); }
 
 void Declare_PP2_Dword(CompileContext& ctx) {
-  declare_all(ctx, {"PP2", "PP2H", "PP2HH", "PP2HHH"});
+  Declare_System_Variables(ctx, {"PP2", "PP2H", "PP2HH", "PP2HHH"});
 }
 
 void Declare_Test_Registers(CompileContext& ctx) {
   Declare_System_Variable(ctx, Core_Target(ctx).scratch);
-  declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
 }
 
 namespace {
@@ -53,7 +49,7 @@ namespace {
 // Both accumulators, each byte part from the top down as the float
 // accumulator declarations order them.
 void declare_float_accumulators(CompileContext& ctx) {
-  declare_all(ctx, {"_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_BEXP",
+  Declare_System_Variables(ctx, {"_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_BEXP",
                     "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG"});
 }
 

@@ -18,11 +18,10 @@ namespace kestra {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A number text that reads as a decimal floating constant.
 bool is_decimal_float_text(const std::string& t) {
-  return !t.empty() && (is_digit(t[0]) || t[0] == '.') && t.find('.') != std::string::npos &&
+  return !t.empty() && (Is_Digit(t[0]) || t[0] == '.') && t.find('.') != std::string::npos &&
          t.rfind("0X", 0) != 0 && t.rfind("0B", 0) != 0;
 }
 
@@ -84,7 +83,7 @@ std::string Collect_Number_Text(CompileContext& ctx) {
     Expr_Next_Char(ctx);
     // The sign of a floating exponent belongs to the number.
     if (text.back() == 'E' && (ex.Parse_Char == '-' || ex.Parse_Char == '+') &&
-        is_digit(Peek_Char(ctx)) && is_decimal_float_text(text)) {
+        Is_Digit(Peek_Char(ctx)) && is_decimal_float_text(text)) {
       text += ex.Parse_Char;
       Expr_Next_Char(ctx);
     }
@@ -104,7 +103,7 @@ std::optional<Operand> Parse_Value(CompileContext& ctx, char sign) {
   auto& ex = ctx.expr;
   auto& num = ctx.num;
   const char c = ex.Parse_Char;
-  if (!(is_digit(c) || c == '"' || c == '$' || c == '%' || c == '.')) {
+  if (!(Is_Digit(c) || c == '"' || c == '$' || c == '%' || c == '.')) {
     Report_Expression_Error(ctx, Message::Value_Expected);
     return std::nullopt;
   }

@@ -32,7 +32,7 @@ using Member = void (*)(Ctx&, const Operand& src, const Operand& dst);
 // The 14- and 16-bit cores add and subtract literals in W (Addlw, Sublw).
 bool literal_arithmetic(const Ctx& ctx) { return Core_Target(ctx).has(Op::Addlw); }
 
-std::string part(const Operand& o, int i) { return Byte_Part_Name(o.name, i); }
+std::string operand_part(const Operand& o, int i) { return Byte_Part_Name(o.name, i); }
 
 // The member works in place when source and destination are one variable.
 bool same_address(Ctx& ctx, const Operand& a, const Operand& b) {
@@ -62,16 +62,16 @@ void increment_w(Ctx& ctx) {
 // Bytes `from` to 3 of a DWORD := 255.
 void ones_above(Ctx& ctx, const Operand& dst, int from) {
   if (Core_Target(ctx).has(Op::Setf)) {
-    for (int i = from; i < 4; ++i) Emit_Setf(ctx, part(dst, i));
+    for (int i = from; i < 4; ++i) Emit_Setf(ctx, operand_part(dst, i));
     return;
   }
   Emit_Movlw(ctx, "255");
-  for (int i = from; i < 4; ++i) Emit_Movwf(ctx, part(dst, i));
+  for (int i = from; i < 4; ++i) Emit_Movwf(ctx, operand_part(dst, i));
 }
 
 void word_high_ones(Ctx& ctx, const Operand& dst) {
   Emit_Movlw(ctx, "255");
-  Emit_Movwf(ctx, part(dst, 1));
+  Emit_Movwf(ctx, operand_part(dst, 1));
 }
 
 // A skip on a STATUS flag and the instruction it guards on `reg`: the
@@ -86,7 +86,7 @@ void skip_then(Ctx& ctx, bool skip_if_set, int flag, const std::string& reg,
 
 // Incf of each byte from `from` up while the byte before became 0.
 void increment_ripple(Ctx& ctx, const Operand& dst, int from, int width) {
-  for (int i = from; i < width; ++i) skip_then(ctx, false, 2, part(dst, i), Emit_Incf_F);
+  for (int i = from; i < width; ++i) skip_then(ctx, false, 2, operand_part(dst, i), Emit_Incf_F);
 }
 
 void bit_value(Ctx& ctx, bool set, const Operand& dst) {
@@ -130,12 +130,12 @@ void not_bt_to_dw(Ctx& ctx, const Operand& s, const Operand& d) {
 // The low `bytes` bytes, each read before it is written.
 void not_bytes(Ctx& ctx, const Operand& s, const Operand& d, int bytes) {
   if (same_address(ctx, s, d)) {
-    for (int i = 0; i < bytes; ++i) Emit_Comf_F(ctx, part(d, i));
+    for (int i = 0; i < bytes; ++i) Emit_Comf_F(ctx, operand_part(d, i));
     return;
   }
   for (int i = 0; i < bytes; ++i) {
-    Emit_Comf_W(ctx, part(s, i));
-    Emit_Movwf(ctx, part(d, i));
+    Emit_Comf_W(ctx, operand_part(s, i));
+    Emit_Movwf(ctx, operand_part(d, i));
   }
 }
 
@@ -237,44 +237,44 @@ void negate_bt_to_wd(Ctx& ctx, const Operand& s, const Operand& d) {
   Emit_Comf_W(ctx, s.name);
   if (!literal_arithmetic(ctx)) {
     Store_W_To_Word(ctx, d.name);
-    Select_Ram_Bank(ctx, part(d, 1));
+    Select_Ram_Bank(ctx, operand_part(d, 1));
     Emit_Incfsz_F(ctx, d.name);
-    Emit_Decf_F(ctx, part(d, 1));
+    Emit_Decf_F(ctx, operand_part(d, 1));
     return;
   }
   Emit_Addlw(ctx, "1");
   Store_W_To_Word(ctx, d.name);
-  skip_then(ctx, true, 0, part(d, 1), Emit_Decf_F);
+  skip_then(ctx, true, 0, operand_part(d, 1), Emit_Decf_F);
 }
 
 // The byte as a word negated, then its sign in the two upper bytes.
 void negate_bt_to_dw(Ctx& ctx, const Operand& s, const Operand& d) {
   Emit_Movfw(ctx, s.name);
   Emit_Movwf(ctx, d.name);
-  Emit_Clrf(ctx, part(d, 1));
+  Emit_Clrf(ctx, operand_part(d, 1));
   Emit_Comf_F(ctx, d.name);
-  Emit_Comf_F(ctx, part(d, 1));
+  Emit_Comf_F(ctx, operand_part(d, 1));
   Emit_Incf_F(ctx, d.name);
   increment_ripple(ctx, d, 1, 2);
   Emit_Movlw(ctx, "0");
-  Emit_Btfsc(ctx, part(d, 1), 7);
+  Emit_Btfsc(ctx, operand_part(d, 1), 7);
   Emit_Movlw(ctx, "255");
-  Emit_Movwf(ctx, part(d, 2));
-  Emit_Movwf(ctx, part(d, 3));
+  Emit_Movwf(ctx, operand_part(d, 2));
+  Emit_Movwf(ctx, operand_part(d, 3));
 }
 
 // Complement byte by byte, then + 1 rippling through the zero flag.
 void negate_by_increment(Ctx& ctx, const Operand& s, const Operand& d, int bytes) {
   for (int i = 0; i < bytes; ++i) {
-    Emit_Comf_W(ctx, part(s, i));
-    Emit_Movwf(ctx, part(d, i));
+    Emit_Comf_W(ctx, operand_part(s, i));
+    Emit_Movwf(ctx, operand_part(d, i));
   }
   Emit_Incf_F(ctx, d.name);
   increment_ripple(ctx, d, 1, bytes);
 }
 
 void negate_in_place(Ctx& ctx, const Operand& d, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) Emit_Comf_F(ctx, part(d, i));
+  for (int i = bytes - 1; i >= 0; --i) Emit_Comf_F(ctx, operand_part(d, i));
   Emit_Incf_F(ctx, d.name);
   increment_ripple(ctx, d, 1, bytes);
 }
@@ -285,10 +285,10 @@ void negate_by_carry(Ctx& ctx, const Operand& s, const Operand& d, int bytes) {
   Emit_Addlw(ctx, "1");
   Emit_Movwf(ctx, d.name);
   for (int i = 1; i < bytes; ++i) {
-    Emit_Comf_W(ctx, part(s, i));
+    Emit_Comf_W(ctx, operand_part(s, i));
     Emit_Btfsc_Nobank(ctx, "STATUS", 0);
     Emit_Addlw(ctx, "1");
-    Emit_Movwf(ctx, part(d, i));
+    Emit_Movwf(ctx, operand_part(d, i));
   }
 }
 
@@ -305,11 +305,11 @@ void negate_dw_to_dw(Ctx& ctx, const Operand& s, const Operand& d) { negate_byte
 void negate_wd_to_dw(Ctx& ctx, const Operand& s, const Operand& d) {
   negate_by_increment(ctx, s, d, 2);
   Emit_Movfw(ctx, d.name);
-  Emit_Iorwf_W(ctx, part(d, 1));
+  Emit_Iorwf_W(ctx, operand_part(d, 1));
   Emit_Skpz(ctx);
   Emit_Movlw(ctx, "255");
-  Emit_Movwf(ctx, part(d, 2));
-  Emit_Movwf(ctx, part(d, 3));
+  Emit_Movwf(ctx, operand_part(d, 2));
+  Emit_Movwf(ctx, operand_part(d, 3));
 }
 
 // W := 255 for a set bit, 0 for a clear one.
@@ -326,13 +326,13 @@ void negate_bi_to_bt(Ctx& ctx, const Operand& s, const Operand& d) {
 
 void negate_bi_to_wd(Ctx& ctx, const Operand& s, const Operand& d) {
   negate_bi_to_bt(ctx, s, d);
-  Emit_Movwf(ctx, part(d, 1));
+  Emit_Movwf(ctx, operand_part(d, 1));
 }
 
 void negate_bi_to_dw(Ctx& ctx, const Operand& s, const Operand& d) {
   negate_bi_to_wd(ctx, s, d);
-  Emit_Movwf(ctx, part(d, 2));
-  Emit_Movwf(ctx, part(d, 3));
+  Emit_Movwf(ctx, operand_part(d, 2));
+  Emit_Movwf(ctx, operand_part(d, 3));
 }
 
 void negate_bi_to_bi(Ctx& ctx, const Operand& s, const Operand& d) {
@@ -371,10 +371,10 @@ void flip_sign_unless_zero(Ctx& ctx, const std::string& sign_byte) {
 
 void negate_fl_to_fl(Ctx& ctx, const Operand& s, const Operand& d) {
   if (!same_address(ctx, s, d))
-    for (int i = 3; i >= 1; --i) Move_Byte_To_Byte(ctx, part(s, i), part(d, i));
+    for (int i = 3; i >= 1; --i) Move_Byte_To_Byte(ctx, operand_part(s, i), operand_part(d, i));
   Emit_Movfw(ctx, s.name);
   if (!same_address(ctx, s, d)) Emit_Movwf(ctx, d.name);
-  flip_sign_unless_zero(ctx, part(d, 1));
+  flip_sign_unless_zero(ctx, operand_part(d, 1));
 }
 
 // The float in A with its sign flipped, cut to an integer by INT@3232.

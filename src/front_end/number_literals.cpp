@@ -16,7 +16,6 @@ namespace kestra {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -45,7 +44,7 @@ uint32_t parse_decimal(CompileContext& ctx, const std::string& text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const size_t first = i;
   uint32_t value = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
+  for (; i < text.size() && Is_Digit(text[i]); ++i) value = value * 10u + uint32_t(text[i] - '0');
   if (!digits_end_the_number(text, i, first)) {
     Report_Error(ctx, Message::Not_Valid_Decimal_Number);
     return 0;
@@ -69,7 +68,7 @@ uint32_t parse_hex(CompileContext& ctx, const std::string& text) {
 int digit_value(char c, int base) {
   if (base == 16) return hex_value(c);
   if (base == 2) return c == '0' || c == '1' ? c - '0' : -1;
-  return is_digit(c) ? c - '0' : -1;
+  return Is_Digit(c) ? c - '0' : -1;
 }
 
 // True when the digits at the start of text (after blanks and a sign) hold
@@ -92,17 +91,17 @@ double parse_decimal_float(const std::string& text) {
   const size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  while (i < text.size() && Is_Digit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && Is_Digit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return 0.0;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
     size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && is_digit(text[j])) {
-      while (j < text.size() && is_digit(text[j])) ++j;
+    if (j < text.size() && Is_Digit(text[j])) {
+      while (j < text.size() && Is_Digit(text[j])) ++j;
       i = j;
     }
   }

@@ -37,13 +37,12 @@ bool is_system_name(const std::string& name) {
   return false;
 }
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The name as the user wrote it: the one-letter and "#" guards taken off.
 std::string unguarded(const std::string& name) {
   if (name.size() < 2 || name[0] != '_') return name;
   const std::string rest = name.substr(1);
-  bool guarded = (rest.size() == 1 && (is_letter(rest[0]) || rest[0] == '_')) ||
+  bool guarded = (rest.size() == 1 && (Is_Letter(rest[0]) || rest[0] == '_')) ||
                  (rest.size() >= 2 && rest[1] == '#');
   return guarded ? rest : name;
 }

@@ -10,8 +10,6 @@ namespace kestra {
 
 namespace {
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Word characters, with "-" and "~" wherever they stand (A-B is one word).
 bool word_text_char(char c, bool with_dot) {
@@ -73,8 +71,8 @@ bool count_item(CompileContext& ctx) {
 
 void Reset_Scanner(CompileContext& ctx) { ctx.scan = ScannerState{}; }
 
-bool Is_Number_Start(char c) { return is_digit(c) || c == '"' || c == '$' || c == '%'; }
-bool Is_Name_Start(char c) { return is_letter(c) || c == '_'; }
+bool Is_Number_Start(char c) { return Is_Digit(c) || c == '"' || c == '$' || c == '%'; }
+bool Is_Name_Start(char c) { return Is_Letter(c) || c == '_'; }
 bool Is_Word_Char(char c) { return Is_Name_Start(c) || Is_Number_Start(c); }
 bool Is_Separator(char c) {
   return c == ',' || c == ':' || c == ';' || c == '=' || c == '[' || c == ']' || c == '\\';
@@ -163,7 +161,7 @@ void Peek_Alpha_Word(CompileContext& ctx) {
   Peek_Nonblank_Char(ctx);
   s.Current_Word.clear();
   if (!Read_Char_Constant(ctx)) {
-    for (char c = Current_Char(ctx); is_letter(c) || c == '$'; c = Current_Char(ctx)) {
+    for (char c = Current_Char(ctx); Is_Letter(c) || c == '$'; c = Current_Char(ctx)) {
       s.Current_Word += c;
       ++s.Line_Pos;
     }
@@ -248,7 +246,7 @@ void each_literal(const CompileContext& ctx, uint32_t from, uint32_t to, Visit v
       word += c;
       continue;
     }
-    if (!word.empty() && (is_digit(word[0]) || word[0] == '$' || word[0] == '%')) visit(word);
+    if (!word.empty() && (Is_Digit(word[0]) || word[0] == '$' || word[0] == '%')) visit(word);
     word.clear();
   }
 }

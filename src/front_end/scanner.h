@@ -26,6 +26,8 @@ bool Read_Source_Line(CompileContext& ctx);
 void Reset_Scanner(CompileContext& ctx);
 
 // Character classes.
+inline bool Is_Letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 bool Is_Number_Start(char c);  // digit, '"', '$', '%'
 bool Is_Name_Start(char c);    // letter or '_'
 bool Is_Word_Char(char c);     // name start or number start

@@ -14,7 +14,7 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-bool same_nocase(const std::string& a, const std::string& b) {
+bool equal_nocase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (std::toupper(static_cast<unsigned char>(a[i])) !=
@@ -91,9 +91,9 @@ bool IniFile::save(const std::string& path) const {
 std::optional<std::string> IniFile::read_string(const std::string& section,
                                                 const std::string& key) const {
   for (const auto& s : sections_)
-    if (same_nocase(s.name, section))
+    if (equal_nocase(s.name, section))
       for (const auto& e : s.entries)
-        if (same_nocase(e.key, key)) return e.value;
+        if (equal_nocase(e.key, key)) return e.value;
   return std::nullopt;
 }
 
@@ -109,13 +109,13 @@ void IniFile::write_string(const std::string& section, const std::string& key,
                            const std::string& value) {
   Section* sec = nullptr;
   for (auto& s : sections_)
-    if (same_nocase(s.name, section)) sec = &s;
+    if (equal_nocase(s.name, section)) sec = &s;
   if (!sec) {
     sections_.push_back({section, {}});
     sec = &sections_.back();
   }
   for (auto& e : sec->entries)
-    if (same_nocase(e.key, key)) {
+    if (equal_nocase(e.key, key)) {
       e.value = value;
       return;
     }

@@ -19,16 +19,12 @@ constexpr RequestFlagEntry kFlagTable[] = {
 };
 static_assert(std::size(kFlagTable) == kRequestFlagCount);
 
-void declare_all(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
 // The floating-point work registers shared by the four arithmetic routines;
 // division also needs _FP_TEMPB1 right after _FP_TEMP.
 void declare_fp_registers(CompileContext& ctx, bool divide) {
-  declare_all(ctx, {"_SIGN", "_FP_FLAGS", "_FP_TEMP"});
+  Declare_System_Variables(ctx, {"_SIGN", "_FP_FLAGS", "_FP_TEMP"});
   if (divide) Declare_System_Variable(ctx, "_FP_TEMPB1");
-  declare_all(ctx, {"_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_AARGB4",
+  Declare_System_Variables(ctx, {"_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH", "KVL_AARG", "_AARGB4",
                     "_AARGB5", "_BEXP", "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH", "KVL_BARG"});
 }
 
@@ -71,18 +67,18 @@ void Request_Routine(CompileContext& ctx, const Routine_Call& call) {
 }
 
 void Require_LONG_MULTIPLY(CompileContext& ctx) {
-  declare_all(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP2", "PP2H", "PP2HH", "PP2HHH", "PP3",
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP2", "PP2H", "PP2HH", "PP2HHH", "PP3",
                     "PPZ", "PPZH", "PPZHH", "PPZHHH"});
   ctx.requests.Need_LONG_MULTIPLY = 1;
 }
 
 void Require_DIVIDE(CompileContext& ctx) {
-  declare_all(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP3"});
   ctx.requests.Need_DIVIDE = 1;
 }
 
 void Require_LONG_DIVIDE(CompileContext& ctx) {
-  declare_all(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP2", "PP2H", "PP2HH", "PP2HHH", "PP3",
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH", "PP2", "PP2H", "PP2HH", "PP2HHH", "PP3",
                     "PP3H", "PPZ", "PPZH", "PPZHH", "PPZHHH"});
   ctx.requests.Need_LONG_DIVIDE = 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <map>
@@ -348,6 +349,8 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
 
 // A one-byte system variable, declared on first use.
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
+// Declare_System_Variable for each name of the list.
+void Declare_System_Variables(CompileContext& ctx, std::initializer_list<const char*> names);
 // A space-separated list of names, as the core target gives a routine's
 // registers ("" none).
 void Declare_Register_List(CompileContext& ctx, std::string_view names);

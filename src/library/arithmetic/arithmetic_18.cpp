@@ -16,11 +16,11 @@ namespace {
 
 // DIV32_SRC.INC is counted at this size on the 16-bit core; the file pads
 // itself to it.
-constexpr uint32_t kDiv32IncludeWords = 64;
+constexpr uint32_t kDiv32IncludeWords18 = 64;
 
 // One byte product added in: PRODL to `low`, PRODH with the carry to
 // `high` (none: PRODL alone), and a carry out of `high` into `carry`.
-void product(Writer18& w, const std::string& a, const std::string& b, const std::string& low,
+void product_18(Writer18& w, const std::string& a, const std::string& b, const std::string& low,
              const std::string& high, const std::string& carry = "") {
   w.ins("movfw " + a);
   w.ins("mulwf " + b);
@@ -47,7 +47,7 @@ void Write_dig_32_18(Writer18& w) {
   Dword_Digit(w);
 }
 
-void Write_l_div_18(Writer18& w) { Div32_Include(w, kDiv32IncludeWords); }
+void Write_l_div_18(Writer18& w) { Div32_Include(w, kDiv32IncludeWords18); }
 
 // Signed 32-bit division; a divisor of 0 gives 0.
 void Write_l_div_signed_18(Writer18& w) {
@@ -86,15 +86,15 @@ void Write_al_mul_signed_18(Writer18& w) {
   w.ins("mulwf " + p2[0]);
   w.ins("movff PRODL," + p0[0]);
   w.ins("movff PRODH," + p0[1]);
-  product(w, pz[0], p2[1], p0[1], p0[2]);
-  product(w, pz[1], p2[0], p0[1], p0[2], p0[3]);
-  product(w, pz[0], p2[2], p0[2], p0[3]);
-  product(w, pz[1], p2[1], p0[2], p0[3]);
-  product(w, pz[2], p2[0], p0[2], p0[3]);
-  product(w, pz[0], p2[3], p0[3], "");
-  product(w, pz[1], p2[2], p0[3], "");
-  product(w, pz[2], p2[1], p0[3], "");
-  product(w, pz[3], p2[0], p0[3], "");
+  product_18(w, pz[0], p2[1], p0[1], p0[2]);
+  product_18(w, pz[1], p2[0], p0[1], p0[2], p0[3]);
+  product_18(w, pz[0], p2[2], p0[2], p0[3]);
+  product_18(w, pz[1], p2[1], p0[2], p0[3]);
+  product_18(w, pz[2], p2[0], p0[2], p0[3]);
+  product_18(w, pz[0], p2[3], p0[3], "");
+  product_18(w, pz[1], p2[2], p0[3], "");
+  product_18(w, pz[2], p2[1], p0[3], "");
+  product_18(w, pz[3], p2[0], p0[3], "");
   w.ins("goto i@nt");
 }
 
@@ -115,8 +115,8 @@ void Write_m_py_18(Writer18& w) {
   w.ins("mulwf " + pp3h);
   w.ins("movff PRODH," + pp0h);
   w.ins("movff PRODL," + pp0);
-  product(w, pp1, pp3h, pp2h, pp0, pp0h);
-  product(w, pp1h, pp3, pp2h, pp0, pp0h);
+  product_18(w, pp1, pp3h, pp2h, pp0, pp0h);
+  product_18(w, pp1h, pp3, pp2h, pp0, pp0h);
   w.ins("movfw " + pp2);
   w.ins("goto i@nt");
 }

@@ -20,13 +20,13 @@ namespace {
 
 std::string bit(Writer14& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
 
-std::string pin(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
+std::string pin_14(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
 
 // An MSSP pin of the device (port index * 8 + bit) as the operand of its
 // direction bit with bank 1 selected (the MSSP's bank): the port's where
 // its direction register is the port's bank-1 mirror.
 std::string mssp_pin(Writer14& w, int32_t p) {
-  return pin(w.direction_of(std::string("PORT") + char('A' + p / 8)).reg, p % 8);
+  return pin_14(w.direction_of(std::string("PORT") + char('A' + p / 8)).reg, p % 8);
 }
 
 // The MSSP's registers are reached with bank 1 selected.
@@ -48,14 +48,14 @@ BusPins bus_pins(Writer14& w) {
   const auto& s = w.ctx.settings;
   auto line = [&](const std::string& port, uint32_t b) {
     const uint32_t tris = w.direction_address(port);
-    return BusLine{pin(port, b), pin(std::to_string(tris), b), w.bank_needed(tris)};
+    return BusLine{pin_14(port, b), pin_14(std::to_string(tris), b), w.bank_needed(tris)};
   };
   return {line(s.Sda_Port, s.Sda_Bit), line(s.Scl_Port, s.Scl_Bit)};
 }
 
 // The direction bit set or cleared, in its bank, from bank 0; b@rst
 // brings bank 0 back.
-void direction(Writer14& w, const char* op, const BusLine& l) {
+void direction_14(Writer14& w, const char* op, const BusLine& l) {
   int bank = 0;
   w.select_bank(bank, l.bank);
   w.ins(std::string(op) + " " + l.tris);
@@ -72,19 +72,19 @@ void line_steps(Writer14& w) {
     w.ins("return");
   } else {
     w.entry("b@ckl", "bcf " + p.scl.port);
-    direction(w, "bcf", p.scl);
+    direction_14(w, "bcf", p.scl);
     w.ins("goto b@rst");
   }
   if (drive_scl) {
     w.entry("b@ckh", "bsf " + p.scl.port);
-    direction(w, "bcf", p.scl);
+    direction_14(w, "bcf", p.scl);
     w.ins("goto b@rst");
   } else if (internal) {
     w.entry("b@ckh", "bsf " + p.scl.port);
     w.ins("return");
   } else {
     w.label_next("b@ckh");
-    direction(w, "bsf", p.scl);
+    direction_14(w, "bsf", p.scl);
     w.ins("goto b@rst");
   }
   if (internal) {
@@ -92,11 +92,11 @@ void line_steps(Writer14& w) {
     w.ins("goto b@rst");
   } else {
     w.label_next("b@dah");
-    direction(w, "bsf", p.sda);
+    direction_14(w, "bsf", p.sda);
     w.ins("goto b@rst");
   }
   w.entry("b@dal", "bcf " + p.sda.port);
-  direction(w, "bcf", p.sda);
+  direction_14(w, "bcf", p.sda);
   w.label("b@slw");
   if (s.Slow_Bus) {
     w.label("b@rst");

@@ -15,19 +15,19 @@ namespace kestra {
 
 namespace {
 
-std::string bit(Writer18& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
+std::string bit_18(Writer18& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
 
 // The MSSP's registers by their addresses, in the access bank.
 Bus_Mssp mssp(Writer18& w) {
   return {w.address_of("SSPCON2"), w.address_of("SSPSTAT"), w.address_of("SSPBUF"), false};
 }
 
-void movff(Writer18& w, const std::string& from, const std::string& to) {
+void movff_18(Writer18& w, const std::string& from, const std::string& to) {
   w.ins("movff " + from + "," + to);
 }
 
 std::string latch(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
-std::string tris(Writer18& w, const std::string& port, uint32_t b) {
+std::string tris_18(Writer18& w, const std::string& port, uint32_t b) {
   return latch(w.direction_of(port).reg, b);
 }
 
@@ -44,12 +44,12 @@ void Write_ow_in_18(Writer18& w) {
   const std::string pp1 = w.reg("PP1"), genh = w.reg("GENH"), indf = w.reg("INDF0");
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
   w.entry("ow@in", "movlw 8");
-  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("btfsc " + bit_18(w, "GPR", 2));
   w.ins("movlw 1");
   w.ins("movwf " + w.reg("PP1H"));
   w.ins("clrf " + pp1);
-  movff(w, "GENL", w.reg("FSR0H"));
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  movff_18(w, "GENL", w.reg("FSR0H"));
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.entry("or@lp", "movf " + genh + ",w");
   w.ins("call b@lo");
   w.ins("movf " + genh + ",w");
@@ -62,19 +62,19 @@ void Write_ow_in_18(Writer18& w) {
     w.ins("call dl@us");
     w.ins("movf " + genh + ",w");
   }
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("andwf " + indf + ",w");
   w.ins("addlw 255");
-  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("btfss " + bit_18(w, "GPR", 2));
   w.ins("rrcf " + pp1 + ",f");
-  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("btfsc " + bit_18(w, "GPR", 2));
   w.ins("rlcf " + pp1 + ",f");
   w.ins("movlw 60");
   w.ins("call dl@us");
   w.ins("decfsz " + w.reg("PP1H") + ",f");
   w.ins("bra or@lp");
   w.ins("movf " + pp1 + ",w");
-  w.ins("bsf " + bit(w, "STATUS", 0));
+  w.ins("bsf " + bit_18(w, "STATUS", 0));
   w.ins("goto i@nt");
 }
 
@@ -82,7 +82,7 @@ void Write_ow_out_18(Writer18& w) {
   const std::string pp1 = w.reg("PP1"), genh = w.reg("GENH"), indf = w.reg("INDF0");
   w.entry("ow@out", "movwf " + pp1);
   Bus_Bit_Count(w);
-  movff(w, "GENL", w.reg("FSR0H"));
+  movff_18(w, "GENL", w.reg("FSR0H"));
   w.entry("ow@lp", "movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
   w.ins("movf " + genh + ",w");
   w.ins("call b@lo");
@@ -90,7 +90,7 @@ void Write_ow_out_18(Writer18& w) {
   w.ins("movf " + genh + ",w");
   // A 1 is released at once: the line rises long before the slave samples.
   w.ins("rrcf " + pp1 + ",f");
-  w.ins("btfsc " + bit(w, "STATUS", 0));
+  w.ins("btfsc " + bit_18(w, "STATUS", 0));
   w.ins("iorwf " + indf + ",f");
   w.ins("movlw 60");
   w.ins("call dl@us");
@@ -98,7 +98,7 @@ void Write_ow_out_18(Writer18& w) {
   w.ins("iorwf " + indf + ",f");
   w.ins("decfsz " + w.reg("PP1H") + ",f");
   w.ins("bra ow@lp");
-  w.ins("bsf " + bit(w, "STATUS", 0));
+  w.ins("bsf " + bit_18(w, "STATUS", 0));
   w.ins("goto i@nt");
 }
 
@@ -109,11 +109,11 @@ void Write_ow_rst2_18(Writer18& w) { Bus_Ow_Rst2(w); }
 void Write_ow_rst_18(Writer18& w) {
   const std::string genh = w.reg("GENH"), indf = w.reg("INDF0");
   w.entry("ow@rst", "movff GENL," + w.reg("FSR0H"));
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("movf " + genh + ",w");
   w.ins("call b@lo");
   if (!Bus_Ow_Reset_Pulse(w, indf)) return;
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   Bus_Ow_Presence(w, indf);
 }
 
@@ -161,8 +161,8 @@ void Write_busoutb_18(Writer18& w) {
 void Write_busout_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   const std::string sda = latch(s.Sda_Port, s.Sda_Bit), scl = latch(s.Scl_Port, s.Scl_Bit);
-  const std::string sda_tris = tris(w, s.Sda_Port, s.Sda_Bit),
-                    scl_tris = tris(w, s.Scl_Port, s.Scl_Bit);
+  const std::string sda_tris = tris_18(w, s.Sda_Port, s.Sda_Bit),
+                    scl_tris = tris_18(w, s.Scl_Port, s.Scl_Bit);
   Bus_Soft_Write(w, true, false);
   w.entry("b@ckl", "bcf " + scl);
   w.ins("bcf " + scl_tris);
@@ -197,16 +197,16 @@ namespace {
 
 // The clock an output at its idle level (high with GPR bit 2), FSR1 at its
 // port for b@sht.
-void clock_idle(Writer18& w) {
-  movff(w, "GEN2L", w.reg("FSR0H"));
-  movff(w, w.reg("GEN2"), w.reg("FSR0L"));
+void clock_idle_18(Writer18& w) {
+  movff_18(w, "GEN2L", w.reg("FSR0H"));
+  movff_18(w, w.reg("GEN2"), w.reg("FSR0L"));
   w.ins("movf " + w.reg("GEN2H") + ",w");
-  w.ins("btfsc " + bit(w, "GPR", 2));
+  w.ins("btfsc " + bit_18(w, "GPR", 2));
   w.ins("call b@hi");
-  w.ins("btfss " + bit(w, "GPR", 2));
+  w.ins("btfss " + bit_18(w, "GPR", 2));
   w.ins("call b@lo");
-  movff(w, "GEN2L", w.reg("FSR1H"));
-  movff(w, w.reg("GEN2"), w.reg("FSR1L"));
+  movff_18(w, "GEN2L", w.reg("FSR1H"));
+  movff_18(w, w.reg("GEN2"), w.reg("FSR1L"));
 }
 
 }  // namespace
@@ -216,27 +216,27 @@ void Write_sh_in_18(Writer18& w) {
   w.entry("sh@in8", "movlw 8");
   w.entry("sh@in", "movwf " + w.reg("PP3"));
   w.ins("movwf " + w.reg("PP3H"));
-  clock_idle(w);
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  clock_idle_18(w);
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("movf " + w.reg("GENH") + ",w");
   w.ins("call i@bi");
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("clrf " + pp0);
   w.ins("clrf " + pp0h);
   Bus_Zero_Count_Exit(w);
-  w.entry("shi@lp", "btfsc " + bit(w, "GPR", 1));
+  w.entry("shi@lp", "btfsc " + bit_18(w, "GPR", 1));
   w.ins("rcall b@sht");
   w.ins("movf " + w.reg("GENH") + ",w");
   w.ins("andwf " + w.reg("INDF0") + ",w");
   w.ins("addlw 255");
   w.ins("rlcf " + pp0 + ",f");
   w.ins("rlcf " + pp0h + ",f");
-  w.ins("btfss " + bit(w, "GPR", 1));
+  w.ins("btfss " + bit_18(w, "GPR", 1));
   w.ins("rcall b@sht");
   w.ins("decfsz " + w.reg("PP3") + ",f");
   w.ins("bra shi@lp");
   w.ins("movf " + w.reg("PP3H") + ",w");
-  w.ins("btfsc " + bit(w, "GPR", 0));
+  w.ins("btfsc " + bit_18(w, "GPR", 0));
   w.ins("goto r@bs");
   w.ins("movf " + pp0 + ",w");
   w.ins("goto i@nt");
@@ -246,20 +246,20 @@ void Write_sh_ot_18(Writer18& w) {
   const std::string genh = w.reg("GENH"), indf = w.reg("INDF0");
   w.entry("sh@ot8", "movlw 8");
   w.entry("sh@ot", "movwf " + w.reg("PP3"));
-  clock_idle(w);
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  clock_idle_18(w);
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.ins("comf " + genh + ",w");
   w.ins("call o@bi");
   Bus_Zero_Count_Exit(w);
   w.ins("movf " + w.reg("PP3") + ",w");
-  w.ins("btfsc " + bit(w, "GPR", 0));
+  w.ins("btfsc " + bit_18(w, "GPR", 0));
   w.ins("call r@bs");
-  movff(w, w.reg("GEN"), w.reg("FSR0L"));
+  movff_18(w, w.reg("GEN"), w.reg("FSR0L"));
   w.entry("sho@lp", "rrcf " + w.reg("PP0H") + ",f");
   w.ins("rrcf " + w.reg("PP0") + ",f");
   w.ins("movf " + indf + ",w");
   w.ins("iorwf " + genh + ",w");
-  w.ins("btfss " + bit(w, "STATUS", 0));
+  w.ins("btfss " + bit_18(w, "STATUS", 0));
   w.ins("xorwf " + genh + ",w");
   w.ins("movwf " + indf);
   w.ins("rcall b@sht");
@@ -275,12 +275,12 @@ void Write_b_sht_18(Writer18& w) {
   w.ins("xorwf " + indf1 + ",f");
   if (delay > 0) {
     w.request("DELAYUS");
-    movff(w, w.reg("PP0"), w.reg("PP1"));
-    movff(w, w.reg("PP0H"), w.reg("PP1H"));
+    movff_18(w, w.reg("PP0"), w.reg("PP1"));
+    movff_18(w, w.reg("PP0H"), w.reg("PP1H"));
     Bus_Load_Pp0h_W(w, delay >> 8 & 255, delay & 255);
     w.ins("call dlus@w");
-    movff(w, w.reg("PP1"), w.reg("PP0"));
-    movff(w, w.reg("PP1H"), w.reg("PP0H"));
+    movff_18(w, w.reg("PP1"), w.reg("PP0"));
+    movff_18(w, w.reg("PP1H"), w.reg("PP0H"));
     w.ins("movf " + w.reg("GEN2H") + ",w");
   } else {
     w.ins(w.fill());

@@ -23,12 +23,12 @@ namespace {
 // taken off the low byte first; the inner loop takes `step` microseconds a
 // pass; the complemented high byte counts the 256 us rounds; the tail trims
 // the low bits.
-struct MicrosecondBody {
+struct MicrosecondBody12 {
   uint32_t xtal;
   std::vector<const char*> lines;
 };
 
-const MicrosecondBody kBodies[] = {
+const MicrosecondBody12 kBodies12[] = {
     {4, {"movlw 231",  "addwf L,f",  "comf H,f",   "movlw 252",  "btfss C",
          "goto $ + 5", "addwf L,f",  "btfsc C",    "goto $ - 2", "addwf L,f",
          "nop",        "incfsz H,f", "goto $ - 6", "btfsc L,0",  "goto $ + 1",
@@ -54,8 +54,8 @@ const MicrosecondBody kBodies[] = {
       "retlw 0"}},
 };
 
-const MicrosecondBody* body_for(uint32_t xtal) {
-  for (const auto& b : kBodies)
+const MicrosecondBody12* body_for_12(uint32_t xtal) {
+  for (const auto& b : kBodies12)
     if (b.xtal == xtal) return &b;
   return nullptr;
 }
@@ -70,7 +70,7 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
 void Write_dl_ms_12(Writer12& w) { Write_Millisecond_Delay(w, w.Ms_Delay, ""); }
 
 void Write_dl_us_12(Writer12& w) {
-  const MicrosecondBody* b = body_for(w.ctx.dev.Xtal_Mhz);
+  const MicrosecondBody12* b = body_for_12(w.ctx.dev.Xtal_Mhz);
   if (!b) return Report_Unsupported_Crystal(w);
   const std::string pp0 = w.reg("PP0"), pp0h = w.reg("PP0H");
   const std::string carry = w.reg("STATUS") + ",0";

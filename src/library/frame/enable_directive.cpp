@@ -17,10 +17,6 @@ namespace kestra {
 
 namespace {
 
-void declare_all(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
 // What an #ENABLE name does beyond setting its own flag.
 enum class EnableAction {
   Flag,           // Need_<name> only
@@ -197,12 +193,12 @@ bool Enable_Library_Routine(CompileContext& ctx, std::string_view name) {
       Require_FP_DIVIDE(ctx);
       break;
     case EnableAction::FloatToDword:
-      declare_all(ctx, {"_SIGN", "_FP_FLAGS", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH",
+      Declare_System_Variables(ctx, {"_SIGN", "_FP_FLAGS", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH", "KVL_AARGH",
                         "KVL_AARG", "_AARGB4"});
       set_own_flag();
       break;
     case EnableAction::ToFloat:
-      declare_all(ctx, {"_SIGN", "_FP_FLAGS", "_FP_TEMP", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH",
+      Declare_System_Variables(ctx, {"_SIGN", "_FP_FLAGS", "_FP_TEMP", "_AEXP", "KVL_AARGHHH", "KVL_AARGHH",
                         "KVL_AARGH", "KVL_AARG", "KVL_BARGHHH", "KVL_BARGHH", "KVL_BARGH",
                         "KVL_BARG"});
       set_own_flag();

@@ -16,10 +16,8 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // Standard addresses of the core registers, for a table without them.
-uint32_t core_register(const std::string& name) {
+uint32_t core_register_12(const std::string& name) {
   if (name == "INDF") return 0;
   if (name == "PCL") return 2;
   if (name == "STATUS") return 3;
@@ -29,7 +27,7 @@ uint32_t core_register(const std::string& name) {
 // The core starts at the top word and runs on into address 0. The top word
 // holds the oscillator's calibration: it is written only when the program
 // gives SET_OSCCAL a value, and left as it is otherwise.
-void write_reset_vector(Writer12& w) {
+void write_reset_vector_12(Writer12& w) {
   const auto& lib = w.ctx.lib;
   if (lib.Osccal_Used) {
     for (auto [wanted, top] :
@@ -47,7 +45,7 @@ void write_reset_vector(Writer12& w) {
   w.ins("goto Start@");
 }
 
-void write_start_code(Writer12& w) {
+void write_start_code_12(Writer12& w) {
   const std::string fsr = w.reg("FSR"), status = w.reg("STATUS");
   w.text("Start@ equ $");
   w.ins("clrf " + fsr);
@@ -84,7 +82,7 @@ Writer12::Writer12(CompileContext& c, LibraryFile& f) : RoutineWriter(c, f) {
   for (const char* name : {"INDF", "PCL", "STATUS", "FSR"}) {
     std::string n = name;
     name_register(name,
-                  Find_Variable(ctx, false, n) ? Variable_Address(ctx, name) : core_register(name));
+                  Find_Variable(ctx, false, n) ? Variable_Address(ctx, name) : core_register_12(name));
   }
   Memory = uint32_t(ctx.dev.Program_Memory_Size);
   const uint32_t xtal = ctx.dev.Xtal_Mhz ? ctx.dev.Xtal_Mhz : 1;
@@ -145,7 +143,7 @@ uint32_t Write_Library_12(Writer12& w) {
   Write_Header_12(w);
   Write_Macros_12(w);
   file.Library_Word_Count = 0;
-  write_reset_vector(w);
+  write_reset_vector_12(w);
   Write_Routine_Blocks(w, Routine_Order_12());
   if (w.stopped) {
     file.close();
@@ -158,7 +156,7 @@ uint32_t Write_Library_12(Writer12& w) {
     w.ctx.drv.Error_Count++;
   }
   const uint32_t size = file.Library_Word_Count;
-  write_start_code(w);
+  write_start_code_12(w);
   file.close();
   return size;
 }

@@ -10,7 +10,7 @@ namespace kestra {
 
 namespace {
 
-using Row = RoutineBlock<Writer12>;
+using Row12 = RoutineBlock<Writer12>;
 
 #define KESTRA_WRITER_12(entry) Write_t_##entry##_12
 // The byte entry clears PP0H, the word entry PP1H, the base entry stores
@@ -22,7 +22,7 @@ using Row = RoutineBlock<Writer12>;
 
 // label, selected by, writer, requests, falls into, requested along with it,
 // the system variables its text names
-constexpr Row kOrder[] = {
+constexpr Row12 kOrder12[] = {
     // Trig, compares, bit arrays, array addresses.
     {"cos", "COS", Write_cos_12, {"SIN"}, "SIN", {}, "PP0"},
     {"sin", "SIN", Write_sin_12, {}, {}, {}, "PP0 PP0H"},
@@ -144,6 +144,6 @@ constexpr Row kOrder[] = {
 
 }  // namespace
 
-std::span<const RoutineBlock<Writer12>> Routine_Order_12() { return kOrder; }
+std::span<const RoutineBlock<Writer12>> Routine_Order_12() { return kOrder12; }
 
 }  // namespace kestra

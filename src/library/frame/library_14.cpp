@@ -19,8 +19,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // Standard addresses of the core registers, for a table without them.
 uint32_t core_register(const std::string& name) {
   if (name == "INDF") return 0;

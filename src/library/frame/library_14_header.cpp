@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string dec(uint32_t v) { return std::to_string(v); }
 
 // ---- floating-point include size ---------------------------------------------
 

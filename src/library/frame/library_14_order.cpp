@@ -9,7 +9,7 @@ namespace kestra {
 
 namespace {
 
-using Row = RoutineBlock<Writer14>;
+using Row14 = RoutineBlock<Writer14>;
 
 // The serial output entry label stands in every library.
 void write_rsout_label(Writer14& w) { w.label("rsout@"); }
@@ -22,17 +22,10 @@ void write_rsout_label(Writer14& w) { w.label("rsout@"); }
 #define KESTRA_USES_14_w "PP1H"
 #define KESTRA_USES_14_ "PP1"
 
-constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
-constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
-constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
-constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
-constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
-constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
-constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // label, selected by, writer, requests, falls into, requested along with
 // it, system variables its text names
-constexpr Row kOrder[] = {
+constexpr Row14 kOrder14[] = {
     {"cos", "COS", Write_cos, {"SIN"}, "SIN"},
     {"sin", "SIN", Write_sin, {}, {}, {}, "PP0"},
     {"fr@out", "fr_out", Write_fr_out, {"FIN", "SIN", "MULTIPLY"}, {}, {},
@@ -317,6 +310,6 @@ constexpr Row kOrder[] = {
 
 }  // namespace
 
-std::span<const RoutineBlock<Writer14>> Routine_Order_14() { return kOrder; }
+std::span<const RoutineBlock<Writer14>> Routine_Order_14() { return kOrder14; }
 
 }  // namespace kestra

@@ -17,20 +17,18 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // The registers the routines write as decimal addresses.
 constexpr const char* kCoreRegisters[] = {
     "SSPCON2", "SSPSTAT", "SSPBUF",   "INTCON2", "FSR0L",    "FSR0H",   "INDF0",
     "FSR1L",   "FSR1H",   "INDF1",    "WREG",    "PREINC0",  "POSTINC0", "TBLPTRU",
     "TABLAT",  "TBLPTRL", "TBLPTRH",  "PCL",     "STATUS",   "PCLATH",  "PCLATU"};
 
-struct FloatRequest {
+struct FloatRequest18 {
   RequestFlag flag;
   const char* symbol;
 };
 // Each symbol for its own flag alone: the include selects what each needs.
-constexpr FloatRequest kFloatRequests[] = {
+constexpr FloatRequest18 kFloatRequests18[] = {
     {&LibraryRequestFlags::Need_TANEB_32, "TANEB@32_REQ"},
     {&LibraryRequestFlags::Need_TAEQB_32, "TAEQB@32_REQ"},
     {&LibraryRequestFlags::Need_TAGEB_32, "TAGEB@32_REQ"},
@@ -62,7 +60,7 @@ void write_device_equates(Writer18& w) {
 }
 
 void write_float_requests(Writer18& w) {
-  for (const auto& r : kFloatRequests) {
+  for (const auto& r : kFloatRequests18) {
     if (w.need.*r.flag == 0) continue;
     w.text(std::string(r.symbol) + " = 1");
     w.Float_Include_Needed = true;
@@ -70,7 +68,7 @@ void write_float_requests(Writer18& w) {
 }
 
 // Oscillator frequency in Hz: the code 3 is a 3.58 MHz crystal.
-uint32_t oscillator_hz(uint32_t xtal) { return xtal == 3 ? 3579545u : xtal * 1000000u; }
+uint32_t oscillator_hz_18(uint32_t xtal) { return xtal == 3 ? 3579545u : xtal * 1000000u; }
 
 // Sets the word count to a byte address given by an origin line.
 void origin(Writer18& w, uint32_t byte_address) {
@@ -110,7 +108,7 @@ void write_vectors(Writer18& w) {
   }
 }
 
-void write_start_code(Writer18& w) {
+void write_start_code_18(Writer18& w) {
   auto& ctx = w.ctx;
   const auto& s = ctx.settings;
   w.text("Start@ equ $");
@@ -190,7 +188,7 @@ bool Write_Header_18(Writer18& w) {
   if (!Include_Support_File(ctx, w.file, "REG_LD16.INC")) return false;
   Write_System_Variable_Equates(ctx, w.file);
   w.look_up_system_addresses();
-  Write_Serial_Constants(ctx, w.file, w.need, oscillator_hz(dev.Xtal_Mhz));
+  Write_Serial_Constants(ctx, w.file, w.need, oscillator_hz_18(dev.Xtal_Mhz));
   Write_Eeprom_Data(ctx, w.file);
   return true;
 }
@@ -212,7 +210,7 @@ uint32_t Write_Library_18(Writer18& w) {
   if (w.stopped) return 0;
   report_pending(w);
   if (w.Float_Include_Needed && !Include_Support_File(ctx, file, "FLM_SRC.INC")) return 0;
-  write_start_code(w);
+  write_start_code_18(w);
   return 0;
 }
 

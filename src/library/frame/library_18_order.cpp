@@ -16,17 +16,10 @@ namespace {
 #define KESTRA_USES_18_w "PP1H"
 #define KESTRA_USES_18_ "PP1"
 
-constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
-constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
 
-constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
-constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
-constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
-constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
-constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // label, selected by, writer, requests, falls into, requested along with it
-constexpr RoutineBlock<Writer18> kOrder[] = {
+constexpr RoutineBlock<Writer18> kOrder18[] = {
     {"cos", "COS", Write_cos_18, {"SIN"}, "SIN"},
     {"sin", "SIN", Write_sin_18, {}, {}, {}, "PP0"},
     {"fr@out", "fr_out", Write_fr_out_18, {"FIN", "SIN", "o_bi", "MULTIPLY"}, {}, {},
@@ -307,6 +300,6 @@ constexpr RoutineBlock<Writer18> kOrder[] = {
 
 }  // namespace
 
-std::span<const RoutineBlock<Writer18>> Routine_Order_18() { return kOrder; }
+std::span<const RoutineBlock<Writer18>> Routine_Order_18() { return kOrder18; }
 
 }  // namespace kestra

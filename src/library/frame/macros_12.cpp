@@ -13,8 +13,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 class Macros {
  public:
   explicit Macros(Writer12& w)

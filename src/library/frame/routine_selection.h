@@ -121,6 +121,14 @@ struct BlockSelector {
   Variant variant = Variant::Any;
 };
 inline constexpr BlockSelector kAlways{};
+// Variants the 14- and 18-bit orders select.
+inline constexpr BlockSelector kGraphic{"PRINT", Variant::Graphic_Lcd};
+inline constexpr BlockSelector kAlphanumeric{"PRINT", Variant::Alphanumeric_Lcd};
+inline constexpr BlockSelector kSignedDivide{"LONG_DIVIDE", Variant::Signed_Dword_Terms};
+inline constexpr BlockSelector kUnsignedDivide{"LONG_DIVIDE", Variant::Unsigned_Dword_Terms};
+inline constexpr BlockSelector kSignedMultiply{"LONG_MULTIPLY", Variant::Signed_Dword_Terms};
+inline constexpr BlockSelector kUnsignedMultiply{"LONG_MULTIPLY", Variant::Unsigned_Dword_Terms};
+inline constexpr BlockSelector kTranslatedCodes{"x_otlt", Variant::Xout_Translate};
 
 // One row of a core's order. A row with a label is a routine block; one
 // without writes no routine: a one-line setter (its requests, when

@@ -16,6 +16,9 @@
 
 namespace kestra {
 
+// A number as the routines write it: in decimal.
+inline std::string dec(uint32_t v) { return std::to_string(v); }
+
 class RoutineText {
  public:
   RoutineText(LibraryFile& file, const CoreTarget& core) : file(file), core(core) {}

@@ -10,8 +10,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 bool sixteen_bit(const RoutineWriter& w) { return w.core.branches(); }
 
 // A port's direction register with its bank selected from `bank`.

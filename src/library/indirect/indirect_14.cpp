@@ -10,8 +10,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // The array routines may lie above page 0 while find@address and i@nt lie
 // in it: PCLATH is cleared before a call or jump into page 0 from there.
 void page_0_guard(Writer14& w) {

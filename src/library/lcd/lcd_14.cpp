@@ -14,9 +14,7 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
-std::string pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
+std::string lcd_pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
 
 // BPFH := 128 in two instructions.
 void select_lcd(Writer14& w, const std::string& label) {
@@ -92,7 +90,7 @@ void Write_print(Writer14& w) {
   const bool four = s.Lcd_Interface != 8;
   const bool low_nibble = s.Lcd_Dt_Bit == 0;  // 4-bit data on bits 0 to 3
   const std::string bpf = w.reg("BPF"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H");
-  const std::string en = pin(s.Lcd_En_Port, s.Lcd_En_Bit), rs = pin(s.Lcd_Rs_Port, s.Lcd_Rs_Bit);
+  const std::string en = lcd_pin(s.Lcd_En_Port, s.Lcd_En_Bit), rs = lcd_pin(s.Lcd_Rs_Port, s.Lcd_Rs_Bit);
   const std::string dt = s.Lcd_Dt_Port;
   w.Bpf_Used = true;
 
@@ -109,8 +107,8 @@ void Write_print(Writer14& w) {
     w.select_bank(bank, d.bank);
     return d.reg;
   };
-  w.ins("bcf " + pin(direction(s.Lcd_En_Port), s.Lcd_En_Bit));
-  w.ins("bcf " + pin(direction(s.Lcd_Rs_Port), s.Lcd_Rs_Bit));
+  w.ins("bcf " + lcd_pin(direction(s.Lcd_En_Port), s.Lcd_En_Bit));
+  w.ins("bcf " + lcd_pin(direction(s.Lcd_Rs_Port), s.Lcd_Rs_Bit));
   const std::string dt_direction = direction(dt);
   if (four) {
     w.ins(low_nibble ? "movlw 240" : "movlw 15");

@@ -15,8 +15,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 struct LcdPins {
   std::string dt, rs, en;  // decimal port addresses
   uint32_t rs_bit, en_bit;
@@ -30,7 +28,7 @@ struct LcdPins {
 std::string direction_register(Writer18& w, const std::string& port) {
   return w.direction_of(port).reg;
 }
-std::string direction(Writer18& w, const std::string& port, uint32_t bit) {
+std::string lcd_direction_bit(Writer18& w, const std::string& port, uint32_t bit) {
   return direction_register(w, port) + "," + dec(bit);
 }
 
@@ -60,8 +58,8 @@ void Write_print_18(Writer18& w) {
   w.entry("print", "movwf " + pp3h);
   w.ins("bcf " + p.en_pin());
   w.ins("bcf " + p.rs_pin());
-  w.ins("bcf " + direction(w, p.en, p.en_bit));
-  w.ins("bcf " + direction(w, p.rs, p.rs_bit));
+  w.ins("bcf " + lcd_direction_bit(w, p.en, p.en_bit));
+  w.ins("bcf " + lcd_direction_bit(w, p.rs, p.rs_bit));
   const std::string dt_dir = direction_register(w, p.dt);
   if (p.four_bit) {
     w.ins("movlw " + dec(keep));
@@ -114,13 +112,13 @@ namespace kestra {
 
 namespace {
 
-void send(Writer18& w, const std::string& value) {
+void send_18(Writer18& w, const std::string& value) {
   w.ins("movlw " + value);
   w.ins("call ch@snd");
 }
 
 // BPFH = 128: the LCD sink of ch@snd.
-void select_lcd(Writer18& w, const std::string& label) {
+void select_lcd_18(Writer18& w, const std::string& label) {
   w.entry(label, "clrf " + w.reg("BPFH"));
   w.ins("bsf " + w.reg("BPFH") + ",7");
 }
@@ -133,7 +131,7 @@ void Write_lcd_cls_18(Writer18& w) {
   w.ins("movwf " + w.reg("BPFH"));
   w.entry("cls", "movlw 254");
   w.ins("call ch@snd");
-  send(w, "1");
+  send_18(w, "1");
   w.ins("movlw 117");
   w.ins("movwf " + w.reg("PP0H"));
   w.ins("movlw 48");
@@ -145,7 +143,7 @@ void Write_lcd_cls_18(Writer18& w) {
 // of compares, line 0 taking line 1's.
 void Write_lcd_cur_18(Writer18& w) {
   const std::string pp5 = w.reg("PP5"), gen = w.reg("GEN");
-  select_lcd(w, "lcd@cur");
+  select_lcd_18(w, "lcd@cur");
   w.entry("cursor", "movwf " + pp5);
   w.ins("movf " + pp5 + ",f");
   w.ins("skpz");
@@ -156,12 +154,12 @@ void Write_lcd_cur_18(Writer18& w) {
     w.ins("movfw " + w.reg("PRODL"));
     w.ins("addlw 64");
     w.ins("addwf " + pp5 + ",f");
-    send(w, "254");
+    send_18(w, "254");
     w.ins("movfw " + pp5);
     w.ins("goto ch@snd");
     return;
   }
-  send(w, "254");
+  send_18(w, "254");
   for (auto [line, base] : {std::pair{2, 192}, std::pair{3, 148}, std::pair{4, 212}}) {
     w.ins("movfw " + gen);
     w.ins("xorlw " + std::to_string(line));
@@ -177,9 +175,9 @@ void Write_lcd_cur_18(Writer18& w) {
 
 void Write_lcd_crs_18(Writer18& w) {
   const std::string pp5 = w.reg("PP5");
-  select_lcd(w, "lcd@crs");
+  select_lcd_18(w, "lcd@crs");
   w.entry("curs@", "movwf " + pp5);
-  send(w, "254");
+  send_18(w, "254");
   w.ins("movfw " + pp5);
   w.ins("goto ch@snd");
 }

@@ -5,12 +5,6 @@
 
 namespace kestra {
 
-namespace {
-
-std::string dec(uint32_t v) { return std::to_string(v); }
-
-}  // namespace
-
 void Lcd_Settings_Text(RoutineWriter& w, uint32_t interface, bool with_type) {
   const auto& s = w.ctx.settings;
   w.text("LCD_DTPORT = " + s.Lcd_Dt_Port);

@@ -23,7 +23,7 @@ const ShadowPort* shadow(const Writer12& w, const char* letter) {
 // The pin descriptor of a pin number: `port` := the port, `mask` := the
 // mask. "retlw 0" is the core's only return (gpasm has no "return" for
 // every 12-bit part).
-void pin_descriptor(Writer12& w, const std::string& label, const std::string& port,
+void pin_descriptor_12(Writer12& w, const std::string& label, const std::string& port,
                     const std::string& mask) {
   w.entry(label, "call c@pin");
   w.ins("movwf " + w.reg(mask));
@@ -34,7 +34,7 @@ void pin_descriptor(Writer12& w, const std::string& label, const std::string& po
 
 // One direction change of the port in FSR with W: `op` the shadow and
 // W into W, then the shadow and the TRIS register loaded.
-void direction(Writer12& w, const ShadowPort& p, const std::string& op) {
+void direction_12(Writer12& w, const ShadowPort& p, const std::string& op) {
   w.ins(op + " " + p.shadow + ",w");
   w.ins("movwf " + p.shadow);
   w.ins("tris " + p.port);
@@ -42,8 +42,8 @@ void direction(Writer12& w, const ShadowPort& p, const std::string& op) {
 
 }  // namespace
 
-void Write_p_gen_12(Writer12& w) { pin_descriptor(w, "p@gen", "GEN", "GENH"); }
-void Write_p_gen2_12(Writer12& w) { pin_descriptor(w, "p@gen2", "PP2", "PP2H"); }
+void Write_p_gen_12(Writer12& w) { pin_descriptor_12(w, "p@gen", "GEN", "GENH"); }
+void Write_p_gen2_12(Writer12& w) { pin_descriptor_12(w, "p@gen2", "PP2", "PP2H"); }
 
 void Write_t_gl_12(Writer12& w) {
   w.entry("t@gl", "call c@pin");
@@ -102,7 +102,7 @@ void Write_i_bi_12(Writer12& w) {
   if (c) {
     w.ins("btfss " + fsr + ",0");
     w.ins("goto in@b");
-    direction(w, *c, "iorwf");
+    direction_12(w, *c, "iorwf");
     w.ins("goto i@nt");
   }
   w.entry("in@b", "iorwf " + b->shadow + ",w");
@@ -134,7 +134,7 @@ void Write_o_bi_12(Writer12& w) {
   if (c) {
     w.ins("btfss " + fsr + ",0");
     w.ins("goto out@b");
-    direction(w, *c, "andwf");
+    direction_12(w, *c, "andwf");
     w.ins("goto i@nt");
   }
   w.entry("out@b", "andwf " + b->shadow + ",w");

@@ -14,7 +14,7 @@ namespace kestra {
 namespace {
 
 // The pin descriptor of a pin number: the port's address and the mask.
-void pin_descriptor(Writer18& w, const std::string& label, const std::string& gen) {
+void pin_descriptor_18(Writer18& w, const std::string& label, const std::string& gen) {
   w.entry(label, "rcall c@pin");
   w.ins("movwf " + w.reg(gen + "H"));
   w.ins("movff " + w.reg("FSR0H") + "," + gen + "L");
@@ -57,8 +57,8 @@ std::vector<std::string> Direction_Step_W_18(Writer18& w, const std::string& fsr
   return lines;
 }
 
-void Write_p_gen_18(Writer18& w) { pin_descriptor(w, "p@gen", "GEN"); }
-void Write_p_gen2_18(Writer18& w) { pin_descriptor(w, "p@gen2", "GEN2"); }
+void Write_p_gen_18(Writer18& w) { pin_descriptor_18(w, "p@gen", "GEN"); }
+void Write_p_gen2_18(Writer18& w) { pin_descriptor_18(w, "p@gen2", "GEN2"); }
 
 void Write_t_gl_18(Writer18& w) {
   w.entry("t@gl", "rcall c@pin");

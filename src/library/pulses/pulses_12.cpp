@@ -19,7 +19,7 @@ namespace kestra {
 
 namespace {
 
-void pin_number_entry(Writer12& w, const char* label) { w.entry(label, "call c@pin"); }
+void pin_number_entry_12(Writer12& w, const char* label) { w.entry(label, "call c@pin"); }
 
 // PP1 := the complement of the level PP0 bit 0 names, as fl@st wants it.
 void level_to_time(Writer12& w, const char* label) {
@@ -34,7 +34,7 @@ void level_to_time(Writer12& w, const char* label) {
 
 }  // namespace
 
-void Write_potn_12(Writer12& w) { pin_number_entry(w, "potn"); }
+void Write_potn_12(Writer12& w) { pin_number_entry_12(w, "potn"); }
 
 // The capacitor is charged for 10 ms, then the pin, an input, is timed
 // until it reads 0, PP2 added to PP0H:PP0 each pass; PP0H is the reading.
@@ -67,7 +67,7 @@ void Write_pot_12(Writer12& w) {
   w.ins("retlw 0");
 }
 
-void Write_p_inn_12(Writer12& w) { pin_number_entry(w, "p@inn"); }
+void Write_p_inn_12(Writer12& w) { pin_number_entry_12(w, "p@inn"); }
 
 // A pulse already under way is waited out, then the next one timed.
 void Write_p_in_12(Writer12& w) {
@@ -81,7 +81,7 @@ void Write_p_in_12(Writer12& w) {
   w.ins("goto i@nt");
 }
 
-void Write_p_outn_12(Writer12& w) { pin_number_entry(w, "p@outn"); }
+void Write_p_outn_12(Writer12& w) { pin_number_entry_12(w, "p@outn"); }
 
 void Write_p_out_12(Writer12& w) {
   const std::string genh = w.reg("GENH"), pp0 = w.reg("PP0"), pp0h = w.reg("PP0H"),
@@ -108,7 +108,7 @@ void Write_p_out_12(Writer12& w) {
   w.ins("goto i@nt");
 }
 
-void Write_rc_inn_12(Writer12& w) { pin_number_entry(w, "rc@inn"); }
+void Write_rc_inn_12(Writer12& w) { pin_number_entry_12(w, "rc@inn"); }
 
 void Write_rc_in_12(Writer12& w) {
   level_to_time(w, "rc@in");
@@ -159,7 +159,7 @@ void Write_fl_st_12(Writer12& w) {
   w.ins("retlw 0");
 }
 
-void Write_pwm_n_12(Writer12& w) { pin_number_entry(w, "pwm@n"); }
+void Write_pwm_n_12(Writer12& w) { pin_number_entry_12(w, "pwm@n"); }
 
 // 256 passes a cycle; the pin is 1 on the passes where the accumulator
 // PP1H + duty overflows.

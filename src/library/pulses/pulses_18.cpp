@@ -18,7 +18,7 @@ namespace kestra {
 
 namespace {
 
-void pin_number_entry(Writer18& w, const std::string& label) { w.entry(label, "call p@gen"); }
+void pin_number_entry_18(Writer18& w, const std::string& label) { w.entry(label, "call p@gen"); }
 
 // FSR0 := the port.
 void point_at_port(Writer18& w) {
@@ -119,7 +119,7 @@ void Write_but_n_18(Writer18& w) {
   Button_End(w);
 }
 
-void Write_pwm_n_18(Writer18& w) { pin_number_entry(w, "pwm@n"); }
+void Write_pwm_n_18(Writer18& w) { pin_number_entry_18(w, "pwm@n"); }
 
 // PP0:PP0H cycles of 256 passes, the pin high in PP1 of each 256 (a
 // first-order modulator in PP1H); the pin an input afterwards.
@@ -140,7 +140,7 @@ void Write_pwm_18(Writer18& w) {
   w.ins("goto i@bi");
 }
 
-void Write_potn_18(Writer18& w) { pin_number_entry(w, "potn"); }
+void Write_potn_18(Writer18& w) { pin_number_entry_18(w, "potn"); }
 
 // The capacitor charged high for 10 ms, then discharged in short low
 // pulses; each pass in which the pin still reads high adds PP2 to PP0:PP0H.
@@ -181,7 +181,7 @@ void Write_pot_18(Writer18& w) {
   w.ins("goto i@nt");
 }
 
-void Write_p_inn_18(Writer18& w) { pin_number_entry(w, "p@inn"); }
+void Write_p_inn_18(Writer18& w) { pin_number_entry_18(w, "p@inn"); }
 
 // Waits out a pulse under way and the idle level, then counts the pulse.
 void Write_p_in_18(Writer18& w) {
@@ -191,7 +191,7 @@ void Write_p_in_18(Writer18& w) {
   w.ins("goto i@nt");
 }
 
-void Write_p_outn_18(Writer18& w) { pin_number_entry(w, "p@outn"); }
+void Write_p_outn_18(Writer18& w) { pin_number_entry_18(w, "p@outn"); }
 
 // The pin an output, inverted for PP0:PP0H x 10 cycles, then back.
 void Write_p_out_18(Writer18& w) {
@@ -217,7 +217,7 @@ void Write_p_out_18(Writer18& w) {
   w.ins("goto i@nt");
 }
 
-void Write_rc_inn_18(Writer18& w) { pin_number_entry(w, "rc@inn"); }
+void Write_rc_inn_18(Writer18& w) { pin_number_entry_18(w, "rc@inn"); }
 
 // Counts while the pin stays at the level in PP0 bit 0.
 void Write_rc_in_18(Writer18& w) {

@@ -18,14 +18,12 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
-uint32_t xtal(const Writer12& w) { return w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 4; }
+uint32_t xtal_12(const Writer12& w) { return w.ctx.dev.Xtal_Mhz ? w.ctx.dev.Xtal_Mhz : 4; }
 
 // Bit time in microseconds, less what the loops spend around dlus@w.
 uint32_t bit_time(const Writer12& w) {
   const uint32_t baud = w.ctx.settings.Serial_Baud ? w.ctx.settings.Serial_Baud : 9600;
-  const uint32_t b = Rs_Bit(w.core, xtal(w), baud).delay;
+  const uint32_t b = Rs_Bit(w.core, xtal_12(w), baud).delay;
   return b ? b : 1;
 }
 
@@ -178,7 +176,7 @@ void Write_rsin_st_12(Writer12& w) {
   const auto& s = w.ctx.settings;
   const std::string pp1h = w.reg("PP1H");
   w.label("rsin@st");
-  Serial_Rsin_Wait(w, Rsin_Start_Wait(w.core, xtal(w), Serial_Rsin_Baud(w)));
+  Serial_Rsin_Wait(w, Rsin_Start_Wait(w.core, xtal_12(w), Serial_Rsin_Baud(w)));
   w.ins("movlw 8");
   w.ins("movwf " + pp1h);
   w.ins("call sr@dly");
@@ -191,7 +189,7 @@ void Write_rsin_st_12(Writer12& w) {
   w.ins("goto $ + 1");
   w.ins("decfsz " + pp1h + ",f");
   w.ins("goto $ - 8");
-  Serial_Rsin_Wait(w, Rsin_Stop_Wait(w.core, xtal(w), Serial_Rsin_Baud(w)));
+  Serial_Rsin_Wait(w, Rsin_Stop_Wait(w.core, xtal_12(w), Serial_Rsin_Baud(w)));
   w.ins("bsf " + w.carry());
   w.ins("retlw 0");
 }

@@ -26,8 +26,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 uint32_t xtal(const Writer14& w) { return w.ctx.dev.Xtal_Mhz; }
 
 // The looks of SERIN's and SEROUT's wait a millisecond, 20 cycles apart:

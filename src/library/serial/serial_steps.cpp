@@ -15,8 +15,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 std::string rsin_pin(const RoutineWriter& w) {
   const auto& s = w.ctx.settings;
   return s.Rsin_Port + "," + dec(s.Rsin_Bit);

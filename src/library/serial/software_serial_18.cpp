@@ -21,12 +21,10 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 // The cycles from one look at the line to the next while a time-out runs.
 constexpr uint32_t kLineLook18 = 19;
 
-uint32_t data_bits(const Writer18& w) {
+uint32_t data_bits_18(const Writer18& w) {
   return w.ctx.settings.Serial_Data ? w.ctx.settings.Serial_Data : 8;
 }
 
@@ -53,7 +51,7 @@ void point_at(Writer18& w, const std::string& gen, bool with_direction = true) {
 // (where they pass 256) its turns; at its end a millisecond comes off
 // PP0H:PP0, below zero through i@nt with the carry clear. The first
 // millisecond ends at the first look.
-void timed_line_wait(Writer18& w, const std::string& from, const std::string& pin,
+void timed_line_wait_18(Writer18& w, const std::string& from, const std::string& pin,
                      const std::string& loop, const std::string& sample,
                      const std::string& ready) {
   const std::string pp1 = w.reg("PP1"), pp1h = w.reg("PP1H"), pp0 = w.reg("PP0");
@@ -103,7 +101,7 @@ void timed_line_wait(Writer18& w, const std::string& from, const std::string& pi
 
 // Receive through `receiver` with the flow pin at its go level before and
 // toggled after; the byte in W, the receiver's carry kept.
-void flow_receive(Writer18& w, const std::string& label, const std::string& receiver) {
+void flow_receive_18(Writer18& w, const std::string& label, const std::string& receiver) {
   const std::string pp5h = w.reg("PP5H");
   w.entry(label, "movff " + w.reg("GEN2L") + "," + w.reg("FSR0H"));
   w.ins("movff " + w.reg("GEN2") + "," + w.reg("FSR0L"));
@@ -147,12 +145,12 @@ void sample(Writer18& w, const std::string& label, const std::string& gen) {
 
 }  // namespace
 
-void Write_srin_f_18(Writer18& w) { flow_receive(w, "srin@f", "serin"); }
-void Write_srin_ft_18(Writer18& w) { flow_receive(w, "srin@ft", "srin@t"); }
+void Write_srin_f_18(Writer18& w) { flow_receive_18(w, "srin@f", "serin"); }
+void Write_srin_ft_18(Writer18& w) { flow_receive_18(w, "srin@ft", "srin@t"); }
 
 void Write_srin_t_18(Writer18& w) {
   w.label("srin@t");
-  timed_line_wait(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");
+  timed_line_wait_18(w, "GEN3", "GEN", "sn2t@lp", "srin@b", "srin@s");
 }
 
 void Write_serin_18(Writer18& w) {
@@ -209,7 +207,7 @@ void Write_srin_s_18(Writer18& w) {
 
 void Write_sro_t_18(Writer18& w) {
   w.entry("sro@t", "movwf " + w.reg("PP3"));
-  timed_line_wait(w, "PP7", "GEN2", "sro@tlp", "sro@gf", "sro@x");
+  timed_line_wait_18(w, "PP7", "GEN2", "sro@tlp", "sro@gf", "sro@x");
 }
 
 void Write_sro_f_18(Writer18& w) {
@@ -252,7 +250,7 @@ void Write_sro_x_18(Writer18& w) {
   w.ins("andwf " + indf1 + ",f");
   w.ins("movlw 128");
   w.ins("andwf " + gpr + ",f");
-  w.ins("movlw " + dec(data_bits(w)));
+  w.ins("movlw " + dec(data_bits_18(w)));
   w.ins("movwf " + pp3h);
   w.ins("clrc");  // the start bit
   w.entry("sro@lp2", "skpnc");

@@ -19,13 +19,13 @@ namespace {
 
 // Cycles of one SOUND pass (rn@dm's 25 with its call among them) and of one
 // SOUND2 sample, without padding.
-constexpr uint32_t kSoundPass = 49;
-constexpr uint32_t kSound2Pass = 26;
+constexpr uint32_t kSoundPass18 = 49;
+constexpr uint32_t kSound2Pass18 = 26;
 // Cycles the end of a SOUND2 unit adds to its last sample.
-constexpr uint32_t kUnitExtra = 10;
+constexpr uint32_t kUnitExtra18 = 10;
 
 // FSR0 := the pin's port (GENL:GEN), made an output through o@bi.
-void pin_output(Writer18& w) {
+void pin_output_18(Writer18& w) {
   w.ins("movff GENL," + w.reg("FSR0H"));
   w.ins("movff " + w.reg("GEN") + "," + w.reg("FSR0L"));
   w.ins("comf " + w.reg("GENH") + ",w");
@@ -40,8 +40,8 @@ void pin_output(Writer18& w) {
 // duration in units of 240 passes of 50 us.
 void Write_noise_18(Writer18& w) {
   w.entry("noise", "movwf " + w.reg("PP1H"));
-  pin_output(w);
-  Sound_Noise_Loop(w, {"snd@lp", "snd@lp1", "snd@pd", "snd@rn", "snd@nt"}, w.fill(), kSoundPass,
+  pin_output_18(w);
+  Sound_Noise_Loop(w, {"snd@lp", "snd@lp1", "snd@pd", "snd@rn", "snd@nt"}, w.fill(), kSoundPass18,
                    w.reg("INDF0"));
 }
 
@@ -51,7 +51,7 @@ void Write_noise_18(Writer18& w) {
 // steps come from the frequencies through m@py at the rate the loop runs.
 void Write_snd_2_18(Writer18& w) {
   const uint32_t xtal = w.ctx.dev.Xtal_Mhz;
-  const Sound2_Unit unit = Sound2_Unit_Of(xtal, kSound2Pass, kUnitExtra);
+  const Sound2_Unit unit = Sound2_Unit_Of(xtal, kSound2Pass18, kUnitExtra18);
   const std::string status = w.reg("STATUS"), fsr0l = w.reg("FSR0L"), fsr0h = w.reg("FSR0H");
   // The steps of both frequencies first: m@py takes PP0, PP2 and PP3.
   Sound2_Steps(w, unit.samples);
@@ -78,7 +78,7 @@ void Write_snd_2_18(Writer18& w) {
   };
   voice("PP1", "PP5", "GENL", "GEN", "GENH");
   voice("PP2", "PP6", "GEN2L", "GEN2", "GEN2H");
-  Sound2_Loop_End(w, unit, kSound2Pass);
+  Sound2_Loop_End(w, unit, kSound2Pass18);
   Sound_Step_Routine(w, "s2@stp", Step_Factor_Of(unit.step));
 }
 
@@ -89,7 +89,7 @@ namespace kestra {
 namespace {
 
 // Instruction cycles of one pass of fre@lp, on every path.
-constexpr uint32_t kTonePass = 100;
+constexpr uint32_t kTonePass18 = 100;
 
 // `cycles` cycles of delay in as few words as keep the flags.
 void delay(Writer18& w, uint32_t cycles) {
@@ -98,7 +98,7 @@ void delay(Writer18& w, uint32_t cycles) {
 }
 
 // The oscillator in Hz: the code 3 is a 3.58 MHz crystal.
-double oscillator_hz(uint32_t xtal) { return xtal == 3 ? 3579545.0 : xtal * 1e6; }
+double oscillator_frequency(uint32_t xtal) { return xtal == 3 ? 3579545.0 : xtal * 1e6; }
 
 // A phase step of f is f * 65536 * 4 * kTonePass / Fosc: f times M taken
 // `shift` bits down, M the largest 16-bit multiplier the shift allows.
@@ -107,7 +107,7 @@ struct StepFactor {
   int shift;
 };
 StepFactor step_factor(uint32_t xtal) {
-  const double c = 65536.0 * 4 * kTonePass / oscillator_hz(xtal ? xtal : 4);
+  const double c = 65536.0 * 4 * kTonePass18 / oscillator_frequency(xtal ? xtal : 4);
   int shift = 0;
   while (shift < 24 && c * double(1u << (shift + 1)) < 65535.5) ++shift;
   return {uint32_t(std::lround(c * double(1u << shift))), shift};
@@ -121,7 +121,7 @@ uint32_t Tone_Step_18(uint32_t xtal, uint32_t hz) {
 }
 
 uint32_t Tone_Passes_Per_Ms_18(uint32_t xtal) {
-  return uint32_t(std::lround(oscillator_hz(xtal ? xtal : 4) / 4000.0 / kTonePass));
+  return uint32_t(std::lround(oscillator_frequency(xtal ? xtal : 4) / 4000.0 / kTonePass18));
 }
 
 // One or two tones on the pin GENL:GEN (mask GENH) for GEN2H:GEN2 ms, as a
@@ -200,7 +200,7 @@ void Write_fr_out_18(Writer18& w) {
   // 66 cycles so far on both paths (a call of sin takes 22).
   w.ins("decfsz " + pp4h + ",f");
   w.ins("bra fr@pas");
-  delay(w, kTonePass - 77);
+  delay(w, kTonePass18 - 77);
   w.ins("movlw " + std::to_string(k));
   w.ins("movwf " + pp4h);
   w.ins("incf " + pp1 + ",f");
@@ -211,7 +211,7 @@ void Write_fr_out_18(Writer18& w) {
   w.ins("bnz fre@lp");
   w.ins("goto i@nt");
   w.label("fr@pas");
-  delay(w, kTonePass - 71);
+  delay(w, kTonePass18 - 71);
   w.ins("bra fre@lp");
   // PP0H:PP0 := the phase step of the frequency PP1H:PP1.
   const StepFactor f = step_factor(w.ctx.dev.Xtal_Mhz);

@@ -23,7 +23,7 @@ using Reader = Number_Reader;
 
 // A character from the source; with a time-out source in the program, a
 // clear carry (the time-out) returns at once.
-void receive(Writer18& w) {
+void receive_18(Writer18& w) {
   w.ins("call ch@rcv");
   if (Input_Carry_18(w)) {
     w.ins("skpc");
@@ -39,7 +39,7 @@ void jump_on_carry(Writer18& w, bool when_set, const std::string& target) {
 
 // W = the character: to `digit` with W = its value, else to `other`. HEX
 // takes the capital letters A to F as 10 to 15.
-void digit_test(Writer18& w, const Reader& r, const std::string& other, int n) {
+void digit_test_18(Writer18& w, const Reader& r, const std::string& other, int n) {
   const std::string digit = r.digit_loop();
   switch (r.base) {
     case Base::Bin:
@@ -71,7 +71,7 @@ void digit_test(Writer18& w, const Reader& r, const std::string& other, int n) {
 }
 
 // The value := value * base + the digit in W (kept in PP1).
-void accumulate(Writer18& w, const Reader& r) {
+void accumulate_18(Writer18& w, const Reader& r) {
   const auto v = Reader_Value_Bytes(w, "PP2", r.bytes);
   const std::string pp1 = w.reg("PP1");
   w.entry(r.digit_loop(), "movwf " + pp1);
@@ -123,12 +123,12 @@ void accumulate(Writer18& w, const Reader& r) {
 
 // A 0 byte of a VAL text ends the skip loop: the text held no digit, and
 // the reader never runs past the array.
-bool zero_ends_text(const Writer18& w, const Reader& r) {
+bool zero_ends_text_18(const Writer18& w, const Reader& r) {
   const auto& n = w.need;
   return r.bytes == 4 && (n.Need_valdec_32 || n.Need_valhex_32 || n.Need_valbin_32);
 }
 
-void write_reader(Writer18& w, const Reader& r) {
+void write_reader_18(Writer18& w, const Reader& r) {
   const auto v = Reader_Value_Bytes(w, "PP2", r.bytes);
   w.entry(r.entry(), "clrf " + v[0]);
   for (int i = 1; i < r.bytes; ++i) w.ins("clrf " + v[i]);
@@ -137,8 +137,8 @@ void write_reader(Writer18& w, const Reader& r) {
 
   // Skip loop: up to the first digit; a minus sign on the way is noted.
   w.label(r.skip_loop());
-  receive(w);
-  if (zero_ends_text(w, r)) {
+  receive_18(w);
+  if (zero_ends_text_18(w, r)) {
     w.ins("iorlw 0");
     w.ins("skpnz");
     w.ins("goto " + r.finish());
@@ -147,18 +147,18 @@ void write_reader(Writer18& w, const Reader& r) {
   w.ins("skpnz");
   w.ins("bsf " + gpr + ",5");
   w.ins("addlw 45");
-  digit_test(w, r, r.skip_loop(), 1);
-  accumulate(w, r);
+  digit_test_18(w, r, r.skip_loop(), 1);
+  accumulate_18(w, r);
   w.ins("decf " + w.reg("GEN4H") + ",f");
   w.ins("skpnz");
   w.ins("goto " + r.finish());
-  receive(w);
-  digit_test(w, r, r.finish(), 2);
+  receive_18(w);
+  digit_test_18(w, r, r.finish(), 2);
   w.ins("bra " + r.digit_loop());
 }
 
 // A minus sign seen: the value negated. W = the low byte.
-void write_finish(Writer18& w, int bytes) {
+void write_finish_18(Writer18& w, int bytes) {
   const auto v = Reader_Value_Bytes(w, "PP2", bytes);
   const std::string done = bytes == 4 ? "in@bnw32" : "in@bnw";
   w.entry(bytes == 4 ? "in@bnf32" : "in@bnf", "btfss " + w.reg("GPR") + ",5");
@@ -172,7 +172,7 @@ void write_finish(Writer18& w, int bytes) {
   w.ins("goto i@nt");
 }
 
-void write_val(Writer18& w, const std::string& label, const std::string& reader) {
+void write_val_18(Writer18& w, const std::string& label, const std::string& reader) {
   w.entry(label, "clrf " + w.reg("GEN4H"));
   w.ins("movlw 128");
   w.ins("movwf " + w.address_of("RPFH"));
@@ -181,16 +181,16 @@ void write_val(Writer18& w, const std::string& label, const std::string& reader)
 
 }  // namespace
 
-void Write_valdec_32_18(Writer18& w) { write_val(w, "valdec@32", "in@dec32"); }
-void Write_valhex_32_18(Writer18& w) { write_val(w, "valhex@32", "in@hex32"); }
-void Write_valbin_32_18(Writer18& w) { write_val(w, "valbin@32", "in@bin32"); }
-void Write_in_bin_18(Writer18& w) { write_reader(w, {Base::Bin, 2}); }
-void Write_in_hex_18(Writer18& w) { write_reader(w, {Base::Hex, 2}); }
-void Write_in_dec_18(Writer18& w) { write_reader(w, {Base::Dec, 2}); }
-void Write_in_bnf_18(Writer18& w) { write_finish(w, 2); }
-void Write_in_bin32_18(Writer18& w) { write_reader(w, {Base::Bin, 4}); }
-void Write_in_hex32_18(Writer18& w) { write_reader(w, {Base::Hex, 4}); }
-void Write_in_dec32_18(Writer18& w) { write_reader(w, {Base::Dec, 4}); }
-void Write_in_bnf32_18(Writer18& w) { write_finish(w, 4); }
+void Write_valdec_32_18(Writer18& w) { write_val_18(w, "valdec@32", "in@dec32"); }
+void Write_valhex_32_18(Writer18& w) { write_val_18(w, "valhex@32", "in@hex32"); }
+void Write_valbin_32_18(Writer18& w) { write_val_18(w, "valbin@32", "in@bin32"); }
+void Write_in_bin_18(Writer18& w) { write_reader_18(w, {Base::Bin, 2}); }
+void Write_in_hex_18(Writer18& w) { write_reader_18(w, {Base::Hex, 2}); }
+void Write_in_dec_18(Writer18& w) { write_reader_18(w, {Base::Dec, 2}); }
+void Write_in_bnf_18(Writer18& w) { write_finish_18(w, 2); }
+void Write_in_bin32_18(Writer18& w) { write_reader_18(w, {Base::Bin, 4}); }
+void Write_in_hex32_18(Writer18& w) { write_reader_18(w, {Base::Hex, 4}); }
+void Write_in_dec32_18(Writer18& w) { write_reader_18(w, {Base::Dec, 4}); }
+void Write_in_bnf32_18(Writer18& w) { write_finish_18(w, 4); }
 
 }  // namespace kestra

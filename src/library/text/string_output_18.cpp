@@ -12,19 +12,19 @@ namespace kestra {
 
 namespace {
 
-bool carry_tests(const Writer18& w) { return w.need.Need_sro_t != 0; }
+bool carry_tests_18(const Writer18& w) { return w.need.Need_sro_t != 0; }
 
 // A character sent; on a SEROUT time-out the routine leaves, carry clear.
 void send_or_leave(Writer18& w) {
   w.ins("call ch@snd");
-  if (carry_tests(w)) {
+  if (carry_tests_18(w)) {
     w.ins("skpc");
     w.ins("goto i@nt");
   }
 }
 
 // The bytes of a 32-bit register, low first; the upper two by name.
-std::string part(const Writer18& w, const std::string& base, int i) {
+std::string register_part(const Writer18& w, const std::string& base, int i) {
   const std::string name = Byte_Part(base, i);
   return i < 2 ? w.reg(name) : name;
 }
@@ -138,12 +138,12 @@ void Write_out_dec32_18(Writer18& w) {
   w.ins("bsf " + bpf + ",3");
   w.ins("movlw 10");
   w.ins("movwf " + gen4h);
-  w.entry("o@d32l1", "movff " + part(w, "PP7", 0) + "," + part(w, "PP0", 0));
-  for (int i = 1; i < 4; ++i) w.ins("movff " + part(w, "PP7", i) + "," + part(w, "PP0", i));
+  w.entry("o@d32l1", "movff " + register_part(w, "PP7", 0) + "," + register_part(w, "PP0", 0));
+  for (int i = 1; i < 4; ++i) w.ins("movff " + register_part(w, "PP7", i) + "," + register_part(w, "PP0", i));
   w.ins("clrf " + gen4);
   w.entry("o@d32l2", "movlw 10");
   w.ins("movwf " + pp2);
-  for (int i = 1; i < 4; ++i) w.ins("clrf " + part(w, "PP2", i));
+  for (int i = 1; i < 4; ++i) w.ins("clrf " + register_part(w, "PP2", i));
   w.ins("call l@div");
   w.ins("incf " + gen4 + ",f");
   w.ins("movfw " + gen4);
@@ -156,13 +156,13 @@ void Write_out_dec32_18(Writer18& w) {
   w.ins("bra o@d32skp");
   w.ins("decf " + gen4h + ",w");
   w.ins("bz o@d32skp");
-  if (carry_tests(w)) w.ins("setc");
+  if (carry_tests_18(w)) w.ins("setc");
   w.ins("bra o@d32l3");
   w.entry("o@d32skp", "movfw " + pp2);
   w.ins("addlw '0'");
   w.ins("call ch@snd");
   w.label("o@d32l3");
-  if (carry_tests(w)) {
+  if (carry_tests_18(w)) {
     w.ins("skpc");
     w.ins("return");
   }
@@ -172,14 +172,14 @@ void Write_out_dec32_18(Writer18& w) {
 }
 
 void Write_out_sign32_18(Writer18& w) {
-  if (carry_tests(w)) w.entry("out@sign32", "setc");
+  if (carry_tests_18(w)) w.entry("out@sign32", "setc");
   else w.label("out@sign32");
   w.ins("btfss PP7HHH,7");
   w.ins("return");
-  for (int i = 0; i < 4; ++i) w.ins("comf " + part(w, "PP7", i) + ",f");
-  w.ins("incf " + part(w, "PP7", 0) + ",f");
+  for (int i = 0; i < 4; ++i) w.ins("comf " + register_part(w, "PP7", i) + ",f");
+  w.ins("incf " + register_part(w, "PP7", 0) + ",f");
   w.ins("movlw 0");
-  for (int i = 1; i < 4; ++i) w.ins("addwfc " + part(w, "PP7", i) + ",f");
+  for (int i = 1; i < 4; ++i) w.ins("addwfc " + register_part(w, "PP7", i) + ",f");
   w.ins("movlw '-'");
   w.ins("goto ch@snd");
 }
@@ -189,7 +189,7 @@ void Write_out_sign32_18(Writer18& w) {
 void Write_sb_strout_18(Writer18& w) {
   const std::string pp2 = w.reg("PP2"), pp2h = w.reg("PP2H"), gen4 = w.reg("GEN4");
   w.entry("sb@strout", "movwf " + pp2);
-  if (carry_tests(w)) w.entry("sb@stroutlp", "setc");
+  if (carry_tests_18(w)) w.entry("sb@stroutlp", "setc");
   else w.label("sb@stroutlp");
   w.ins("movf " + gen4 + ",w");
   w.ins("skpnz");
@@ -209,7 +209,7 @@ void Write_sb_strout_18(Writer18& w) {
 void Write_rep_18(Writer18& w) {
   const std::string gen4 = w.reg("GEN4"), gen4h = w.reg("GEN4H");
   w.entry("rep", "movwf " + gen4);
-  if (carry_tests(w)) w.entry("rep@lp", "setc");
+  if (carry_tests_18(w)) w.entry("rep@lp", "setc");
   else w.label("rep@lp");
   w.ins("movf " + gen4h + ",w");
   w.ins("bnz rp@sk1");

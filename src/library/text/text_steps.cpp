@@ -6,8 +6,6 @@ namespace kestra {
 
 namespace {
 
-std::string dec(uint32_t v) { return std::to_string(v); }
-
 void leave_on_clear_carry(RoutineWriter& w) {
   if (!Number_Carry_Tests(w)) return;
   w.ins("skpc");

@@ -31,22 +31,22 @@ struct FloatUnit {
   float (*fold)(float left, float right);
 };
 
-bool is_integer(Tag t) { return t == Tag::BT || t == Tag::BI || t == Tag::WD || t == Tag::DW; }
+bool is_integer_tag(Tag t) { return t == Tag::BT || t == Tag::BI || t == Tag::WD || t == Tag::DW; }
 
-float sum(float l, float r) { return l + r; }
-float difference(float l, float r) { return l - r; }
-float product(float l, float r) { return l * r; }
+float float_sum(float l, float r) { return l + r; }
+float float_difference(float l, float r) { return l - r; }
+float float_product(float l, float r) { return l * r; }
 // A zero divisor folds as 1: the dividend.
-float quotient(float l, float r) { return l / (r == 0.0f ? 1.0f : r); }
+float float_quotient(float l, float r) { return l / (r == 0.0f ? 1.0f : r); }
 
 const FloatUnit kAddition{OperatorUnit::Float_addition, OperatorUnit::Integer_addition,
-                          "FPA@32", Require_FP_ADD, true, sum};
+                          "FPA@32", Require_FP_ADD, true, float_sum};
 const FloatUnit kSubtraction{OperatorUnit::Float_subtraction, OperatorUnit::Integer_subtraction,
-                             "FPS@32", Require_FP_SUB, false, difference};
-const FloatUnit kMultiply{OperatorUnit::Float_multiply, OperatorUnit::Integer_multiply,
-                          "FPM@32", Require_FP_MULTIPLY, true, product};
-const FloatUnit kDivide{OperatorUnit::Float_divide, OperatorUnit::Integer_divide, "FPD@32",
-                        Require_FP_DIVIDE, false, quotient};
+                             "FPS@32", Require_FP_SUB, false, float_difference};
+const FloatUnit kFloatMultiply{OperatorUnit::Float_multiply, OperatorUnit::Integer_multiply,
+                          "FPM@32", Require_FP_MULTIPLY, true, float_product};
+const FloatUnit kFloatDivide{OperatorUnit::Float_divide, OperatorUnit::Integer_divide, "FPD@32",
+                        Require_FP_DIVIDE, false, float_quotient};
 
 // ---- integer results into A ----------------------------------------------------
 
@@ -86,7 +86,7 @@ void integer_into_float(CompileContext& ctx, OperatorUnit unit, const OperatorCa
 // what the sum or product needs for "+" and "*"; for "-" and "/" the
 // narrower forms the operators have always had (a WORD difference stays a
 // WORD, BIT - DWORD a BYTE).
-Tag integer_width(const FloatUnit& u, Tag l, Tag r) {
+Tag integer_tag_of(const FloatUnit& u, Tag l, Tag r) {
   if (l == Tag::DW || (r == Tag::DW && (u.commutative || l == Tag::BT))) return Tag::DW;
   if (r == Tag::DW) return l == Tag::BI ? Tag::BT : Tag::WD;
   if (l == Tag::BI && r == Tag::BI) return Tag::BT;
@@ -120,7 +120,7 @@ void load(CompileContext& ctx, const Operand& o, Tag tag, bool into_a) {
   }
 }
 
-void store_result(CompileContext& ctx, const OperatorCall& call) {
+void store_float_result(CompileContext& ctx, const OperatorCall& call) {
   const Operand& d = call.Dest;
   if (call.Key.result == Tag::FL) return Store_Aarg_To_Float(ctx, d.name);
   Emit_Call(ctx, "INT@3232");
@@ -139,7 +139,7 @@ void routine_form(CompileContext& ctx, const FloatUnit& u, const OperatorCall& c
   u.require(ctx);
   // A conversion into B goes through A, so it comes before A is loaded.
   if (u.commutative) {
-    if (is_integer(r) && !is_integer(l)) {
+    if (is_integer_tag(r) && !is_integer_tag(l)) {
       load(ctx, call.Right, r, true);
       load(ctx, call.Left, l, false);
     } else {
@@ -154,10 +154,10 @@ void routine_form(CompileContext& ctx, const FloatUnit& u, const OperatorCall& c
     load(ctx, call.Right, r, false);
   }
   Emit_Call(ctx, u.routine);
-  store_result(ctx, call);
+  store_float_result(ctx, call);
 }
 
-void fold(CompileContext& ctx, const FloatUnit& u, const OperatorCall& call) {
+void fold_constants(CompileContext& ctx, const FloatUnit& u, const OperatorCall& call) {
   const float l = std::strtof(call.Left.name.c_str(), nullptr);
   const float r = std::strtof(call.Right.name.c_str(), nullptr);
   Load_Real_Const_To_Float(ctx, Float_Constant_Text(double(u.fold(l, r))), call.Dest.name);
@@ -179,14 +179,14 @@ std::optional<Operation_Key> swapped(const FloatUnit& u, const Operation_Key& k)
   return Operation_Key{k.right, k.left, k.result};
 }
 
-void run(CompileContext& ctx, const FloatUnit& u, const OperatorCall& call) {
+void run_float_unit(CompileContext& ctx, const FloatUnit& u, const OperatorCall& call) {
   const Operation_Key& k = call.Key;
   if (const auto target = swapped(u, k))
-    return run(ctx, u, {*target, call.Right, call.Left, call.Dest});
-  if (k.left == Tag::NM && k.right == Tag::NM) return fold(ctx, u, call);
-  if (is_integer(k.left) && is_integer(k.right)) {
+    return run_float_unit(ctx, u, {*target, call.Right, call.Left, call.Dest});
+  if (k.left == Tag::NM && k.right == Tag::NM) return fold_constants(ctx, u, call);
+  if (is_integer_tag(k.left) && is_integer_tag(k.right)) {
     const auto is_unsigned = [](Tag t, const Operand& o) { return t != Tag::DW || o.unsigned_dword; };
-    return integer_into_float(ctx, u.integer_unit, call, integer_width(u, k.left, k.right),
+    return integer_into_float(ctx, u.integer_unit, call, integer_tag_of(u, k.left, k.right),
                               u.commutative && is_unsigned(k.left, call.Left) &&
                                   is_unsigned(k.right, call.Right));
   }
@@ -203,16 +203,16 @@ Tag remainder_width(Tag l, Tag r) {
 }  // namespace
 
 void Float_addition_Member(CompileContext& ctx, const OperatorCall& call) {
-  run(ctx, kAddition, call);
+  run_float_unit(ctx, kAddition, call);
 }
 void Float_subtraction_Member(CompileContext& ctx, const OperatorCall& call) {
-  run(ctx, kSubtraction, call);
+  run_float_unit(ctx, kSubtraction, call);
 }
 void Float_multiply_Member(CompileContext& ctx, const OperatorCall& call) {
-  run(ctx, kMultiply, call);
+  run_float_unit(ctx, kFloatMultiply, call);
 }
 void Float_divide_Member(CompileContext& ctx, const OperatorCall& call) {
-  run(ctx, kDivide, call);
+  run_float_unit(ctx, kFloatDivide, call);
 }
 
 void Float_modulus_Member(CompileContext& ctx, const OperatorCall& call) {

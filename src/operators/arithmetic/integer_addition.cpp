@@ -262,7 +262,7 @@ M& add_DWDWDW(M& m) {
 
 uint32_t sum(uint32_t l, uint32_t r) { return l + r; }
 
-constexpr Row kRows[] = {
+constexpr Row kAdditionRows[] = {
     // The W forms (1 to 5); BYTE, BIT and WORD destinations store them.
     In_W(BTBTWR, add_registers), In_W(BTWDWR, add_registers), In_W(WDWDWR, add_registers),
     In_W(BTDWWR, add_registers), In_W(WDDWWR, add_registers), In_W(DWDWWR, add_registers),
@@ -292,7 +292,7 @@ constexpr Row kRows[] = {
 
 const Unit& Integer_addition() {
   static const Unit unit({.id = OperatorUnit::Integer_addition, .byte_op = ByteOp::Add,
-                          .commutative = true, .fold = sum, .rows = kRows});
+                          .commutative = true, .fold = sum, .rows = kAdditionRows});
   return unit;
 }
 

@@ -15,11 +15,11 @@ namespace {
 using namespace keys;
 using M = Member;
 
-constexpr Routine_Call kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
+constexpr Routine_Call kDivideCall{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
 constexpr Routine_Call kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
 
 // A BYTE or WORD divided by more than 65535 is 0.
-constexpr uint32_t kAboveAnyWord = 65535;
+constexpr uint32_t kDivisorAboveAnyWord = 65535;
 
 M& halved(M& m) { return m.Clrc().Rrf_F(m.D); }
 M& halved_times(M& m, int n) {
@@ -30,7 +30,7 @@ M& halved_times(M& m, int n) {
 // ---- 6. a BYTE divided by a constant ---------------------------------------------------
 
 M& div_BTNMWR(M& m) {
-  if (m.k > kAboveAnyWord) return m.Clrw();
+  if (m.k > kDivisorAboveAnyWord) return m.Clrw();
   switch (m.k) {
     case 2: return m.Clrc().Rrf_W(m.L);
     case 16: return m.Swapf_W(m.L).Andlw(15);
@@ -42,7 +42,7 @@ M& div_BTNMWR(M& m) {
 // The 64 and 128 forms rotate left through the carry: three rotations
 // bring bits 7 and 6 to bits 1 and 0.
 M& div_BTNMBT(M& m) {
-  if (m.k > kAboveAnyWord) return m.Clrf(m.D);
+  if (m.k > kDivisorAboveAnyWord) return m.Clrf(m.D);
   const bool in = m.dest_at(m.L);
   const Operand& X = in ? m.D : m.L;
   const auto once = [&]() -> M& { return in ? halved(m) : m.Clrc().Rrf_W(m.L).Movwf(m.D); };
@@ -68,7 +68,7 @@ M& div_BTNMWD(M& m) { return m.call(BTNMBT, m.L, m.R, m.D).Clrf(m.D.byte(1)); }
 // ---- 7. a WORD divided by a constant ---------------------------------------------------
 
 M& div_WDNMWR(M& m) {
-  if (m.k > kAboveAnyWord) return m.Clrw();
+  if (m.k > kDivisorAboveAnyWord) return m.Clrw();
   switch (m.k) {
     case 2: return m.Rrf_W(m.L.byte(1)).Rrf_W(m.L);  // LH's bit 0 through the carry
     case 256: return m.Movfw(m.L.byte(1));
@@ -88,7 +88,7 @@ M& byte_shift_loop(M& m, int n) {
 }
 
 M& div_WDNMBT(M& m) {
-  if (m.k > kAboveAnyWord) return m.Clrf(m.D);
+  if (m.k > kDivisorAboveAnyWord) return m.Clrf(m.D);
   const std::string LH = m.L.byte(1);
   const auto by_512 = [&]() -> M& { return halved(m.Movfw(LH).Movwf(m.D)); };
   switch (m.k) {
@@ -124,7 +124,7 @@ M& word_shift_loop(M& m, int n, bool in) {
 // X is DH in place and LH otherwise.
 M& div_WDNMWD(M& m) {
   const std::string DH = m.D.byte(1);
-  if (m.k > kAboveAnyWord) return m.Clrf(DH).Clrf(m.D);
+  if (m.k > kDivisorAboveAnyWord) return m.Clrf(DH).Clrf(m.D);
   const bool in = m.dest_at(m.L);
   const std::string X = in ? DH : m.L.byte(1);
   const auto once = [&]() -> M& {
@@ -154,12 +154,12 @@ M& div_WDNMWD(M& m) {
 }
 
 // A BIT divisor, unless a DWORD is involved.
-constexpr auto kRefusals = Refused_Into_Any<4>(
+constexpr auto kDivideRefusals = Refused_Into_Any<4>(
     {{{Tag::BT, Tag::BI}, {Tag::NM, Tag::BI}, {Tag::BI, Tag::BI}, {Tag::WD, Tag::BI}}});
 constexpr std::array<Row, 6> kConstantDivisors{
     Own(BTNMWR, div_BTNMWR), Own(BTNMBT, div_BTNMBT), Own(BTNMWD, div_BTNMWD),
     Own(WDNMWR, div_WDNMWR), Own(WDNMBT, div_WDNMBT), Own(WDNMWD, div_WDNMWD)};
-constexpr auto kRows = Joined_Rows(kRefusals, kConstantDivisors);
+constexpr auto kDivideRows = Joined_Rows(kDivideRefusals, kConstantDivisors);
 
 uint32_t quotient(uint32_t l, uint32_t r) { return r ? l / r : l; }
 
@@ -169,8 +169,8 @@ uint32_t quotient(uint32_t l, uint32_t r) { return r ? l / r : l; }
 const Unit& Integer_divide() {
   static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
                           .widens_bits = false, .divides = true, .fold = quotient,
-                          .word_routine = &kDivide, .dword_routine = &kLongDivide,
-                          .refusal_text = "DIVIDE", .rows = kRows});
+                          .word_routine = &kDivideCall, .dword_routine = &kLongDivide,
+                          .refusal_text = "DIVIDE", .rows = kDivideRows});
   return unit;
 }
 

@@ -103,7 +103,7 @@ constexpr std::array<Row, 9> kOwnRows{
     Refused(WDBIBT), Refused(WDBIBI), Refused(WDBIWD),
     Own(BTNMWR, mod_BTNMWR), Own(BTNMBT, mod_BTNMBT), Own(WDNMWR, mod_WDNMWR),
     Own(WDNMBT, mod_WDNMBT), Own(WDNMWD, mod_WDNMWD), Own(NMNMDW, mod_NMNMDW)};
-constexpr auto kRows = Joined_Rows(kRefusals, kOwnRows);
+constexpr auto kModulusRows = Joined_Rows(kRefusals, kOwnRows);
 
 uint32_t remainder(uint32_t l, uint32_t r) { return r ? l % r : 0; }
 
@@ -114,7 +114,7 @@ const Unit& Integer_modulus() {
   static const Unit unit({.id = OperatorUnit::Integer_modulus, .narrows = false,
                           .widens_bits = false, .divides = true, .fold = remainder,
                           .word_routine = &kRemainder, .dword_routine = &kLongRemainder,
-                          .refusal_text = "MODULUS", .rows = kRows});
+                          .refusal_text = "MODULUS", .rows = kModulusRows});
   return unit;
 }
 

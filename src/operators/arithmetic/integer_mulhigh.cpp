@@ -16,7 +16,7 @@ using namespace keys;
 constexpr Routine_Call kMultiplyHigh{"m@py", Require_MULTIPLY, kind::WORD, "PP3", "PP1", "PP0"};
 
 // Every key of the unit with a BIT operand.
-constexpr auto kRows = Refused_Into_Any<7>({{{Tag::BT, Tag::BI},
+constexpr auto kMulHighRows = Refused_Into_Any<7>({{{Tag::BT, Tag::BI},
                                              {Tag::NM, Tag::BI},
                                              {Tag::BI, Tag::BT},
                                              {Tag::BI, Tag::NM},
@@ -32,7 +32,7 @@ const Unit& Integer_mulhigh() {
   static const Unit unit({.id = OperatorUnit::Integer_mulhigh, .narrows = false,
                           .widens_bits = false, .fold = high_word,
                           .word_routine = &kMultiplyHigh, .refusal_text = "MULTIPLY HIGH",
-                          .rows = kRows});
+                          .rows = kMulHighRows});
   return unit;
 }
 

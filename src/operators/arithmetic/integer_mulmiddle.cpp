@@ -60,7 +60,7 @@ constexpr std::array<Row, 6> kBitForms{
     In_W(NMBIWR, bit_by_constant), In_W(BINMWR, bit_by_constant),
     Own(NMBIBI, bit_by_constant_into_bit), Own(BINMBI, bit_by_constant_into_bit),
     In_W(BIWDWR, bit_by_word), In_W(WDBIWR, bit_by_word)};
-constexpr auto kRows = Joined_Rows(kIntoWords, kZeros, kBitForms);
+constexpr auto kMulMiddleRows = Joined_Rows(kIntoWords, kZeros, kBitForms);
 
 uint32_t middle_word(uint32_t l, uint32_t r) { return (l * r) >> 8; }
 
@@ -69,7 +69,7 @@ uint32_t middle_word(uint32_t l, uint32_t r) { return (l * r) >> 8; }
 const Unit& Integer_mulmiddle() {
   static const Unit unit({.id = OperatorUnit::Integer_mulmiddle, .narrows = false,
                           .widens_bits = false, .fold = middle_word,
-                          .word_routine = &kMultiplyMiddle, .rows = kRows});
+                          .word_routine = &kMultiplyMiddle, .rows = kMulMiddleRows});
   return unit;
 }
 

@@ -284,7 +284,7 @@ M& mul_NMNMDW(M& m) {
 
 uint32_t product(uint32_t l, uint32_t r) { return l * r; }
 
-constexpr Row kRows[] = {
+constexpr Row kMultiplyRows[] = {
     // The multiplier (16-bit core) or m@py.
     Own(BTBTWR, hardware_or_routine<hw_BTBTWR>), Own(BTBTBT, hardware_or_routine<hw_BTBTBT>),
     Own(BTBTBI, hardware_or_routine<hw_BTBTBI>), Own(BTBTWD, hardware_or_routine<hw_BTBTWD>),
@@ -323,7 +323,7 @@ constexpr Row kRows[] = {
 const Unit& Integer_multiply() {
   static const Unit unit({.id = OperatorUnit::Integer_multiply, .widens_bits = false,
                           .fold = product, .word_routine = &kMultiply,
-                          .dword_routine = &kLongMultiply, .rows = kRows});
+                          .dword_routine = &kLongMultiply, .rows = kMultiplyRows});
   return unit;
 }
 

@@ -402,7 +402,7 @@ M& sub_DWDWDW(M& m) {
 
 uint32_t difference(uint32_t l, uint32_t r) { return l - r; }
 
-constexpr Row kRows[] = {
+constexpr Row kSubtractionRows[] = {
     // 1. The W parts W1 to W10; BYTE and BIT destinations store them.
     In_W(BTBTWR, sub_registers), In_W(BTWDWR, sub_registers), In_W(WDBTWR, sub_registers),
     In_W(WDWDWR, sub_registers), In_W(BTNMWR, sub_BTNM), In_W(WDNMWR, sub_WDNM),
@@ -433,7 +433,7 @@ constexpr Row kRows[] = {
 
 const Unit& Integer_subtraction() {
   static const Unit unit({.id = OperatorUnit::Integer_subtraction,
-                          .byte_op = ByteOp::Subtract, .fold = difference, .rows = kRows});
+                          .byte_op = ByteOp::Subtract, .fold = difference, .rows = kSubtractionRows});
   return unit;
 }
 

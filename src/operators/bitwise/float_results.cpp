@@ -26,7 +26,7 @@ using M = Member;
 // E: the unit's refusal.
 enum Form : uint8_t { W, D, S, E };
 
-struct Line {
+struct FloatLine {
   Operation_Key key;
   Form in[9];  // & | ^ << >> MAX MIN REV DIG
 };
@@ -34,7 +34,7 @@ struct Line {
 // "&" computes as "|" and "^" do. Where a form stands for a key the
 // integer unit refuses (a BIT shift count, a DWORD beside MAX or MIN), the
 // integer member's error is the outcome.
-constexpr Line kTable[] = {
+constexpr FloatLine kTable[] = {
     {BTBTFL, {W, W, W, W, W, W, W, W, W}}, {BTNMFL, {W, W, W, W, W, W, W, W, W}},
     {BTBIFL, {W, W, W, W, W, W, W, W, W}}, {BTWDFL, {W, W, W, W, W, W, W, W, W}},
     {BTDWFL, {D, D, D, W, W, W, W, W, E}}, {NMBTFL, {S, S, S, W, W, S, S, W, W}},
@@ -68,9 +68,9 @@ M& convert(M& m, Tag form) {
 M& word_form(M& m) { return convert(m, Tag::WD); }
 M& dword_form(M& m) { return convert(m, Tag::DW); }
 
-std::vector<Row> rows_of(size_t column) {
+std::vector<Row> float_rows(size_t column) {
   std::vector<Row> rows;
-  for (const Line& line : kTable) {
+  for (const FloatLine& line : kTable) {
     const Operation_Key& k = line.key;
     switch (line.in[column]) {
       case W: rows.push_back(Own(k, word_form)); break;
@@ -103,7 +103,7 @@ constexpr FloatUnit kUnits[9] = {
 
 template <size_t column>
 const Unit& float_unit() {
-  static const std::vector<Row> rows = rows_of(column);
+  static const std::vector<Row> rows = float_rows(column);
   const FloatUnit& u = kUnits[column];
   static const Unit unit({.id = u.id, .narrows = false, .widens_bits = false,
                           .refusal_message = u.message, .refusal_text = u.refusal, .rows = rows,

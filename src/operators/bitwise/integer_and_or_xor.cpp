@@ -66,7 +66,7 @@ M& constant_into_byte(M& m) {
 }
 
 // Bit 0 of x op k: AND tests it, OR and XOR with an even k copy it.
-M& constant_into_bit(M& m) {
+M& constant_bit_into_bit(M& m) {
   const Operand& x = reg_of(m);
   if (is_and(m)) return m.Movlw(m.k & 1).Andwf_W(x).zero_into_bit();
   if (m.k % 2 == 0) return m.byte_to_bit(x, m.D);
@@ -237,13 +237,13 @@ M& dwords_into_dword(M& m) {
 // keys swap, a DWORD into a narrower destination is its low WORD, two
 // constants fold, and the other BYTE, BIT and WORD destinations take the
 // W form and their store.
-constexpr Row kRows[] = {
+constexpr Row kAndOrXorRows[] = {
     In_W(BTBTWR, registers_w), Own(BTBTBT, registers_into_byte),
     In_W(BTWDWR, registers_w), Own(BTWDBT, registers_into_byte), Own(BTWDWD, byte_word_into_word),
     In_W(WDWDWR, registers_w), Own(WDWDWD, words_into_word),
-    In_W(BTNMWR, constant_w), Own(BTNMBT, constant_into_byte), Own(BTNMBI, constant_into_bit),
+    In_W(BTNMWR, constant_w), Own(BTNMBT, constant_into_byte), Own(BTNMBI, constant_bit_into_bit),
     Own(BTNMWD, byte_constant_into_word),
-    In_W(NMWDWR, constant_w), Own(NMWDBI, constant_into_bit), Own(NMWDWD, word_constant_into_word),
+    In_W(NMWDWR, constant_w), Own(NMWDBI, constant_bit_into_bit), Own(NMWDWD, word_constant_into_word),
     In_W(BTBIWR, bit_w), Own(BTBIBT, bit_into_byte), Own(BTBIBI, byte_bit_into_bit),
     In_W(BIWDWR, bit_w), Own(BIWDBI, word_bit_into_bit), Own(BIWDWD, word_bit_into_word),
     In_W(NMBIWR, bit_constant_w), Own(NMBIBI, bit_constant_into_bit),
@@ -268,21 +268,21 @@ uint32_t bit_xor(uint32_t l, uint32_t r) { return l ^ r; }
 const Unit& Integer_and() {
   static const Unit unit({.id = OperatorUnit::Integer_and, .byte_op = ByteOp::And,
                           .commutative = true, .widens_bits = false, .fold = bit_and,
-                          .rows = kRows});
+                          .rows = kAndOrXorRows});
   return unit;
 }
 
 const Unit& Integer_or() {
   static const Unit unit({.id = OperatorUnit::Integer_or, .byte_op = ByteOp::Or,
                           .commutative = true, .widens_bits = false, .fold = bit_or,
-                          .rows = kRows});
+                          .rows = kAndOrXorRows});
   return unit;
 }
 
 const Unit& Integer_xor() {
   static const Unit unit({.id = OperatorUnit::Integer_xor, .byte_op = ByteOp::Xor,
                           .commutative = true, .widens_bits = false, .fold = bit_xor,
-                          .rows = kRows});
+                          .rows = kAndOrXorRows});
   return unit;
 }
 

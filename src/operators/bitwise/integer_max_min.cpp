@@ -106,23 +106,23 @@ M& min_of_constants_w(M& m) {
   return call_entry(m, Entry::Word_Word);
 }
 
-enum class Route : uint8_t { Narrow, Refuse };
-struct Line {
+enum class ExtremeRoute : uint8_t { Narrow, Refuse };
+struct ExtremeLine {
   Tag left, right;
-  Route into[5];  // WR BT BI WD DW
+  ExtremeRoute into[5];  // WR BT BI WD DW
 };
-constexpr Route N = Route::Narrow, X = Route::Refuse;
+constexpr ExtremeRoute Nw = ExtremeRoute::Narrow, Rf = ExtremeRoute::Refuse;
 
 // The keys with a DWORD operand, the same in both units.
-constexpr Line kDword[] = {
-    {Tag::BT, Tag::DW, {N, X, N, N, X}}, {Tag::DW, Tag::BT, {N, N, N, N, X}},
-    {Tag::NM, Tag::DW, {X, X, X, X, X}}, {Tag::BI, Tag::DW, {X, X, X, X, X}},
-    {Tag::WD, Tag::DW, {X, X, X, X, X}}, {Tag::DW, Tag::NM, {X, X, X, X, X}},
-    {Tag::DW, Tag::BI, {X, X, X, X, X}}, {Tag::DW, Tag::WD, {X, X, X, X, X}},
-    {Tag::DW, Tag::DW, {X, X, X, X, X}},
+constexpr ExtremeLine kDword[] = {
+    {Tag::BT, Tag::DW, {Nw, Rf, Nw, Nw, Rf}}, {Tag::DW, Tag::BT, {Nw, Nw, Nw, Nw, Rf}},
+    {Tag::NM, Tag::DW, {Rf, Rf, Rf, Rf, Rf}}, {Tag::BI, Tag::DW, {Rf, Rf, Rf, Rf, Rf}},
+    {Tag::WD, Tag::DW, {Rf, Rf, Rf, Rf, Rf}}, {Tag::DW, Tag::NM, {Rf, Rf, Rf, Rf, Rf}},
+    {Tag::DW, Tag::BI, {Rf, Rf, Rf, Rf, Rf}}, {Tag::DW, Tag::WD, {Rf, Rf, Rf, Rf, Rf}},
+    {Tag::DW, Tag::DW, {Rf, Rf, Rf, Rf, Rf}},
 };
 
-std::vector<Row> rows_of(bool maximum) {
+std::vector<Row> extreme_rows(bool maximum) {
   constexpr Tag dests[] = {Tag::WR, Tag::BT, Tag::BI, Tag::WD, Tag::DW};
   std::vector<Row> rows;
   for (Tag l : {Tag::BT, Tag::NM, Tag::BI, Tag::WD})
@@ -134,10 +134,10 @@ std::vector<Row> rows_of(bool maximum) {
       rows.push_back(In_W({l, r, Tag::WR}, select_w));
     }
   const auto word = [](Tag t) { return t == Tag::DW ? Tag::WD : t; };
-  for (const Line& line : kDword)
+  for (const ExtremeLine& line : kDword)
     for (size_t d = 0; d < 5; ++d) {
       const Operation_Key key{line.left, line.right, dests[d]};
-      if (line.into[d] == Route::Refuse) rows.push_back(Refused(key));
+      if (line.into[d] == ExtremeRoute::Refuse) rows.push_back(Refused(key));
       else rows.push_back(Calls(key, {word(line.left), word(line.right), dests[d]}));
     }
   return rows;
@@ -150,7 +150,7 @@ uint32_t larger(uint32_t a, uint32_t b) { return a >= b ? a : b; }
 // Both leave a 16-bit result in PP0: a WORD or DWORD destination takes all
 // of it, whatever the operands' widths.
 const Unit& Integer_maximum() {
-  static const std::vector<Row> rows = rows_of(true);
+  static const std::vector<Row> rows = extreme_rows(true);
   static const Unit unit({.id = OperatorUnit::Integer_maximum, .narrows = false,
                           .widens_bits = false, .fold = larger, .refusal_message = Message::Unsupported_Max_Operation,
                           .rows = rows,
@@ -159,7 +159,7 @@ const Unit& Integer_maximum() {
 }
 
 const Unit& Integer_minimum() {
-  static const std::vector<Row> rows = rows_of(false);
+  static const std::vector<Row> rows = extreme_rows(false);
   static const Unit unit({.id = OperatorUnit::Integer_minimum, .narrows = false,
                           .widens_bits = false, .refusal_message = Message::Unsupported_Min_Operation,
                           .rows = rows,

@@ -112,7 +112,7 @@ constexpr Line kDigDword[] = {
     {Tag::DW, Tag::DW, {X, X, X, X, X}},
 };
 
-std::vector<Row> rows_of(OwnCode w_code, std::span<const Line> dword_lines) {
+std::vector<Row> reverse_dig_rows(OwnCode w_code, std::span<const Line> dword_lines) {
   constexpr Tag dests[] = {Tag::WR, Tag::BT, Tag::BI, Tag::WD, Tag::DW};
   std::vector<Row> rows;
   for (Tag l : kShort)
@@ -137,7 +137,7 @@ std::vector<Row> rows_of(OwnCode w_code, std::span<const Line> dword_lines) {
 // The 16-bit reversal leaves a WORD in PP0: a WORD or DWORD destination
 // takes all of it.
 const Unit& Integer_reversebits() {
-  static const std::vector<Row> rows = rows_of(reverse_w, kReverseDword);
+  static const std::vector<Row> rows = reverse_dig_rows(reverse_w, kReverseDword);
   static const Unit unit({.id = OperatorUnit::Integer_reversebits, .narrows = false,
                           .widens_bits = false, .refusal_message = Message::Unsupported_Rev_Operation,
                           .rows = rows,
@@ -147,7 +147,7 @@ const Unit& Integer_reversebits() {
 
 // A digit is a byte: the wider destinations clear their upper bytes.
 const Unit& Integer_dig() {
-  static const std::vector<Row> rows = rows_of(dig_w, kDigDword);
+  static const std::vector<Row> rows = reverse_dig_rows(dig_w, kDigDword);
   static const Unit unit({.id = OperatorUnit::Integer_dig, .narrows = false,
                           .widens_bits = false, .refusal_message = Message::Unsupported_Dig_Operation,
                           .rows = rows,

@@ -378,7 +378,7 @@ M& dword_const_dword(M& m) {
 
 // ---- the route table ---------------------------------------------------------------------
 
-enum class Route : uint8_t {
+enum class ShiftRoute : uint8_t {
   Routine16,      // RF
   Routine16_Small,  // RF; a constant value above 65535 is an overflow
   Routine16_Or_32,  // RF, or LF for a constant value above 65535
@@ -390,45 +390,45 @@ enum class Route : uint8_t {
   Refuse,
 };
 
-struct Line {
+struct ShiftLine {
   Tag value, count;
-  Route into[5];  // WR BT BI WD DW
+  ShiftRoute into[5];  // WR BT BI WD DW
 };
 
-using R = Route;
-constexpr R RF = R::Routine16, RFs = R::Routine16_Small, RFl = R::Routine16_Or_32,
-            LF = R::Routine32, K = R::Constant, CL = R::Loop, AsW = R::As_Word_Value,
-            F = R::Fold, X = R::Refuse;
+using SR = ShiftRoute;
+constexpr SR RF = SR::Routine16, RFs = SR::Routine16_Small, RFl = SR::Routine16_Or_32,
+            LF = SR::Routine32, K = SR::Constant, CL = SR::Loop, AsW = SR::As_Word_Value,
+            F = SR::Fold, Xs = SR::Refuse;
 
 // "<<": the low bits of a left shift depend on the low bits of the value
 // only, so a narrower destination takes the 16-bit routine on the value's
 // low WORD, and a DWORD destination the 32-bit one.
-constexpr Line kLeft[] = {
+constexpr ShiftLine kLeft[] = {
     {Tag::BT, Tag::BT, {RF, RF, RF, RF, LF}},   {Tag::BT, Tag::NM, {K, K, K, K, K}},
-    {Tag::BT, Tag::BI, {X, X, X, X, LF}},       {Tag::BT, Tag::WD, {RF, RF, RF, RF, LF}},
+    {Tag::BT, Tag::BI, {Xs, Xs, Xs, Xs, LF}},       {Tag::BT, Tag::WD, {RF, RF, RF, RF, LF}},
     {Tag::BT, Tag::DW, {RF, RF, RF, RF, LF}},   {Tag::NM, Tag::BT, {RF, RF, RF, RF, LF}},
-    {Tag::NM, Tag::NM, {F, F, F, F, F}},        {Tag::NM, Tag::BI, {X, X, X, X, X}},
+    {Tag::NM, Tag::NM, {F, F, F, F, F}},        {Tag::NM, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},
     {Tag::NM, Tag::WD, {RF, RF, RF, RF, LF}},   {Tag::NM, Tag::DW, {RFs, RFs, RFs, RFs, LF}},
     {Tag::WD, Tag::BT, {RF, RF, RF, RF, LF}},   {Tag::WD, Tag::NM, {K, K, K, K, K}},
-    {Tag::WD, Tag::BI, {X, X, X, X, X}},        {Tag::WD, Tag::WD, {RF, RF, RF, RF, LF}},
+    {Tag::WD, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},        {Tag::WD, Tag::WD, {RF, RF, RF, RF, LF}},
     {Tag::WD, Tag::DW, {RF, RF, RF, RF, LF}},   {Tag::DW, Tag::BT, {AsW, AsW, AsW, AsW, LF}},
-    {Tag::DW, Tag::NM, {AsW, AsW, AsW, AsW, K}}, {Tag::DW, Tag::BI, {X, X, X, X, X}},
+    {Tag::DW, Tag::NM, {AsW, AsW, AsW, AsW, K}}, {Tag::DW, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},
     {Tag::DW, Tag::WD, {AsW, AsW, AsW, AsW, LF}}, {Tag::DW, Tag::DW, {AsW, AsW, AsW, AsW, CL}},
 };
 
 // ">>": every bit of the value may reach the destination, so a DWORD value
 // (or a constant above 16 bits) takes the 32-bit routine whatever the
 // destination, a narrower value the 16-bit one with a zero extension.
-constexpr Line kRight[] = {
+constexpr ShiftLine kRight[] = {
     {Tag::BT, Tag::BT, {RF, RF, RF, RF, RF}},   {Tag::BT, Tag::NM, {K, K, K, K, K}},
-    {Tag::BT, Tag::BI, {X, X, X, X, X}},        {Tag::BT, Tag::WD, {RF, RF, RF, RF, RF}},
+    {Tag::BT, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},        {Tag::BT, Tag::WD, {RF, RF, RF, RF, RF}},
     {Tag::BT, Tag::DW, {RF, RF, RF, RF, RF}},   {Tag::NM, Tag::BT, {RFl, RFl, RFl, RFl, RFl}},
-    {Tag::NM, Tag::NM, {F, F, F, F, F}},        {Tag::NM, Tag::BI, {X, X, X, X, X}},
+    {Tag::NM, Tag::NM, {F, F, F, F, F}},        {Tag::NM, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},
     {Tag::NM, Tag::WD, {RFl, RFl, RFl, RFl, RFl}}, {Tag::NM, Tag::DW, {RFs, RFs, RFs, RFs, RFl}},
     {Tag::WD, Tag::BT, {RF, RF, RF, RF, RF}},   {Tag::WD, Tag::NM, {K, K, K, K, K}},
-    {Tag::WD, Tag::BI, {X, X, X, X, X}},        {Tag::WD, Tag::WD, {RF, RF, RF, RF, RF}},
+    {Tag::WD, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},        {Tag::WD, Tag::WD, {RF, RF, RF, RF, RF}},
     {Tag::WD, Tag::DW, {RF, RF, RF, RF, RF}},   {Tag::DW, Tag::BT, {LF, LF, LF, LF, LF}},
-    {Tag::DW, Tag::NM, {K, K, K, K, K}},        {Tag::DW, Tag::BI, {X, X, X, X, X}},
+    {Tag::DW, Tag::NM, {K, K, K, K, K}},        {Tag::DW, Tag::BI, {Xs, Xs, Xs, Xs, Xs}},
     {Tag::DW, Tag::WD, {LF, LF, LF, LF, LF}},   {Tag::DW, Tag::DW, {LF, LF, LF, LF, CL}},
 };
 
@@ -445,22 +445,22 @@ OwnCode constant_code(Tag value, Tag dest) {
   return d == 4 ? dword_const_dword : dword_right_narrow;
 }
 
-std::vector<Row> rows_of(std::span<const Line> lines) {
+std::vector<Row> shift_rows(std::span<const ShiftLine> lines) {
   constexpr Tag dests[] = {Tag::WR, Tag::BT, Tag::BI, Tag::WD, Tag::DW};
   std::vector<Row> rows;
-  for (const Line& line : lines)
+  for (const ShiftLine& line : lines)
     for (size_t d = 0; d < 5; ++d) {
       const Operation_Key key{line.value, line.count, dests[d]};
       switch (line.into[d]) {
-        case R::Routine16: rows.push_back(Own(key, routine16)); break;
-        case R::Routine16_Small: rows.push_back(Own(key, routine16_small)); break;
-        case R::Routine16_Or_32: rows.push_back(Own(key, routine16_or_32)); break;
-        case R::Routine32: rows.push_back(Own(key, routine32)); break;
-        case R::Constant: rows.push_back(Own(key, constant_code(line.value, dests[d]))); break;
-        case R::Loop: rows.push_back(Own(key, dword_by_dword)); break;
-        case R::As_Word_Value: rows.push_back(Calls(key, {Tag::WD, line.count, dests[d]})); break;
-        case R::Fold: break;
-        case R::Refuse: rows.push_back(Refused(key)); break;
+        case SR::Routine16: rows.push_back(Own(key, routine16)); break;
+        case SR::Routine16_Small: rows.push_back(Own(key, routine16_small)); break;
+        case SR::Routine16_Or_32: rows.push_back(Own(key, routine16_or_32)); break;
+        case SR::Routine32: rows.push_back(Own(key, routine32)); break;
+        case SR::Constant: rows.push_back(Own(key, constant_code(line.value, dests[d]))); break;
+        case SR::Loop: rows.push_back(Own(key, dword_by_dword)); break;
+        case SR::As_Word_Value: rows.push_back(Calls(key, {Tag::WD, line.count, dests[d]})); break;
+        case SR::Fold: break;
+        case SR::Refuse: rows.push_back(Refused(key)); break;
       }
     }
   // A BIT value refuses whatever the count.
@@ -476,7 +476,7 @@ uint32_t fold_right(uint32_t v, uint32_t count) { return count >= 32 ? 0 : v >> 
 }  // namespace
 
 const Unit& Integer_shiftleft() {
-  static const std::vector<Row> rows = rows_of(kLeft);
+  static const std::vector<Row> rows = shift_rows(kLeft);
   static const Unit unit({.id = OperatorUnit::Integer_shiftleft, .narrows = false,
                           .widens_bits = false, .fold = fold_left, .refusal_text = "SHIFT LEFT",
                           .rows = rows});
@@ -484,7 +484,7 @@ const Unit& Integer_shiftleft() {
 }
 
 const Unit& Integer_shiftright() {
-  static const std::vector<Row> rows = rows_of(kRight);
+  static const std::vector<Row> rows = shift_rows(kRight);
   static const Unit unit({.id = OperatorUnit::Integer_shiftright, .narrows = false,
                           .widens_bits = false, .fold = fold_right,
                           .refusal_text = "SHIFT RIGHT", .rows = rows});

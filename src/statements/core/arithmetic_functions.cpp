@@ -39,14 +39,14 @@ void call(Ctx& ctx, uint8_t LibraryRequestFlags::*flag, const std::string& routi
   Emit_Call(ctx, routine);
 }
 
-std::string dec(uint32_t v) { return std::to_string(v); }
+std::string decimal_text(uint32_t v) { return std::to_string(v); }
 
 // The constant's bytes from the top down into PP0HHH .. PP0H (as many as
 // `bytes` - 1), its low byte into W.
 void constant_into_wide_w(Ctx& ctx, uint32_t v, int bytes) {
   for (int i = bytes - 1; i >= 1; --i)
-    Load_Const_To_Byte(ctx, dec((v >> (8 * i)) & 255), Byte_Part_Name("PP0", i));
-  Load_Const_To_W(ctx, dec(v & 255));
+    Load_Const_To_Byte(ctx, decimal_text((v >> (8 * i)) & 255), Byte_Part_Name("PP0", i));
+  Load_Const_To_W(ctx, decimal_text(v & 255));
 }
 
 // ---- ABS --------------------------------------------------------------------------
@@ -464,11 +464,11 @@ void Div32_Function(CompileContext& ctx, const Operand& dest) {
   // A word divisor from a constant value: high byte into PP1H, low into W.
   auto constant_divisor = [&](uint32_t v) {
     if (v < 256) {
-      Load_Const_To_W(ctx, dec(v));
+      Load_Const_To_W(ctx, decimal_text(v));
       return byte_divisor();
     }
-    Load_Const_To_Byte(ctx, dec((v >> 8) & 255), "PP1H");
-    Load_Const_To_W(ctx, dec(v & 255));
+    Load_Const_To_Byte(ctx, decimal_text((v >> 8) & 255), "PP1H");
+    Load_Const_To_W(ctx, decimal_text(v & 255));
     word_divisor();
   };
   if (a.form == Form::Expression) {

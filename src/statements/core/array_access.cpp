@@ -23,10 +23,6 @@ namespace {
 
 using Ctx = CompileContext;
 
-void declare(Ctx& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
 // A one-letter name's guard is not shown to the user.
 std::string shown(const std::string& name) {
   return name.size() == 2 && name[0] == '_' ? name.substr(1) : name;
@@ -36,19 +32,19 @@ std::string shown(const std::string& name) {
 
 // ---- work registers and request flags ---------------------------------------------
 
-void Declare_Put_Array_Vars(Ctx& ctx) { declare(ctx, {"PP3", "PP3H", "GEN4", "GEN4H", "PP6", "PP6H"}); }
-void Declare_Get_Array_Vars(Ctx& ctx) { declare(ctx, {"GEN3H", "PP3", "PP3H", "PP6", "PP6H"}); }
+void Declare_Put_Array_Vars(Ctx& ctx) { Declare_System_Variables(ctx, {"PP3", "PP3H", "GEN4", "GEN4H", "PP6", "PP6H"}); }
+void Declare_Get_Array_Vars(Ctx& ctx) { Declare_System_Variables(ctx, {"GEN3H", "PP3", "PP3H", "PP6", "PP6H"}); }
 void Declare_Put_Warray_Vars(Ctx& ctx) {
-  declare(ctx, {"PP0", "PP3", "PP3H", "PP6", "PP6H", "GEN4", "GEN4H"});
+  Declare_System_Variables(ctx, {"PP0", "PP3", "PP3H", "PP6", "PP6H", "GEN4", "GEN4H"});
 }
 void Declare_Get_Warray_Vars(Ctx& ctx) {
-  declare(ctx, {"PP0", "PP0H", "PP3", "PP3H", "PP6", "PP6H", "GEN3H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP3", "PP3H", "PP6", "PP6H", "GEN3H"});
 }
 
 namespace {
 
-void request(Ctx& ctx, void (*declare)(Ctx&), uint8_t LibraryRequestFlags::*flag) {
-  declare(ctx);
+void request(Ctx& ctx, void (*Declare_System_Variables)(Ctx&), uint8_t LibraryRequestFlags::*flag) {
+  Declare_System_Variables(ctx);
   ctx.requests.*flag = 1;
 }
 
@@ -67,11 +63,11 @@ void Request_Get_Warray(Ctx& ctx) {
   request(ctx, Declare_Get_Warray_Vars, &LibraryRequestFlags::Need_get_warray);
 }
 void Request_Find_Address(Ctx& ctx) {
-  declare(ctx, {"PP4"});
+  Declare_System_Variables(ctx, {"PP4"});
   ctx.requests.Need_find_address = 1;
 }
 void Request_Array_Pointer_Vars(Ctx& ctx) {
-  declare(ctx, {"PP4"});
+  Declare_System_Variables(ctx, {"PP4"});
   Declare_Register_List(ctx, Core_Target(ctx).routine_registers.array_pointer);
   ctx.requests.Need_a_bit = 1;
   ctx.requests.Need_c2_fb = 1;

@@ -85,7 +85,7 @@ size_t operands_written(CompileContext& ctx) {
   return none ? 0 : commas + 1;
 }
 
-bool is_variable(Kind k) {
+bool is_variable_kind(Kind k) {
   return k == kind::BYTE || k == kind::WORD || k == kind::DWORD || k == kind::FLOAT;
 }
 
@@ -100,7 +100,7 @@ std::string operand(CompileContext& ctx, Place place) {
   const uint32_t errors = ctx.diag.Errors_Raised;
   const auto o = Lookup_Operand(ctx, true, word);
   if (ctx.diag.Errors_Raised != errors) return {};
-  if (o && place == Place::Variable && is_variable(o->kind)) return o->name;
+  if (o && place == Place::Variable && is_variable_kind(o->kind)) return o->name;
   if (o && place != Place::Variable && o->kind == kind::CONSTANT) {
     // In decimal, which the assembler reads in any radix; a sign stays for
     // the macro to apply at its own width.

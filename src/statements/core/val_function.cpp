@@ -35,10 +35,6 @@ constexpr Conversion kConversions[] = {
     {"BIN", "valbin@32", &LibraryRequestFlags::Need_valbin_32},
 };
 
-void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
 // The 32-bit value (W and PP2H .. PP2HHH) into the destination.
 void store_value(CompileContext& ctx, const Operand& dest) {
   switch (dest.kind) {
@@ -63,7 +59,7 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   if (Core_Target(ctx).lacks(LibraryPart::ValParser))
     return Report_Error(ctx, Error_Code::Not_On_12_Bit, "VAL");
   Emit_Line_Marker(ctx);
-  declare(ctx, {"GPR", "GEN4H", "RPFH", "PP1", "PP2", "PP2H", "PP2HH", "PP2HHH"});
+  Declare_System_Variables(ctx, {"GPR", "GEN4H", "RPFH", "PP1", "PP2", "PP2H", "PP2HH", "PP2HHH"});
   if (Peek_Nonblank_Char(ctx) != '(') return Report_Error_Code(ctx, Error_Code::Open_Paren_Missing);
   Step_Over(ctx);
   Read_Word(ctx);
@@ -95,8 +91,8 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   for (const auto& c : kConversions)
     if (word == c.word) conversion = &c;
   if (!conversion) return Report_Error(ctx, Message::Unknown_Conversion_Type_Val);
-  if (word == "DEC") declare(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH"});
-  if (word == "HEX") declare(ctx, {"PP1H"});
+  if (word == "DEC") Declare_System_Variables(ctx, {"PP0", "PP0H", "PP0HH", "PP0HHH"});
+  if (word == "HEX") Declare_System_Variables(ctx, {"PP1H"});
   ctx.requests.*conversion->flag = 1;
   Emit_Call(ctx, conversion->routine);
   if (upper && Core_Target(ctx).indirect_bank_bit) Emit_Bcf_Nobank(ctx, "STATUS", 7);

@@ -39,7 +39,7 @@ namespace {
 
 using Ctx = CompileContext;
 
-enum class Form : uint8_t {
+enum class MnemonicForm : uint8_t {
   FileDest,     // f,d: the instruction, f, then ",W" or ",F"
   File,         // f: the instruction, f and the row's operand text
   FileAddress,  // f: the instruction and f's address in decimal
@@ -58,7 +58,7 @@ enum class Form : uint8_t {
 // names another instruction to write there.
 struct Mnemonic {
   std::string_view word;
-  Form form;
+  MnemonicForm form;
   std::optional<Op> op = {};
   std::optional<Op> other = {};  // written where the core lacks op
   std::string_view operand = {};
@@ -296,8 +296,8 @@ void ljump(Ctx& ctx) {
 
 // ---- the table, in the dispatcher's test order ----------------------------
 
-constexpr Form FD = Form::FileDest, F = Form::File, FA = Form::FileAddress, K = Form::Literal,
-               B = Form::Bit, X = Form::Fixed, T = Form::Text, S = Form::StatusBit, O = Form::Own;
+constexpr MnemonicForm FD = MnemonicForm::FileDest, F = MnemonicForm::File, FA = MnemonicForm::FileAddress, K = MnemonicForm::Literal,
+               B = MnemonicForm::Bit, X = MnemonicForm::Fixed, T = MnemonicForm::Text, S = MnemonicForm::StatusBit, O = MnemonicForm::Own;
 
 // The operand of RETFIE, RETURN or RET: FAST or 1 (true) restores W,
 // STATUS and BSR from the shadow registers, 0 or none (false) does not.
@@ -478,7 +478,7 @@ Op written_op(const Ctx& ctx, const Mnemonic& m) {
 // its operands.
 std::string line_of(const Ctx& ctx, const Mnemonic& m) {
   const Op op = written_op(ctx, m);
-  const bool operands = m.form != Form::Fixed || !m.operand.empty();
+  const bool operands = m.form != MnemonicForm::Fixed || !m.operand.empty();
   return "\t" + std::string(Instruction_Of(op).mnemonic) + (operands ? " " : "");
 }
 
@@ -518,10 +518,10 @@ void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip
 std::string register_operands(Ctx& ctx, const Mnemonic& m, const MnemonicOperandText& f,
                               std::string& access) {
   std::string text = f.text;
-  if (m.form == Form::FileAddress && !f.reg.empty() && !f.as_written)
+  if (m.form == MnemonicForm::FileAddress && !f.reg.empty() && !f.as_written)
     text = std::to_string(Variable_Address(ctx, f.reg));
   // A text in parentheses holds its destination.
-  if (m.form == Form::FileDest && !f.as_written) text += destination(ctx);
+  if (m.form == MnemonicForm::FileDest && !f.as_written) text += destination(ctx);
   access = access_operand(ctx, written_op(ctx, m));
   return text + std::string(m.operand) + access;
 }
@@ -542,37 +542,37 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand, and those on STATUS's flags, leave the page
   // bits alone.
-  if (m->form != Form::Fixed && m->form != Form::StatusBit) Forget_Code_Page(ctx);
+  if (m->form != MnemonicForm::Fixed && m->form != MnemonicForm::StatusBit) Forget_Code_Page(ctx);
   std::string line, reg;
   switch (m->form) {
-    case Form::FileDest:
-    case Form::File:
-    case Form::FileAddress:
-    case Form::Bit: {
+    case MnemonicForm::FileDest:
+    case MnemonicForm::File:
+    case MnemonicForm::FileAddress:
+    case MnemonicForm::Bit: {
       const auto f = Check_Mnemonic_Operand(
-          ctx, m->form == Form::Bit ? MnemonicOperand::RegisterBit : MnemonicOperand::FileRegister);
+          ctx, m->form == MnemonicForm::Bit ? MnemonicOperand::RegisterBit : MnemonicOperand::FileRegister);
       std::string access;
       line = line_of(ctx, *m) + register_operands(ctx, *m, f, access);
       select_operand_bank(ctx, f, after_skip, access);
       reg = f.reg;
       break;
     }
-    case Form::Literal: {
+    case MnemonicForm::Literal: {
       auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
       line = line_of(ctx, *m) + k.text;
       break;
     }
-    case Form::Fixed:
+    case MnemonicForm::Fixed:
       if (m->fixed) return m->fixed(ctx);
       line = line_of(ctx, *m) + std::string(m->operand);
       break;
-    case Form::StatusBit:
+    case MnemonicForm::StatusBit:
       line = line_of(ctx, *m) + status_bit(ctx, m->operand);
       reg = status_register(ctx);
       break;
-    case Form::Text:
+    case MnemonicForm::Text:
       return branch_line(ctx, line_of(ctx, *m), m->op == Op::Rcall ? kLongReach : kShortReach);
-    case Form::Own: return m->own(ctx);
+    case MnemonicForm::Own: return m->own(ctx);
   }
   Emit_Asm_Line(ctx, line);
   // The instruction it skips is the program's next.

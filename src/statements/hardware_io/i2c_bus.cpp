@@ -101,13 +101,13 @@ void enter(Ctx& ctx, const I2cBus& bus) {
   Declare_System_Variable(ctx, "PP4");
 }
 
-void call(Ctx& ctx, const std::string& routine, Flag flag) {
+void request_and_call(Ctx& ctx, const std::string& routine, Flag flag) {
   ctx.requests.*flag = 1;
   Emit_Call(ctx, routine);
 }
 
 void send(Ctx& ctx, const I2cBus& bus, bool last) {
-  call(ctx, last ? bus.out_last : bus.out, bus.need_out);
+  request_and_call(ctx, last ? bus.out_last : bus.out, bus.need_out);
 }
 
 // The control byte (or BUSOUT's lone value) into W; BUSOUT's may stand in
@@ -261,7 +261,7 @@ bool write_item(Ctx& ctx, const I2cBus& bus, char c, bool& last) {
     const auto str = Read_Bus_Str(ctx);
     if (!str) return false;
     Str_Send_Loop(ctx, str->array, str->count, [&] { send(ctx, bus, false); });
-    if (Peek_Nonblank_Char(ctx) == ']') call(ctx, bus.stop, bus.need_out);
+    if (Peek_Nonblank_Char(ctx) == ']') request_and_call(ctx, bus.stop, bus.need_out);
     return true;
   }
   if (Refuse_Text_Modifier(ctx, c, bus.out_word)) return false;
@@ -299,13 +299,13 @@ void write_statement(Ctx& ctx, const I2cBus& bus) {
     const auto str = Read_Bus_Str(ctx);
     if (!str) return;
     ctx.requests.*bus.need_out_raw = 1;
-    Str_Send_Loop(ctx, str->array, str->count, [&] { call(ctx, bus.out_raw, bus.need_out_raw); });
+    Str_Send_Loop(ctx, str->array, str->count, [&] { request_and_call(ctx, bus.out_raw, bus.need_out_raw); });
     Check_Statement_End(ctx);
     return;
   }
   if (!control_into_w(ctx, true)) return;
   if (Peek_Nonblank_Char(ctx) != ',') {
-    call(ctx, bus.out_raw, bus.need_out_raw);
+    request_and_call(ctx, bus.out_raw, bus.need_out_raw);
     Check_Statement_End(ctx);
     return;
   }
@@ -318,7 +318,7 @@ void write_statement(Ctx& ctx, const I2cBus& bus) {
 
 void receive(Ctx& ctx, const I2cBus& bus, bool last) {
   ctx.requests.*bus.need_out = 1;
-  call(ctx, last ? bus.in_last : bus.in, bus.need_in);
+  request_and_call(ctx, last ? bus.in_last : bus.in, bus.need_in);
 }
 
 // Whether "]" follows the element whose "[" stands at the scan.
@@ -477,8 +477,8 @@ void read_function(Ctx& ctx, const I2cBus& bus, const Operand& dest) {
     // Unframed: raw bytes, an acknowledge between two.
     ctx.requests.*bus.need_in_raw = 1;
     for (int i = width - 1; i >= 0; --i) {
-      if (i != width - 1) call(ctx, bus.ack, bus.need_in);
-      call(ctx, bus.in_raw_fn, bus.need_in_raw);
+      if (i != width - 1) request_and_call(ctx, bus.ack, bus.need_in);
+      request_and_call(ctx, bus.in_raw_fn, bus.need_in_raw);
       store(i);
     }
     if (open && Peek_Nonblank_Char(ctx) == ')') Step_Over(ctx);

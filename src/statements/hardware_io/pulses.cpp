@@ -35,7 +35,7 @@ namespace {
 using Ctx = CompileContext;
 using Flags = LibraryRequestFlags;
 
-void declare(Ctx& ctx, std::string_view names) { Declare_Register_List(ctx, names); }
+void declare_registers(Ctx& ctx, std::string_view names) { Declare_Register_List(ctx, names); }
 
 bool is_constant(Kind k) {
   return k == kind::CONSTANT || k == kind::NEGATED_CONSTANT || k == kind::COMPLEMENTED_CONSTANT;
@@ -277,8 +277,8 @@ void store_into_statement_destination(Ctx& ctx, Result result) {
 void timing_command(Ctx& ctx, const Timing_Command& c, bool as_function, const Operand& dest) {
   Emit_Line_Marker(ctx);
   const CoreTarget& core = Core_Target(ctx);
-  declare(ctx, core.timing_pin_registers);
-  declare(ctx, c.registers);
+  declare_registers(ctx, core.timing_pin_registers);
+  declare_registers(ctx, c.registers);
   const auto pin = read_pin(ctx);
   if (!pin) return;
   // c@pin keeps the pin number in PP4.
@@ -311,7 +311,7 @@ void timing_command(Ctx& ctx, const Timing_Command& c, bool as_function, const O
 
 // ---- HPWM ------------------------------------------------------------------------
 
-bool has_register(Ctx& ctx, const char* name) {
+bool variable_exists(Ctx& ctx, const char* name) {
   std::string n = name;
   return Find_Variable(ctx, false, n).has_value();
 }
@@ -341,8 +341,8 @@ bool channel_present(Ctx& ctx, const Operand& o) {
   else if (o.kind == kind::FLOAT_CONSTANT) n = int64_t(std::stod(o.name)) & 255;
   else return true;
   const std::string module = "CCP" + std::to_string(n) + "CON";
-  if (n == 1 || (n == 2 && has_register(ctx, module.c_str()))) return true;
-  Report_Error(ctx, n > 2 && has_register(ctx, module.c_str()) ? Message::Hpwm_Channel_Not_Driven
+  if (n == 1 || (n == 2 && variable_exists(ctx, module.c_str()))) return true;
+  Report_Error(ctx, n > 2 && variable_exists(ctx, module.c_str()) ? Message::Hpwm_Channel_Not_Driven
                                                                : Message::No_Ccp_Channel,
                {std::to_string(n)});
   return false;
@@ -368,10 +368,10 @@ void Pwm_Statement(CompileContext& ctx) { timing_command(ctx, kPwm, false, {}); 
 // HPWM channel, duty, frequency: the duty into GEN, the frequency into
 // PP1, the channel into W. Any device with a CCP module has it.
 void Hpwm_Statement(CompileContext& ctx) {
-  if (!has_register(ctx, "CCP1CON")) return Report_Error(ctx, Message::No_Ccp_Module);
+  if (!variable_exists(ctx, "CCP1CON")) return Report_Error(ctx, Message::No_Ccp_Module);
   Emit_Line_Marker(ctx);
   ctx.requests.Need_HPWM = 1;
-  declare(ctx, "GEN PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4H");
+  declare_registers(ctx, "GEN PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H PP4H");
   Peek_Nonblank_Char(ctx);
   if (Count_Expression_Operands(ctx) > 1)
     return Report_Error(ctx, Message::Expressions_Not_Supported_Hpwm_Channel);
@@ -392,7 +392,7 @@ void Hpwm_Statement(CompileContext& ctx) {
 // microseconds through dl@us (8 bits in W) or dlus@w (PP0H:W).
 void Servo_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  declare(ctx, "PP0 PP0H");
+  declare_registers(ctx, "PP0 PP0H");
   ctx.requests.Need_DELAYUS = 1;
   std::string word;
   const auto pin = Read_Statement_Operand(ctx, word);

@@ -54,7 +54,7 @@ struct Direction {
 constexpr Direction kIn{true, "Sh@in8", "Sh@in"};
 constexpr Direction kOut{false, "Sh@ot8", "Sh@ot"};
 
-void declare(Ctx& ctx, bool in) {
+void declare_shift_variables(Ctx& ctx, bool in) {
   const CoreTarget& core = Core_Target(ctx);
   if (core.pointer_reaches_all_ram) {
     Declare_System_Variable(ctx, "GENL");
@@ -219,7 +219,7 @@ bool shout_item(Ctx& ctx, char c) {
 }
 
 void shift_statement(Ctx& ctx, const Direction& d) {
-  declare(ctx, d.in);
+  declare_shift_variables(ctx, d.in);
   Emit_Line_Marker(ctx);
   if (!pins_and_mode(ctx, d) || !Expect_Open_Bracket(ctx)) return;
   Run_Item_List(ctx, true, [&](char c) { return d.in ? shin_item(ctx, c) : shout_item(ctx, c); });
@@ -232,7 +232,7 @@ void Shin_Statement(CompileContext& ctx) { shift_statement(ctx, kIn); }
 void Shout_Statement(CompileContext& ctx) { shift_statement(ctx, kOut); }
 
 void Shin_Function(CompileContext& ctx, const Operand& dest) {
-  declare(ctx, true);
+  declare_shift_variables(ctx, true);
   Emit_Line_Marker(ctx);
   if (!pins_and_mode(ctx, kIn)) return;
   const bool bracket = Peek_Nonblank_Char(ctx) == '[';

@@ -29,7 +29,7 @@ using Need = LibraryRequestFlags;
 
 // The registers a routine's statement declares: the pins' upper address
 // bytes where the data pointer reaches all of RAM, then the rest.
-void declare(Ctx& ctx, std::initializer_list<const char*> upper,
+void declare_sound_variables(Ctx& ctx, std::initializer_list<const char*> upper,
              std::initializer_list<const char*> names) {
   if (Core_Target(ctx).pointer_reaches_all_ram)
     for (const char* n : upper) Declare_System_Variable(ctx, n);
@@ -37,25 +37,25 @@ void declare(Ctx& ctx, std::initializer_list<const char*> upper,
 }
 
 void declare_fr_out(Ctx& ctx) {
-  declare(ctx, {"GENL", "GEN2L"},
+  declare_sound_variables(ctx, {"GENL", "GEN2L"},
           {"GEN", "GENH", "GEN2", "GEN2H", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H", "PP4",
            "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"});
 }
 
 void declare_dtmf_o(Ctx& ctx) {
   declare_fr_out(ctx);
-  declare(ctx, {}, {"GEN4", "GEN4H"});
+  declare_sound_variables(ctx, {}, {"GEN4", "GEN4H"});
 }
 
 void declare_noise(Ctx& ctx) {
-  declare(ctx, {"GENL"}, {"GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H"});
-  if (ctx.dev.Xtal_Mhz >= 8) declare(ctx, {}, {"PP3", "PP3H"});
+  declare_sound_variables(ctx, {"GENL"}, {"GEN", "GENH", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H"});
+  if (ctx.dev.Xtal_Mhz >= 8) declare_sound_variables(ctx, {}, {"PP3", "PP3H"});
   Declare_Register_List(ctx, Core_Target(ctx).routine_registers.random);
   ctx.requests.Need_RANDOM = 1;
 }
 
 void declare_snd_2(Ctx& ctx) {
-  declare(ctx, {"GENL", "GEN2L"},
+  declare_sound_variables(ctx, {"GENL", "GEN2L"},
           {"GPR", "GEN", "GENH", "GEN2", "GEN2H", "PP0", "PP0H", "PP1", "PP1H", "PP2", "PP2H",
            "PP3", "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP6", "PP6H", "PP7", "PP7H"});
 }
@@ -75,7 +75,7 @@ const Routine_Call kSnd2{.name = "snd@2", .require = declare_snd_2, .width = kin
 Operand word_reg(std::string_view name) { return Operand{Kind::WORD, std::string(name)}; }
 const Operand kIntoW{Kind::WREG, "NONE"};
 
-void call(Ctx& ctx, const Routine_Call& r) { Emit_Call(ctx, std::string(r.name)); }
+void emit_routine_call(Ctx& ctx, const Routine_Call& r) { Emit_Call(ctx, std::string(r.name)); }
 
 // The items of a bracket list whose "[" is read, then "]" and the end of
 // the statement. An item that fails has reported and ends the statement.
@@ -114,11 +114,11 @@ void Freqout_Statement(CompileContext& ctx) {
   if (!Load_Value(ctx, word_reg(kFrOutC.right))) return;
   if (Peek_Nonblank_Char(ctx) != ',') {
     Request_Routine(ctx, kFrOut1);
-    call(ctx, kFrOut1);
+    emit_routine_call(ctx, kFrOut1);
   } else {
     Step_Over(ctx);
     if (!Load_Value(ctx, word_reg("PP7"))) return;
-    call(ctx, kFrOutC);
+    emit_routine_call(ctx, kFrOutC);
   }
   Check_Statement_End(ctx);
 }
@@ -145,7 +145,7 @@ void Dtmfout_Statement(CompileContext& ctx) {
   }
   bracket_list(ctx, [&] {
     if (!Load_Value(ctx, Operand{Kind::WREG, "WREG"})) return false;
-    call(ctx, kDtmfO);
+    emit_routine_call(ctx, kDtmfO);
     return true;
   });
 }
@@ -159,7 +159,7 @@ void Sound_Statement(CompileContext& ctx) {
     if (!Load_Value(ctx, Operand{Kind::BYTE, std::string(kNoise.left)}) || !Expect_Comma(ctx) ||
         !Load_Value(ctx, kIntoW))
       return false;
-    call(ctx, kNoise);
+    emit_routine_call(ctx, kNoise);
     return true;
   });
 }
@@ -178,7 +178,7 @@ void Sound2_Statement(CompileContext& ctx) {
         !Load_Value(ctx, word_reg(kSnd2.right)) || !backslash(ctx) ||
         !Load_Value(ctx, word_reg("PP0")))
       return false;
-    call(ctx, kSnd2);
+    emit_routine_call(ctx, kSnd2);
     return true;
   });
 }

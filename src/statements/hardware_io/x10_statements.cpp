@@ -28,7 +28,7 @@ namespace {
 
 // The pin descriptors' high address bytes first on the core whose pointer
 // takes them, then the registers the routines share.
-void declare(CompileContext& ctx, std::initializer_list<const char*> own) {
+void declare_x10_variables(CompileContext& ctx, std::initializer_list<const char*> own) {
   if (Core_Target(ctx).pointer_reaches_all_ram)
     for (const char* n : {"GENL", "GEN2L"}) Declare_System_Variable(ctx, n);
   for (const char* n : {"GPR", "GEN", "GENH", "GEN2", "GEN2H", "PP0", "PP0H", "PP1", "PP1H",
@@ -106,7 +106,7 @@ bool store_code(CompileContext& ctx) {
 }  // namespace
 
 void Xin_Statement(CompileContext& ctx) {
-  declare(ctx, {"PP6", "PP6H"});
+  declare_x10_variables(ctx, {"PP6", "PP6H"});
   Emit_Line_Marker(ctx);
   if (!load_pins(ctx)) return;
   std::optional<std::string> label;
@@ -126,7 +126,7 @@ void Xin_Statement(CompileContext& ctx) {
 
 void Xout_Statement(CompileContext& ctx) {
   uint32_t repeats = 2;
-  declare(ctx, {"PP3", "PP3H", "PP5", "PP5H"});
+  declare_x10_variables(ctx, {"PP3", "PP3H", "PP5", "PP5H"});
   Emit_Line_Marker(ctx);
   if (!load_pins(ctx) || !Expect_Open_Bracket(ctx)) return;
   ctx.requests.Need_x_out2 = 1;

@@ -35,7 +35,7 @@ namespace {
 
 using Ctx = CompileContext;
 
-bool table_reads(const Ctx& ctx) { return Core_Target(ctx).byte_addressed; }
+bool byte_addressed_tables(const Ctx& ctx) { return Core_Target(ctx).byte_addressed; }
 
 void data_line(Ctx& ctx, uint32_t value) { Emit_Asm_Line(ctx, "\tDATA " + std::to_string(value)); }
 
@@ -89,7 +89,7 @@ bool cdata_item_16(Ctx& ctx, std::vector<uint8_t>& buffer) {
 bool ldata_item(Ctx& ctx, std::vector<uint8_t>& buffer) {
   const auto size = Read_Forced_Size(ctx, true, "LDATA");
   if (!size) return false;
-  const bool bytes16 = table_reads(ctx);
+  const bool bytes16 = byte_addressed_tables(ctx);
   if (Peek_Nonblank_Char(ctx) == '"') {
     if (*size != ForcedSize::None)
       Report_Warning(ctx, Warning_Kind::Text, table_text::kStringNotSized);
@@ -113,7 +113,7 @@ bool ldata_item(Ctx& ctx, std::vector<uint8_t>& buffer) {
 // The address word of LREAD: PP8 on the 14-bit core, TBLPTRL on the
 // 16-bit core.
 std::string lread_address(Ctx& ctx) {
-  if (table_reads(ctx)) return "TBLPTRL";
+  if (byte_addressed_tables(ctx)) return "TBLPTRL";
   Declare_System_Variable(ctx, "PP8");
   Declare_System_Variable(ctx, "PP8H");
   return "PP8";
@@ -179,7 +179,7 @@ void Ldata_Statement(CompileContext& ctx) {
     if (!ldata_item(ctx, buffer)) return;
     if (!Next_Table_Item(ctx)) break;
   }
-  if (!table_reads(ctx)) return;
+  if (!byte_addressed_tables(ctx)) return;
   Warn_Odd_Table(ctx, buffer, "LDATA");
   Emit_Db_Lines(ctx, buffer);
 }
@@ -208,7 +208,7 @@ void Lread_Function(CompileContext& ctx, const Operand& dest) {
   }
   // A byte of the destination per address.
   Check_Address_Reach(ctx, "LREAD", reach, std::max(dest.width(), 1));
-  if (!table_reads(ctx)) {
+  if (!byte_addressed_tables(ctx)) {
     ctx.requests.Need_READIT = 1;
     Read_Bytes_Into(ctx, dest, [&](int i) {
       if (i > 0) step_word(ctx, address);

@@ -33,11 +33,7 @@ namespace kestra {
 namespace {
 
 const Operand kGen{Kind::BYTE, "GEN"};
-const Operand kW{Kind::WREG, "NONE"};
-
-void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
+const Operand kWNone{Kind::WREG, "NONE"};
 
 // Graphic statements need a graphic LCD, a core whose library has its
 // routines (CLS hands over here on every core) and a device with the pins
@@ -68,7 +64,7 @@ bool refused(CompileContext& ctx) {
 
 // Row into GEN, a comma, column into W. False after an error.
 bool row_and_column(CompileContext& ctx) {
-  return Load_Value(ctx, kGen) && Expect_Comma(ctx) && Load_Value(ctx, kW);
+  return Load_Value(ctx, kGen) && Expect_Comma(ctx) && Load_Value(ctx, kWNone);
 }
 
 // PIXEL and LCDREAD: the routine's byte from W into the destination.
@@ -77,7 +73,7 @@ void read_function(CompileContext& ctx, const Operand& dest, uint8_t LibraryRequ
   if (!Core_Target(ctx).graphic_lcd) return Report_Error(ctx, Error_Code::Not_On_12_Bit, word);
   if (refused(ctx)) return;
   Emit_Line_Marker(ctx);
-  declare(ctx, {"BPF", "GEN", "GPR", "PP0", "PP0H", "PP3H", "PP4", "PP5", "PP5H", "PP7", "PP7H",
+  Declare_System_Variables(ctx, {"BPF", "GEN", "GPR", "PP0", "PP0H", "PP3H", "PP4", "PP5", "PP5H", "PP7", "PP7H",
                 "GLCD_XPOS"});
   ctx.requests.*flag = 1;
   if (!row_and_column(ctx)) return;
@@ -113,7 +109,7 @@ bool effect_item(CompileContext& ctx, int bit) {
   auto& s = ctx.scan;
   auto& lib = ctx.lib;
   Read_Word(ctx);
-  declare(ctx, {"GLCD_FLAG", "PP7"});
+  Declare_System_Variables(ctx, {"GLCD_FLAG", "PP7"});
   lib.Glcd_Effects_Used = true;
   (bit == 0 ? lib.Glcd_Inverse_Used : bit == 1 ? lib.Glcd_Xor_Used : lib.Glcd_Or_Used) = true;
   const Operand flag{Kind::BIT, "GLCD_FLAG", bit};
@@ -164,7 +160,7 @@ bool effect_item(CompileContext& ctx, int bit) {
 void Plot_Statement(CompileContext& ctx, PlotMode mode) {
   if (refused(ctx)) return;
   Emit_Line_Marker(ctx);
-  declare(ctx, {"GPR", "GEN", "BPF", "PP0", "PP0H", "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP7H",
+  Declare_System_Variables(ctx, {"GPR", "GEN", "BPF", "PP0", "PP0H", "PP3H", "PP4", "PP4H", "PP5", "PP5H", "PP7H",
                 "GLCD_XPOS"});
   ctx.requests.Need_LCD_PLOT = 1;
   if (!row_and_column(ctx)) return;
@@ -183,7 +179,7 @@ void Lcdread_Function(CompileContext& ctx, const Operand& dest) {
 void Lcdwrite_Statement(CompileContext& ctx) {
   if (refused(ctx)) return;
   Emit_Line_Marker(ctx);
-  declare(ctx, {"BPF", "GEN", "GENH", "GPR", "PP0", "PP0H", "PP3H", "PP4", "PP5", "PP5H", "PP7",
+  Declare_System_Variables(ctx, {"BPF", "GEN", "GENH", "GPR", "PP0", "PP0H", "PP3H", "PP4", "PP5", "PP5H", "PP7",
                 "PP7H", "GLCD_XPOS"});
   ctx.requests.Need_LCD_PUTBYTE = 1;
   if (!Load_Value(ctx, kGen) || !Expect_Comma(ctx) ||
@@ -191,7 +187,7 @@ void Lcdwrite_Statement(CompileContext& ctx) {
       !Expect_Open_Bracket(ctx))
     return;
   Run_Item_List(ctx, true, [&](char) {
-    if (!Load_Value(ctx, kW)) return false;
+    if (!Load_Value(ctx, kWNone)) return false;
     Emit_Call(ctx, "Glcd@p");
     return true;
   });
@@ -199,7 +195,7 @@ void Lcdwrite_Statement(CompileContext& ctx) {
 
 void Glcd_Cursor_Statement(CompileContext& ctx) {
   if (refused(ctx)) return;
-  declare(ctx, {"BPF", "BPFH", "GPR", "GEN", "PP0", "PP0H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "GPR", "GEN", "PP0", "PP0H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
   if (!row_and_column(ctx)) return;
   ctx.requests.Need_GLCD_CURSOR = 1;
   Emit_Call(ctx, "glcd_cur");
@@ -208,7 +204,7 @@ void Glcd_Cursor_Statement(CompileContext& ctx) {
 
 void Glcd_Cls_Statement(CompileContext& ctx) {
   if (refused(ctx)) return;
-  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
   ctx.requests.Need_glcd_cls = 1;
   Emit_Call(ctx, "GLcd@Cls");
   Check_Statement_End(ctx);
@@ -216,7 +212,7 @@ void Glcd_Cls_Statement(CompileContext& ctx) {
 
 void Print_Graphic_Lcd(CompileContext& ctx) {
   if (refused(ctx)) return;
-  declare(ctx, {"GPR", "BPF", "BPFH", "GEN3", "GEN3H", "PP0", "PP0H", "PP2", "PP2H", "PP3", "PP3H",
+  Declare_System_Variables(ctx, {"GPR", "BPF", "BPFH", "GEN3", "GEN3H", "PP0", "PP0H", "PP2", "PP2H", "PP3", "PP3H",
                 "PP4", "PP5", "PP5H", "PP6", "PP6H", "PP7H", "GLCD_XPOS"});
   ctx.requests.Need_PRINT = 1;
   if (ctx.settings.Internal_Font == 1 && Find_Label(ctx, false, "FONT") < 0) {
@@ -242,7 +238,7 @@ std::optional<bool> Graphic_Lcd_Item(CompileContext& ctx, char c, const std::str
   if (c == 'A' && alpha == "AT") {
     Declare_System_Variable(ctx, "GEN");
     Read_Word(ctx);
-    if (!at_value(ctx, kGen) || !Expect_Comma(ctx) || !at_value(ctx, kW)) return false;
+    if (!at_value(ctx, kGen) || !Expect_Comma(ctx) || !at_value(ctx, kWNone)) return false;
     ctx.requests.Need_GLCD_CURSOR = 1;
     Emit_Call(ctx, "GLCD_Cur");
     return true;

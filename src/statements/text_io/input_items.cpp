@@ -265,10 +265,6 @@ const NumberInput* number_input(const std::string& word) {
   return nullptr;
 }
 
-void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
 // The parser's value (W, PP2 ..) into the destination.
 bool store_number(CompileContext& ctx, const Operand& o, const std::string& text) {
   const Operand pp2{Kind::BYTE, "PP2"};
@@ -294,9 +290,9 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
     Report_Error(ctx, Error_Code::Not_On_12_Bit, std::string(n.word) + " modifier");
     return false;
   }
-  declare(ctx, {"GPR", "GEN4H", "PP1", "PP2", "PP2H"});
+  Declare_System_Variables(ctx, {"GPR", "GEN4H", "PP1", "PP2", "PP2H"});
   if (n.word != std::string("BIN")) Declare_System_Variable(ctx, "PP1H");
-  if (n.word == std::string("DEC")) declare(ctx, {"PP0", "PP0H"});
+  if (n.word == std::string("DEC")) Declare_System_Variables(ctx, {"PP0", "PP0H"});
   // HEX reads one count digit, DEC and BIN two; 0 is no limit.
   const auto count = Read_Digit_Count(ctx, 3, n.word == std::string("HEX") ? 1 : 2);
   if (count && *count > n.max_count) {
@@ -322,8 +318,8 @@ bool number_item(CompileContext& ctx, const InputStatement& s, const NumberInput
   const bool wide =
       count.value_or(0) > n.word_limit || o->kind == Kind::DWORD || o->kind == Kind::FLOAT;
   if (wide) {
-    declare(ctx, {"PP2HH", "PP2HHH"});
-    if (n.word == std::string("DEC")) declare(ctx, {"PP0HH", "PP0HHH"});
+    Declare_System_Variables(ctx, {"PP2HH", "PP2HHH"});
+    if (n.word == std::string("DEC")) Declare_System_Variables(ctx, {"PP0HH", "PP0HHH"});
   }
   ctx.requests.*(wide ? n.dword_flag : n.word_flag) = 1;
   Emit_Call(ctx, std::string(n.routine) + (wide ? "32" : ""));

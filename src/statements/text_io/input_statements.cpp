@@ -31,10 +31,6 @@ namespace {
 
 using F = LibraryRequestFlags;
 
-void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
 bool usart_missing(CompileContext& ctx) {
   if (ctx.dev.Onboard_Uart != 0) return false;
   Report_Error_Code(ctx, Error_Code::No_Usart);
@@ -106,7 +102,7 @@ bool hrsin_options(CompileContext& ctx, ReceiveCall& call) {
     parity_label(ctx, call, first->name);
   } else {
     scan.Line_Pos = start;
-    declare(ctx, {"GEN", "GENH"});
+    Declare_System_Variables(ctx, {"GEN", "GENH"});
     if (!Load_Value(ctx, Operand{Kind::WORD, "GEN"})) return false;
     if (!Expect_Comma(ctx) || !timeout_label(ctx, call)) return false;
     with_usart_timeout(call, "HRsin2");
@@ -188,7 +184,7 @@ void store_received(CompileContext& ctx, const Operand& dest, const std::string&
 
 // The byte in W, or in PP1 on the 12-bit core, which store_received reads.
 void rsin_function(CompileContext& ctx, const Operand& dest) {
-  declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
   if (!Check_Delay_Crystal(ctx, "RSIN") || !Named_Ports_Reached(ctx, {ctx.settings.Rsin_Port}))
     return;
@@ -215,7 +211,7 @@ void rsin_function(CompileContext& ctx, const Operand& dest) {
 }  // namespace
 
 void Rsin_Statement(CompileContext& ctx) {
-  declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
   if (!Check_Delay_Crystal(ctx, "RSIN") || !Named_Ports_Reached(ctx, {ctx.settings.Rsin_Port}))
     return;
@@ -230,7 +226,7 @@ void Rsin_Statement(CompileContext& ctx) {
 
 void Hrsin_Statement(CompileContext& ctx) {
   if (usart_missing(ctx)) return;
-  declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
   InputStatement s{hrsin_call("HRsin")};
   if (Peek_Nonblank_Char(ctx) == '{') {
@@ -242,13 +238,13 @@ void Hrsin_Statement(CompileContext& ctx) {
 
 void Hserin_Statement(CompileContext& ctx) {
   if (usart_missing(ctx)) return;
-  declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   ctx.requests.Need_HRSIN = 1;
   Emit_Line_Marker(ctx);
   InputStatement s{hrsin_call("Hrsin")};
   s.bracketed = true;
   const bool ok = bracket_options(ctx, s.call, "GEN", true, [&](ReceiveCall& call) {
-    declare(ctx, {"GEN", "GENH"});
+    Declare_System_Variables(ctx, {"GEN", "GENH"});
     with_usart_timeout(call, "Hrsin2");
   });
   if (ok) Input_Item_Loop(ctx, s);
@@ -256,8 +252,8 @@ void Hserin_Statement(CompileContext& ctx) {
 
 void Serin_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
-  if (Core_Target(ctx).pointer_reaches_all_ram) declare(ctx, {"GENL", "GEN2L"});
-  declare(ctx, {"GPR", "GEN", "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H", "PP0", "PP0H", "PP1",
+  if (Core_Target(ctx).pointer_reaches_all_ram) Declare_System_Variables(ctx, {"GENL", "GEN2L"});
+  Declare_System_Variables(ctx, {"GPR", "GEN", "GENH", "GEN2", "GEN2H", "GEN3", "GEN3H", "PP0", "PP0H", "PP1",
                 "PP1H", "PP4", "PP5", "PP5H"});
   ctx.requests.Need_serin = 1;
   InputStatement s{{"Serin", &F::Need_serin, {}, {}, 5}};
@@ -278,7 +274,7 @@ void Rsin_Function(CompileContext& ctx, const Operand& dest) { rsin_function(ctx
 
 void Hrsin_Function(CompileContext& ctx, const Operand& dest) {
   if (usart_missing(ctx)) return;
-  declare(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"PP0", "PP0H", "PP1", "PP1H"});
   Emit_Line_Marker(ctx);
   auto& scan = ctx.scan;
   const uint32_t start = scan.Line_Pos;

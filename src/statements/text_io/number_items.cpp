@@ -64,7 +64,6 @@ struct NumberItem {
   bool has_count() const { return count != kNoCount; }
 };
 
-const Operand kW{Kind::WREG, "WREG"};
 const Operand kPP2{Kind::WORD, "PP2"};
 const Operand kPP7{Kind::DWORD, "PP7"};
 const Operand kPP7Float{Kind::FLOAT, "PP7"};
@@ -218,8 +217,8 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
       if (!element) return true;
       load_count_if_given(ctx, item);
       ctx.scan.Current_Word = word;
-      Read_Byte_Array_Element(ctx, kW);
-      if (signed_value) apply_sign(ctx, sign, kW, kW);
+      Read_Byte_Array_Element(ctx, kWreg);
+      if (signed_value) apply_sign(ctx, sign, kWreg, kWreg);
       call_routine(ctx, item, kind::BYTE);
       return true;
     case Kind::WORD_ARRAY:
@@ -233,7 +232,7 @@ bool operand_form(CompileContext& ctx, const NumberItem& item, char sign) {
     case Kind::BYTE:
     case Kind::BIT:
       load_count_if_given(ctx, item);
-      if (signed_value) apply_sign(ctx, sign, o, kW);
+      if (signed_value) apply_sign(ctx, sign, o, kWreg);
       else if (o.kind == Kind::BYTE) Move_Byte_To_W(ctx, o.name);
       else Move_Bit_To_W(ctx, o.name, o.bit);
       call_routine(ctx, item, kind::BYTE);
@@ -272,7 +271,7 @@ bool number_output_item(CompileContext& ctx, const NumberItem& item) {
     // A value of one byte (EREAD's) takes the byte form.
     if (Value_Function_Is_Byte(ctx, word)) {
       load_count_if_given(ctx, item);
-      Value_Function_Dispatch(ctx, word, kW);
+      Value_Function_Dispatch(ctx, word, kWreg);
       call_routine(ctx, item, kind::BYTE);
       return true;
     }

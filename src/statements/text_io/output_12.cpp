@@ -53,7 +53,7 @@ constexpr Device12 kSerial{"Rsout", "rsout", "rsoutb", "PP1", "r@dec", "r@dec2b"
 const char* const kRefusedWords[] = {"STR",  "SDEC",  "SBIN", "SHEX",  "IBIN", "ISBIN", "IHEX",
                                      "ISHEX", "IDEC", "ISDEC", "HEX", "BIN",  "REP"};
 
-bool refused(CompileContext& ctx, const std::string& text) {
+bool report_refused(CompileContext& ctx, const std::string& text) {
   Report_Error(ctx, Error_Code::Not_On_12_Bit, text);
   return false;
 }
@@ -244,7 +244,7 @@ void item_loop_12(CompileContext& ctx, const Device12& d) {
     const std::string word = scan.Current_Word;
     Peek_Alpha_Word(ctx);
     const std::string alpha = scan.Current_Word;
-    if (word == "CSTR") return d.lcd ? Cstr_Modifier(ctx, no_test) : refused(ctx, "CSTR");
+    if (word == "CSTR") return d.lcd ? Cstr_Modifier(ctx, no_test) : report_refused(ctx, "CSTR");
     if (word == "CLS") {
       cls_item(ctx, d);
       return true;
@@ -255,7 +255,7 @@ void item_loop_12(CompileContext& ctx, const Device12& d) {
     }
     if (alpha == "AT") {
       Read_Word(ctx);
-      return refused(ctx, "AT modifier");
+      return report_refused(ctx, "AT modifier");
     }
     if (c == '"') {
       String_Literal_Item(ctx, d.text_routine);
@@ -263,7 +263,7 @@ void item_loop_12(CompileContext& ctx, const Device12& d) {
       return true;
     }
     for (const char* r : kRefusedWords)
-      if (alpha == r && r != std::string("REP")) return refused(ctx, alpha + " modifier");
+      if (alpha == r && r != std::string("REP")) return report_refused(ctx, alpha + " modifier");
     if (alpha == "DEC") {
       const char after = Raw_Char_At(ctx, scan.Line_Pos + 3);
       if (Is_Number_Start(after) && after != '3') {
@@ -273,7 +273,7 @@ void item_loop_12(CompileContext& ctx, const Device12& d) {
       Read_Word(ctx);
       return decimal_item(ctx, d, after == '3');
     }
-    if (alpha == "REP") return refused(ctx, "REP modifier");
+    if (alpha == "REP") return report_refused(ctx, "REP modifier");
     if (c == '@' || c == '#') {
       Step_Over(ctx);
       return decimal_item(ctx, d, false);

@@ -8,11 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "state/operand.h"
 #include "statements/text_io/item_list.h"
 
 namespace kestra {
 
 struct CompileContext;
+
+// W as an item's operand.
+inline const Operand kWreg{Kind::WREG, "WREG"};
 
 // What follows each routine call of an item is a TimeoutTest: nothing, or
 // (SEROUT with a time-out) a jump to the time-out label on a clear carry.

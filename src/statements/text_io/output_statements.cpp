@@ -25,11 +25,7 @@ namespace kestra {
 
 namespace {
 
-void declare(CompileContext& ctx, std::initializer_list<const char*> names) {
-  for (const char* n : names) Declare_System_Variable(ctx, n);
-}
-
-bool usart_missing(CompileContext& ctx) {
+bool usart_refused(CompileContext& ctx) {
   if (ctx.dev.Onboard_Uart != 0) return false;
   Report_Error_Code(ctx, Error_Code::No_Usart);
   return true;
@@ -71,7 +67,7 @@ void Print_Statement(CompileContext& ctx) {
   }
   if (ctx.settings.Lcd_Type == 1) return Print_Graphic_Lcd(ctx);
   if (Lcd_Pins_Refused(ctx)) return;
-  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H", "PP4"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H", "PP4"});
   ctx.requests.Need_PRINT = 1;
   Output_Item_Loop(ctx, OutputStatement{});
 }
@@ -80,7 +76,7 @@ void Cls_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.settings.Lcd_Type == 1) return Glcd_Cls_Statement(ctx);
   if (Lcd_Pins_Refused(ctx)) return;
-  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3", "PP3H"});
   ctx.requests.Need_PRINT = 1;
   if (Core_Target(ctx).lacks(LibraryPart::LcdCommands)) {
     // Command prefix, clear, then 117 * 256 + 48 = 30000 microseconds.
@@ -103,8 +99,8 @@ void Cursor_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (ctx.settings.Lcd_Type == 1) return Glcd_Cursor_Statement(ctx);
   if (Lcd_Pins_Refused(ctx)) return;
-  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "GEN", "PP5", "PP3", "PP3H"});
-  if (ctx.settings.Lcd_Lines <= 2) declare(ctx, {"PP1", "PP1H", "PP2", "PP2H", "PP6H"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "PP0", "PP0H", "GEN", "PP5", "PP3", "PP3H"});
+  if (ctx.settings.Lcd_Lines <= 2) Declare_System_Variables(ctx, {"PP1", "PP1H", "PP2", "PP2H", "PP6H"});
   Peek_Nonblank_Char(ctx);
   bool constants = false;
   if (Count_Expression_Operands(ctx) > 1) {
@@ -129,7 +125,7 @@ void Rsout_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   if (!Check_Delay_Crystal(ctx, "RSOUT") || !Named_Ports_Reached(ctx, {ctx.settings.Rsout_Port}))
     return;
-  declare(ctx, {"GPR", "BPF", "BPFH", "PP0", "PP0H", "PP1", "PP1H"});
+  Declare_System_Variables(ctx, {"GPR", "BPF", "BPFH", "PP0", "PP0H", "PP1", "PP1H"});
   ctx.requests.Need_RSOUT = 1;
   OutputStatement s = serial_statement("RSOUT", 64, "Rsout");
   s.pp3_for_idec = true;
@@ -137,17 +133,17 @@ void Rsout_Statement(CompileContext& ctx) {
 }
 
 void Hrsout_Statement(CompileContext& ctx) {
-  if (usart_missing(ctx)) return;
+  if (usart_refused(ctx)) return;
   Emit_Line_Marker(ctx);
-  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3H", "PP4"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP3H", "PP4"});
   ctx.requests.Need_HRSOUT = 1;
   Output_Item_Loop(ctx, serial_statement("HRSOUT", 4, "HRsout"));
 }
 
 void Hserout_Statement(CompileContext& ctx) {
-  if (usart_missing(ctx)) return;
+  if (usart_refused(ctx)) return;
   Emit_Line_Marker(ctx);
-  declare(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP4"});
+  Declare_System_Variables(ctx, {"BPF", "BPFH", "PP0", "PP0H", "PP4"});
   ctx.requests.Need_HRSOUT = 1;
   if (!Expect_Open_Bracket(ctx)) return;
   OutputStatement s = serial_statement("HSEROUT", 4, "HRsout");

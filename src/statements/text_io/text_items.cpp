@@ -28,10 +28,8 @@ namespace kestra {
 
 namespace {
 
-const Operand kW{Kind::WREG, "WREG"};
-
 // The Movlw operand of a character: 'c', an apostrophe escaped.
-std::string char_literal(char c) {
+std::string quoted_char(char c) {
   return c == '\'' ? std::string("'\\''") : std::string("'") + c + "'";
 }
 
@@ -52,7 +50,7 @@ void String_Literal_Item(CompileContext& ctx, const std::string& byte_routine) {
   while (s.Line_Pos < s.Line_Length) {
     const char c = Raw_Char_At(ctx, s.Line_Pos);
     if (c == '"') break;
-    if (reload_every || c != Raw_Char_At(ctx, s.Line_Pos - 1)) Emit_Movlw(ctx, char_literal(c));
+    if (reload_every || c != Raw_Char_At(ctx, s.Line_Pos - 1)) Emit_Movlw(ctx, quoted_char(c));
     Emit_Call(ctx, byte_routine);
     ++s.Line_Pos;
   }
@@ -65,7 +63,7 @@ void Serout_String_Literal_Item(CompileContext& ctx, const TimeoutTest& test,
   while (s.Line_Pos < s.Line_Length) {
     const char c = Raw_Char_At(ctx, s.Line_Pos);
     if (c == '"') break;
-    Emit_Movlw(ctx, char_literal(c));
+    Emit_Movlw(ctx, quoted_char(c));
     Emit_Call(ctx, byte_routine);
     Emit_Timeout_Test(ctx, test);
     ++s.Line_Pos;
@@ -232,7 +230,7 @@ bool Value_Output_Item(CompileContext& ctx, const TimeoutTest& test, const Outpu
   const std::string word = s.Current_Word;
   bool placed = false;
   if (!word.empty() && Keyword_Token(ctx, word) != Token::None)
-    placed = Value_Function_Dispatch(ctx, word, kW);
+    placed = Value_Function_Dispatch(ctx, word, kWreg);
   if (!placed && Peek_Nonblank_Char(ctx) == '{') {
     Step_Over(ctx);
     Peek_Word(ctx);
@@ -269,14 +267,14 @@ bool Value_Output_Item(CompileContext& ctx, const TimeoutTest& test, const Outpu
       case Kind::WORD_ARRAY:
         if (Current_Char(ctx) != '[') return true;
         s.Current_Word = text;
-        if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, kW);
-        else Read_Word_Array_Element(ctx, kW);
+        if (o->kind == Kind::BYTE_ARRAY) Read_Byte_Array_Element(ctx, kWreg);
+        else Read_Word_Array_Element(ctx, kWreg);
         break;
       case Kind::BYTE:
       case Kind::WORD:
       case Kind::DWORD:
       case Kind::FLOAT:
-      case Kind::BIT: Typed_Move(ctx, *o, kW); break;
+      case Kind::BIT: Typed_Move(ctx, *o, kWreg); break;
       default: return true;
     }
   }
@@ -331,6 +329,6 @@ bool Load_Cursor_Line(CompileContext& ctx) {
   return Load_Value(ctx, Operand{Kind::BYTE, "GEN"});
 }
 
-bool Load_Cursor_Column(CompileContext& ctx) { return Load_Value(ctx, kW); }
+bool Load_Cursor_Column(CompileContext& ctx) { return Load_Value(ctx, kWreg); }
 
 }  // namespace kestra
