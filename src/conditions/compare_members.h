@@ -21,7 +21,7 @@
 //   // Rows: left tag, columns: right tag, both BT NM BI WD D FL.
 //   constexpr Compare_Family_Table kTestNotEqual = {
 //       Code<ne_bt_bt>, Code<ne_bt_nm>, ..., kJumpAndTail, kNegated,   // BT
-//       kSwap,          Code<nm_nm>,    ...                            // NM
+//       kSwap,          Code<Constants_Truth>, ...                     // NM
 //       ...};
 //   }  // namespace
 //   void Register_Equality_Values(Compare_Registry& r) {
