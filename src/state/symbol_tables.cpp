@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "front_end/scanner.h"
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
@@ -19,6 +18,7 @@ namespace kestra {
 
 namespace {
 
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Named constants, aliases and AT records keep the address they were given.
 bool keeps_its_address(int vk) {
@@ -399,7 +399,7 @@ bool Array_Is_One_Run(const CompileContext& ctx, const std::string& array) {
 
 void Safe_Asm_Name(CompileContext& ctx, std::string& name) {
   bool guard = false;
-  if (name.size() == 1 && (Is_Letter(name[0]) || name[0] == '_'))
+  if (name.size() == 1 && (is_ascii_letter(name[0]) || name[0] == '_'))
     guard = ctx.drv.Compile_Pass == 1 ||
             std::find(ctx.sym.Label_Names.begin(), ctx.sym.Label_Names.end(), name) ==
                 ctx.sym.Label_Names.end();
