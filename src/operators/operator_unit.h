@@ -13,17 +13,17 @@
 // A new unit is one file: its own-code members (short functions on a
 // Member, see operator_steps.h), its rows and its properties, e.g.
 //
-//   constexpr Routine_Call kDivide{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
+//   constexpr Routine_Call kDivideCall{"d@vd", Require_DIVIDE, kind::WORD, "PP0", "PP1", "PP0", true};
 //   constexpr Routine_Call kLongDivide{"l@div", Require_LONG_DIVIDE, kind::DWORD, "PP0", "PP2", "PP0"};
-//   constexpr Row kRows[] = {
+//   constexpr Row kDivideRows[] = {
 //       Own(BTNMBT, div_BTNMBT),           // a constant divisor: shifts and masks
 //       Refused(BTBIWR), Refused(BTBIBT),  // a BIT divisor
 //   };
 //   const Unit& Integer_divide() {
 //     static const Unit unit({.id = OperatorUnit::Integer_divide, .narrows = false,
 //                             .widens_bits = false, .divides = true, .fold = quotient,
-//                             .word_routine = &kDivide, .dword_routine = &kLongDivide,
-//                             .refusal_text = "DIVIDE", .rows = kRows});
+//                             .word_routine = &kDivideCall, .dword_routine = &kLongDivide,
+//                             .refusal_text = "DIVIDE", .rows = kDivideRows});
 //     return unit;
 //   }
 //
