@@ -18,7 +18,6 @@ namespace kestra {
 
 namespace {
 
-
 // A number text that reads as a decimal floating constant.
 bool is_decimal_float_text(const std::string& t) {
   return !t.empty() && (Is_Digit(t[0]) || t[0] == '.') && t.find('.') != std::string::npos &&

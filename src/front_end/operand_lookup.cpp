@@ -37,7 +37,6 @@ bool is_system_name(const std::string& name) {
   return false;
 }
 
-
 // The name as the user wrote it: the one-letter and "#" guards taken off.
 std::string unguarded(const std::string& name) {
   if (name.size() < 2 || name[0] != '_') return name;

@@ -10,7 +10,6 @@ namespace kestra {
 
 namespace {
 
-
 // Word characters, with "-" and "~" wherever they stand (A-B is one word).
 bool word_text_char(char c, bool with_dot) {
   return Is_Word_Char(c) || c == '-' || c == '~' || c == '#' || (with_dot && c == '.');

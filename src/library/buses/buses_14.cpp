@@ -20,13 +20,12 @@ namespace {
 
 std::string bit(Writer14& w, const char* reg, int n) { return w.reg(reg) + "," + std::to_string(n); }
 
-std::string pin_14(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
 
 // An MSSP pin of the device (port index * 8 + bit) as the operand of its
 // direction bit with bank 1 selected (the MSSP's bank): the port's where
 // its direction register is the port's bank-1 mirror.
 std::string mssp_pin(Writer14& w, int32_t p) {
-  return pin_14(w.direction_of(std::string("PORT") + char('A' + p / 8)).reg, p % 8);
+  return Bit_Operand(w.direction_of(std::string("PORT") + char('A' + p / 8)).reg, p % 8);
 }
 
 // The MSSP's registers are reached with bank 1 selected.
@@ -48,7 +47,7 @@ BusPins bus_pins(Writer14& w) {
   const auto& s = w.ctx.settings;
   auto line = [&](const std::string& port, uint32_t b) {
     const uint32_t tris = w.direction_address(port);
-    return BusLine{pin_14(port, b), pin_14(std::to_string(tris), b), w.bank_needed(tris)};
+    return BusLine{Bit_Operand(port, b), Bit_Operand(std::to_string(tris), b), w.bank_needed(tris)};
   };
   return {line(s.Sda_Port, s.Sda_Bit), line(s.Scl_Port, s.Scl_Bit)};
 }

@@ -26,9 +26,8 @@ void movff_18(Writer18& w, const std::string& from, const std::string& to) {
   w.ins("movff " + from + "," + to);
 }
 
-std::string latch(const std::string& port, uint32_t b) { return port + "," + std::to_string(b); }
 std::string tris_18(Writer18& w, const std::string& port, uint32_t b) {
-  return latch(w.direction_of(port).reg, b);
+  return Bit_Operand(w.direction_of(port).reg, b);
 }
 
 // An MSSP pin of the device (port index * 8 + bit) as its direction bit.
@@ -160,7 +159,7 @@ void Write_busoutb_18(Writer18& w) {
 
 void Write_busout_18(Writer18& w) {
   const auto& s = w.ctx.settings;
-  const std::string sda = latch(s.Sda_Port, s.Sda_Bit), scl = latch(s.Scl_Port, s.Scl_Bit);
+  const std::string sda = Bit_Operand(s.Sda_Port, s.Sda_Bit), scl = Bit_Operand(s.Scl_Port, s.Scl_Bit);
   const std::string sda_tris = tris_18(w, s.Sda_Port, s.Sda_Bit),
                     scl_tris = tris_18(w, s.Scl_Port, s.Scl_Bit);
   Bus_Soft_Write(w, true, false);

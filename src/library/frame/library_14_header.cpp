@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // ---- floating-point include size ---------------------------------------------
 
 // The words of FL14SC.INC: each requested entry's own block and, once, each

@@ -22,7 +22,6 @@ void write_rsout_label(Writer14& w) { w.label("rsout@"); }
 #define KESTRA_USES_14_w "PP1H"
 #define KESTRA_USES_14_ "PP1"
 
-
 // label, selected by, writer, requests, falls into, requested along with
 // it, system variables its text names
 constexpr Row14 kOrder14[] = {

@@ -16,8 +16,6 @@ namespace {
 #define KESTRA_USES_18_w "PP1H"
 #define KESTRA_USES_18_ "PP1"
 
-
-
 // label, selected by, writer, requests, falls into, requested along with it
 constexpr RoutineBlock<Writer18> kOrder18[] = {
     {"cos", "COS", Write_cos_18, {"SIN"}, "SIN"},

@@ -18,6 +18,8 @@ namespace kestra {
 
 // A number as the routines write it: in decimal.
 inline std::string dec(uint32_t v) { return std::to_string(v); }
+// A bit of a register or port as an operand: "PORTB,3".
+inline std::string Bit_Operand(const std::string& reg, uint32_t bit) { return reg + "," + dec(bit); }
 
 class RoutineText {
  public:

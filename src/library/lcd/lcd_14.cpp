@@ -14,7 +14,6 @@ namespace kestra {
 
 namespace {
 
-std::string lcd_pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
 
 // BPFH := 128 in two instructions.
 void select_lcd(Writer14& w, const std::string& label) {
@@ -90,7 +89,7 @@ void Write_print(Writer14& w) {
   const bool four = s.Lcd_Interface != 8;
   const bool low_nibble = s.Lcd_Dt_Bit == 0;  // 4-bit data on bits 0 to 3
   const std::string bpf = w.reg("BPF"), pp3 = w.reg("PP3"), pp3h = w.reg("PP3H");
-  const std::string en = lcd_pin(s.Lcd_En_Port, s.Lcd_En_Bit), rs = lcd_pin(s.Lcd_Rs_Port, s.Lcd_Rs_Bit);
+  const std::string en = Bit_Operand(s.Lcd_En_Port, s.Lcd_En_Bit), rs = Bit_Operand(s.Lcd_Rs_Port, s.Lcd_Rs_Bit);
   const std::string dt = s.Lcd_Dt_Port;
   w.Bpf_Used = true;
 
@@ -107,8 +106,8 @@ void Write_print(Writer14& w) {
     w.select_bank(bank, d.bank);
     return d.reg;
   };
-  w.ins("bcf " + lcd_pin(direction(s.Lcd_En_Port), s.Lcd_En_Bit));
-  w.ins("bcf " + lcd_pin(direction(s.Lcd_Rs_Port), s.Lcd_Rs_Bit));
+  w.ins("bcf " + Bit_Operand(direction(s.Lcd_En_Port), s.Lcd_En_Bit));
+  w.ins("bcf " + Bit_Operand(direction(s.Lcd_Rs_Port), s.Lcd_Rs_Bit));
   const std::string dt_direction = direction(dt);
   if (four) {
     w.ins(low_nibble ? "movlw 240" : "movlw 15");

@@ -105,7 +105,6 @@ void read_pin(Writer14& w, const std::string& label, const std::string& port,
   w.ins("return");
 }
 
-std::string rs_pin(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
 
 // A declared pin's direction bit set or cleared in its register's bank,
 // from bank 0 and back.
@@ -113,7 +112,7 @@ void direction_bit(Writer14& w, const char* op, const std::string& port, uint32_
   const RoutineWriter::Direction d = w.direction_of(port);
   int bank = 0;
   w.select_bank(bank, d.bank);
-  w.ins(std::string(op) + " " + rs_pin(d.reg, bit));
+  w.ins(std::string(op) + " " + Bit_Operand(d.reg, bit));
   w.select_bank(bank, 0);
 }
 
@@ -398,7 +397,7 @@ void Write_srin_sd(Writer14& w) {
 
 void Write_rsout(Writer14& w) {
   const auto& s = w.ctx.settings;
-  const std::string pin = rs_pin(s.Rsout_Port, s.Rsout_Bit);
+  const std::string pin = Bit_Operand(s.Rsout_Port, s.Rsout_Bit);
   const bool inverted = s.Rsout_Mode != 0;
   w.text("RSOUT_PORT = " + s.Rsout_Port);
   w.text("RSOUT_PIN = " + dec(s.Rsout_Bit));
@@ -436,7 +435,7 @@ static std::string skip_unless_start(const Writer14& w, const std::string& pin) 
 
 void Write_rsin2(Writer14& w) {
   const auto& s = w.ctx.settings;
-  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
+  const std::string pin = Bit_Operand(s.Rsin_Port, s.Rsin_Bit);
   Serial_Rsin2_Entry(w);
   direction_bit(w, "bsf", s.Rsin_Port, s.Rsin_Bit);
   Serial_Rsin_Timed_Wait(w, skip_unless_start(w, pin));
@@ -444,7 +443,7 @@ void Write_rsin2(Writer14& w) {
 
 void Write_rsin(Writer14& w) {
   const auto& s = w.ctx.settings;
-  const std::string pin = rs_pin(s.Rsin_Port, s.Rsin_Bit);
+  const std::string pin = Bit_Operand(s.Rsin_Port, s.Rsin_Bit);
   w.label("rsin");
   direction_bit(w, "bsf", s.Rsin_Port, s.Rsin_Bit);
   w.ins(Fill_14(w));

@@ -20,9 +20,8 @@ namespace kestra {
 namespace {
 
 // "PORTB,1" and its direction register's bit ("PORTB + 18,1").
-std::string pin_18(const std::string& port, uint32_t bit) { return port + "," + dec(bit); }
 std::string direction_18(Writer18& w, const std::string& port, uint32_t bit) {
-  return pin_18(w.direction_of(port).reg, bit);
+  return Bit_Operand(w.direction_of(port).reg, bit);
 }
 
 // One off PP0H:PP0:PP1H:PP1, the borrow carried up; below zero the routine
@@ -55,7 +54,7 @@ void count_down(Writer18& w, const std::string& pass, const std::string& reload_
 // The start bit is high at inverted levels, low at true ones.
 std::string skip_unless_start_18(const Writer18& w) {
   const auto& s = w.ctx.settings;
-  return (s.Rsin_Mode != 0 ? "btfsc " : "btfss ") + pin_18(s.Rsin_Port, s.Rsin_Bit);
+  return (s.Rsin_Mode != 0 ? "btfsc " : "btfss ") + Bit_Operand(s.Rsin_Port, s.Rsin_Bit);
 }
 
 }  // namespace
@@ -67,7 +66,7 @@ void Write_rsout_label_18(Writer18& w) { w.label("rsout@"); }
 void Write_rsout_18(Writer18& w) {
   const auto& s = w.ctx.settings;
   const bool inverted = s.Rsout_Mode != 0;
-  const std::string p = pin_18(s.Rsout_Port, s.Rsout_Bit), pp1 = w.reg("PP1"),
+  const std::string p = Bit_Operand(s.Rsout_Port, s.Rsout_Bit), pp1 = w.reg("PP1"),
                     pp1h = w.reg("PP1H"), gpr = w.reg("GPR");
   w.text("RSOUT_PORT=" + s.Rsout_Port);
   w.text("RSOUT_PIN=" + dec(s.Rsout_Bit));
@@ -116,7 +115,7 @@ void Write_rsin_18(Writer18& w) {
   w.entry("rsin", "bsf " + direction_18(w, s.Rsin_Port, s.Rsin_Bit));
   Serial_Rsin_Entry_Pad(w);
   w.entry("rss@l", w.fill());
-  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + pin_18(s.Rsin_Port, s.Rsin_Bit));
+  w.ins((s.Rsin_Mode != 0 ? "btfss " : "btfsc ") + Bit_Operand(s.Rsin_Port, s.Rsin_Bit));
   w.ins("bra rss@l");
 }
 
