@@ -12,10 +12,24 @@
 #include "driver/passes.h"
 #include "expression/expression.h"
 #include "emit/line_writer.h"
+#include "statements/core/settings_statements.h"
 
 namespace kestra {
 
 namespace {
+
+// The library names its settings and working registers: a name of a
+// setting's family (LCD_DTPORT beside LCD_DTPIN), or of its registers.
+bool library_may_name(CompileContext&, const std::string& name) {
+  for (const char* own : {"PP", "GEN", "GPR", "BPF", "BANK", "RAM_", "TEMP", "WSAVE", "SSAVE", "PSAVE", "FSRSAVE"})
+    if (name.starts_with(own)) return true;
+  const std::string family = name.substr(0, name.find('_') + 1);
+  for (const DeclareKey& key : Declare_Key_Table()) {
+    const std::string_view k = key.name;
+    if (k == name || (family.size() > 1 && k.starts_with(family))) return true;
+  }
+  return false;
+}
 
 // Block statements live below the driver and reach the loops through these.
 void offer_loops(CompileContext& ctx) {
@@ -23,6 +37,7 @@ void offer_loops(CompileContext& ctx) {
   ctx.line.Compile_Statements = &Compile_Statements;
   ctx.line.Assembler_Text_Value = &Assembler_Text_Value;
   ctx.line.Read_Assembler_Include = &Read_Assembler_Include;
+  ctx.line.Compiler_May_Name = &library_may_name;
 }
 
 // The ELSE of a one-line IF needs no ':' before it: the scan is left on it.

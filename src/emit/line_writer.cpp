@@ -108,21 +108,25 @@ AsmLine read_line(const CompileContext& ctx, std::string_view line, bool program
 
 // Conditional and repeated assembly, and a macro's early exit, followed
 // path by path through a macro body: each path's count is known, a loop's
-// is not.
-void follow_body_directive(EmitterState::MacroBody& body, const std::string& word) {
+// is not. An arm the assembler never keeps is no path (`kept`: what it
+// does with an if's first arm).
+void follow_body_directive(EmitterState::MacroBody& body, const std::string& word,
+                           ArmKept kept = ArmKept::Maybe) {
   auto& open = body.conditionals;
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
-    open.push_back({body.instructions, {}, false});
+    open.push_back({body.instructions, {}, false, kept});
+    if (kept == ArmKept::Never) body.instructions.reset();
   } else if (word == "ELSE" && !open.empty()) {
     open.back().left.push_back(body.instructions);
     open.back().has_else = true;
     body.instructions = open.back().at_if;
+    if (open.back().kept == ArmKept::Always) body.instructions.reset();
   } else if (word == "ENDIF" && !open.empty()) {
     auto c = std::move(open.back());
     open.pop_back();
     c.left.push_back(body.instructions);
     // Without an else, the build that leaves the arm out goes on from the if.
-    if (!c.has_else) c.left.push_back(c.at_if);
+    if (!c.has_else && c.kept != ArmKept::Always) c.left.push_back(c.at_if);
     body.instructions.reset();
     for (const auto& n : c.left) {
       if (!n) continue;
@@ -132,10 +136,24 @@ void follow_body_directive(EmitterState::MacroBody& body, const std::string& wor
   } else if (word == "EXITM") {
     if (body.instructions) body.exits.push_back(*body.instructions);
     body.instructions.reset();
-  } else {
+  } else if (body.instructions) {
     // A loop, or an else or endif without its if.
     body.varies = true;
   }
+}
+
+// What the assembler does with the first arm of a conditional the line
+// opens. A line the branch follower reads (`followed`) is read from all
+// the compiler knows there; another (a file's the program includes) only
+// by a number.
+ArmKept arm_of(CompileContext& ctx, const AsmLine& a, bool followed) {
+  std::string word = a.word.substr(!a.word.empty() && a.word[0] == '#');
+  word = word.substr(0, word.find('('));
+  if (word != "IF" && word != "IFDEF" && word != "IFNDEF") return ArmKept::Maybe;
+  if (followed) return Arm_Kept(ctx, word, a.value);
+  if (word != "IF" || a.value.empty() || a.value.find_first_not_of("0123456789") != std::string::npos)
+    return ArmKept::Maybe;
+  return a.value.find_first_not_of('0') == std::string::npos ? ArmKept::Never : ArmKept::Always;
 }
 
 bool assembly_flow_directive(const std::string& word) {
@@ -146,7 +164,7 @@ bool assembly_flow_directive(const std::string& word) {
 
 // A line's words added along the paths of a macro body or an included
 // file.
-void count_line(CompileContext& ctx, EmitterState::MacroBody& body, const AsmLine& a) {
+void count_line(CompileContext& ctx, EmitterState::MacroBody& body, const AsmLine& a, ArmKept kept) {
   if (a.code) {
     // Lines past an Exitm are not written.
     if (!body.instructions) return;
@@ -154,12 +172,12 @@ void count_line(CompileContext& ctx, EmitterState::MacroBody& body, const AsmLin
     if (n) *body.instructions += *n;
     else body.varies = true;
   } else if (assembly_flow_directive(a.word)) {
-    follow_body_directive(body, a.word);
+    follow_body_directive(body, a.word, kept);
   }
 }
 
-void count_in_macro_body(CompileContext& ctx, const AsmLine& a) {
-  if (ctx.emit.Macro_Body.open) count_line(ctx, ctx.emit.Macro_Body, a);
+void count_in_macro_body(CompileContext& ctx, const AsmLine& a, ArmKept kept) {
+  if (ctx.emit.Macro_Body.open) count_line(ctx, ctx.emit.Macro_Body, a, kept);
 }
 
 // The words a body writes where every path writes the same; nullopt where
@@ -229,16 +247,17 @@ bool opens_conditional(const std::string& word) {
 }
 
 // A line inside a conditional right after a skip, counted along its arms.
-void count_skipped_conditional(CompileContext& ctx, const AsmLine& a, bool program_text) {
+void count_skipped_conditional(CompileContext& ctx, const AsmLine& a, bool program_text, ArmKept kept) {
   auto& c = ctx.emit.Skipped_Conditional;
   // A macro's definition writes nothing where it stands.
   if (ctx.emit.Macro_Body.open) return;
-  if (!a.label.empty()) c.label = true;
   if (!a.code) {
     const std::string word = conditional_word(a.word);
-    if (assembly_flow_directive(word)) follow_body_directive(c.body, word);
+    if (assembly_flow_directive(word)) follow_body_directive(c.body, word, kept);
+    if (!a.label.empty() && c.body.instructions) c.label = true;
     return;
   }
+  if (!a.label.empty() && c.body.instructions) c.label = true;
   if (!c.body.instructions) return;
   const auto n = program_text ? program_line_words(ctx, a) : instructions_in(ctx, a);
   if (n) *c.body.instructions += *n;
@@ -263,8 +282,8 @@ void finish_skipped_conditional(CompileContext& ctx) {
                   {done.word, std::to_string(*count)});
 }
 
-void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) {
-  if (ctx.emit.Skipped_Conditional.open) return count_skipped_conditional(ctx, a, program_text);
+void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text, ArmKept kept) {
+  if (ctx.emit.Skipped_Conditional.open) return count_skipped_conditional(ctx, a, program_text, kept);
   auto& skip = ctx.emit.Program_Skip;
   // The assembler's own if/else: its arms are counted where they stand.
   if (skip.pending && !a.code && opens_conditional(conditional_word(a.word))) {
@@ -275,7 +294,7 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
     c.line = ctx.Current_Line_Number;
     c.file = ctx.Current_File_Name;
     c.skip = std::exchange(skip, {});
-    follow_body_directive(c.body, "IF");
+    follow_body_directive(c.body, "IF", kept);
     return;
   }
   if (!skip.pending && !skip.passed_over) return;
@@ -367,6 +386,8 @@ void refresh_after(CompileContext& ctx, const AsmLine& a, bool after_skip, bool 
 // was a use before the definition: refused at its line.
 void follow_program_macro(CompileContext& ctx, std::string_view line) {
   const auto [first, second] = Leading_Words(line);
+  // A definition the assembler never reads defines nothing.
+  if (second == "MACRO" && Never_Kept(ctx)) return;
   if (second == "MACRO") {
     const auto used = ctx.emit.Words_Before_Macros.find(first);
     if (used != ctx.emit.Words_Before_Macros.end())
@@ -381,10 +402,13 @@ void follow_program_macro(CompileContext& ctx, std::string_view line) {
 // assembler would read as a macro's use were the macro defined here: a
 // lone name, or code the compiler does not know.
 void note_word_before_macros(CompileContext& ctx, std::string_view line, const AsmLine& a) {
-  if (ctx.emit.Macro_Body.open || ctx.branch.In_Macro_Body) return;
+  if (ctx.emit.Macro_Body.open || ctx.branch.In_Macro_Body || Never_Kept(ctx)) return;
   std::string word;
   if (a.code && unknown_code_word(ctx, a)) word = a.word;
   else if (!a.code && a.word.empty() && !a.label.empty() && bare_label(line, a.label)) word = a.label;
+  // A macro defined only where the assembler never reads it.
+  if (!word.empty() && ctx.branch.Macros_Dropped.contains(word))
+    return Report_Error(ctx, Message::Macro_Not_Found, {word});
   if (!word.empty())
     ctx.emit.Words_Before_Macros.try_emplace(word, EmitterState::WordBeforeMacro{ctx.Current_Line_Number,
                                                                                   ctx.Current_File_Name});
@@ -444,13 +468,14 @@ bool take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWo
 // include line.
 bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
   const AsmLine a = read_line(ctx, line, true);
-  judge_after_skip(ctx, a, true);
+  const ArmKept kept = arm_of(ctx, a, depth == 0);
+  judge_after_skip(ctx, a, true, kept);
   note_word_before_macros(ctx, line, a);
   const auto [first, second] = Leading_Words(line);
   if (first == "ENDM") follow_program_macro(ctx, line);
-  count_in_macro_body(ctx, a);
+  count_in_macro_body(ctx, a, kept);
   if (words && !ctx.emit.Macro_Body.open) {
-    count_line(ctx, words->body, a);
+    count_line(ctx, words->body, a, kept);
     if (!a.label.empty()) words->label = true;
   }
   // The library's include is the compiler's: its sleeps take the copy.
@@ -484,8 +509,9 @@ AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   const AsmLine a = read_line(ctx, line, false);
   const bool after_skip = ctx.emit.Program_Skip.pending;
-  judge_after_skip(ctx, a, false);
-  count_in_macro_body(ctx, a);
+  const ArmKept kept = arm_of(ctx, a, true);
+  judge_after_skip(ctx, a, false, kept);
+  count_in_macro_body(ctx, a, kept);
   bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
   if (a.word == "#INCLUDE") changes = take_included_file(ctx, a, 0, nullptr) || changes;
   Append_Asm_Line(ctx, line);

@@ -4,16 +4,148 @@
 #include <string>
 #include <utility>
 
+#include <cctype>
+#include <optional>
+
 #include "state/compile_state.h"
 #include "state/context.h"
+#include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
 #include "state/messages.h"
 #include "state/source_state.h"
+#include "state/symbol_tables.h"
 
 namespace kestra {
 
-void Reset_Branch_State(CompileContext& ctx) { ctx.branch = BranchState{}; }
+void Reset_Branch_State(CompileContext& ctx) {
+  auto words = std::move(ctx.branch.Source_Words);
+  ctx.branch = BranchState{};
+  ctx.branch.Source_Words = std::move(words);
+  if (ctx.drv.Compile_Pass <= 1) Read_Source_Words(ctx);
+}
+
+namespace {
+
+bool symbol_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '?' || c == '#' ||
+         c == '.';
+}
+
+// The operand after a line's first word (its conditional), its comment
+// left out.
+std::string_view operand_of(std::string_view line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string_view::npos) return {};
+  while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '(') ++at;
+  std::string_view rest = line.substr(at);
+  return rest.substr(0, rest.find(';'));
+}
+
+// A name the source never writes but the compiler may: a variable's part,
+// a routine's or the library's own name, a setting the library names.
+bool compiler_may_name(CompileContext& ctx, const std::string& name) {
+  if (name.empty() || name[0] == '_' || std::isdigit(static_cast<unsigned char>(name[0])) ||
+      !std::ranges::all_of(name, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+      }))
+    return true;
+  std::string probe = name;
+  if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, name) == 1 ||
+      ctx.sym.Library_Labels.contains(name))
+    return true;
+  // A byte of a variable the source names.
+  for (const char* part : {"H", "HH", "HHH"}) {
+    const size_t n = std::char_traits<char>::length(part);
+    if (name.size() > n && name.ends_with(part) && ctx.branch.Source_Words.contains(name.substr(0, name.size() - n)))
+      return true;
+  }
+  return ctx.line.Compiler_May_Name && ctx.line.Compiler_May_Name(ctx, name);
+}
+
+// Whether the assembler holds `name` as defined where the current line
+// stands, in every build; nullopt where that is not certain. A label or
+// equ anywhere counts in its last pass, a set or #define only above.
+std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name) {
+  if (name == "__" + Upper_Trimmed(ctx.dev.Device_Name)) return true;
+  if (ctx.dev.Defines_Assembler_Name(name)) {
+    // The first pass reads another device's names.
+    if (ctx.drv.Compile_Pass >= 2) return true;
+    return std::nullopt;
+  }
+  if (const ProgramSymbol* s = Find_Program_Symbol(ctx, name)) {
+    if (s->label) return std::nullopt;
+    const BranchPath& here = Current_Branch_Path(ctx);
+    const uint32_t line = uint32_t(ctx.drv.Current_Line_Index);
+    const SymbolDefinition* last = nullptr;
+    for (const SymbolDefinition& d : s->definitions) {
+      if (Kept_Apart(d.branch, here)) continue;
+      if (!d.placed) return std::nullopt;
+      const bool text = d.form == SymbolForm::Text || d.form == SymbolForm::Undefine;
+      if (d.line >= line) {
+        if (d.form == SymbolForm::Fixed) return std::nullopt;
+        continue;
+      }
+      if (!Kept_With(d.branch, here)) return std::nullopt;
+      if (!text) return true;
+      if (!last || d.line >= last->line) last = &d;
+    }
+    if (last && last->form == SymbolForm::Text) return true;
+  }
+  if (ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name)) return std::nullopt;
+  return false;
+}
+
+// A number as written, without names.
+std::optional<uint32_t> plain_number(std::string_view text) {
+  const std::string t = Upper_Trimmed(text);
+  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return uint32_t(std::stoul(t));
+}
+
+}  // namespace
+
+void Read_Source_Words(CompileContext& ctx) {
+  auto& words = ctx.branch.Source_Words;
+  words.clear();
+  for (const std::string& line : ctx.buf.workfile) {
+    std::string previous;
+    for (size_t i = 0; i < line.size();) {
+      if (!symbol_char(line[i])) {
+        ++i;
+        continue;
+      }
+      std::string w;
+      while (i < line.size() && symbol_char(line[i]))
+        w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+      const std::string before = previous.substr(previous[0] == '#');
+      const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINE" ||
+                              before == "UNDEFINE" || before == "DEFINED";
+      if (!named_only && !std::isdigit(static_cast<unsigned char>(w[0]))) words.insert(w);
+      previous = w;
+    }
+  }
+}
+
+ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view operand) {
+  const auto& b = ctx.branch;
+  if (Never_Kept(ctx)) return ArmKept::Never;
+  // A macro's body or a loop's: its names may read otherwise at each use
+  // or round.
+  const bool each_time = b.In_Macro_Body || b.While_Depth > 0;
+  if (word == "IF") {
+    std::optional<uint32_t> v = plain_number(operand);
+    const std::string upper = Upper_Trimmed(operand);
+    if (!v && !each_time && upper.find("DEFINED") == std::string::npos && ctx.line.Assembler_Text_Value)
+      v = ctx.line.Assembler_Text_Value(ctx, operand);
+    if (!v) return ArmKept::Maybe;
+    return *v != 0 ? ArmKept::Always : ArmKept::Never;
+  }
+  if (each_time) return ArmKept::Maybe;
+  const auto defined = surely_defined(ctx, Upper_Trimmed(operand));
+  if (!defined) return ArmKept::Maybe;
+  return *defined == (word == "IFDEF") ? ArmKept::Always : ArmKept::Never;
+}
 
 namespace {
 
@@ -48,17 +180,22 @@ void open_arms(CompileContext& ctx) {
   ctx.emit.Open_Arms.push_back({carried(ctx.emit), std::nullopt});
 }
 
-void next_arm(CompileContext& ctx) {
+// An arm the assembler never keeps leaves nothing; after one it always
+// keeps, what it leaves holds.
+void next_arm(CompileContext& ctx, ArmKept leaving) {
   if (ctx.emit.Open_Arms.empty()) return;
   auto& open = ctx.emit.Open_Arms.back();
-  open.left = open.left ? joined(*open.left, carried(ctx.emit)) : carried(ctx.emit);
+  if (leaving != ArmKept::Never)
+    open.left = open.left ? joined(*open.left, carried(ctx.emit)) : carried(ctx.emit);
   carry(ctx.emit, open.at_if);
 }
 
-void close_arms(CompileContext& ctx) {
+void close_arms(CompileContext& ctx, ArmKept current) {
   if (ctx.emit.Open_Arms.empty()) return;
   auto& open = ctx.emit.Open_Arms.back();
-  carry(ctx.emit, joined(open.left ? *open.left : open.at_if, carried(ctx.emit)));
+  const Carried before = open.left ? *open.left : open.at_if;
+  if (current == ArmKept::Never) carry(ctx.emit, before);
+  else if (current != ArmKept::Always) carry(ctx.emit, joined(before, carried(ctx.emit)));
   ctx.emit.Open_Arms.pop_back();
 }
 
@@ -74,10 +211,18 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
                   const std::string& second) {
   auto& b = ctx.branch;
   if (word == "WHILE") {
+    // One that runs no round is never read.
+    const bool never = !Never_Kept(ctx) && Arm_Kept(ctx, "IF", operand_of(line)) == ArmKept::Never;
     ++b.While_Depth;
+    b.While_Never.push_back(never);
+    if (never) ++b.Never_Steps;
   } else if (word == "ENDW") {
     if (b.While_Depth > 0) --b.While_Depth;
-  } else if (b.While_Depth > 0 && places_label(line, second) && !ctx.emit.Program_Text &&
+    if (!b.While_Never.empty()) {
+      if (b.While_Never.back()) --b.Never_Steps;
+      b.While_Never.pop_back();
+    }
+  } else if (b.While_Depth > 0 && places_label(line, second) && !ctx.emit.Program_Text && !Never_Kept(ctx) &&
              b.While_Refused_Line != ctx.drv.Current_Line_Index) {
     b.While_Refused_Line = ctx.drv.Current_Line_Index;
     // Found while the statement writes: it goes on reading its line, so
@@ -95,7 +240,12 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   const auto [first, second] = Leading_Words(line);
   if (second == "MACRO") {
     b.In_Macro_Body = true;
-    b.Macros_Defined.insert(first);
+    if (Never_Kept(ctx)) {
+      if (!b.Macros_Defined.contains(first)) b.Macros_Dropped.insert(first);
+    } else {
+      b.Macros_Defined.insert(first);
+      b.Macros_Dropped.erase(first);
+    }
     return;
   }
   if (first == "ENDM") b.In_Macro_Body = false;
@@ -104,18 +254,31 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   word = word.substr(0, word.find('('));
   if (!b.In_Macro_Body) follow_while(ctx, word, line, second);
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
+    const ArmKept kept = Arm_Kept(ctx, word, operand_of(line));
     b.Path.push_back({b.Conditionals_Opened++, 0});
     b.Openings.emplace_back();
+    b.Kept.push_back(kept);
+    if (kept != ArmKept::Always) b.Arms_Path.push_back(b.Path.back());
+    if (kept == ArmKept::Never) ++b.Never_Steps;
     open_arms(ctx);
   } else if (b.Path.empty()) {
     return;
   } else if (word == "ELSE") {
     b.Path.back().arm++;
-    next_arm(ctx);
+    next_arm(ctx, b.Kept.back());
+    ArmKept& kept = b.Kept.back();
+    if (kept == ArmKept::Never) --b.Never_Steps;
+    if (kept != ArmKept::Always) b.Arms_Path.pop_back();
+    kept = kept == ArmKept::Always ? ArmKept::Never : kept == ArmKept::Never ? ArmKept::Always : kept;
+    if (kept != ArmKept::Always) b.Arms_Path.push_back(b.Path.back());
+    if (kept == ArmKept::Never) ++b.Never_Steps;
   } else if (word == "ENDIF") {
+    close_arms(ctx, b.Kept.back());
+    if (b.Kept.back() == ArmKept::Never) --b.Never_Steps;
+    if (b.Kept.back() != ArmKept::Always) b.Arms_Path.pop_back();
     b.Path.pop_back();
     b.Openings.pop_back();
-    close_arms(ctx);
+    b.Kept.pop_back();
   }
 }
 
@@ -125,27 +288,34 @@ void Note_Basic_Opening(CompileContext& ctx, const std::string& word) {
     b.Openings.back() = {word, ctx.Current_Line_Number, ctx.Current_File_Name};
 }
 
-const BranchPath& Current_Branch_Path(const CompileContext& ctx) { return ctx.branch.Path; }
+const BranchPath& Current_Branch_Path(const CompileContext& ctx) { return ctx.branch.Arms_Path; }
 
+bool Never_Kept(const CompileContext& ctx) { return ctx.branch.Never_Steps > 0; }
+
+// Steps compared by their conditional: a path leaves out those whose arm
+// is always kept.
 bool Kept_Apart(const BranchPath& a, const BranchPath& b) {
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) return a[i].conditional == b[i].conditional;
+  for (const BranchStep& s : a)
+    for (const BranchStep& t : b)
+      if (s.conditional == t.conditional && s.arm != t.arm) return true;
   return false;
 }
 
 bool Kept_With(const BranchPath& a, const BranchPath& b) {
-  return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
+  return std::ranges::all_of(a, [&](const BranchStep& s) { return std::ranges::find(b, s) != b.end(); });
 }
 
 bool Refuse_Block_End_In_Other_Arm(CompileContext& ctx, const BranchPath& head,
                                    std::string_view head_word, std::string_view end_word) {
-  if (ctx.branch.Path == head) return false;
+  if (Current_Branch_Path(ctx) == head) return false;
   Report_Error(ctx, Message::Block_End_In_Other_Arm, {head_word, end_word});
   return true;
 }
 
 Once Write_Once(CompileContext& ctx, const std::string& key) {
-  const BranchPath& here = ctx.branch.Path;
+  // The assembler drops what it would write.
+  if (Never_Kept(ctx)) return Once::Skipped;
+  const BranchPath& here = Current_Branch_Path(ctx);
   auto& paths = ctx.branch.Written_Once[key];
   if (std::ranges::any_of(paths, [&](const BranchPath& p) { return Kept_With(p, here); }))
     return Once::Skipped;
@@ -158,7 +328,7 @@ bool Written_Once_Here(const CompileContext& ctx, const std::string& key) {
   const auto found = ctx.branch.Written_Once.find(key);
   return found != ctx.branch.Written_Once.end() &&
          std::ranges::any_of(found->second,
-                             [&](const BranchPath& p) { return Kept_With(p, ctx.branch.Path); });
+                             [&](const BranchPath& p) { return Kept_With(p, Current_Branch_Path(ctx)); });
 }
 
 void Refuse_Open_Conditionals(CompileContext& ctx) {

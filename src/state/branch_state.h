@@ -2,7 +2,9 @@
 // the program opens (BASIC #IF, #IFDEF, #IFNDEF, #ELSE, #ENDIF, and the
 // assembler's own directives in ASM blocks and "@" lines), followed line by
 // line as the program text is written. The compiler writes every branch;
-// only the assembler knows which it keeps. Two lines kept apart by one
+// it knows which the assembler keeps only where the condition reads the
+// same in every build (Arm_Kept): an arm always kept is no conditional, a
+// line in an arm never kept is never read. Two lines kept apart by one
 // conditional never reach the assembler together.
 #pragma once
 
@@ -28,6 +30,10 @@ struct BranchStep {
 // The conditionals a line lies in, the outermost first; empty outside any.
 using BranchPath = std::vector<BranchStep>;
 
+// What the compiler knows of an arm: the assembler keeps it in every build,
+// in none, or it cannot tell.
+enum class ArmKept : uint8_t { Maybe, Always, Never };
+
 // Where a BASIC #IF, #IFDEF or #IFNDEF opened a conditional: its word and
 // line. Empty for the assembler's own spellings.
 struct BasicOpening {
@@ -37,10 +43,14 @@ struct BasicOpening {
 };
 
 struct BranchState {
-  BranchPath Path;               // of the line being written
+  BranchPath Path;               // of the line being written, every step
   std::vector<BasicOpening> Openings;  // one per step of Path
+  std::vector<ArmKept> Kept;     // one per step of Path: its arm's
+  BranchPath Arms_Path;          // the steps of Path whose arm is not always kept
+  uint32_t Never_Steps = 0;      // steps of Path, and open whiles, never kept
   uint32_t Conditionals_Opened = 0;
-  bool In_Conditional_Branch() const { return !Path.empty(); }
+  // Inside an arm the assembler may drop, or one it never keeps.
+  bool In_Conditional_Branch() const { return !Arms_Path.empty(); }
   // Between a "name macro" line and its endm: text the assembler writes
   // where the macro is called, not here. The macros defined so far, upper
   // case.
@@ -49,7 +59,14 @@ struct BranchState {
   // Inside the assembler's while ... endw (BASIC #WHILE or its own):
   // how deep, and the last line refused there.
   uint32_t While_Depth = 0;
+  std::vector<bool> While_Never;  // one per open while: it runs no round
   int64_t While_Refused_Line = -1;
+  // Macros defined only where the assembler never reads them.
+  std::set<std::string> Macros_Dropped;
+  // The words of the program's source outside the names that #define,
+  // #undefine, ifdef and ifndef take: what a label, variable or symbol of
+  // the program may be named. Read once per compile.
+  std::set<std::string> Source_Words;
   // Write_Once: the paths of the statements of each key written so far.
   std::map<std::string, std::vector<BranchPath>> Written_Once;
 };
@@ -74,8 +91,25 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
 // line.
 void Note_Basic_Opening(CompileContext& ctx, const std::string& word);
 
-// The path of the line being written.
+// The path of the line being written: the conditionals around it whose
+// arm the assembler may drop (an arm always kept counts as none).
 const BranchPath& Current_Branch_Path(const CompileContext& ctx);
+
+// The assembler never reads the line being written: it lies in an arm that
+// no build keeps, or in a loop that runs no round.
+bool Never_Kept(const CompileContext& ctx);
+
+// What the assembler does with the first arm of a conditional opened by
+// `word` (IF, IFDEF or IFNDEF) with `operand` at the current line, from
+// what the compiler knows for certain there: a constant condition, the
+// values the program's text surely gives above it, a name it surely
+// defines, one that nothing defines (neither the program's text nor the
+// compiler's), the device's own names. Maybe where not certain.
+ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view operand);
+
+// The words of the source that may name a symbol, read at a compile's
+// first pass.
+void Read_Source_Words(CompileContext& ctx);
 
 // The two lines lie in different arms of one conditional: the assembler
 // never keeps both.

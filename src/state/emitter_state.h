@@ -66,13 +66,15 @@ struct EmitterState {
   // between uses (conditional assembly, code of unknown size).
   // A macro body being written, counted path by path through its
   // conditional assembly: the instructions so far on the path followed
-  // (nullopt past an Exitm), at each open if the count there and what its
-  // arms left, and the count at each Exitm.
+  // (nullopt past an Exitm, or in an arm never kept), at each open if the
+  // count there, what its arms left and what the assembler does with its
+  // first arm, and the count at each Exitm.
   struct MacroBody {
     struct Conditional {
       std::optional<uint32_t> at_if;
       std::vector<std::optional<uint32_t>> left;
       bool has_else = false;
+      ArmKept kept = ArmKept::Maybe;
     };
     bool open = false;
     std::string name;

@@ -277,6 +277,7 @@ namespace kestra {
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \
+  X(Set_Defaults_In_Arm, "SET_DEFAULTS inside conditional assembly that a build may drop: the settings hold one value for every build. Give it outside #IF") \
   X(Setting_Refused, "{}") \
   X(Delay_Crystal_Refused, "Crystal Frequency of {}MHz not supported by the {}, which {} needs") \
   X(Sin_Into_Float, "SIN command cannot return its value to a FLOAT type variable") \

@@ -137,6 +137,8 @@ struct SettingsState {
     bool operator==(const ArmDeclaration&) const = default;
   };
   std::vector<ArmDeclaration> Declared_In_Arms;
+  // The keys given outside every conditional the assembler may drop.
+  std::set<std::string, std::less<>> Declared_Outside_Arms;
 
   bool operator==(const SettingsState&) const = default;
 };

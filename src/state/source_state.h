@@ -44,6 +44,9 @@ struct LineState {
   std::optional<uint32_t> (*Assembler_Text_Value)(CompileContext&, std::string_view) = nullptr;
   bool (*Read_Assembler_Include)(const CompileContext&, const std::string& name,
                                  std::vector<std::string>& lines) = nullptr;
+  // A name the compiler's library may define though the source never
+  // writes it (a setting's, as the library names it).
+  bool (*Compiler_May_Name)(CompileContext&, const std::string& name) = nullptr;
   // Block statements open around this one (Nesting_Level).
   uint32_t Block_Depth = 0;
 };

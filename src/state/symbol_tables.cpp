@@ -483,7 +483,8 @@ void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
 
 void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value,
                         const std::string& word) {
-  if (name.empty()) return;
+  // The assembler never reads a definition there.
+  if (name.empty() || Never_Kept(ctx)) return;
   const uint32_t line = ctx.drv.Current_Line_Index;
   const bool placed = !ctx.branch.In_Macro_Body && ctx.branch.While_Depth == 0;
   if (ctx.drv.Compile_Pass >= 2) {

@@ -535,6 +535,12 @@ bool arms_own_value(const CompileContext& ctx, std::string_view seen_name) {
   return earlier == in.end() || Kept_Apart(earlier->second, Current_Branch_Path(ctx));
 }
 
+// A key that changes nothing on this device: the converter's on a device
+// without one.
+bool without_effect(const CompileContext& ctx, const DeclareKey& key) {
+  return key.name.starts_with("ADIN") && ctx.dev.Onboard_Adc == 0;
+}
+
 // Every build that keeps the lines of `at` keeps one of `paths`: one lies
 // where `at` is kept, or each arm of a conditional opened there keeps one.
 bool every_build_keeps_one(const std::vector<BranchPath>& paths, const BranchPath& at) {
@@ -636,12 +642,16 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
     Emit_Asm_Line(ctx, "\t#Define " + scan.Current_Word);
     return;
   }
+  // The assembler never reads it: no build takes its value.
+  if (Never_Kept(ctx)) return Skip_Statement(ctx);
   // An ignored declaration's value is passed over; what follows it is compiled.
   if (key->gate && !key->gate(ctx)) return Skip_Statement(ctx);
 
   std::string seen_name(key->seen_as.empty() ? key->name : key->seen_as);
   bool given_before = key->has_seen_flag && ctx.settings.Seen(seen_name);
-  const bool first_holds = key->repeat == R::Once;
+  // A key given once whose value may be given again until it counts as
+  // given (ADIN_TAD's named clocks): the last holds till then.
+  const bool first_holds = key->repeat == R::Once && (!key->has_seen_flag || given_before);
   const bool apart = apart_from_holding_value(ctx, seen_name, first_holds);
   auto ignored = [&] {
     warn(ctx, "Declare '" + key_name +
@@ -664,8 +674,9 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
     ctx.settings = std::move(before->first);
     ctx.dev = std::move(before->second);
   }
-  // Every arm must give it (judged at the pass's end).
-  if (read && arms_own)
+  // Every arm must give it (judged at the pass's end); a key that changes
+  // nothing on the device is left alone.
+  if (read && arms_own && !without_effect(ctx, *key))
     ctx.settings.Declared_In_Arms.push_back(
         {key_name, seen_name, here, ctx.Current_Line_Number, ctx.Current_File_Name});
   if (differs) return Report_Error(ctx, Message::Declare_Differs_Between_Branches, {key_name});
@@ -675,7 +686,9 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
   if (given_before && first_holds) return ignored();
   if (given_before && key->repeat == R::Override) warn(ctx, std::string(key->override_text));
   if (given && key->has_seen_flag) ctx.settings.Declare_Seen_Flags.insert(seen_name);
-  if (given) ctx.settings.Declared_In[seen_name] = here;
+  if (given || (read && key->value != V::None)) ctx.settings.Declared_In[seen_name] = here;
+  // Given where every build keeps it: each arm's value was compared with it.
+  if (read && here.empty()) ctx.settings.Declared_Outside_Arms.insert(seen_name);
 }
 
 void Refuse_Declarations_In_Some_Arms(CompileContext& ctx) {
@@ -688,7 +701,9 @@ void Refuse_Declarations_In_Some_Arms(CompileContext& ctx) {
     for (const auto& other : all)
       if (other.seen_name == d.seen_name && other.path.front().conditional == outer)
         paths.push_back(other.path);
-    if (every_build_keeps_one(paths, {}) || !refused.insert({d.seen_name, outer}).second) continue;
+    if (ctx.settings.Declared_Outside_Arms.contains(d.seen_name) || every_build_keeps_one(paths, {}) ||
+        !refused.insert({d.seen_name, outer}).second)
+      continue;
     Report_Error_At(ctx, d.line, d.file, Message::Declare_In_Some_Arms_Only, {d.key});
   }
 }

@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "state/branch_state.h"
 #include "state/context.h"
+#include "state/diagnostics.h"
+#include "state/messages.h"
+#include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/settings.h"
@@ -153,6 +157,13 @@ void Read_Defaults_File(CompileContext& ctx, const std::string& path) {
 }
 
 void Set_Defaults_Statement(CompileContext& ctx) {
+  // The settings hold one value for every build: a file read where the
+  // assembler may drop the line would rule the builds that drop it.
+  if (Never_Kept(ctx)) return Skip_Statement(ctx);
+  if (ctx.branch.In_Conditional_Branch()) {
+    Report_Error(ctx, Message::Set_Defaults_In_Arm);
+    return Skip_Statement(ctx);
+  }
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);
   Read_Word(ctx);
   const std::string name = ctx.scan.Current_Word;

@@ -571,13 +571,14 @@ void Config_Statement(CompileContext& ctx) {
     // the branch, as a __CONFIG line of the program's there does; after
     // the program's END the assembler never reads it.
     Emit_Asm_Line(ctx, text);
-    if (!lib.Program_Config.ended) note_given(ctx, word, "WORDS", watchdog, true);
+    if (!lib.Program_Config.ended && !Never_Kept(ctx)) note_given(ctx, word, "WORDS", watchdog, true);
   }
 }
 
 void Note_Program_Configuration(CompileContext& ctx, std::string_view line) {
-  // The assembler reads no line after the program's END.
-  if (!ctx.lib.Program_Config.ended) note_line(ctx, line, 0);
+  // The assembler reads no line after the program's END, nor one in an
+  // arm it never keeps.
+  if (!ctx.lib.Program_Config.ended && !Never_Kept(ctx)) note_line(ctx, line, 0);
 }
 
 void Note_Program_End(CompileContext& ctx, std::string_view line) {
