@@ -96,6 +96,34 @@ std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name)
   return false;
 }
 
+// Every name the condition reads is a symbol of the program's own text
+// (whose value the literal reader knows where a definition surely holds):
+// not a variable, label or register, whose address the passes place.
+bool names_only_program_symbols(CompileContext& ctx, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '$') return false;
+    if (c == '"' || c == '\'') {
+      const size_t close = text.find(c, i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close + 1;
+      continue;
+    }
+    if (!symbol_char(c)) {
+      ++i;
+      continue;
+    }
+    std::string w;
+    while (i < text.size() && symbol_char(text[i])) w += char(std::toupper(static_cast<unsigned char>(text[i++])));
+    // A number, or a radix letter before its quoted digits.
+    if (std::isdigit(static_cast<unsigned char>(w[0])) || (w.size() == 1 && i < text.size() && text[i] == '\''))
+      continue;
+    std::string probe = w;
+    if (!Is_Program_Symbol(ctx, w) || Search_Variable_Table(ctx, probe)) return false;
+  }
+  return true;
+}
+
 // A number as written, without names.
 std::optional<uint32_t> plain_number(std::string_view text) {
   const std::string t = Upper_Trimmed(text);
@@ -136,7 +164,8 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
   if (word == "IF") {
     std::optional<uint32_t> v = plain_number(operand);
     const std::string upper = Upper_Trimmed(operand);
-    if (!v && !each_time && upper.find("DEFINED") == std::string::npos && ctx.line.Assembler_Text_Value)
+    if (!v && !each_time && upper.find("DEFINED") == std::string::npos && ctx.line.Assembler_Text_Value &&
+        names_only_program_symbols(ctx, operand))
       v = ctx.line.Assembler_Text_Value(ctx, operand);
     if (!v) return ArmKept::Maybe;
     return *v != 0 ? ArmKept::Always : ArmKept::Never;

@@ -136,7 +136,7 @@ TEST(SkipOverAssemblerText, TextThatWritesNothingPassesTheSkipOn) {
   for (const Device& d : kDevices) {
     Lines program = {std::string("DEVICE ") + d.name, "DIM R AS BYTE", "@ constant QC = 0",
                      "#DEFINE QF 0", "SYMBOL QY = 0", "@ variable QW = 3", "@ QW = 0",
-                     "#IF 1", "@ QA equ 0", "#ENDIF"};
+                     "#IF R == 1", "@ QA equ 0", "#ENDIF"};
     Lines expected = {"ERROR"};
     for (const Lines& block : blocks) {
       program.push_back("SKPZ");

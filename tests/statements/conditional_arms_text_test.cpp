@@ -54,18 +54,19 @@ TEST(ConditionalArmsText, RefusedAtTheirLinesOnly) {
       // The first of a key given once holds, the last of the others.
       {{"DEVICE 16F877A", "#IFDEF FAST", "DECLARE XTAL 20", "#ELSE", "DECLARE XTAL 4", "#ENDIF",
         "#IFDEF FAST", "HSERIAL_BAUD 19200", "#ENDIF", "HSERIAL_BAUD = 9600",
-        "DECLARE WATCHDOG ON", "#IFNDEF FAST", "DECLARE WATCHDOG OFF", "#ENDIF", "DELAYMS 10"},
+        "DECLARE WATCHDOG ON", "#IFNDEF FAST", "DECLARE WATCHDOG OFF", "#ENDIF", "DELAYMS 10",
+        "DIM FAST AS BYTE"},
        {"ERROR", error(5, "DECLARE XTAL" + kDeclare), error(10, "DECLARE HSERIAL_BAUD" + kDeclare),
         error(13, "DECLARE WATCHDOG" + kDeclare), error(8, "DECLARE HSERIAL_BAUD" + kOneArm)}},
       // The arms after a skip are counted where they stand: a bank switch
       // for an arm's instruction, or an arm the assembler may drop, makes
       // a count that differs by path.
       {{"DEVICE 16F877A", "DIM A0 AS BYTE AT $40", "DIM C1 AS BYTE AT $C0", "C1 = 1",
-        "@ btfss STATUS, 2", "#IFDEF PRODN", "INCF A0, F", "#ENDIF"},
+        "@ btfss STATUS, 2", "#IFDEF PRODN", "INCF A0, F", "#ENDIF", "DIM PRODN AS BYTE"},
        {"ERROR", error(6, "A skip cannot pass over #IFDEF: the assembler may write it as more than one "
                           "instruction")}},
       {{"DEVICE 18F452", "DIM A0 AS BYTE", "BTFSS STATUS, 2", "#IFDEF PRODN", "INCF A0, F",
-        "#ENDIF", "A0 = 7"},
+        "#ENDIF", "A0 = 7", "DIM PRODN AS BYTE"},
        {"ERROR", error(4, "A skip cannot pass over #IFDEF: the assembler may write it as more than one "
                           "instruction")}},
   };
@@ -129,7 +130,7 @@ TEST(ConditionalArmsText, BlocksAcrossArmsAndStatementsInWhileRefused) {
   };
   for (const char* device : {"16F877A", "16F505", "18F452"}) {
     for (bool defined : {true, false}) {
-      const Lines head = {std::string("DEVICE ") + device, defined ? "#DEFINE X 1" : "' X not defined",
+      const Lines head = {std::string("DEVICE ") + device, defined ? "DIM X AS BYTE" : "' X not defined",
                           "DIM B AS BYTE", "DIM I AS BYTE"};
       for (const Case& c : cases) {
         Lines program = head;
@@ -173,10 +174,15 @@ TEST(ConditionalArmsText, DeclareInOneArmNeverReachesTheBuildThatDropsIt) {
       if (l.find("Error") != std::string::npos) out.push_back(l);
     return out;
   };
-  for (const char* device : {"16F877A", "16F628A", "16F505", "18F452"}) {
+  // BRD a variable, whose value the compiler does not read: either build
+  // may be made. #DEFINE'd, the arm is never kept: the key is never read.
+  for (const char* device : {"16F877A", "16F628A", "16F505", "18F452"})
+  for (const bool known : {false, true}) {
     const bool twelve_bit = std::string_view(device) == "16F505";
+    // A key that changes nothing on the device is not refused.
+    const bool converter = std::string_view(device) != "16F505" && std::string_view(device) != "16F628A";
     auto program = [&](const Lines& arms) {
-      Lines p = {std::string("DEVICE ") + device, "#DEFINE BRD 2", "#IF BRD == 1"};
+      Lines p = {std::string("DEVICE ") + device, known ? "#DEFINE BRD 2" : "DIM BRD AS BYTE", "#IF BRD == 1"};
       p.insert(p.end(), arms.begin(), arms.end());
       p.insert(p.end(), {"#ENDIF", "DIM A AS BYTE", "DELAYMS 10", "RSOUT \"A\""});
       if (!twelve_bit) p.insert(p.end(), {"PRINT \"A\"", "SEROUT PORTB.1, 84, [\"B\"]"});
@@ -204,7 +210,11 @@ TEST(ConditionalArmsText, DeclareInOneArmNeverReachesTheBuildThatDropsIt) {
       const std::string line = "DECLARE " + std::string(k.name) + " " + value(k);
       const auto with = testing_support::Compile_In_Memory(program({line}));
       const Lines refused = {error(4, "DECLARE " + std::string(k.name) + one_arm_text)};
-      if (seen_leaking.contains(k.name)) {
+      if (known) {
+        EXPECT_EQ(with.report, without.report) << device << " " << line;
+        EXPECT_EQ(with.program, without.program) << device << " " << line;
+        EXPECT_EQ(with.library, without.library) << device << " " << line;
+      } else if (seen_leaking.contains(k.name) && (!k.name.starts_with("ADIN") || converter)) {
         EXPECT_EQ(errors(with.report), refused) << device << " " << line;
       } else if (with.report.empty() || with.report[0] != "ERROR") {
         EXPECT_EQ(with.program, without.program) << device << " " << line;

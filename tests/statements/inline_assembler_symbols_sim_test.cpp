@@ -240,16 +240,20 @@ TEST_F(InlineAssemblerSymbols, ValuesOnlyTheAssemblerGivesAreWrittenAsNames) {
                            "QR equ 4 | 1 << 1", "\tMovlw QR + 1", "QU equ (4 | 1) << 1", "\tMovlw 10",
                            "QV equ 3 > 2 + 5", "\tMovlw 0", "Pb@lb2", "\tF@Jump Pb@lb2"}));
 
-  // The assembler stops at these names, as it would at the line.
-  EXPECT_FALSE(compile({"DEVICE 16F877A", "@ if 0", "@ QX equ 5", "@ endif", "MOVLW QX", "MOVLW QT",
-                        "@ QT set 3", "MOVLW QT", "STOP"}));
+  // The assembler stops at a set it has not reached, as it would at the
+  // line; a name only an arm it never keeps defines is refused here.
+  EXPECT_FALSE(compile({"DEVICE 16F877A", "@ ifdef QD", "@ QX equ 5", "@ endif", "MOVLW QX", "MOVLW QT",
+                        "@ QT set 3", "MOVLW QT", "STOP", "@ QD equ 1"}));
   const Lines code_lines = code();
+  ASSERT_GE(code_lines.size(), 7u);
   EXPECT_EQ(Lines(code_lines.begin(), code_lines.begin() + 7),
-            (Lines{"  if 0", "QX equ 5", "  endif", "\tMovlw QX", "\tMovlw QT", "QT set 3", "\tMovlw 3"}));
+            (Lines{"  ifdef QD", "QX equ 5", "  endif", "\tMovlw QX", "\tMovlw QT", "QT set 3", "\tMovlw 3"}));
+  EXPECT_FALSE(compile({"DEVICE 16F877A", "@ if 0", "@ QX equ 5", "@ endif", "MOVLW QX", "STOP"}));
+  EXPECT_EQ(report(), (Lines{"ERROR", error(5, " Variable ' QX ' not defined")}));
 
   EXPECT_FALSE(compile({"DEVICE 16F877A", "DIM B1 AS BYTE", "@ if 0", "@ QX equ 32", "@ endif", "CLRF QX",
                         "#DEFINE QS XYZ", "BSF B1, QS", "MOVLW QS", "#define QE", "MOVLW QE", "STOP"}));
-  EXPECT_EQ(report(), (Lines{"ERROR", error(6, "A register's address, offset or bit must be a constant value"),
+  EXPECT_EQ(report(), (Lines{"ERROR", error(6, " Variable ' QX ' not defined"),
                              error(8, "Bit name 'QS' is not defined"), error(9, " Variable ' QS ' not defined"),
                              error(11, " Variable ' QE ' not defined")}));
 }
@@ -260,10 +264,13 @@ TEST_F(InlineAssemblerSymbols, ValuesOnlyTheAssemblerGivesAreWrittenAsNames) {
 TEST_F(InlineAssemblerSymbols, AVariableAnArmDefinesAgainIsTheAssemblers) {
   const Lines arm = {"DEVICE 16F877A", "DIM R2 AS BYTE", "@ ifdef QD", "@ #define R2 0x50", "@ endif",
                      "MOVLW R2"};
-  ASSERT_TRUE(compile(arm)) << testing::PrintToString(report());
+  // QD is defined below: the assembler's last pass has it, its first not.
+  Lines both = arm;
+  both.push_back("@ QD equ 1");
+  ASSERT_TRUE(compile(both)) << testing::PrintToString(report());
   EXPECT_EQ(code().at(3), "\tMovlw R2");
   Lines refused = arm;
-  refused.push_back("MOVWF R2");
+  refused.insert(refused.end(), {"MOVWF R2", "@ QD equ 1"});
   EXPECT_FALSE(compile(refused));
   EXPECT_EQ(report(), (Lines{"ERROR", error(7, "A register's address, offset or bit must be a constant value")}));
 }
