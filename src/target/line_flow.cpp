@@ -317,7 +317,8 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
     out.items = data_words(m, operand);
   } else if (listed(kDirectives, m)) {
     out.code = false;
-    if (m == "WHILE") out.value = operand;
+    const std::string_view w = std::string_view(m).substr(!m.empty() && m[0] == '#');
+    if (w == "WHILE" || w == "IF" || w == "IFDEF" || w == "IFNDEF") out.value = operand;
     return;
   }
   if (target && !operand.empty() && operand.front() == '$') {

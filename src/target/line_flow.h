@@ -75,7 +75,8 @@ struct AsmLine {
   bool writes_pc = false;    // a computed jump: it writes PCL
   std::optional<uint32_t> items;  // DataItems, DataBytes
   // The operand its size or flow rests on, as written: FILL's count,
-  // WHILE's condition; the file an include line names.
+  // the condition of WHILE, IF, IFDEF and IFNDEF; the file an include line
+  // names.
   std::string value;
   // The register an instruction on a register names, upper case ("PORTB",
   // "3"); STATUS for the assembler's flag skips (SKPZ ...).

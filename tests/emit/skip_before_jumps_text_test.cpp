@@ -244,7 +244,7 @@ TEST(SkipBeforeJumps, LongerStatementsAreRefusedAtTheirLine) {
     Lines program = {std::string("DEVICE ") + p.device, "DIM R AS BYTE", "DIM S AS BYTE",
                      "DIM I AS BYTE", "DIM WV AS WORD",
                      "TWOINC MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM",
-                     "IFINC MACRO PX", "#IF 1", "@ incf PX, f", "#ENDIF", "ENDM",
+                     "IFINC MACRO PX", "#IF PX == 1", "@ incf PX, f", "#ENDIF", "ENDM",
                      "#IFDEF ALT", "ARMINC MACRO PX", "@ incf PX, f", "@ incf PX, f", "ENDM",
                      "#ELSE", "ARMINC MACRO PX", "@ incf PX, f", "ENDM", "#ENDIF"};
     Lines expected = {"ERROR"};

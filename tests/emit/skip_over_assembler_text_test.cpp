@@ -230,7 +230,7 @@ TEST(SkipOverAssemblerText, IncludedFilesAreCountedWhereTheyStand) {
       {"TWO.INC", "  incf RA, f\n  incf RA, f\n"},
       {"THREE.INC", "; three words\n  incf RA, f\n  dt 1, 2\n"},
       {"NEST.INC", "  incf RA, f\n  include \"ONE.INC\"\n"},
-      {"ARMS.INC", "  if 1\n  incf RA, f\n  else\n  incf RA, f\n  incf RA, f\n  endif\n"},
+      {"ARMS.INC", "  ifdef ALTB\n  incf RA, f\n  else\n  incf RA, f\n  incf RA, f\n  endif\n"},
       {"USES.INC", "TWOM macro R\n  incf R, f\n  incf R, f\n  endm\n  TWOM RA\n"},
       {"NONE.INC", "NONE_S set 1\n"},
       {"MACONE.INC", "ONEM macro R\n  incf R, f\n  incf R, f\n  endm\n  decf RA, f\n"},

@@ -67,11 +67,13 @@ TEST(SkipOverConditionalSim, OneInstructionOnEveryPathPassesAnythingElseIsRefuse
                            "SKPNZ", "#IF 1", "RA = RB", "#ENDIF",
                            "SKPZ", "@ if 0", "@ qq = 2", "@ endif", "RA = 5",
                            "STOP"};
-    EXPECT_EQ(testing_support::Compile_In_Memory(program).report,
-              (Lines{"ERROR", refused(6, "IF", more), refused(14, "#IFDEF", more),
-                     refused(19, "IF", "the assembler writes it as 2 instructions"), refused(27, "#IF", more),
-                     refused(34, "the assignment to RA", "its code makes it more than one instruction")}))
-        << device;
+    Lines expected = {"ERROR", refused(6, "IF", "the assembler writes it as 2 instructions"),
+                      refused(14, "#IFDEF", more), refused(19, "IF", "the assembler writes it as 2 instructions")};
+    // The kept arm's copy is one MOVFF on the 16-bit core.
+    if (std::string(device) != "18F452")
+      expected.push_back(refused(27, "#IF", "the assembler writes it as 2 instructions"));
+    expected.push_back(refused(34, "the assignment to RA", "its code makes it more than one instruction"));
+    EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected) << device;
   }
   const Part parts[] = {{"16F877A", ""}, {"16F877A", "2048"}, {"18F452", ""},
                         {"12F509", ""},  {"12F509", "512"},   {"16F505", ""}};

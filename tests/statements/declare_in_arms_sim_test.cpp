@@ -1,7 +1,10 @@
 // DECLARE inside conditional assembly, both boards of a program that picks
-// one by "#IF BRD == 1": a key given in one arm only is refused at its line
-// in either build, as the other build would take its value; given in every
-// arm with one value, each build runs with it in gpsim (the serial pin and
+// one by "#IF BRD == 1". Where BRD is a name whose value the compiler does
+// not read (a variable's address), a key given in one arm only is refused
+// at its line, as a build that drops the arm would take its value. With BRD
+// #DEFINE'd the compiler knows the arm: board 1 runs with the key's value,
+// board 2 compiles to the text it has without the line. Given in every arm
+// with one value, each build runs with it in gpsim (the serial pin and
 // rate, the LCD's pins, the watchdog), on the 14- and 12-bit cores and with
 // the code past the first page.
 #include <gtest/gtest.h>
@@ -26,10 +29,11 @@ struct Case {
   sim::Plan plan;  // of a build that keeps the value
 };
 
-Lines program(const Case& c, int board, bool every_arm) {
+// Board 0: BRD a variable.
+Lines program(const Case& c, int board, bool every_arm, bool with_arm = true) {
   Lines p = {"DEVICE " + c.device, "XTAL 4", "DECLARE RSOUT_MODE TRUE",
-             "#DEFINE BRD " + std::to_string(board), "#IF BRD == 1"};
-  p.insert(p.end(), c.declares.begin(), c.declares.end());
+             board == 0 ? "DIM BRD AS BYTE" : "#DEFINE BRD " + std::to_string(board), "#IF BRD == 1"};
+  if (with_arm) p.insert(p.end(), c.declares.begin(), c.declares.end());
   if (every_arm) {
     p.push_back("#ELSE");
     p.insert(p.end(), c.declares.begin(), c.declares.end());
@@ -78,21 +82,27 @@ TEST(DeclareInArms, OneArmRefusedAtItsLineEveryArmRunsInBothBuilds) {
       " given in only some arms of conditional assembly: the builds that drop it would keep its "
       "value too. Give it outside #IF, or in every arm with one value";
   std::vector<sim::TextProgram> runs;
+  auto run = [&](const Case& c, const Lines& lines, const std::string& name) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    sim::Plan plan = c.plan;
+    plan.device = c.device;
+    runs.push_back({text, name + ".bas", plan});
+  };
   for (const Case& c : cases()) {
-    for (int board : {1, 2}) {
-      Lines refused = {"ERROR"};
-      for (size_t i = 0; i < c.declares.size(); ++i) {
-        const std::string key = c.declares[i].substr(8, c.declares[i].find(' ', 8) - 8);
-        refused.push_back(testing_support::Error_Line(int(6 + i), "PROG.bas", "DECLARE " + key + rule));
-      }
-      EXPECT_EQ(testing_support::Compile_In_Memory(program(c, board, false)).report, refused)
-          << c.name << " board " << board;
-      std::string text;
-      for (const auto& l : program(c, board, true)) text += l + "\r\n";
-      sim::Plan plan = c.plan;
-      plan.device = c.device;
-      runs.push_back({text, c.name + "_" + std::to_string(board) + ".bas", plan});
+    Lines refused = {"ERROR"};
+    for (size_t i = 0; i < c.declares.size(); ++i) {
+      const std::string key = c.declares[i].substr(8, c.declares[i].find(' ', 8) - 8);
+      refused.push_back(testing_support::Error_Line(int(6 + i), "PROG.bas", "DECLARE " + key + rule));
     }
+    EXPECT_EQ(testing_support::Compile_In_Memory(program(c, 0, false)).report, refused) << c.name;
+    // The arm never kept: as if the line were not there.
+    const auto dropped = testing_support::Compile_In_Memory(program(c, 2, false));
+    const auto without = testing_support::Compile_In_Memory(program(c, 2, false, false));
+    EXPECT_EQ(dropped.report, without.report) << c.name;
+    EXPECT_EQ(dropped.library, without.library) << c.name;
+    run(c, program(c, 1, false), c.name + "_kept");
+    for (int board : {1, 2}) run(c, program(c, board, true), c.name + "_" + std::to_string(board));
   }
   const std::vector<sim::Outcome> outcomes = sim::run_texts(runs);
   for (size_t i = 0; i < outcomes.size(); ++i)

@@ -680,6 +680,8 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
     ctx.settings.Declared_In_Arms.push_back(
         {key_name, seen_name, here, ctx.Current_Line_Number, ctx.Current_File_Name});
   if (differs) return Report_Error(ctx, Message::Declare_Differs_Between_Branches, {key_name});
+  // Given where every build keeps it: each arm's value is compared with it.
+  if (read && here.empty()) ctx.settings.Declared_Outside_Arms.insert(seen_name);
   // The same value as one a build may keep without this line: this one
   // holds where that one is dropped.
   if (read && apart && first_holds) return;
@@ -687,8 +689,6 @@ void Declare_Statement(CompileContext& ctx, DeclareForm form) {
   if (given_before && key->repeat == R::Override) warn(ctx, std::string(key->override_text));
   if (given && key->has_seen_flag) ctx.settings.Declare_Seen_Flags.insert(seen_name);
   if (given || (read && key->value != V::None)) ctx.settings.Declared_In[seen_name] = here;
-  // Given where every build keeps it: each arm's value was compared with it.
-  if (read && here.empty()) ctx.settings.Declared_Outside_Arms.insert(seen_name);
 }
 
 void Refuse_Declarations_In_Some_Arms(CompileContext& ctx) {
