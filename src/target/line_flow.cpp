@@ -400,6 +400,7 @@ AsmLine Read_Asm_Line(std::string_view text, bool program_text) {
   }
   if (m == "CONSTANT" || m == "VARIABLE") out.symbols = listed_symbols(text.substr(at), m);
   if (m == "INCLUDE" || m == "#INCLUDE") out.value = included_name(text.substr(at));
+  if (m == "#IF" || m == "#IFDEF" || m == "#IFNDEF") out.value = std::string(without_comment(text.substr(at)));
   if (m[0] == '#') return out;
   read_code(out, m, text.substr(at), program_text);
   return out;

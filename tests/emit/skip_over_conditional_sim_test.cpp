@@ -61,7 +61,7 @@ TEST(SkipOverConditionalSim, OneInstructionOnEveryPathPassesAnythingElseIsRefuse
     const Lines program = {std::string("DEVICE ") + device,
                            "DIM RA AS BYTE", "DIM RB AS BYTE", "@ variable qq = 1",
                            "SKPZ", "@ if 1", "@ incf RA, f", "@ incf RB, f", "@ else", "@ incf RA, f", "@ endif",
-                           "ASM", "  btfss RA, 0", "  #ifdef NOT_DEFINED", "  incf RA, f", "  endif", "ENDASM",
+                           "ASM", "  btfss RA, 0", "  #ifdef RB", "  incf RA, f", "  endif", "ENDASM",
                            "SKPZ", "@ if qq", "@ incf RA, f", "@ incf RA, f", "@ else", "@ incf RB, f",
                            "@ incf RB, f", "@ endif",
                            "SKPNZ", "#IF 1", "RA = RB", "#ENDIF",
