@@ -124,6 +124,13 @@ bool names_only_program_symbols(CompileContext& ctx, std::string_view text) {
   return true;
 }
 
+BranchStep arm_step(BranchStep step, ArmKept kept) {
+  if (kept == ArmKept::Never) step.arm |= kNeverKept;
+  return step;
+}
+
+bool never_step(const BranchStep& s) { return (s.arm & kNeverKept) != 0; }
+
 // A number as written, without names.
 std::optional<uint32_t> plain_number(std::string_view text) {
   const std::string t = Upper_Trimmed(text);
@@ -287,7 +294,7 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     b.Path.push_back({b.Conditionals_Opened++, 0});
     b.Openings.emplace_back();
     b.Kept.push_back(kept);
-    if (kept != ArmKept::Always) b.Arms_Path.push_back(b.Path.back());
+    if (kept != ArmKept::Always) b.Arms_Path.push_back(arm_step(b.Path.back(), kept));
     if (kept == ArmKept::Never) ++b.Never_Steps;
     open_arms(ctx);
   } else if (b.Path.empty()) {
@@ -299,7 +306,7 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     if (kept == ArmKept::Never) --b.Never_Steps;
     if (kept != ArmKept::Always) b.Arms_Path.pop_back();
     kept = kept == ArmKept::Always ? ArmKept::Never : kept == ArmKept::Never ? ArmKept::Always : kept;
-    if (kept != ArmKept::Always) b.Arms_Path.push_back(b.Path.back());
+    if (kept != ArmKept::Always) b.Arms_Path.push_back(arm_step(b.Path.back(), kept));
     if (kept == ArmKept::Never) ++b.Never_Steps;
   } else if (word == "ENDIF") {
     close_arms(ctx, b.Kept.back());
@@ -324,6 +331,7 @@ bool Never_Kept(const CompileContext& ctx) { return ctx.branch.Never_Steps > 0; 
 // Steps compared by their conditional: a path leaves out those whose arm
 // is always kept.
 bool Kept_Apart(const BranchPath& a, const BranchPath& b) {
+  if (std::ranges::any_of(a, never_step) || std::ranges::any_of(b, never_step)) return true;
   for (const BranchStep& s : a)
     for (const BranchStep& t : b)
       if (s.conditional == t.conditional && s.arm != t.arm) return true;
@@ -331,6 +339,7 @@ bool Kept_Apart(const BranchPath& a, const BranchPath& b) {
 }
 
 bool Kept_With(const BranchPath& a, const BranchPath& b) {
+  if (std::ranges::any_of(b, never_step)) return true;
   return std::ranges::all_of(a, [&](const BranchStep& s) { return std::ranges::find(b, s) != b.end(); });
 }
 

@@ -20,12 +20,14 @@ namespace kestra {
 struct CompileContext;
 
 // One conditional a line lies in: which one (numbered in the order the pass
-// opens them) and which of its arms (0 before its else, 1 after).
+// opens them) and which of its arms (0 before its else, 1 after; with
+// kNeverKept where the assembler never keeps the arm).
 struct BranchStep {
   uint32_t conditional = 0;
   uint32_t arm = 0;
   bool operator==(const BranchStep&) const = default;
 };
+inline constexpr uint32_t kNeverKept = 1u << 31;
 
 // The conditionals a line lies in, the outermost first; empty outside any.
 using BranchPath = std::vector<BranchStep>;
@@ -111,11 +113,11 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
 // first pass.
 void Read_Source_Words(CompileContext& ctx);
 
-// The two lines lie in different arms of one conditional: the assembler
-// never keeps both.
+// The two lines lie in different arms of one conditional, or one of them
+// where the assembler never keeps it: no build keeps both.
 bool Kept_Apart(const BranchPath& a, const BranchPath& b);
 // Every build that keeps a line of path `b` keeps the lines of path `a`
-// (`a` is where `b` starts).
+// (`a` is where `b` starts; none keeps a line never kept).
 bool Kept_With(const BranchPath& a, const BranchPath& b);
 
 // A block statement opened at `head` (the path of its line) goes on at the

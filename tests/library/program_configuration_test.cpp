@@ -717,7 +717,9 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
     }
     for (const bool defined : {true, false}) {
       if (!defined && k.undefined.empty()) break;
-      Lines lines = {defined ? "#DEFINE PRODUCTION" : "' PRODUCTION not defined"};
+      // Defined as a variable: the assembler has the name, the compiler
+      // does not rule on it, so either arm may be kept.
+      Lines lines = {defined ? "DIM PRODUCTION AS BYTE" : "' PRODUCTION not defined"};
       lines.insert(lines.end(), k.before.begin(), k.before.end());
       lines.insert(lines.end(), code.begin(), code.end());
       lines.insert(lines.end(), k.after.begin(), k.after.end());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,20 @@ namespace KESTRA_UNITY_ID {
 
 // Writes the lines and keeps the path of each line named "L..." (a label
 // in the first column).
-std::map<std::string, BranchPath> paths_of(const std::vector<std::string>& lines) {
+// The names the conditions read are words of the program's source
+// elsewhere, which the compiler cannot rule out; `never` gets the lines
+// the assembler never reads.
+std::map<std::string, BranchPath> paths_of(const std::vector<std::string>& lines,
+                                           std::set<std::string>* never = nullptr) {
   CompileContext ctx;
   ctx.drv.Compile_Pass = 2;
+  ctx.branch.Source_Words = {"PRODUCTION", "X", "Y", "Z"};
   std::map<std::string, BranchPath> paths;
   for (const std::string& line : lines) {
     if (line[0] == 'L') {
       paths[line] = Current_Branch_Path(ctx);
       EXPECT_EQ(ctx.branch.In_Conditional_Branch(), !paths[line].empty()) << line;
+      if (never && Never_Kept(ctx)) never->insert(line);
     }
     Append_Asm_Line(ctx, line);
   }
@@ -50,7 +57,7 @@ TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
       "\t#endif",
       "\tendif",
       "LOUT2",
-      "\tif 0",
+      "\tif Z == 0",
       "LSECOND",
       "\tif(($ & 256) != 0)",
       "\tendif",
@@ -83,6 +90,27 @@ TEST(BranchState, LinesInArmsOfOneConditionalAreKeptApart) {
   EXPECT_TRUE(p.at("LOUT3").empty());
   EXPECT_EQ(p.at("LNESTED_ELSE").size(), 2u);
   EXPECT_EQ(p.at("LSECOND"), p.at("LSECOND_AFTER"));
+}
+
+// Arms the compiler knows: a constant condition, a name nothing defines
+// (an include guard's first reading), a loop that runs no round. An arm
+// always kept is no conditional; a line in an arm never kept is never
+// read, and kept apart from every other line.
+TEST(BranchState, ArmsTheAssemblerAlwaysOrNeverKeeps) {
+  std::set<std::string> never;
+  const auto p = paths_of({"\tif 1",      "LALWAYS",  "\telse",  "LNEVER",       "\tendif",
+                           "\tifndef G_H", "LGUARD",   "\tendif", "\tifdef G_H",  "LDROPPED",
+                           "\telse",       "LKEPT",    "\tendif", "\twhile 0",    "LLOOP",
+                           "\tendw",       "\tif 3", "\tifdef X", "LMAYBE", "\tendif",
+                           "\tendif",      "LOUT"},
+                          &never);
+  for (const char* line : {"LALWAYS", "LGUARD", "LKEPT", "LOUT"}) EXPECT_TRUE(p.at(line).empty()) << line;
+  EXPECT_EQ(never, (std::set<std::string>{"LNEVER", "LDROPPED", "LLOOP"}));
+  EXPECT_EQ(p.at("LMAYBE").size(), 1u);
+  EXPECT_TRUE(Kept_Apart(p.at("LNEVER"), p.at("LOUT")));
+  EXPECT_TRUE(Kept_Apart(p.at("LDROPPED"), p.at("LMAYBE")));
+  EXPECT_FALSE(Kept_Apart(p.at("LMAYBE"), p.at("LOUT")));
+  EXPECT_FALSE(Kept_With(p.at("LNEVER"), p.at("LOUT")));
 }
 
 }  // namespace KESTRA_UNITY_ID
