@@ -12,6 +12,7 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
+#include "state/merged_source.h"
 #include "state/messages.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -138,14 +139,37 @@ std::optional<uint32_t> plain_number(std::string_view text) {
   return uint32_t(std::stoul(t));
 }
 
+// Past a quoted form at `at`: a string, a character 'c', or a radix
+// letter's quoted digits; 0 where the quote opens a comment.
+size_t past_quote(const std::string& line, size_t at) {
+  const char q = line[at];
+  const size_t close = line.find(q, at + 1);
+  if (q == '"') return close == std::string::npos ? line.size() : close + 1;
+  const bool radix = at > 0 && std::string_view("HhDdBbOoAa").find(line[at - 1]) != std::string_view::npos &&
+                     (at == 1 || !symbol_char(line[at - 2]));
+  const size_t character = at + (at + 1 < line.size() && line[at + 1] == '\\' ? 3 : 2);
+  if (radix && close != std::string::npos) return close + 1;
+  if (character < line.size() && line[character] == '\'') return character + 1;
+  return 0;
+}
+
 }  // namespace
 
 void Read_Source_Words(CompileContext& ctx) {
   auto& words = ctx.branch.Source_Words;
   words.clear();
-  for (const std::string& line : ctx.buf.workfile) {
+  for (const std::string& merged : ctx.buf.workfile) {
+    const std::string line = Split_Merged_Line(merged).text;
     std::string previous;
     for (size_t i = 0; i < line.size();) {
+      // Comments and quoted text name nothing the assembler defines.
+      if (line[i] == ';') break;
+      if (line[i] == '"' || line[i] == '\'') {
+        const size_t past = past_quote(line, i);
+        if (past == 0) break;
+        i = past;
+        continue;
+      }
       if (!symbol_char(line[i])) {
         ++i;
         continue;
@@ -153,6 +177,7 @@ void Read_Source_Words(CompileContext& ctx) {
       std::string w;
       while (i < line.size() && symbol_char(line[i]))
         w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+      if (w == "REM" && previous.empty()) break;
       const std::string before = previous.substr(previous[0] == '#');
       const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINE" ||
                               before == "UNDEFINE" || before == "DEFINED";

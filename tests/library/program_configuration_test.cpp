@@ -335,7 +335,8 @@ TEST(ProgramConfigurationBranches, ConfigLinesBesideWordLinesStopAtTheLaterLine)
     int line;
   } cases[] = {
       {"OutsideAnyBranch", {"@ __CONFIG _HS_OSC & _WDT_OFF & _LVP_OFF", "@ CONFIG CP = OFF"}, true, 4},
-      {"OneBranch", {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "@ __CONFIG _HS_OSC & _WDT_OFF", "#ENDIF"}, true, 5},
+      // Without PRODUCTION the assembler never reads the arm: nothing stops.
+      {"OneBranch", {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "@ __CONFIG _HS_OSC & _WDT_OFF", "#ENDIF"}, false, 5},
       {"TwoConditionalsBothKept",
        {"#IFDEF PRODUCTION", "@ CONFIG FOSC = HS", "#ENDIF", "#IFDEF PRODUCTION", "@ __CONFIG _HS_OSC & _WDT_OFF",
         "#ENDIF"},
@@ -702,21 +703,31 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
   };
   const Lines code = {"DIM B AS BYTE", "B = 0", "WHILE B < 10", "B = B + 1", "WEND", "DELAYMS 100"};
   std::map<std::string, size_t> reference_clears;
+  // Without PRODUCTION the compiler knows the one build: its clears only
+  // where that build leaves the watchdog running.
+  auto runs_watchdog = [](const Lines& config) {
+    for (const auto& l : config)
+      if (l.find("_WDT_ON") != std::string::npos || l.find("_WDTE_ON") != std::string::npos ||
+          l.find("WDT = ON") != std::string::npos)
+        return true;
+    return false;
+  };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    // The same code, its clears from the start or none.
-    const std::string key = k.device + (k.clears ? " on" : "");
-    if (!reference_clears.contains(key)) {
-      Lines reference = {"DEVICE " + k.device};
-      if (k.clears) reference.push_back("DECLARE WATCHDOG ON");
-      reference.insert(reference.end(), code.begin(), code.end());
-      reference.insert(reference.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
-      const compiled_program::Compiled r = compiled_program::Compile(reference);
-      ASSERT_TRUE(r.compiled()) << compiled_program::Text(r.report());
-      reference_clears[key] = clears(r);
-    }
     for (const bool defined : {true, false}) {
       if (!defined && k.undefined.empty()) break;
+      // The same code, its clears from the start or none.
+      const bool on = defined ? k.clears : runs_watchdog(k.undefined);
+      const std::string key = k.device + (on ? " on" : "");
+      if (!reference_clears.contains(key)) {
+        Lines reference = {"DEVICE " + k.device};
+        if (on) reference.push_back("DECLARE WATCHDOG ON");
+        reference.insert(reference.end(), code.begin(), code.end());
+        reference.insert(reference.end(), {"DIM A AS BYTE", "A = 5", "STOP"});
+        const compiled_program::Compiled r = compiled_program::Compile(reference);
+        ASSERT_TRUE(r.compiled()) << compiled_program::Text(r.report());
+        reference_clears[key] = clears(r);
+      }
       // Defined as a variable: the assembler has the name, the compiler
       // does not rule on it, so either arm may be kept.
       Lines lines = {defined ? "DIM PRODUCTION AS BYTE" : "' PRODUCTION not defined"};

@@ -129,12 +129,16 @@ TEST(ConditionalArmsText, BlocksAcrossArmsAndStatementsInWhileRefused) {
        "w@c = w@c + 1", "ENDASM", "#ENDW", "B = 1"},
   };
   for (const char* device : {"16F877A", "16F505", "18F452"}) {
+    // X a variable, or a symbol defined below (the assembler's first pass
+    // lacks it): the compiler cannot tell which arm a build keeps.
     for (bool defined : {true, false}) {
-      const Lines head = {std::string("DEVICE ") + device, defined ? "DIM X AS BYTE" : "' X not defined",
+      const Lines head = {std::string("DEVICE ") + device, defined ? "DIM X AS BYTE" : "' X defined below",
                           "DIM B AS BYTE", "DIM I AS BYTE"};
+      const Lines tail = {defined ? "' X a variable" : "@ X equ 1"};
       for (const Case& c : cases) {
         Lines program = head;
         program.insert(program.end(), c.lines.begin(), c.lines.end());
+        program.insert(program.end(), tail.begin(), tail.end());
         EXPECT_EQ(testing_support::Compile_In_Memory(program).report,
                   (Lines{"ERROR", error(c.line, c.message)}))
             << device << " " << testing::PrintToString(program);
@@ -142,6 +146,7 @@ TEST(ConditionalArmsText, BlocksAcrossArmsAndStatementsInWhileRefused) {
       for (const Lines& lines : accepted) {
         Lines program = head;
         program.insert(program.end(), lines.begin(), lines.end());
+        program.insert(program.end(), tail.begin(), tail.end());
         const Lines report = testing_support::Compile_In_Memory(program).report;
         EXPECT_FALSE(has_error(report)) << device << " " << testing::PrintToString(report);
       }
