@@ -276,11 +276,18 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
     const bool never = !Never_Kept(ctx) && Arm_Kept(ctx, "IF", operand_of(line)) == ArmKept::Never;
     ++b.While_Depth;
     b.While_Never.push_back(never);
-    if (never) ++b.Never_Steps;
+    // What its body carries is dropped with it.
+    if (never) {
+      ++b.Never_Steps;
+      open_arms(ctx);
+    }
   } else if (word == "ENDW") {
     if (b.While_Depth > 0) --b.While_Depth;
     if (!b.While_Never.empty()) {
-      if (b.While_Never.back()) --b.Never_Steps;
+      if (b.While_Never.back()) {
+        --b.Never_Steps;
+        close_arms(ctx, ArmKept::Never);
+      }
       b.While_Never.pop_back();
     }
   } else if (b.While_Depth > 0 && places_label(line, second) && !ctx.emit.Program_Text && !Never_Kept(ctx) &&

@@ -153,7 +153,7 @@ TEST(KnownArms, MacrosAndSkipsCountOnlyTheKeptArm) {
       {"ASM", "  ifdef NOWHERE_DEFINED", "  mlate", "  endif", "ENDASM"},
       {"@ if 0", "@ mlate", "@ endif"},
       {"#IF 0", "@ mlate", "#ENDIF"},
-      {"#WHILE 0", "@ mlate", "#ENDW"},
+      {"#WHILE 0", "@ mlate", "VA = 1", "#ENDW"},
   };
   for (const Chip& c : kChips) {
     for (const Lines& u : unread) {
@@ -183,8 +183,14 @@ TEST(KnownArms, MacrosAndSkipsCountOnlyTheKeptArm) {
     }
     lines.insert(lines.end(), {"#IF 0", "@ mlate", "#ENDIF"});
     for (const Lines& u : unread) lines.insert(lines.end(), u.begin(), u.end());
-    runs.push_back(sim::device_program("known_skip_" + c.device + ".bas", c.device, lines,
-                                       {{"VA", 1, 5}, {"VB", 1, 2}}, 100000));
+    std::vector<sim::Expect> expects = {{"VA", 1, 5}, {"VB", 1, 2}};
+    // The bank an arm never kept selects is none the code after it is in.
+    if (c.device == "16F877A") {
+      lines.insert(lines.end(), {"DIM VC AS BYTE AT $A0", "DIM VD AS BYTE", "#IF 0", "VC = 1", "#ENDIF", "VD = 9",
+                                 "#WHILE 0", "VC = 2", "#ENDW", "VD = VD + 1"});
+      expects.push_back({"VD", 1, 10});
+    }
+    runs.push_back(sim::device_program("known_skip_" + c.device + ".bas", c.device, lines, expects, 100000));
   }
   sim::expect_all_pass(runs);
 }
