@@ -5,6 +5,7 @@
 #include "front_end/scanner.h"
 #include "state/compile_state.h"
 #include "state/diagnostics.h"
+#include "state/keyword_table.h"
 #include "state/source_state.h"
 #include "state/ui_state.h"
 #include "driver/include_expansion.h"
@@ -20,9 +21,14 @@ namespace {
 
 // The library names its settings and working registers: a name of a
 // setting's family (LCD_DTPORT beside LCD_DTPIN), or of its registers.
-bool library_may_name(CompileContext&, const std::string& name) {
-  for (const char* own : {"PP", "GEN", "GPR", "BPF", "BANK", "RAM_", "TEMP", "WSAVE", "SSAVE", "PSAVE", "FSRSAVE"})
+bool library_may_name(CompileContext& ctx, const std::string& name) {
+  // Its working registers and saves, its macros' families, its entry.
+  for (const char* own : {"PP", "GEN", "GPR", "BPF", "RPF", "BANK", "RAM_", "TEMP", "WSAVE", "SSAVE", "PSAVE",
+                          "FSRSAVE", "KVL", "BIT_", "BYTE_", "WORD_", "WREG_", "NUM_", "TRIS", "EE_", "EP0",
+                          "START", "CURS", "XTAL"})
     if (name.starts_with(own)) return true;
+  // A routine named after its command.
+  if (Keyword_Token(ctx, name) != Token::None) return true;
   const std::string family = name.substr(0, name.find('_') + 1);
   for (const DeclareKey& key : Declare_Key_Table()) {
     const std::string_view k = key.name;

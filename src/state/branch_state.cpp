@@ -45,15 +45,12 @@ std::string_view operand_of(std::string_view line) {
 
 // A name the source never writes but the compiler may: a variable's part,
 // a routine's or the library's own name, a setting the library names.
+// Read alike in every pass: nothing the passes add counts.
 bool compiler_may_name(CompileContext& ctx, const std::string& name) {
   if (name.empty() || name[0] == '_' || std::isdigit(static_cast<unsigned char>(name[0])) ||
       !std::ranges::all_of(name, [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
       }))
-    return true;
-  std::string probe = name;
-  if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, name) == 1 ||
-      ctx.sym.Library_Labels.contains(name))
     return true;
   // A byte of a variable the source names.
   for (const char* part : {"H", "HH", "HHH"}) {
