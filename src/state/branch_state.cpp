@@ -283,7 +283,11 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
     if (!b.While_Never.empty()) {
       if (b.While_Never.back()) {
         --b.Never_Steps;
+        // The bank and page the loop found; a skip before it was followed
+        // through it (ProgramSkip::unwritten).
+        const auto skip = ctx.emit.Program_Skip;
         close_arms(ctx, ArmKept::Never);
+        ctx.emit.Program_Skip = skip;
       }
       b.While_Never.pop_back();
     }
