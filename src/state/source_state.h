@@ -43,7 +43,7 @@ struct LineState {
   // includes, as the assembler finds it (false where none can be read).
   std::optional<uint32_t> (*Assembler_Text_Value)(CompileContext&, std::string_view) = nullptr;
   bool (*Read_Assembler_Include)(const CompileContext&, const std::string& name,
-                                 std::vector<std::string>& lines) = nullptr;
+                                 std::vector<std::string>& lines, std::string* path) = nullptr;
   // Block statements open around this one (Nesting_Level).
   uint32_t Block_Depth = 0;
 };

@@ -3,8 +3,11 @@
 // of the in-line mnemonics.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
@@ -429,6 +432,40 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   return {out.text + "," + *bit, false, out.reg};
 }
 
+bool write_program_text(CompileContext& ctx, const std::string& text);
+
+// An include line of the program's text whose file holds a line the
+// compiler writes something beside (Included_File_Use): the file's lines
+// go in its place, each a line of the program's own text, named by the
+// file and its line. True where the line was such an include line, or was
+// refused.
+bool write_included_file(CompileContext& ctx, const std::string& text) {
+  std::vector<std::string> lines;
+  std::string path;
+  const IncludedFileUse use = Included_File_Use(ctx, text, lines, path);
+  if (use == IncludedFileUse::Not_Include || use == IncludedFileUse::As_Written) return false;
+  if (use == IncludedFileUse::Too_Deep) {
+    Report_Error(ctx, Message::Included_File_Too_Deep, {Read_Program_Line(ctx, text).value});
+    return true;
+  }
+  const uint32_t line_number = ctx.Current_Line_Number;
+  const std::string file = std::exchange(ctx.Current_File_Name, std::filesystem::path(path).filename().string());
+  const auto outer = ctx.emit.Included_Line;
+  ++ctx.emit.Included_Depth;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ctx.Current_Line_Number = uint32_t(i);
+    ctx.emit.Included_Line = EmitterState::IncludedLine{path, i + 1};
+    if (Is_Org_Line(lines[i])) Emit_Program_Org(ctx, lines[i]);
+    else write_program_text(ctx, lines[i]);
+  }
+  --ctx.emit.Included_Depth;
+  ctx.emit.Included_Line = outer;
+  ctx.Current_File_Name = file;
+  ctx.Current_Line_Number = line_number;
+  Forget_Code_Page(ctx);
+  return true;
+}
+
 // A line of the program's own assembler, written as it stands: a label it
 // defines is a label of the program (an interrupt handler's start among
 // them; the code after it assumes no bank that a jump there may not
@@ -436,6 +473,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 // a configuration it gives is the program's. True where an interrupt
 // handler starts at the line, before any code of its own.
 bool write_program_text(CompileContext& ctx, const std::string& text) {
+  if (write_included_file(ctx, text)) return false;
   const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   note_program_symbols(ctx, a);
@@ -629,8 +667,11 @@ void Error_Directive(CompileContext& ctx) {
 }
 
 void Asm_Include_Directive(CompileContext& ctx) {
-  // A configuration line in the file is the program's own, noted before
-  // the line as an "@" line's.
+  const uint32_t from = ctx.scan.Line_Pos;
+  const std::string text = rest_as_written(ctx, true);
+  if (!text.empty() && write_included_file(ctx, "\t#Include " + text)) return;
+  ctx.scan.Line_Pos = from;
+  // A macro the file defines is noted before the line, as an "@" line's.
   text_directive(ctx, "\t#Include ", Note_Program_Configuration);
 }
 namespace {
