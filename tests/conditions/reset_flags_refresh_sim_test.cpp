@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +91,47 @@ TEST(ResetFlags, TheProgramsOwnSleepAndClearTakeTheFlagsAgain) {
          {"M3", 1, 0}},
         p.cycles);
     // gpsim stops at a wake-up unless told to run on.
+    program.plan.gpsim_lines.push_back("p" + lower(p.device) + ".BreakOnReset = false");
+    programs.push_back(program);
+  }
+  sim::expect_all_pass(programs);
+}
+
+const std::string kSubs = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_subs.inc";
+const std::string kKept = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_kept.inc";
+const std::string kInner = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_inner.inc";
+
+// A SLEEP or CLRWDT of an included file or a macro counts where the
+// assembler keeps it: a subroutine of a file included after the code
+// (its RETURN right after the instruction), a clear in a conditional the
+// assembler drops (the compiler's own clears have set the live flags by
+// then), a macro that uses one defined further down.
+TEST(ResetFlags, IncludedFilesAndMacrosTakeTheFlagsWhereTheAssemblerKeepsTheLine) {
+  std::vector<sim::TextProgram> programs;
+  for (const WakingPart& p : kWakingParts) {
+    const int mask = (1 << p.to) | (1 << p.pd);
+    const std::vector<std::pair<std::string, std::string>> names = {{"{REG}", p.reg},
+                                                                    {"{MASK}", std::to_string(mask)}};
+    Lines body = {"ASM", "OUTER macro", "  INNER", "  endm", "ENDASM", "@ include \"" + kInner + "\""};
+    for (const char* name : {"D1", "D2", "S1", "S2", "S3", "S4"}) body.push_back(std::string("DIM ") + name + " AS BYTE");
+    // The calls stay on the first page.
+    std::ranges::copy_if(p.head, std::back_inserter(body), [](const std::string& l) {
+      return l.find("PAST") == std::string::npos && l.find("ORG") == std::string::npos;
+    });
+    body.insert(body.end(), {
+        "@ sleep", "DELAYMS 1", "@ CLRIF 0", "D1 = {REG} & {MASK}",
+        "@ include \"" + kKept + "\"", "D2 = {REG} & {MASK}",
+        "CLRWDT", "@ call napsub", "S1 = {REG} & {MASK}",
+        "@ call clrsub", "S2 = {REG} & {MASK}",
+        "@ sleep", "@ OUTER", "S3 = {REG} & {MASK}",
+        "@ sleep", "@ call retsub", "S4 = {REG} & {MASK}",
+        "STOP", "@ include \"" + kSubs + "\""});
+    for (std::string& line : body) line = replaced(line, names);
+    auto program = sim::device_program(
+        "included_" + lower(p.device) + ".bas", p.device, body,
+        {{"D1", 1, 0}, {"D2", 1, 0}, {"S1", 1, 0}, {"S2", 1, uint64_t(mask)}, {"S3", 1, uint64_t(mask)},
+         {"S4", 1, uint64_t(mask)}},
+        p.cycles);
     program.plan.gpsim_lines.push_back("p" + lower(p.device) + ".BreakOnReset = false");
     programs.push_back(program);
   }
