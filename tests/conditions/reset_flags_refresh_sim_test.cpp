@@ -146,22 +146,46 @@ const Lines kPowerUp12 = {"DIM FRESH AS BYTE", "@ incf FRESH,f", "@ decf FRESH,w
 // The 12-bit core: after a real watchdog reset TO = 0; the program's own
 // clear in each form sets TO and PD (the power-up's clear too, behind its
 // skip). BOOTS counts the starts; the first waits for the watchdog.
+// A clear of an included file or a macro counts where the assembler keeps
+// it: one it drops leaves TO = 0 (the compiler's own clears in DELAYMS
+// have set the live flag by then).
 TEST(ResetFlags, TheProgramsOwnClearTakesTheFlagsAgainOnThe12BitCore) {
-  const Lines forms[] = {{"CLRWDT"}, {"@ clrwdt"}, {"ASM", "  clrwdt", "ENDASM"}, {"@ CLEARI"}};
+  const std::string subs = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_subs12.inc";
+  const struct {
+    Lines form;
+    uint64_t flags;
+  } forms[] = {{{"CLRWDT"}, 24},
+               {{"@ clrwdt"}, 24},
+               {{"ASM", "  clrwdt", "ENDASM"}, 24},
+               {{"@ CLEARI"}, 24},
+               {{"@ include \"" + kKept + "\""}, 8},
+               {{"@ CLRIF 0"}, 8},
+               {{"@ CLRIF 1"}, 24},
+               {{"@ OUTER"}, 24},
+               {{"@ call clrsub12"}, 24}};
   std::vector<sim::TextProgram> programs;
   int n = 0;
-  for (const Lines& form : forms) {
-    Lines body = {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "@ include \"" + kMacros + "\""};
+  for (const auto& [form, flags] : forms) {
+    Lines body = {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "@ include \"" + kMacros + "\"",
+                  "ASM", "OUTER macro", "  INNER", "  endm", "ENDASM", "@ include \"" + kInner + "\""};
     body.insert(body.end(), kPowerUp12.begin(), kPowerUp12.end());
     body.insert(body.end(), {"DIM BOOTS AS BYTE", "DIM T0 AS BYTE", "DIM T1 AS BYTE", "BOOTS = BOOTS + 1",
-                  "T0 = STATUS.4"});
+                  "T0 = STATUS.4", "DELAYMS 1"});
     body.insert(body.end(), form.begin(), form.end());
-    body.insert(body.end(), {"T1 = STATUS & 24", "IF BOOTS = 1 THEN", "@ goto $", "ENDIF"});
+    body.insert(body.end(), {"T1 = STATUS & 24", "IF BOOTS = 1 THEN", "@ goto $", "ENDIF", "STOP",
+                             "@ include \"" + subs + "\""});
     auto p = sim::device_program("clear12_" + std::to_string(n++) + ".bas", "12F509", body,
-                                 {{"BOOTS", 1, 2}, {"T0", 1, 0}, {"T1", 1, 24}}, 6000000);
+                                 {{"BOOTS", 1, 2}, {"T0", 1, 0}, {"T1", 1, flags}}, 6000000);
     p.plan.gpsim_lines.push_back("p12f509.BreakOnReset = false");
     programs.push_back(p);
   }
+  // The 10F220's RAM is all CLEAR's first block: the copy keeps its first
+  // byte, which CLEAR leaves, and reads what the power-up left.
+  Lines clear = {"DECLARE WATCHDOG ON"};
+  clear.insert(clear.end(), kPowerUp12.begin(), kPowerUp12.end());
+  clear.insert(clear.end(), {"CLEAR", "DIM TA AS BYTE", "DIM PA AS BYTE", "TA = STATUS.4", "PA = STATUS.3"});
+  programs.push_back(sim::device_program("clear_10f220.bas", "10F220", clear, {{"TA", 1, 1}, {"PA", 1, 1}}, 100000));
+  programs.back().plan.gpsim_lines.push_back("p10f220.BreakOnReset = false");
   sim::expect_all_pass(programs);
 }
 
