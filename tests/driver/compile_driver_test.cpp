@@ -246,6 +246,18 @@ TEST_F(KestraRun, AssemblerErrorsInAnIncludedFileNameItsLine) {
   EXPECT_EQ(kvr.find("PROG.ASM"), std::string::npos) << kvr;
 }
 
+// Such a file that includes itself is refused where its nesting passes
+// what the compiler writes.
+TEST_F(KestraRun, AnIncludedFileNestedTooDeepIsRefusedAtItsIncludeLine) {
+  Write_File(dir_ / "self.inc", "\tclrwdt\r\n\tinclude \"self.inc\"\r\n");
+  auto src = source("DEVICE 16F877A\r\n@ include \"self.inc\"\r\nSTOP\r\n");
+  auto r = run({src.string(), "-q"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(Read_File(dir_ / "PROG.KVR"),
+            "ERROR\r\nError at Line [2]\tIn file [self.inc]\t\t*** self.inc cannot be written in place of its "
+            "include line: the files it includes nest more than 16 deep! ***\r\n");
+}
+
 TEST_F(KestraRun, HideReportSwitchHidesTheReportWithoutWarnings) {
   fs::path exe = private_compiler();
   fake_assembler(exe, "for a; do out=$a; done\necho 'Error[1] x' > ${out%.*}.err\nexit 1\n");
