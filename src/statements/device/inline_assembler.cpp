@@ -451,6 +451,8 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
   const uint32_t line_number = ctx.Current_Line_Number;
   const std::string file = std::exchange(ctx.Current_File_Name, std::filesystem::path(path).filename().string());
   const auto outer = ctx.emit.Included_Line;
+  // No BASIC line's marker among them: it would carry their numbers.
+  const bool marker = std::exchange(ctx.diag.Line_Marker_Pending, false);
   ++ctx.emit.Included_Depth;
   for (size_t i = 0; i < lines.size(); ++i) {
     ctx.Current_Line_Number = uint32_t(i);
@@ -459,6 +461,7 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
     else write_program_text(ctx, lines[i]);
   }
   --ctx.emit.Included_Depth;
+  ctx.diag.Line_Marker_Pending = marker;
   ctx.emit.Included_Line = outer;
   ctx.Current_File_Name = file;
   ctx.Current_Line_Number = line_number;
