@@ -315,9 +315,7 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text) 
 // instruction of the program's own that changes TO and PD. A macro's body
 // holds its own refresh.
 bool refreshed_after(const CompileContext& ctx, const AsmLine& a) {
-  if (!a.code) return false;
-  if (a.op == Op::Sleep || a.op == Op::Clrwdt) return Refreshes_Reset_Flags(ctx, *a.op);
-  return false;
+  return a.code && (a.op == Op::Sleep || a.op == Op::Clrwdt) && Refreshes_Reset_Flags(ctx, *a.op);
 }
 
 // A line of a macro's body that the compiler writes something beside
