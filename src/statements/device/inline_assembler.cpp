@@ -319,6 +319,15 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // name, a number or constant by its value, an array element by its record,
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
+  if (Assembler_Byte_Operator_Starts(ctx)) {
+    // "LOW SR", "HIGH T + 1": the assembler's byte of what follows, read
+    // whole; a label's byte as written.
+    const auto c = assembler_constant(ctx, std::nullopt);
+    if (!c) return {};
+    if (!c->value) return {c->text, false, ""};
+    found = Operand{Kind::CONSTANT, std::to_string(*c->value)};
+    return {found->name, false, found->name};
+  }
   const uint32_t from = ctx.scan.Line_Pos;
   const bool number = Assembler_Number_Starts(ctx);
   if (!number) read_register_word(ctx);
@@ -381,7 +390,7 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return std::nullopt;
   }
-  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx) && !Assembler_Byte_Operator_Starts(ctx)) {
     const uint32_t from = ctx.scan.Line_Pos;
     read_register_word(ctx);
     const std::string name = ctx.scan.Current_Word;
@@ -414,10 +423,10 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
 
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   std::optional<Operand> o;
-  const uint32_t from = ctx.scan.Line_Pos;
+  const uint32_t from = ctx.scan.Line_Pos, errors = ctx.diag.Errors_Raised;
   auto out = register_word(ctx, o);
   const std::string word = written_between(ctx, from);
-  if (out.reg.empty()) return out;
+  if (ctx.diag.Errors_Raised != errors) return out;
   if (o && o->kind == Kind::BIT) {
     Peek_Nonblank_Char(ctx);
     return {o->name + "," + std::to_string(o->bit), false, o->name};
@@ -512,7 +521,7 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
     return std::nullopt;
   }
   const uint32_t from = ctx.scan.Line_Pos;
-  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx) && !Assembler_Byte_Operator_Starts(ctx)) {
     Read_Word(ctx);
     const std::string word = ctx.scan.Current_Word;
     auto among = [&](std::initializer_list<std::string_view> words) {
