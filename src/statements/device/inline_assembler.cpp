@@ -106,9 +106,30 @@ std::string text_directive(CompileContext& ctx, const std::string& head,
   return head + text;
 }
 
-// The symbols a line of the program's own assembler text defines.
+// What a #define of `name` would clash with: a name the compiler itself
+// #defines for the assembler (a BIT variable, an alias, a constant), which
+// the assembler refuses to define again, or a label, whose uses the
+// assembler would read as the define's text. Empty for none.
+std::string name_defined_by_program(CompileContext& ctx, const std::string& name) {
+  for (const Var_Record& r : ctx.sym.Var_Records) {
+    if (r.Var_Name != name) continue;
+    if (r.Var_Type == kind::BIT) return "BIT variable";
+    if (r.Var_Kind == var_kind::CONSTANT) return "constant";
+    if (r.Var_Kind == var_kind::ALIAS) return r.Var_Type == kind::LABEL ? "label" : "variable";
+    return "";
+  }
+  return Find_Label(ctx, false, name) == 1 ? "label" : "";
+}
+
+// The symbols a line of the program's own assembler text defines; a
+// #define of a name the program's BASIC defines is refused at the line.
 void note_program_symbols(CompileContext& ctx, const AsmLine& a) {
-  for (const auto& s : a.symbols) Add_Program_Symbol(ctx, s.name, s.value, s.word);
+  for (const auto& s : a.symbols) {
+    if (s.word == "#DEFINE" && ctx.drv.Compile_Pass >= 2)
+      if (const std::string what = name_defined_by_program(ctx, s.name); !what.empty())
+        Report_Error(ctx, Message::Define_Of_Program_Name, {s.name, what});
+    Add_Program_Symbol(ctx, s.name, s.value, s.word);
+  }
 }
 
 // The same for a directive without operands.
@@ -320,11 +341,14 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
   if (Assembler_Byte_Operator_Starts(ctx)) {
-    // "LOW SR", "HIGH T + 1": the assembler's byte of what follows, read
-    // whole; a label's byte as written.
+    // "LOW SR", "HIGH T + 1": the assembler's byte of what follows (a
+    // variable's address among it), read whole.
     const auto c = assembler_constant(ctx, std::nullopt);
     if (!c) return {};
-    if (!c->value) return {c->text, false, ""};
+    if (!c->value) {
+      Report_Error(ctx, Message::Offset_Must_Be_Constant);
+      return {};
+    }
     found = Operand{Kind::CONSTANT, std::to_string(*c->value)};
     return {found->name, false, found->name};
   }
@@ -423,10 +447,10 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
 
 MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   std::optional<Operand> o;
-  const uint32_t from = ctx.scan.Line_Pos, errors = ctx.diag.Errors_Raised;
+  const uint32_t from = ctx.scan.Line_Pos;
   auto out = register_word(ctx, o);
   const std::string word = written_between(ctx, from);
-  if (ctx.diag.Errors_Raised != errors) return out;
+  if (out.reg.empty()) return out;
   if (o && o->kind == Kind::BIT) {
     Peek_Nonblank_Char(ctx);
     return {o->name + "," + std::to_string(o->bit), false, o->name};
