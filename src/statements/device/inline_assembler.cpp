@@ -109,9 +109,30 @@ std::string text_directive(CompileContext& ctx, const std::string& head,
   return head + text;
 }
 
-// The symbols a line of the program's own assembler text defines.
+// What a #define of `name` would clash with: a name the compiler itself
+// #defines for the assembler (a BIT variable, an alias, a constant), which
+// the assembler refuses to define again, or a label, whose uses the
+// assembler would read as the define's text. Empty for none.
+std::string name_defined_by_program(CompileContext& ctx, const std::string& name) {
+  for (const Var_Record& r : ctx.sym.Var_Records) {
+    if (r.Var_Name != name) continue;
+    if (r.Var_Type == kind::BIT) return "BIT variable";
+    if (r.Var_Kind == var_kind::CONSTANT) return "constant";
+    if (r.Var_Kind == var_kind::ALIAS) return r.Var_Type == kind::LABEL ? "label" : "variable";
+    return "";
+  }
+  return Find_Label(ctx, false, name) == 1 ? "label" : "";
+}
+
+// The symbols a line of the program's own assembler text defines; a
+// #define of a name the program's BASIC defines is refused at the line.
 void note_program_symbols(CompileContext& ctx, const AsmLine& a) {
-  for (const auto& s : a.symbols) Add_Program_Symbol(ctx, s.name, s.value, s.word);
+  for (const auto& s : a.symbols) {
+    if (s.word == "#DEFINE" && ctx.drv.Compile_Pass >= 2)
+      if (const std::string what = name_defined_by_program(ctx, s.name); !what.empty())
+        Report_Error(ctx, Message::Define_Of_Program_Name, {s.name, what});
+    Add_Program_Symbol(ctx, s.name, s.value, s.word);
+  }
 }
 
 // The same for a directive without operands.
@@ -322,6 +343,18 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // name, a number or constant by its value, an array element by its record,
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
+  if (Assembler_Byte_Operator_Starts(ctx)) {
+    // "LOW SR", "HIGH T + 1": the assembler's byte of what follows (a
+    // variable's address among it), read whole.
+    const auto c = assembler_constant(ctx, std::nullopt);
+    if (!c) return {};
+    if (!c->value) {
+      Report_Error(ctx, Message::Offset_Must_Be_Constant);
+      return {};
+    }
+    found = Operand{Kind::CONSTANT, std::to_string(*c->value)};
+    return {found->name, false, found->name};
+  }
   const uint32_t from = ctx.scan.Line_Pos;
   const bool number = Assembler_Number_Starts(ctx);
   if (!number) read_register_word(ctx);
@@ -384,7 +417,7 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return std::nullopt;
   }
-  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx) && !Assembler_Byte_Operator_Starts(ctx)) {
     const uint32_t from = ctx.scan.Line_Pos;
     read_register_word(ctx);
     const std::string name = ctx.scan.Current_Word;
@@ -553,7 +586,7 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
     return std::nullopt;
   }
   const uint32_t from = ctx.scan.Line_Pos;
-  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx) && !Assembler_Byte_Operator_Starts(ctx)) {
     Read_Word(ctx);
     const std::string word = ctx.scan.Current_Word;
     auto among = [&](std::initializer_list<std::string_view> words) {
