@@ -122,7 +122,9 @@ void Compile_Statements(CompileContext& ctx) {
       if (ctx.line.Statement_Dispatcher) ctx.line.Statement_Dispatcher(ctx);
       else Dispatch_Statement(ctx);
       End_Skipped_Statement(ctx);
-      if (ctx.Statement_Word.empty()) return;
+      // A block that compiled the rest of its line leaves no word; an ELSE
+      // after its end word is the enclosing one-line IF's.
+      if (ctx.Statement_Word.empty() && !at_else(ctx)) return;
       if (ctx.drv.Compile_Pass == 1) {
         if (pass_over_in_pass_1(ctx)) continue;
       } else {
