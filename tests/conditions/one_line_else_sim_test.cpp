@@ -181,6 +181,14 @@ sim::TextProgram interrupt_program(const std::string& device, bool one_line, boo
                  {"INTCON = %10010010", "DELAYUS 10"}, {{"HITS", 1, 1}});
 }
 
+// The program's code past the first page: a GOTO over an ORG.
+sim::TextProgram shifted(sim::TextProgram p, int org) {
+  const std::string device_line = "DEVICE " + p.plan.device + "\r\n";
+  p.source.insert(device_line.size(), "GOTO Shifted\r\n@ ORG " + std::to_string(org) + "\r\nShifted:\r\n");
+  p.name = "shifted_" + p.name;
+  return p;
+}
+
 TEST(OneLineElseSim, StatementsBeforeAnElseRunAsTheirBlockTwins) {
   std::vector<sim::TextProgram> programs;
   for (const char* device : {"16F877A", "18F452", "12F509"})
@@ -193,6 +201,8 @@ TEST(OneLineElseSim, StatementsBeforeAnElseRunAsTheirBlockTwins) {
     }
   for (const char* device : {"16F877A", "18F452"})
     programs.push_back(interrupt_program(device, true, true));
+  programs.push_back(shifted(serial_program("16F877A", true), 2048));
+  programs.push_back(shifted(serial_program("12F509", true), 512));
   sim::expect_all_pass(programs);
 }
 
