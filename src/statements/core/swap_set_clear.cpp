@@ -223,7 +223,7 @@ void Swap_Statement(CompileContext& ctx) {
 void Set_Statement(CompileContext& ctx) { fill_variable(ctx, kSet); }
 
 void Clear_Statement(CompileContext& ctx) {
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) {
+  if (At_Statement_End(ctx)) {
     Emit_Line_Marker(ctx);
     return clear_ram(ctx);
   }

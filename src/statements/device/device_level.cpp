@@ -523,9 +523,9 @@ void Config_Statement(CompileContext& ctx) {
     } else {
       return Report_Error(ctx, Message::Invalid_Fuse_Setting, {fuse});
     }
-    const char c = Peek_Nonblank_Char(ctx);
+    const bool ended = At_Statement_End(ctx);
     const bool next = Next_Statement_Item(ctx);
-    if (!next || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
+    if (!next || ended || At_Line_End(ctx)) {
       Check_Statement_End(ctx);
       text.back() = ' ';
       break;

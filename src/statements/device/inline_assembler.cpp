@@ -141,6 +141,53 @@ void bare_directive(CompileContext& ctx, const std::string& line) {
   Forget_Code_Page(ctx);
 }
 
+// Where an "@" line's text ends: at a word ELSE after its first word (the
+// assembler's own else stands first), outside its quoted forms and its
+// comment; else at the end of the line.
+uint32_t assembler_line_end(CompileContext& ctx) {
+  const uint32_t length = ctx.scan.Line_Length;
+  uint32_t p = ctx.scan.Line_Pos;
+  while (p < length && Is_Blank(Char_At(ctx, p))) ++p;
+  while (p < length && !Is_Blank(Char_At(ctx, p))) ++p;
+  for (; p < length; ++p) {
+    const char c = raw_at(ctx, p);
+    if (c == ';') break;
+    if (c == '"' || c == '\'') {
+      std::string before;
+      for (uint32_t i = ctx.scan.Line_Pos; i < p; ++i) before += raw_at(ctx, i);
+      const uint32_t past = past_assembler_quote(ctx, p, before);
+      if (past == 0) break;
+      p = past - 1;
+    } else if (Word_At(ctx, p, "ELSE")) {
+      return p;
+    }
+  }
+  return length;
+}
+
+// The start of an ASM (bank reset) or ASM- block.
+void start_block(CompileContext& ctx, const std::string& word) {
+  const bool reset = word == "ASM";
+  if (ctx.diag.Source_Markers_On)
+    Emit_Asm_Line(ctx, reset ? "; Start of Inline Code." : "; Start of Inline Code. No Bank Reset.");
+  if (reset) Reset_Ram_Bank(ctx);
+}
+
+// Text after ASM on its line, an ELSE too, is refused there.
+void refuse_text_after_asm(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  const char c = Peek_Nonblank_Char(ctx);
+  std::string left;
+  for (char d = c; !At_Line_End(ctx) && d != '\'' && d != ';'; d = Current_Char(ctx)) {
+    left += d;
+    Step_Over(ctx);
+  }
+  scan.Line_Pos = scan.Line_Length;
+  if (!left.empty())
+    Report_Error(ctx, left.size() > 2 ? Message::Unrecognised_Characters : Message::Unrecognised_Character,
+                 {left});
+}
+
 void skip_to_statement_end(CompileContext& ctx) {
   while (!At_Line_End(ctx) && !Statement_Text_Ends_At(ctx, ctx.scan.Line_Pos)) Step_Over(ctx);
 }
@@ -636,6 +683,12 @@ void Asm_Line_Statement(CompileContext& ctx) {
     // After a label or another statement: the text from the "@" on.
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
+  // The ELSE of a one-line IF ends it.
+  const uint32_t end = assembler_line_end(ctx);
+  if (end < scan.Line_Length) {
+    text.resize(std::min<size_t>(text.size(), 1 + end - scan.Line_Pos));
+    while (!text.empty() && Is_Blank(text.back())) text.pop_back();
+  }
   // A label first, or the name of "name equ ..." (set, "=", "+=", "++",
   // macro): in the first column, the only place gpasm takes one.
   const AsmLine a = Read_Program_Line(ctx, text);
@@ -643,7 +696,7 @@ void Asm_Line_Statement(CompileContext& ctx) {
   if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
   else write_program_text(ctx, text);
   Forget_Code_Page(ctx);
-  scan.Line_Pos = scan.Line_Length;
+  scan.Line_Pos = end;
 }
 
 void Asm_Block_Statement(CompileContext& ctx) {
@@ -654,16 +707,21 @@ void Asm_Block_Statement(CompileContext& ctx) {
   // A handler's label with no code after it in the block: the handler's
   // first statement follows ENDASM, and nothing may go before it.
   bool handler_waits = false;
-  do {
+  // The block starts on the line after its word, wherever that stands
+  // (after a ':', THEN or a label): only a comment may follow it there.
+  // The statement word stops before the "-" of ASM-.
+  const bool no_reset = Current_Char(ctx) == '-';
+  if (no_reset) Step_Over(ctx);
+  start_block(ctx, no_reset ? "ASM-" : "ASM");
+  refuse_text_after_asm(ctx);
+  while (++drv.Current_Line_Index < drv.Program_Line_Count &&
+         drv.Current_Line_Index < drv.Line_Index_Limit && word != "ENDASM" && word != "ENDASM-") {
     if (Read_Source_Line(ctx)) {
       scan.Line_Pos = 0;
       Read_Word(ctx);
       word = scan.Current_Word;
-      if (word == "ASM") {
-        if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code.");
-        Reset_Ram_Bank(ctx);
-      } else if (word == "ASM-") {
-        if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
+      if (word == "ASM" || word == "ASM-") {
+        start_block(ctx, word);
       } else if (word == "ENDASM") {
         if (!handler_waits) Reset_Ram_Bank(ctx);
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code.");
@@ -679,10 +737,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
         else if (Read_Program_Line(ctx, text).code) handler_waits = false;
       }
     }
-    ++drv.Current_Line_Index;
-  } while (drv.Current_Line_Index < drv.Program_Line_Count &&
-           drv.Current_Line_Index < drv.Line_Index_Limit && word != "ENDASM" &&
-           word != "ENDASM-");
+  }
   --drv.Current_Line_Index;
   if (scan.Line_Pos > scan.Line_Length) scan.Line_Pos = scan.Line_Length;
   Forget_Code_Page(ctx);

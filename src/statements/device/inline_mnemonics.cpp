@@ -315,10 +315,7 @@ constexpr MnemonicForm FD = MnemonicForm::FileDest, F = MnemonicForm::File, FA =
 // Anything else, and a fast return on a core without shadow registers, is
 // refused (empty).
 std::optional<bool> fast_return(Ctx& ctx, const std::string& mnemonic) {
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx)) || At_Line_End(ctx)) return false;
-  Peek_Word(ctx);
-  // The ELSE of a one-line IF.
-  if (ctx.scan.Current_Word == "ELSE") return false;
+  if (At_Statement_End(ctx)) return false;
   const uint32_t from = ctx.scan.Line_Pos;
   const auto fast = Read_Choice_Operand(ctx, {}, {"FAST"}, [&](const std::string& word) {
     Report_Error(ctx, Message::Invalid_Return_Operand, {mnemonic, word});
