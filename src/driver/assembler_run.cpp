@@ -139,6 +139,43 @@ bool listing_complete(const std::string& path) {
   return text.find("\nErrors   :") != std::string::npos;
 }
 
+// "Error[113]   /dir/PROG.ASM 38 : ...": where gpasm names a line of the
+// program that a file it includes wrote (Included_Lines_Marker before
+// it), the file and its line instead, as the assembler would name them
+// had it read the file itself.
+void name_included_lines(const std::string& err, const std::string& program_path) {
+  std::vector<std::string> lines, program;
+  if (!Load_Lines(err, lines)) return;
+  const std::string program_name = fs::path(program_path).filename().string();
+  bool program_read = false, changed = false;
+  for (std::string& l : lines) {
+    const size_t close = l.find("] ");
+    const size_t colon = l.find(" : ");
+    if (close == std::string::npos || colon == std::string::npos || close > colon) continue;
+    const size_t name = l.find_first_not_of(' ', close + 1);
+    const size_t number = l.rfind(' ', colon - 1);
+    if (number == std::string::npos || name >= number) continue;
+    const std::string file = l.substr(name, number - name);
+    const uint64_t at = std::strtoull(l.c_str() + number + 1, nullptr, 10);
+    if (at == 0 || fs::path(file).filename().string() != program_name) continue;
+    if (!program_read) program_read = Load_Lines(program_path, program);
+    // Back to the run's marker, past the lines it counts.
+    uint64_t counted = 0;
+    for (uint64_t i = std::min<uint64_t>(at - 1, program.size()); i-- > 0;) {
+      if (const auto run = Read_Included_Lines_Marker(program[i])) {
+        if (counted < run->count) {
+          l = l.substr(0, name) + run->path + " " + std::to_string(run->first + counted) + l.substr(colon);
+          changed = true;
+        }
+        break;
+      }
+      // A line the driver adds to an empty macro body is none of the file's.
+      if (program[i] != kEmptyMacroBodyLine) ++counted;
+    }
+  }
+  if (changed) Save_Lines(err, lines);
+}
+
 }  // namespace
 
 void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines) {
@@ -146,7 +183,7 @@ void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines) {
     const auto [first, second] = Leading_Words(lines[i - 1]);
     const bool header = second == "MACRO" && !first.empty() && first[0] != '#';
     if (header && Leading_Words(lines[i]).first == "ENDM")
-      lines.insert(lines.begin() + long(i), "\t; no lines");
+      lines.insert(lines.begin() + long(i), std::string(kEmptyMacroBodyLine));
   }
 }
 
@@ -221,6 +258,7 @@ int Run_Assembler(CompileContext& ctx) {
   rename_output(base, ".lst", ".LST");
   rename_output(base, ".err", ".ERR");
   rename_output(base, ".cod", ".COD");
+  name_included_lines(error_file(ctx), asm_path.string());
 
   // A failing assembler must never pass for a clean one: make sure the error
   // file says so when gpasm itself did not.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestra {
@@ -36,6 +37,7 @@ AssemblerFolders Assembler_Folders(const CompileContext& ctx);
 int Run_Assembler(CompileContext& ctx);
 // gpasm crashes at the call of a macro whose ENDM follows its header line
 // directly: a comment line is put between them.
+inline constexpr std::string_view kEmptyMacroBodyLine = "\t; no lines";
 void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines);
 // 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.
 int Check_Assembler_Errors(CompileContext& ctx);

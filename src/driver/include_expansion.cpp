@@ -242,11 +242,13 @@ bool Expand_Includes(CompileContext& ctx) {
 namespace kestra {
 
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
-                            std::vector<std::string>& lines) {
+                            std::vector<std::string>& lines, std::string* path) {
   const AssemblerFolders folders = Assembler_Folders(ctx);
   const std::string found = Find_Assembler_Include(folders.work, folders.include, name);
   std::error_code ec;
-  return !found.empty() && fs::is_regular_file(found, ec) && Load_Lines(found, lines);
+  if (found.empty() || !fs::is_regular_file(found, ec) || !Load_Lines(found, lines)) return false;
+  if (path) *path = fs::absolute(found, ec).lexically_normal().string();
+  return true;
 }
 
 }  // namespace kestra

@@ -40,8 +40,8 @@ void Include_Statement(CompileContext& ctx);
 // The lines of the file an include line of the program's assembler text
 // names (`name` as the line gives it: AsmLine's value), the file the
 // assembler reads (Find_Assembler_Include in the folders it runs with);
-// false where none can be read.
+// false where none can be read. `path`, where given, takes the file's.
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
-                            std::vector<std::string>& lines);
+                            std::vector<std::string>& lines, std::string* path);
 
 }  // namespace kestra

@@ -85,6 +85,37 @@ int Compile_Lines(CompileContext& ctx) {
 
 namespace {
 
+// The scan past the word THEN of an IF's condition; false (the scan where
+// it was) when the statement has none.
+bool past_then(CompileContext& ctx) {
+  auto& s = ctx.scan;
+  bool quoted = false;
+  for (uint32_t p = s.Line_Pos; p < s.Line_Length; ++p) {
+    const char c = Char_At(ctx, p);
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (Is_Statement_End_Char(c)) break;
+    if (Word_At(ctx, p, "THEN")) {
+      s.Line_Pos = p + 4;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Pass 1 runs only the statements it collects from and steps over the
+// others' text, so that it reaches every statement of the line, those
+// after THEN and ELSE too. True when the next statement starts at the scan.
+bool pass_over_in_pass_1(CompileContext& ctx) {
+  const std::string& w = ctx.Statement_Word;
+  if (w == "ELSE" || (w == "IF" && past_then(ctx))) {
+    Peek_Nonblank_Char(ctx);
+    return true;
+  }
+  Skip_Statement(ctx);
+  return false;
+}
+
 // A statement that starts with a character that starts no word, label or
 // comment: punctuation, a control byte, a byte above 127.
 void refuse_statement_start(CompileContext& ctx) {
@@ -112,10 +143,17 @@ void Compile_Statements(CompileContext& ctx) {
       if (ctx.line.Statement_Dispatcher) ctx.line.Statement_Dispatcher(ctx);
       else Dispatch_Statement(ctx);
       End_Skipped_Statement(ctx);
-      if (ctx.Statement_Word.empty() || Is_Block_Terminator(ctx.Statement_Word)) return;
-      // Each statement reads its own operands (pass 1 reads none): text it
-      // left before the next ':' or comment is refused at its line.
-      if (ctx.drv.Compile_Pass >= 2) Check_Statement_End(ctx);
+      // A block that compiled the rest of its line leaves no word; an ELSE
+      // after its end word is the enclosing one-line IF's.
+      if (ctx.Statement_Word.empty() && !at_else(ctx)) return;
+      if (ctx.drv.Compile_Pass == 1) {
+        if (pass_over_in_pass_1(ctx)) continue;
+      } else {
+        if (Is_Block_Terminator(ctx.Statement_Word)) return;
+        // Each statement reads its own operands: text it left before the
+        // next ':' or comment is refused at its line.
+        Check_Statement_End(ctx);
+      }
     }
     if (at_else(ctx)) continue;
     char c = s.Line_Pos < s.Line_Length ? At_Statement_Separator(ctx) : '\0';

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -119,15 +120,19 @@ int usb_block_bank(const DeviceState& dev) {
 // after the program's own SLEEP or CLRWDT selects no bank, and that CLEAR
 // leaves alone: on the 16-bit core the access bank's first byte (CLEAR
 // stops above it); on the 12-bit core the highest such byte below the
-// blocks CLEAR clears; elsewhere the top of bank 0, which the bank's end
-// then leaves out, as the context save's bytes.
+// blocks CLEAR clears, or, where RAM starts with them, the first block's
+// first byte, which CLEAR then starts past; elsewhere the top of bank 0,
+// which the bank's end then leaves out, as the context save's bytes.
 uint32_t reset_flags_copy_place(DeviceState& dev, size_t i) {
   const CoreTarget& core = Core_Target(dev);
   if (core.access_bank) return uint32_t(dev.Access_Ram_Start) + uint32_t(i);
   // The first block CLEAR clears starts at 16.
-  if (core.clear_from_bank_start)
-    for (int32_t a = 15 - int32_t(i); a >= dev.Bank_Start[0]; --a)
+  constexpr int32_t kFirstClearedBlock = 16;
+  if (core.clear_from_bank_start) {
+    for (int32_t a = kFirstClearedBlock - 1 - int32_t(i); a >= dev.Bank_Start[0]; --a)
       if (Every_Bank_Reaches(dev, uint32_t(a))) return uint32_t(a);
+    return uint32_t(std::max(dev.Bank_Start[0], kFirstClearedBlock)) + uint32_t(i);
+  }
   return uint32_t(dev.Bank_End[0]--);
 }
 

@@ -331,12 +331,17 @@ void judge_after_skip(CompileContext& ctx, const AsmLine& a, bool program_text, 
 }
 
 // A line after which the program reads the reset flags taken again: an
-// instruction of the program's own that changes TO and PD, or a use of a
-// macro whose body, which the assembler alone writes, holds one.
+// instruction of the program's own that changes TO and PD. A macro's body
+// holds its own refresh.
 bool refreshed_after(const CompileContext& ctx, const AsmLine& a) {
-  if (!a.code) return false;
-  if (a.op == Op::Sleep || a.op == Op::Clrwdt) return Refreshes_Reset_Flags(ctx, *a.op);
-  return ctx.emit.Reset_Flag_Macros.contains(a.word);
+  return a.code && (a.op == Op::Sleep || a.op == Op::Clrwdt) && Refreshes_Reset_Flags(ctx, *a.op);
+}
+
+// A line of a macro's body that the compiler writes something beside
+// marks the macro.
+void note_marked_line(CompileContext& ctx, std::string_view line, const AsmLine& a) {
+  if (ctx.emit.Macro_Body.open && Holds_Marked_Line(ctx, line, a))
+    ctx.emit.Marked_Macros.insert(ctx.emit.Macro_Body.name);
 }
 
 // A skip's bit test written again, without its label, to guard each line
@@ -424,48 +429,45 @@ struct FileWords {
 
 bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words);
 
-bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines) {
+bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines,
+                   std::string* path = nullptr) {
   const auto read = ctx.line.Read_Assembler_Include;
-  return !name.empty() && read && read(ctx, name, lines);
+  return !name.empty() && read && read(ctx, name, lines, path);
 }
+
+constexpr int kMaxIncludeDepth = 16;
 
 // The lines of a file the program's text includes (the file the assembler
 // reads) stand where the include line does: their macros are counted, and
 // a skip before the include line passes over what the whole file writes,
 // counted into `words` where an outer file is counted. Where the file
-// cannot be read, a skip before it is refused. True where the file's own
-// code changes the reset flags (refreshed_after).
-bool take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
-  constexpr int kMaxDepth = 16;
+// cannot be read, a skip before it is refused. Such a file holds no line
+// the compiler writes something beside (Included_File_Use).
+void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
   std::vector<std::string> lines;
-  const bool readable = depth < kMaxDepth && read_included(ctx, a.value, lines);
+  const bool readable = depth < kMaxIncludeDepth && read_included(ctx, a.value, lines);
   auto& skip = ctx.emit.Program_Skip;
-  bool changes = false;
   if (words || !skip.pending) {
     if (!readable && words) words->body.varies = true;
-    for (const std::string& l : lines) changes = take_program_line(ctx, l, depth + 1, words) || changes;
-    return changes;
+    for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, words);
+    return;
   }
   if (!readable) {
     skip = {};
-    Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
-    return false;
+    return Report_Error(ctx, Message::Skip_Over_Assembler_Text, {a.word});
   }
   FileWords file;
   auto before = std::exchange(skip, {});
-  for (const std::string& l : lines) changes = take_program_line(ctx, l, depth + 1, &file) || changes;
+  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, &file);
   ctx.emit.Program_Skip = std::move(before);
   if (file.label) ctx.emit.Program_Skip.label = true;
   judge_program_words(ctx, a.word, words_of(file.body));
-  return changes;
 }
 
 // A line of the program's own text where it stands: judged after a skip,
 // a macro it defines counted, a file it includes taken whole; in a file
 // whose words are counted, what it writes there counted. True where the
-// reset flags are taken again after it: a line of an included file, which
-// the compiler does not write, leaves that to its macro's uses or to its
-// include line.
+// reset flags are taken again after it (a line the compiler writes).
 bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
   const AsmLine a = read_line(ctx, line, true);
   const ArmKept kept = arm_of(ctx, a, depth == 0);
@@ -478,13 +480,10 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
     count_line(ctx, words->body, a, kept);
     if (!a.label.empty()) words->label = true;
   }
+  note_marked_line(ctx, line, a);
   // The library's include is the compiler's: its sleeps take the copy.
-  bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
-  if (changes && depth > 0 && ctx.emit.Macro_Body.open) {
-    ctx.emit.Reset_Flag_Macros.insert(ctx.emit.Macro_Body.name);
-    changes = false;
-  }
-  if (a.word == "INCLUDE" || a.word == "#INCLUDE") changes = take_included_file(ctx, a, depth, words) || changes;
+  const bool changes = depth == 0 && !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
+  if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, a, depth, words);
   if (second == "MACRO") follow_program_macro(ctx, line);
   return changes;
 }
@@ -502,6 +501,48 @@ bool Read_Included_File(const CompileContext& ctx, std::string_view line, std::v
   return read_included(ctx, read_line(ctx, line, true).value, lines);
 }
 
+bool Holds_Marked_Line(const CompileContext& ctx, std::string_view line, const AsmLine& a) {
+  if (a.code && (a.op == Op::Sleep || a.op == Op::Clrwdt)) return true;
+  const auto [first, second] = Leading_Words(line);
+  for (const std::string& word : {first, second})
+    if (word == "CONFIG" || word == "__CONFIG" || word == "__FUSES") return true;
+  return a.code && ctx.emit.Marked_Macros.contains(a.word);
+}
+
+namespace {
+
+// Whether a file's lines, or those of the files it includes, hold a line
+// the compiler writes something beside; nullopt where that cannot be told
+// (too deep).
+std::optional<bool> file_holds_marked_line(const CompileContext& ctx, const std::vector<std::string>& lines,
+                                           int depth) {
+  for (const std::string& l : lines) {
+    const AsmLine a = read_line(ctx, l, true);
+    if (Holds_Marked_Line(ctx, l, a)) return true;
+    if (a.word != "INCLUDE" && a.word != "#INCLUDE") continue;
+    std::vector<std::string> inner;
+    if (!read_included(ctx, a.value, inner)) continue;
+    if (depth + 1 >= kMaxIncludeDepth) return std::nullopt;
+    const auto holds = file_holds_marked_line(ctx, inner, depth + 1);
+    if (holds != false) return holds;
+  }
+  return false;
+}
+
+}  // namespace
+
+IncludedFileUse Included_File_Use(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
+                                  std::string& path) {
+  const AsmLine a = read_line(ctx, line, true);
+  if (a.word != "INCLUDE" && a.word != "#INCLUDE") return IncludedFileUse::Not_Include;
+  lines.clear();
+  if (!read_included(ctx, a.value, lines, &path)) return IncludedFileUse::As_Written;
+  const auto holds = file_holds_marked_line(ctx, lines, ctx.emit.Included_Depth);
+  if (holds == false) return IncludedFileUse::As_Written;
+  if (!holds || ctx.emit.Included_Depth >= kMaxIncludeDepth) return IncludedFileUse::Too_Deep;
+  return IncludedFileUse::Written_In_Place;
+}
+
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
   return read_line(ctx, line, true);
 }
@@ -512,8 +553,9 @@ void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
   const ArmKept kept = arm_of(ctx, a, true);
   judge_after_skip(ctx, a, false, kept);
   count_in_macro_body(ctx, a, kept);
-  bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
-  if (a.word == "#INCLUDE") changes = take_included_file(ctx, a, 0, nullptr) || changes;
+  if (!ctx.emit.Compiler_Line) note_marked_line(ctx, line, a);
+  const bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
+  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr);
   Append_Asm_Line(ctx, line);
   ctx.emit.Last_Line = line;
   if (changes) refresh_after(ctx, a, after_skip, false);

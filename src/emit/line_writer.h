@@ -23,9 +23,9 @@ struct CompileContext;
 // one instruction of the core, or when it writes another. A label written
 // in between keeps all that follows after it.
 // An instruction of the program's own that changes the reset flags TO and
-// PD (SLEEP, CLRWDT, a use of an included macro holding one, an include
-// whose code does) is followed by the copy the program reads taken again
-// (emit/reset_flags.h); a skip before it is refused at its line.
+// PD (SLEEP, CLRWDT) is followed by the copy the program reads taken
+// again (emit/reset_flags.h); a skip before it is refused at its line.
+// In a macro's body the copy is taken in the body.
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line);
 // A line of the compiler's own (its watchdog clears, END's sleep, the
 // library's include): the copy of the reset flags is not taken after it.
@@ -42,6 +42,20 @@ std::optional<uint32_t> Program_Text_Value(CompileContext& ctx, std::string_view
 // The lines of the file an include line of the program's text names, as
 // the assembler finds it; false where none can be read.
 bool Read_Included_File(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines);
+// A line of the program's text that the compiler writes something beside:
+// SLEEP or CLRWDT (the copy of the reset flags taken again), a
+// configuration line (CONFIG, __CONFIG, __FUSES: the symbols that say it
+// gave its word), a use of a macro whose body holds one.
+bool Holds_Marked_Line(const CompileContext& ctx, std::string_view line, const AsmLine& a);
+// What becomes of an include line of the program's text: a file that
+// holds such a line, or includes one that does, is written in place of
+// the line, its lines the program's own; one too deep to tell or write
+// is refused at the line; others, and files the compiler cannot read
+// (the assembler's own headers), stay include lines. `lines` and `path`
+// take the file's.
+enum class IncludedFileUse : uint8_t { Not_Include, As_Written, Written_In_Place, Too_Deep };
+IncludedFileUse Included_File_Use(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
+                                  std::string& path);
 // A line of the program's own text as the assembler reads it: a macro
 // the program defines, used without operands, is code, not a label.
 AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line);

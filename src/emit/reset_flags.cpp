@@ -72,6 +72,16 @@ bool Refreshes_Reset_Flags(const CompileContext& ctx, Op op) {
   return ctx.lib.Reset_Flags_Copied && (op != Op::Sleep || !Core_Target(ctx).wakes_through_reset);
 }
 
+bool Reset_Flags_Copy_At(CompileContext& ctx, uint32_t address) {
+  if (!ctx.lib.Reset_Flags_Copied) return false;
+  for (size_t i = 0; i < ctx.dev.Reset_Flags.size(); ++i) {
+    std::string name = Reset_Flags_Copy(i);
+    const auto found = Search_Variable_Table(ctx, name);
+    if (found && found->address == address) return true;
+  }
+  return false;
+}
+
 bool Reset_Flags_Bit(const CompileContext& ctx, uint32_t address, uint32_t bit) {
   for (const auto& f : ctx.dev.Reset_Flags)
     if (Reaches_Same_Byte(ctx.dev, address, f.address) && bit < 8 && (f.bits >> bit & 1)) return true;

@@ -44,6 +44,8 @@ bool Refreshes_Reset_Flags(const CompileContext& ctx, Op op);
 // of its lines sets a flag's bit behind the guard.
 void Refresh_Reset_Flags(CompileContext& ctx, const std::string& after, bool program_text,
                          const std::string& guard);
+// Whether a copy is kept at RAM address `address` (CLEAR leaves it).
+bool Reset_Flags_Copy_At(CompileContext& ctx, uint32_t address);
 // Whether the bit of the register at `address` is a flag the copy keeps.
 bool Reset_Flags_Bit(const CompileContext& ctx, uint32_t address, uint32_t bit);
 

@@ -218,7 +218,16 @@ bool register_name_redefined(CompileContext& ctx, const std::string& name) {
 std::optional<Literal> assembler_name(CompileContext& ctx, const std::string& name) {
   std::string probe = name;
   if (Find_Label(ctx, false, name) == 1) return {};
-  if (Search_Variable_Table(ctx, probe) && !register_name_redefined(ctx, name)) return {};
+  const bool variable = Search_Variable_Table(ctx, probe).has_value();
+  // In the program's own text a variable's name the compiler writes
+  // otherwise (a one-letter C as _C) is the assembler's C, not BASIC's.
+  const bool written_otherwise = variable && probe != name && reading_assembler_text(ctx);
+  if (variable && !written_otherwise && !register_name_redefined(ctx, name)) return {};
+  if (written_otherwise && !Is_Program_Symbol(ctx, name) && !ctx.dev.Defines_Assembler_Name(name)) {
+    Literal l(name, true);
+    l.undefined = true;
+    return l;
+  }
   if (Is_Program_Symbol(ctx, name)) {
     const auto r = symbol_reading(ctx, name);
     if (r && r->undefined) return {};

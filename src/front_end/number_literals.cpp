@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -267,6 +268,18 @@ bool Assembler_Number_Starts(CompileContext& ctx) {
   if (c == '.') return next >= '0' && next <= '9';
   if (next == '\'') return c == 'H' || c == 'D' || c == 'B' || c == 'O';
   return Is_Number_Start(c);
+}
+
+bool Assembler_Byte_Operator_Starts(CompileContext& ctx) {
+  Peek_Nonblank_Char(ctx);
+  const uint32_t at = ctx.scan.Line_Pos;
+  for (const std::string_view word : {"HIGH", "LOW", "UPPER"}) {
+    const uint32_t n = uint32_t(word.size());
+    bool match = !Is_Word_Char(Char_At(ctx, at + n));
+    for (uint32_t i = 0; match && i < n; ++i) match = Char_At(ctx, at + i) == word[i];
+    if (match) return true;
+  }
+  return false;
 }
 
 uint32_t Decimal_Text_Value(const std::string& text) {

@@ -34,6 +34,10 @@ uint32_t Parse_Number(CompileContext& ctx, const std::string& text);
 // non-blank character: a BASIC notation, ".42", or H'2A', D'42', B'101',
 // O'52' (a letter and a quote, not a name).
 bool Assembler_Number_Starts(CompileContext& ctx);
+// The assembler's byte operator HIGH, LOW or UPPER starts at the scanner's
+// next non-blank character, a word of its own: the operand after it is
+// the assembler's expression ("LOW SR", "HIGH(T)").
+bool Assembler_Byte_Operator_Starts(CompileContext& ctx);
 // Value of a decimal text modulo 2^32: optional sign, digits up to the first
 // other character (none gives 0).
 uint32_t Decimal_Text_Value(const std::string& text);

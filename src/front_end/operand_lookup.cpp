@@ -239,6 +239,12 @@ uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
   // A number written as a register (SET 160, PEEK 12) is its own address.
   if (o->kind == kind::CONSTANT && !name.empty() && Is_Number_Start(name[0]))
     return Decimal_Text_Value(o->name);
+  // A variable's name that the program's assembler text defines again
+  // (@ #define XBASE 0x53) is, from there on, where the assembler writes
+  // it: every use of the name's register follows the program's value.
+  if (o->kind != kind::CONSTANT && o->kind != kind::LABEL && ctx.line.Assembler_Text_Value &&
+      Is_Program_Symbol(ctx, o->name))
+    if (const auto v = ctx.line.Assembler_Text_Value(ctx, o->name)) return *v;
   return o->address;
 }
 

@@ -191,9 +191,21 @@ bool Else_At(const CompileContext& ctx, uint32_t pos) {
          Char_At(ctx, pos + 3) == 'E' && !word_text_char(Char_At(ctx, pos + 4), true);
 }
 
+bool Word_At(const CompileContext& ctx, uint32_t pos, std::string_view word) {
+  if (pos > 0 && word_text_char(Char_At(ctx, pos - 1), true)) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (Char_At(ctx, pos + uint32_t(i)) != word[i]) return false;
+  return !word_text_char(Char_At(ctx, pos + uint32_t(word.size())), true);
+}
+
 bool Statement_Text_Ends_At(const CompileContext& ctx, uint32_t pos) {
   if (Is_Statement_End_Char(Char_At(ctx, pos))) return true;
   return (pos == 0 || !word_text_char(Char_At(ctx, pos - 1), true)) && Else_At(ctx, pos);
+}
+
+bool At_Statement_End(CompileContext& ctx) {
+  const char c = Peek_Nonblank_Char(ctx);
+  return At_Line_End(ctx) || Is_Statement_End_Char(c) || Else_At(ctx, ctx.scan.Line_Pos);
 }
 
 bool Is_Block_Terminator(const std::string& w) {
@@ -278,8 +290,8 @@ bool Expect_Comma(CompileContext& ctx) {
 
 bool Next_Statement_Item(CompileContext& ctx) {
   bool ok = true;
-  char c = Peek_Nonblank_Char(ctx);
-  if (c != ',' && !Is_Statement_End_Char(c) && !At_Line_End(ctx)) {
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c != ',' && !At_Statement_End(ctx)) {
     Report_Error_Code(ctx, Error_Code::Comma_Missing);
     ok = false;
   } else if (c == ',') {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -75,9 +76,14 @@ bool Check_Statement_End(CompileContext& ctx);
 // The word ELSE at `pos`: a one-line IF's ELSE ends the statement before
 // it, whatever the statement.
 bool Else_At(const CompileContext& ctx, uint32_t pos);
+// The word `word` (upper case) stands whole at `pos`.
+bool Word_At(const CompileContext& ctx, uint32_t pos, std::string_view word);
 // Where the text of a statement read as written ends: at a statement end
 // character, or at a word ELSE that starts there.
 bool Statement_Text_Ends_At(const CompileContext& ctx, uint32_t pos);
+// Skips blanks: true at the end of the line, a statement end character or
+// an ELSE, where a statement's operands end.
+bool At_Statement_End(CompileContext& ctx);
 // Moves Line_Pos to the end of the statement: the next ':', comment or
 // ELSE outside a quoted text, or the end of the line.
 void Skip_Statement(CompileContext& ctx);

@@ -16,8 +16,29 @@
 
 namespace kestra {
 
+namespace {
+
+// A line of an included file joins the run written right before it, or
+// starts one after its marker.
+void mark_included_line(CompileContext& ctx) {
+  auto& text = ctx.buf.asmlist;
+  const auto& at = *ctx.emit.Included_Line;
+  auto& run = ctx.emit.Included_Run;
+  const bool follows = run && run->path == at.path && run->first + run->count == at.line &&
+                       run->marker + 1 + run->count == text.size() && run->marker < text.size();
+  if (!follows) {
+    run = EmitterState::IncludedRun{text.size(), at.path, at.line, 0};
+    text.emplace_back();
+  }
+  ++run->count;
+  text[run->marker] = Included_Lines_Marker(run->path, run->first, run->count);
+}
+
+}  // namespace
+
 void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
   Check_Label_References(ctx, line);
+  if (ctx.drv.Compile_Pass == 4 && ctx.emit.Program_Text && ctx.emit.Included_Line) mark_included_line(ctx);
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
   Follow_Branch_Line(ctx, line);
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Pass2_Lines.push_back({line, ctx.emit.Program_Text});
@@ -34,7 +55,8 @@ void Append_After_Program(CompileContext& ctx, const std::vector<std::string>& l
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {
-  if (!ctx.diag.Source_Markers_On || !ctx.diag.Line_Marker_Pending) return;
+  // A label in a macro's body would stand at each use.
+  if (!ctx.diag.Source_Markers_On || !ctx.diag.Line_Marker_Pending || ctx.branch.In_Macro_Body) return;
   std::string text = ctx.scan.Source_Line_Raw;
   if (ctx.line.Label_On_Line) {
     size_t colon = text.find(':');
@@ -62,6 +84,32 @@ void Append_Check_Lines(CompileContext& ctx, std::initializer_list<std::string> 
 
 std::string Error_Directive(Message message, std::initializer_list<std::string_view> parts) {
   return "\terror \"" + Message_Text(message, parts) + "\"";
+}
+
+std::string Included_Lines_Marker(const std::string& path, uint64_t first, uint64_t count) {
+  return std::string(kIncludedLinesMarker) + std::to_string(first) + " to " + std::to_string(first + count - 1) +
+         " of [" + path + "]";
+}
+
+std::optional<IncludedLines> Read_Included_Lines_Marker(std::string_view line) {
+  if (!line.starts_with(kIncludedLinesMarker)) return std::nullopt;
+  line.remove_prefix(kIncludedLinesMarker.size());
+  const auto number = [&](std::string_view after) -> std::optional<uint64_t> {
+    uint64_t n = 0;
+    size_t i = 0;
+    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) n = n * 10 + uint64_t(line[i] - '0');
+    if (i == 0 || !line.substr(i).starts_with(after)) return std::nullopt;
+    line.remove_prefix(i + after.size());
+    return n;
+  };
+  IncludedLines out;
+  const auto first = number(" to ");
+  const auto last = first ? number(" of [") : std::nullopt;
+  if (!last || *last < *first || !line.ends_with(']')) return std::nullopt;
+  out.first = *first;
+  out.count = *last - *first + 1;
+  out.path = std::string(line.substr(0, line.size() - 1));
+  return out;
 }
 
 bool Is_Line_Marker(std::string_view line) {

@@ -21,9 +21,10 @@ namespace kestra {
 
 void Reset_Branch_State(CompileContext& ctx) {
   auto words = std::move(ctx.branch.Source_Words);
+  const bool read = ctx.branch.Source_Words_Read && ctx.drv.Compile_Pass > 1;
   ctx.branch = BranchState{};
   ctx.branch.Source_Words = std::move(words);
-  if (ctx.drv.Compile_Pass <= 1) Read_Source_Words(ctx);
+  ctx.branch.Source_Words_Read = read;
 }
 
 namespace {
@@ -80,6 +81,9 @@ std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name)
       if (Kept_Apart(d.branch, here)) continue;
       if (!d.placed) return std::nullopt;
       const bool text = d.form == SymbolForm::Text || d.form == SymbolForm::Undefine;
+      // On the same line of the source (a file written in its include's
+      // place): which comes first is not told here.
+      if (d.line == line) return std::nullopt;
       if (d.line >= line) {
         if (d.form == SymbolForm::Fixed) return std::nullopt;
         continue;
@@ -90,7 +94,9 @@ std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name)
     }
     if (last && last->form == SymbolForm::Text) return true;
   }
-  if (ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name)) return std::nullopt;
+  if (!ctx.branch.Source_Words_Read) Read_Source_Words(ctx);
+  if (ctx.branch.Source_Words_Unknown || ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name))
+    return std::nullopt;
   return false;
 }
 
@@ -152,36 +158,82 @@ size_t past_quote(const std::string& line, size_t at) {
 
 }  // namespace
 
-void Read_Source_Words(CompileContext& ctx) {
-  auto& words = ctx.branch.Source_Words;
-  words.clear();
-  for (const std::string& merged : ctx.buf.workfile) {
-    const std::string line = Split_Merged_Line(merged).text;
-    std::string previous;
-    for (size_t i = 0; i < line.size();) {
-      // Comments and quoted text name nothing the assembler defines.
-      if (line[i] == ';') break;
-      if (line[i] == '"' || line[i] == '\'') {
-        const size_t past = past_quote(line, i);
-        if (past == 0) break;
-        i = past;
-        continue;
-      }
-      if (!symbol_char(line[i])) {
-        ++i;
-        continue;
-      }
-      std::string w;
-      while (i < line.size() && symbol_char(line[i]))
-        w += char(std::toupper(static_cast<unsigned char>(line[i++])));
-      if (w == "REM" && previous.empty()) break;
-      const std::string before = previous.substr(previous[0] == '#');
-      const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINE" ||
-                              before == "UNDEFINE" || before == "DEFINED";
-      if (!named_only && !std::isdigit(static_cast<unsigned char>(w[0]))) words.insert(w);
-      previous = w;
-    }
+namespace {
+
+// The file an include line names ("name", <name> or name), where the line
+// is one.
+std::string included_name(const std::string& line) {
+  const std::string upper = Upper_Trimmed(line);
+  size_t at = upper.find("INCLUDE");
+  if (at == std::string::npos) return {};
+  const size_t start = at > 0 && upper[at - 1] == '#' ? at - 1 : at;
+  if ((start > 0 && symbol_char(upper[start - 1])) || (start > 0 && upper.find_first_not_of(" \t@") < start))
+    return {};
+  const std::string trimmed = line.substr(line.find_first_not_of(" \t"));
+  at = trimmed.find_first_of(" \t", trimmed.find_first_not_of(" \t@"));
+  if (at == std::string::npos) return {};
+  std::string name = trimmed.substr(trimmed.find_first_not_of(" \t", at));
+  const char open = name.empty() ? '\0' : name[0];
+  if (open == '"' || open == '<') {
+    const size_t close = name.find(open == '"' ? '"' : '>', 1);
+    return close == std::string::npos ? std::string() : name.substr(1, close - 1);
   }
+  return name.substr(0, name.find_first_of(" \t;"));
+}
+
+void read_words(CompileContext& ctx, const std::string& line, int depth);
+
+// An assembler file the line includes: its words are the program's too.
+void read_included_words(CompileContext& ctx, const std::string& line, int depth) {
+  constexpr int kMaxDepth = 16;
+  const std::string name = included_name(line);
+  if (name.empty()) return;
+  std::vector<std::string> lines;
+  if (depth >= kMaxDepth || !ctx.line.Read_Assembler_Include ||
+      !ctx.line.Read_Assembler_Include(ctx, name, lines, nullptr)) {
+    // A file the compiler cannot read may define anything.
+    ctx.branch.Source_Words_Unknown = true;
+    return;
+  }
+  for (const std::string& l : lines) read_words(ctx, l, depth + 1);
+}
+
+void read_words(CompileContext& ctx, const std::string& line, int depth) {
+  auto& words = ctx.branch.Source_Words;
+  read_included_words(ctx, line, depth);
+  std::string previous;
+  for (size_t i = 0; i < line.size();) {
+    // Comments and quoted text name nothing the assembler defines.
+    if (line[i] == ';') break;
+    if (line[i] == '"' || line[i] == '\'') {
+      const size_t past = past_quote(line, i);
+      if (past == 0) break;
+      i = past;
+      continue;
+    }
+    if (!symbol_char(line[i])) {
+      ++i;
+      continue;
+    }
+    std::string w;
+    while (i < line.size() && symbol_char(line[i]))
+      w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+    if (w == "REM" && previous.empty()) break;
+    const std::string before = previous.substr(previous[0] == '#');
+    const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINE" ||
+                            before == "UNDEFINE" || before == "DEFINED";
+    if (!named_only && !std::isdigit(static_cast<unsigned char>(w[0]))) words.insert(w);
+    previous = w;
+  }
+}
+
+}  // namespace
+
+void Read_Source_Words(CompileContext& ctx) {
+  ctx.branch.Source_Words.clear();
+  ctx.branch.Source_Words_Unknown = false;
+  for (const std::string& merged : ctx.buf.workfile) read_words(ctx, Split_Merged_Line(merged).text, 0);
+  ctx.branch.Source_Words_Read = true;
 }
 
 ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view operand) {

@@ -69,6 +69,8 @@ struct BranchState {
   // #undefine, ifdef and ifndef take: what a label, variable or symbol of
   // the program may be named. Read once per compile.
   std::set<std::string> Source_Words;
+  bool Source_Words_Read = false;
+  bool Source_Words_Unknown = false;  // a file it includes could not be read
   // Write_Once: the paths of the statements of each key written so far.
   std::map<std::string, std::vector<BranchPath>> Written_Once;
 };
@@ -109,8 +111,8 @@ bool Never_Kept(const CompileContext& ctx);
 // compiler's), the device's own names. Maybe where not certain.
 ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view operand);
 
-// The words of the source that may name a symbol, read at a compile's
-// first pass.
+// The words of the source that may name a symbol, and of the assembler
+// files it includes, read once per compile, at the first name asked.
 void Read_Source_Words(CompileContext& ctx);
 
 // The two lines lie in different arms of one conditional, or one of them

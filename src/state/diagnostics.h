@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -153,6 +154,16 @@ std::string Error_Directive(Message message, std::initializer_list<std::string_v
 // file's name on at kLineMarkerIn.
 inline constexpr std::string_view kLineMarkerIn = " equ $ ; in [";
 bool Is_Line_Marker(std::string_view line);
+// The lines of a file the program's text includes, written in place of
+// the include line, follow a comment that names them: "; lines 5 to 7
+// of [/dir/subs.inc]" (Append_Asm_Line writes it).
+inline constexpr std::string_view kIncludedLinesMarker = "; lines ";
+struct IncludedLines {
+  std::string path;
+  uint64_t first = 0, count = 0;
+};
+std::string Included_Lines_Marker(const std::string& path, uint64_t first, uint64_t count);
+std::optional<IncludedLines> Read_Included_Lines_Marker(std::string_view line);
 // The first two words of an assembler line, in upper case, its comment cut.
 std::pair<std::string, std::string> Leading_Words(std::string_view line);
 // The text in upper case, without the blanks and control characters that

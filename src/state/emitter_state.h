@@ -117,9 +117,26 @@ struct EmitterState {
   bool Compiler_Line = false;
   // The last line written.
   std::string Last_Line;
-  // Macros of files the program's text includes whose bodies change the
-  // reset flags (SLEEP, CLRWDT); the assembler alone writes their bodies.
-  std::set<std::string> Reset_Flag_Macros;
+  // Macros whose bodies hold a line the compiler writes something beside
+  // (Holds_Marked_Line in emit/line_writer.h).
+  std::set<std::string> Marked_Macros;
+  // A line of a file the program's text includes, written in place of its
+  // include line: the file as the assembler finds it, the line from 1.
+  struct IncludedLine {
+    std::string path;
+    uint64_t line = 0;
+  };
+  std::optional<IncludedLine> Included_Line;
+  int Included_Depth = 0;
+  // The run of such lines written last, after its marker line (pass 4):
+  // the marker's place in the program text, the file, its first line and
+  // how many follow.
+  struct IncludedRun {
+    size_t marker = 0;
+    std::string path;
+    uint64_t first = 0, count = 0;
+  };
+  std::optional<IncludedRun> Included_Run;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;

@@ -55,20 +55,12 @@ struct ProgramConfiguration {
   std::map<std::string, std::vector<Macro>> macros;
   std::string macro_defined;  // the macro whose body is being read
   std::set<std::string> macros_used;
-  // The conditionals open in the macro body or included file being read,
-  // which the branch state does not follow: each as it is written again
-  // before the line that brings the text, around the symbols a
-  // configuration line in it defines, and whether its else arm is read.
-  struct InnerConditional {
-    std::string line;
-    bool else_arm = false;
-  };
-  std::vector<InnerConditional> inner;
-  // The names that text defines or removes before the line being read:
-  // defined or not, or changed inside its own conditionals (not known).
-  std::map<std::string, std::optional<bool>> inner_names;
-  // Reading a definition of a macro the assembler may not keep: only a
-  // watchdog its lines turn on counts.
+  // Reading a macro's body at a use (how many uses deep), and how many of
+  // its own conditionals, which the branch state does not follow, are open.
+  int use_depth = 0;
+  size_t inner_depth = 0;
+  // Reading a definition of a macro the assembler may not keep: what its
+  // lines give counts for nothing.
   bool watchdog_only = false;
   // Each line's configuration and each CONFIG statement, in its branch: a
   // pair in one branch reaches the assembler together or not at all.
@@ -83,6 +75,9 @@ struct ProgramConfiguration {
     // Every build that keeps it stops at a clash, or a later CONFIG
     // statement replaces it.
     bool dropped = false;
+    // A line of a macro's body read at a use: it counts for the watchdog
+    // there; the body's own line gives the rest.
+    bool at_use = false;
   };
   std::vector<Source> sources;
   // The source may leave the watchdog running in a build the assembler

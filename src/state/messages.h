@@ -228,6 +228,7 @@ namespace kestra {
   X(Must_Be_Constant_For_State, "Must be a CONSTANT declaration for the STATE") \
   X(Must_Be_Constant_For_The_Mode, "Must be a CONSTANT declaration for the MODE") \
   X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
+  X(Define_Of_Program_Name, "Cannot #define '{}': it is the name of a {} of the program") \
   X(Name_Is_Device_Register, "Name '{}' is one of the PICmicro device's registers and cannot be declared again") \
   X(Name_Too_Long, "Name '{}' is too long. Names can have up to {} characters") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \
@@ -273,6 +274,7 @@ namespace kestra {
   X(Skip_Over_Assembler_Macro, "A skip cannot pass over {}: the assembler writes it as {} instructions") \
   X(Skip_Over_Assembler_Text, "A skip cannot pass over {}: the assembler may write it as more than one instruction") \
   X(Skip_Over_Several_Instructions, "A skip cannot pass over {}: {} makes it more than one instruction") \
+  X(Included_File_Too_Deep, "{} cannot be written in place of its include line: the files it includes nest more than 16 deep") \
   X(Reset_Flags_Copy_Not_Reached, "The reset flags cannot be copied after {}: no RAM byte of this device is reached from every bank") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \

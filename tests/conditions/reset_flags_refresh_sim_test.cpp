@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,47 @@ TEST(ResetFlags, TheProgramsOwnSleepAndClearTakeTheFlagsAgain) {
   sim::expect_all_pass(programs);
 }
 
+const std::string kSubs = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_subs.inc";
+const std::string kKept = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_kept.inc";
+const std::string kInner = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_inner.inc";
+
+// A SLEEP or CLRWDT of an included file or a macro counts where the
+// assembler keeps it: a subroutine of a file included after the code
+// (its RETURN right after the instruction), a clear in a conditional the
+// assembler drops (the compiler's own clears have set the live flags by
+// then), a macro that uses one defined further down.
+TEST(ResetFlags, IncludedFilesAndMacrosTakeTheFlagsWhereTheAssemblerKeepsTheLine) {
+  std::vector<sim::TextProgram> programs;
+  for (const WakingPart& p : kWakingParts) {
+    const int mask = (1 << p.to) | (1 << p.pd);
+    const std::vector<std::pair<std::string, std::string>> names = {{"{REG}", p.reg},
+                                                                    {"{MASK}", std::to_string(mask)}};
+    Lines body = {"ASM", "OUTER macro", "  INNER", "  endm", "ENDASM", "@ include \"" + kInner + "\""};
+    for (const char* name : {"D1", "D2", "S1", "S2", "S3", "S4"}) body.push_back(std::string("DIM ") + name + " AS BYTE");
+    // The calls stay on the first page.
+    std::ranges::copy_if(p.head, std::back_inserter(body), [](const std::string& l) {
+      return l.find("PAST") == std::string::npos && l.find("ORG") == std::string::npos;
+    });
+    body.insert(body.end(), {
+        "@ sleep", "DELAYMS 1", "@ CLRIF 0", "D1 = {REG} & {MASK}",
+        "@ include \"" + kKept + "\"", "D2 = {REG} & {MASK}",
+        "CLRWDT", "@ call napsub", "S1 = {REG} & {MASK}",
+        "@ call clrsub", "S2 = {REG} & {MASK}",
+        "@ sleep", "@ OUTER", "S3 = {REG} & {MASK}",
+        "@ sleep", "@ call retsub", "S4 = {REG} & {MASK}",
+        "STOP", "@ include \"" + kSubs + "\""});
+    for (std::string& line : body) line = replaced(line, names);
+    auto program = sim::device_program(
+        "included_" + lower(p.device) + ".bas", p.device, body,
+        {{"D1", 1, 0}, {"D2", 1, 0}, {"S1", 1, 0}, {"S2", 1, uint64_t(mask)}, {"S3", 1, uint64_t(mask)},
+         {"S4", 1, uint64_t(mask)}},
+        p.cycles);
+    program.plan.gpsim_lines.push_back("p" + lower(p.device) + ".BreakOnReset = false");
+    programs.push_back(program);
+  }
+  sim::expect_all_pass(programs);
+}
+
 // The 12-bit models start from a loaded HEX with TO = PD = 0: the first
 // start clears the watchdog and starts again, as a power-up leaves them.
 const Lines kPowerUp12 = {"DIM FRESH AS BYTE", "@ incf FRESH,f", "@ decf FRESH,w", "@ btfsc STATUS,2",
@@ -104,22 +146,46 @@ const Lines kPowerUp12 = {"DIM FRESH AS BYTE", "@ incf FRESH,f", "@ decf FRESH,w
 // The 12-bit core: after a real watchdog reset TO = 0; the program's own
 // clear in each form sets TO and PD (the power-up's clear too, behind its
 // skip). BOOTS counts the starts; the first waits for the watchdog.
+// A clear of an included file or a macro counts where the assembler keeps
+// it: one it drops leaves TO = 0 (the compiler's own clears in DELAYMS
+// have set the live flag by then).
 TEST(ResetFlags, TheProgramsOwnClearTakesTheFlagsAgainOnThe12BitCore) {
-  const Lines forms[] = {{"CLRWDT"}, {"@ clrwdt"}, {"ASM", "  clrwdt", "ENDASM"}, {"@ CLEARI"}};
+  const std::string subs = std::string(TEST_PROGRAMS_DIR) + "/conditions/reset_flags_subs12.inc";
+  const struct {
+    Lines form;
+    uint64_t flags;
+  } forms[] = {{{"CLRWDT"}, 24},
+               {{"@ clrwdt"}, 24},
+               {{"ASM", "  clrwdt", "ENDASM"}, 24},
+               {{"@ CLEARI"}, 24},
+               {{"@ include \"" + kKept + "\""}, 8},
+               {{"@ CLRIF 0"}, 8},
+               {{"@ CLRIF 1"}, 24},
+               {{"@ OUTER"}, 24},
+               {{"@ call clrsub12"}, 24}};
   std::vector<sim::TextProgram> programs;
   int n = 0;
-  for (const Lines& form : forms) {
-    Lines body = {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "@ include \"" + kMacros + "\""};
+  for (const auto& [form, flags] : forms) {
+    Lines body = {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "@ include \"" + kMacros + "\"",
+                  "ASM", "OUTER macro", "  INNER", "  endm", "ENDASM", "@ include \"" + kInner + "\""};
     body.insert(body.end(), kPowerUp12.begin(), kPowerUp12.end());
     body.insert(body.end(), {"DIM BOOTS AS BYTE", "DIM T0 AS BYTE", "DIM T1 AS BYTE", "BOOTS = BOOTS + 1",
-                  "T0 = STATUS.4"});
+                  "T0 = STATUS.4", "DELAYMS 1"});
     body.insert(body.end(), form.begin(), form.end());
-    body.insert(body.end(), {"T1 = STATUS & 24", "IF BOOTS = 1 THEN", "@ goto $", "ENDIF"});
+    body.insert(body.end(), {"T1 = STATUS & 24", "IF BOOTS = 1 THEN", "@ goto $", "ENDIF", "STOP",
+                             "@ include \"" + subs + "\""});
     auto p = sim::device_program("clear12_" + std::to_string(n++) + ".bas", "12F509", body,
-                                 {{"BOOTS", 1, 2}, {"T0", 1, 0}, {"T1", 1, 24}}, 6000000);
+                                 {{"BOOTS", 1, 2}, {"T0", 1, 0}, {"T1", 1, flags}}, 6000000);
     p.plan.gpsim_lines.push_back("p12f509.BreakOnReset = false");
     programs.push_back(p);
   }
+  // The 10F220's RAM is all CLEAR's first block: the copy keeps its first
+  // byte, which CLEAR leaves, and reads what the power-up left.
+  Lines clear = {"DECLARE WATCHDOG ON"};
+  clear.insert(clear.end(), kPowerUp12.begin(), kPowerUp12.end());
+  clear.insert(clear.end(), {"CLEAR", "DIM TA AS BYTE", "DIM PA AS BYTE", "TA = STATUS.4", "PA = STATUS.3"});
+  programs.push_back(sim::device_program("clear_10f220.bas", "10F220", clear, {{"TA", 1, 1}, {"PA", 1, 1}}, 100000));
+  programs.back().plan.gpsim_lines.push_back("p10f220.BreakOnReset = false");
   sim::expect_all_pass(programs);
 }
 

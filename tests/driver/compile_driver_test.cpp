@@ -228,6 +228,36 @@ TEST_F(KestraRun, RealAssemblerErrorsFromABrokenDeviceFile) {
   }
 }
 
+// A file the program's text includes that the compiler writes in place
+// of its include line (it holds a CLRWDT): an assembler error about one
+// of its lines, in a macro of it too, names the file and its line, as it
+// does for a file the assembler includes itself.
+TEST_F(KestraRun, AssemblerErrorsInAnIncludedFileNameItsLine) {
+  Write_File(dir_ / "subs.inc", "; clears\r\nclrsub: clrwdt\r\n        not_an_opcode\r\n        return\r\n"
+                                "TWICE   macro\r\n        clrwdt\r\n        bad_in_macro\r\n        endm\r\n");
+  auto src = source("DEVICE 16F877A\r\nDECLARE WATCHDOG ON\r\nDIM A AS BYTE\r\nA = STATUS.4\r\nSTOP\r\n"
+                    "@ include \"subs.inc\"\r\n@ TWICE\r\n");
+  auto r = run({src.string(), "-q"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::string kvr = Read_File(dir_ / "PROG.KVR");
+  const std::string inc = (dir_ / "subs.inc").lexically_normal().string();
+  EXPECT_NE(kvr.find(inc + " 3 : "), std::string::npos) << kvr << Read_File(dir_ / "PROG.ASM");
+  EXPECT_NE(kvr.find(inc + " 7 : "), std::string::npos) << kvr;
+  EXPECT_EQ(kvr.find("PROG.ASM"), std::string::npos) << kvr;
+}
+
+// Such a file that includes itself is refused where its nesting passes
+// what the compiler writes.
+TEST_F(KestraRun, AnIncludedFileNestedTooDeepIsRefusedAtItsIncludeLine) {
+  Write_File(dir_ / "self.inc", "\tclrwdt\r\n\tinclude \"self.inc\"\r\n");
+  auto src = source("DEVICE 16F877A\r\n@ include \"self.inc\"\r\nSTOP\r\n");
+  auto r = run({src.string(), "-q"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(Read_File(dir_ / "PROG.KVR"),
+            "ERROR\r\nError at Line [2]\tIn file [self.inc]\t\t*** self.inc cannot be written in place of its "
+            "include line: the files it includes nest more than 16 deep! ***\r\n");
+}
+
 TEST_F(KestraRun, HideReportSwitchHidesTheReportWithoutWarnings) {
   fs::path exe = private_compiler();
   fake_assembler(exe, "for a; do out=$a; done\necho 'Error[1] x' > ${out%.*}.err\nexit 1\n");

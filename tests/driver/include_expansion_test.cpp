@@ -140,7 +140,7 @@ TEST_F(MergedSource, AnAssemblerIncludeIsTheFileGpasmReads) {
     SCOPED_TRACE(c.name);
     for (const char* f : c.files) file(f, std::string("\tmessg \"FROM ") + f + "\"\n");
     std::vector<std::string> lines;
-    const bool read = Read_Assembler_Include(ctx_, c.name, lines);
+    const bool read = Read_Assembler_Include(ctx_, c.name, lines, nullptr);
     EXPECT_EQ(read ? lines.at(0) : "", *c.read ? std::string("\tmessg \"FROM ") + c.read + "\"" : "");
     file("src/T.ASM", std::string("\tinclude \"") + c.name + "\"\n\tend\n");
     std::vector<std::string> args = {"gpasm"};

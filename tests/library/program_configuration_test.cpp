@@ -745,6 +745,52 @@ TEST(ProgramWatchdog, ALineTheAssemblerMayKeepGivesTheWholeProgramItsClears) {
   }
 }
 
+// Configuration lines that only the assembler's own reading keeps: an
+// included file that picks its line by a symbol it defines itself, a
+// recursive macro that gives its word at the deepest use. The HEX holds
+// what gpasm makes of the lines it keeps, no default beside them, and the
+// code clears the watchdog that a line may turn on.
+TEST(ProgramConfiguration, LinesTheAssemblerKeepsByItsOwnReading) {
+  const std::string k877AWord = "__CONFIG _XT_OSC & _WDT_ON & _PWRTE_ON & _LVP_OFF";
+  const Lines rec = {"REC macro n", " if n > 0", " REC n - 1", " else", " " + k877AWord, " endif", " endm"};
+  Lines rec_block = {"ASM"};
+  rec_block.insert(rec_block.end(), rec.begin(), rec.end());
+  rec_block.push_back("ENDASM");
+  rec_block.push_back("@ REC 2");
+  const std::vector<std::string> k452 = {"OSC = XT", "PWRT = ON", "WDT = OFF", "LVP = OFF"};
+  const struct {
+    const char* name;
+    std::string device;
+    Lines program, file;  // the file is CFG.INC beside the program
+    Lines expected;
+  } cases[] = {
+      {"define", "16F877A", {"@ include \"CFG.INC\""},
+       {"#define BOARD 2", " if BOARD == 2", " __CONFIG 0x3F3D", " endif"}, {"__CONFIG 0x3F3D"}},
+      {"define, other board", "16F877A", {"@ include \"CFG.INC\""},
+       {"#define BOARD 1", " if BOARD == 2", " __CONFIG 0x3F3D", " endif"}, {with(k877A, {})}},
+      {"equ", "16F877A", {"ASM", " #include \"CFG.INC\"", "ENDASM"},
+       {"WDMODE equ 1", " if WDMODE == 1", " __CONFIG 0x3F3D", " endif"}, {"__CONFIG 0x3F3D"}},
+      {"set", "16F877A", {"#INCLUDE \"CFG.INC\""},
+       {"WDMODE set 1", " if WDMODE == 1", " __CONFIG 0x3F3D", " else", " __CONFIG 0x3F39", " endif"},
+       {"__CONFIG 0x3F3D"}},
+      {"=", "16F877A", {"@ include \"CFG.INC\""},
+       {"WDMODE = 0", " if WDMODE == 1", " __CONFIG 0x3F3D", " else", " __CONFIG 0x3F39", " endif"},
+       {"__CONFIG 0x3F39"}},
+      {"settings", "18F452", {"@ include \"CFG.INC\""},
+       {"#define BOARD 2", " if BOARD == 2", " CONFIG WDT = ON", " endif"},
+       {with(k452, {"WDT = ON"}), kProtectOff}},
+      {"recursive macro", "16F877A", rec_block, {}, {k877AWord}},
+      {"recursive macro of an included file", "16F877A", {"@ include \"CFG.INC\"", "@ REC 2"}, rec, {k877AWord}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::optional<compiled_program::Compiled> c;
+    expect_configuration(k.device, k.program, k.expected, k.file, "CFG.INC", &c);
+    // Each case has a line that may turn the watchdog on, kept or not.
+    if (c) EXPECT_GT(clears(*c), 0u) << testing_support::Read_File(c->dir / "PROG.ASM");
+  }
+}
+
 // A program that tests the reset's time-out flag reads what the reset left,
 // however it names the flag: the condition reads a copy of the register
 // taken at the start, before any clear of the watchdog. Each

@@ -71,6 +71,7 @@ const std::map<std::string, std::string> kNotShifted = {
     {"pins/gpio_12f675.bas", "GPIO, the 12F675's port"},
     {"pins/pin_commands_16f84.bas", "pins 8 to 15 on PORTA, which is analogue on the 16F877A"},
     {"pins/pin_routines_10f320.bas", "the 10F320's TRISA and LATA, and its one code page"},
+    {"sound/adin_8_bit_adcon0_justified.bas", "the 16F684's A/D registers"},
     {"sound/adin_adcon1_clock.bas", "the 16F684's A/D registers"},
     {"sound/adin_ansel_clock.bas", "the 12F675's A/D registers"},
     {"sound/adin_channel_fields.bas", "the 16F887's and 16F690's A/D registers"},

@@ -25,6 +25,7 @@ std::map<std::string, BranchPath> paths_of(const std::vector<std::string>& lines
   CompileContext ctx;
   ctx.drv.Compile_Pass = 2;
   ctx.branch.Source_Words = {"PRODUCTION", "X", "Y", "Z"};
+  ctx.branch.Source_Words_Read = true;
   std::map<std::string, BranchPath> paths;
   for (const std::string& line : lines) {
     if (line[0] == 'L') {

@@ -82,6 +82,52 @@ TEST_F(AdinLayout, Refusals) {
   EXPECT_EQ(report(), (Lines{error(1, problem)}));
 }
 
+// ADIN_RES 8 on every 14-bit part ADIN drives reads the high byte of the
+// left-justified result, ADRESH of gputils' header, where the part has it
+// (the 12F752's ADRES names ADRESL); the 8-bit converter's ADRES
+// otherwise.
+TEST_F(AdinLayout, EightBitReadingIsTheHeadersAdreshOnEveryPart) {
+  namespace fs = std::filesystem;
+  std::set<std::string> checked;
+  for (const auto& e : fs::directory_iterator(KESTRA_INC_DIR)) {
+    if (e.path().extension() != ".INF" || e.path().stem().string().rfind("P", 0) != 0) continue;
+    const std::string device = e.path().stem().string().substr(1);
+    const auto loaded = kestra::Load_Device_Description(KESTRA_INC_DIR, device);
+    if (loaded.status != kestra::DeviceLoadStatus::Ok) continue;
+    const auto& d = loaded.description;
+    if (d.Device_Core != 14 || d.Onboard_Adc == 0 || d.Adc.channel_bit < 0) continue;
+    std::string lower = device;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    // p12f752.inc; rf675f.inc
+    fs::path header = fs::path(KESTRA_GPUTILS_DIR) / "header" / ("p" + lower + ".inc");
+    if (!fs::exists(header)) header = header.parent_path() / (lower + ".inc");
+    std::map<std::string, unsigned long> equates;
+    for (const std::string& l : testing_support::Split_Lines(testing_support::Read_File(header))) {
+      std::istringstream words(l);
+      std::string name, equ, value;
+      words >> name >> equ >> value;
+      if ((name == "ADRES" || name == "ADRESH") && equ == "EQU" && value.rfind("H'", 0) == 0)
+        equates.emplace(name, std::stoul(value.substr(2), nullptr, 16));
+    }
+    SCOPED_TRACE(device);
+    ASSERT_TRUE(equates.count("ADRESH") || equates.count("ADRES"));
+    const unsigned long expected = equates.count("ADRESH") ? equates["ADRESH"] : equates["ADRES"];
+    compile(device, {"DIM K AS BYTE"}, {"DECLARE ADIN_RES 8", "K = ADIN 1"});
+    // The USB parts need the USB files beside the program.
+    if (report().front().rfind("\tPROGRAM COMPILED OK. ", 0) != 0) continue;
+    // The read after the high byte is cleared, past any bank selection.
+    const std::string kvl = kvl_text(dir);
+    const size_t routine = kvl.find("rd@ad");
+    ASSERT_NE(routine, std::string::npos);
+    const size_t read = kvl.find("\tmovf ", kvl.find("\tclrf ", routine));
+    ASSERT_NE(read, std::string::npos);
+    EXPECT_EQ(kvl.substr(read, kvl.find('\n', read) - read), "\tmovf " + std::to_string(expected) + ",w");
+    checked.insert(device);
+  }
+  for (const char* part : {"12F752", "12HV752", "16F753", "16HV753", "16F684", "16F877A", "16F73"})
+    EXPECT_TRUE(checked.count(part)) << part;
+}
+
 // The 18F87J50: ANCON0 and ANCON1 lie at ADCON1's and ADCON0's addresses,
 // reached while WDTCON.ADSHR (bit 4) is set.
 TEST_F(AdinLayout, AllDigitalSetsTheShareBitAroundSharedSelects) {

@@ -157,6 +157,8 @@ const KeyCase kKeyCases[] = {
     {{"DECLARE USB_DESCRIPTOR \"MyDesc.asm\""}, FIELD(c.settings.Usb_Descriptor_Name),
      "MYDESC.ASM"},
     {{"DECLARE USB_CLASS_FILE \"CDC'S"}, FIELD(c.settings.Usb_Class_Name), "CDC'"},
+    {{"DECLARE USB_DESCRIPTOR \"D'X.asm\" ' note"}, FIELD(c.settings.Usb_Descriptor_Name),
+     "D'X.ASM"},
     {{"DECLARE USB_CLASS_FILE CDC.ASM"}, FIELD(c.settings.Usb_Class_Name), "",
      {"E1:Quotes missing in USB_CLASS_FILE declare!"}},
     {{"DECLARE USB_DESCRIPTOR \"\"", "DECLARE USB_DESCRIPTOR \"D.ASM\""},

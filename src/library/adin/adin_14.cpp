@@ -76,9 +76,11 @@ void Write_rd_ad(Writer14& w) {
     w.ins("movwf " + pp7h);
     read("ADRESL");
   } else {
-    // Eight bits: ADRES, or the high byte of a left-justified result.
+    // Eight bits: the high byte of a left-justified result, or the one
+    // result register of an 8-bit converter (where ADRESH is there, an
+    // ADRES names ADRESL).
     w.ins("clrf " + pp7h);
-    read(has("ADRES") ? "ADRES" : "ADRESH");
+    read(has("ADRESH") ? "ADRESH" : "ADRES");
   }
   w.ins("movwf " + w.reg("PP7"));
   w.ins("goto i@nt");

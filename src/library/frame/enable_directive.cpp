@@ -226,12 +226,13 @@ void Enable_Directive(CompileContext& ctx) {
     }
     char separator = Peek_Nonblank_Char(ctx);
     uint32_t at = scan.Line_Pos;
-    if (separator != ',' && !Is_Statement_End_Char(separator)) {
-      Report_Error(ctx, Error_Code::Comma_Missing, "");
+    if (separator != ',') {
+      // On the separator, for the statement loop.
+      if (!At_Statement_End(ctx)) Report_Error(ctx, Error_Code::Comma_Missing, "");
       return;
     }
     Step_Over(ctx);
-    if (separator != ',' || At_Line_End(ctx)) {
+    if (At_Line_End(ctx)) {
       scan.Line_Pos = at;  // on the separator, for the statement loop
       return;
     }

@@ -69,11 +69,20 @@ bool read_file_name(CompileContext& ctx, const DeclareKey& key, std::string& nam
     return false;
   }
   Step_Over(ctx);
+  // The name between the quotes, apostrophes too. Without a closing quote
+  // it runs to an apostrophe (kept; the comment it opens follows), an ELSE
+  // or the end of the line.
+  const auto& line = ctx.scan.Line_Text;
+  const bool closed = line.find('"', ctx.scan.Line_Pos) < ctx.scan.Line_Length;
   std::string text;
   while (!At_Line_End(ctx)) {
     char c = Current_Char(ctx);
-    if (c == '\'') {  // kept; the comment it opens follows
+    if (!closed && c == '\'') {
       text += c;
+      break;
+    }
+    if (!closed && Word_At(ctx, ctx.scan.Line_Pos, "ELSE")) {
+      while (!text.empty() && Is_Blank(text.back())) text.pop_back();
       break;
     }
     Step_Over(ctx);

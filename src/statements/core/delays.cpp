@@ -318,7 +318,7 @@ void Sleep_Statement(CompileContext& ctx) {
   Emit_Line_Marker(ctx);
   // Anything before the statement's end is the period, also a bracketed
   // expression.
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) {
+  if (At_Statement_End(ctx)) {
     Emit_Asm_Line(ctx, "\tSleep");
     return;
   }

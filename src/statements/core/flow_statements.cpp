@@ -38,7 +38,7 @@ std::string text_to_close(Ctx& ctx) {
   std::string text;
   for (int depth = 0; !At_Line_End(ctx); Step_Over(ctx)) {
     const char c = Current_Char(ctx);
-    if (Is_Statement_End_Char(c)) break;
+    if (Statement_Text_Ends_At(ctx, ctx.scan.Line_Pos)) break;
     if (c == ')' && depth-- == 0) {
       Step_Over(ctx);
       break;

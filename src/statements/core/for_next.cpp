@@ -297,7 +297,8 @@ void next_code(Ctx& ctx, const Loop& l) {
   Refuse_Block_End_In_Other_Arm(ctx, l.arm, "FOR", "NEXT");
   Emit_Line_Marker(ctx);
   const uint32_t pos = ctx.scan.Line_Pos;
-  Read_Word(ctx);
+  if (At_Statement_End(ctx)) ctx.scan.Current_Word.clear();
+  else Read_Word(ctx);
   if (ctx.scan.Current_Word.empty()) {
     ctx.scan.Line_Pos = pos;
   } else {

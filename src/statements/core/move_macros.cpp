@@ -71,8 +71,7 @@ std::vector<Place> places_of(std::string_view word) {
 // commas.
 size_t operands_written(CompileContext& ctx) {
   const uint32_t start = ctx.scan.Line_Pos;
-  Peek_Nonblank_Char(ctx);
-  const bool none = At_Line_End(ctx) || Is_Statement_End_Char(Current_Char(ctx));
+  const bool none = At_Statement_End(ctx);
   Skip_Statement(ctx);
   size_t commas = 0;
   bool quoted = false;

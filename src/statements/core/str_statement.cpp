@@ -174,12 +174,11 @@ void Str_Statement(CompileContext& ctx) {
       ok = single_value(ctx, d);
     }
     if (!ok) return;
-    const char c = Peek_Nonblank_Char(ctx);
-    if (c == ',') {
+    if (Peek_Nonblank_Char(ctx) == ',') {
       if (!Next_Statement_Item(ctx)) return;
       continue;
     }
-    if (At_Line_End(ctx) || Is_Statement_End_Char(c)) break;
+    if (At_Statement_End(ctx)) break;
     return Report_Error_Code(ctx, Error_Code::Comma_Missing);
   }
   Check_Statement_End(ctx);

@@ -10,6 +10,7 @@
 #include "emit/byte_parts.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
+#include "emit/reset_flags.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
 #include "emit/typed_moves.h"
@@ -168,9 +169,12 @@ void clear_ram(Ctx& ctx) {
   ctx.requests.Need_cl_rh = 1;
   const int banks = std::min(dev.Ram_Banks, 4);
   if (Core_Target(ctx).clear_from_bank_start) {
-    // W = the start of the bank's general-purpose block.
+    // W = the start of the bank's general-purpose block, past the copy of
+    // the reset flags where that lies there.
     for (int k = 0; k < std::max(banks, 1); ++k) {
-      Emit_Movlw(ctx, std::to_string(16 + 32 * k));
+      uint32_t start = uint32_t(16 + 32 * k);
+      while (Reset_Flags_Copy_At(ctx, start)) ++start;
+      Emit_Movlw(ctx, std::to_string(start));
       Emit_Call(ctx, "cl@r");
     }
     return;
@@ -219,7 +223,7 @@ void Swap_Statement(CompileContext& ctx) {
 void Set_Statement(CompileContext& ctx) { fill_variable(ctx, kSet); }
 
 void Clear_Statement(CompileContext& ctx) {
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx))) {
+  if (At_Statement_End(ctx)) {
     Emit_Line_Marker(ctx);
     return clear_ram(ctx);
   }

@@ -254,6 +254,7 @@ bool refuse_clashing_source(CompileContext& ctx, ProgramConfiguration::Source he
       if (earlier.statement && earlier.path.empty()) earlier.dropped = true;
   for (size_t i = 0; i < sources.size(); ++i) {
     ProgramConfiguration::Source& earlier = sources[i];
+    if (earlier.at_use) continue;
     const auto message = clash(ctx, earlier, here);
     if (!message || Kept_Apart(earlier.path, here.path)) continue;
     const std::string word = config_word_text(ctx);
@@ -272,22 +273,34 @@ bool refuse_clashing_source(CompileContext& ctx, ProgramConfiguration::Source he
   return false;
 }
 
+// A step of a branch path that no conditional shares: a line of a macro's
+// body, which the assembler keeps where a use expands it.
+constexpr uint32_t kMacroBodyStep = 0x80000000u;
+
 // What one line gives joins the program's. A line inside a conditional
-// branch defines, in that branch, a symbol for its form and one for each
-// setting or word it gives; one whose word is not known gives them all.
+// branch or a macro's body defines there, beside the line, a symbol for
+// its form and one for each setting or word it gives; one whose word is
+// not known gives them all. A body's line read at a use counts there for
+// the watchdog it may turn on, with the use's arguments put in.
 void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view form, const WatchdogSaid& watchdog,
                 bool statement = false) {
   auto& program = ctx.lib.Program_Config;
   ProgramConfiguration::Source source{Current_Branch_Path(ctx), line, statement, watchdog.on, watchdog.erased_unless};
-  const bool branched = ctx.branch.In_Conditional_Branch();
-  const bool conditional = branched || !program.inner.empty();
-  if (program.watchdog_only) {
-    // A definition the assembler may not keep gives nothing here but the
-    // watchdog it may turn on: no clash, no default left out.
-    source.given = {};
+  if (program.use_depth > 0) {
+    // A definition the assembler may not keep gives nothing here.
+    if (program.watchdog_only) source.given = {};
+    source.at_use = true;
     program.sources.push_back(std::move(source));
-    return follow_line_watchdog(ctx, true, program.sources.back());
+    const bool conditional = ctx.branch.In_Conditional_Branch() || program.inner_depth > 0;
+    return follow_line_watchdog(ctx, conditional, program.sources.back());
   }
+  if (!program.macro_defined.empty()) {
+    source.path.push_back({kMacroBodyStep + uint32_t(program.sources.size()), 0});
+    source.watchdog.reset();
+    source.erased_unless.reset();
+  }
+  const bool branched = !source.path.empty();
+  const bool conditional = branched;
   if (refuse_clashing_source(ctx, source)) return;
   if (branched && line.any_word) {
     line.any_word = false;
@@ -374,81 +387,25 @@ std::string with_arguments(std::string_view line, const std::vector<std::string>
   return out;
 }
 
-// Lines the branch state does not follow (a macro's body, an included
-// file), read as the assembler reads them where the line that brings them
-// stands, their own conditionals with them.
+// Lines the branch state does not follow (a macro's body at a use, a file
+// the assembler includes as its include line stands), read where the line
+// that brings them stands, their own conditionals counted.
 void note_lines(CompileContext& ctx, const std::vector<std::string>& lines, int depth) {
   auto& program = ctx.lib.Program_Config;
-  if (depth == 1) program.inner_names.clear();
-  const size_t open = program.inner.size();
+  const size_t open = program.inner_depth;
   const std::string defined = std::exchange(program.macro_defined, {});
   for (const std::string& l : lines) note_line(ctx, l, depth);
-  program.inner.resize(open);
+  program.inner_depth = open;
   program.macro_defined = defined;
 }
 
-// A conditional of such text as it reads before the line that brings the
-// text: an ifdef or ifndef of a name the text defined or removed before
-// it, outside its own conditionals, as "if 1" or "if 0"; as written where
-// the names it reads are not the text's. Where the text changed them
-// otherwise, its value there is not known: "if 0", and the default stays
-// beside what its arms give (gpasm refuses the pair rather than leave a
-// word erased).
-std::string written_before(const CompileContext& ctx, const std::string& directive, std::string_view line) {
-  const auto& names = ctx.lib.Program_Config.inner_names;
-  line = line.substr(0, line.find(';'));
-  const size_t start = line.find_first_not_of(" \t");
-  size_t at = start;
-  while (at < line.size() && (line[at] == '#' || std::isalpha(static_cast<unsigned char>(line[at])))) ++at;
-  const std::vector<std::string> read = expression_names(Upper_Trimmed(line.substr(std::min(at, line.size()))));
-  if (directive != "IF" && !read.empty()) {
-    const auto found = names.find(read[0]);
-    if (found != names.end())
-      return found->second && *found->second == (directive == "IFDEF") ? "\tif 1" : "\tif 0";
-  }
-  for (const std::string& name : read)
-    if (names.contains(name)) return "\tif 0";
-  return "\t" + Upper_Trimmed(line.substr(std::min(start, line.size())));
-}
-
 // Follows a conditional of such text; true for its lines.
-bool follow_inner_conditional(CompileContext& ctx, const std::string& directive, std::string_view line) {
-  auto& inner = ctx.lib.Program_Config.inner;
-  if (directive == "IF" || directive == "IFDEF" || directive == "IFNDEF") {
-    inner.push_back({written_before(ctx, directive, line)});
-  } else if (directive == "ELSE") {
-    if (!inner.empty()) inner.back().else_arm = true;
-  } else if (directive == "ENDIF") {
-    if (!inner.empty()) inner.pop_back();
-  } else {
-    return false;
-  }
+bool follow_inner_conditional(CompileContext& ctx, const std::string& directive) {
+  auto& depth = ctx.lib.Program_Config.inner_depth;
+  if (directive == "IF" || directive == "IFDEF" || directive == "IFNDEF") ++depth;
+  else if (directive == "ENDIF") depth -= depth > 0 ? 1 : 0;
+  else return directive == "ELSE";
   return true;
-}
-
-// The names a line of such text defines or removes.
-void note_inner_names(CompileContext& ctx, std::string_view line) {
-  auto& program = ctx.lib.Program_Config;
-  const AsmLine a = Read_Program_Line(ctx, line);
-  const auto known = [&](bool defined) { return program.inner.empty() ? std::optional(defined) : std::nullopt; };
-  for (const auto& symbol : a.symbols) program.inner_names[symbol.name] = known(symbol.word != "#UNDEFINE");
-  if (!a.label.empty()) program.inner_names[a.label] = known(true);
-}
-
-// A configuration line inside the conditionals of such text: they are
-// written again around what it gives, before the line that brings the
-// text, so that its symbols stand where the assembler keeps the line.
-template <class Note>
-void in_inner_arms(CompileContext& ctx, Note note) {
-  const auto inner = ctx.lib.Program_Config.inner;
-  // The line's marker stands outside them.
-  if (!inner.empty()) Emit_Line_Marker(ctx);
-  for (const auto& c : inner) {
-    Emit_Asm_Line(ctx, c.line);
-    if (c.else_arm) Emit_Asm_Line(ctx, "\telse");
-  }
-  note();
-  for (size_t i = 0; i < inner.size(); ++i) Emit_Asm_Line(ctx, "\tendif");
 }
 
 // A use of macro `name`, the arguments after the word `words` of the line:
@@ -467,14 +424,34 @@ void note_macro_use(CompileContext& ctx, const std::string& name, std::string_vi
       lines.push_back(with_arguments(l, definitions[i].parameters, arguments));
     const bool watchdog_only = program.watchdog_only;
     program.watchdog_only = watchdog_only || i + 1 < definitions.size();
+    ++program.use_depth;
     note_lines(ctx, lines, depth + 1);
+    --program.use_depth;
     program.watchdog_only = watchdog_only;
   }
   program.macros_used.erase(name);
 }
 
+// A configuration line: what it gives is noted; true where it is one.
+bool note_configuration_line(CompileContext& ctx, std::string_view line) {
+  const auto [first, second] = Leading_Words(line);
+  for (int words = 1; const std::string& word : {first, second}) {
+    if (word == "CONFIG") {
+      note_config_settings(ctx, operands_after(line, words));
+      return true;
+    }
+    if (word == "__CONFIG" || word == "__FUSES") {
+      note_config_word(ctx, operands_after(line, words));
+      return true;
+    }
+    ++words;
+  }
+  return false;
+}
+
 // A line of the program's own assembler text, of a file it includes or of
-// a macro's body where it is used.
+// a macro's body where it is used. A configuration line of a body the
+// compiler writes (depth 0) is noted there, its symbols written beside it.
 void note_line(CompileContext& ctx, std::string_view line, int depth) {
   auto& program = ctx.lib.Program_Config;
   // The directive or macro is the first word, or the second after a label.
@@ -482,7 +459,7 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
   if (second == "MACRO") {
     const std::string name = first.substr(0, first.find(':'));
     auto& definitions = program.macros[name];
-    if (!ctx.branch.In_Conditional_Branch() && program.inner.empty()) definitions.clear();
+    if (!ctx.branch.In_Conditional_Branch() && program.inner_depth == 0) definitions.clear();
     std::vector<std::string> parameters = operands_after(line, 2);
     std::erase(parameters, std::string());
     definitions.push_back({std::move(parameters), {}});
@@ -490,25 +467,22 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
     return;
   }
   if (!program.macro_defined.empty()) {
-    if (first == "ENDM") program.macro_defined.clear();
-    else program.macros[program.macro_defined].back().lines.emplace_back(line);
+    if (first == "ENDM") return program.macro_defined.clear();
+    program.macros[program.macro_defined].back().lines.emplace_back(line);
+    if (depth == 0) note_configuration_line(ctx, line);
     return;
   }
   // "#ifdef" as "ifdef"; "if(" as "if".
   std::string directive = first.substr(!first.empty() && first[0] == '#');
   directive = directive.substr(0, directive.find('('));
-  if (depth > 0 && follow_inner_conditional(ctx, directive, line)) return;
-  if (depth > 0) note_inner_names(ctx, line);
+  if (depth > 0 && follow_inner_conditional(ctx, directive)) return;
   if (first == "INCLUDE" || first == "#INCLUDE") {
     std::vector<std::string> lines;
     if (depth < kMaxReadDepth && Read_Included_File(ctx, line, lines)) note_lines(ctx, lines, depth + 1);
     return;
   }
+  if (note_configuration_line(ctx, line)) return;
   for (int words = 1; const std::string& word : {first, second}) {
-    if (word == "CONFIG")
-      return in_inner_arms(ctx, [&] { note_config_settings(ctx, operands_after(line, words)); });
-    if (word == "__CONFIG" || word == "__FUSES")
-      return in_inner_arms(ctx, [&] { note_config_word(ctx, operands_after(line, words)); });
     if (program.macros.contains(word)) return note_macro_use(ctx, word, line, words, depth);
     ++words;
   }
@@ -549,9 +523,9 @@ void Config_Statement(CompileContext& ctx) {
     } else {
       return Report_Error(ctx, Message::Invalid_Fuse_Setting, {fuse});
     }
-    const char c = Peek_Nonblank_Char(ctx);
+    const bool ended = At_Statement_End(ctx);
     const bool next = Next_Statement_Item(ctx);
-    if (!next || Is_Statement_End_Char(c) || At_Line_End(ctx)) {
+    if (!next || ended || At_Line_End(ctx)) {
       Check_Statement_End(ctx);
       text.back() = ' ';
       break;

@@ -3,8 +3,11 @@
 // of the in-line mnemonics.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
@@ -106,15 +109,83 @@ std::string text_directive(CompileContext& ctx, const std::string& head,
   return head + text;
 }
 
-// The symbols a line of the program's own assembler text defines.
+// What a #define of `name` would clash with: a name the compiler itself
+// #defines for the assembler (a BIT variable, an alias, a constant), which
+// the assembler refuses to define again, or a label, whose uses the
+// assembler would read as the define's text. Empty for none.
+std::string name_defined_by_program(CompileContext& ctx, const std::string& name) {
+  for (const Var_Record& r : ctx.sym.Var_Records) {
+    if (r.Var_Name != name) continue;
+    if (r.Var_Type == kind::BIT) return "BIT variable";
+    if (r.Var_Kind == var_kind::CONSTANT) return "constant";
+    if (r.Var_Kind == var_kind::ALIAS) return r.Var_Type == kind::LABEL ? "label" : "variable";
+    return "";
+  }
+  return Find_Label(ctx, false, name) == 1 ? "label" : "";
+}
+
+// The symbols a line of the program's own assembler text defines; a
+// #define of a name the program's BASIC defines is refused at the line.
 void note_program_symbols(CompileContext& ctx, const AsmLine& a) {
-  for (const auto& s : a.symbols) Add_Program_Symbol(ctx, s.name, s.value, s.word);
+  for (const auto& s : a.symbols) {
+    if (s.word == "#DEFINE" && ctx.drv.Compile_Pass >= 2)
+      if (const std::string what = name_defined_by_program(ctx, s.name); !what.empty())
+        Report_Error(ctx, Message::Define_Of_Program_Name, {s.name, what});
+    Add_Program_Symbol(ctx, s.name, s.value, s.word);
+  }
 }
 
 // The same for a directive without operands.
 void bare_directive(CompileContext& ctx, const std::string& line) {
   Emit_Asm_Line(ctx, line);
   Forget_Code_Page(ctx);
+}
+
+// Where an "@" line's text ends: at a word ELSE after its first word (the
+// assembler's own else stands first), outside its quoted forms and its
+// comment; else at the end of the line.
+uint32_t assembler_line_end(CompileContext& ctx) {
+  const uint32_t length = ctx.scan.Line_Length;
+  uint32_t p = ctx.scan.Line_Pos;
+  while (p < length && Is_Blank(Char_At(ctx, p))) ++p;
+  while (p < length && !Is_Blank(Char_At(ctx, p))) ++p;
+  for (; p < length; ++p) {
+    const char c = raw_at(ctx, p);
+    if (c == ';') break;
+    if (c == '"' || c == '\'') {
+      std::string before;
+      for (uint32_t i = ctx.scan.Line_Pos; i < p; ++i) before += raw_at(ctx, i);
+      const uint32_t past = past_assembler_quote(ctx, p, before);
+      if (past == 0) break;
+      p = past - 1;
+    } else if (Word_At(ctx, p, "ELSE")) {
+      return p;
+    }
+  }
+  return length;
+}
+
+// The start of an ASM (bank reset) or ASM- block.
+void start_block(CompileContext& ctx, const std::string& word) {
+  const bool reset = word == "ASM";
+  if (ctx.diag.Source_Markers_On)
+    Emit_Asm_Line(ctx, reset ? "; Start of Inline Code." : "; Start of Inline Code. No Bank Reset.");
+  if (reset) Reset_Ram_Bank(ctx);
+}
+
+// Text after ASM on its line, an ELSE too, is refused there.
+void refuse_text_after_asm(CompileContext& ctx) {
+  auto& scan = ctx.scan;
+  const char c = Peek_Nonblank_Char(ctx);
+  std::string left;
+  for (char d = c; !At_Line_End(ctx) && d != '\'' && d != ';'; d = Current_Char(ctx)) {
+    left += d;
+    Step_Over(ctx);
+  }
+  scan.Line_Pos = scan.Line_Length;
+  if (!left.empty())
+    Report_Error(ctx, left.size() > 2 ? Message::Unrecognised_Characters : Message::Unrecognised_Character,
+                 {left});
 }
 
 void skip_to_statement_end(CompileContext& ctx) {
@@ -319,6 +390,18 @@ MnemonicOperandText literal_operand(CompileContext& ctx) {
 // name, a number or constant by its value, an array element by its record,
 // anything else as written. `reg` is empty after a refusal.
 MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& found) {
+  if (Assembler_Byte_Operator_Starts(ctx)) {
+    // "LOW SR", "HIGH T + 1": the assembler's byte of what follows (a
+    // variable's address among it), read whole.
+    const auto c = assembler_constant(ctx, std::nullopt);
+    if (!c) return {};
+    if (!c->value) {
+      Report_Error(ctx, Message::Offset_Must_Be_Constant);
+      return {};
+    }
+    found = Operand{Kind::CONSTANT, std::to_string(*c->value)};
+    return {found->name, false, found->name};
+  }
   const uint32_t from = ctx.scan.Line_Pos;
   const bool number = Assembler_Number_Starts(ctx);
   if (!number) read_register_word(ctx);
@@ -381,7 +464,7 @@ std::optional<std::string> bit_number(CompileContext& ctx, const std::string& re
     Report_Error_Code(ctx, Error_Code::Value_Missing);
     return std::nullopt;
   }
-  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx) && !Assembler_Byte_Operator_Starts(ctx)) {
     const uint32_t from = ctx.scan.Line_Pos;
     read_register_word(ctx);
     const std::string name = ctx.scan.Current_Word;
@@ -429,6 +512,43 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
   return {out.text + "," + *bit, false, out.reg};
 }
 
+bool write_program_text(CompileContext& ctx, const std::string& text);
+
+// An include line of the program's text whose file holds a line the
+// compiler writes something beside (Included_File_Use): the file's lines
+// go in its place, each a line of the program's own text, named by the
+// file and its line. True where the line was such an include line, or was
+// refused.
+bool write_included_file(CompileContext& ctx, const std::string& text) {
+  std::vector<std::string> lines;
+  std::string path;
+  const IncludedFileUse use = Included_File_Use(ctx, text, lines, path);
+  if (use == IncludedFileUse::Not_Include || use == IncludedFileUse::As_Written) return false;
+  if (use == IncludedFileUse::Too_Deep) {
+    Report_Error(ctx, Message::Included_File_Too_Deep, {Read_Program_Line(ctx, text).value});
+    return true;
+  }
+  const uint32_t line_number = ctx.Current_Line_Number;
+  const std::string file = std::exchange(ctx.Current_File_Name, std::filesystem::path(path).filename().string());
+  const auto outer = ctx.emit.Included_Line;
+  // No BASIC line's marker among them: it would carry their numbers.
+  const bool marker = std::exchange(ctx.diag.Line_Marker_Pending, false);
+  ++ctx.emit.Included_Depth;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ctx.Current_Line_Number = uint32_t(i);
+    ctx.emit.Included_Line = EmitterState::IncludedLine{path, i + 1};
+    if (Is_Org_Line(lines[i])) Emit_Program_Org(ctx, lines[i]);
+    else write_program_text(ctx, lines[i]);
+  }
+  --ctx.emit.Included_Depth;
+  ctx.diag.Line_Marker_Pending = marker;
+  ctx.emit.Included_Line = outer;
+  ctx.Current_File_Name = file;
+  ctx.Current_Line_Number = line_number;
+  Forget_Code_Page(ctx);
+  return true;
+}
+
 // A line of the program's own assembler, written as it stands: a label it
 // defines is a label of the program (an interrupt handler's start among
 // them; the code after it assumes no bank that a jump there may not
@@ -436,6 +556,7 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 // a configuration it gives is the program's. True where an interrupt
 // handler starts at the line, before any code of its own.
 bool write_program_text(CompileContext& ctx, const std::string& text) {
+  if (write_included_file(ctx, text)) return false;
   const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   note_program_symbols(ctx, a);
@@ -512,7 +633,7 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
     return std::nullopt;
   }
   const uint32_t from = ctx.scan.Line_Pos;
-  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx)) {
+  if (Is_Name_Start(c) && !Assembler_Number_Starts(ctx) && !Assembler_Byte_Operator_Starts(ctx)) {
     Read_Word(ctx);
     const std::string word = ctx.scan.Current_Word;
     auto among = [&](std::initializer_list<std::string_view> words) {
@@ -562,6 +683,12 @@ void Asm_Line_Statement(CompileContext& ctx) {
     // After a label or another statement: the text from the "@" on.
     text = " " + scan.Source_Line_Raw.substr(std::min<size_t>(scan.Line_Pos, scan.Source_Line_Raw.size()));
   }
+  // The ELSE of a one-line IF ends it.
+  const uint32_t end = assembler_line_end(ctx);
+  if (end < scan.Line_Length) {
+    text.resize(std::min<size_t>(text.size(), 1 + end - scan.Line_Pos));
+    while (!text.empty() && Is_Blank(text.back())) text.pop_back();
+  }
   // A label first, or the name of "name equ ..." (set, "=", "+=", "++",
   // macro): in the first column, the only place gpasm takes one.
   const AsmLine a = Read_Program_Line(ctx, text);
@@ -569,7 +696,7 @@ void Asm_Line_Statement(CompileContext& ctx) {
   if (Is_Org_Line(text)) Emit_Program_Org(ctx, text);
   else write_program_text(ctx, text);
   Forget_Code_Page(ctx);
-  scan.Line_Pos = scan.Line_Length;
+  scan.Line_Pos = end;
 }
 
 void Asm_Block_Statement(CompileContext& ctx) {
@@ -580,16 +707,21 @@ void Asm_Block_Statement(CompileContext& ctx) {
   // A handler's label with no code after it in the block: the handler's
   // first statement follows ENDASM, and nothing may go before it.
   bool handler_waits = false;
-  do {
+  // The block starts on the line after its word, wherever that stands
+  // (after a ':', THEN or a label): only a comment may follow it there.
+  // The statement word stops before the "-" of ASM-.
+  const bool no_reset = Current_Char(ctx) == '-';
+  if (no_reset) Step_Over(ctx);
+  start_block(ctx, no_reset ? "ASM-" : "ASM");
+  refuse_text_after_asm(ctx);
+  while (++drv.Current_Line_Index < drv.Program_Line_Count &&
+         drv.Current_Line_Index < drv.Line_Index_Limit && word != "ENDASM" && word != "ENDASM-") {
     if (Read_Source_Line(ctx)) {
       scan.Line_Pos = 0;
       Read_Word(ctx);
       word = scan.Current_Word;
-      if (word == "ASM") {
-        if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code.");
-        Reset_Ram_Bank(ctx);
-      } else if (word == "ASM-") {
-        if (markers) Emit_Asm_Line(ctx, "; Start of Inline Code. No Bank Reset.");
+      if (word == "ASM" || word == "ASM-") {
+        start_block(ctx, word);
       } else if (word == "ENDASM") {
         if (!handler_waits) Reset_Ram_Bank(ctx);
         if (markers) Emit_Asm_Line(ctx, "; End of Inline Code.");
@@ -605,10 +737,7 @@ void Asm_Block_Statement(CompileContext& ctx) {
         else if (Read_Program_Line(ctx, text).code) handler_waits = false;
       }
     }
-    ++drv.Current_Line_Index;
-  } while (drv.Current_Line_Index < drv.Program_Line_Count &&
-           drv.Current_Line_Index < drv.Line_Index_Limit && word != "ENDASM" &&
-           word != "ENDASM-");
+  }
   --drv.Current_Line_Index;
   if (scan.Line_Pos > scan.Line_Length) scan.Line_Pos = scan.Line_Length;
   Forget_Code_Page(ctx);
@@ -629,8 +758,11 @@ void Error_Directive(CompileContext& ctx) {
 }
 
 void Asm_Include_Directive(CompileContext& ctx) {
-  // A configuration line in the file is the program's own, noted before
-  // the line as an "@" line's.
+  const uint32_t from = ctx.scan.Line_Pos;
+  const std::string text = rest_as_written(ctx, true);
+  if (!text.empty() && write_included_file(ctx, "\t#Include " + text)) return;
+  ctx.scan.Line_Pos = from;
+  // A macro the file defines is noted before the line, as an "@" line's.
   text_directive(ctx, "\t#Include ", Note_Program_Configuration);
 }
 namespace {

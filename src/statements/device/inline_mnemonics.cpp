@@ -16,8 +16,10 @@
 #include "emit/instructions.h"
 #include "emit/line_writer.h"
 #include "emit/typed_moves.h"
+#include "front_end/number_literals.h"
 #include "front_end/operand_lookup.h"
 #include "front_end/scanner.h"
+#include "expression/expression.h"
 #include "expression/operator_dispatch.h"
 #include "operators/operation_keys.h"
 #include "operators/operator_unit.h"
@@ -188,8 +190,17 @@ bool has_pointer(Ctx& ctx, const std::string& n) {
 void lfsr(Ctx& ctx) {
   if (ctx.dev.Lfsr_Needed == 0)
     return Report_Error(ctx, Message::Lfsr_Mnemonic_Not_Supported_Device);
-  Read_Word(ctx);
-  const std::string word = ctx.scan.Current_Word;
+  std::string word;
+  if (Assembler_Byte_Operator_Starts(ctx)) {
+    // "HIGH 256": the assembler's byte, read whole.
+    const auto v = Evaluate_Assembler_Value(ctx, AssemblerRead::Expression);
+    if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+    if (!v) return;
+    word = std::to_string(*v);
+  } else {
+    Read_Word(ctx);
+    word = ctx.scan.Current_Word;
+  }
   if (word.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
   const auto o = Lookup_Operand(ctx, true, word);
   const std::string pointer = o ? o->name : word;
@@ -304,10 +315,7 @@ constexpr MnemonicForm FD = MnemonicForm::FileDest, F = MnemonicForm::File, FA =
 // Anything else, and a fast return on a core without shadow registers, is
 // refused (empty).
 std::optional<bool> fast_return(Ctx& ctx, const std::string& mnemonic) {
-  if (Is_Statement_End_Char(Peek_Nonblank_Char(ctx)) || At_Line_End(ctx)) return false;
-  Peek_Word(ctx);
-  // The ELSE of a one-line IF.
-  if (ctx.scan.Current_Word == "ELSE") return false;
+  if (At_Statement_End(ctx)) return false;
   const uint32_t from = ctx.scan.Line_Pos;
   const auto fast = Read_Choice_Operand(ctx, {}, {"FAST"}, [&](const std::string& word) {
     Report_Error(ctx, Message::Invalid_Return_Operand, {mnemonic, word});

@@ -54,7 +54,8 @@ void switch_statement(CompileContext& ctx, Switch to) {
   auto& d = ctx.dispatch;
   const bool on = to == Switch::On;
   Emit_Line_Marker(ctx);
-  Read_Word(ctx);
+  if (At_Statement_End(ctx)) ctx.scan.Current_Word.clear();
+  else Read_Word(ctx);
   const std::string& w = ctx.scan.Current_Word;
   if (w == "DEBUG") {
     d.Debug_Enabled = on;

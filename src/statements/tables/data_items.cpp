@@ -227,9 +227,9 @@ bool Append_Table_Bytes(CompileContext& ctx, std::vector<uint8_t>& buffer,
 }
 
 bool Next_Table_Item(CompileContext& ctx) {
-  const char c = Peek_Nonblank_Char(ctx);
+  const bool ended = At_Statement_End(ctx);
   if (!Next_Statement_Item(ctx)) return false;
-  return !Is_Statement_End_Char(c) && !At_Line_End(ctx);
+  return !ended && !At_Line_End(ctx);
 }
 
 void Warn_Odd_Table(CompileContext& ctx, const std::vector<uint8_t>& bytes,

@@ -206,7 +206,7 @@ void Restore_Statement(CompileContext& ctx) {
   if (!have_table(ctx, "RESTORE")) return;
   const char c = Peek_Nonblank_Char(ctx);
   Peek_Word(ctx);
-  if (c != '(' && ctx.scan.Current_Word.empty()) {
+  if (At_Statement_End(ctx) || (c != '(' && ctx.scan.Current_Word.empty())) {
     Load_Const_To_Word(ctx, "0", ctx.dispatch.Data_Pointer_Name);
   } else {
     load_pointer(ctx, "RESTORE");

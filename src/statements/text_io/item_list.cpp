@@ -11,12 +11,12 @@ void Run_Item_List(CompileContext& ctx, bool bracketed, const std::function<bool
   ctx.scan.List_Item_Count = 0;
   for (;;) {
     char c = Peek_Nonblank_Char(ctx);
-    if (Is_Statement_End_Char(c) || (bracketed && c == ']')) break;
+    if (At_Statement_End(ctx) || (bracketed && c == ']')) break;
     if (!item(c)) return;
     c = Peek_Nonblank_Char(ctx);
+    const bool ended = bracketed ? c == ']' : At_Statement_End(ctx);
     const bool next = bracketed ? Next_Bracket_Item(ctx) : Next_Statement_Item(ctx);
-    if (!next || At_Line_End(ctx)) break;
-    if (bracketed ? c == ']' : Is_Statement_End_Char(c)) break;
+    if (!next || At_Line_End(ctx) || ended) break;
   }
   if (bracketed) {
     if (!Check_Close_Bracket(ctx, Peek_Nonblank_Char(ctx))) return;
