@@ -201,8 +201,9 @@ TEST_F(DeviceStatements, ConfigBesideTheProgramsConfigurationLines) {
        "The CONFIG command and an assembler __CONFIG both give configuration word $2007"},
       {{"DEVICE 12F509", "CONFIG INTRC_OSC", "ASM", " __config _IntRC_OSC", "ENDASM"}, 4,
        "The CONFIG command and an assembler __CONFIG both give configuration word $0FFF"},
+      // In one arm a build may keep (PRODUCTION a variable's name).
       {{"DEVICE 16F88", "#IFDEF PRODUCTION", "CONFIG INTRC_IO, WDT_OFF", "@ __CONFIG _CONFIG1, _LVP_OFF",
-        "#ENDIF"}, 4,
+        "#ENDIF", "DIM PRODUCTION AS BYTE"}, 4,
        "The CONFIG command and an assembler __CONFIG both give configuration word $2007"},
   };
   for (const auto& c : cases) {
@@ -211,6 +212,10 @@ TEST_F(DeviceStatements, ConfigBesideTheProgramsConfigurationLines) {
     EXPECT_EQ(report(), (Lines{"ERROR", error(c.line, c.message)}));
   }
   ASSERT_TRUE(compile({"DEVICE 16F88", "CONFIG INTRC_IO, WDT_OFF", "@ __CONFIG _CONFIG2, _IESO_OFF", "STOP"}));
+  // The assembler never reads the arm.
+  ASSERT_TRUE(compile({"DEVICE 16F88", "#IF 0", "CONFIG INTRC_IO, WDT_OFF", "@ __CONFIG _CONFIG1, _LVP_OFF",
+                       "#ENDIF", "STOP"}))
+      << testing::PrintToString(report());
 }
 
 TEST_F(DeviceStatements, RefusalsByCore) {
