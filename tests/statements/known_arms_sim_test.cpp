@@ -143,8 +143,8 @@ TEST(KnownArms, EachKnownBuildTakesItsArmsValue) {
 }
 
 // A macro used above its definition where the assembler never reads the
-// use compiles and runs; one defined only there and used outside is
-// refused at the use. An assembler if right after a skip, on a value the
+// use compiles and runs; a macro or #DEFINE given only there and used
+// outside is refused at the use. An assembler if right after a skip, on a value the
 // compiler holds or a constant, counts only the arm kept.
 TEST(KnownArms, MacrosAndSkipsCountOnlyTheKeptArm) {
   const Lines defined = {"ASM", "mlate macro", "  incf VA, f", "  incf VA, f", "  endm", "ENDASM"};
@@ -168,6 +168,11 @@ TEST(KnownArms, MacrosAndSkipsCountOnlyTheKeptArm) {
                            "  endm", "ENDASM", "#ENDIF", "@ mgone", "STOP"};
     EXPECT_EQ(testing_support::Compile_In_Memory(dropped).report,
               (Lines{"ERROR", error(10, "Macro 'MGONE' not found")}))
+        << c.device;
+    const Lines define = {"DEVICE " + c.device, "#IFDEF NOWHERE_DEFINED", "#DEFINE KV 5", "#ENDIF", "MOVLW KV",
+                          "STOP"};
+    EXPECT_EQ(testing_support::Compile_In_Memory(define).report,
+              (Lines{"ERROR", error(5, " Variable ' KV ' not defined")}))
         << c.device;
   }
   std::vector<sim::TextProgram> runs;
