@@ -166,6 +166,122 @@ TEST(ResetFlags, TheCopyHasItsOwnByteWhereSleepTurnsTheWatchdogOn) {
   }
 }
 
+// A skip before the program's own CLRWDT, in each form, on every kind of
+// operand (a bit that changes by itself, STATUS or RCON reached through
+// INDF, PLUSW0 or an access address, named bits): the copy says whether
+// the clear ran, as the live register right after shows; W, the flags,
+// FSR and the bank are left as the program set them. Case 0 runs after
+// power-on, the others each after a watchdog wake-up.
+struct SkipCase {
+  Lines before;  // before the sleep
+  Lines after;   // after it, before W and the flags are set
+  Lines skip_and_clear;
+  bool ran;
+  int z, c;
+  bool bank1 = false;  // 16F877A: bank 1 selected (the bytes in common RAM)
+};
+
+int swapped(int v) { return ((v & 15) << 4) | (v >> 4); }
+
+TEST(ResetFlags, ASkipBeforeTheClearLeavesTheCopySayingWhetherItRan) {
+  std::vector<sim::TextProgram> programs;
+  const Lines clr1 = {"ASM", "CLR1 macro", "  clrwdt", "  endm", "ENDASM"};
+  {
+    const std::vector<SkipCase> cases = {
+        {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, false, 0, 1},
+        // Timer 0 counts each cycle: its bit 2 set at the test and clear a
+        // few cycles later, then the reverse.
+        {{}, {}, {"@ btfsc TMR0, 2", "@ clrwdt"}, true, 0, 0},
+        {{}, {}, {"@ btfsc TMR0, 2", "@ clrwdt"}, false, 0, 0},
+        {{"FSR = 3"}, {}, {"@ btfss 0, 4", "@ clrwdt"}, true, 1, 0},
+        {{}, {}, {"@ btfsc STATUS, Z", "CLRWDT"}, true, 1, 1},
+        {{}, {"@ clrf TMR0", "@ bcf INTCON, T0IF"}, {"ASM", "  btfss INTCON, T0IF", "  clrwdt", "ENDASM"}, true, 0, 1},
+        {{}, {}, {"@ btfsc PORTB, RB0", "@ CLEARI"}, false, 1, 0},
+        {{}, {}, {"@ btfss STATUS, NOT_TO", "@ CLR1"}, true, 0, 0},
+        {{"FL = 1"}, {}, {"BTFSC FL, 0", "CLRWDT"}, true, 1, 1},
+        {{"FSR = 160"}, {"@ bsf STATUS, RP0"}, {"@ btfss 0x83, 4", "@ clrwdt"}, true, 1, 0, true},
+    };
+    Lines body = {"DECLARE WATCHDOG ON", "OPTION_REG = %00001000", "LOW PORTB.0", "@ include \"" + kMacros + "\"",
+                  "DIM FL AS BYTE"};
+    body.insert(body.end(), clr1.begin(), clr1.end());
+    std::vector<sim::Expect> expects;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const std::string n = std::to_string(i);
+      const std::string at = cases[i].bank1 ? " AT $7" : "";
+      body.push_back("DIM KC" + n + " AS BYTE");
+      body.push_back("DIM KW" + n + " AS BYTE" + (at.empty() ? "" : at + "0"));
+      body.push_back("DIM KS" + n + " AS BYTE" + (at.empty() ? "" : at + "1"));
+      body.push_back("DIM KF" + n + " AS BYTE" + (at.empty() ? "" : at + "2"));
+    }
+    body.insert(body.end(), {"GOTO PAST", "@ ORG 2048", "PAST:"});
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const SkipCase& k = cases[i];
+      const std::string n = std::to_string(i);
+      body.insert(body.end(), k.before.begin(), k.before.end());
+      if (i > 0) body.push_back("@ sleep");
+      if (i == 1) body.insert(body.end(), {"@ movlw 250", "@ movwf TMR0"});
+      if (i == 2) body.insert(body.end(), {"@ movlw 246", "@ movwf TMR0"});
+      body.insert(body.end(), k.after.begin(), k.after.end());
+      body.insert(body.end(), {"@ movlw 0x5A", k.z ? "@ bsf STATUS, Z" : "@ bcf STATUS, Z",
+                               k.c ? "@ bsf STATUS, C" : "@ bcf STATUS, C", "@ bcf STATUS, DC"});
+      body.insert(body.end(), k.skip_and_clear.begin(), k.skip_and_clear.end());
+      body.insert(body.end(), {"@ movwf KW" + n, "@ swapf STATUS, w", "@ movwf KS" + n, "@ movf FSR, w",
+                               "@ movwf KF" + n, "@ bcf STATUS, RP0", "KC" + n + " = STATUS & 24"});
+      const int flags = (k.ran || i == 0 ? 24 : 0) | (k.bank1 ? 32 : 0) | (k.z << 2) | k.c;
+      const int fsr = i < 3 ? -1 : i >= 9 ? 160 : 3;
+      expects.push_back({"KC" + n, 1, uint64_t(flags & 24)});
+      expects.push_back({"KW" + n, 1, 0x5A});
+      expects.push_back({"KS" + n, 1, uint64_t(swapped(flags))});
+      if (fsr >= 0) expects.push_back({"KF" + n, 1, uint64_t(fsr)});
+    }
+    auto program = sim::device_program("skip_clear_16f877a.bas", "16F877A", body, expects, 3000000);
+    program.plan.gpsim_lines.push_back("p16f877a.BreakOnReset = false");
+    programs.push_back(program);
+  }
+  {
+    // RCON's PD (bit 2) after the wake-up: 0.
+    const std::vector<SkipCase> cases = {
+        {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, false, 0, 1},
+        {{}, {}, {"@ btfss 0xD0, 2, 0", "@ clrwdt"}, true, 1, 0},
+        {{"@ lfsr 0, 0xFD0"}, {}, {"@ btfss INDF0, 2", "CLRWDT"}, true, 0, 1},
+        {{"@ lfsr 0, 0xF76"}, {}, {"@ btfss PLUSW0, 2", "@ clrwdt"}, true, 1, 1},
+        {{}, {"@ bcf INTCON, T0IF"}, {"ASM", "  btfss INTCON, T0IF", "  clrwdt", "ENDASM"}, true, 0, 0},
+        {{}, {}, {"@ btfsc STATUS, Z", "@ CLR1"}, true, 1, 0},
+        {{"FL = 0"}, {}, {"BTFSC FL, 0", "CLRWDT"}, false, 1, 1},
+        {{}, {}, {"@ btfss RCON, 2", "@ CLEARI"}, true, 0, 1},
+    };
+    Lines body = {"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, _WDT_ON_2H & _WDTPS_1_2H",
+                  "@ include \"" + kMacros + "\"", "DIM FL AS BYTE"};
+    body.insert(body.end(), clr1.begin(), clr1.end());
+    std::vector<sim::Expect> expects;
+    for (size_t i = 0; i < cases.size(); ++i)
+      for (const char* v : {"KC", "KL", "KW", "KS", "KF", "KB"}) body.push_back("DIM " + std::string(v) + std::to_string(i) + " AS BYTE");
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const SkipCase& k = cases[i];
+      const std::string n = std::to_string(i);
+      body.insert(body.end(), k.before.begin(), k.before.end());
+      if (i > 0) body.push_back("@ sleep");
+      body.insert(body.end(), k.after.begin(), k.after.end());
+      body.insert(body.end(), {"@ movlb 2", "@ movlw 0x5A", k.z ? "@ bsf STATUS, Z" : "@ bcf STATUS, Z",
+                               k.c ? "@ bsf STATUS, C" : "@ bcf STATUS, C", "@ bcf STATUS, DC", "@ bcf STATUS, OV",
+                               "@ bcf STATUS, N"});
+      body.insert(body.end(), k.skip_and_clear.begin(), k.skip_and_clear.end());
+      body.insert(body.end(), {"@ movff WREG, KW" + n, "@ movff STATUS, KS" + n, "@ movff FSR0L, KF" + n,
+                               "@ movff BSR, KB" + n, "@ movff RCON, KL" + n, "@ movlb 0",
+                               "KL" + n + " = KL" + n + " & 4", "KC" + n + " = RCON & 4"});
+      const uint64_t pd = k.ran || i == 0 ? 4 : 0;
+      expects.insert(expects.end(), {{"KC" + n, 1, pd}, {"KL" + n, 1, pd}, {"KW" + n, 1, 0x5A},
+                                     {"KS" + n, 1, uint64_t((k.z << 2) | k.c)}, {"KB" + n, 1, 2}});
+      if (i == 2) expects.push_back({"KF" + n, 1, 0xD0});
+      if (i == 3) expects.push_back({"KF" + n, 1, 0x76});
+    }
+    auto program = sim::device_program("skip_clear_18f452.bas", "18F452", body, expects, 50000000);
+    program.plan.gpsim_lines.push_back("p18f452.BreakOnReset = false");
+    programs.push_back(program);
+  }
+  sim::expect_all_pass(programs);
+}
+
 // A skip of the program's own passes over one instruction: not over one
 // that the copy follows, unless a bit test guards each of its lines (the
 // sim test above), in a conditional's arm too.
