@@ -392,8 +392,14 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   // Lines but the skip's instruction are no words of the arm's.
   auto held_arm = std::exchange(arm, {});
   auto held = std::exchange(ctx.emit.Program_Skip, {});
-  if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
-  if (in_front && !in_arm) write_in_front(ctx, held, {"\tset@page " + past});
+  // Inside a macro's body the labels are each use's own, declared before
+  // any line names them.
+  std::vector<std::string> front;
+  if (ctx.emit.Macro_Body.open) front.push_back("\tlocal " + past + "," + after);
+  if (in_front && !in_arm) front.push_back("\tset@page " + past);
+  if (in_front && !in_arm) write_in_front(ctx, held, front);
+  else
+    for (const std::string& l : front) Emit_Asm_Line(ctx, l);
   if (in_front && in_arm && !held_arm.skip.page_in_front) {
     held_arm.skip.page_in_front = true;
     // The skip, a Goto, set@page and a Goto before L1, in any arm.
@@ -521,6 +527,8 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   count_in_macro_body(ctx, a);
   if (words && !ctx.emit.Macro_Body.open) {
     count_line(ctx, words->body, a);
+    // A macro's count leaves out the refresh its body holds.
+    if (holds_refresh(ctx, a)) words->body.varies = true;
     if (!a.label.empty()) words->label = true;
   }
   // The library's include is the compiler's: its sleeps take the copy.
