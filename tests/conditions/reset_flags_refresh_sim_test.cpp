@@ -232,7 +232,7 @@ sim::TextProgram skips_14(const std::string& device, Lines body, const std::vect
 TEST(ResetFlags, ASkipBeforeTheClearLeavesTheCopySayingWhetherItRan) {
   std::vector<sim::TextProgram> programs;
   programs.push_back(skips_14(
-      "16F877A", {},
+      "16F877A", {"ASM", "SKZ macro", "  btfsc STATUS, Z", "  clrwdt", "  endm", "ENDASM"},
       {
           {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, false, 0, 1},
           // Timer 0 counts each cycle: its bit 2 set at the test and clear a
@@ -250,6 +250,9 @@ TEST(ResetFlags, ASkipBeforeTheClearLeavesTheCopySayingWhetherItRan) {
           // keeps the clear before.
           {{}, {"@ clrwdt"}, {"@ btfss STATUS, Z", "@ sleep"}, false, 0, 0},
           {{}, {"@ clrwdt"}, {"@ btfss STATUS, Z", "SLEEP"}, true, 1, 0},
+          // The skip and the clear inside a macro's body, used twice.
+          {{}, {}, {"@ SKZ"}, true, 1, 1},
+          {{}, {}, {"@ SKZ"}, false, 0, 1},
       },
       0x70));
   // No RAM byte every bank reaches: the copy from an unknown bank, a macro
