@@ -1,6 +1,7 @@
 #include "emit/line_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "emit/bank_select.h"
@@ -345,8 +346,8 @@ void refresh_after(CompileContext& ctx, const AsmLine& a, bool after_skip, bool 
   Refresh_Reset_Flags(ctx, program_text);
 }
 
-// Lines written now go in front of the skip: its instruction is still
-// the one written next.
+// Lines written now go in front of the skip an arm holds: its
+// instruction is still the one written next.
 void write_in_front(CompileContext& ctx, EmitterState::ProgramSkip& skip, const std::vector<std::string>& lines) {
   auto& list = ctx.buf.asmlist;
   const size_t first = list.size();
@@ -392,14 +393,16 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   // Lines but the skip's instruction are no words of the arm's.
   auto held_arm = std::exchange(arm, {});
   auto held = std::exchange(ctx.emit.Program_Skip, {});
-  // Inside a macro's body the labels are each use's own, declared before
-  // any line names them.
-  std::vector<std::string> front;
-  if (ctx.emit.Macro_Body.open) front.push_back("\tlocal " + past + "," + after);
-  if (in_front && !in_arm) front.push_back("\tset@page " + past);
-  if (in_front && !in_arm) write_in_front(ctx, held, front);
-  else
-    for (const std::string& l : front) Emit_Asm_Line(ctx, l);
+  ctx.emit.Program_Skip = std::move(held);
+  {
+    // Inside a macro's body the labels are each use's own, declared before
+    // any line names them.
+    std::optional<BeforeProgramSkip> before;
+    if (in_front && !in_arm) before.emplace(ctx, InFront::PageSelection);
+    if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
+    if (before) Emit_Asm_Line(ctx, "\tset@page " + past);
+  }
+  held = std::exchange(ctx.emit.Program_Skip, {});
   if (in_front && in_arm && !held_arm.skip.page_in_front) {
     held_arm.skip.page_in_front = true;
     // The skip, a Goto, set@page and a Goto before L1, in any arm.
