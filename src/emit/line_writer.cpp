@@ -392,8 +392,6 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   const bool branches = Core_Target(ctx).branches();
   // Lines but the skip's instruction are no words of the arm's.
   auto held_arm = std::exchange(arm, {});
-  auto held = std::exchange(ctx.emit.Program_Skip, {});
-  ctx.emit.Program_Skip = std::move(held);
   {
     // Inside a macro's body the labels are each use's own, declared before
     // any line names them.
@@ -402,7 +400,6 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
     if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
     if (before) Emit_Asm_Line(ctx, "\tset@page " + past);
   }
-  held = std::exchange(ctx.emit.Program_Skip, {});
   if (in_front && in_arm && !held_arm.skip.page_in_front) {
     held_arm.skip.page_in_front = true;
     // The skip, a Goto, set@page and a Goto before L1, in any arm.
@@ -410,7 +407,6 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
     const int words = 3 + Code_Page_Select_Words(ctx);
     write_in_front(ctx, held_arm.skip, {"\tset@page " + anchor + " + " + std::to_string(words), anchor});
   }
-  ctx.emit.Program_Skip = std::move(held);
   arm = std::move(held_arm);
   // The skip's instruction.
   if (branches) Emit_Bra(ctx, past);
