@@ -1,12 +1,15 @@
 #include "emit/line_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
+#include "emit/instructions.h"
 #include "emit/reset_flags.h"
 #include "front_end/operand_lookup.h"
+#include "state/compile_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -176,8 +179,14 @@ void count_line(CompileContext& ctx, EmitterState::MacroBody& body, const AsmLin
   }
 }
 
+// The compiler's additions around a line (the copy's refresh, the jumps
+// past it) are no words of the count: the body, and its uses, hold a
+// refresh.
 void count_in_macro_body(CompileContext& ctx, const AsmLine& a, ArmKept kept) {
-  if (ctx.emit.Macro_Body.open) count_line(ctx, ctx.emit.Macro_Body, a, kept);
+  auto& body = ctx.emit.Macro_Body;
+  if (!body.open) return;
+  if (ctx.emit.Added_Lines || (a.code && ctx.emit.Refreshing_Macros.contains(a.word))) body.refreshes = true;
+  if (!ctx.emit.Added_Lines) count_line(ctx, body, a, kept);
 }
 
 // The words a body writes where every path writes the same; nullopt where
@@ -344,46 +353,112 @@ void note_marked_line(CompileContext& ctx, std::string_view line, const AsmLine&
     ctx.emit.Marked_Macros.insert(ctx.emit.Macro_Body.name);
 }
 
-// A skip's bit test written again, without its label, to guard each line
-// of the refresh after a CLRWDT it passes over: where it tests a bit the
-// clear leaves as it is. Empty for any other skip.
-std::string repeated_skip(CompileContext& ctx, const EmitterState::ProgramSkip& skip) {
-  const AsmLine t = Read_Asm_Line(skip.text, true);
-  if (skip.jumps || (t.op != Op::Btfsc && t.op != Op::Btfss)) return {};
-  std::string upper = skip.text;
-  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-  const size_t at = upper.find(t.word, t.label.empty() ? 0 : upper.find(t.label) + t.label.size());
-  if (at == std::string::npos) return {};
-  std::string operands = skip.text.substr(at + t.word.size());
-  operands = operands.substr(0, operands.find(';'));
-  const size_t comma = operands.find(',');
-  if (comma == std::string::npos) return {};
-  std::string bit = operands.substr(comma + 1);
-  bit = bit.substr(0, bit.find(','));
-  bit.erase(0, bit.find_first_not_of(" \t"));
-  bit.erase(bit.find_last_not_of(" \t") + 1);
-  const auto b = Program_Text_Value(ctx, bit);
-  if (!b || (skip.known && Reset_Flags_Bit(ctx, skip.address, *b))) return {};
-  return "\t" + t.word + operands;
+// The line's code is followed by the copy taken again inside it: a use
+// of a macro whose body does.
+bool holds_refresh(const CompileContext& ctx, const AsmLine& a) {
+  return a.code && ctx.emit.Refreshing_Macros.contains(a.word);
 }
 
-// The refresh goes right after the line. A skip before a CLRWDT passes
-// over the clear alone: its test, written again, guards each line of the
-// refresh; before anything else the line is refused. In an arm of a
-// conditional a skip passes over, the skip is the one the conditional
-// holds, and the guarded refresh is no word of the arm's count.
+// The refresh goes right after the line. After a skip it is refused at
+// the line: a line that writes one instruction of its own has been
+// written past the skip (jumped_over) instead.
 void refresh_after(CompileContext& ctx, const AsmLine& a, bool after_skip, bool program_text) {
-  const bool in_arm = ctx.emit.Skipped_Conditional.open;
-  std::string guard;
-  if (after_skip || in_arm) {
-    const auto skip = in_arm ? ctx.emit.Skipped_Conditional.skip : std::exchange(ctx.emit.Program_Skip, {});
-    if (a.op == Op::Clrwdt) guard = repeated_skip(ctx, skip);
-    if (guard.empty())
-      return Report_Error(ctx, Message::Skip_Over_Several_Instructions, {a.word, "the copy of the reset flags"});
+  if (after_skip || (ctx.emit.Skipped_Conditional.open && !ctx.emit.Macro_Body.open)) {
+    ctx.emit.Program_Skip = {};
+    return Report_Error(ctx, Message::Skip_Over_Several_Instructions, {a.word, "the copy of the reset flags"});
   }
-  auto held = std::exchange(ctx.emit.Skipped_Conditional, {});
-  Refresh_Reset_Flags(ctx, a.word, program_text, guard);
-  ctx.emit.Skipped_Conditional = std::move(held);
+  Refresh_Reset_Flags(ctx, program_text);
+}
+
+// Lines written now go in front of the skip an arm holds: its
+// instruction is still the one written next.
+void write_in_front(CompileContext& ctx, EmitterState::ProgramSkip& skip, const std::vector<std::string>& lines) {
+  auto& list = ctx.buf.asmlist;
+  const size_t first = list.size();
+  for (const std::string& l : lines) Emit_Asm_Line(ctx, l);
+  if (ctx.drv.Compile_Pass != 4 || skip.at > first || first > list.size()) return;
+  std::rotate(list.begin() + std::ptrdiff_t(skip.at), list.begin() + std::ptrdiff_t(first), list.end());
+  skip.at += list.size() - first;
+}
+
+void write_line(CompileContext& ctx, const std::string& line, bool program_text);
+
+// A line of the program's own that writes one instruction, after which
+// (or inside which) the copy of the reset flags is taken again, right
+// after a skip or as the instruction of an arm a skip passes over: the
+// skip passes over one jump to it, so that the copy says whether it ran
+// without the skip's operand read again.
+//     goto L1 / goto L2 / L1: line, refresh / L2:
+// W, the flags, FSR and the bank are left as they were. Where a Goto
+// reaches only its own page, L1's page is selected in front of the skip
+// (in an arm by its address from the skip's, as L1 may lie in an arm the
+// assembler leaves out), and L2's on both paths. False where the line is
+// not such a line.
+bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a, bool program_text) {
+  if (ctx.emit.Compiler_Line || !a.code || !(refreshed_after(ctx, a) || holds_refresh(ctx, a))) return false;
+  auto& arm = ctx.emit.Skipped_Conditional;
+  const bool in_arm = arm.open && !ctx.emit.Macro_Body.open;
+  if (!in_arm && (!ctx.emit.Program_Skip.pending || ctx.emit.Program_Skip.unwritten)) return false;
+  const auto words = program_text ? program_line_words(ctx, a) : instructions_in(ctx, a);
+  if (words != 1u) return false;
+  const auto& skip = in_arm ? arm.skip : ctx.emit.Program_Skip;
+  const bool paged = Code_Pages_Tracked(ctx);
+  const bool in_front = paged && !skip.jumps;
+  if (in_front && (in_arm ? arm.label : skip.label)) {
+    // A jump to the label would find the page selected for it.
+    const std::string word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
+    ctx.emit.Program_Skip = {};
+    Report_Error(ctx, Message::Skip_Over_Several_Instructions, {word, "the page selection"});
+    return false;
+  }
+  const bool added = std::exchange(ctx.emit.Added_Lines, true);
+  const std::string past = Next_Label_Name(ctx, "rf@lb"), after = Next_Label_Name(ctx, "rf@lb");
+  const bool branches = Core_Target(ctx).branches();
+  // Lines but the skip's instruction are no words of the arm's.
+  auto held_arm = std::exchange(arm, {});
+  {
+    // Inside a macro's body the labels are each use's own, declared before
+    // any line names them.
+    std::optional<BeforeProgramSkip> before;
+    if (in_front && !in_arm) before.emplace(ctx, InFront::PageSelection);
+    if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
+    if (before) Emit_Asm_Line(ctx, "\tset@page " + past);
+  }
+  if (in_front && in_arm && !held_arm.skip.page_in_front) {
+    held_arm.skip.page_in_front = true;
+    // The skip, a Goto, set@page and a Goto before L1, in any arm.
+    const std::string anchor = Next_Label_Name(ctx, "rf@lb");
+    const int words = 3 + Code_Page_Select_Words(ctx);
+    write_in_front(ctx, held_arm.skip, {"\tset@page " + anchor + " + " + std::to_string(words), anchor});
+  }
+  arm = std::move(held_arm);
+  // The skip's instruction.
+  if (branches) Emit_Bra(ctx, past);
+  else Emit_Goto(ctx, past);
+  ctx.emit.Program_Skip = {};
+  held_arm = std::exchange(arm, {});
+  const int32_t bank = ctx.emit.Current_Ram_Bank;
+  if (paged) Emit_Asm_Line(ctx, "\tset@page " + after);
+  if (branches) Emit_Bra(ctx, after);
+  else Emit_Goto(ctx, after);
+  Emit_Asm_Line(ctx, past);
+  ctx.emit.Added_Lines = added;
+  write_line(ctx, line, program_text);
+  ctx.emit.Added_Lines = true;
+  // The refresh of a statement's CLRWDT may have selected the copy's bank.
+  if (ctx.emit.Current_Ram_Bank != bank) {
+    if (bank == kRamBankUnknown) ctx.emit.Current_Ram_Bank = bank;
+    else if (Core_Target(ctx).bank_select != BankSelect::Movlb)
+      Select_Ram_Bank_Of_Address(ctx, uint32_t(bank) * Core_Target(ctx).bank_size);
+  }
+  if (paged) Emit_Asm_Line(ctx, "\tset@page " + after);
+  Emit_Asm_Line(ctx, after);
+  ctx.emit.Added_Lines = added;
+  if (paged && !ctx.emit.Macro_Body.open) ctx.emit.Code_Page_Origin = after;
+  else Forget_Code_Page(ctx);
+  arm = std::move(held_arm);
+  finish_skipped_conditional(ctx);
+  return true;
 }
 
 // A macro the program's own text defines is counted as the compiler's
@@ -478,6 +553,8 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   count_in_macro_body(ctx, a, kept);
   if (words && !ctx.emit.Macro_Body.open) {
     count_line(ctx, words->body, a, kept);
+    // A macro's count leaves out the refresh its body holds.
+    if (holds_refresh(ctx, a)) words->body.varies = true;
     if (!a.label.empty()) words->label = true;
   }
   note_marked_line(ctx, line, a);
@@ -486,6 +563,30 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, a, depth, words);
   if (second == "MACRO") follow_program_macro(ctx, line);
   return changes;
+}
+
+void write_line(CompileContext& ctx, const std::string& line, bool program_text) {
+  const bool after_skip = ctx.emit.Program_Skip.pending;
+  if (program_text) {
+    const bool changes = take_program_line(ctx, line, 0, nullptr);
+    ctx.emit.Program_Text = true;
+    Append_Asm_Line(ctx, line);
+    ctx.emit.Program_Text = false;
+    ctx.emit.Last_Line = line;
+    if (changes) refresh_after(ctx, read_line(ctx, line, true), after_skip, true);
+    return finish_skipped_conditional(ctx);
+  }
+  const AsmLine a = read_line(ctx, line, false);
+  const ArmKept kept = arm_of(ctx, a, true);
+  judge_after_skip(ctx, a, false, kept);
+  count_in_macro_body(ctx, a, kept);
+  if (!ctx.emit.Compiler_Line) note_marked_line(ctx, line, a);
+  const bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
+  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr);
+  Append_Asm_Line(ctx, line);
+  ctx.emit.Last_Line = line;
+  if (changes) refresh_after(ctx, a, after_skip, false);
+  finish_skipped_conditional(ctx);
 }
 
 }  // namespace
@@ -548,18 +649,7 @@ AsmLine Read_Program_Line(const CompileContext& ctx, std::string_view line) {
 }
 
 void Emit_Asm_Line(CompileContext& ctx, const std::string& line) {
-  const AsmLine a = read_line(ctx, line, false);
-  const bool after_skip = ctx.emit.Program_Skip.pending;
-  const ArmKept kept = arm_of(ctx, a, true);
-  judge_after_skip(ctx, a, false, kept);
-  count_in_macro_body(ctx, a, kept);
-  if (!ctx.emit.Compiler_Line) note_marked_line(ctx, line, a);
-  const bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
-  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr);
-  Append_Asm_Line(ctx, line);
-  ctx.emit.Last_Line = line;
-  if (changes) refresh_after(ctx, a, after_skip, false);
-  finish_skipped_conditional(ctx);
+  if (!jumped_over(ctx, line, read_line(ctx, line, false), false)) write_line(ctx, line, false);
 }
 
 void Emit_Compiler_Line(CompileContext& ctx, const std::string& line) {
@@ -569,14 +659,7 @@ void Emit_Compiler_Line(CompileContext& ctx, const std::string& line) {
 }
 
 void Emit_Program_Text(CompileContext& ctx, const std::string& line) {
-  const bool after_skip = ctx.emit.Program_Skip.pending;
-  const bool changes = take_program_line(ctx, line, 0, nullptr);
-  ctx.emit.Program_Text = true;
-  Append_Asm_Line(ctx, line);
-  ctx.emit.Program_Text = false;
-  ctx.emit.Last_Line = line;
-  if (changes) refresh_after(ctx, read_line(ctx, line, true), after_skip, true);
-  finish_skipped_conditional(ctx);
+  if (!jumped_over(ctx, line, read_line(ctx, line, true), true)) write_line(ctx, line, true);
 }
 
 void Name_Skip_Cause(CompileContext& ctx, const std::string& cause) {
@@ -609,6 +692,7 @@ void End_Macro_Body(CompileContext& ctx) {
   // count only where every definition does.
   const auto [at, first] = ctx.emit.Macro_Words.try_emplace(body.name, words);
   if (!first && at->second != words) at->second.reset();
+  if (body.refreshes) ctx.emit.Refreshing_Macros.insert(body.name);
   ctx.emit.Program_Skip = std::move(body.skip_before);
   body = {};
 }

@@ -1,15 +1,19 @@
 #include "emit/reset_flags.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "emit/bank_select.h"
+#include "emit/calls_jumps_labels.h"
 #include "emit/instructions.h"
 #include "emit/line_writer.h"
 #include "emit/typed_moves.h"
 #include "front_end/operand_lookup.h"
 #include "state/context.h"
 #include "state/device.h"
-#include "state/diagnostics.h"
 #include "state/library_inputs.h"
-#include "state/messages.h"
 #include "state/settings.h"
 #include "state/symbol_tables.h"
 #include "target/core_target.h"
@@ -82,42 +86,120 @@ bool Reset_Flags_Copy_At(CompileContext& ctx, uint32_t address) {
   return false;
 }
 
-bool Reset_Flags_Bit(const CompileContext& ctx, uint32_t address, uint32_t bit) {
-  for (const auto& f : ctx.dev.Reset_Flags)
-    if (Reaches_Same_Byte(ctx.dev, address, f.address) && bit < 8 && (f.bits >> bit & 1)) return true;
-  return false;
+namespace {
+
+// Whether an access to the copy at `copy` in bank `bank` reaches it: the
+// same byte, or a mirror of it.
+bool copy_in_bank(const DeviceState& dev, uint32_t copy, uint32_t bank) {
+  const uint32_t size = Core_Target(dev).bank_size;
+  const uint32_t a = bank * size + copy % size;
+  const DataByte at = Data_Byte_At(dev, a), own = Data_Byte_At(dev, copy);
+  return a == copy || (at.what == DataBehind::Ram && own.what == DataBehind::Ram && at.byte == own.byte);
 }
 
-void Refresh_Reset_Flags(CompileContext& ctx, const std::string& after, bool program_text,
-                         const std::string& guard) {
+// The copy taken from a bank the compiler does not know, where not every
+// bank reaches it: the bank bits tested one by one, and where the bank
+// selected does not reach it, bits flipped to one that does and back, so
+// that W, the flags, FSR and the bank stay as they were. Each jump selects
+// its page first.
+class AnyBankCopy {
+ public:
+  AnyBankCopy(CompileContext& ctx, uint32_t copy, std::function<void()> body)
+      : ctx_(ctx), copy_(copy), body_(std::move(body)), reg_(Core_Target(ctx).bank_bits_register()) {
+    const uint32_t banks = uint32_t(std::max(ctx.dev.Actual_Banks, 0)) + 1;
+    bits_ = banks > 2 ? 2 : 1;
+    std::vector<uint32_t> all;
+    for (uint32_t p = 0; p < banks && p < 4; ++p) all.push_back(p);
+    end_ = label();
+    write(all, 0, 0);
+    if (Code_Pages_Tracked(ctx_)) Emit_Asm_Line(ctx_, "\tset@page " + end_);
+    Emit_Asm_Line(ctx_, end_);
+  }
+
+ private:
+  // A label of its own; inside a macro's body local to each use.
+  std::string label() {
+    std::string name = Next_Label_Name(ctx_, "rf@lb");
+    if (ctx_.emit.Macro_Body.open) Emit_Asm_Line(ctx_, "\tlocal " + name);
+    return name;
+  }
+
+  void jump(const std::string& to) {
+    if (Code_Pages_Tracked(ctx_)) Emit_Asm_Line(ctx_, "\tset@page " + to);
+    Emit_Goto(ctx_, to);
+  }
+
+  // The bank bits in `flip` changed from `values`.
+  void flip_bits(uint32_t flip, uint32_t values) {
+    for (int b = 0; b < bits_; ++b)
+      if (flip >> b & 1)
+        Emit_Asm_Line(ctx_, std::string((values >> b & 1) ? "\tBcf " : "\tBsf ") + reg_ + "," + std::to_string(5 + b));
+  }
+
+  // The banks `banks` may be selected; the bits in `tested` hold `values`.
+  void write(const std::vector<uint32_t>& banks, uint32_t tested, uint32_t values) {
+    auto reached = [&](uint32_t flip) {
+      return std::ranges::all_of(banks, [&](uint32_t p) { return copy_in_bank(ctx_.dev, copy_, p ^ flip); });
+    };
+    for (uint32_t flip = 0; flip < (1u << bits_); ++flip) {
+      if ((flip & ~tested) != 0 || !reached(flip)) continue;
+      flip_bits(flip, values);
+      body_();
+      return flip_bits(flip, values ^ flip);
+    }
+    int b = 0;
+    while (tested >> b & 1) ++b;
+    std::vector<uint32_t> clear, set;
+    for (uint32_t p : banks) (p >> b & 1 ? set : clear).push_back(p);
+    const std::string when_set = label();
+    if (Code_Pages_Tracked(ctx_)) Emit_Asm_Line(ctx_, "\tset@page " + when_set);
+    Emit_Asm_Line(ctx_, "\tBtfsc " + reg_ + "," + std::to_string(5 + b));
+    Emit_Goto(ctx_, when_set);
+    write(clear, tested | 1u << b, values);
+    jump(end_);
+    Emit_Asm_Line(ctx_, when_set);
+    write(set, tested | 1u << b, values | 1u << b);
+  }
+
+  CompileContext& ctx_;
+  uint32_t copy_;
+  std::function<void()> body_;
+  std::string reg_;
+  std::string end_;
+  int bits_ = 1;
+};
+
+}  // namespace
+
+void Refresh_Reset_Flags(CompileContext& ctx, bool program_text) {
+  const bool added = std::exchange(ctx.emit.Added_Lines, true);
   const auto& flags = ctx.dev.Reset_Flags;
   for (size_t i = 0; i < flags.size(); ++i) {
     const Operand copy = copy_operand(ctx, i, Kind::BYTE, 0);
     const std::string reg = register_name(ctx, flags[i].address);
-    if (Core_Target(ctx).has(Op::Movff) && guard.empty()) {
+    if (Core_Target(ctx).has(Op::Movff)) {
       Emit_Asm_Line(ctx, "\tMovff " + reg + "," + copy.name);
       continue;
     }
-    if (!Every_Bank_Reaches(ctx.dev, copy.address)) {
-      // A bank switch would stand between the guard and its line.
-      if (program_text || !guard.empty())
-        return Report_Error(ctx, Message::Reset_Flags_Copy_Not_Reached, {after});
-      Select_Ram_Bank(ctx, copy.name);
-    }
-    for (int bit = 0; bit < 8; ++bit) {
-      if (!(flags[i].bits >> bit & 1)) continue;
-      const std::string b = "," + std::to_string(bit);
-      if (!guard.empty()) {
-        // After a clear TO and PD are set.
-        Emit_Asm_Line(ctx, guard);
+    auto bits = [&, bits = flags[i].bits] {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (!(bits >> bit & 1)) continue;
+        const std::string b = "," + std::to_string(bit);
+        Emit_Asm_Line(ctx, "\tBcf " + copy.name + b);
+        Emit_Asm_Line(ctx, "\tBtfsc " + reg + b);
         Emit_Asm_Line(ctx, "\tBsf " + copy.name + b);
-        continue;
       }
-      Emit_Asm_Line(ctx, "\tBcf " + copy.name + b);
-      Emit_Asm_Line(ctx, "\tBtfsc " + reg + b);
-      Emit_Asm_Line(ctx, "\tBsf " + copy.name + b);
+    };
+    if (Every_Bank_Reaches(ctx.dev, copy.address)) {
+      bits();
+    } else if (!program_text) {
+      Select_Ram_Bank(ctx, copy.name);
+      bits();
+    } else {
+      AnyBankCopy(ctx, copy.address, bits);
     }
   }
+  ctx.emit.Added_Lines = added;
 }
 
 }  // namespace kestra

@@ -37,16 +37,12 @@ Operand Read_Reset_Flags(CompileContext& ctx, const Operand& o);
 bool Refreshes_Reset_Flags(const CompileContext& ctx, Op op);
 
 // The copy taken again where it is kept: the flags' bits from their
-// register, W and the bank selection left as they stand. In the program's
-// own text (`program_text`), whose bank the compiler does not know, a copy
-// that not every bank reaches is refused at the line. With a `guard` (a
-// skip's test) the refresh follows a CLRWDT that skip passes over: each
-// of its lines sets a flag's bit behind the guard.
-void Refresh_Reset_Flags(CompileContext& ctx, const std::string& after, bool program_text,
-                         const std::string& guard);
+// register, W, the flags, FSR and the bank selection left as they stand.
+// In the program's own text (`program_text`), whose bank the compiler does
+// not know, a copy that not every bank reaches is taken through tests of
+// the bank bits. Its lines are Added_Lines (state/emitter_state.h).
+void Refresh_Reset_Flags(CompileContext& ctx, bool program_text);
 // Whether a copy is kept at RAM address `address` (CLEAR leaves it).
 bool Reset_Flags_Copy_At(CompileContext& ctx, uint32_t address);
-// Whether the bit of the register at `address` is a flag the copy keeps.
-bool Reset_Flags_Bit(const CompileContext& ctx, uint32_t address, uint32_t bit);
 
 }  // namespace kestra

@@ -59,6 +59,8 @@ struct EmitterState {
     // Inside a loop of the program's assembler text that the assembler
     // writes no time ("while 0"): its depth of loops.
     int unwritten = 0;
+    // The page of the jump it passes over is selected in front of it.
+    bool page_in_front = false;
   };
   ProgramSkip Program_Skip;
   // A program macro's body being written (from its Macro line to its
@@ -82,6 +84,9 @@ struct EmitterState {
     bool varies = false;
     std::vector<Conditional> conditionals;
     std::vector<uint32_t> exits;
+    // A line of the body is followed by the copy of the reset flags taken
+    // again (not counted): its uses are too.
+    bool refreshes = false;
     // A skip before the definition: it passes over what follows it.
     ProgramSkip skip_before;
   };
@@ -137,6 +142,13 @@ struct EmitterState {
     uint64_t first = 0, count = 0;
   };
   std::optional<IncludedRun> Included_Run;
+  // Program macros whose bodies take the copy again after a line of their
+  // own (not counted in Macro_Words).
+  std::set<std::string> Refreshing_Macros;
+  // The lines being written are the compiler's additions around a line of
+  // the program's (the copy's refresh, the jumps past it): no words of a
+  // macro body's count, nor of an arm's after a skip.
+  bool Added_Lines = false;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;

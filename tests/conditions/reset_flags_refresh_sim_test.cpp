@@ -232,37 +232,220 @@ TEST(ResetFlags, TheCopyHasItsOwnByteWhereSleepTurnsTheWatchdogOn) {
   }
 }
 
-// A skip of the program's own passes over one instruction: not over one
-// that the copy follows, unless a bit test guards each of its lines (the
-// sim test above), in a conditional's arm too.
-TEST(ResetFlags, ASkipCannotPassOverAnInstructionTheCopyFollows) {
-  Lines program = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
-                   "ASM", "NAPX macro", "  sleep", "  endm", "ENDASM", "P = STATUS.3"};
-  Lines expected = {"ERROR"};
-  const std::string copy = ": the copy of the reset flags makes it more than one instruction";
-  for (const auto& [line, refusal] : std::vector<std::pair<std::string, std::string>>{
-           {"@ sleep", "A skip cannot pass over SLEEP" + copy},
-           {"SLEEP", "A skip cannot pass over SLEEP" + copy},
-           {"CLRWDT", ""},
-           {"@ decfsz RA, f\n@ clrwdt", "A skip cannot pass over CLRWDT" + copy},
-           {"@ btfsc STATUS, NOT_TO\nCLRWDT", "A skip cannot pass over CLRWDT" + copy},
-           {"@ NAPX", "A skip cannot pass over NAPX: the assembler writes it as 7 instructions"}}) {
-    if (line.find('\n') == std::string::npos) program.push_back("@ btfsc RA, 0");
-    for (size_t from = 0, to; from <= line.size(); from = to + 1) {
-      to = std::min(line.find('\n', from), line.size());
-      program.push_back(line.substr(from, to - from));
+// A skip before the program's own CLRWDT, in each form, on every kind of
+// operand (a bit that changes by itself, STATUS or RCON reached through
+// INDF, PLUSW0 or an access address, named bits): the copy says whether
+// the clear ran, as the live register right after shows; W, the flags,
+// FSR and the bank are left as the program set them. Case 0 runs after
+// power-on, the others each after a watchdog wake-up.
+struct SkipCase {
+  Lines before;  // before the sleep
+  Lines after;   // after it, before W and the flags are set
+  Lines skip_and_clear;
+  bool ran;
+  int z, c;
+  int fsr = -1;  // FSR as set (-1: not looked at)
+  int bank = 0;  // 14-bit core: the bank selected (its bytes at `far`)
+};
+
+int swapped(int v) { return ((v & 15) << 4) | (v >> 4); }
+
+const Lines kClr1 = {"ASM", "CLR1 macro", "  clrwdt", "  endm", "ENDASM"};
+
+// The 14-bit core: W, STATUS (swapped, so that the flags stay) and FSR
+// taken right after each case; the bytes of a case in bank 1 or 3 at
+// `far` on (bank 2 shows bank 0's).
+sim::TextProgram skips_14(const std::string& device, Lines body, const std::vector<SkipCase>& cases,
+                          uint32_t far) {
+  body.insert(body.begin(), {"DECLARE WATCHDOG ON", "OPTION_REG = %00001000", "LOW PORTB.0", "DIM FL AS BYTE",
+                             "@ include \"" + kMacros + "\""});
+  body.insert(body.begin() + 5, kClr1.begin(), kClr1.end());
+  std::vector<sim::Expect> expects;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string n = std::to_string(i);
+    body.push_back("DIM KC" + n + " AS BYTE");
+    for (const char* v : {"KW", "KS", "KF"}) {
+      const std::string at = cases[i].bank & 1 ? " AT " + std::to_string(far++) : "";
+      body.push_back("DIM " + std::string(v) + n + " AS BYTE" + at);
     }
-    if (!refusal.empty()) expected.push_back(testing_support::Error_Line(int(program.size()), "PROG.bas", refusal));
   }
-  program.push_back("STOP");
-  EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
-  // The kept arm of a conditional after a skip: a clear is guarded, a
-  // sleep refused at its line.
-  const Lines arms = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
-                      "P = STATUS.3",   "@ btfsc RA, 0",       "#IF 1",          "CLRWDT",
-                      "#ELSE",          "@ sleep",             "#ENDIF",         "STOP"};
-  EXPECT_EQ(testing_support::Compile_In_Memory(arms).report,
-            (Lines{"ERROR", testing_support::Error_Line(10, "PROG.bas", "A skip cannot pass over SLEEP" + copy)}));
+  if (device == "16F877A") body.insert(body.end(), {"GOTO PAST", "@ ORG 2048", "PAST:"});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const SkipCase& k = cases[i];
+    const std::string n = std::to_string(i);
+    body.insert(body.end(), k.before.begin(), k.before.end());
+    if (i > 0) body.push_back("@ sleep");
+    body.insert(body.end(), k.after.begin(), k.after.end());
+    body.insert(body.end(), {"@ movlw 0x5A", k.z ? "@ bsf STATUS, Z" : "@ bcf STATUS, Z",
+                             k.c ? "@ bsf STATUS, C" : "@ bcf STATUS, C", "@ bcf STATUS, DC"});
+    if (k.bank & 1) body.push_back("@ bsf STATUS, RP0");
+    if (k.bank & 2) body.push_back("@ bsf STATUS, RP1");
+    body.insert(body.end(), k.skip_and_clear.begin(), k.skip_and_clear.end());
+    body.insert(body.end(), {"@ movwf KW" + n, "@ swapf STATUS, w", "@ movwf KS" + n, "@ movf FSR, w",
+                             "@ movwf KF" + n, "@ bcf STATUS, RP0", "@ bcf STATUS, RP1",
+                             "KC" + n + " = STATUS & 24"});
+    const int flags = (k.ran || i == 0 ? 24 : 0) | (k.bank << 5) | (k.z << 2) | k.c;
+    expects.push_back({"KC" + n, 1, uint64_t(flags & 24)});
+    expects.push_back({"KW" + n, 1, 0x5A});
+    expects.push_back({"KS" + n, 1, uint64_t(swapped(flags))});
+    if (k.fsr >= 0) expects.push_back({"KF" + n, 1, uint64_t(k.fsr)});
+  }
+  auto program = sim::device_program("skip_clear_" + lower(device) + ".bas", device, body, expects, 3000000);
+  program.plan.gpsim_lines.push_back("p" + lower(device) + ".BreakOnReset = false");
+  return program;
+}
+
+TEST(ResetFlags, ASkipBeforeTheClearLeavesTheCopySayingWhetherItRan) {
+  std::vector<sim::TextProgram> programs;
+  programs.push_back(skips_14(
+      "16F877A", {"ASM", "SKZ macro", "  btfsc STATUS, Z", "  clrwdt", "  endm", "ENDASM"},
+      {
+          {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, false, 0, 1},
+          // Timer 0 counts each cycle: its bit 2 set at the test and clear a
+          // few cycles later, then the reverse.
+          {{}, {"@ movlw 250", "@ movwf TMR0"}, {"@ btfsc TMR0, 2", "@ clrwdt"}, true, 0, 0},
+          {{}, {"@ movlw 246", "@ movwf TMR0"}, {"@ btfsc TMR0, 2", "@ clrwdt"}, false, 0, 0},
+          {{"FSR = 3"}, {}, {"@ btfss 0, 4", "@ clrwdt"}, true, 1, 0, 3},
+          {{}, {}, {"@ btfsc STATUS, Z", "CLRWDT"}, true, 1, 1, 3},
+          {{}, {"@ clrf TMR0", "@ bcf INTCON, T0IF"}, {"ASM", "  btfss INTCON, T0IF", "  clrwdt", "ENDASM"}, true, 0, 1},
+          {{}, {}, {"@ btfsc PORTB, RB0", "@ CLEARI"}, false, 1, 0},
+          {{}, {}, {"@ btfss STATUS, NOT_TO", "@ CLR1"}, true, 0, 0},
+          {{"FL = 1"}, {}, {"BTFSC FL, 0", "CLRWDT"}, true, 1, 1},
+          {{"FSR = 160"}, {}, {"@ btfss 0x83, 4", "@ clrwdt"}, true, 1, 0, 160, 1},
+          // A SLEEP after a skip: the copy says it slept (TO = PD = 0), or
+          // keeps the clear before.
+          {{}, {"@ clrwdt"}, {"@ btfss STATUS, Z", "@ sleep"}, false, 0, 0},
+          {{}, {"@ clrwdt"}, {"@ btfss STATUS, Z", "SLEEP"}, true, 1, 0},
+          // The skip and the clear inside a macro's body, used twice.
+          {{}, {}, {"@ SKZ"}, true, 1, 1},
+          {{}, {}, {"@ SKZ"}, false, 0, 1},
+      },
+      0x70));
+  // No RAM byte every bank reaches: the copy from an unknown bank, a macro
+  // holding a clear that is never used.
+  programs.push_back(skips_14("16F873A", {"ASM", "UNUSED macro", "  clrwdt", "  endm", "ENDASM"},
+                              {
+                                  {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, false, 0, 1},
+                                  {{"FL = 1"}, {}, {"BTFSC FL, 0", "CLRWDT"}, true, 1, 0},
+                                  {{"FL = 0"}, {}, {"@ btfsc FL, 0", "@ CLR1"}, false, 0, 1},
+                                  {{"FL = 1"}, {}, {"@ btfsc FL, 0", "@ CLR1"}, true, 1, 1},
+                                  {{"FSR = 3"}, {}, {"@ clrwdt"}, true, 0, 0, 3, 1},
+                                  {{}, {}, {"@ btfss 0x83, 4", "@ clrwdt"}, true, 1, 0, -1, 1},
+                                  {{}, {}, {"@ btfss STATUS, Z", "@ CLR1"}, true, 0, 1, -1, 3},
+                                  {{}, {}, {"@ btfss STATUS, Z", "@ CLEARI"}, true, 0, 0, -1, 2},
+                              },
+                              0xA0));
+  {
+    // RCON's PD (bit 2) after the wake-up: 0.
+    const std::vector<SkipCase> cases = {
+        {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, false, 0, 1},
+        {{}, {}, {"@ btfss 0xD0, 2, 0", "@ clrwdt"}, true, 1, 0},
+        {{"@ lfsr 0, 0xFD0"}, {}, {"@ btfss INDF0, 2", "CLRWDT"}, true, 0, 1, 0xD0},
+        {{"@ lfsr 0, 0xF76"}, {}, {"@ btfss PLUSW0, 2", "@ clrwdt"}, true, 1, 1, 0x76},
+        {{}, {"@ bcf INTCON, T0IF"}, {"ASM", "  btfss INTCON, T0IF", "  clrwdt", "ENDASM"}, true, 0, 0},
+        {{}, {}, {"@ btfsc STATUS, Z", "@ CLR1"}, true, 1, 0},
+        {{"FL = 0"}, {}, {"BTFSC FL, 0", "CLRWDT"}, false, 1, 1},
+        {{}, {}, {"@ btfss RCON, 2", "@ CLEARI"}, true, 0, 1},
+    };
+    Lines body = {"DECLARE WATCHDOG ON", "@ __CONFIG _CONFIG2H, _WDT_ON_2H & _WDTPS_1_2H",
+                  "@ include \"" + kMacros + "\"", "DIM FL AS BYTE"};
+    body.insert(body.end(), kClr1.begin(), kClr1.end());
+    std::vector<sim::Expect> expects;
+    for (size_t i = 0; i < cases.size(); ++i)
+      for (const char* v : {"KC", "KL", "KW", "KS", "KF", "KB"}) body.push_back("DIM " + std::string(v) + std::to_string(i) + " AS BYTE");
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const SkipCase& k = cases[i];
+      const std::string n = std::to_string(i);
+      body.insert(body.end(), k.before.begin(), k.before.end());
+      if (i > 0) body.push_back("@ sleep");
+      body.insert(body.end(), k.after.begin(), k.after.end());
+      body.insert(body.end(), {"@ movlb 2", "@ movlw 0x5A", k.z ? "@ bsf STATUS, Z" : "@ bcf STATUS, Z",
+                               k.c ? "@ bsf STATUS, C" : "@ bcf STATUS, C", "@ bcf STATUS, DC", "@ bcf STATUS, OV",
+                               "@ bcf STATUS, N"});
+      body.insert(body.end(), k.skip_and_clear.begin(), k.skip_and_clear.end());
+      body.insert(body.end(), {"@ movff WREG, KW" + n, "@ movff STATUS, KS" + n, "@ movff FSR0L, KF" + n,
+                               "@ movff BSR, KB" + n, "@ movff RCON, KL" + n, "@ movlb 0",
+                               "KL" + n + " = KL" + n + " & 4", "KC" + n + " = RCON & 4"});
+      const uint64_t pd = k.ran || i == 0 ? 4 : 0;
+      expects.insert(expects.end(), {{"KC" + n, 1, pd}, {"KL" + n, 1, pd}, {"KW" + n, 1, 0x5A},
+                                     {"KS" + n, 1, uint64_t((k.z << 2) | k.c)}, {"KB" + n, 1, 2}});
+      if (k.fsr >= 0) expects.push_back({"KF" + n, 1, uint64_t(k.fsr)});
+    }
+    auto program = sim::device_program("skip_clear_18f452.bas", "18F452", body, expects, 50000000);
+    program.plan.gpsim_lines.push_back("p18f452.BreakOnReset = false");
+    programs.push_back(program);
+  }
+  sim::expect_all_pass(programs);
+}
+
+// The 12-bit core: each case after a watchdog reset of its own (TO = 0,
+// PD = 1), chosen by the count of starts with no compiled code (whose
+// compares clear the watchdog) before it.
+TEST(ResetFlags, ASkipBeforeTheClearOnThe12BitCore) {
+  const std::vector<SkipCase> cases = {
+      {{}, {}, {"@ btfsc STATUS, Z", "@ clrwdt"}, true, 1, 0},
+      {{"@ movlw 3", "@ movwf FSR"}, {}, {"@ btfss INDF, 4", "CLRWDT"}, true, 0, 1, 3},
+      {{}, {}, {"@ btfsc STATUS, Z", "@ CLEARI"}, false, 0, 0},
+      {{}, {}, {"@ btfss STATUS, NOT_TO", "@ CLR1"}, true, 1, 1},
+      {{"@ movlw 1", "@ movwf FL"}, {}, {"BTFSC FL, 0", "CLRWDT"}, true, 0, 0},
+  };
+  Lines body = {"@ __CONFIG _IntRC_OSC & _WDT_ON & _MCLRE_OFF", "@ include \"" + kMacros + "\""};
+  body.insert(body.end(), kClr1.begin(), kClr1.end());
+  body.insert(body.end(), kPowerUp12.begin(), kPowerUp12.end());
+  body.insert(body.end(), {"DIM BOOTS AS BYTE", "DIM FL AS BYTE"});
+  // Bank 0's bytes: FSR taken where a case sets it.
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (const char* v : {"KC", "KW", "KS", "KF"})
+      if (v[1] != 'F' || cases[i].fsr >= 0) body.push_back("DIM " + std::string(v) + std::to_string(i) + " AS BYTE");
+  body.push_back("BOOTS = BOOTS + 1");
+  std::vector<sim::Expect> expects;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const SkipCase& k = cases[i];
+    const std::string n = std::to_string(i);
+    body.insert(body.end(), {"@ movf BOOTS, w", "@ xorlw " + std::to_string(i + 2), "@ btfss STATUS, Z",
+                             "@ goto NOT" + n});
+    body.insert(body.end(), k.before.begin(), k.before.end());
+    body.insert(body.end(), {"@ movlw 0x5A", k.z ? "@ bsf STATUS, Z" : "@ bcf STATUS, Z",
+                             k.c ? "@ bsf STATUS, C" : "@ bcf STATUS, C", "@ bcf STATUS, DC"});
+    body.insert(body.end(), k.skip_and_clear.begin(), k.skip_and_clear.end());
+    body.insert(body.end(), {"@ movwf KW" + n, "@ swapf STATUS, w", "@ movwf KS" + n});
+    if (k.fsr >= 0) body.insert(body.end(), {"@ movf FSR, w", "@ movwf KF" + n});
+    body.insert(body.end(), {"KC" + n + " = STATUS & 24", "@ goto $", "NOT" + n + ":"});
+    const int flags = (k.ran ? 24 : 8) | (k.z << 2) | k.c;
+    expects.insert(expects.end(), {{"KC" + n, 1, uint64_t(flags & 24)}, {"KW" + n, 1, 0x5A},
+                                   {"KS" + n, 1, uint64_t(swapped(flags))}});
+    if (k.fsr >= 0) expects.push_back({"KF" + n, 1, uint64_t(k.fsr | 0xC0)});
+  }
+  body.push_back("@ goto $");
+  auto program = sim::device_program("skip_clear_12f509.bas", "12F509", body, expects, 20000000);
+  program.plan.gpsim_lines.push_back("p12f509.BreakOnReset = false");
+  sim::expect_all_pass({program});
+}
+
+// A skip of the program's own passes over one instruction: a SLEEP or
+// CLRWDT the copy follows is written past one jump to it, in any form
+// (the sim tests above); refused where the program's own count is more, or
+// where a label between the skip and the clear would miss the page the
+// jump needs selected in front of the skip (not on a part of one page).
+TEST(ResetFlags, ASkipPassesOverTheClearOrSleepTheCopyFollows) {
+  const std::string two = "A skip cannot pass over TWO: the assembler writes it as 2 instructions";
+  const std::string page = "A skip cannot pass over CLRWDT: the page selection makes it more than one instruction";
+  for (const char* device : {"16F877A", "16F84A"}) {
+    const bool paged = std::string(device) == "16F877A";
+    const Lines program = {std::string("DEVICE ") + device, "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
+                           "ASM", "NAPX macro", "  sleep", "  endm", "TWO macro", "  clrwdt", "  nop", "  endm",
+                           "ENDASM", "P = STATUS.3",
+                           "@ btfsc RA, 0", "@ sleep", "@ btfsc RA, 0", "SLEEP", "@ decfsz RA, f", "@ clrwdt",
+                           "@ btfsc STATUS, NOT_TO", "CLRWDT", "@ btfsc RA, 0", "@ NAPX",
+                           "@ btfsc RA, 0", "@ TWO",
+                           "@ btfsc RA, 0", "LB1:", "@ clrwdt", "@ btfsc RA, 0", "LB2: CLRWDT",
+                           "@ btfsc RA, 0", "#IF 1", "CLRWDT", "#ELSE", "@ sleep", "#ENDIF", "STOP"};
+    Lines expected = {"ERROR", testing_support::Error_Line(26, "PROG.bas", two)};
+    if (paged)
+      expected.insert(expected.end(), {testing_support::Error_Line(29, "PROG.bas", page),
+                                       testing_support::Error_Line(31, "PROG.bas", page)});
+    EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected) << device;
+  }
 }
 
 }  // namespace KESTRA_UNITY_ID

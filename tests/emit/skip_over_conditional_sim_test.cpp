@@ -23,8 +23,12 @@ struct Part {
   const char* page;  // an address past the first page, or none
 };
 
-sim::TextProgram skips(const Part& p) {
+// With `flags`, the program reads TO with the watchdog on: the CLRWDT is
+// followed by the copy of the reset flags, and the skip passes over a jump
+// to both.
+sim::TextProgram skips(const Part& p, bool flags) {
   std::vector<std::string> lines;
+  if (flags) lines.insert(lines.end(), {"DECLARE WATCHDOG ON", "DIM TF AS BYTE", "TF = STATUS.4"});
   if (*p.page) lines.insert(lines.end(), {"GOTO START", std::string("@ ORG ") + p.page, "START:"});
   const std::vector<std::string> body = {
       "DIM RA AS BYTE", "DIM RB AS BYTE", "DIM RC AS BYTE", "DIM RQ AS BYTE",
@@ -45,7 +49,7 @@ sim::TextProgram skips(const Part& p) {
       "@ btfss RC, 0", "#IF 0", "@ incf RB, f", "#ELSE", "CLRWDT", "#ENDIF", "@ incf RA, f",
   };
   lines.insert(lines.end(), body.begin(), body.end());
-  return sim::device_program(std::string("skipif_") + p.device + (*p.page ? "_far" : "") + ".bas", p.device,
+  return sim::device_program(std::string("skipif_") + p.device + (*p.page ? "_far" : "") + (flags ? "_wdt" : "") + ".bas", p.device,
                              lines, {{"RA", 1, 3}, {"RB", 1, 0}, {"RQ", 1, 2}}, 100000);
 }
 
@@ -78,7 +82,8 @@ TEST(SkipOverConditionalSim, OneInstructionOnEveryPathPassesAnythingElseIsRefuse
   const Part parts[] = {{"16F877A", ""}, {"16F877A", "2048"}, {"18F452", ""},
                         {"12F509", ""},  {"12F509", "512"},   {"16F505", ""}};
   std::vector<sim::TextProgram> programs;
-  for (const Part& p : parts) programs.push_back(skips(p));
+  for (const Part& p : parts)
+    for (bool flags : {false, true}) programs.push_back(skips(p, flags));
   sim::expect_all_pass(programs);
 }
 
