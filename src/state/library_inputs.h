@@ -51,6 +51,8 @@ struct ProgramConfiguration {
   struct Macro {
     std::vector<std::string> parameters;  // upper case
     std::vector<std::string> lines;
+    // Lines whose settings or word a parameter names: given at each use.
+    std::set<size_t> given_at_use;
   };
   std::map<std::string, std::vector<Macro>> macros;
   std::string macro_defined;  // the macro whose body is being read
@@ -59,6 +61,9 @@ struct ProgramConfiguration {
   // its own conditionals, which the branch state does not follow, are open.
   int use_depth = 0;
   size_t inner_depth = 0;
+  // The line read at a use names its settings or word by a parameter: it
+  // gives them there, beside the use.
+  bool given_at_use = false;
   // Reading a definition of a macro the assembler may not keep: what its
   // lines give counts for nothing.
   bool watchdog_only = false;

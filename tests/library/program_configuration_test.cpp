@@ -781,6 +781,11 @@ TEST(ProgramConfiguration, LinesTheAssemblerKeepsByItsOwnReading) {
        {with(k452, {"WDT = ON"}), kProtectOff}},
       {"recursive macro", "16F877A", rec_block, {}, {k877AWord}},
       {"recursive macro of an included file", "16F877A", {"@ include \"CFG.INC\"", "@ REC 2"}, rec, {k877AWord}},
+      // The setting is a parameter's: each use gives its own.
+      {"macro naming its setting by a parameter", "18F452",
+       {"ASM", "SETS macro s, v", " CONFIG s = v", " endm", "ENDASM", "@ SETS WDT, ON", "@ SETS LVP, OFF"},
+       {},
+       {with(k452, {"WDT = ON"}), kProtectOff}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -286,7 +287,7 @@ void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view f
                 bool statement = false) {
   auto& program = ctx.lib.Program_Config;
   ProgramConfiguration::Source source{Current_Branch_Path(ctx), line, statement, watchdog.on, watchdog.erased_unless};
-  if (program.use_depth > 0) {
+  if (program.use_depth > 0 && !program.given_at_use) {
     // A definition the assembler may not keep gives nothing here.
     if (program.watchdog_only) source.given = {};
     source.at_use = true;
@@ -294,7 +295,13 @@ void note_given(CompileContext& ctx, ConfigurationGiven line, std::string_view f
     const bool conditional = ctx.branch.In_Conditional_Branch() || program.inner_depth > 0;
     return follow_line_watchdog(ctx, conditional, program.sources.back());
   }
-  if (!program.macro_defined.empty()) {
+  if (program.given_at_use) {
+    // Beside the use: its body's own conditionals around the line are the
+    // assembler's alone, so the default stays there (a build keeping both
+    // stops in the assembler rather than leave a setting erased).
+    if (program.watchdog_only || program.inner_depth > 0) source.given = {};
+    line = source.given;
+  } else if (!program.macro_defined.empty()) {
     source.path.push_back({kMacroBodyStep + uint32_t(program.sources.size()), 0});
     source.watchdog.reset();
     source.erased_unless.reset();
@@ -390,11 +397,17 @@ std::string with_arguments(std::string_view line, const std::vector<std::string>
 // Lines the branch state does not follow (a macro's body at a use, a file
 // the assembler includes as its include line stands), read where the line
 // that brings them stands, their own conditionals counted.
-void note_lines(CompileContext& ctx, const std::vector<std::string>& lines, int depth) {
+void note_lines(CompileContext& ctx, const std::vector<std::string>& lines, int depth,
+                const std::set<size_t>& given_at_use = {}) {
   auto& program = ctx.lib.Program_Config;
   const size_t open = program.inner_depth;
   const std::string defined = std::exchange(program.macro_defined, {});
-  for (const std::string& l : lines) note_line(ctx, l, depth);
+  const bool at_use = program.given_at_use;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    program.given_at_use = given_at_use.contains(i);
+    note_line(ctx, lines[i], depth);
+  }
+  program.given_at_use = at_use;
   program.inner_depth = open;
   program.macro_defined = defined;
 }
@@ -425,11 +438,29 @@ void note_macro_use(CompileContext& ctx, const std::string& name, std::string_vi
     const bool watchdog_only = program.watchdog_only;
     program.watchdog_only = watchdog_only || i + 1 < definitions.size();
     ++program.use_depth;
-    note_lines(ctx, lines, depth + 1);
+    note_lines(ctx, lines, depth + 1, definitions[i].given_at_use);
     --program.use_depth;
     program.watchdog_only = watchdog_only;
   }
   program.macros_used.erase(name);
+}
+
+// A configuration line of a macro's body whose settings (left of "=")
+// or word (the first of two operands) a parameter names: which it gives
+// is known only at a use.
+bool names_parameter(std::string_view line, const std::vector<std::string>& parameters) {
+  const auto [first, second] = Leading_Words(line);
+  const auto named = [&](std::string_view text) {
+    return with_arguments(text, parameters, {}) != std::string(text);
+  };
+  for (int words = 1; const std::string& word : {first, second}) {
+    const std::vector<std::string> operands = operands_after(line, words);
+    if (word == "CONFIG")
+      return std::ranges::any_of(operands, [&](const std::string& item) { return named(item.substr(0, item.find('='))); });
+    if (word == "__CONFIG" || word == "__FUSES") return operands.size() > 1 && named(operands[0]);
+    ++words;
+  }
+  return false;
 }
 
 // A configuration line: what it gives is noted; true where it is one.
@@ -468,8 +499,11 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
   }
   if (!program.macro_defined.empty()) {
     if (first == "ENDM") return program.macro_defined.clear();
-    program.macros[program.macro_defined].back().lines.emplace_back(line);
-    if (depth == 0) note_configuration_line(ctx, line);
+    auto& macro = program.macros[program.macro_defined].back();
+    macro.lines.emplace_back(line);
+    if (depth > 0) return;
+    if (names_parameter(line, macro.parameters)) macro.given_at_use.insert(macro.lines.size() - 1);
+    else note_configuration_line(ctx, line);
     return;
   }
   // "#ifdef" as "ifdef"; "if(" as "if".
