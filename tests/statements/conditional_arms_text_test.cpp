@@ -154,6 +154,27 @@ TEST(ConditionalArmsText, BlocksAcrossArmsAndStatementsInWhileRefused) {
   }
 }
 
+// EDATA between #WHILE and #ENDW is refused at its line, inside an arm
+// every build keeps or outside any: the assembler would place it again
+// on every round, where the compiler counts its bytes once.
+TEST(ConditionalArmsText, EdataInWhileRefused) {
+  const std::string in_while =
+      "BASIC statements cannot be used between #WHILE and #ENDW: the assembler would place their "
+      "labels again on every round";
+  for (const char* device : {"16F877A", "18F452"}) {
+    for (bool armed : {false, true}) {
+      Lines program = {std::string("DEVICE ") + device, "#DEFINE BRD 1", "EDATA 1"};
+      if (armed) program.push_back("#IF BRD == 1");
+      program.insert(program.end(), {"@ QQ = 0", "#WHILE QQ < 3", "EDATA 5", "@ QQ = QQ + 1", "#ENDW"});
+      if (armed) program.push_back("#ENDIF");
+      program.insert(program.end(), {"EDATA 9", "STOP"});
+      EXPECT_EQ(testing_support::Compile_In_Memory(program).report,
+                (Lines{"ERROR", error(armed ? 7 : 6, in_while)}))
+          << device << " " << testing::PrintToString(program);
+    }
+  }
+}
+
 // Every DECLARE key given in an arm that a build drops: that build is
 // refused at the line, or compiles to the very text it has without the
 // line; the keys a build was seen to take from a dropped arm are refused

@@ -265,7 +265,9 @@ void Edata_Statement(CompileContext& ctx) {
   if (ctx.dev.Eeprom_Size == 0)
     return Report_Error(ctx, Message::No_Eeprom_Memory_Edata);
   auto& lib = ctx.lib;
-  if (!Current_Branch_Path(ctx).empty()) lib.Eeprom_Data_In_Program = true;
+  // Inside the assembler's loop too: it counts where the assembler places
+  // it, and its line's label refuses it there.
+  if (!Current_Branch_Path(ctx).empty() || ctx.branch.While_Depth > 0) lib.Eeprom_Data_In_Program = true;
   const bool in_program = lib.Eeprom_Data_In_Program;
   if (!in_program) lib.Eeprom_Data_Used = true;
   ctx.scan.List_Item_Count = 0;
