@@ -1,5 +1,6 @@
 // The FILE_REF marker lines of the merged source become labels that mark
 // where each file's code begins and ends; the INCLUDE line before them.
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,19 @@ void File_Ref_Marker(CompileContext& ctx) {
 // a comment or the line's end. The file's lines follow this line, so a
 // statement after ':' would run before them: it is refused.
 void Include_Statement(CompileContext& ctx) {
+  // The merge reads the file only where INCLUDE is the line's first word:
+  // after ':', THEN, ELSE or a label it would be left out unseen.
+  uint32_t first = 0;
+  while (first < ctx.scan.Line_Length && (Char_At(ctx, first) == ' ' || Char_At(ctx, first) == '\t')) ++first;
+  std::string word;
+  for (uint32_t p = first; p < ctx.scan.Line_Length && p < first + 8; ++p)
+    word += char(std::toupper(static_cast<unsigned char>(Char_At(ctx, p))));
+  const bool first_word = word.starts_with("INCLUDE") && (word.size() == 7 || !(std::isalnum(static_cast<unsigned char>(word[7])) || word[7] == '_'));
+  if (!first_word) {
+    Report_Error(ctx, Message::Include_Not_First_On_Line);
+    ctx.scan.Line_Pos = ctx.scan.Line_Length;
+    return;
+  }
   if (Peek_Nonblank_Char(ctx) == '"') {
     Step_Over(ctx);
     while (!At_Line_End(ctx) && Current_Char(ctx) != '"' && Current_Char(ctx) != '\'') Step_Over(ctx);

@@ -35,5 +35,16 @@ TEST_F(OneLineElse, TextAfterAsmIsRefused) {
   EXPECT_EQ(report(), (Lines{error(0, "Unrecognised characters ' : NOP '")}));
 }
 
+// The file of an INCLUDE is read only where the word begins its line:
+// after ':', THEN, ELSE or a label it is refused, never left out unseen.
+TEST_F(OneLineElse, IncludeNotFirstOnItsLineIsRefused) {
+  for (const char* statement : {"R1 = 2 : INCLUDE \"X.BAS\"", "IF R0 = 1 THEN INCLUDE \"X.BAS\"",
+                                "IF R0 = 1 THEN R1 = 2 ELSE INCLUDE \"X.BAS\"", "HERE: INCLUDE \"X.BAS\""}) {
+    compile("16F877A", kDeclarations, {statement, "R1 = 3"});
+    EXPECT_EQ(report(), (Lines{error(0, "INCLUDE must be the first word of its line: only there is the file read")}))
+        << statement;
+  }
+}
+
 }  // namespace KESTRA_UNITY_ID
 }  // namespace
