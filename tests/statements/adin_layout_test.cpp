@@ -95,7 +95,7 @@ TEST_F(AdinLayout, EightBitReadingIsTheHeadersAdreshOnEveryPart) {
     const auto loaded = kestra::Load_Device_Description(KESTRA_INC_DIR, device);
     if (loaded.status != kestra::DeviceLoadStatus::Ok) continue;
     const auto& d = loaded.description;
-    if (d.Device_Core != 14 || d.Onboard_Adc == 0 || d.Adc.channel_bit < 0) continue;
+    if (d.Onboard_Adc == 0 || d.Adc.channel_bit < 0) continue;
     std::string lower = device;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     // p12f752.inc; rf675f.inc
@@ -119,12 +119,15 @@ TEST_F(AdinLayout, EightBitReadingIsTheHeadersAdreshOnEveryPart) {
     const std::string kvl = kvl_text(dir);
     const size_t routine = kvl.find("rd@ad");
     ASSERT_NE(routine, std::string::npos);
-    const size_t read = kvl.find("\tmovf ", kvl.find("\tclrf ", routine));
+    const size_t read = kvl.find("\tmovf", kvl.find("\tclrf ", routine));
     ASSERT_NE(read, std::string::npos);
-    EXPECT_EQ(kvl.substr(read, kvl.find('\n', read) - read), "\tmovf " + std::to_string(expected) + ",w");
+    const std::string line = kvl.substr(read, kvl.find('\n', read) - read);
+    // "movf n,w", or the 16-bit core's "movfw n".
+    EXPECT_TRUE(line == "\tmovf " + std::to_string(expected) + ",w" || line == "\tmovfw " + std::to_string(expected))
+        << line;
     checked.insert(device);
   }
-  for (const char* part : {"12F752", "12HV752", "16F753", "16HV753", "16F684", "16F877A", "16F73"})
+  for (const char* part : {"12F752", "12HV752", "16F753", "16HV753", "16F684", "16F877A", "16F73", "18F452"})
     EXPECT_TRUE(checked.count(part)) << part;
 }
 
