@@ -44,6 +44,12 @@ TEST_F(OneLineElse, IncludeNotFirstOnItsLineIsRefused) {
     EXPECT_EQ(report(), (Lines{error(0, "INCLUDE must be the first word of its line: only there is the file read")}))
         << statement;
   }
+  // The word in a comment or a string, or a name that begins with it, is no INCLUDE.
+  for (const char* statement : {"R1 = 2 ' INCLUDE \"X.BAS\"", "R1 = 2 : REM INCLUDE \"X.BAS\"",
+                                "DIM INCLUDE_N AS BYTE : INCLUDE_N = 1"}) {
+    compile("16F877A", kDeclarations, {statement, "R1 = 3"});
+    EXPECT_EQ(report().front().rfind("\tPROGRAM COMPILED OK. ", 0), 0u) << statement << "\n" << report().front();
+  }
 }
 
 }  // namespace KESTRA_UNITY_ID
