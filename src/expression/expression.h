@@ -87,8 +87,14 @@ struct AssemblerConstant {
   std::optional<int64_t> value;
   std::string text;  // the assembler's, where the value is not known
   bool address = false;
+  // The assembler groups the operators otherwise ("4 + 1 & 3").
+  bool regrouped = false;
 };
 AssemblerConstant Evaluate_Assembler_Constant(CompileContext& ctx, AssemblerRead read);
+// The operators and operands after a register at Line_Pos, read with its
+// address `left` as their first operand ("B1 + 4 << 1" is (B1 + 4) << 1):
+// the value of the whole, as above.
+AssemblerConstant Evaluate_Assembler_After(CompileContext& ctx, int64_t left);
 // The same where the compiler needs the value: nullopt, refused with
 // `refusal`, for anything else.
 std::optional<int64_t> Evaluate_Assembler_Value(

@@ -91,6 +91,9 @@ struct Literal {
   bool misread = false;
   // It names a word that nothing defines.
   bool undefined = false;
+  // The assembler groups its operators otherwise than the compiler reads
+  // them.
+  bool regrouped = false;
   Literal() = default;
   Literal(Value v) : value(v) {}  // NOLINT: a known value
   Literal(std::string t, bool a) : text(std::move(t)), atom(a) {}
@@ -101,7 +104,7 @@ struct Literal {
 };
 template <class V> constexpr bool kLiteral = std::is_same_v<V, Literal>;
 
-template <class V> V Const_Shift(CompileContext& ctx);
+template <class V> V Const_Shift(CompileContext& ctx, std::optional<V> first = std::nullopt);
 
 Value constant_value(CompileContext& ctx, const Operand& o) {
   if (o.kind != kind::FLOAT_CONSTANT) {
@@ -376,7 +379,10 @@ Literal substituted_name(const Literal& l) {
 // for the assembler; in the program's own text the value is misread.
 void group_as_assembler(CompileContext& ctx, Literal& l, bool loose, bool lacking = false) {
   if (!loose && !lacking) return;
-  if (loose) l = substituted_name(l);
+  if (loose) {
+    l = substituted_name(l);
+    l.regrouped = true;
+  }
   if (reading_assembler_text(ctx)) l.misread = true;
 }
 
@@ -386,6 +392,7 @@ Literal combine(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
   group_as_assembler(ctx, v, v.top < p, p == 0);
   group_as_assembler(ctx, r, r.top <= p);
   const bool misread = v.misread || r.misread, undefined = v.undefined || r.undefined;
+  const bool regrouped = v.regrouped || r.regrouped;
   Literal out;
   if (v.text.empty() && r.text.empty()) {
     out = fold(ctx, code, v.value, r.value);
@@ -401,6 +408,7 @@ Literal combine(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
   out.top = p;
   out.misread = misread;
   out.undefined = undefined;
+  out.regrouped = regrouped;
   return out;
 }
 
@@ -426,6 +434,7 @@ Literal compare(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
   out.top = p;
   out.misread = v.misread || r.misread;
   out.undefined = v.undefined || r.undefined;
+  out.regrouped = v.regrouped || r.regrouped;
   return out;
 }
 
@@ -443,6 +452,7 @@ Literal with_sign(CompileContext& ctx, char sign, Literal l) {
   out.top = kUnary;
   out.misread = l.misread;
   out.undefined = l.undefined;
+  out.regrouped = l.regrouped;
   return out;
 }
 Value with_sign(CompileContext&, char sign, Value v) { return with_sign(sign, v); }
@@ -475,6 +485,7 @@ Literal byte_of(CompileContext& ctx, const std::string& part, Literal l) {
   out.top = kUnary;
   out.misread = l.misread;
   out.undefined = l.undefined;
+  out.regrouped = l.regrouped;
   return out;
 }
 
@@ -492,8 +503,9 @@ template <class V> V Const_Unary(CompileContext& ctx) {
   return with_sign(ctx, sign, Const_Factor<V>(ctx));
 }
 
-template <class V> V Const_Term(CompileContext& ctx) {
-  V v = Const_Unary<V>(ctx);
+// `first`: the left operand, read already.
+template <class V> V Const_Term(CompileContext& ctx, std::optional<V> first = std::nullopt) {
+  V v = first ? std::move(*first) : Const_Unary<V>(ctx);
   while (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
     const uint32_t code = Read_Term_Operator(ctx);
     v = combine(ctx, code, v, Const_Unary<V>(ctx));
@@ -501,8 +513,8 @@ template <class V> V Const_Term(CompileContext& ctx) {
   return v;
 }
 
-template <class V> V Const_Sum(CompileContext& ctx) {
-  V v = Const_Term<V>(ctx);
+template <class V> V Const_Sum(CompileContext& ctx, std::optional<V> first = std::nullopt) {
+  V v = Const_Term<V>(ctx, std::move(first));
   while (Is_Sum_Operator_Start(ctx.expr.Parse_Char)) {
     const uint32_t code = Read_Sum_Operator(ctx);
     v = combine(ctx, code, v, Const_Term<V>(ctx));
@@ -510,8 +522,8 @@ template <class V> V Const_Sum(CompileContext& ctx) {
   return v;
 }
 
-template <class V> V Const_Shift(CompileContext& ctx) {
-  V v = Const_Sum<V>(ctx);
+template <class V> V Const_Shift(CompileContext& ctx, std::optional<V> first) {
+  V v = Const_Sum<V>(ctx, std::move(first));
   while (ctx.expr.Parse_Char == '<' || ctx.expr.Parse_Char == '>') {
     // In the assembler's text a comparison follows.
     if constexpr (kLiteral<V>)
@@ -651,6 +663,16 @@ AssemblerConstant Evaluate_Assembler_Constant(CompileContext& ctx, AssemblerRead
   const Literal l =
       read == AssemblerRead::Number ? Const_Operand<Literal>(ctx) : Const_Shift<Literal>(ctx);
   AssemblerConstant c{std::nullopt, l.text, l.address};
+  if (l.text.empty()) c.value = l.value;
+  return c;
+}
+
+AssemblerConstant Evaluate_Assembler_After(CompileContext& ctx, int64_t left) {
+  ctx.expr.Const_Fraction_Cut = false;
+  Expr_Next_Char(ctx);
+  Skip_Blanks(ctx);
+  const Literal l = Const_Shift<Literal>(ctx, Literal(Value(left)));
+  AssemblerConstant c{std::nullopt, l.text, l.address, l.regrouped};
   if (l.text.empty()) c.value = l.value;
   return c;
 }

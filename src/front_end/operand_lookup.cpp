@@ -242,9 +242,19 @@ uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
   // A variable's name that the program's assembler text defines again
   // (@ #define XBASE 0x53) is, from there on, where the assembler writes
   // it: every use of the name's register follows the program's value.
+  // Where such a define may hold but its value is not known here (an arm
+  // the compiler cannot judge, a value only the assembler works out), no
+  // address is the right one: refused, as an in-line operand is.
+  auto& reading = ctx.line.Addresses_Being_Read;
   if (o->kind != kind::CONSTANT && o->kind != kind::LABEL && ctx.line.Assembler_Text_Value &&
-      Is_Program_Symbol(ctx, o->name))
-    if (const auto v = ctx.line.Assembler_Text_Value(ctx, o->name)) return *v;
+      Is_Program_Symbol(ctx, o->name) && std::ranges::find(reading, o->name) == reading.end()) {
+    reading.push_back(o->name);
+    const auto v = ctx.line.Assembler_Text_Value(ctx, o->name);
+    reading.pop_back();
+    if (v) return *v;
+    if (Program_Define_May_Hold(ctx, o->name, Symbol_Use_Here(ctx)))
+      Report_Error(ctx, Message::Offset_Must_Be_Constant);
+  }
   return o->address;
 }
 

@@ -250,6 +250,7 @@ namespace kestra {
   X(Not_Valid_Port_Bit_Combination, "Not a valid Port/Bit combination") \
   X(Not_Valid_Port_Declaration, "Not a valid Port declaration") \
   X(Nul_Character_Line, "NUL character in the line") \
+  X(Operand_Grouped_Otherwise, "The assembler groups the operators of '{}' otherwise than BASIC: put brackets around the part meant first") \
   X(Offset_Must_Be_Constant, "A register's address, offset or bit must be a constant value") \
   X(Only_Constant_Values_In_Table, "Only Constant values allowed in {} table") \
   X(Only_Dec_Dec3_Modifier_12_Bit, "Only DEC or DEC3 modifier supported with 12-bit devices") \

@@ -49,6 +49,9 @@ struct LineState {
   bool (*Compiler_May_Name)(CompileContext&, const std::string& name) = nullptr;
   // Block statements open around this one (Nesting_Level).
   uint32_t Block_Depth = 0;
+  // Variables whose address Variable_Address reads through the program's
+  // text: a define whose text names nothing reads the name again.
+  std::vector<std::string> Addresses_Being_Read;
 };
 
 // Blocks open at once, each a recursion of the line loop; a block begun on

@@ -614,6 +614,24 @@ const SymbolDefinition* Program_Symbol_Definition(const CompileContext& ctx, con
   return last;
 }
 
+bool Program_Define_May_Hold(const CompileContext& ctx, const std::string& name, const SymbolUse& use) {
+  const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
+  if (!s || s->label) return false;
+  std::vector<const SymbolDefinition*> before;
+  for (const SymbolDefinition& d : s->definitions) {
+    if ((d.form != SymbolForm::Text && d.form != SymbolForm::Undefine) || Kept_Apart(d.branch, use.branch))
+      continue;
+    if (!d.placed && d.form == SymbolForm::Text) return true;
+    if (d.placed && d.line < use.line) before.push_back(&d);
+  }
+  std::ranges::stable_sort(before, {}, &SymbolDefinition::line);
+  for (auto d = before.rbegin(); d != before.rend(); ++d) {
+    if ((*d)->form == SymbolForm::Text) return true;
+    if (Kept_With((*d)->branch, use.branch)) return false;
+  }
+  return false;
+}
+
 std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name) {
   const SymbolDefinition* d = Program_Symbol_Definition(ctx, name, Symbol_Use_Here(ctx));
   if (!d) return std::nullopt;

@@ -329,6 +329,10 @@ SymbolUse Symbol_Use_Here(const CompileContext& ctx, bool directive = false);
 // after a directive); a #define taken away by #undefine gives none.
 const SymbolDefinition* Program_Symbol_Definition(const CompileContext& ctx, const std::string& name,
                                                   const SymbolUse& use);
+// Where `use` reads a name, a #define of it may put its text there in some
+// build the assembler may make: one before the use that no #undefine every
+// such build keeps takes away since, or one in a macro body.
+bool Program_Define_May_Hold(const CompileContext& ctx, const std::string& name, const SymbolUse& use);
 // The value text of that definition at the current line; none for a
 // label, a name defined otherwise or not at all.
 std::optional<std::string> Program_Symbol_Text(const CompileContext& ctx, const std::string& name);

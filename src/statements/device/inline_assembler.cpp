@@ -111,15 +111,24 @@ std::string text_directive(CompileContext& ctx, const std::string& head,
 
 // What a #define of `name` would clash with: a name the compiler itself
 // #defines for the assembler (a BIT variable, an alias, a constant), which
-// the assembler refuses to define again, or a label, whose uses the
-// assembler would read as the define's text. Empty for none.
+// the assembler refuses to define again, a label, whose uses the
+// assembler would read as the define's text, or a variable of more than
+// one byte or an array, whose other bytes keep names of their own that
+// the define would not move. Empty for none.
 std::string name_defined_by_program(CompileContext& ctx, const std::string& name) {
   for (const Var_Record& r : ctx.sym.Var_Records) {
     if (r.Var_Name != name) continue;
     if (r.Var_Type == kind::BIT) return "BIT variable";
     if (r.Var_Kind == var_kind::CONSTANT) return "constant";
     if (r.Var_Kind == var_kind::ALIAS) return r.Var_Type == kind::LABEL ? "label" : "variable";
-    return "";
+    switch (r.Var_Type) {
+      case kind::WORD: return "WORD variable";
+      case kind::DWORD: return "DWORD variable";
+      case kind::FLOAT: return "FLOAT variable";
+      case kind::BYTE_ARRAY: return "BYTE array";
+      case kind::WORD_ARRAY: return "WORD array";
+      default: return "";
+    }
   }
   return Find_Label(ctx, false, name) == 1 ? "label" : "";
 }
@@ -265,16 +274,6 @@ std::optional<Operand> element_operand(CompileContext& ctx, const std::string& r
 }
 
 
-// An offset after a register, "+ n" or "- n" with n a constant expression;
-// 0 when none is written, nullopt after a refusal.
-std::optional<int64_t> register_offset(CompileContext& ctx) {
-  const char c = Peek_Nonblank_Char(ctx);
-  if (c != '+' && c != '-') return 0;
-  // A "-" is read as the value's sign.
-  if (c == '+') Step_Over(ctx);
-  return assembler_value(ctx, AssemblerRead::Expression);
-}
-
 // The address of a register read as a variable's byte (its own record, so
 // a part's byte) or a number.
 int64_t register_address(CompileContext& ctx, const Operand& o) {
@@ -282,24 +281,52 @@ int64_t register_address(CompileContext& ctx, const Operand& o) {
   return Variable_Address(ctx, o.name);
 }
 
-// The register `o` with the offset written after it: its name (or value)
-// and the offset, and the address they reach for the bank. An address
-// outside the data space is refused.
-void add_offset(CompileContext& ctx, const Operand& o, MnemonicOperandText& out) {
-  const auto offset = register_offset(ctx);
-  if (!offset) {
+// The text written from `from` up to the scanner, blanks around it left out.
+std::string written_between(const CompileContext& ctx, uint32_t from);
+
+// What follows a register at `address` from a "+" or "-" on ("+ 4 << 1"),
+// read with it as one expression: the address reached, `address` where
+// nothing follows, nullopt after a refusal. In a register operand (its
+// text from `from`) an expression the assembler groups otherwise than
+// BASIC ("B1 + 4 & 3") is refused; a literal keeps BASIC's reading.
+std::optional<int64_t> address_after(CompileContext& ctx, int64_t address,
+                                     std::optional<uint32_t> from) {
+  const char c = Peek_Nonblank_Char(ctx);
+  if (c != '+' && c != '-') return address;
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  const AssemblerConstant v = Evaluate_Assembler_After(ctx, address);
+  if (ctx.scan.Line_Pos > 0) --ctx.scan.Line_Pos;
+  if (ctx.diag.Errors_Raised != errors) return std::nullopt;
+  if (!v.value || v.address) {
+    Report_Error(ctx, Message::Offset_Must_Be_Constant);
+    return std::nullopt;
+  }
+  if (from && v.regrouped) {
+    Peek_Nonblank_Char(ctx);
+    Report_Error(ctx, Message::Operand_Grouped_Otherwise, {written_between(ctx, *from)});
+    return std::nullopt;
+  }
+  return *v.value;
+}
+
+// The register `o` (written from `from`) with what follows it: its name
+// (or value) and the offset, and the address they reach for the bank. An
+// address outside the data space is refused.
+void add_offset(CompileContext& ctx, const Operand& o, MnemonicOperandText& out, uint32_t from) {
+  const int64_t base = register_address(ctx, o);
+  const auto address = address_after(ctx, base, from);
+  if (!address) {
     out.reg.clear();
     return;
   }
-  const int64_t n = *offset;
+  const int64_t n = *address - base;
   if (n == 0) return;
-  const int64_t address = register_address(ctx, o) + n;
-  if (address < 0 || address > int64_t(Core_Target(ctx).data_space_end)) {
+  if (*address < 0 || *address > int64_t(Core_Target(ctx).data_space_end)) {
     Report_Error(ctx, Message::Address_Out_Of_Range);
     out.reg.clear();
     return;
   }
-  out.reg = std::to_string(address);
+  out.reg = std::to_string(*address);
   out.text = o.kind == Kind::CONSTANT
                  ? out.reg
                  : out.text + (n < 0 ? "-" : "+") + std::to_string(n < 0 ? -n : n);
@@ -367,12 +394,11 @@ std::optional<MnemonicOperandText> element_address(CompileContext& ctx) {
     end_literal(ctx);
     return MnemonicOperandText{word, false, ""};
   }
-  const auto offset = register_offset(ctx);
-  if (!offset) return MnemonicOperandText{word, false, ""};
-  const int64_t address = register_address(ctx, *byte) + *offset;
+  const auto address = address_after(ctx, register_address(ctx, *byte), std::nullopt);
+  if (!address) return MnemonicOperandText{word, false, ""};
   // Only an offset may follow: anything else is refused, not dropped.
   Check_Statement_End(ctx);
-  return MnemonicOperandText{std::to_string(address), false, ""};
+  return MnemonicOperandText{std::to_string(*address), false, ""};
 }
 
 // A literal read whole: what follows it but the statement's end is refused.
@@ -414,7 +440,7 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
     if (!v) return {};
     found = Operand{Kind::CONSTANT, std::to_string(*v)};
     MnemonicOperandText out{found->name, false, found->name};
-    add_offset(ctx, *found, out);
+    add_offset(ctx, *found, out, from);
     return out;
   }
   if (word.empty()) {
@@ -438,7 +464,7 @@ MnemonicOperandText register_word(CompileContext& ctx, std::optional<Operand>& f
   const std::string text = register_kind(*found) ? found->name : word;
   MnemonicOperandText out{text, false, text};
   if (register_kind(*found) || is_array(*found) || found->kind == Kind::DWORD)
-    add_offset(ctx, *found, out);
+    add_offset(ctx, *found, out, from);
   return out;
 }
 
