@@ -313,6 +313,7 @@ namespace kestra {
   X(Type_Variables_Not_Supported_With, "{} type variables not supported with {}") \
   X(Unknown_Constant_Declaration, "Unknown CONSTANT Declaration") \
   X(Tris_Cannot_Be_Assigned, "TRIS is an instruction, not a register: assign the direction register ({}) instead") \
+  X(Tris_Operand_Not_Port, "TRIS sets the direction of {} only: '{}' is none of them") \
   X(Tris_Not_On_16_Bit, "TRIS instruction not available on 16-bit core devices: assign the direction register ({}) instead") \
   X(Unknown_Conversion_Type_Chr, "Unknown Conversion type in CHR$") \
   X(Unknown_Conversion_Type_Val, "Unknown Conversion type in VAL") \

@@ -7,6 +7,7 @@
 // read whole is refused at its line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,31 @@ TEST(InlineRegisterOperandsSim, NumbersInEveryLiteralFormOnEachCore) {
       program("16F877A", "$70", 112),
       program("18F452", "$50", 80),
       program("18F4520", "$50", 80),
+  });
+}
+
+// The operators after a register's offset apply to the register and the
+// offset together, as the assembler and BASIC read them: QA + 2 << 1 is
+// QB's address, QC + 1 | 4 QD's.
+TEST(InlineRegisterOperandsSim, OperatorsAfterAnOffsetTakeTheRegisterOnEachCore) {
+  auto program = [](const std::string& device, int qa, int qc) {
+    auto at = [](int a) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%X", a);
+      return " AS BYTE AT $" + std::string(hex);
+    };
+    return sim::device_program(
+        "grouped_" + device + ".bas", device,
+        {"DIM QA" + at(qa), "DIM QB" + at((qa + 2) << 1), "DIM QC" + at(qc), "DIM QD" + at((qc + 1) | 4),
+         "QA = 0 : QB = 0 : QC = 0 : QD = 0", "MOVLW 7 : MOVWF QA + 2 << 1", "BSF QA + 2 << 1, 7",
+         "MOVLW 9 : MOVWF QC + 1 | 4", "INCF QC + 1 | 4, F", "DECF QC - 1 + 2 | 4, F"},
+        {{"QA", 1, 0}, {"QB", 1, 0x87}, {"QC", 1, 0}, {"QD", 1, 9}}, 100000);
+  };
+  sim::expect_all_pass({
+      program("16F877A", 0x26, 0x28),
+      program("12F509", 0x0C, 0x10),
+      program("16F505", 0x0A, 0x10),
+      program("18F452", 0x26, 0x28),
   });
 }
 

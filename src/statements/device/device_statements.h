@@ -96,8 +96,9 @@ void Asm_Endw_Directive(CompileContext& ctx);
 // element at a constant index by its own record; a missing word is error
 // 15) or a register bit ("reg,bit", or a BIT variable). A text in
 // parentheses is taken as written up to the statement end (as_written), a
-// destination included.
-enum class MnemonicOperand : uint8_t { Literal, FileRegister, RegisterBit };
+// destination included. TRIS's port is a file register whose address the
+// compiler must know: a text in parentheses is read as a number is.
+enum class MnemonicOperand : uint8_t { Literal, FileRegister, RegisterBit, Port };
 struct MnemonicOperandText {
   std::string text;
   bool as_written = false;

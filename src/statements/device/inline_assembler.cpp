@@ -685,6 +685,18 @@ std::optional<bool> Read_Choice_Operand(CompileContext& ctx,
 }
 
 MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand mode) {
+  if (mode == MnemonicOperand::Port && Peek_Nonblank_Char(ctx) == '(') {
+    // "(6)", "(PORTB)": a number, a register standing for its address.
+    const auto c = assembler_constant(ctx, std::nullopt);
+    if (!c) return {};
+    if (!c->value) {
+      Report_Error(ctx, Message::Offset_Must_Be_Constant);
+      return {};
+    }
+    Check_Statement_End(ctx);
+    const std::string address = std::to_string(*c->value);
+    return {address, false, address};
+  }
   // "(": the rest of the statement is the operand, as written.
   if (mode != MnemonicOperand::RegisterBit && Peek_Nonblank_Char(ctx) == '(') {
     MnemonicOperandText out{rest_as_written(ctx, false), true, ""};
@@ -693,7 +705,8 @@ MnemonicOperandText Check_Mnemonic_Operand(CompileContext& ctx, MnemonicOperand 
   }
   switch (mode) {
     case MnemonicOperand::Literal: return literal_operand(ctx);
-    case MnemonicOperand::FileRegister: return file_register_operand(ctx);
+    case MnemonicOperand::FileRegister:
+    case MnemonicOperand::Port: return file_register_operand(ctx);
     case MnemonicOperand::RegisterBit: return register_bit_operand(ctx);
   }
   return {};

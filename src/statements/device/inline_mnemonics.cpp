@@ -169,16 +169,40 @@ std::string direction_registers(Ctx& ctx) {
   return names;
 }
 
+// The ports TRIS reaches, by address: those its three bits name (5 to 7).
+std::vector<std::pair<uint32_t, std::string>> tris_ports(Ctx& ctx) {
+  std::vector<std::pair<uint32_t, std::string>> ports;
+  for (const auto& [port, pins] : ctx.dev.Port_Pins) {
+    const uint32_t address = Variable_Address(ctx, port);
+    if (address > 7 || std::ranges::any_of(ports, [&](const auto& p) { return p.first == address; }))
+      continue;
+    ports.emplace_back(address, port);
+  }
+  return ports;
+}
+
 // TRIS port, on the cores that have the instruction; "TRIS = value" is
-// not an assignment.
+// not an assignment. The port is read as every register operand is, and
+// must be one whose direction the instruction sets.
 void tris(Ctx& ctx) {
   if (!has(ctx, Op::Tris))
     return Report_Error(ctx, Message::Tris_Not_On_16_Bit, {direction_registers(ctx)});
   if (Peek_Nonblank_Char(ctx) == '=')
     return Report_Error(ctx, Message::Tris_Cannot_Be_Assigned, {direction_registers(ctx)});
-  const std::string port = word_after(ctx);
-  if (port.empty()) return Report_Error_Code(ctx, Error_Code::Value_Missing);
-  Emit_Tris(ctx, port);
+  const uint32_t errors = ctx.diag.Errors_Raised;
+  const uint32_t from = ctx.scan.Line_Pos;
+  const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::Port);
+  if (ctx.diag.Errors_Raised != errors) return;
+  const auto r = Register_Named(ctx, f.reg);
+  const auto ports = tris_ports(ctx);
+  if (!r || !std::ranges::any_of(ports, [&](const auto& p) { return p.first == r->address; })) {
+    std::string written, names;
+    for (uint32_t i = from; i < ctx.scan.Line_Pos; ++i) written += Raw_Char_At(ctx, i);
+    while (!written.empty() && Is_Blank(written.back())) written.pop_back();
+    for (const auto& p : ports) names += (names.empty() ? "" : ", ") + p.second;
+    return Report_Error(ctx, Message::Tris_Operand_Not_Port, {names, written});
+  }
+  Emit_Tris(ctx, f.text);
 }
 
 // FSR n, by number: the part has its registers.
