@@ -194,7 +194,71 @@ TEST(InlineAssemblerSymbolsSim, AVariablesNameTheProgramDefinesAgainIsTheProgram
   });
 }
 
+// A variable's name an arm defines again where the compiler judges the
+// arm: BASIC's code follows the define of a kept arm and leaves out that of
+// a dropped one, so each byte lands where the assembler puts the name.
+sim::TextProgram judged_arms_program(const std::string& device, int first) {
+  auto at = [&](int k) { return "$" + in_base(first + k, 16); };
+  auto defined = [&](int k) { return " 0x" + in_base(first + k, 16); };
+  return sim::device_program(
+      "judged_" + device + ".bas", device,
+      {"DIM XB AS BYTE", "DIM YB AS BYTE", "DIM N0 AS BYTE AT " + at(0), "DIM N1 AS BYTE AT " + at(1),
+       "N0 = 0 : N1 = 0", "@ if 1", "@ #define XB" + defined(0), "@ else", "@ #define YB" + defined(1),
+       "@ endif", "XB = 5 : INC XB", "YB = 7 : YB = YB + XB", "@ if 0", "@ #define XB" + defined(1),
+       "@ endif", "XB = XB + 1"},
+      {{"N0", 1, 7}, {"N1", 1, 0}, {"YB", 1, 13}}, 100000);
+}
+
+TEST(InlineAssemblerSymbolsSim, BasicsCodeFollowsADefineOfAJudgedArm) {
+  sim::expect_all_pass({
+      judged_arms_program("16F877A", 0x70),
+      judged_arms_program("12F509", 0x0C),
+      judged_arms_program("18F452", 0x70),
+  });
+}
+
 class InlineAssemblerSymbols : public declaration_test::DeclarationTest {};
+
+// A define of a WORD's, DWORD's, FLOAT's or array's name would move only
+// the byte the name gives: it is refused at its line, however written.
+TEST_F(InlineAssemblerSymbols, ADefineOfAWiderVariablesOrAnArraysNameIsRefused) {
+  for (const char* device : {"16F877A", "18F452"}) {
+    SCOPED_TRACE(device);
+    const Lines program = {std::string("DEVICE ") + device, "DIM XW AS WORD", "DIM ZW AS WORD",
+                           "DIM XA[4] AS BYTE", "DIM WA[2] AS WORD", "DIM XD AS DWORD",
+                           "DIM XF AS FLOAT", "DIM I AS BYTE", "@ #define XW 0xA2",
+                           "#DEFINE ZW 0xA6", "ASM", "#define XA 0xB0", "ENDASM", "@ #define WA 0xB0",
+                           "@ #define XD 0xB0", "@ #define XF 0xB0", "XW = 1234 : ZW.HIGHBYTE = 3",
+                           "I = 1 : XA[I] = 5 : I = XA[2]"};
+    EXPECT_FALSE(compile(program));
+    auto refused = [](int line, const std::string& name, const std::string& what) {
+      return error(line, "Cannot #define '" + name + "': it is the name of a " + what + " of the program");
+    };
+    EXPECT_EQ(report(), (Lines{"ERROR", refused(9, "XW", "WORD variable"), refused(10, "ZW", "WORD variable"),
+                               refused(12, "XA", "BYTE array"), refused(14, "WA", "WORD array"),
+                               refused(15, "XD", "DWORD variable"), refused(16, "XF", "FLOAT variable")}));
+  }
+}
+
+// A variable's name an arm defines again where the compiler cannot judge
+// the arm (a "$" in its condition, a symbol the assembler's last pass
+// alone knows): no address is right in every build, so BASIC's use of it
+// is refused at its line, as an in-line operand is; the define and the
+// lines before it stand.
+TEST_F(InlineAssemblerSymbols, AVariableAnUnjudgedArmDefinesAgainIsRefusedAtEachUse) {
+  const std::string unknown = "A register's address, offset or bit must be a constant value";
+  for (const char* device : {"16F877A", "12F509", "18F452"}) {
+    SCOPED_TRACE(device);
+    const Lines program = {std::string("DEVICE ") + device, "DIM XB AS BYTE", "DIM YB AS BYTE",
+                           "DIM R2 AS BYTE", "YB = 1", "@ if $ < 0x10", "@ #define XB 0x30",
+                           "@ endif", "XB = 5", "YB = XB + 1", "MOVWF XB", "@ ifdef QD",
+                           "@ #define YB 0x31", "@ endif", "INC YB", "@ #undefine YB", "YB = 2",
+                           "R2 = 3", "@ QD equ 1"};
+    EXPECT_FALSE(compile(program));
+    EXPECT_EQ(report(), (Lines{"ERROR", error(9, unknown), error(10, unknown), error(11, unknown),
+                               error(15, unknown)}));
+  }
+}
 
 // What is neither a register nor a constant, or no label, on each core.
 TEST_F(InlineAssemblerSymbols, WhatIsNeitherRegisterNorConstantIsRefused) {
