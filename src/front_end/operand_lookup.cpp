@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "target/core_target.h"
 #include "state/context.h"
@@ -247,11 +248,17 @@ uint32_t Variable_Address(CompileContext& ctx, const std::string& name) {
   // address is the right one: refused, as an in-line operand is.
   auto& reading = ctx.line.Addresses_Being_Read;
   if (o->kind != kind::CONSTANT && o->kind != kind::LABEL && ctx.line.Assembler_Text_Value &&
-      Is_Program_Symbol(ctx, o->name) && std::ranges::find(reading, o->name) == reading.end()) {
+      Is_Program_Symbol(ctx, o->name)) {
+    if (std::ranges::find(reading, o->name) != reading.end()) {
+      ctx.line.Address_Read_Again = true;
+      return o->address;
+    }
+    const bool outer = std::exchange(ctx.line.Address_Read_Again, false);
     reading.push_back(o->name);
     const auto v = ctx.line.Assembler_Text_Value(ctx, o->name);
     reading.pop_back();
-    if (v) return *v;
+    if (v && !std::exchange(ctx.line.Address_Read_Again, outer)) return *v;
+    ctx.line.Address_Read_Again = outer;
     if (Program_Define_May_Hold(ctx, o->name, Symbol_Use_Here(ctx)))
       Report_Error(ctx, Message::Offset_Must_Be_Constant);
   }

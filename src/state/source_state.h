@@ -50,8 +50,10 @@ struct LineState {
   // Block statements open around this one (Nesting_Level).
   uint32_t Block_Depth = 0;
   // Variables whose address Variable_Address reads through the program's
-  // text: a define whose text names nothing reads the name again.
+  // text, and whether that reading came back to one of them (a define
+  // whose text names nothing reads the name again): no value.
   std::vector<std::string> Addresses_Being_Read;
+  bool Address_Read_Again = false;
 };
 
 // Blocks open at once, each a recursion of the line loop; a block begun on

@@ -339,6 +339,20 @@ TEST_F(InlineAssemblerSymbols, AVariableAnArmDefinesAgainIsTheAssemblers) {
   EXPECT_EQ(report(), (Lines{"ERROR", error(7, "A register's address, offset or bit must be a constant value")}));
 }
 
+// A variable's name defined as nothing, or as a word nothing defines: the
+// compile goes on (the name read through its own define), and BASIC's use,
+// which the assembler could not read, is refused at its line.
+TEST_F(InlineAssemblerSymbols, AVariableDefinedAsNothingIsRefusedAtEachUse) {
+  const Lines defines = {"DEVICE 16F877A", "DIM YB AS BYTE", "DIM ZB AS BYTE", "@ #define YB NOSUCHWORD",
+                         "#DEFINE ZB", "STOP"};
+  EXPECT_TRUE(compile(defines)) << testing::PrintToString(report());
+  Lines uses = defines;
+  uses.insert(uses.end() - 1, {"YB = 4", "ZB = 1"});
+  EXPECT_FALSE(compile(uses));
+  const std::string unknown = "A register's address, offset or bit must be a constant value";
+  EXPECT_EQ(report(), (Lines{"ERROR", error(6, unknown), error(7, unknown)}));
+}
+
 // A branch's reach is checked for every form of its target: in brackets,
 // "$" with an offset; a Call's "$" is its own address.
 TEST_F(InlineAssemblerSymbols, ReachIsCheckedForEveryTargetForm) {
