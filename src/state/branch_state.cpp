@@ -259,6 +259,54 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
 
 namespace {
 
+// A line the compiler adds for a ruling: none of the program's text, and
+// the labels before it still name what follows.
+void append_check(CompileContext& ctx, const std::string& line) {
+  const bool program_text = std::exchange(ctx.emit.Program_Text, false);
+  auto labels = std::move(ctx.emit.Labels_Since_Line);
+  Append_Asm_Line(ctx, line);
+  ctx.emit.Labels_Since_Line = std::move(labels);
+  ctx.emit.Program_Text = program_text;
+}
+
+// Notes a ruling on the conditional the current line opens and returns its
+// index; -1 where nothing is ruled, or only because the line is never read
+// (what rules that is checked), or where the line may be read again (a
+// macro's body, a loop's round).
+int32_t note_ruling(CompileContext& ctx, std::string_view line, bool loop, ArmKept kept, bool never_before) {
+  auto& b = ctx.branch;
+  if (kept == ArmKept::Maybe || never_before || b.In_Macro_Body || b.While_Depth > (loop ? 1u : 0u)) return -1;
+  std::string condition(line.substr(0, line.find(';')));
+  std::ranges::replace(condition, '"', '\'');
+  std::ranges::replace(condition, '\t', ' ');
+  condition = condition.substr(std::min(condition.size(), condition.find_first_not_of(' ')));
+  while (!condition.empty() && condition.back() == ' ') condition.pop_back();
+  const bool kept_first = kept == ArmKept::Always;
+  const std::string reading = loop        ? "a loop that runs no round"
+                              : kept_first ? "its first arm kept in every build"
+                                           : "its first arm left out in every build";
+  const std::string assembler = loop ? "runs it" : kept_first ? "leaves that arm out" : "keeps that arm";
+  b.Arm_Rulings.push_back({uint32_t(ctx.Current_Line_Number), ctx.Current_File_Name,
+                           Message_Text(Message::Conditional_Read_Otherwise, {condition, reading, assembler})});
+  return int32_t(b.Arm_Rulings.size() - 1);
+}
+
+// The check of a ruling, in the arm ruled never kept: an error where the
+// assembler keeps it.
+void write_check(CompileContext& ctx, int32_t ruling) {
+  if (ruling >= 0) append_check(ctx, "\terror \"" + ctx.branch.Arm_Rulings[size_t(ruling)].message + "\"");
+}
+
+// The test seam: a ruling at the line read the other way.
+ArmKept misread(const CompileContext& ctx, ArmKept kept) {
+  if (kept == ArmKept::Maybe || ctx.switches.Misread_Arm_Line != uint64_t(ctx.Current_Line_Number) + 1) return kept;
+  return kept == ArmKept::Always ? ArmKept::Never : ArmKept::Always;
+}
+
+}  // namespace
+
+namespace {
+
 using Carried = EmitterState::Carried;
 
 Carried carried(const EmitterState& e) {
@@ -322,13 +370,15 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
   auto& b = ctx.branch;
   if (word == "WHILE") {
     // One that runs no round is never read.
-    const bool never = !Never_Kept(ctx) && Arm_Kept(ctx, "IF", operand_of(line)) == ArmKept::Never;
+    const bool never_before = Never_Kept(ctx);
+    const bool never = !never_before && Arm_Kept(ctx, "IF", operand_of(line)) == ArmKept::Never;
     ++b.While_Depth;
     b.While_Never.push_back(never);
     // What its body carries is dropped with it.
     if (never) {
       ++b.Never_Steps;
       open_arms(ctx);
+      write_check(ctx, note_ruling(ctx, line, true, ArmKept::Never, never_before));
     }
   } else if (word == "ENDW") {
     if (b.While_Depth > 0) --b.While_Depth;
@@ -375,13 +425,16 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   word = word.substr(0, word.find('('));
   if (!b.In_Macro_Body) follow_while(ctx, word, line, second);
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
-    const ArmKept kept = Arm_Kept(ctx, word, operand_of(line));
+    const bool never_before = Never_Kept(ctx);
+    const ArmKept kept = misread(ctx, Arm_Kept(ctx, word, operand_of(line)));
     b.Path.push_back({b.Conditionals_Opened++, 0});
     b.Openings.emplace_back();
     b.Kept.push_back(kept);
+    b.Ruled.push_back(note_ruling(ctx, line, false, kept, never_before));
     if (kept != ArmKept::Always) b.Arms_Path.push_back(arm_step(b.Path.back(), kept));
     if (kept == ArmKept::Never) ++b.Never_Steps;
     open_arms(ctx);
+    if (kept == ArmKept::Never) write_check(ctx, b.Ruled.back());
   } else if (b.Path.empty()) {
     return;
   } else if (word == "ELSE") {
@@ -393,6 +446,7 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     kept = kept == ArmKept::Always ? ArmKept::Never : kept == ArmKept::Never ? ArmKept::Always : kept;
     if (kept != ArmKept::Always) b.Arms_Path.push_back(arm_step(b.Path.back(), kept));
     if (kept == ArmKept::Never) ++b.Never_Steps;
+    if (kept == ArmKept::Never) write_check(ctx, b.Ruled.back());
   } else if (word == "ENDIF") {
     close_arms(ctx, b.Kept.back());
     if (b.Kept.back() == ArmKept::Never) --b.Never_Steps;
@@ -400,7 +454,34 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     b.Path.pop_back();
     b.Openings.pop_back();
     b.Kept.pop_back();
+    b.Ruled.pop_back();
   }
+}
+
+void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line) {
+  const auto& b = ctx.branch;
+  if (b.Ruled.empty() || b.Ruled.back() < 0 || b.Kept.back() != ArmKept::Always || b.Path.back().arm != 0) return;
+  const std::string first = Leading_Words(line).first;
+  // The else's own arm holds the check (Follow_Branch_Line).
+  if (first == "ENDIF" || first == "#ENDIF") append_check(ctx, "\telse");
+}
+
+const ArmRuling* Failed_Arm_Ruling(const CompileContext& ctx, const std::vector<std::string>& program, uint64_t at,
+                                   std::string_view text) {
+  const auto is_check = [](std::string_view t) { return Message_Matches(Message::Conditional_Read_Otherwise, t); };
+  if (!is_check(text)) return nullptr;
+  // The checks stand in the order of the rulings: the one raised is the
+  // one of as many checks before it.
+  constexpr std::string_view kHead = "\terror \"";
+  size_t before = 0;
+  for (uint64_t i = 0; i + 1 < at && i < program.size(); ++i) {
+    const std::string_view l = program[i];
+    if (l.starts_with(kHead) && l.size() > kHead.size() && is_check(l.substr(kHead.size(), l.size() - kHead.size() - 1)))
+      ++before;
+  }
+  static const ArmRuling unplaced;
+  const auto& rulings = ctx.branch.Arm_Rulings;
+  return before < rulings.size() && rulings[before].message == text ? &rulings[before] : &unplaced;
 }
 
 void Note_Basic_Opening(CompileContext& ctx, const std::string& word) {

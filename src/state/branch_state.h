@@ -44,10 +44,23 @@ struct BasicOpening {
   std::string file;
 };
 
+// A conditional the compiler ruled on (an arm always or never kept, a loop
+// that runs no round): where it stands, and the error its check in the
+// program raises where the assembler reads it otherwise.
+struct ArmRuling {
+  uint32_t line = 0;  // counted from 0
+  std::string file;
+  std::string message;
+};
+
 struct BranchState {
   BranchPath Path;               // of the line being written, every step
   std::vector<BasicOpening> Openings;  // one per step of Path
   std::vector<ArmKept> Kept;     // one per step of Path: its arm's
+  std::vector<int32_t> Ruled;    // one per step of Path: its Arm_Rulings entry, -1 none
+  // This pass's rulings, each with the check written in the arm ruled
+  // never kept (an else added for one with none), in the order written.
+  std::vector<ArmRuling> Arm_Rulings;
   BranchPath Arms_Path;          // the steps of Path whose arm is not always kept
   uint32_t Never_Steps = 0;      // steps of Path, and open whiles, never kept
   uint32_t Conditionals_Opened = 0;
@@ -90,6 +103,16 @@ void Reset_Branch_State(CompileContext& ctx);
 // round: a label the compiler writes there (a BASIC statement's line
 // marker is one) would repeat, so the statement is refused at its line.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
+
+// Before a line is written: an endif that closes a conditional whose first
+// arm is ruled always kept, and that has no else, gets one holding the
+// check of the ruling.
+void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line);
+// The ruling whose check raised the error directive `text` at line `at`
+// (from 1) of the program as saved; null where the directive is no such
+// check, one without a line where the program does not show which.
+const ArmRuling* Failed_Arm_Ruling(const CompileContext& ctx, const std::vector<std::string>& program, uint64_t at,
+                                   std::string_view text);
 
 // The conditional just opened is the BASIC statement `word` at the current
 // line.
