@@ -21,9 +21,13 @@ namespace kestra {
 
 void Reset_Branch_State(CompileContext& ctx) {
   auto words = std::move(ctx.branch.Source_Words);
+  auto heads = std::move(ctx.branch.Source_Word_Heads);
+  const bool unknown = ctx.branch.Source_Words_Unknown;
   const bool read = ctx.branch.Source_Words_Read && ctx.drv.Compile_Pass > 1;
   ctx.branch = BranchState{};
   ctx.branch.Source_Words = std::move(words);
+  ctx.branch.Source_Word_Heads = std::move(heads);
+  ctx.branch.Source_Words_Unknown = unknown;
   ctx.branch.Source_Words_Read = read;
 }
 
@@ -95,7 +99,8 @@ std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name)
     if (last && last->form == SymbolForm::Text) return true;
   }
   if (!ctx.branch.Source_Words_Read) Read_Source_Words(ctx);
-  if (ctx.branch.Source_Words_Unknown || ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name))
+  if (ctx.branch.Source_Words_Unknown || ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name) ||
+      std::ranges::any_of(ctx.branch.Source_Word_Heads, [&](const std::string& h) { return name.starts_with(h); }))
     return std::nullopt;
   return false;
 }
@@ -181,7 +186,7 @@ std::string included_name(const std::string& line) {
   return name.substr(0, name.find_first_of(" \t;"));
 }
 
-void read_words(CompileContext& ctx, const std::string& line, int depth);
+void read_words(CompileContext& ctx, const std::string& line, int depth, bool merged = false);
 
 // An assembler file the line includes: its words are the program's too.
 void read_included_words(CompileContext& ctx, const std::string& line, int depth) {
@@ -198,9 +203,9 @@ void read_included_words(CompileContext& ctx, const std::string& line, int depth
   for (const std::string& l : lines) read_words(ctx, l, depth + 1);
 }
 
-void read_words(CompileContext& ctx, const std::string& line, int depth) {
+void read_words(CompileContext& ctx, const std::string& line, int depth, bool merged) {
   auto& words = ctx.branch.Source_Words;
-  read_included_words(ctx, line, depth);
+  if (!merged) read_included_words(ctx, line, depth);
   std::string previous;
   for (size_t i = 0; i < line.size();) {
     // Comments and quoted text name nothing the assembler defines.
@@ -219,9 +224,19 @@ void read_words(CompileContext& ctx, const std::string& line, int depth) {
     while (i < line.size() && symbol_char(line[i]))
       w += char(std::toupper(static_cast<unsigned char>(line[i++])));
     if (w == "REM" && previous.empty()) break;
+    // "@name": an assembler line's mark, not the name's.
+    w.erase(0, std::min(w.find_first_not_of('@'), w.size()));
+    if (w.empty()) continue;
     const std::string before = previous.substr(previous[0] == '#');
-    const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINE" ||
-                            before == "UNDEFINE" || before == "DEFINED";
+    // The program's own #define and #undefine are followed line by line
+    // (Find_Program_Symbol); an included file's define what they name.
+    const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINED" ||
+                            (depth == 0 && (before == "DEFINE" || before == "UNDEFINE"));
+    // "name#v(n)": a name made of a value, any with its head.
+    if (const size_t v = w.find("#V"); v != std::string::npos && i < line.size() && line[i] == '(') {
+      if (v == 0) ctx.branch.Source_Words_Unknown = true;
+      ctx.branch.Source_Word_Heads.insert(w.substr(0, v));
+    }
     if (!named_only && !std::isdigit(static_cast<unsigned char>(w[0]))) words.insert(w);
     previous = w;
   }
@@ -231,8 +246,15 @@ void read_words(CompileContext& ctx, const std::string& line, int depth) {
 
 void Read_Source_Words(CompileContext& ctx) {
   ctx.branch.Source_Words.clear();
+  ctx.branch.Source_Word_Heads.clear();
   ctx.branch.Source_Words_Unknown = false;
-  for (const std::string& merged : ctx.buf.workfile) read_words(ctx, Split_Merged_Line(merged).text, 0);
+  const auto& work = ctx.buf.workfile;
+  for (size_t i = 0; i < work.size(); ++i) {
+    // A BASIC INCLUDE's file follows it in the merged source, between its
+    // FILE_REF lines: read there, as the program's own.
+    const bool merged = i + 1 < work.size() && Upper_Trimmed(Split_Merged_Line(work[i + 1]).text).starts_with("FILE_REF");
+    read_words(ctx, Split_Merged_Line(work[i]).text, 0, merged);
+  }
   ctx.branch.Source_Words_Read = true;
 }
 
@@ -404,9 +426,22 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
   }
 }
 
+void follow_line(CompileContext& ctx, std::string_view line);
+
 }  // namespace
 
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
+  const bool never_before = Never_Kept(ctx);
+  follow_line(ctx, line);
+  // A SYMBOL, DIM or constant the program declares where the assembler
+  // never reads it is none after it.
+  if (!never_before && Never_Kept(ctx)) ctx.branch.Never_Records_From = ctx.sym.Var_Records.size();
+  if (never_before && !Never_Kept(ctx)) Drop_Program_Declarations(ctx, ctx.branch.Never_Records_From);
+}
+
+namespace {
+
+void follow_line(CompileContext& ctx, std::string_view line) {
   auto& b = ctx.branch;
   const auto [first, second] = Leading_Words(line);
   if (second == "MACRO") {
@@ -457,6 +492,8 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     b.Ruled.pop_back();
   }
 }
+
+}  // namespace
 
 void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line) {
   const auto& b = ctx.branch;

@@ -63,6 +63,9 @@ struct BranchState {
   std::vector<ArmRuling> Arm_Rulings;
   BranchPath Arms_Path;          // the steps of Path whose arm is not always kept
   uint32_t Never_Steps = 0;      // steps of Path, and open whiles, never kept
+  // The variable table's size where the lines never kept began: what the
+  // program declares there holds only there.
+  size_t Never_Records_From = 0;
   uint32_t Conditionals_Opened = 0;
   // Inside an arm the assembler may drop, or one it never keeps.
   bool In_Conditional_Branch() const { return !Arms_Path.empty(); }
@@ -84,6 +87,8 @@ struct BranchState {
   std::set<std::string> Source_Words;
   bool Source_Words_Read = false;
   bool Source_Words_Unknown = false;  // a file it includes could not be read
+  // The heads of names made with #v(...): any name with one may be defined.
+  std::set<std::string> Source_Word_Heads;
   // Write_Once: the paths of the statements of each key written so far.
   std::map<std::string, std::vector<BranchPath>> Written_Once;
 };

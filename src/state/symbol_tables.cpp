@@ -315,6 +315,15 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   sym.Var_Records.push_back(std::move(r));
 }
 
+void Drop_Program_Declarations(CompileContext& ctx, size_t from) {
+  auto& table = ctx.sym.Var_Records;
+  if (from >= table.size()) return;
+  const auto dropped = std::remove_if(table.begin() + std::ptrdiff_t(from), table.end(), [](const Var_Record& r) {
+    return r.Var_Kind != var_kind::SYSTEM && r.Var_Kind != var_kind::HARDWARE;
+  });
+  table.erase(dropped, table.end());
+}
+
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Kind type) {
   if (!table_has_room(ctx, Wording::Bare, name, name)) return;
   Var_Record r;
