@@ -22,11 +22,13 @@ namespace kestra {
 void Reset_Branch_State(CompileContext& ctx) {
   auto words = std::move(ctx.branch.Source_Words);
   auto heads = std::move(ctx.branch.Source_Word_Heads);
+  auto included = std::move(ctx.branch.Included_Words);
   const bool unknown = ctx.branch.Source_Words_Unknown;
   const bool read = ctx.branch.Source_Words_Read && ctx.drv.Compile_Pass > 1;
   ctx.branch = BranchState{};
   ctx.branch.Source_Words = std::move(words);
   ctx.branch.Source_Word_Heads = std::move(heads);
+  ctx.branch.Included_Words = std::move(included);
   ctx.branch.Source_Words_Unknown = unknown;
   ctx.branch.Source_Words_Read = read;
 }
@@ -71,7 +73,8 @@ bool compiler_may_name(CompileContext& ctx, const std::string& name) {
 // equ anywhere counts in its last pass, a set or #define only above.
 std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name) {
   if (name == "__" + Upper_Trimmed(ctx.dev.Device_Name)) return true;
-  if (ctx.dev.Defines_Assembler_Name(name)) {
+  if (ctx.dev.Defines_Assembler_Name(name) ||
+      std::ranges::any_of(ctx.dev.Hardware_Registers, [&](const HardwareRegister& r) { return r.name == name; })) {
     // The first pass reads another device's names.
     if (ctx.drv.Compile_Pass >= 2) return true;
     return std::nullopt;
@@ -238,6 +241,7 @@ void read_words(CompileContext& ctx, const std::string& line, int depth, bool me
       ctx.branch.Source_Word_Heads.insert(w.substr(0, v));
     }
     if (!named_only && !std::isdigit(static_cast<unsigned char>(w[0]))) words.insert(w);
+    if (depth > 0) ctx.branch.Included_Words.insert(w);
     previous = w;
   }
 }
@@ -247,6 +251,7 @@ void read_words(CompileContext& ctx, const std::string& line, int depth, bool me
 void Read_Source_Words(CompileContext& ctx) {
   ctx.branch.Source_Words.clear();
   ctx.branch.Source_Word_Heads.clear();
+  ctx.branch.Included_Words.clear();
   ctx.branch.Source_Words_Unknown = false;
   const auto& work = ctx.buf.workfile;
   for (size_t i = 0; i < work.size(); ++i) {
@@ -428,10 +433,47 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
 
 void follow_line(CompileContext& ctx, std::string_view line);
 
+// A symbol of the program's text that only arms never kept define, read
+// by its assembler text where the assembler reads it: refused at its line,
+// unless anything else may define it.
+void refuse_dropped_symbols(CompileContext& ctx, std::string_view line) {
+  auto& b = ctx.branch;
+  if (b.Symbols_Dropped.empty() || Never_Kept(ctx) || b.In_Macro_Body || ctx.emit.Macro_Body.open) return;
+  std::string word = Leading_Words(line).first;
+  word = word.substr(!word.empty() && word[0] == '#');
+  if (!ctx.emit.Program_Text && word != "IF" && word != "WHILE") return;
+  for (size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == ';') break;
+    if (c == '"' || c == '\'') {
+      const size_t close = line.find(c, i + 1);
+      if (close == std::string_view::npos) break;
+      i = close + 1;
+      continue;
+    }
+    if (!symbol_char(c)) {
+      ++i;
+      continue;
+    }
+    std::string w;
+    while (i < line.size() && symbol_char(line[i])) w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+    if (!b.Symbols_Dropped.contains(w) || Find_Program_Symbol(ctx, w) || b.Included_Words.contains(w) ||
+        b.Source_Words_Unknown || b.Macros_Defined.contains(w) || ctx.dev.Defines_Assembler_Name(w))
+      continue;
+    std::string probe = w;
+    if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, w) == 1) continue;
+    const uint32_t at = ctx.scan.Line_Pos;
+    Report_Error(ctx, Message::Name_Only_In_Arm_Never_Kept, {w});
+    ctx.scan.Line_Pos = at;
+    return;
+  }
+}
+
 }  // namespace
 
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   const bool never_before = Never_Kept(ctx);
+  refuse_dropped_symbols(ctx, line);
   follow_line(ctx, line);
   // A SYMBOL, DIM or constant the program declares where the assembler
   // never reads it is none after it.

@@ -79,8 +79,12 @@ struct BranchState {
   uint32_t While_Depth = 0;
   std::vector<bool> While_Never;  // one per open while: it runs no round
   int64_t While_Refused_Line = -1;
-  // Macros defined only where the assembler never reads them.
+  // Macros defined only where the assembler never reads them, and the
+  // symbols of the program's text defined there.
   std::set<std::string> Macros_Dropped;
+  std::set<std::string> Symbols_Dropped;
+  // The words of the assembler files the program includes.
+  std::set<std::string> Included_Words;
   // The words of the program's source outside the names that #define,
   // #undefine, ifdef and ifndef take: what a label, variable or symbol of
   // the program may be named. Read once per compile.

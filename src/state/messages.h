@@ -230,6 +230,7 @@ namespace kestra {
   X(Must_Be_Constant_For_The_Mode, "Must be a CONSTANT declaration for the MODE") \
   X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
   X(Define_Of_Program_Name, "Cannot #define '{}': it is the name of a {} of the program") \
+  X(Name_Only_In_Arm_Never_Kept, "'{}' is defined only in conditional assembly that no build keeps: define it outside #IF, or in an arm kept with this line") \
   X(Name_Is_Device_Register, "Name '{}' is one of the PICmicro device's registers and cannot be declared again") \
   X(Name_Too_Long, "Name '{}' is too long. Names can have up to {} characters") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \

@@ -493,7 +493,11 @@ void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
 void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value,
                         const std::string& word) {
   // The assembler never reads a definition there.
-  if (name.empty() || Never_Kept(ctx)) return;
+  if (name.empty()) return;
+  if (Never_Kept(ctx)) {
+    ctx.branch.Symbols_Dropped.insert(name);
+    return;
+  }
   const uint32_t line = ctx.drv.Current_Line_Index;
   const bool placed = !ctx.branch.In_Macro_Body && ctx.branch.While_Depth == 0;
   if (ctx.drv.Compile_Pass >= 2) {
