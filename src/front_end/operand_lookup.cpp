@@ -260,7 +260,10 @@ bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   const bool found = Find_Variable(ctx, false, guarded).has_value();
   // Where the assembler never reads it, a declaration is none: the name
   // keeps what it names.
-  if (found && Never_Kept(ctx)) return true;
+  if (found && Never_Kept(ctx)) {
+    Skip_Statement(ctx);
+    return true;
+  }
   if (!found) {
     // A label met earlier in the pass, by the name as written too (an
     // assembler label "A" is BASIC's A).
