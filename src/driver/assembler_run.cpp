@@ -18,6 +18,7 @@
 #include "emit/calls_jumps_labels.h"
 #include "state/context.h"
 #include "target/core_target.h"
+#include "state/branch_state.h"
 #include "state/compile_state.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -453,6 +454,14 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
         }
       }
       found.push_back({What::Program_Past_End, l, 0, {}});
+      continue;
+    }
+    if (fs::path(file).filename().string() == program_name && !program_read)
+      program_read = Load_Lines(ctx.files.Asm_File_Name, program);
+    // An arm of conditional assembly the compiler ruled on, read otherwise:
+    // named at the conditional.
+    if (const ArmRuling* arm = Failed_Arm_Ruling(ctx, program, at, text)) {
+      found.push_back({What::Statement, text, arm->line + (arm->file.empty() ? 0u : 1u), arm->file});
       continue;
     }
     CheckFailure f;

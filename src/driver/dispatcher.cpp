@@ -6,6 +6,7 @@
 
 #include "driver/dispatch_rows.h"
 #include "state/compile_state.h"
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
@@ -145,9 +146,12 @@ void Dispatch_Statement(CompileContext& ctx) {
     // Labels and macro names are all pass 1 collects, those of the
     // program's own assembler text too (its symbols, those of #DEFINE and
     // DEFINE among them), with the conditional-assembly branch each lies in.
-    static constexpr std::string_view kBranchWords[] = {"#IF",   "#IFDEF",  "#IFNDEF", "#ELSE",
-                                                        "#ENDIF", "#DEFINE", "DEFINE"};
-    if (word == "ASM" || word == "ASM-") Asm_Statement(ctx);
+    static constexpr std::string_view kBranchWords[] = {"#IF",     "#IFDEF",    "#IFNDEF", "#ELSE", "#ENDIF",
+                                                        "#DEFINE", "#UNDEFINE", "DEFINE",  "#WHILE", "#ENDW"};
+    // A macro's body, BASIC's too, is read where the macro is used.
+    if (ctx.scan.Current_Word == "MACRO" && word != "ENDM") Follow_Branch_Line(ctx, word + "\tMacro");
+    else if (word == "ENDM") Follow_Branch_Line(ctx, "\tEndm");
+    else if (word == "ASM" || word == "ASM-") Asm_Statement(ctx);
     else if (word == "S_ASM") Asm_Line_Statement(ctx);
     else if (std::ranges::find(kBranchWords, word) != std::end(kBranchWords))
       run_statement_rows(ctx, word);

@@ -19,20 +19,27 @@ namespace kestra {
 
 namespace {
 
-// The library names its settings and working registers: a name of a
-// setting's family (LCD_DTPORT beside LCD_DTPIN), or of its registers.
+// The library names its settings and working registers: a setting's own
+// name, a pin's port (LCD_DTPORT beside LCD_DTPIN), its registers.
 bool library_may_name(CompileContext& ctx, const std::string& name) {
   // Its working registers and saves, its macros' families, its entry.
   for (const char* own : {"PP", "GEN", "GPR", "BPF", "RPF", "BANK", "RAM_", "TEMP", "WSAVE", "SSAVE", "PSAVE",
                           "FSRSAVE", "KVL", "BIT_", "BYTE_", "WORD_", "WREG_", "NUM_", "TRIS", "EE_", "EP0",
                           "START", "CURS", "XTAL"})
     if (name.starts_with(own)) return true;
-  // A routine named after its command.
-  if (Keyword_Token(ctx, name) != Token::None) return true;
-  const std::string family = name.substr(0, name.find('_') + 1);
+  // A routine named after its command: the first word of its token.
+  if (const Token t = Keyword_Token(ctx, name); t != Token::None)
+    for (const KeywordEntry& e : Keyword_Table())
+      if (e.token == t) {
+        if (e.word == name) return true;
+        break;
+      }
+  if (name == "LCD_CS_INVERTED") return true;
   for (const DeclareKey& key : Declare_Key_Table()) {
     const std::string_view k = key.name;
-    if (k == name || (family.size() > 1 && k.starts_with(family))) return true;
+    if (k == name || (k.ends_with("PIN") && name.size() == k.size() + 1 && name.ends_with("PORT") &&
+                      name.starts_with(k.substr(0, k.size() - 3))))
+      return true;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "target/core_target.h"
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
@@ -273,7 +274,14 @@ bool Same_Ram_Bank(CompileContext& ctx, const std::string& name1, const std::str
 
 bool Check_Duplicate_Variable(CompileContext& ctx, const std::string& name) {
   std::string guarded = name;
-  if (!Find_Variable(ctx, false, guarded)) {
+  const bool found = Find_Variable(ctx, false, guarded).has_value();
+  // Where the assembler never reads it, a declaration is none: the name
+  // keeps what it names.
+  if (found && Never_Kept(ctx)) {
+    Skip_Statement(ctx);
+    return true;
+  }
+  if (!found) {
     // A label met earlier in the pass, by the name as written too (an
     // assembler label "A" is BASIC's A).
     const std::string written = unguarded(guarded);

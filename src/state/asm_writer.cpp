@@ -37,6 +37,7 @@ void mark_included_line(CompileContext& ctx) {
 }  // namespace
 
 void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
+  Confirm_Arm_Before_Line(ctx, line);
   Check_Label_References(ctx, line);
   if (ctx.drv.Compile_Pass == 4 && ctx.emit.Program_Text && ctx.emit.Included_Line) mark_included_line(ctx);
   if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);

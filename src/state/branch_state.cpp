@@ -21,9 +21,15 @@ namespace kestra {
 
 void Reset_Branch_State(CompileContext& ctx) {
   auto words = std::move(ctx.branch.Source_Words);
+  auto heads = std::move(ctx.branch.Source_Word_Heads);
+  auto included = std::move(ctx.branch.Included_Words);
+  const bool unknown = ctx.branch.Source_Words_Unknown;
   const bool read = ctx.branch.Source_Words_Read && ctx.drv.Compile_Pass > 1;
   ctx.branch = BranchState{};
   ctx.branch.Source_Words = std::move(words);
+  ctx.branch.Source_Word_Heads = std::move(heads);
+  ctx.branch.Included_Words = std::move(included);
+  ctx.branch.Source_Words_Unknown = unknown;
   ctx.branch.Source_Words_Read = read;
 }
 
@@ -67,7 +73,8 @@ bool compiler_may_name(CompileContext& ctx, const std::string& name) {
 // equ anywhere counts in its last pass, a set or #define only above.
 std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name) {
   if (name == "__" + Upper_Trimmed(ctx.dev.Device_Name)) return true;
-  if (ctx.dev.Defines_Assembler_Name(name)) {
+  if (ctx.dev.Defines_Assembler_Name(name) ||
+      std::ranges::any_of(ctx.dev.Hardware_Registers, [&](const HardwareRegister& r) { return r.name == name; })) {
     // The first pass reads another device's names.
     if (ctx.drv.Compile_Pass >= 2) return true;
     return std::nullopt;
@@ -95,7 +102,8 @@ std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name)
     if (last && last->form == SymbolForm::Text) return true;
   }
   if (!ctx.branch.Source_Words_Read) Read_Source_Words(ctx);
-  if (ctx.branch.Source_Words_Unknown || ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name))
+  if (ctx.branch.Source_Words_Unknown || ctx.branch.Source_Words.contains(name) || compiler_may_name(ctx, name) ||
+      std::ranges::any_of(ctx.branch.Source_Word_Heads, [&](const std::string& h) { return name.starts_with(h); }))
     return std::nullopt;
   return false;
 }
@@ -181,7 +189,7 @@ std::string included_name(const std::string& line) {
   return name.substr(0, name.find_first_of(" \t;"));
 }
 
-void read_words(CompileContext& ctx, const std::string& line, int depth);
+void read_words(CompileContext& ctx, const std::string& line, int depth, bool merged = false);
 
 // An assembler file the line includes: its words are the program's too.
 void read_included_words(CompileContext& ctx, const std::string& line, int depth) {
@@ -198,9 +206,9 @@ void read_included_words(CompileContext& ctx, const std::string& line, int depth
   for (const std::string& l : lines) read_words(ctx, l, depth + 1);
 }
 
-void read_words(CompileContext& ctx, const std::string& line, int depth) {
+void read_words(CompileContext& ctx, const std::string& line, int depth, bool merged) {
   auto& words = ctx.branch.Source_Words;
-  read_included_words(ctx, line, depth);
+  if (!merged) read_included_words(ctx, line, depth);
   std::string previous;
   for (size_t i = 0; i < line.size();) {
     // Comments and quoted text name nothing the assembler defines.
@@ -219,10 +227,21 @@ void read_words(CompileContext& ctx, const std::string& line, int depth) {
     while (i < line.size() && symbol_char(line[i]))
       w += char(std::toupper(static_cast<unsigned char>(line[i++])));
     if (w == "REM" && previous.empty()) break;
+    // "@name": an assembler line's mark, not the name's.
+    w.erase(0, std::min(w.find_first_not_of('@'), w.size()));
+    if (w.empty()) continue;
     const std::string before = previous.substr(previous[0] == '#');
-    const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINE" ||
-                            before == "UNDEFINE" || before == "DEFINED";
+    // The program's own #define and #undefine are followed line by line
+    // (Find_Program_Symbol); an included file's define what they name.
+    const bool named_only = before == "IFDEF" || before == "IFNDEF" || before == "DEFINED" ||
+                            (depth == 0 && (before == "DEFINE" || before == "UNDEFINE"));
+    // "name#v(n)": a name made of a value, any with its head.
+    if (const size_t v = w.find("#V"); v != std::string::npos && i < line.size() && line[i] == '(') {
+      if (v == 0) ctx.branch.Source_Words_Unknown = true;
+      ctx.branch.Source_Word_Heads.insert(w.substr(0, v));
+    }
     if (!named_only && !std::isdigit(static_cast<unsigned char>(w[0]))) words.insert(w);
+    if (depth > 0) ctx.branch.Included_Words.insert(w);
     previous = w;
   }
 }
@@ -231,8 +250,16 @@ void read_words(CompileContext& ctx, const std::string& line, int depth) {
 
 void Read_Source_Words(CompileContext& ctx) {
   ctx.branch.Source_Words.clear();
+  ctx.branch.Source_Word_Heads.clear();
+  ctx.branch.Included_Words.clear();
   ctx.branch.Source_Words_Unknown = false;
-  for (const std::string& merged : ctx.buf.workfile) read_words(ctx, Split_Merged_Line(merged).text, 0);
+  const auto& work = ctx.buf.workfile;
+  for (size_t i = 0; i < work.size(); ++i) {
+    // A BASIC INCLUDE's file follows it in the merged source, between its
+    // FILE_REF lines: read there, as the program's own.
+    const bool merged = i + 1 < work.size() && Upper_Trimmed(Split_Merged_Line(work[i + 1]).text).starts_with("FILE_REF");
+    read_words(ctx, Split_Merged_Line(work[i]).text, 0, merged);
+  }
   ctx.branch.Source_Words_Read = true;
 }
 
@@ -256,6 +283,54 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
   if (!defined) return ArmKept::Maybe;
   return *defined == (word == "IFDEF") ? ArmKept::Always : ArmKept::Never;
 }
+
+namespace {
+
+// A line the compiler adds for a ruling: none of the program's text, and
+// the labels before it still name what follows.
+void append_check(CompileContext& ctx, const std::string& line) {
+  const bool program_text = std::exchange(ctx.emit.Program_Text, false);
+  auto labels = std::move(ctx.emit.Labels_Since_Line);
+  Append_Asm_Line(ctx, line);
+  ctx.emit.Labels_Since_Line = std::move(labels);
+  ctx.emit.Program_Text = program_text;
+}
+
+// Notes a ruling on the conditional the current line opens and returns its
+// index; -1 where nothing is ruled, or only because the line is never read
+// (what rules that is checked), or where the line may be read again (a
+// macro's body, a loop's round).
+int32_t note_ruling(CompileContext& ctx, std::string_view line, bool loop, ArmKept kept, bool never_before) {
+  auto& b = ctx.branch;
+  if (kept == ArmKept::Maybe || never_before || b.In_Macro_Body || b.While_Depth > (loop ? 1u : 0u)) return -1;
+  std::string condition(line.substr(0, line.find(';')));
+  std::ranges::replace(condition, '"', '\'');
+  std::ranges::replace(condition, '\t', ' ');
+  condition = condition.substr(std::min(condition.size(), condition.find_first_not_of(' ')));
+  while (!condition.empty() && condition.back() == ' ') condition.pop_back();
+  const bool kept_first = kept == ArmKept::Always;
+  const std::string reading = loop        ? "a loop that runs no round"
+                              : kept_first ? "its first arm kept in every build"
+                                           : "its first arm left out in every build";
+  const std::string assembler = loop ? "runs it" : kept_first ? "leaves that arm out" : "keeps that arm";
+  b.Arm_Rulings.push_back({uint32_t(ctx.Current_Line_Number), ctx.Current_File_Name,
+                           Message_Text(Message::Conditional_Read_Otherwise, {condition, reading, assembler})});
+  return int32_t(b.Arm_Rulings.size() - 1);
+}
+
+// The check of a ruling, in the arm ruled never kept: an error where the
+// assembler keeps it.
+void write_check(CompileContext& ctx, int32_t ruling) {
+  if (ruling >= 0) append_check(ctx, "\terror \"" + ctx.branch.Arm_Rulings[size_t(ruling)].message + "\"");
+}
+
+// The test seam: a ruling at the line read the other way.
+ArmKept misread(const CompileContext& ctx, ArmKept kept) {
+  if (kept == ArmKept::Maybe || ctx.switches.Misread_Arm_Line != uint64_t(ctx.Current_Line_Number) + 1) return kept;
+  return kept == ArmKept::Always ? ArmKept::Never : ArmKept::Always;
+}
+
+}  // namespace
 
 namespace {
 
@@ -322,13 +397,15 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
   auto& b = ctx.branch;
   if (word == "WHILE") {
     // One that runs no round is never read.
-    const bool never = !Never_Kept(ctx) && Arm_Kept(ctx, "IF", operand_of(line)) == ArmKept::Never;
+    const bool never_before = Never_Kept(ctx);
+    const bool never = !never_before && Arm_Kept(ctx, "IF", operand_of(line)) == ArmKept::Never;
     ++b.While_Depth;
     b.While_Never.push_back(never);
     // What its body carries is dropped with it.
     if (never) {
       ++b.Never_Steps;
       open_arms(ctx);
+      write_check(ctx, note_ruling(ctx, line, true, ArmKept::Never, never_before));
     }
   } else if (word == "ENDW") {
     if (b.While_Depth > 0) --b.While_Depth;
@@ -354,9 +431,59 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
   }
 }
 
+void follow_line(CompileContext& ctx, std::string_view line);
+
+// A symbol of the program's text that only arms never kept define, read
+// by its assembler text where the assembler reads it: refused at its line,
+// unless anything else may define it.
+void refuse_dropped_symbols(CompileContext& ctx, std::string_view line) {
+  auto& b = ctx.branch;
+  if (b.Symbols_Dropped.empty() || Never_Kept(ctx) || b.In_Macro_Body || ctx.emit.Macro_Body.open) return;
+  std::string word = Leading_Words(line).first;
+  word = word.substr(!word.empty() && word[0] == '#');
+  if (!ctx.emit.Program_Text && word != "IF" && word != "WHILE") return;
+  for (size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == ';') break;
+    if (c == '"' || c == '\'') {
+      const size_t close = line.find(c, i + 1);
+      if (close == std::string_view::npos) break;
+      i = close + 1;
+      continue;
+    }
+    if (!symbol_char(c)) {
+      ++i;
+      continue;
+    }
+    std::string w;
+    while (i < line.size() && symbol_char(line[i])) w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+    if (!b.Symbols_Dropped.contains(w) || Find_Program_Symbol(ctx, w) || b.Included_Words.contains(w) ||
+        b.Source_Words_Unknown || b.Macros_Defined.contains(w) || ctx.dev.Defines_Assembler_Name(w))
+      continue;
+    std::string probe = w;
+    if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, w) == 1) continue;
+    const uint32_t at = ctx.scan.Line_Pos;
+    Report_Error(ctx, Message::Name_Only_In_Arm_Never_Kept, {w});
+    ctx.scan.Line_Pos = at;
+    return;
+  }
+}
+
 }  // namespace
 
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
+  const bool never_before = Never_Kept(ctx);
+  refuse_dropped_symbols(ctx, line);
+  follow_line(ctx, line);
+  // A SYMBOL, DIM or constant the program declares where the assembler
+  // never reads it is none after it.
+  if (!never_before && Never_Kept(ctx)) ctx.branch.Never_Records_From = ctx.sym.Var_Records.size();
+  if (never_before && !Never_Kept(ctx)) Drop_Program_Declarations(ctx, ctx.branch.Never_Records_From);
+}
+
+namespace {
+
+void follow_line(CompileContext& ctx, std::string_view line) {
   auto& b = ctx.branch;
   const auto [first, second] = Leading_Words(line);
   if (second == "MACRO") {
@@ -375,13 +502,16 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   word = word.substr(0, word.find('('));
   if (!b.In_Macro_Body) follow_while(ctx, word, line, second);
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
-    const ArmKept kept = Arm_Kept(ctx, word, operand_of(line));
+    const bool never_before = Never_Kept(ctx);
+    const ArmKept kept = misread(ctx, Arm_Kept(ctx, word, operand_of(line)));
     b.Path.push_back({b.Conditionals_Opened++, 0});
     b.Openings.emplace_back();
     b.Kept.push_back(kept);
+    b.Ruled.push_back(note_ruling(ctx, line, false, kept, never_before));
     if (kept != ArmKept::Always) b.Arms_Path.push_back(arm_step(b.Path.back(), kept));
     if (kept == ArmKept::Never) ++b.Never_Steps;
     open_arms(ctx);
+    if (kept == ArmKept::Never) write_check(ctx, b.Ruled.back());
   } else if (b.Path.empty()) {
     return;
   } else if (word == "ELSE") {
@@ -393,6 +523,7 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     kept = kept == ArmKept::Always ? ArmKept::Never : kept == ArmKept::Never ? ArmKept::Always : kept;
     if (kept != ArmKept::Always) b.Arms_Path.push_back(arm_step(b.Path.back(), kept));
     if (kept == ArmKept::Never) ++b.Never_Steps;
+    if (kept == ArmKept::Never) write_check(ctx, b.Ruled.back());
   } else if (word == "ENDIF") {
     close_arms(ctx, b.Kept.back());
     if (b.Kept.back() == ArmKept::Never) --b.Never_Steps;
@@ -400,7 +531,36 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
     b.Path.pop_back();
     b.Openings.pop_back();
     b.Kept.pop_back();
+    b.Ruled.pop_back();
   }
+}
+
+}  // namespace
+
+void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line) {
+  const auto& b = ctx.branch;
+  if (b.Ruled.empty() || b.Ruled.back() < 0 || b.Kept.back() != ArmKept::Always || b.Path.back().arm != 0) return;
+  const std::string first = Leading_Words(line).first;
+  // The else's own arm holds the check (Follow_Branch_Line).
+  if (first == "ENDIF" || first == "#ENDIF") append_check(ctx, "\telse");
+}
+
+const ArmRuling* Failed_Arm_Ruling(const CompileContext& ctx, const std::vector<std::string>& program, uint64_t at,
+                                   std::string_view text) {
+  const auto is_check = [](std::string_view t) { return Message_Matches(Message::Conditional_Read_Otherwise, t); };
+  if (!is_check(text)) return nullptr;
+  // The checks stand in the order of the rulings: the one raised is the
+  // one of as many checks before it.
+  constexpr std::string_view kHead = "\terror \"";
+  size_t before = 0;
+  for (uint64_t i = 0; i + 1 < at && i < program.size(); ++i) {
+    const std::string_view l = program[i];
+    if (l.starts_with(kHead) && l.size() > kHead.size() && is_check(l.substr(kHead.size(), l.size() - kHead.size() - 1)))
+      ++before;
+  }
+  static const ArmRuling unplaced;
+  const auto& rulings = ctx.branch.Arm_Rulings;
+  return before < rulings.size() && rulings[before].message == text ? &rulings[before] : &unplaced;
 }
 
 void Note_Basic_Opening(CompileContext& ctx, const std::string& word) {

@@ -44,12 +44,28 @@ struct BasicOpening {
   std::string file;
 };
 
+// A conditional the compiler ruled on (an arm always or never kept, a loop
+// that runs no round): where it stands, and the error its check in the
+// program raises where the assembler reads it otherwise.
+struct ArmRuling {
+  uint32_t line = 0;  // counted from 0
+  std::string file;
+  std::string message;
+};
+
 struct BranchState {
   BranchPath Path;               // of the line being written, every step
   std::vector<BasicOpening> Openings;  // one per step of Path
   std::vector<ArmKept> Kept;     // one per step of Path: its arm's
+  std::vector<int32_t> Ruled;    // one per step of Path: its Arm_Rulings entry, -1 none
+  // This pass's rulings, each with the check written in the arm ruled
+  // never kept (an else added for one with none), in the order written.
+  std::vector<ArmRuling> Arm_Rulings;
   BranchPath Arms_Path;          // the steps of Path whose arm is not always kept
   uint32_t Never_Steps = 0;      // steps of Path, and open whiles, never kept
+  // The variable table's size where the lines never kept began: what the
+  // program declares there holds only there.
+  size_t Never_Records_From = 0;
   uint32_t Conditionals_Opened = 0;
   // Inside an arm the assembler may drop, or one it never keeps.
   bool In_Conditional_Branch() const { return !Arms_Path.empty(); }
@@ -63,14 +79,20 @@ struct BranchState {
   uint32_t While_Depth = 0;
   std::vector<bool> While_Never;  // one per open while: it runs no round
   int64_t While_Refused_Line = -1;
-  // Macros defined only where the assembler never reads them.
+  // Macros defined only where the assembler never reads them, and the
+  // symbols of the program's text defined there.
   std::set<std::string> Macros_Dropped;
+  std::set<std::string> Symbols_Dropped;
+  // The words of the assembler files the program includes.
+  std::set<std::string> Included_Words;
   // The words of the program's source outside the names that #define,
   // #undefine, ifdef and ifndef take: what a label, variable or symbol of
   // the program may be named. Read once per compile.
   std::set<std::string> Source_Words;
   bool Source_Words_Read = false;
   bool Source_Words_Unknown = false;  // a file it includes could not be read
+  // The heads of names made with #v(...): any name with one may be defined.
+  std::set<std::string> Source_Word_Heads;
   // Write_Once: the paths of the statements of each key written so far.
   std::map<std::string, std::vector<BranchPath>> Written_Once;
 };
@@ -90,6 +112,16 @@ void Reset_Branch_State(CompileContext& ctx);
 // round: a label the compiler writes there (a BASIC statement's line
 // marker is one) would repeat, so the statement is refused at its line.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
+
+// Before a line is written: an endif that closes a conditional whose first
+// arm is ruled always kept, and that has no else, gets one holding the
+// check of the ruling.
+void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line);
+// The ruling whose check raised the error directive `text` at line `at`
+// (from 1) of the program as saved; null where the directive is no such
+// check, one without a line where the program does not show which.
+const ArmRuling* Failed_Arm_Ruling(const CompileContext& ctx, const std::vector<std::string>& program, uint64_t at,
+                                   std::string_view text);
 
 // The conditional just opened is the BASIC statement `word` at the current
 // line.

@@ -33,6 +33,9 @@ struct Switches {
   // Compile_Text: the main source from Files::Source_Text, the outputs kept
   // in Buffers::Kept_Output, no assembler run.
   bool In_Memory = false;
+  // Tests: the conditional the compiler rules on at this source line (from
+  // 1) is ruled the other way, so the assembler's confirmation fails there.
+  uint64_t Misread_Arm_Line = 0;
 };
 
 // Line buffers: the merged source, the generated program and the report.

@@ -82,6 +82,7 @@ namespace kestra {
   X(Config_Command_Beside_Config_Word, "The CONFIG command and an assembler __CONFIG both give configuration word ${}") \
   X(Config_Lines_Beside_Config_Words, "Assembler CONFIG lines and __CONFIG lines cannot be used together: give the configuration in one form") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Conditional_Read_Otherwise, "Conditional assembly '{}' read as {}, but the assembler {}. Write the condition so that the compiler can read it: give its names with #DEFINE above the conditional, outside #IF") \
   X(Conditional_Without_Endif, "{} without corresponding #ENDIF") \
   X(Conditional_Without_If, "{} without corresponding #IF") \
   X(Conditional_Second_Else, "Second #ELSE for the same #IF") \
@@ -229,6 +230,7 @@ namespace kestra {
   X(Must_Be_Constant_For_The_Mode, "Must be a CONSTANT declaration for the MODE") \
   X(Must_Be_Port_Bit_For_Servo, "Must be a PORT.BIT declaration for the SERVO pin") \
   X(Define_Of_Program_Name, "Cannot #define '{}': it is the name of a {} of the program") \
+  X(Name_Only_In_Arm_Never_Kept, "'{}' is defined only in conditional assembly that no build keeps: define it outside #IF, or in an arm kept with this line") \
   X(Name_Is_Device_Register, "Name '{}' is one of the PICmicro device's registers and cannot be declared again") \
   X(Name_Too_Long, "Name '{}' is too long. Names can have up to {} characters") \
   X(No_32_Bit_Square_Root, "32-bit square root only available on 16-bit core devices") \

@@ -315,6 +315,15 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
   sym.Var_Records.push_back(std::move(r));
 }
 
+void Drop_Program_Declarations(CompileContext& ctx, size_t from) {
+  auto& table = ctx.sym.Var_Records;
+  if (from >= table.size()) return;
+  const auto dropped = std::remove_if(table.begin() + std::ptrdiff_t(from), table.end(), [](const Var_Record& r) {
+    return r.Var_Kind != var_kind::SYSTEM && r.Var_Kind != var_kind::HARDWARE;
+  });
+  table.erase(dropped, table.end());
+}
+
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Kind type) {
   if (!table_has_room(ctx, Wording::Bare, name, name)) return;
   Var_Record r;
@@ -484,7 +493,11 @@ void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
 void Add_Program_Symbol(CompileContext& ctx, const std::string& name, const std::string& value,
                         const std::string& word) {
   // The assembler never reads a definition there.
-  if (name.empty() || Never_Kept(ctx)) return;
+  if (name.empty()) return;
+  if (Never_Kept(ctx)) {
+    ctx.branch.Symbols_Dropped.insert(name);
+    return;
+  }
   const uint32_t line = ctx.drv.Current_Line_Index;
   const bool placed = !ctx.branch.In_Macro_Body && ctx.branch.While_Depth == 0;
   if (ctx.drv.Compile_Pass >= 2) {

@@ -256,6 +256,9 @@ void Reset_Symbol_Pass_State(CompileContext& ctx);
 // caller advances Next_Ram_Address.
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int var_kind,
                   bool listed, Operand what);
+// Takes the program's declarations (not the system's, nor the device's)
+// from record `from` on out of the table.
+void Drop_Program_Declarations(CompileContext& ctx, size_t from);
 // Adds a record of the type at Next_Ram_Address without the RAM and gap
 // checks (hardware registers, fixed system variables).
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int var_kind,

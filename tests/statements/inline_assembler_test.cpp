@@ -291,6 +291,10 @@ TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
                            "\t#define SPEED 4",
                            "\t#undefine SPEED",
                            "\twhile 0",
+                           // The check that the assembler runs no round.
+                           "\terror \"Conditional assembly 'while 0' read as a loop that runs no round, but the "
+                           "assembler runs it. Write the condition so that the compiler can read it: give its names "
+                           "with #DEFINE above the conditional, outside #IF\"",
                            "\tendw",
                            "\t#Include \"extra.inc\""}));
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <tuple>
 
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
@@ -1112,8 +1113,11 @@ void symbol_declaration(Ctx& ctx) {
   if (refused_name(ctx, name)) return;
   if (ctx.drv.Compile_Pass < 4) {
     std::string probe = name;
-    if (Find_Variable(ctx, false, probe))
+    if (Find_Variable(ctx, false, probe)) {
+      // Where the assembler never reads it, the declaration is none.
+      if (Never_Kept(ctx)) return Skip_Statement(ctx);
       return Report_Error(ctx, Message::Duplicate_Declaration, {name});
+    }
   }
 
   if (Peek_Nonblank_Char(ctx) == '=') Step_Over(ctx);

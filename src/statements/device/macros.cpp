@@ -15,6 +15,7 @@
 #include "expression/expression.h"
 #include "expression/unary_operators.h"
 #include "expression/value_functions.h"
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "state/keyword_table.h"
@@ -336,6 +337,9 @@ void Macro_Call(CompileContext& ctx, MacroForm form, const std::string& name, Ki
   ctx.scan.Current_Word.clear();
   Peek_Word(ctx);
   if (ctx.scan.Current_Word == "MACRO") return definition(ctx, name);
+  // A macro defined only where the assembler never reads it.
+  if (!Never_Kept(ctx) && ctx.branch.Macros_Dropped.contains(name))
+    return Report_Error(ctx, Message::Name_Only_In_Arm_Never_Kept, {name});
   invocation(ctx, form, name, dest_type, dest_name, dest_bit);
 }
 
