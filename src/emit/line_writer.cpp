@@ -520,7 +520,8 @@ bool read_included(const CompileContext& ctx, const std::string& name, std::vect
 // the compiler writes something beside (Included_File_Use).
 // `arms` follows the lines of the outer files, from the include line of
 // the program's text on.
-void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words, IncludedArms* arms) {
+void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words,
+                        IncludedArms* arms) {
   std::optional<IncludedArms> first;
   if (!arms) arms = &first.emplace(ctx);
   std::vector<std::string> lines;

@@ -518,7 +518,8 @@ void note_line(CompileContext& ctx, std::string_view line, int depth, IncludedAr
     std::vector<std::string> lines;
     std::optional<IncludedArms> first_file;
     if (!arms) arms = &first_file.emplace(ctx);
-    if (depth < kMaxIncludeDepth && Read_Included_File(ctx, line, lines)) note_lines(ctx, lines, depth + 1, {}, arms);
+    if (depth < kMaxIncludeDepth && Read_Included_File(ctx, line, lines))
+      note_lines(ctx, lines, depth + 1, {}, arms);
     return;
   }
   if (note_configuration_line(ctx, line)) return;

@@ -528,7 +528,8 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
   const IncludedFileUse use = Included_File_Use(ctx, text, lines, path);
   if (use == IncludedFileUse::Not_Include || use == IncludedFileUse::As_Written) return false;
   if (use == IncludedFileUse::Too_Deep) {
-    Report_Error(ctx, Message::Included_File_Too_Deep, {Read_Program_Line(ctx, text).value});
+    Report_Error(ctx, Message::Included_File_Too_Deep,
+                 {Read_Program_Line(ctx, text).value, std::to_string(kMaxIncludeDepth)});
     return true;
   }
   const uint32_t line_number = ctx.Current_Line_Number;
