@@ -507,15 +507,17 @@ IncludedArms::IncludedArms(CompileContext& ctx)
 
 ArmKept IncludedArms::judge(const std::string& word, std::string_view operand) {
   if (word != "IF") {
-    if (const auto d = names_.Defined(Upper_Trimmed(operand), path_))
-      return *d == (word == "IFDEF") ? ArmKept::Always : ArmKept::Never;
+    const std::string name = Upper_Trimmed(operand);
+    if (const auto d = names_.Defined(name, path_)) return *d == (word == "IFDEF") ? ArmKept::Always : ArmKept::Never;
+    // Defined in an arm closed since: in some builds only.
+    if (names_.Noted(name)) return ArmKept::Maybe;
   } else {
     // A condition that names what the text defines reads otherwise here.
     const std::string text = Upper_Trimmed(operand);
     for (size_t i = 0; i < text.size();) {
       size_t end = i;
       while (end < text.size() && symbol_char(text[end])) ++end;
-      if (end > i && names_.Defined(text.substr(i, end - i), path_).has_value()) return ArmKept::Maybe;
+      if (end > i && names_.Noted(text.substr(i, end - i))) return ArmKept::Maybe;
       i = std::max(end, i + 1);
     }
   }

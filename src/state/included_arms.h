@@ -32,6 +32,8 @@ class IncludedNames {
   // Whether `name` (upper case) is surely defined at `path`; nullopt where
   // the names noted do not tell.
   std::optional<bool> Defined(const std::string& name, const BranchPath& path) const;
+  // The text defines or undefines `name` (upper case) somewhere above.
+  bool Noted(const std::string& name) const { return names_.contains(name); }
 
  private:
   struct Definition {
