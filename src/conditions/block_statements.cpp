@@ -173,10 +173,12 @@ void one_line_if(CompileContext& ctx, const std::string& false_label) {
     Report_Error(ctx, Message::Command_Assignment_Required_After_Then_Directive);
     return;
   }
-  // THEN followed by a label jumps there.
+  // THEN followed by a label jumps there; a name with ':' right after it
+  // defines a label at the start of the THEN part.
   if (Find_Label(ctx, false, scan.Current_Word) >= 0) {
-    Read_Word(ctx);
-    Emit_Jump(ctx, scan.Current_Word);
+    const uint32_t pos = scan.Line_Pos;
+    if (Read_Word(ctx) == ':') scan.Line_Pos = pos;
+    else Emit_Jump(ctx, scan.Current_Word);
   }
   ctx.Statement_Word.clear();
   if (!line_ends_here(ctx)) compile_rest_of_line(ctx);

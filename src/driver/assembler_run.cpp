@@ -160,11 +160,14 @@ void name_included_lines(const std::string& err, const std::string& program_path
     const uint64_t at = std::strtoull(l.c_str() + number + 1, nullptr, 10);
     if (at == 0 || fs::path(file).filename().string() != program_name) continue;
     if (!program_read) program_read = Load_Lines(program_path, program);
+    // A file it cannot open gpasm names on the line after the include
+    // line: past the file's last line where that ends it.
+    const bool next_line = l.rfind("Error[105]", 0) == 0;
     // Back to the run's marker, past the lines it counts.
     uint64_t counted = 0;
     for (uint64_t i = std::min<uint64_t>(at - 1, program.size()); i-- > 0;) {
       if (const auto run = Read_Included_Lines_Marker(program[i])) {
-        if (counted < run->count) {
+        if (counted < run->count + (next_line ? 1 : 0)) {
           l = l.substr(0, name) + run->path + " " + std::to_string(run->first + counted) + l.substr(colon);
           changed = true;
         }
@@ -328,20 +331,21 @@ bool directive_error(const std::string& l, std::string& file, uint64_t& line, st
 }
 
 // The statement whose code holds line `at` (from 1) of the program: the
-// line marker "F1_000012 equ $ ; in [PROG.bas] ..." nearest before it.
+// line marker "F1_000012 equ $ ; in [PROG.bas] ..." nearest before it (a
+// comment in a macro's body).
 void marked_line(const std::vector<std::string>& program, uint64_t at, CheckFailure& f) {
   for (uint64_t i = std::min<uint64_t>(at, program.size()); i-- > 0;) {
-    const std::string& l = program[i];
-    if (!Is_Line_Marker(l)) continue;
+    const std::string_view l = Line_Marker_Of(program[i]);
+    if (l.empty()) continue;
     const size_t in = l.find(kLineMarkerIn);
     const size_t under = l.find('_');
     if (under > in) continue;
-    const std::string number = l.substr(under + 1, in - under - 1);
+    const std::string number(l.substr(under + 1, in - under - 1));
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
     const size_t name = in + kLineMarkerIn.size();
     const size_t close = l.find("] ", name);
     f.line = std::strtoull(number.c_str(), nullptr, 10);
-    f.file = l.substr(name, (close == std::string::npos ? l.size() - 1 : close) - name);
+    f.file = std::string(l.substr(name, (close == std::string::npos ? l.size() - 1 : close) - name));
     return;
   }
 }

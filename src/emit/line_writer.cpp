@@ -15,6 +15,7 @@
 #include "state/diagnostics.h"
 #include "state/source_state.h"
 #include "state/emitter_state.h"
+#include "state/included_arms.h"
 #include "state/keyword_table.h"
 #include "state/messages.h"
 #include "state/symbol_tables.h"
@@ -502,7 +503,8 @@ struct FileWords {
   bool label = false;
 };
 
-bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words);
+bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words,
+                       IncludedArms* arms = nullptr);
 
 bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines,
                    std::string* path = nullptr) {
@@ -510,21 +512,24 @@ bool read_included(const CompileContext& ctx, const std::string& name, std::vect
   return !name.empty() && read && read(ctx, name, lines, path);
 }
 
-constexpr int kMaxIncludeDepth = 16;
-
 // The lines of a file the program's text includes (the file the assembler
 // reads) stand where the include line does: their macros are counted, and
 // a skip before the include line passes over what the whole file writes,
 // counted into `words` where an outer file is counted. Where the file
 // cannot be read, a skip before it is refused. Such a file holds no line
 // the compiler writes something beside (Included_File_Use).
-void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words) {
+// `arms` follows the lines of the outer files, from the include line of
+// the program's text on.
+void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWords* words,
+                        IncludedArms* arms) {
+  std::optional<IncludedArms> first;
+  if (!arms) arms = &first.emplace(ctx);
   std::vector<std::string> lines;
   const bool readable = depth < kMaxIncludeDepth && read_included(ctx, a.value, lines);
   auto& skip = ctx.emit.Program_Skip;
   if (words || !skip.pending) {
     if (!readable && words) words->body.varies = true;
-    for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, words);
+    for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, words, arms);
     return;
   }
   if (!readable) {
@@ -533,7 +538,7 @@ void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWo
   }
   FileWords file;
   auto before = std::exchange(skip, {});
-  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, &file);
+  for (const std::string& l : lines) take_program_line(ctx, l, depth + 1, &file, arms);
   ctx.emit.Program_Skip = std::move(before);
   if (file.label) ctx.emit.Program_Skip.label = true;
   judge_program_words(ctx, a.word, words_of(file.body));
@@ -542,8 +547,11 @@ void take_included_file(CompileContext& ctx, const AsmLine& a, int depth, FileWo
 // A line of the program's own text where it stands: judged after a skip,
 // a macro it defines counted, a file it includes taken whole; in a file
 // whose words are counted, what it writes there counted. True where the
-// reset flags are taken again after it (a line the compiler writes).
-bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words) {
+// reset flags are taken again after it (a line the compiler writes). An
+// include line in an arm the assembler never reads is not followed.
+bool take_program_line(CompileContext& ctx, const std::string& line, int depth, FileWords* words,
+                       IncludedArms* arms) {
+  const bool read = !arms || arms->Follow(line);
   const AsmLine a = read_line(ctx, line, true);
   const ArmKept kept = arm_of(ctx, a, depth == 0);
   judge_after_skip(ctx, a, true, kept);
@@ -560,7 +568,7 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   note_marked_line(ctx, line, a);
   // The library's include is the compiler's: its sleeps take the copy.
   const bool changes = depth == 0 && !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
-  if (a.word == "INCLUDE" || a.word == "#INCLUDE") take_included_file(ctx, a, depth, words);
+  if ((a.word == "INCLUDE" || a.word == "#INCLUDE") && read) take_included_file(ctx, a, depth, words, arms);
   if (second == "MACRO") follow_program_macro(ctx, line);
   return changes;
 }
@@ -582,7 +590,7 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
   count_in_macro_body(ctx, a, kept);
   if (!ctx.emit.Compiler_Line) note_marked_line(ctx, line, a);
   const bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
-  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr);
+  if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr, nullptr);
   Append_Asm_Line(ctx, line);
   ctx.emit.Last_Line = line;
   if (changes) refresh_after(ctx, a, after_skip, false);
@@ -614,17 +622,19 @@ namespace {
 
 // Whether a file's lines, or those of the files it includes, hold a line
 // the compiler writes something beside; nullopt where that cannot be told
-// (too deep).
+// (too deep). An include line in an arm the assembler never reads (behind
+// its file's guard) is not followed.
 std::optional<bool> file_holds_marked_line(const CompileContext& ctx, const std::vector<std::string>& lines,
-                                           int depth) {
+                                           int depth, IncludedArms& arms) {
   for (const std::string& l : lines) {
+    const bool read = arms.Follow(l);
     const AsmLine a = read_line(ctx, l, true);
     if (Holds_Marked_Line(ctx, l, a)) return true;
-    if (a.word != "INCLUDE" && a.word != "#INCLUDE") continue;
+    if ((a.word != "INCLUDE" && a.word != "#INCLUDE") || !read) continue;
     std::vector<std::string> inner;
     if (!read_included(ctx, a.value, inner)) continue;
     if (depth + 1 >= kMaxIncludeDepth) return std::nullopt;
-    const auto holds = file_holds_marked_line(ctx, inner, depth + 1);
+    const auto holds = file_holds_marked_line(ctx, inner, depth + 1, arms);
     if (holds != false) return holds;
   }
   return false;
@@ -632,13 +642,14 @@ std::optional<bool> file_holds_marked_line(const CompileContext& ctx, const std:
 
 }  // namespace
 
-IncludedFileUse Included_File_Use(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
+IncludedFileUse Included_File_Use(CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
                                   std::string& path) {
   const AsmLine a = read_line(ctx, line, true);
   if (a.word != "INCLUDE" && a.word != "#INCLUDE") return IncludedFileUse::Not_Include;
   lines.clear();
   if (!read_included(ctx, a.value, lines, &path)) return IncludedFileUse::As_Written;
-  const auto holds = file_holds_marked_line(ctx, lines, ctx.emit.Included_Depth);
+  IncludedArms arms(ctx);
+  const auto holds = file_holds_marked_line(ctx, lines, ctx.emit.Included_Depth, arms);
   if (holds == false) return IncludedFileUse::As_Written;
   if (!holds || ctx.emit.Included_Depth >= kMaxIncludeDepth) return IncludedFileUse::Too_Deep;
   return IncludedFileUse::Written_In_Place;

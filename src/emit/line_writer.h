@@ -54,7 +54,7 @@ bool Holds_Marked_Line(const CompileContext& ctx, std::string_view line, const A
 // (the assembler's own headers), stay include lines. `lines` and `path`
 // take the file's.
 enum class IncludedFileUse : uint8_t { Not_Include, As_Written, Written_In_Place, Too_Deep };
-IncludedFileUse Included_File_Use(const CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
+IncludedFileUse Included_File_Use(CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
                                   std::string& path);
 // A line of the program's own text as the assembler reads it: a macro
 // the program defines, used without operands, is code, not a label.

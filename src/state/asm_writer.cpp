@@ -56,8 +56,7 @@ void Append_After_Program(CompileContext& ctx, const std::vector<std::string>& l
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {
-  // A label in a macro's body would stand at each use.
-  if (!ctx.diag.Source_Markers_On || !ctx.diag.Line_Marker_Pending || ctx.branch.In_Macro_Body) return;
+  if (!ctx.diag.Source_Markers_On || !ctx.diag.Line_Marker_Pending) return;
   std::string text = ctx.scan.Source_Line_Raw;
   if (ctx.line.Label_On_Line) {
     size_t colon = text.find(':');
@@ -70,8 +69,10 @@ void Emit_Line_Marker(CompileContext& ctx) {
   char number[24];
   std::snprintf(number, sizeof number, "%06llu",
                 static_cast<unsigned long long>(ctx.Current_Line_Number) + 1);
-  Append_Asm_Line(ctx, "F" + std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" +
-                         number + std::string(kLineMarkerIn) + ctx.Current_File_Name + "] " + text);
+  // A label in a macro's body would stand at each use: a comment there.
+  Append_Asm_Line(ctx, std::string(ctx.branch.In_Macro_Body ? ";" : "") + "F" +
+                           std::to_string(uint64_t(ctx.line.Current_File_Index) + 1) + "_" + number +
+                           std::string(kLineMarkerIn) + ctx.Current_File_Name + "] " + text);
   ctx.diag.Line_Marker_Pending = false;
 }
 
@@ -115,6 +116,11 @@ std::optional<IncludedLines> Read_Included_Lines_Marker(std::string_view line) {
 
 bool Is_Line_Marker(std::string_view line) {
   return !line.empty() && line[0] == 'F' && line.find(kLineMarkerIn) != std::string_view::npos;
+}
+
+std::string_view Line_Marker_Of(std::string_view line) {
+  if (line.starts_with(';')) line.remove_prefix(1);
+  return Is_Line_Marker(line) ? line : std::string_view();
 }
 
 std::pair<std::string, std::string> Leading_Words(std::string_view line) {

@@ -12,6 +12,7 @@
 #include "state/device.h"
 #include "state/diagnostics.h"
 #include "state/emitter_state.h"
+#include "state/included_arms.h"
 #include "state/merged_source.h"
 #include "state/messages.h"
 #include "state/source_state.h"
@@ -189,26 +190,32 @@ std::string included_name(const std::string& line) {
   return name.substr(0, name.find_first_of(" \t;"));
 }
 
-void read_words(CompileContext& ctx, const std::string& line, int depth, bool merged = false);
+// The files read so far, by path.
+using FilesRead = std::set<std::string>;
+
+void read_words(CompileContext& ctx, const std::string& line, int depth, FilesRead& files, bool merged = false);
 
 // An assembler file the line includes: its words are the program's too.
-void read_included_words(CompileContext& ctx, const std::string& line, int depth) {
-  constexpr int kMaxDepth = 16;
+// One read already (a file that includes itself behind its guard among
+// them) adds none.
+void read_included_words(CompileContext& ctx, const std::string& line, int depth, FilesRead& files) {
   const std::string name = included_name(line);
   if (name.empty()) return;
   std::vector<std::string> lines;
-  if (depth >= kMaxDepth || !ctx.line.Read_Assembler_Include ||
-      !ctx.line.Read_Assembler_Include(ctx, name, lines, nullptr)) {
+  std::string path;
+  if (depth >= kMaxIncludeDepth || !ctx.line.Read_Assembler_Include ||
+      !ctx.line.Read_Assembler_Include(ctx, name, lines, &path)) {
     // A file the compiler cannot read may define anything.
     ctx.branch.Source_Words_Unknown = true;
     return;
   }
-  for (const std::string& l : lines) read_words(ctx, l, depth + 1);
+  if (!files.insert(path).second) return;
+  for (const std::string& l : lines) read_words(ctx, l, depth + 1, files);
 }
 
-void read_words(CompileContext& ctx, const std::string& line, int depth, bool merged) {
+void read_words(CompileContext& ctx, const std::string& line, int depth, FilesRead& files, bool merged) {
   auto& words = ctx.branch.Source_Words;
-  if (!merged) read_included_words(ctx, line, depth);
+  if (!merged) read_included_words(ctx, line, depth, files);
   std::string previous;
   for (size_t i = 0; i < line.size();) {
     // Comments and quoted text name nothing the assembler defines.
@@ -253,12 +260,13 @@ void Read_Source_Words(CompileContext& ctx) {
   ctx.branch.Source_Word_Heads.clear();
   ctx.branch.Included_Words.clear();
   ctx.branch.Source_Words_Unknown = false;
+  FilesRead files;
   const auto& work = ctx.buf.workfile;
   for (size_t i = 0; i < work.size(); ++i) {
     // A BASIC INCLUDE's file follows it in the merged source, between its
     // FILE_REF lines: read there, as the program's own.
     const bool merged = i + 1 < work.size() && Upper_Trimmed(Split_Merged_Line(work[i + 1]).text).starts_with("FILE_REF");
-    read_words(ctx, Split_Merged_Line(work[i]).text, 0, merged);
+    read_words(ctx, Split_Merged_Line(work[i]).text, 0, files, merged);
   }
   ctx.branch.Source_Words_Read = true;
 }
@@ -279,7 +287,8 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
     return *v != 0 ? ArmKept::Always : ArmKept::Never;
   }
   if (each_time) return ArmKept::Maybe;
-  const auto defined = surely_defined(ctx, Upper_Trimmed(operand));
+  auto defined = Included_Text_Defines(ctx, Upper_Trimmed(operand));
+  if (!defined) defined = surely_defined(ctx, Upper_Trimmed(operand));
   if (!defined) return ArmKept::Maybe;
   return *defined == (word == "IFDEF") ? ArmKept::Always : ArmKept::Never;
 }
@@ -618,6 +627,112 @@ void Refuse_Open_Conditionals(CompileContext& ctx) {
   for (const BasicOpening& o : ctx.branch.Openings)
     if (!o.word.empty())
       Report_Error_At(ctx, o.line, o.file, Message::Conditional_Without_Endif, {o.word});
+}
+
+// Included files read ahead (included_arms.h).
+namespace {
+
+bool path_starts_with(const BranchPath& path, const BranchPath& prefix) {
+  return prefix.size() <= path.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+}  // namespace
+
+void IncludedNames::Note(std::string_view line, const BranchPath& path) {
+  const auto [first, second] = Leading_Words(line);
+  std::string name;
+  bool defined = true;
+  if (first == "#DEFINE" || first == "#UNDEFINE") {
+    name = second.substr(0, second.find('('));
+    defined = first == "#DEFINE";
+  } else if (second == "EQU" || second == "SET") {
+    name = first.substr(0, first.find(':'));
+  }
+  if (!name.empty()) names_[name] = {defined, path};
+}
+
+std::optional<bool> IncludedNames::Defined(const std::string& name, const BranchPath& path) const {
+  const auto found = names_.find(name);
+  if (found == names_.end() || !path_starts_with(path, found->second.path)) return std::nullopt;
+  return found->second.defined;
+}
+
+IncludedArms::IncludedArms(CompileContext& ctx)
+    : ctx_(ctx),
+      path_(ctx.branch.Path),
+      next_conditional_(ctx.branch.Conditionals_Opened),
+      never_steps_(Never_Kept(ctx) ? 1 : 0) {
+  if (ctx.emit.Included_Depth > 0) names_ = ctx.emit.Included_Names;
+}
+
+ArmKept IncludedArms::judge(const std::string& word, std::string_view operand) {
+  if (word != "IF") {
+    const std::string name = Upper_Trimmed(operand);
+    if (const auto d = names_.Defined(name, path_)) return *d == (word == "IFDEF") ? ArmKept::Always : ArmKept::Never;
+    // Defined in an arm closed since: in some builds only.
+    if (names_.Noted(name)) return ArmKept::Maybe;
+  } else {
+    // A condition that names what the text defines reads otherwise here.
+    const std::string text = Upper_Trimmed(operand);
+    for (size_t i = 0; i < text.size();) {
+      size_t end = i;
+      while (end < text.size() && symbol_char(text[end])) ++end;
+      if (end > i && names_.Noted(text.substr(i, end - i))) return ArmKept::Maybe;
+      i = std::max(end, i + 1);
+    }
+  }
+  return Arm_Kept(ctx_, word, operand);
+}
+
+bool IncludedArms::Follow(std::string_view line) {
+  const auto [first, second] = Leading_Words(line);
+  // A macro's body is read where the macro is used.
+  if (in_macro_) {
+    if (first == "ENDM") in_macro_ = false;
+    return !never();
+  }
+  if (second == "MACRO") {
+    in_macro_ = true;
+    return !never();
+  }
+  // "#ifdef" as "ifdef"; "if(" as "if".
+  std::string word = first.substr(!first.empty() && first[0] == '#');
+  word = word.substr(0, word.find('('));
+  if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
+    const bool read = !never();
+    // Inside an arm never read, every arm is never read.
+    const ArmKept kept = read ? judge(word, operand_of(line)) : ArmKept::Never;
+    path_.push_back({next_conditional_++, 0});
+    arms_.push_back({kept, !read});
+    if (kept == ArmKept::Never) ++never_steps_;
+    return read;
+  }
+  if (word == "ELSE" && !arms_.empty()) {
+    Arm& arm = arms_.back();
+    path_.back().arm++;
+    if (arm.dead) return false;
+    if (arm.kept == ArmKept::Never) --never_steps_;
+    if (arm.kept != ArmKept::Maybe) arm.kept = arm.kept == ArmKept::Always ? ArmKept::Never : ArmKept::Always;
+    if (arm.kept == ArmKept::Never) ++never_steps_;
+    return true;
+  }
+  if (word == "ENDIF" && !arms_.empty()) {
+    if (arms_.back().kept == ArmKept::Never) --never_steps_;
+    arms_.pop_back();
+    path_.pop_back();
+    return !never();
+  }
+  if (!never()) names_.Note(line, path_);
+  return !never();
+}
+
+std::optional<bool> Included_Text_Defines(const CompileContext& ctx, const std::string& name) {
+  if (ctx.emit.Included_Depth == 0) return std::nullopt;
+  return ctx.emit.Included_Names.Defined(name, ctx.branch.Path);
+}
+
+void Note_Included_Text_Line(CompileContext& ctx, std::string_view line) {
+  if (!Never_Kept(ctx) && !ctx.branch.In_Macro_Body) ctx.emit.Included_Names.Note(line, ctx.branch.Path);
 }
 
 }  // namespace kestra

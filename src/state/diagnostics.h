@@ -142,7 +142,9 @@ void Append_Asm_Line(CompileContext& ctx, const std::string& line);
 // before each END of its own assembler text, where the assembler stops,
 // and after the program.
 void Append_After_Program(CompileContext& ctx, const std::vector<std::string>& lines);
-// Writes the current source line's marker label once, before its first code.
+// Writes the current source line's marker label once, before its first
+// code; in a macro's body, where a label would stand at each use, the
+// marker as a comment (";F1_000012 equ $ ; in [PROG.bas] ...").
 void Emit_Line_Marker(CompileContext& ctx);
 // Where only the assembler can tell whether a line can work: lines that
 // stop the build that cannot, after the line's marker, so that the error
@@ -154,6 +156,9 @@ std::string Error_Directive(Message message, std::initializer_list<std::string_v
 // file's name on at kLineMarkerIn.
 inline constexpr std::string_view kLineMarkerIn = " equ $ ; in [";
 bool Is_Line_Marker(std::string_view line);
+// The marker a line holds, the label or the comment a macro's body holds;
+// empty where it holds none.
+std::string_view Line_Marker_Of(std::string_view line);
 // The lines of a file the program's text includes, written in place of
 // the include line, follow a comment that names them: "; lines 5 to 7
 // of [/dir/subs.inc]" (Append_Asm_Line writes it).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/branch_state.h"
+#include "state/included_arms.h"
 
 namespace kestra {
 
@@ -133,6 +134,8 @@ struct EmitterState {
   };
   std::optional<IncludedLine> Included_Line;
   int Included_Depth = 0;
+  // What those lines define, while they are written.
+  IncludedNames Included_Names;
   // The run of such lines written last, after its marker line (pass 4):
   // the marker's place in the program text, the file, its first line and
   // how many follow.

@@ -278,7 +278,7 @@ namespace kestra {
   X(Skip_Over_Assembler_Text, "A skip cannot pass over {}: the assembler may write it as more than one instruction") \
   X(Skip_Over_Several_Instructions, "A skip cannot pass over {}: {} makes it more than one instruction") \
   X(Include_Not_First_On_Line, "INCLUDE must be the first word of its line: only there is the file read") \
-  X(Included_File_Too_Deep, "{} cannot be written in place of its include line: the files it includes nest more than 16 deep") \
+  X(Included_File_Too_Deep, "{} cannot be written in place of its include line: the files it includes nest more than {} deep") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
   X(Separator_Backslash_Missing, "Seperator '\\' missing") \
   X(Serial_Mode_Rate_Refused, "{} mode {} ({} baud) cannot be produced with a {}: the nearest rate is {}") \

@@ -258,6 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OrgCase{"AsmBlockAt8000_18F452", "18F452",
                               "STOP\r\nASM\r\n ORG 0x8000\r\n nop\r\nENDASM", 6, true, true},
                       OrgCase{"At1024_12F509", "12F509", "STOP\r\n@ ORG 1024 + 8\r\n@ retlw 1", 5, true, true},
+                      // In an ASM block's macro, used further down: named at the ORG.
+                      OrgCase{"InAsmMacro_16F84", "16F84",
+                              "STOP\r\nASM\r\nMOVEIT macro\r\n ORG 0x200 + 0x200\r\n nop\r\n endm\r\n"
+                              "ENDASM\r\n@ MOVEIT",
+                              7, true, true},
                       // Past the ID locations that follow program memory on the 12-bit core.
                       OrgCase{"At2056_16F57", "16F57", "STOP\r\n@ ORG 2048 + 8\r\n@ retlw 1", 5, true, true},
                       OrgCase{"At2010_16F876A", "16F876A", "STOP\r\n@ ORG 0x2010\r\n@ retlw 1", 5, true, true},

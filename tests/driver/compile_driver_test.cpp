@@ -246,6 +246,23 @@ TEST_F(KestraRun, AssemblerErrorsInAnIncludedFileNameItsLine) {
   EXPECT_EQ(kvr.find("PROG.ASM"), std::string::npos) << kvr;
 }
 
+// Such a file that includes a file the assembler cannot open on its last
+// line: gpasm names the line after the include line, as it does reading
+// the file itself.
+TEST_F(KestraRun, AMissingFileIncludedOnAnIncludedFilesLastLineIsNamedInThatFile) {
+  Write_File(dir_ / "err_missing.inc", "; clears\r\nclrsub: clrwdt\r\n        return\r\n        nop\r\n"
+                                       "        nop\r\n        #include \"no_such_file.inc\"\r\n");
+  auto src = source("DEVICE 16F877A\r\nDIM A AS BYTE\r\nA = 1\r\nSTOP\r\n@ include \"err_missing.inc\"\r\n");
+  auto r = run({src.string(), "-q"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::string kvr = Read_File(dir_ / "PROG.KVR");
+  const std::string inc = (dir_ / "err_missing.inc").lexically_normal().string();
+  EXPECT_NE(kvr.find("Error[105]   " + inc + " 7 : Cannot open file. Include file \"no_such_file.inc\" not found."),
+            std::string::npos)
+      << kvr;
+  EXPECT_EQ(kvr.find("PROG.ASM"), std::string::npos) << kvr;
+}
+
 // Such a file that includes itself is refused where its nesting passes
 // what the compiler writes.
 TEST_F(KestraRun, AnIncludedFileNestedTooDeepIsRefusedAtItsIncludeLine) {

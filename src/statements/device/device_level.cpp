@@ -20,6 +20,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/included_arms.h"
 #include "state/library_inputs.h"
 #include "state/number_state.h"
 #include "state/settings.h"
@@ -365,9 +366,7 @@ std::optional<uint32_t> config_value(CompileContext& ctx, const std::string& ite
   return std::nullopt;
 }
 
-constexpr int kMaxReadDepth = 16;
-
-void note_line(CompileContext& ctx, std::string_view line, int depth);
+void note_line(CompileContext& ctx, std::string_view line, int depth, IncludedArms* arms = nullptr);
 
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -396,16 +395,21 @@ std::string with_arguments(std::string_view line, const std::vector<std::string>
 
 // Lines the branch state does not follow (a macro's body at a use, a file
 // the assembler includes as its include line stands), read where the line
-// that brings them stands, their own conditionals counted.
+// that brings them stands, their own conditionals counted. `arms`, where
+// given, follows an included file's: an include line in an arm the
+// assembler never reads (behind its file's guard) is not followed.
 void note_lines(CompileContext& ctx, const std::vector<std::string>& lines, int depth,
-                const std::set<size_t>& given_at_use = {}) {
+                const std::set<size_t>& given_at_use = {}, IncludedArms* arms = nullptr) {
   auto& program = ctx.lib.Program_Config;
   const size_t open = program.inner_depth;
   const std::string defined = std::exchange(program.macro_defined, {});
   const bool at_use = program.given_at_use;
   for (size_t i = 0; i < lines.size(); ++i) {
     program.given_at_use = given_at_use.contains(i);
-    note_line(ctx, lines[i], depth);
+    const bool read = !arms || arms->Follow(lines[i]);
+    const std::string first = Leading_Words(lines[i]).first;
+    if (!read && (first == "INCLUDE" || first == "#INCLUDE")) continue;
+    note_line(ctx, lines[i], depth, arms);
   }
   program.given_at_use = at_use;
   program.inner_depth = open;
@@ -426,7 +430,7 @@ bool follow_inner_conditional(CompileContext& ctx, const std::string& directive)
 // conditional branch before the last) counts for the watchdog it may turn on.
 void note_macro_use(CompileContext& ctx, const std::string& name, std::string_view line, int words, int depth) {
   auto& program = ctx.lib.Program_Config;
-  if (depth >= kMaxReadDepth || !program.macros_used.insert(name).second) return;
+  if (depth >= kMaxIncludeDepth || !program.macros_used.insert(name).second) return;
   std::vector<std::string> arguments = operands_after(line, words);
   if (arguments.size() == 1 && arguments[0].empty()) arguments.clear();
   // Copied: a line of the body may define a macro again.
@@ -483,7 +487,7 @@ bool note_configuration_line(CompileContext& ctx, std::string_view line) {
 // A line of the program's own assembler text, of a file it includes or of
 // a macro's body where it is used. A configuration line of a body the
 // compiler writes (depth 0) is noted there, its symbols written beside it.
-void note_line(CompileContext& ctx, std::string_view line, int depth) {
+void note_line(CompileContext& ctx, std::string_view line, int depth, IncludedArms* arms) {
   auto& program = ctx.lib.Program_Config;
   // The directive or macro is the first word, or the second after a label.
   const auto [first, second] = Leading_Words(line);
@@ -512,7 +516,10 @@ void note_line(CompileContext& ctx, std::string_view line, int depth) {
   if (depth > 0 && follow_inner_conditional(ctx, directive)) return;
   if (first == "INCLUDE" || first == "#INCLUDE") {
     std::vector<std::string> lines;
-    if (depth < kMaxReadDepth && Read_Included_File(ctx, line, lines)) note_lines(ctx, lines, depth + 1);
+    std::optional<IncludedArms> first_file;
+    if (!arms) arms = &first_file.emplace(ctx);
+    if (depth < kMaxIncludeDepth && Read_Included_File(ctx, line, lines))
+      note_lines(ctx, lines, depth + 1, {}, arms);
     return;
   }
   if (note_configuration_line(ctx, line)) return;

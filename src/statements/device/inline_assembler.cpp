@@ -20,6 +20,7 @@
 #include "state/context.h"
 #include "state/device.h"
 #include "state/diagnostics.h"
+#include "state/included_arms.h"
 #include "state/number_state.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
@@ -544,14 +545,17 @@ bool write_program_text(CompileContext& ctx, const std::string& text);
 // compiler writes something beside (Included_File_Use): the file's lines
 // go in its place, each a line of the program's own text, named by the
 // file and its line. True where the line was such an include line, or was
-// refused.
+// refused. One the assembler never reads (behind its file's guard) stays
+// as it is.
 bool write_included_file(CompileContext& ctx, const std::string& text) {
+  if (Never_Kept(ctx)) return false;
   std::vector<std::string> lines;
   std::string path;
   const IncludedFileUse use = Included_File_Use(ctx, text, lines, path);
   if (use == IncludedFileUse::Not_Include || use == IncludedFileUse::As_Written) return false;
   if (use == IncludedFileUse::Too_Deep) {
-    Report_Error(ctx, Message::Included_File_Too_Deep, {Read_Program_Line(ctx, text).value});
+    Report_Error(ctx, Message::Included_File_Too_Deep,
+                 {Read_Program_Line(ctx, text).value, std::to_string(kMaxIncludeDepth)});
     return true;
   }
   const uint32_t line_number = ctx.Current_Line_Number;
@@ -559,14 +563,16 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
   const auto outer = ctx.emit.Included_Line;
   // No BASIC line's marker among them: it would carry their numbers.
   const bool marker = std::exchange(ctx.diag.Line_Marker_Pending, false);
-  ++ctx.emit.Included_Depth;
+  // What the files written in place define counts from the outermost on.
+  if (ctx.emit.Included_Depth++ == 0) ctx.emit.Included_Names.Clear();
   for (size_t i = 0; i < lines.size(); ++i) {
     ctx.Current_Line_Number = uint32_t(i);
     ctx.emit.Included_Line = EmitterState::IncludedLine{path, i + 1};
+    Note_Included_Text_Line(ctx, lines[i]);
     if (Is_Org_Line(lines[i])) Emit_Program_Org(ctx, lines[i]);
     else write_program_text(ctx, lines[i]);
   }
-  --ctx.emit.Included_Depth;
+  if (--ctx.emit.Included_Depth == 0) ctx.emit.Included_Names.Clear();
   ctx.diag.Line_Marker_Pending = marker;
   ctx.emit.Included_Line = outer;
   ctx.Current_File_Name = file;
