@@ -212,9 +212,19 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first,
                        bool bank_selected) {
   auto& skip = ctx.emit.Program_Skip;
+  // A skip that is the instruction the one before passes over: in a chain.
+  EmitterState::ProgramSkip prior = std::move(skip);
+  const bool chained = prior.passed_by != 0 && prior.passed_by + 1 == ctx.emit.Lines_Written &&
+                       prior.path == Current_Branch_Path(ctx) && !first;
   skip = {};
   skip.pending = true;
   skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
+  if (chained) {
+    skip.at = prior.at;
+    skip.chain = std::move(prior.chain);
+    skip.chain.push_back({prior.reg, prior.known, prior.any_bank, prior.address});
+    skip.chain_label = prior.chain_label || prior.label;
+  }
   skip.reg = reg;
   skip.text = ctx.emit.Last_Line;
   skip.path = Current_Branch_Path(ctx);
@@ -231,14 +241,18 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
 
 bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
                            int32_t bank) {
-  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
+  const auto reaches = [&](bool any_bank, bool known, uint32_t address) {
+    return any_bank || (known && Core_Target(ctx).bank_of(address) == bank);
+  };
+  return reaches(skip.any_bank, skip.known, skip.address) &&
+         std::ranges::all_of(skip.chain, [&](const auto& c) { return reaches(c.any_bank, c.known, c.address); });
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
     : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()), what_(what) {
   auto& skip = ctx.emit.Program_Skip;
-  moves_ = skip.pending && !skip.label && skip.path == Current_Branch_Path(ctx) &&
-           !(what == InFront::PageSelection && skip.jumps);
+  moves_ = skip.pending && (!skip.label || what == InFront::NearPageSelection) && !skip.chain_label &&
+           skip.path == Current_Branch_Path(ctx) && !(what != InFront::BankSwitch && skip.jumps);
   // Lines in front of the skip are not what it passes over.
   if (moves_) skip.pending = false;
   else

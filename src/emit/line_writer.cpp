@@ -217,6 +217,7 @@ std::string skipped_statement(CompileContext& ctx, std::string word) {
 void pass_over(CompileContext& ctx) {
   auto& skip = ctx.emit.Program_Skip;
   skip.pending = false;
+  skip.passed_by = ctx.emit.Lines_Written;
   if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
     Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
                           {skip.reg, std::to_string(skip.bank)});
@@ -404,9 +405,12 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   const auto& skip = in_arm ? arm.skip : ctx.emit.Program_Skip;
   const bool paged = Code_Pages_Tracked(ctx);
   const bool in_front = paged && !skip.jumps;
-  if (in_front && (in_arm ? arm.label : skip.label)) {
-    // A jump to the label would find the page selected for it.
-    const std::string word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
+  const std::string word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
+  // A label between the skip and the line: every jump to it leaves its
+  // page selected, the page of the jumps after it (checked below). One
+  // between two skips of a chain would miss what goes in front of both.
+  const bool label = in_front && (in_arm ? arm.label : skip.label);
+  if (in_front && !in_arm && skip.chain_label) {
     ctx.emit.Program_Skip = {};
     Report_Error(ctx, Message::Skip_Over_Several_Instructions, {word, "the page selection"});
     return false;
@@ -420,7 +424,7 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
     // Inside a macro's body the labels are each use's own, declared before
     // any line names them.
     std::optional<BeforeProgramSkip> before;
-    if (in_front && !in_arm) before.emplace(ctx, InFront::PageSelection);
+    if (in_front && !in_arm) before.emplace(ctx, InFront::NearPageSelection);
     if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
     if (before) Emit_Asm_Line(ctx, "\tset@page " + past);
   }
@@ -442,6 +446,9 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   if (branches) Emit_Bra(ctx, after);
   else Emit_Goto(ctx, after);
   Emit_Asm_Line(ctx, past);
+  if (label)
+    Emit_Statement_Check(ctx, Pages_Differ(ctx, past, past + " - " + std::to_string(2 + Code_Page_Select_Words(ctx))),
+                         Message::Skip_Label_Page_Boundary, {word});
   ctx.emit.Added_Lines = added;
   write_line(ctx, line, program_text);
   ctx.emit.Added_Lines = true;

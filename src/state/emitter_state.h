@@ -61,6 +61,21 @@ struct EmitterState {
     int unwritten = 0;
     // The page of the jump it passes over is selected in front of it.
     bool page_in_front = false;
+    // The Lines_Written count when the instruction it passes over was
+    // judged (0: not yet).
+    uint64_t passed_by = 0;
+    // The skips in front of it that pass over it or over one another (a
+    // chain: "btfss A / decfsz B / clrwdt"): what goes in front of it goes
+    // in front of the first of them (`at` is there), and their registers
+    // must lie in the bank switched to. A label between two of them keeps
+    // everything where it is written (chain_label).
+    struct Chained {
+      std::string reg;
+      bool known = false, any_bank = false;
+      uint32_t address = 0;
+    };
+    std::vector<Chained> chain;
+    bool chain_label = false;
   };
   ProgramSkip Program_Skip;
   // A program macro's body being written (from its Macro line to its
