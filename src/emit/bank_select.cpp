@@ -227,6 +227,9 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
   }
   skip.reg = reg;
   skip.text = ctx.emit.Last_Line;
+  const auto& ids = ctx.buf.asm_ids;
+  if (ctx.drv.Compile_Pass == 4 && !first && !ids.empty() && ids.size() == ctx.buf.asmlist.size())
+    skip.id = ids.back();
   skip.path = Current_Branch_Path(ctx);
   // SKIP tests no register.
   skip.jumps = skip.any_bank = reg.empty();
@@ -263,11 +266,8 @@ BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
 BeforeProgramSkip::~BeforeProgramSkip() {
   if (!moves_) return;
   auto& lines = ctx_.buf.asmlist;
-  if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size()) {
-    std::rotate(lines.begin() + std::ptrdiff_t(skip_.at), lines.begin() + std::ptrdiff_t(first_),
-                lines.end());
-    skip_.at += lines.size() - first_;
-  }
+  if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size())
+    skip_.at += Move_Asm_Lines_In_Front(ctx_, skip_.at, first_);
   // The skip now runs in the switch's bank, which judged its register.
   if (what_ == InFront::BankSwitch) skip_.bank_given = false;
   ctx_.emit.Program_Skip = skip_;

@@ -64,6 +64,8 @@ struct EmitterState {
     // The Lines_Written count when the instruction it passes over was
     // judged (0: not yet).
     uint64_t passed_by = 0;
+    // Its line's number in pass 4 (Buffers::asm_ids), 0 where none.
+    uint64_t id = 0;
     // The skips in front of it that pass over it or over one another (a
     // chain: "btfss A / decfsz B / clrwdt"): what goes in front of it goes
     // in front of the first of them (`at` is there), and their registers
@@ -164,6 +166,36 @@ struct EmitterState {
   // the program's (the copy's refresh, the jumps past it): no words of a
   // macro body's count, nor of an arm's after a skip.
   bool Added_Lines = false;
+
+  // Pass 4: what each line written holds, by its number (Buffers::asm_ids),
+  // for the "$"-relative operands of the program's text: words of the
+  // program's own, words the compiler added among them (the copy's
+  // refresh, the jumps past it, a page selection in front of a skip),
+  // words not known (a conditional, a macro of no one count), or the end of
+  // the program's run of lines (compiled code, a macro's definition).
+  struct TrailEntry {
+    enum class What : uint8_t { Program, Added, Unknown, Barrier };
+    What what = What::Program;
+    uint32_t words = 0;
+  };
+  std::map<uint64_t, TrailEntry> Word_Trail;
+  // A "$"-relative operand of the program's text: its line's number, its
+  // offset in words where known, and where to refuse it.
+  struct RelativeOperand {
+    uint64_t id = 0;
+    std::optional<int64_t> words;
+    uint32_t line = 0;
+    std::string file, text, where;
+  };
+  std::vector<RelativeOperand> Relative_Operands;
+  // The skip whose instruction is the next line written: its line's number
+  // and text, and Lines_Written when it was judged.
+  struct SkipJudged {
+    uint64_t id = 0;
+    uint64_t lines = 0;
+    std::string text, where;
+  };
+  std::optional<SkipJudged> Skip_Judged;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;
