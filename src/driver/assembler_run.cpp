@@ -466,7 +466,9 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
       f.what = What::Program_Past_End;
     else if (Is_Statement_Check(text) || Is_Listing_Disagreement(text)) f.what = What::Statement;
     else if (text != kTablePastEndText && !placed_by_org(text)) continue;
-    if (fs::path(file).filename().string() == program_name) {
+    if (Is_Listing_Disagreement(text) && Listing_Disagreement_Source(ctx, at, f.line, f.file)) {
+      // Named at the program's line that wrote it.
+    } else if (fs::path(file).filename().string() == program_name) {
       if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
       // An ORG's check lies where its code ends: named at the ORG.
       marked_line(program, placed_by_org(text) ? org_of(program, at) : at, f);

@@ -1,6 +1,7 @@
 #include "driver/listing_checks.h"
 
 #include <cctype>
+#include <set>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "state/diagnostics.h"
 #include "state/messages.h"
 #include "target/core_target.h"
+#include "target/line_flow.h"
 
 namespace kestra {
 
@@ -19,7 +21,7 @@ namespace {
 
 // The line's words, blanks run together, without a comment: the listing
 // widens tabs.
-std::string words_of(const std::string& line) {
+std::string listed_words(const std::string& line) {
   std::string out;
   bool blank = false;
   for (char c : line) {
@@ -37,7 +39,7 @@ std::string words_of(const std::string& line) {
 
 // A row of gpasm's listing: "0008   1C21           00017   btfss S2, 0";
 // a macro's expanded line has "M" for its line number.
-struct Row {
+struct ListedRow {
   std::optional<uint64_t> address;
   int words = 0;      // instruction words its object code shows
   uint64_t line = 0;  // 0 for an expanded line
@@ -47,9 +49,9 @@ struct Row {
 
 constexpr size_t kObjectColumn = 7, kLineColumn = 22, kSourceColumn = 28;
 
-std::optional<Row> read_row(const std::string& l) {
+std::optional<ListedRow> read_listed_row(const std::string& l) {
   if (l.size() < kLineColumn + 5) return std::nullopt;
-  Row r;
+  ListedRow r;
   const std::string number = l.substr(kLineColumn, 5);
   if (number == "    M") r.expanded = true;
   else if (number.find_first_not_of("0123456789") == std::string::npos) r.line = std::stoull(number);
@@ -66,23 +68,23 @@ std::optional<Row> read_row(const std::string& l) {
   return r;
 }
 
-struct Listing {
-  std::vector<Row> rows;
+struct ListingRows {
+  std::vector<ListedRow> rows;
   // The rows that list each line of the .ASM (not of a file it includes).
   std::map<uint64_t, size_t> of_line;
 };
 
-Listing read_listing(const std::string& lst, const std::vector<std::string>& program) {
-  Listing out;
+ListingRows read_listed_listing(const std::string& lst, const std::vector<std::string>& program) {
+  ListingRows out;
   std::ifstream in(lst, std::ios::binary);
   for (std::string l; std::getline(in, l);) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
-    const auto r = read_row(l);
+    const auto r = read_listed_row(l);
     if (!r) continue;
     out.rows.push_back(*r);
     // A line of an included file may carry the same number: the text tells.
     if (r->line == 0 || r->line > program.size() || out.of_line.contains(r->line)) continue;
-    if (words_of(r->text) == words_of(program[r->line - 1])) out.of_line[r->line] = out.rows.size() - 1;
+    if (listed_words(r->text) == listed_words(program[r->line - 1])) out.of_line[r->line] = out.rows.size() - 1;
   }
   return out;
 }
@@ -90,21 +92,52 @@ Listing read_listing(const std::string& lst, const std::vector<std::string>& pro
 // The instructions a line of the .ASM writes, as the listing shows them:
 // its own row, or the expanded rows of a macro it uses. Empty where the
 // listing shows none (a macro listed without its expansion).
-std::vector<const Row*> instructions_of(const Listing& listing, uint64_t line) {
-  std::vector<const Row*> out;
+std::vector<const ListedRow*> listed_instructions(const ListingRows& listing, uint64_t line) {
+  std::vector<const ListedRow*> out;
   const auto at = listing.of_line.find(line);
   if (at == listing.of_line.end()) return out;
-  const Row& row = listing.rows[at->second];
+  const ListedRow& row = listing.rows[at->second];
   if (row.address && row.words > 0) return {&row};
   for (size_t i = at->second + 1; i < listing.rows.size() && listing.rows[i].expanded; ++i)
     if (listing.rows[i].address && listing.rows[i].words > 0) out.push_back(&listing.rows[i]);
   return out;
 }
 
-std::optional<uint64_t> address_of(const Listing& listing, uint64_t line) {
-  const auto rows = instructions_of(listing, line);
-  if (rows.empty()) return std::nullopt;
-  return rows.front()->address;
+// The .ASM as the assembler reads it: which lines may write code (an
+// instruction, a macro of the library's or of the program's own).
+struct ListedProgram {
+  std::vector<std::string> lines;
+  std::set<std::string> macros;
+  bool code(uint64_t line) const {
+    const std::string& l = lines[line - 1];
+    const auto [first, second] = Leading_Words(l);
+    return Read_Asm_Line(l, false).code || Read_Asm_Line(l, true).code || macros.contains(first) ||
+           macros.contains(second) || first == "INCLUDE" || first == "#INCLUDE";
+  }
+};
+
+// The address the assembler is at on line `line`: its first instruction's,
+// or where the instruction listed last before it ends, no line between
+// writing code the listing does not show (a macro listed without its
+// expansion); nullopt where not known.
+std::optional<uint64_t> listed_address_at(const ListingRows& listing, const ListedProgram& program, uint64_t line, uint64_t unit) {
+  if (const auto rows = listed_instructions(listing, line); !rows.empty()) return rows.front()->address;
+  for (uint64_t l = line; l-- > 1;) {
+    if (const auto rows = listed_instructions(listing, l); !rows.empty())
+      return *rows.back()->address + uint64_t(rows.back()->words) * (unit == 2 ? 2 : 1);
+    if (program.code(l)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The address of the first instruction listed after line `line`, no line
+// between writing code the listing does not show.
+std::optional<uint64_t> listed_address_after(const ListingRows& listing, const ListedProgram& program, uint64_t line) {
+  for (uint64_t l = line + 1; l <= program.lines.size(); ++l) {
+    if (const auto rows = listed_instructions(listing, l); !rows.empty()) return rows.front()->address;
+    if (program.code(l)) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -133,24 +166,38 @@ void Place_Listing_Assumptions(CompileContext& ctx) {
 bool Listing_Agrees(const CompileContext& ctx, const std::string& asm_path, const std::string& lst,
                     const std::string& err) {
   const auto& assumed = ctx.drv.Listing_Assumptions;
-  std::vector<std::string> program;
-  if (assumed.empty() || !Load_Lines(asm_path, program)) return true;
-  const Listing listing = read_listing(lst, program);
+  ListedProgram program;
+  if (assumed.empty() || !Load_Lines(asm_path, program.lines)) return true;
+  for (const std::string& l : program.lines)
+    if (const auto [first, second] = Leading_Words(l); second == "MACRO") program.macros.insert(first);
+  const ListingRows listing = read_listed_listing(lst, program.lines);
   const uint64_t unit = Core_Target(ctx).byte_addressed ? 2 : 1;
   std::vector<std::string> errors;
   for (const ListingAssumption& a : assumed) {
-    const auto at = address_of(listing, a.line);
-    const auto other = instructions_of(listing, a.other);
-    // What the listing does not show (a macro of the library's) it cannot
-    // contradict.
-    if (!at || other.empty()) continue;
+    if (a.line == 0 || a.line > program.lines.size() || a.other == 0 || a.other > program.lines.size()) continue;
+    const auto at = listed_address_at(listing, program, a.line, unit);
+    const auto other = listed_address_at(listing, program, a.other, unit);
+    // What the listing cannot show it cannot contradict.
+    if (!at || !other) continue;
     const std::string where = a.where.empty() ? "" : " (" + a.where + ")";
+    std::string text = a.text.substr(0, a.text.find(';'));
+    text.erase(0, text.find_first_not_of(" \t"));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     if (a.what == ListingAssumption::What::Skip) {
-      if (other.size() == 1 && *other.front()->address == *at + unit) continue;
-      errors.push_back(Message_Text(Message::Listing_Skip_Passes_Over_Other, {a.text, where}));
+      // One instruction right after the skip: listed as one row, or, where
+      // its rows are not listed, the next instruction two words on (on the
+      // 16-bit core a longer gap may be one long instruction: not told).
+      const auto rows = listed_instructions(listing, a.other);
+      const auto next = listed_address_after(listing, program, a.other);
+      bool one = *other == *at + unit;
+      if (one && !rows.empty()) one = rows.size() == 1;
+      else if (one && next && *next != *at + 2 * unit && unit == 2) continue;
+      else if (one) one = next && *next == *at + 2 * unit;
+      if (one || (rows.empty() && !next)) continue;
+      errors.push_back(Message_Text(Message::Listing_Skip_Passes_Over_Other, {text, where}));
     } else {
-      if (int64_t(*other.front()->address) - int64_t(*at) == a.offset) continue;
-      errors.push_back(Message_Text(Message::Listing_Relative_Jump_Misses, {a.text, where}));
+      if (int64_t(*other) - int64_t(*at) == a.offset) continue;
+      errors.push_back(Message_Text(Message::Listing_Relative_Jump_Misses, {text, where}));
     }
     errors.back() = "Error[101]   " + asm_path + " " + std::to_string(a.line) + " : ERROR: (" + errors.back() + ")";
   }
@@ -163,6 +210,16 @@ bool Listing_Agrees(const CompileContext& ctx, const std::string& asm_path, cons
 bool Is_Listing_Disagreement(const std::string& text) {
   return Message_Matches(Message::Listing_Skip_Passes_Over_Other, text) ||
          Message_Matches(Message::Listing_Relative_Jump_Misses, text);
+}
+
+bool Listing_Disagreement_Source(const CompileContext& ctx, uint64_t asm_line, uint64_t& line, std::string& file) {
+  for (const ListingAssumption& a : ctx.drv.Listing_Assumptions) {
+    if (a.line != asm_line || a.source_line == 0) continue;
+    line = a.source_line;
+    file = a.source_file;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kestra

@@ -21,5 +21,8 @@ bool Listing_Agrees(const CompileContext& ctx, const std::string& asm_path, cons
                     const std::string& err);
 // Whether an error directive's text is one of those disagreements.
 bool Is_Listing_Disagreement(const std::string& text);
+// The program's line (from 1) and file of the disagreement at line
+// `asm_line` of the .ASM; false where none.
+bool Listing_Disagreement_Source(const CompileContext& ctx, uint64_t asm_line, uint64_t& line, std::string& file);
 
 }  // namespace kestra

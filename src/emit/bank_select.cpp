@@ -230,6 +230,12 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
   const auto& ids = ctx.buf.asm_ids;
   if (ctx.drv.Compile_Pass == 4 && !first && !ids.empty() && ids.size() == ctx.buf.asmlist.size())
     skip.id = ids.back();
+  const auto& included = ctx.emit.Included_Line;
+  skip.source_line = included ? uint64_t(included->source_line) + 1 : uint64_t(ctx.Current_Line_Number) + 1;
+  skip.source_file = included ? included->source_file : ctx.Current_File_Name;
+  if (included)
+    skip.where = "line " + std::to_string(included->line) + " of " +
+                 included->path.substr(included->path.find_last_of('/') + 1);
   skip.path = Current_Branch_Path(ctx);
   // SKIP tests no register.
   skip.jumps = skip.any_bank = reg.empty();

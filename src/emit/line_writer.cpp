@@ -222,6 +222,13 @@ std::string included_here(const CompileContext& ctx) {
   return "line " + std::to_string(at->line) + " of " + std::filesystem::path(at->path).filename().string();
 }
 
+// The program's line writing now (from 1): for an included file's line,
+// its include line.
+std::pair<uint64_t, std::string> source_here(const CompileContext& ctx) {
+  if (const auto& at = ctx.emit.Included_Line) return {uint64_t(at->source_line) + 1, at->source_file};
+  return {uint64_t(ctx.Current_Line_Number) + 1, ctx.Current_File_Name};
+}
+
 // The skip's instruction is written: the bank the skip runs in must
 // reach its register.
 void pass_over(CompileContext& ctx) {
@@ -230,7 +237,8 @@ void pass_over(CompileContext& ctx) {
   skip.passed_by = ctx.emit.Lines_Written;
   // The listing check confirms it where the instruction is the next line.
   if (skip.id != 0)
-    ctx.emit.Skip_Judged = EmitterState::SkipJudged{skip.id, ctx.emit.Lines_Written, skip.text, included_here(ctx)};
+    ctx.emit.Skip_Judged = EmitterState::SkipJudged{skip.id,    ctx.emit.Lines_Written, skip.text,
+                                                    skip.where, skip.source_line, skip.source_file};
   if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
     Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
                           {skip.reg, std::to_string(skip.bank)});
@@ -606,6 +614,13 @@ std::optional<int64_t> relative_words(CompileContext& ctx, std::string_view line
   return rest[sign] == '-' ? -words : words;
 }
 
+// The program words of a line that writes `n` instructions: on the 16-bit
+// core a long instruction (GOTO, MOVFF, LFSR ...) takes two.
+uint32_t words_written(const CompileContext& ctx, const AsmLine& a, uint32_t n) {
+  if (Core_Target(ctx).byte_addressed && a.op && n == 1) return Instruction_Words(*a.op, kCore16);
+  return n;
+}
+
 // Pass 4: what the line just written holds, for the "$"-relative operands
 // of the program's text (Write_Relative_Operands).
 void note_trail(CompileContext& ctx, const std::string& line, const AsmLine& a, bool program_text) {
@@ -619,7 +634,8 @@ void note_trail(CompileContext& ctx, const std::string& line, const AsmLine& a, 
     if (!a.code) return;
     std::optional<uint32_t> n = instructions_in(ctx, a);
     if (a.word == "SET@PAGE") n = uint32_t(Code_Page_Select_Words(ctx));
-    trail[id] = n ? EmitterState::TrailEntry{What::Added, *n} : EmitterState::TrailEntry{What::Unknown, 0};
+    trail[id] = n ? EmitterState::TrailEntry{What::Added, words_written(ctx, a, *n)}
+                  : EmitterState::TrailEntry{What::Unknown, 0};
     return;
   }
   if (!program_text) {
@@ -633,10 +649,12 @@ void note_trail(CompileContext& ctx, const std::string& line, const AsmLine& a, 
     return;
   }
   const auto n = program_line_words(ctx, a);
-  trail[id] = n ? EmitterState::TrailEntry{What::Program, *n} : EmitterState::TrailEntry{What::Unknown, 0};
+  trail[id] = n ? EmitterState::TrailEntry{What::Program, words_written(ctx, a, *n)}
+                : EmitterState::TrailEntry{What::Unknown, 0};
   if (!a.relative) return;
-  ctx.emit.Relative_Operands.push_back(
-      {id, relative_words(ctx, line), ctx.Current_Line_Number, ctx.Current_File_Name, line, included_here(ctx)});
+  const auto [source_line, source_file] = source_here(ctx);
+  ctx.emit.Relative_Operands.push_back({id, relative_words(ctx, line), ctx.Current_Line_Number, ctx.Current_File_Name,
+                                        line, included_here(ctx), source_line, source_file});
 }
 
 // Pass 4: the line just written is the instruction a skip passes over.
@@ -645,8 +663,8 @@ void note_skip_judged(CompileContext& ctx, const AsmLine& a) {
   if (!judged || !a.code) return;
   const auto& ids = ctx.buf.asm_ids;
   if (judged->lines + 1 == ctx.emit.Lines_Written && !ids.empty() && ids.size() == ctx.buf.asmlist.size())
-    ctx.drv.Listing_Assumptions.push_back(
-        {ListingAssumption::What::Skip, judged->id, ids.back(), 0, judged->text, judged->where});
+    ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Skip, judged->id, ids.back(), 0, judged->text,
+                                           judged->where, judged->source_line, judged->source_file});
   judged.reset();
 }
 
@@ -791,7 +809,7 @@ namespace {
 
 using What = EmitterState::TrailEntry::What;
 
-struct Placed {
+struct TrailPlaced {
   size_t index;  // in asmlist
   uint64_t id;
   EmitterState::TrailEntry entry;
@@ -799,7 +817,7 @@ struct Placed {
 
 // Words the compiler added that were moved in front of what follows them
 // (a page selection in front of a skip): they belong to the line after.
-bool moved_in_front(const std::vector<Placed>& order, size_t k) {
+bool moved_in_front(const std::vector<TrailPlaced>& order, size_t k) {
   for (size_t j = k + 1; j < order.size(); ++j)
     if (order[j].entry.what != What::Added) return order[j].id < order[k].id;
   return false;
@@ -832,7 +850,7 @@ void Write_Relative_Operands(CompileContext& ctx) {
   const auto operands = std::exchange(ctx.emit.Relative_Operands, {});
   if (operands.empty() || ids.size() != list.size()) return;
   // The trail in the order of the program text.
-  std::vector<Placed> order;
+  std::vector<TrailPlaced> order;
   std::map<uint64_t, size_t> at_id;
   for (size_t i = 0; i < ids.size(); ++i) {
     const auto t = ctx.emit.Word_Trail.find(ids[i]);
@@ -846,14 +864,19 @@ void Write_Relative_Operands(CompileContext& ctx) {
     // "$" alone names the line itself.
     if (p == at_id.end() || r.words == 0) continue;
     const size_t at = p->second;
-    int64_t added = 0;
+    // `front`: words in front of the instruction named, where it lands.
+    int64_t added = 0, front = 0;
     std::string stop;
+    size_t stop_at = order.size();
     auto take = [&](size_t j, int64_t& rest) {
       const auto& e = order[j].entry;
       if (e.what == What::Program) rest -= e.words;
       else if (e.what == What::Added) added += e.words;
-      else stop = e.what == What::Unknown ? "a line whose words are not known stands between"
-                                          : "compiled code stands between";
+      else {
+        stop_at = j;
+        stop = e.what == What::Unknown ? "a line whose words are not known stands between"
+                                       : "compiled code stands between";
+      }
     };
     std::optional<size_t> target;
     if (!r.words) {
@@ -873,8 +896,10 @@ void Write_Relative_Operands(CompileContext& ctx) {
       if (stop.empty()) {
         target = j;
         // What was moved in front of the instruction named runs before it.
-        for (size_t k = j; k-- > 0 && order[k].entry.what == What::Added && moved_in_front(order, k);)
+        for (size_t k = j; k-- > 0 && order[k].entry.what == What::Added && moved_in_front(order, k);) {
           added += order[k].entry.words;
+          front += order[k].entry.words;
+        }
       }
     } else {
       int64_t rest = *r.words - int64_t(order[at].entry.words);
@@ -889,11 +914,28 @@ void Write_Relative_Operands(CompileContext& ctx) {
         size_t k = j + 1;
         for (; k < order.size() && order[k].entry.what == What::Added && !moved_in_front(order, k); ++k)
           added += order[k].entry.words;
+        for (; k < order.size() && order[k].entry.what == What::Added; ++k) front += order[k].entry.words;
         if (k < order.size() && order[k].entry.what == What::Program) target = k;
       }
     }
     if (!stop.empty()) {
-      if (added != 0) Report_Error_At(ctx, r.line, r.file, Message::Relative_Jump_Count_Unknown, {trimmed(r.text), stop});
+      // Past a line of no known size the target may lie further: so may
+      // words the compiler wrote, up to the end of the program's run.
+      if (r.words && added == 0 && stop_at < order.size() && order[stop_at].entry.what == What::Unknown) {
+        const bool back = *r.words < 0;
+        for (size_t j = stop_at; j < order.size() && order[j].entry.what != What::Barrier; j = back ? j - 1 : j + 1) {
+          if (order[j].entry.what == What::Added) added = 1;
+          if (back && j == 0) break;
+        }
+      }
+      if (added != 0) {
+        // Pass 4 is where the words are known: refused there, at its line.
+        const uint32_t line_now = std::exchange(ctx.Current_Line_Number, r.line);
+        std::string file_now = std::exchange(ctx.Current_File_Name, r.file);
+        Report_Arranged_Error(ctx, Message::Relative_Jump_Count_Unknown, {trimmed(r.text), stop});
+        ctx.Current_Line_Number = line_now;
+        ctx.Current_File_Name = std::move(file_now);
+      }
       continue;
     }
     const int64_t words = *r.words + (*r.words < 0 ? -added : added);
@@ -901,7 +943,7 @@ void Write_Relative_Operands(CompileContext& ctx) {
     if (added != 0) line = counted(line, (*r.words < 0 ? -added : added) * unit);
     if (target)
       ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Relative, r.id, order[*target].id,
-                                             words * unit, trimmed(r.text), r.where});
+                                             (words + front) * unit, trimmed(r.text), r.where, r.source_line, r.source_file});
   }
 }
 

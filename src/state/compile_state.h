@@ -57,8 +57,9 @@ struct Buffers {
 // What the compiler assumed of the assembler's addresses, for the listing
 // check after gpasm (driver/listing_checks.h): a skip passes over one
 // instruction (`line`, the skip; `other`, that instruction), or a
-// "$"-relative operand (`line`) reaches the instruction it names (`other`)
-// `offset` addresses from its own. Lines are of the .ASM from 1 once it is
+// "$"-relative operand (`line`) reaches the instruction it names (`other`,
+// `offset` addresses from its own; the jump lands on what the compiler put
+// in front of that instruction, where it did). Lines are of the .ASM from 1 once it is
 // saved, asm_ids before. `text` is the line as written, `where` names an
 // included file's line.
 struct ListingAssumption {
@@ -66,6 +67,10 @@ struct ListingAssumption {
   uint64_t line = 0, other = 0;
   int64_t offset = 0;
   std::string text, where;
+  // The program's line (from 1) that wrote it: an included file's, the
+  // include line.
+  uint64_t source_line = 0;
+  std::string source_file;
 };
 
 // State of the compile driver.

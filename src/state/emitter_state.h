@@ -64,8 +64,12 @@ struct EmitterState {
     // The Lines_Written count when the instruction it passes over was
     // judged (0: not yet).
     uint64_t passed_by = 0;
-    // Its line's number in pass 4 (Buffers::asm_ids), 0 where none.
+    // Its line's number in pass 4 (Buffers::asm_ids), 0 where none, and
+    // the program's line (from 1) that wrote it (an include line for an
+    // included file's).
     uint64_t id = 0;
+    uint64_t source_line = 0;
+    std::string source_file, where;
     // The skips in front of it that pass over it or over one another (a
     // chain: "btfss A / decfsz B / clrwdt"): what goes in front of it goes
     // in front of the first of them (`at` is there), and their registers
@@ -147,6 +151,9 @@ struct EmitterState {
   struct IncludedLine {
     std::string path;
     uint64_t line = 0;
+    // The program's line that includes it (the outermost include line).
+    uint32_t source_line = 0;
+    std::string source_file;
   };
   std::optional<IncludedLine> Included_Line;
   int Included_Depth = 0;
@@ -186,6 +193,8 @@ struct EmitterState {
     std::optional<int64_t> words;
     uint32_t line = 0;
     std::string file, text, where;
+    uint64_t source_line = 0;
+    std::string source_file;
   };
   std::vector<RelativeOperand> Relative_Operands;
   // The skip whose instruction is the next line written: its line's number
@@ -194,6 +203,8 @@ struct EmitterState {
     uint64_t id = 0;
     uint64_t lines = 0;
     std::string text, where;
+    uint64_t source_line = 0;
+    std::string source_file;
   };
   std::optional<SkipJudged> Skip_Judged;
 
