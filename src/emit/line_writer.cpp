@@ -1,6 +1,7 @@
 #include "emit/line_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -306,7 +307,13 @@ void finish_skipped_conditional(CompileContext& ctx) {
   ctx.emit.Program_Skip = std::move(done.skip);
   if (done.label) ctx.emit.Program_Skip.label = true;
   const auto count = words_of(done.body);
-  if (count == 0u || count == 1u) return judge_program_words(ctx, done.word, count);
+  if (count == 0u || count == 1u) {
+    judge_program_words(ctx, done.word, count);
+    // The instruction lies in the arms, written already: the listing
+    // check has no one line to confirm.
+    ctx.emit.Skip_Judged.reset();
+    return;
+  }
   // Refused where the conditional opens.
   ctx.emit.Program_Skip = {};
   if (!count) return Report_Error_At(ctx, done.line, done.file, Message::Skip_Over_Assembler_Text, {done.word});
@@ -649,9 +656,11 @@ void note_trail(CompileContext& ctx, const std::string& line, const AsmLine& a, 
     return;
   }
   const auto n = program_line_words(ctx, a);
-  trail[id] = n ? EmitterState::TrailEntry{What::Program, words_written(ctx, a, *n)}
-                : EmitterState::TrailEntry{What::Unknown, 0};
-  if (!a.relative) return;
+  if (!n) trail[id] = {What::Unknown, 0};
+  else trail[id] = {holds_refresh(ctx, a) ? What::Holding : What::Program, words_written(ctx, a, *n)};
+  // "$2A" is a number.
+  const size_t dollar = line.find('$');
+  if (!a.relative || (dollar + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[dollar + 1])))) return;
   const auto [source_line, source_file] = source_here(ctx);
   ctx.emit.Relative_Operands.push_back({id, relative_words(ctx, line), ctx.Current_Line_Number, ctx.Current_File_Name,
                                         line, included_here(ctx), source_line, source_file});
@@ -868,23 +877,28 @@ void Write_Relative_Operands(CompileContext& ctx) {
     int64_t added = 0, front = 0;
     std::string stop;
     size_t stop_at = order.size();
+    // A use of a macro holding a refresh may be named (its first word),
+    // not passed over: the refresh's words lie in its body.
     auto take = [&](size_t j, int64_t& rest) {
       const auto& e = order[j].entry;
-      if (e.what == What::Program) rest -= e.words;
+      if (e.what == What::Program || (e.what == What::Holding && rest == int64_t(e.words) && *r.words < 0))
+        rest -= e.words;
       else if (e.what == What::Added) added += e.words;
       else {
         stop_at = j;
-        stop = e.what == What::Unknown ? "a line whose words are not known stands between"
-                                       : "compiled code stands between";
+        if (e.what == What::Holding) added = 1;
+        stop = e.what == What::Holding   ? "a macro whose body takes the copy of the reset flags stands between"
+               : e.what == What::Unknown ? "a line whose words are not known stands between"
+                                         : "compiled code stands between";
       }
     };
     std::optional<size_t> target;
     if (!r.words) {
       // No one number: refused where the compiler wrote words in its run.
       for (size_t j = at; j-- > 0 && order[j].entry.what != What::Barrier;)
-        if (order[j].entry.what == What::Added) added = 1;
+        if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
       for (size_t j = at + 1; j < order.size() && order[j].entry.what != What::Barrier; ++j)
-        if (order[j].entry.what == What::Added) added = 1;
+        if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
       stop = "its offset is not one number";
     } else if (*r.words < 0) {
       int64_t rest = -*r.words;
@@ -915,7 +929,8 @@ void Write_Relative_Operands(CompileContext& ctx) {
         for (; k < order.size() && order[k].entry.what == What::Added && !moved_in_front(order, k); ++k)
           added += order[k].entry.words;
         for (; k < order.size() && order[k].entry.what == What::Added; ++k) front += order[k].entry.words;
-        if (k < order.size() && order[k].entry.what == What::Program) target = k;
+        if (k < order.size() && (order[k].entry.what == What::Program || order[k].entry.what == What::Holding))
+          target = k;
       }
     }
     if (!stop.empty()) {
@@ -924,7 +939,7 @@ void Write_Relative_Operands(CompileContext& ctx) {
       if (r.words && added == 0 && stop_at < order.size() && order[stop_at].entry.what == What::Unknown) {
         const bool back = *r.words < 0;
         for (size_t j = stop_at; j < order.size() && order[j].entry.what != What::Barrier; j = back ? j - 1 : j + 1) {
-          if (order[j].entry.what == What::Added) added = 1;
+          if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
           if (back && j == 0) break;
         }
       }

@@ -181,7 +181,8 @@ struct EmitterState {
   // words not known (a conditional, a macro of no one count), or the end of
   // the program's run of lines (compiled code, a macro's definition).
   struct TrailEntry {
-    enum class What : uint8_t { Program, Added, Unknown, Barrier };
+    // Holding: a use of a macro whose body takes the copy again.
+    enum class What : uint8_t { Program, Added, Unknown, Holding, Barrier };
     What what = What::Program;
     uint32_t words = 0;
   };

@@ -194,14 +194,20 @@ TEST(ProgramArithmetic, RelativeFormsThatCannotBeCountedAreRefusedAtTheirLine) {
     m.replace(m.find("{}"), 2, jump);
     return m + why;
   };
+  // A use of a macro that holds a clear may be named, not passed over;
+  // a span with no word of the compiler's is left as written.
   const Lines program = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RR AS BYTE",
                          "@ clrwdt", "@ if 1", "@ nop", "@ endif", "@ goto $-3",
                          "@ clrwdt", "@ goto $-(1+1)",
                          "@ clrwdt", "@ goto $-1",
-                         "@ goto $+2", "RR = 1", "@ clrwdt", "RR = STATUS.4"};
+                         "@ goto $+2", "RR = 1", "@ clrwdt",
+                         "ASM", "CLR1 macro", "  clrwdt", "  endm", "ENDASM",
+                         "@ CLR1", "@ decfsz RR, f", "@ goto $-2", "@ nop", "@ goto $-5",
+                         "RR = STATUS.4"};
   const Lines expected = {
       "ERROR", testing_support::Error_Line(8, "PROG.bas", message("goto $-3", "a line whose words are not known stands between")),
-      testing_support::Error_Line(10, "PROG.bas", message("goto $-(1+1)", "its offset is not one number"))};
+      testing_support::Error_Line(10, "PROG.bas", message("goto $-(1+1)", "its offset is not one number")),
+      testing_support::Error_Line(25, "PROG.bas", message("goto $-5", "a macro whose body takes the copy of the reset flags stands between"))};
   EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
 }
 
