@@ -260,7 +260,8 @@ bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::Progra
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
     : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()), what_(what) {
   auto& skip = ctx.emit.Program_Skip;
-  moves_ = skip.pending && (!skip.label || what == InFront::NearPageSelection) && !skip.chain_label &&
+  const bool near = what == InFront::NearPageSelection;
+  moves_ = skip.pending && (!skip.label || near) && (!skip.chain_label || near) &&
            skip.path == Current_Branch_Path(ctx) && !(what != InFront::BankSwitch && skip.jumps);
   // Lines in front of the skip are not what it passes over.
   if (moves_) skip.pending = false;

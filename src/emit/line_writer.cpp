@@ -434,15 +434,11 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   const bool paged = Code_Pages_Tracked(ctx);
   const bool in_front = paged && !skip.jumps;
   const std::string word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
-  // A label between the skip and the line: every jump to it leaves its
-  // page selected, the page of the jumps after it (checked below). One
-  // between two skips of a chain would miss what goes in front of both.
-  const bool label = in_front && (in_arm ? arm.label : skip.label);
-  if (in_front && !in_arm && skip.chain_label) {
-    ctx.emit.Program_Skip = {};
-    Report_Error(ctx, Message::Skip_Over_Several_Instructions, {word, "the page selection"});
-    return false;
-  }
+  // A label between the skip and the line, or between two skips of its
+  // chain: every jump to it leaves its page selected, the page of the
+  // jumps after it, from the chain's first skip on (checked below).
+  const bool label = in_front && (in_arm ? arm.label : skip.label || skip.chain_label);
+  const size_t chained = in_arm ? 0 : skip.chain.size();
   const bool added = std::exchange(ctx.emit.Added_Lines, true);
   const std::string past = Next_Label_Name(ctx, "rf@lb"), after = Next_Label_Name(ctx, "rf@lb");
   const bool branches = Core_Target(ctx).branches();
@@ -475,8 +471,9 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   else Emit_Goto(ctx, after);
   Emit_Asm_Line(ctx, past);
   if (label)
-    Emit_Statement_Check(ctx, Pages_Differ(ctx, past, past + " - " + std::to_string(2 + Code_Page_Select_Words(ctx))),
-                         Message::Skip_Label_Page_Boundary, {word});
+    Emit_Statement_Check(
+        ctx, Pages_Differ(ctx, past, past + " - " + std::to_string(2 + Code_Page_Select_Words(ctx) + chained)),
+        Message::Skip_Label_Page_Boundary, {word});
   ctx.emit.Added_Lines = added;
   write_line(ctx, line, program_text);
   ctx.emit.Added_Lines = true;

@@ -138,7 +138,18 @@ TEST(ProgramArithmetic, ALabelBetweenASkipAndTheClearKeepsTheJumpsPage) {
     body.insert(body.end(), {"ASM", "  btfsc XX, 0", label, "  clrwdt", "ENDASM",
                              "A" + std::to_string(i + 1) + " = STATUS.4"});
   }
-  sim::expect_all_pass({on(kParts[0], "label", body, {{"A1", 1, 0}, {"A2", 1, 1}, {"A3", 1, 1}}, 2000000)});
+  // A label between two skips of a chain: S2 = 1 passes over the decfsz,
+  // the jump to the label runs it (S1 1 to 0) and passes over the clear.
+  body.insert(body.end(), {"DIM S1 AS BYTE", "DIM S2 AS BYTE", "DIM A4 AS BYTE", "DIM A5 AS BYTE"});
+  for (int i = 4; i <= 5; ++i) {
+    const std::string label = "LCH" + std::to_string(i);
+    body.insert(body.end(), {"@ sleep", "S1 = 1", "S2 = 1"});
+    if (i == 5) body.push_back("GOTO " + label);
+    body.insert(body.end(), {"ASM", "  btfss S2, 0", label, "  decfsz S1, F", "  clrwdt", "ENDASM",
+                             "A" + std::to_string(i) + " = S1 * 2 + STATUS.4"});
+  }
+  sim::expect_all_pass({on(kParts[0], "label", body,
+                           {{"A1", 1, 0}, {"A2", 1, 1}, {"A3", 1, 1}, {"A4", 1, 3}, {"A5", 1, 0}}, 3000000)});
 }
 
 }  // namespace KESTRA_UNITY_ID
