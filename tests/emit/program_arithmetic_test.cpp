@@ -103,7 +103,10 @@ struct Device {
   int core;
   std::string back2, back3, fwd3;  // "$ - 2 words", "$ - 3 words", "$ + 3 words"
 };
+// The 16F873A has no byte every bank reaches: the copy is taken through
+// tests of the bank bits, jumps of its own.
 const Device kDevices[] = {{"16F877A", 14, "goto $-2", "goto $-3", "goto $+3"},
+                           {"16F873A", 14, "goto $-2", "goto $-3", "goto $+3"},
                            {"16F505", 12, "goto $-2", "goto $-3", "goto $+3"},
                            {"18F452", 16, "bra $-4", "bra $-6", "bra $+6"}};
 
