@@ -44,8 +44,13 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    if (!Skip_Reaches_Register(ctx, skip, target))
-      Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
+    // In front of a chain of skips the switch reaches each one's register.
+    const CoreTarget& core = Core_Target(ctx);
+    std::string missed;
+    for (const auto& c : skip.chain)
+      if (!c.any_bank && !(c.known && core.bank_of(c.address) == target)) missed = c.reg;
+    if (!Skip_Reaches_Register(ctx, skip, target)) missed = skip.reg;
+    if (!missed.empty()) Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {missed});
   }
 
  private:
@@ -250,11 +255,7 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
 
 bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
                            int32_t bank) {
-  const auto reaches = [&](bool any_bank, bool known, uint32_t address) {
-    return any_bank || (known && Core_Target(ctx).bank_of(address) == bank);
-  };
-  return reaches(skip.any_bank, skip.known, skip.address) &&
-         std::ranges::all_of(skip.chain, [&](const auto& c) { return reaches(c.any_bank, c.known, c.address); });
+  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)

@@ -214,6 +214,18 @@ TEST(ProgramArithmetic, RelativeFormsThatCannotBeCountedAreRefusedAtTheirLine) {
   EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
 }
 
+// A bank switch for what a chain of skips leads to goes in front of the
+// first skip, where it must reach every register of the chain.
+TEST(ProgramArithmetic, ABankSwitchInFrontOfAChainReachesEachSkipsRegister) {
+  const Lines program = {"DEVICE 16F877A", "DIM S2 AS BYTE", "DIM FAR AS BYTE AT 0xA0",
+                         "@ btfss S2, 0", "@ btfsc STATUS, 2", "FAR = 0"};
+  const Lines expected = {"ERROR", testing_support::Error_Line(6, "PROG.bas",
+                                                               "A RAM bank switch would stand between a skip and the "
+                                                               "instruction it skips: the skip's register 'S2' lies in "
+                                                               "another bank")};
+  EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
+}
+
 // A skip judged to pass over one instruction where the assembler writes two
 // (the seam): the listing check names the line, and no HEX is left.
 TEST(ProgramArithmetic, TheListingCheckFiresWhereASkipWasJudgedWrong) {
