@@ -24,6 +24,7 @@
 #include "state/diagnostics.h"
 #include "state/ui_state.h"
 #include "platform/ini_file.h"
+#include "driver/listing_checks.h"
 #include "driver/passes.h"
 #include "platform/paths.h"
 
@@ -182,12 +183,14 @@ void name_included_lines(const std::string& err, const std::string& program_path
 
 }  // namespace
 
-void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines) {
+void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines, std::vector<uint64_t>* ids) {
+  if (ids && ids->size() != lines.size()) ids = nullptr;
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto [first, second] = Leading_Words(lines[i - 1]);
     const bool header = second == "MACRO" && !first.empty() && first[0] != '#';
-    if (header && Leading_Words(lines[i]).first == "ENDM")
-      lines.insert(lines.begin() + long(i), std::string(kEmptyMacroBodyLine));
+    if (!header || Leading_Words(lines[i]).first != "ENDM") continue;
+    lines.insert(lines.begin() + long(i), std::string(kEmptyMacroBodyLine));
+    if (ids) ids->insert(ids->begin() + long(i), 0);
   }
 }
 
@@ -294,6 +297,8 @@ int Run_Assembler(CompileContext& ctx) {
     return append_line(ctx, err, "Error: the HEX file " + hex + " is incomplete");
   } else if (const std::string lst = base + ".LST"; !listing_complete(lst)) {
     return append_line(ctx, err, "Error: the listing file " + lst + " is incomplete");
+  } else if (!Listing_Agrees(ctx, asm_path.string(), lst, err)) {
+    remove_quietly(hex);
   }
   return 1;
 }
@@ -472,9 +477,11 @@ std::vector<CheckFailure> Failed_Compiler_Checks(CompileContext& ctx) {
     f.text = text;
     if (text == kProgramPastEndText || text == kGosubStubsReachText)
       f.what = What::Program_Past_End;
-    else if (Is_Statement_Check(text)) f.what = What::Statement;
+    else if (Is_Statement_Check(text) || Is_Listing_Disagreement(text)) f.what = What::Statement;
     else if (text != kTablePastEndText && !placed_by_org(text)) continue;
-    if (fs::path(file).filename().string() == program_name) {
+    if (Is_Listing_Disagreement(text) && Listing_Disagreement_Source(ctx, at, f.line, f.file)) {
+      // Named at the program's line that wrote it.
+    } else if (fs::path(file).filename().string() == program_name) {
       if (!program_read) program_read = Load_Lines(ctx.files.Asm_File_Name, program);
       // An ORG's check lies where its code ends: named at the ORG.
       marked_line(program, placed_by_org(text) ? org_of(program, at) : at, f);

@@ -38,7 +38,8 @@ int Run_Assembler(CompileContext& ctx);
 // gpasm crashes at the call of a macro whose ENDM follows its header line
 // directly: a comment line is put between them.
 inline constexpr std::string_view kEmptyMacroBodyLine = "\t; no lines";
-void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines);
+// `ids`, where given, moves with the lines (Buffers::asm_ids).
+void Fill_Empty_Macro_Bodies(std::vector<std::string>& lines, std::vector<uint64_t>* ids = nullptr);
 // 0 no error lines, 1 no error file, 2 errors; leaves the file in loadfile.
 int Check_Assembler_Errors(CompileContext& ctx);
 // An error line of the error file that one of the compiler's own checks in

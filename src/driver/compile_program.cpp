@@ -4,6 +4,7 @@
 #include "driver/assembler_run.h"
 #include "state/context.h"
 #include "driver/dispatcher.h"
+#include "driver/listing_checks.h"
 #include "driver/line_reader.h"
 #include "emit/calls_jumps_labels.h"
 #include "emit/emitter_reset.h"
@@ -212,7 +213,8 @@ void checks_after_passes(CompileContext& ctx) {
 
   if (drv.Error_Count == 0 && drv.Device_Declared && !drv.Compile_Cancelled) {
     ctx.ui->set_device(ctx.dev.Device_Name);
-    Fill_Empty_Macro_Bodies(ctx.buf.asmlist);
+    Fill_Empty_Macro_Bodies(ctx.buf.asmlist, &ctx.buf.asm_ids);
+    Place_Listing_Assumptions(ctx);
     const bool saved = save_program(ctx);
     ctx.buf.asmlist.clear();
     if (saved && write_library(ctx)) {
@@ -455,6 +457,7 @@ int Compile_Program(CompileContext& ctx) {
   Emit_Eeprom_Data_After_Program(ctx);
   Emit_Default_Configuration_After_Program(ctx);
   Emit_Asm_Line(ctx, "\tEND\r\n");
+  Write_Relative_Operands(ctx);
   ctx.buf.workfile.clear();
 
 checks:

@@ -44,8 +44,13 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    if (!Skip_Reaches_Register(ctx, skip, target))
-      Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {skip.reg});
+    // In front of a chain of skips the switch reaches each one's register.
+    const CoreTarget& core = Core_Target(ctx);
+    std::string missed;
+    for (const auto& c : skip.chain)
+      if (!c.any_bank && !(c.known && core.bank_of(c.address) == target)) missed = c.reg;
+    if (!Skip_Reaches_Register(ctx, skip, target)) missed = skip.reg;
+    if (!missed.empty()) Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {missed});
   }
 
  private:
@@ -212,11 +217,30 @@ void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
 void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optional<size_t> first,
                        bool bank_selected) {
   auto& skip = ctx.emit.Program_Skip;
+  // A skip that is the instruction the one before passes over: in a chain.
+  EmitterState::ProgramSkip prior = std::move(skip);
+  const bool chained = prior.passed_by != 0 && prior.passed_by + 1 == ctx.emit.Lines_Written &&
+                       prior.path == Current_Branch_Path(ctx) && !first;
   skip = {};
   skip.pending = true;
   skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
+  if (chained) {
+    skip.at = prior.at;
+    skip.chain = std::move(prior.chain);
+    skip.chain.push_back({prior.reg, prior.known, prior.any_bank, prior.address});
+    skip.chain_label = prior.chain_label || prior.label;
+  }
   skip.reg = reg;
   skip.text = ctx.emit.Last_Line;
+  const auto& ids = ctx.buf.asm_ids;
+  if (ctx.drv.Compile_Pass == 4 && !first && !ids.empty() && ids.size() == ctx.buf.asmlist.size())
+    skip.id = ids.back();
+  const auto& included = ctx.emit.Included_Line;
+  skip.source_line = included ? uint64_t(included->source_line) + 1 : uint64_t(ctx.Current_Line_Number) + 1;
+  skip.source_file = included ? included->source_file : ctx.Current_File_Name;
+  if (included)
+    skip.where = "line " + std::to_string(included->line) + " of " +
+                 included->path.substr(included->path.find_last_of('/') + 1);
   skip.path = Current_Branch_Path(ctx);
   // SKIP tests no register.
   skip.jumps = skip.any_bank = reg.empty();
@@ -237,8 +261,9 @@ bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::Progra
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
     : ctx_(ctx), skip_(ctx.emit.Program_Skip), first_(ctx.buf.asmlist.size()), what_(what) {
   auto& skip = ctx.emit.Program_Skip;
-  moves_ = skip.pending && !skip.label && skip.path == Current_Branch_Path(ctx) &&
-           !(what == InFront::PageSelection && skip.jumps);
+  const bool near = what == InFront::NearPageSelection;
+  moves_ = skip.pending && (!skip.label || near) && (!skip.chain_label || near) &&
+           skip.path == Current_Branch_Path(ctx) && !(what != InFront::BankSwitch && skip.jumps);
   // Lines in front of the skip are not what it passes over.
   if (moves_) skip.pending = false;
   else
@@ -249,11 +274,8 @@ BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
 BeforeProgramSkip::~BeforeProgramSkip() {
   if (!moves_) return;
   auto& lines = ctx_.buf.asmlist;
-  if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size()) {
-    std::rotate(lines.begin() + std::ptrdiff_t(skip_.at), lines.begin() + std::ptrdiff_t(first_),
-                lines.end());
-    skip_.at += lines.size() - first_;
-  }
+  if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size())
+    skip_.at += Move_Asm_Lines_In_Front(ctx_, skip_.at, first_);
   // The skip now runs in the switch's bank, which judged its register.
   if (what_ == InFront::BankSwitch) skip_.bank_given = false;
   ctx_.emit.Program_Skip = skip_;

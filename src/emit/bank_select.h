@@ -77,7 +77,10 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg,
 // since the skip, or a page selection before SKIP (whose Goto it would
 // move), stays where it is written: then it belongs to what the skip
 // passes over, `cause` naming it in a refusal.
-enum class InFront : uint8_t { BankSwitch, PageSelection };
+// NearPageSelection: the page of a jump to a label right past the skip's
+// instruction, which goes in front past a label too (a jump to that label
+// leaves its page, which the writer checks is the same).
+enum class InFront : uint8_t { BankSwitch, PageSelection, NearPageSelection };
 class BeforeProgramSkip {
  public:
   BeforeProgramSkip(CompileContext& ctx, InFront what);

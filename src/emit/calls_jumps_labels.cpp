@@ -466,12 +466,18 @@ constexpr Message kStatementChecks[] = {
     Message::Config_Command_Beside_Config_Lines,
     Message::Config_Command_Beside_Config_Word,
     Message::Config_Lines_Beside_Config_Words,
+    // A label between a skip and the clear it passes over (emit/line_writer.cpp).
+    Message::Skip_Label_Page_Boundary,
 };
 }  // namespace
 
 void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Message message,
                           std::initializer_list<std::string_view> parts) {
   error_if(ctx, condition, Message_Text(message, parts));
+}
+
+std::string Pages_Differ(const CompileContext& ctx, const std::string& a, const std::string& b) {
+  return pages_differ(ctx, a, b);
 }
 
 std::string Target_Before_Check(std::string_view target, uint32_t size) {

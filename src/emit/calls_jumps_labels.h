@@ -151,6 +151,9 @@ void Emit_Program_Org(CompileContext& ctx, const std::string& line);
 // check may carry are listed in the .cpp.
 void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Message message,
                           std::initializer_list<std::string_view> parts = {});
+// Assembler text that holds where addresses `a` and `b` lie in different
+// code pages.
+std::string Pages_Differ(const CompileContext& ctx, const std::string& a, const std::string& b);
 // True when an error directive's text is one of those messages.
 bool Is_Statement_Check(std::string_view text);
 // A jump's target as the check after the jump reads it: each "$" (the

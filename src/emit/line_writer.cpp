@@ -1,6 +1,9 @@
 #include "emit/line_writer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -213,11 +216,31 @@ std::string skipped_statement(CompileContext& ctx, std::string word) {
   return word;
 }
 
+// The line being written as an included file names it ("line 7 of
+// wait.inc"); "" for any other.
+std::string included_here(const CompileContext& ctx) {
+  const auto& at = ctx.emit.Included_Line;
+  if (!at) return "";
+  return "line " + std::to_string(at->line) + " of " + std::filesystem::path(at->path).filename().string();
+}
+
+// The program's line writing now (from 1): for an included file's line,
+// its include line.
+std::pair<uint64_t, std::string> source_here(const CompileContext& ctx) {
+  if (const auto& at = ctx.emit.Included_Line) return {uint64_t(at->source_line) + 1, at->source_file};
+  return {uint64_t(ctx.Current_Line_Number) + 1, ctx.Current_File_Name};
+}
+
 // The skip's instruction is written: the bank the skip runs in must
 // reach its register.
 void pass_over(CompileContext& ctx) {
   auto& skip = ctx.emit.Program_Skip;
   skip.pending = false;
+  skip.passed_by = ctx.emit.Lines_Written;
+  // The listing check confirms it where the instruction is the next line.
+  if (skip.id != 0)
+    ctx.emit.Skip_Judged = EmitterState::SkipJudged{skip.id,    ctx.emit.Lines_Written, skip.text,
+                                                    skip.where, skip.source_line, skip.source_file};
   if (skip.bank_given && !Skip_Reaches_Register(ctx, skip, skip.bank))
     Report_Arranged_Error(ctx, Message::Bank_Switch_Before_Skip,
                           {skip.reg, std::to_string(skip.bank)});
@@ -230,6 +253,7 @@ void pass_over(CompileContext& ctx) {
 void judge_program_words(CompileContext& ctx, const std::string& word,
                          std::optional<uint32_t> count) {
   if (count == 0u) return;
+  if (ctx.switches.Test_Skips_Misjudged) count = 1;
   pass_over(ctx);
   if (count == 1u) return;
   ctx.emit.Program_Skip = {};
@@ -284,7 +308,13 @@ void finish_skipped_conditional(CompileContext& ctx) {
   ctx.emit.Program_Skip = std::move(done.skip);
   if (done.label) ctx.emit.Program_Skip.label = true;
   const auto count = words_of(done.body);
-  if (count == 0u || count == 1u) return judge_program_words(ctx, done.word, count);
+  if (count == 0u || count == 1u) {
+    judge_program_words(ctx, done.word, count);
+    // The instruction lies in the arms, written already: the listing
+    // check has no one line to confirm.
+    ctx.emit.Skip_Judged.reset();
+    return;
+  }
   // Refused where the conditional opens.
   ctx.emit.Program_Skip = {};
   if (!count) return Report_Error_At(ctx, done.line, done.file, Message::Skip_Over_Assembler_Text, {done.word});
@@ -378,8 +408,7 @@ void write_in_front(CompileContext& ctx, EmitterState::ProgramSkip& skip, const 
   const size_t first = list.size();
   for (const std::string& l : lines) Emit_Asm_Line(ctx, l);
   if (ctx.drv.Compile_Pass != 4 || skip.at > first || first > list.size()) return;
-  std::rotate(list.begin() + std::ptrdiff_t(skip.at), list.begin() + std::ptrdiff_t(first), list.end());
-  skip.at += list.size() - first;
+  skip.at += Move_Asm_Lines_In_Front(ctx, skip.at, first);
 }
 
 void write_line(CompileContext& ctx, const std::string& line, bool program_text);
@@ -405,13 +434,12 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   const auto& skip = in_arm ? arm.skip : ctx.emit.Program_Skip;
   const bool paged = Code_Pages_Tracked(ctx);
   const bool in_front = paged && !skip.jumps;
-  if (in_front && (in_arm ? arm.label : skip.label)) {
-    // A jump to the label would find the page selected for it.
-    const std::string word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
-    ctx.emit.Program_Skip = {};
-    Report_Error(ctx, Message::Skip_Over_Several_Instructions, {word, "the page selection"});
-    return false;
-  }
+  const std::string word = program_text || ctx.Statement_Word.empty() ? a.word : ctx.Statement_Word;
+  // A label between the skip and the line, or between two skips of its
+  // chain: every jump to it leaves its page selected, the page of the
+  // jumps after it, from the chain's first skip on (checked below).
+  const bool label = in_front && (in_arm ? arm.label : skip.label || skip.chain_label);
+  const size_t chained = in_arm ? 0 : skip.chain.size();
   const bool added = std::exchange(ctx.emit.Added_Lines, true);
   const std::string past = Next_Label_Name(ctx, "rf@lb"), after = Next_Label_Name(ctx, "rf@lb");
   const bool branches = Core_Target(ctx).branches();
@@ -421,7 +449,7 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
     // Inside a macro's body the labels are each use's own, declared before
     // any line names them.
     std::optional<BeforeProgramSkip> before;
-    if (in_front && !in_arm) before.emplace(ctx, InFront::PageSelection);
+    if (in_front && !in_arm) before.emplace(ctx, InFront::NearPageSelection);
     if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
     if (before) Emit_Asm_Line(ctx, "\tset@page " + past);
   }
@@ -443,6 +471,10 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   if (branches) Emit_Bra(ctx, after);
   else Emit_Goto(ctx, after);
   Emit_Asm_Line(ctx, past);
+  if (label)
+    Emit_Statement_Check(
+        ctx, Pages_Differ(ctx, past, past + " - " + std::to_string(2 + Code_Page_Select_Words(ctx) + chained)),
+        Message::Skip_Label_Page_Boundary, {word});
   ctx.emit.Added_Lines = added;
   write_line(ctx, line, program_text);
   ctx.emit.Added_Lines = true;
@@ -573,6 +605,83 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   return changes;
 }
 
+// The offset of a "$"-relative operand in words ("$ - 2" is -2, "$" 0;
+// bytes on the 16-bit core); nullopt where it is no one number.
+std::optional<int64_t> relative_words(CompileContext& ctx, std::string_view line) {
+  const size_t comment = line.find(';');
+  const size_t at = line.find('$');
+  if (at == std::string_view::npos || at > comment) return std::nullopt;
+  std::string rest(line.substr(at + 1, comment == std::string_view::npos ? std::string_view::npos : comment - at - 1));
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+  const size_t sign = rest.find_first_not_of(" \t");
+  if (sign == std::string::npos) return 0;
+  if (rest[sign] != '+' && rest[sign] != '-') return std::nullopt;
+  const std::string number = rest.substr(sign + 1);
+  // One value: "$ - 2 + 1" is not read.
+  if (number.find_first_of("+-") != std::string::npos) return std::nullopt;
+  const auto v = Program_Text_Value(ctx, number);
+  const uint32_t unit = Core_Target(ctx).byte_addressed ? 2 : 1;
+  if (!v || *v % unit != 0) return std::nullopt;
+  const int64_t words = int64_t(*v / unit);
+  return rest[sign] == '-' ? -words : words;
+}
+
+// The program words of a line that writes `n` instructions: on the 16-bit
+// core a long instruction (GOTO, MOVFF, LFSR ...) takes two.
+uint32_t words_written(const CompileContext& ctx, const AsmLine& a, uint32_t n) {
+  if (Core_Target(ctx).byte_addressed && a.op && n == 1) return Instruction_Words(*a.op, kCore16);
+  return n;
+}
+
+// Pass 4: what the line just written holds, for the "$"-relative operands
+// of the program's text (Write_Relative_Operands).
+void note_trail(CompileContext& ctx, const std::string& line, const AsmLine& a, bool program_text) {
+  const auto& ids = ctx.buf.asm_ids;
+  if (ctx.drv.Compile_Pass != 4 || ids.empty() || ids.size() != ctx.buf.asmlist.size()) return;
+  const uint64_t id = ids.back();
+  using What = EmitterState::TrailEntry::What;
+  auto& trail = ctx.emit.Word_Trail;
+  const std::string word = conditional_word(a.word);
+  if (ctx.emit.Added_Lines) {
+    if (!a.code) return;
+    std::optional<uint32_t> n = instructions_in(ctx, a);
+    if (a.word == "SET@PAGE") n = uint32_t(Code_Page_Select_Words(ctx));
+    trail[id] = n ? EmitterState::TrailEntry{What::Added, words_written(ctx, a, *n)}
+                  : EmitterState::TrailEntry{What::Unknown, 0};
+    return;
+  }
+  if (!program_text) {
+    if (a.code) trail[id] = {What::Barrier, 0};
+    return;
+  }
+  if (!a.code) {
+    const auto [first, second] = Leading_Words(line);
+    if (assembly_flow_directive(word)) trail[id] = {What::Unknown, 0};
+    else if (second == "MACRO" || first == "ENDM" || a.word == "ORG") trail[id] = {What::Barrier, 0};
+    return;
+  }
+  const auto n = program_line_words(ctx, a);
+  if (!n) trail[id] = {What::Unknown, 0};
+  else trail[id] = {holds_refresh(ctx, a) ? What::Holding : What::Program, words_written(ctx, a, *n)};
+  // "$2A" is a number.
+  const size_t dollar = line.find('$');
+  if (!a.relative || (dollar + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[dollar + 1])))) return;
+  const auto [source_line, source_file] = source_here(ctx);
+  ctx.emit.Relative_Operands.push_back({id, relative_words(ctx, line), ctx.Current_Line_Number, ctx.Current_File_Name,
+                                        line, included_here(ctx), source_line, source_file});
+}
+
+// Pass 4: the line just written is the instruction a skip passes over.
+void note_skip_judged(CompileContext& ctx, const AsmLine& a) {
+  auto& judged = ctx.emit.Skip_Judged;
+  if (!judged || !a.code) return;
+  const auto& ids = ctx.buf.asm_ids;
+  if (judged->lines + 1 == ctx.emit.Lines_Written && !ids.empty() && ids.size() == ctx.buf.asmlist.size())
+    ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Skip, judged->id, ids.back(), 0, judged->text,
+                                           judged->where, judged->source_line, judged->source_file});
+  judged.reset();
+}
+
 void write_line(CompileContext& ctx, const std::string& line, bool program_text) {
   const bool after_skip = ctx.emit.Program_Skip.pending;
   if (program_text) {
@@ -580,6 +689,9 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
     ctx.emit.Program_Text = true;
     Append_Asm_Line(ctx, line);
     ctx.emit.Program_Text = false;
+    const AsmLine written = read_line(ctx, line, true);
+    note_trail(ctx, line, written, true);
+    note_skip_judged(ctx, written);
     ctx.emit.Last_Line = line;
     if (changes) refresh_after(ctx, read_line(ctx, line, true), after_skip, true);
     return finish_skipped_conditional(ctx);
@@ -592,6 +704,8 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
   const bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
   if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr, nullptr);
   Append_Asm_Line(ctx, line);
+  note_trail(ctx, line, a, false);
+  note_skip_judged(ctx, a);
   ctx.emit.Last_Line = line;
   if (changes) refresh_after(ctx, a, after_skip, false);
   finish_skipped_conditional(ctx);
@@ -706,6 +820,154 @@ void End_Macro_Body(CompileContext& ctx) {
   if (body.refreshes) ctx.emit.Refreshing_Macros.insert(body.name);
   ctx.emit.Program_Skip = std::move(body.skip_before);
   body = {};
+}
+
+namespace {
+
+using What = EmitterState::TrailEntry::What;
+
+struct TrailPlaced {
+  size_t index;  // in asmlist
+  uint64_t id;
+  EmitterState::TrailEntry entry;
+};
+
+// Words the compiler added that were moved in front of what follows them
+// (a page selection in front of a skip): they belong to the line after.
+bool moved_in_front(const std::vector<TrailPlaced>& order, size_t k) {
+  for (size_t j = k + 1; j < order.size(); ++j)
+    if (order[j].entry.what != What::Added) return order[j].id < order[k].id;
+  return false;
+}
+
+// The operand's text with `words` more addresses of `sign`, before any
+// comment.
+std::string counted(const std::string& line, int64_t addresses) {
+  const size_t comment = line.find(';');
+  std::string code = line.substr(0, comment);
+  while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+  code += (addresses < 0 ? " - " : " + ") + std::to_string(addresses < 0 ? -addresses : addresses);
+  if (comment != std::string::npos) code += " " + line.substr(comment);
+  return code;
+}
+
+std::string trimmed(const std::string& line) {
+  const size_t b = line.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  std::string t = line.substr(b, line.find(';') == std::string::npos ? std::string::npos : line.find(';') - b);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  return t;
+}
+
+}  // namespace
+
+void Write_Relative_Operands(CompileContext& ctx) {
+  auto& list = ctx.buf.asmlist;
+  const auto& ids = ctx.buf.asm_ids;
+  const auto operands = std::exchange(ctx.emit.Relative_Operands, {});
+  if (operands.empty() || ids.size() != list.size()) return;
+  // The trail in the order of the program text.
+  std::vector<TrailPlaced> order;
+  std::map<uint64_t, size_t> at_id;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto t = ctx.emit.Word_Trail.find(ids[i]);
+    if (t == ctx.emit.Word_Trail.end()) continue;
+    at_id[ids[i]] = order.size();
+    order.push_back({i, ids[i], t->second});
+  }
+  const int64_t unit = Core_Target(ctx).byte_addressed ? 2 : 1;
+  for (const auto& r : operands) {
+    const auto p = at_id.find(r.id);
+    // "$" alone names the line itself.
+    if (p == at_id.end() || r.words == 0) continue;
+    const size_t at = p->second;
+    // `front`: words in front of the instruction named, where it lands.
+    int64_t added = 0, front = 0;
+    std::string stop;
+    size_t stop_at = order.size();
+    // A use of a macro holding a refresh may be named (its first word),
+    // not passed over: the refresh's words lie in its body.
+    auto take = [&](size_t j, int64_t& rest) {
+      const auto& e = order[j].entry;
+      if (e.what == What::Program || (e.what == What::Holding && rest == int64_t(e.words) && *r.words < 0))
+        rest -= e.words;
+      else if (e.what == What::Added) added += e.words;
+      else {
+        stop_at = j;
+        if (e.what == What::Holding) added = 1;
+        stop = e.what == What::Holding   ? "a macro whose body takes the copy of the reset flags stands between"
+               : e.what == What::Unknown ? "a line whose words are not known stands between"
+                                         : "compiled code stands between";
+      }
+    };
+    std::optional<size_t> target;
+    if (!r.words) {
+      // No one number: refused where the compiler wrote words in its run.
+      for (size_t j = at; j-- > 0 && order[j].entry.what != What::Barrier;)
+        if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
+      for (size_t j = at + 1; j < order.size() && order[j].entry.what != What::Barrier; ++j)
+        if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
+      stop = "its offset is not one number";
+    } else if (*r.words < 0) {
+      int64_t rest = -*r.words;
+      size_t j = at;
+      while (rest > 0 && stop.empty()) {
+        if (j == 0) stop = "compiled code stands between";
+        else take(--j, rest);
+      }
+      if (stop.empty()) {
+        target = j;
+        // What was moved in front of the instruction named runs before it.
+        for (size_t k = j; k-- > 0 && order[k].entry.what == What::Added && moved_in_front(order, k);) {
+          added += order[k].entry.words;
+          front += order[k].entry.words;
+        }
+      }
+    } else {
+      int64_t rest = *r.words - int64_t(order[at].entry.words);
+      size_t j = at;
+      while (rest > 0 && stop.empty()) {
+        if (j + 1 >= order.size()) stop = "compiled code stands between";
+        else take(++j, rest);
+      }
+      if (stop.empty()) {
+        // Past what follows the instruction before it, short of what was
+        // moved in front of it.
+        size_t k = j + 1;
+        for (; k < order.size() && order[k].entry.what == What::Added && !moved_in_front(order, k); ++k)
+          added += order[k].entry.words;
+        for (; k < order.size() && order[k].entry.what == What::Added; ++k) front += order[k].entry.words;
+        if (k < order.size() && (order[k].entry.what == What::Program || order[k].entry.what == What::Holding))
+          target = k;
+      }
+    }
+    if (!stop.empty()) {
+      // Past a line of no known size the target may lie further: so may
+      // words the compiler wrote, up to the end of the program's run.
+      if (r.words && added == 0 && stop_at < order.size() && order[stop_at].entry.what == What::Unknown) {
+        const bool back = *r.words < 0;
+        for (size_t j = stop_at; j < order.size() && order[j].entry.what != What::Barrier; j = back ? j - 1 : j + 1) {
+          if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
+          if (back && j == 0) break;
+        }
+      }
+      if (added != 0) {
+        // Pass 4 is where the words are known: refused there, at its line.
+        const uint32_t line_now = std::exchange(ctx.Current_Line_Number, r.line);
+        std::string file_now = std::exchange(ctx.Current_File_Name, r.file);
+        Report_Arranged_Error(ctx, Message::Relative_Jump_Count_Unknown, {trimmed(r.text), stop});
+        ctx.Current_Line_Number = line_now;
+        ctx.Current_File_Name = std::move(file_now);
+      }
+      continue;
+    }
+    const int64_t words = *r.words + (*r.words < 0 ? -added : added);
+    std::string& line = list[order[at].index];
+    if (added != 0) line = counted(line, (*r.words < 0 ? -added : added) * unit);
+    if (target)
+      ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Relative, r.id, order[*target].id,
+                                             (words + front) * unit, trimmed(r.text), r.where, r.source_line, r.source_file});
+  }
 }
 
 void Begin_Skipped_Statement(CompileContext& ctx) {

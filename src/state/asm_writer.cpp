@@ -1,5 +1,6 @@
 // The generated program text and the source-line markers that tie it to the
 // BASIC lines for a debugger.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <utility>
@@ -29,6 +30,7 @@ void mark_included_line(CompileContext& ctx) {
   if (!follows) {
     run = EmitterState::IncludedRun{text.size(), at.path, at.line, 0};
     text.emplace_back();
+    ctx.buf.asm_ids.push_back(0);
   }
   ++run->count;
   text[run->marker] = Included_Lines_Marker(run->path, run->first, run->count);
@@ -40,7 +42,10 @@ void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
   Confirm_Arm_Before_Line(ctx, line);
   Check_Label_References(ctx, line);
   if (ctx.drv.Compile_Pass == 4 && ctx.emit.Program_Text && ctx.emit.Included_Line) mark_included_line(ctx);
-  if (ctx.drv.Compile_Pass == 4) ctx.buf.asmlist.push_back(line);
+  if (ctx.drv.Compile_Pass == 4) {
+    ctx.buf.asmlist.push_back(line);
+    ctx.buf.asm_ids.push_back(++ctx.buf.Next_Asm_Id);
+  }
   Follow_Branch_Line(ctx, line);
   if (ctx.drv.Compile_Pass == 2) ctx.sym.Pass2_Lines.push_back({line, ctx.emit.Program_Text});
   ctx.emit.Labels_Since_Line.clear();
@@ -49,10 +54,33 @@ void Append_Asm_Line(CompileContext& ctx, const std::string& line) {
 
 void Append_After_Program(CompileContext& ctx, const std::vector<std::string>& lines) {
   auto& text = ctx.buf.asmlist;
-  for (auto at = text.begin(); at != text.end(); ++at)
-    if (*at == kDefaultConfigurationBeforeEnd)
-      at = text.insert(at, lines.begin(), lines.end()) + std::ptrdiff_t(lines.size());
+  auto& ids = ctx.buf.asm_ids;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != kDefaultConfigurationBeforeEnd) continue;
+    text.insert(text.begin() + std::ptrdiff_t(at), lines.begin(), lines.end());
+    if (ids.size() + lines.size() == text.size()) ids.insert(ids.begin() + std::ptrdiff_t(at), lines.size(), 0);
+    at += lines.size();
+  }
   for (const std::string& line : lines) Append_Asm_Line(ctx, line);
+}
+
+size_t Move_Asm_Lines_In_Front(CompileContext& ctx, size_t at, size_t first) {
+  auto& lines = ctx.buf.asmlist;
+  auto& ids = ctx.buf.asm_ids;
+  if (at > first || first > lines.size()) return 0;
+  std::rotate(lines.begin() + std::ptrdiff_t(at), lines.begin() + std::ptrdiff_t(first), lines.end());
+  if (ids.size() == lines.size())
+    std::rotate(ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(first), ids.end());
+  return lines.size() - first;
+}
+
+std::optional<size_t> Asm_Line_Of(const CompileContext& ctx, uint64_t id) {
+  const auto& ids = ctx.buf.asm_ids;
+  if (id == 0 || ids.size() != ctx.buf.asmlist.size()) return std::nullopt;
+  // Numbers grow along the text but for lines moved in front of a skip.
+  for (size_t i = ids.size(); i-- > 0;)
+    if (ids[i] == id) return i;
+  return std::nullopt;
 }
 
 void Emit_Line_Marker(CompileContext& ctx) {

@@ -36,6 +36,10 @@ struct Switches {
   // Tests: the conditional the compiler rules on at this source line (from
   // 1) is ruled the other way, so the assembler's confirmation fails there.
   uint64_t Misread_Arm_Line = 0;
+  // Test seam: a skip of the program's own is taken to pass over one
+  // instruction whatever follows it, so that the listing check after the
+  // assembler shows what it finds.
+  bool Test_Skips_Misjudged = false;
 };
 
 // Line buffers: the merged source, the generated program and the report.
@@ -43,14 +47,38 @@ struct Buffers {
   std::vector<std::string> loadfile;
   std::vector<std::string> workfile;
   std::vector<std::string> asmlist;
+  // Pass 4: a number for each line of asmlist (0: none), moved with it, so
+  // that a line the compiler judged is found again where it ends up.
+  std::vector<uint64_t> asm_ids;
+  uint64_t Next_Asm_Id = 0;
   std::vector<std::string> ErrorMemo;
   // The in-memory compile's outputs by the path they would have been saved
   // to (.ASM, .KVL, .KVR), one string a line.
   std::map<std::string, std::vector<std::string>> Kept_Output;
 };
 
+// What the compiler assumed of the assembler's addresses, for the listing
+// check after gpasm (driver/listing_checks.h): a skip passes over one
+// instruction (`line`, the skip; `other`, that instruction), or a
+// "$"-relative operand (`line`) reaches the instruction it names (`other`,
+// `offset` addresses from its own; the jump lands on what the compiler put
+// in front of that instruction, where it did). Lines are of the .ASM from 1 once it is
+// saved, asm_ids before. `text` is the line as written, `where` names an
+// included file's line.
+struct ListingAssumption {
+  enum class What : uint8_t { Skip, Relative } what = What::Skip;
+  uint64_t line = 0, other = 0;
+  int64_t offset = 0;
+  std::string text, where;
+  // The program's line (from 1) that wrote it: an included file's, the
+  // include line.
+  uint64_t source_line = 0;
+  std::string source_file;
+};
+
 // State of the compile driver.
 struct DriverState {
+  std::vector<ListingAssumption> Listing_Assumptions;
   int Compile_Pass = 0;
   uint32_t Error_Count = 0;
   bool Compile_Failed = false;

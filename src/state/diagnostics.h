@@ -138,6 +138,11 @@ std::string Error_Line_At(uint64_t line, const std::string& file, const std::str
 // Emit_Asm_Line (emit/line_writer.h), which holds a skip of the program's
 // own to the one instruction it passes over.
 void Append_Asm_Line(CompileContext& ctx, const std::string& line);
+// Pass 4: the lines from `first` on go in front of line `at`, with their
+// numbers (Buffers::asm_ids); the count moved.
+size_t Move_Asm_Lines_In_Front(CompileContext& ctx, size_t at, size_t first);
+// The place of the line numbered `id` in asmlist; nullopt where none.
+std::optional<size_t> Asm_Line_Of(const CompileContext& ctx, uint64_t id);
 // Lines that follow all the program's statements wrote, in every build:
 // before each END of its own assembler text, where the assembler stops,
 // and after the program.

@@ -62,6 +62,27 @@ struct EmitterState {
     int unwritten = 0;
     // The page of the jump it passes over is selected in front of it.
     bool page_in_front = false;
+    // The Lines_Written count when the instruction it passes over was
+    // judged (0: not yet).
+    uint64_t passed_by = 0;
+    // Its line's number in pass 4 (Buffers::asm_ids), 0 where none, and
+    // the program's line (from 1) that wrote it (an include line for an
+    // included file's).
+    uint64_t id = 0;
+    uint64_t source_line = 0;
+    std::string source_file, where;
+    // The skips in front of it that pass over it or over one another (a
+    // chain: "btfss A / decfsz B / clrwdt"): what goes in front of it goes
+    // in front of the first of them (`at` is there), and their registers
+    // must lie in the bank switched to. A label between two of them keeps
+    // everything where it is written (chain_label).
+    struct Chained {
+      std::string reg;
+      bool known = false, any_bank = false;
+      uint32_t address = 0;
+    };
+    std::vector<Chained> chain;
+    bool chain_label = false;
   };
   ProgramSkip Program_Skip;
   // A program macro's body being written (from its Macro line to its
@@ -131,6 +152,9 @@ struct EmitterState {
   struct IncludedLine {
     std::string path;
     uint64_t line = 0;
+    // The program's line that includes it (the outermost include line).
+    uint32_t source_line = 0;
+    std::string source_file;
   };
   std::optional<IncludedLine> Included_Line;
   int Included_Depth = 0;
@@ -152,6 +176,41 @@ struct EmitterState {
   // the program's (the copy's refresh, the jumps past it): no words of a
   // macro body's count, nor of an arm's after a skip.
   bool Added_Lines = false;
+
+  // Pass 4: what each line written holds, by its number (Buffers::asm_ids),
+  // for the "$"-relative operands of the program's text: words of the
+  // program's own, words the compiler added among them (the copy's
+  // refresh, the jumps past it, a page selection in front of a skip),
+  // words not known (a conditional, a macro of no one count), or the end of
+  // the program's run of lines (compiled code, a macro's definition).
+  struct TrailEntry {
+    // Holding: a use of a macro whose body takes the copy again.
+    enum class What : uint8_t { Program, Added, Unknown, Holding, Barrier };
+    What what = What::Program;
+    uint32_t words = 0;
+  };
+  std::map<uint64_t, TrailEntry> Word_Trail;
+  // A "$"-relative operand of the program's text: its line's number, its
+  // offset in words where known, and where to refuse it.
+  struct RelativeOperand {
+    uint64_t id = 0;
+    std::optional<int64_t> words;
+    uint32_t line = 0;
+    std::string file, text, where;
+    uint64_t source_line = 0;
+    std::string source_file;
+  };
+  std::vector<RelativeOperand> Relative_Operands;
+  // The skip whose instruction is the next line written: its line's number
+  // and text, and Lines_Written when it was judged.
+  struct SkipJudged {
+    uint64_t id = 0;
+    uint64_t lines = 0;
+    std::string text, where;
+    uint64_t source_line = 0;
+    std::string source_file;
+  };
+  std::optional<SkipJudged> Skip_Judged;
 
   // "E@LB" local labels of the multi-byte arithmetic (Make_Jump_Labels).
   std::array<std::string, 6> Jump_Label_Buffers;

@@ -424,14 +424,12 @@ TEST(ResetFlags, ASkipBeforeTheClearOnThe12BitCore) {
 
 // A skip of the program's own passes over one instruction: a SLEEP or
 // CLRWDT the copy follows is written past one jump to it, in any form
-// (the sim tests above); refused where the program's own count is more, or
-// where a label between the skip and the clear would miss the page the
-// jump needs selected in front of the skip (not on a part of one page).
+// (the sim tests above), a label between the skip and the clear too (a
+// jump to it leaves its page selected); refused where the program's own
+// count is more.
 TEST(ResetFlags, ASkipPassesOverTheClearOrSleepTheCopyFollows) {
   const std::string two = "A skip cannot pass over TWO: the assembler writes it as 2 instructions";
-  const std::string page = "A skip cannot pass over CLRWDT: the page selection makes it more than one instruction";
   for (const char* device : {"16F877A", "16F84A"}) {
-    const bool paged = std::string(device) == "16F877A";
     const Lines program = {std::string("DEVICE ") + device, "DECLARE WATCHDOG ON", "DIM RA AS BYTE", "DIM P AS BYTE",
                            "ASM", "NAPX macro", "  sleep", "  endm", "TWO macro", "  clrwdt", "  nop", "  endm",
                            "ENDASM", "P = STATUS.3",
@@ -440,10 +438,7 @@ TEST(ResetFlags, ASkipPassesOverTheClearOrSleepTheCopyFollows) {
                            "@ btfsc RA, 0", "@ TWO",
                            "@ btfsc RA, 0", "LB1:", "@ clrwdt", "@ btfsc RA, 0", "LB2: CLRWDT",
                            "@ btfsc RA, 0", "#IF 1", "CLRWDT", "#ELSE", "@ sleep", "#ENDIF", "STOP"};
-    Lines expected = {"ERROR", testing_support::Error_Line(26, "PROG.bas", two)};
-    if (paged)
-      expected.insert(expected.end(), {testing_support::Error_Line(29, "PROG.bas", page),
-                                       testing_support::Error_Line(31, "PROG.bas", page)});
+    const Lines expected = {"ERROR", testing_support::Error_Line(26, "PROG.bas", two)};
     EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected) << device;
   }
 }

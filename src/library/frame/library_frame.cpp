@@ -207,17 +207,22 @@ void Emit_Default_Configuration_After_Program(CompileContext& ctx) {
   // Before each END: what the lines before it gave, all the assembler has
   // read when it stops there.
   auto& lines = ctx.buf.asmlist;
+  auto& ids = ctx.buf.asm_ids;
+  const bool numbered = ids.size() == lines.size();
   size_t end = 0;
-  for (auto at = lines.begin(); at != lines.end();) {
-    if (*at != kDefaultConfigurationBeforeEnd) {
+  for (size_t at = 0; at < lines.size();) {
+    if (lines[at] != kDefaultConfigurationBeforeEnd) {
       ++at;
       continue;
     }
-    at = lines.erase(at);
+    lines.erase(lines.begin() + std::ptrdiff_t(at));
+    if (numbered) ids.erase(ids.begin() + std::ptrdiff_t(at));
     if (ctx.lib.Config_Used || end >= ctx.lib.Program_Ends.size()) continue;
     const ConfigurationAtEnd& e = ctx.lib.Program_Ends[end++];
     const auto text = Default_Configuration_Lines(ctx.dev, ctx.dev.Xtal_Mhz, e.watchdog, e.given);
-    at = lines.insert(at, text.begin(), text.end()) + std::ptrdiff_t(text.size());
+    lines.insert(lines.begin() + std::ptrdiff_t(at), text.begin(), text.end());
+    if (numbered) ids.insert(ids.begin() + std::ptrdiff_t(at), text.size(), 0);
+    at += text.size();
   }
   if (ctx.lib.Config_Used || !default_in_program_text(ctx)) return;
   for (const std::string& line : Default_Configuration_Lines(

@@ -165,25 +165,25 @@ void single_into_integer(Ctx& ctx, char sign, const Operand& o, const Operand& t
 
 // The destination element: its array, the index Parse_Array_Index read, and
 // whether that index, computed into W, was saved in a BYTE temporary.
-struct Element {
+struct StoredElement {
   Operand array;
   Operand index;
   bool index_saved = false;
 };
 
-Kind element_kind(const Element& e) {
+Kind element_kind(const StoredElement& e) {
   return e.array.kind == kind::BYTE_ARRAY ? kind::BYTE : kind::WORD;
 }
 
 // An index in W is kept in a BYTE temporary before code of the value runs.
-void save_index(Ctx& ctx, Element& e) {
+void save_index(Ctx& ctx, StoredElement& e) {
   if (e.index.kind != kind::INDEX_IN_W || e.index_saved) return;
   e.index = {Kind::BYTE, Push_Temp_Variable(ctx, kind::BYTE)};
   Store_W_To_Byte(ctx, e.index.name);
   e.index_saved = true;
 }
 
-void release_index(Ctx& ctx, Element& e) {
+void release_index(Ctx& ctx, StoredElement& e) {
   if (!e.index_saved) return;
   Pop_Temp_Variable(ctx);
   e.index_saved = false;
@@ -191,7 +191,7 @@ void release_index(Ctx& ctx, Element& e) {
 
 // The element store: array name in Current_Word, the index in the operand
 // state.
-void store_element(Ctx& ctx, const Element& e, const Operand& value) {
+void store_element(Ctx& ctx, const StoredElement& e, const Operand& value) {
   if (e.index.kind == kind::FLOAT) return Report_Error(ctx, Error_Code::Unsupported_Type, "FLOAT");
   ctx.scan.Current_Word = e.array.name;
   ctx.operand.Array_Index = e.index;
@@ -202,7 +202,7 @@ void store_element(Ctx& ctx, const Element& e, const Operand& value) {
 // A value computed by `compile` (into a temporary of the element's kind),
 // then stored.
 template <class Compile>
-void through_temporary(Ctx& ctx, Element& e, char sign, Compile compile) {
+void through_temporary(Ctx& ctx, StoredElement& e, char sign, Compile compile) {
   save_index(ctx, e);
   const Kind k = element_kind(e);
   const Operand temp{k, Push_Temp_Variable(ctx, k)};
@@ -213,7 +213,7 @@ void through_temporary(Ctx& ctx, Element& e, char sign, Compile compile) {
   release_index(ctx, e);
 }
 
-void single_into_element(Ctx& ctx, char sign, const Operand& o, Element& e) {
+void single_into_element(Ctx& ctx, char sign, const Operand& o, StoredElement& e) {
   const Kind ek = element_kind(e);
   if (is_array(o.kind)) {
     // Element to element: WORD only between two WORD arrays.
@@ -268,7 +268,7 @@ void Assignment_Statement(CompileContext& ctx) {
   if (refused() || !target) return;
   const Operand& t = *target;
   if (t.kind == kind::LABEL) return Report_Error(ctx, Message::Assignment_Variable_Cannot_Label);
-  Element element;
+  StoredElement element;
   const bool into_element = is_array(t.kind);
   if (into_element) {
     element.array = t;

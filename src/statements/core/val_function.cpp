@@ -23,13 +23,13 @@ namespace kestra {
 
 namespace {
 
-struct Conversion {
+struct ValConversion {
   const char* word;
   const char* routine;
   uint8_t LibraryRequestFlags::*flag;
 };
 
-constexpr Conversion kConversions[] = {
+constexpr ValConversion kConversions[] = {
     {"DEC", "valdec@32", &LibraryRequestFlags::Need_valdec_32},
     {"HEX", "valhex@32", &LibraryRequestFlags::Need_valhex_32},
     {"BIN", "valbin@32", &LibraryRequestFlags::Need_valbin_32},
@@ -87,7 +87,7 @@ void Val_Function(CompileContext& ctx, const Operand& dest) {
   const std::string word = ctx.scan.Current_Word;
   if (word.empty())
     return Report_Error(ctx, Message::Dec_Hex_Bin_Text_Expected_Val);
-  const Conversion* conversion = nullptr;
+  const ValConversion* conversion = nullptr;
   for (const auto& c : kConversions)
     if (word == c.word) conversion = &c;
   if (!conversion) return Report_Error(ctx, Message::Unknown_Conversion_Type_Val);

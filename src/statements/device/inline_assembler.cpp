@@ -567,7 +567,8 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
   if (ctx.emit.Included_Depth++ == 0) ctx.emit.Included_Names.Clear();
   for (size_t i = 0; i < lines.size(); ++i) {
     ctx.Current_Line_Number = uint32_t(i);
-    ctx.emit.Included_Line = EmitterState::IncludedLine{path, i + 1};
+    ctx.emit.Included_Line = outer ? EmitterState::IncludedLine{path, i + 1, outer->source_line, outer->source_file}
+                                   : EmitterState::IncludedLine{path, i + 1, line_number, file};
     Note_Included_Text_Line(ctx, lines[i]);
     if (Is_Org_Line(lines[i])) Emit_Program_Org(ctx, lines[i]);
     else write_program_text(ctx, lines[i]);
