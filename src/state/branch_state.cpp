@@ -486,7 +486,11 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   follow_line(ctx, line);
   // A SYMBOL, DIM or constant the program declares where the assembler
   // never reads it is none after it.
-  if (!never_before && Never_Kept(ctx)) ctx.branch.Never_Records_From = ctx.sym.Var_Records.size();
+  // Inside such arms the declarations of the others hold again.
+  if (!never_before && Never_Kept(ctx)) {
+    ctx.branch.Never_Records_From = ctx.sym.Var_Records.size();
+    Restore_Never_Kept_Declarations(ctx);
+  }
   if (never_before && !Never_Kept(ctx)) Drop_Program_Declarations(ctx, ctx.branch.Never_Records_From);
 }
 

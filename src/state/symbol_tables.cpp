@@ -248,7 +248,10 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
   return std::nullopt;
 }
 
-void Clear_Variable_Table(CompileContext& ctx) { ctx.sym.Var_Records.clear(); }
+void Clear_Variable_Table(CompileContext& ctx) {
+  ctx.sym.Var_Records.clear();
+  ctx.sym.Never_Kept_Records.clear();
+}
 
 void Clear_Label_And_Macro_Tables(CompileContext& ctx) {
   ctx.sym.Label_Names.clear();
@@ -318,10 +321,16 @@ void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int vk, 
 void Drop_Program_Declarations(CompileContext& ctx, size_t from) {
   auto& table = ctx.sym.Var_Records;
   if (from >= table.size()) return;
-  const auto dropped = std::remove_if(table.begin() + std::ptrdiff_t(from), table.end(), [](const Var_Record& r) {
-    return r.Var_Kind != var_kind::SYSTEM && r.Var_Kind != var_kind::HARDWARE;
+  const auto kept = std::stable_partition(table.begin() + std::ptrdiff_t(from), table.end(), [](const Var_Record& r) {
+    return r.Var_Kind == var_kind::SYSTEM || r.Var_Kind == var_kind::HARDWARE;
   });
-  table.erase(dropped, table.end());
+  ctx.sym.Never_Kept_Records.assign(std::make_move_iterator(kept), std::make_move_iterator(table.end()));
+  table.erase(kept, table.end());
+}
+
+void Restore_Never_Kept_Declarations(CompileContext& ctx) {
+  auto& table = ctx.sym.Var_Records;
+  table.insert(table.end(), ctx.sym.Never_Kept_Records.begin(), ctx.sym.Never_Kept_Records.end());
 }
 
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int vk, Kind type) {

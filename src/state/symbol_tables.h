@@ -168,6 +168,10 @@ struct SymbolTables {
   // Variable table, rebuilt in passes 1 to 3 and kept into pass 4.
   std::vector<Var_Record> Var_Records;
   uint32_t Var_Count() const { return uint32_t(Var_Records.size()); }
+  // The program's declarations made where the assembler never reads them:
+  // out of the table elsewhere, back in it inside such arms, whose lines
+  // are still written.
+  std::vector<Var_Record> Never_Kept_Records;
 
   // Allocation cursor: the next free RAM byte, and the address given to a
   // record that takes no RAM.
@@ -257,8 +261,10 @@ void Reset_Symbol_Pass_State(CompileContext& ctx);
 void Add_Variable(CompileContext& ctx, bool allocate, std::string name, int var_kind,
                   bool listed, Operand what);
 // Takes the program's declarations (not the system's, nor the device's)
-// from record `from` on out of the table.
+// from record `from` on out of the table, into Never_Kept_Records.
 void Drop_Program_Declarations(CompileContext& ctx, size_t from);
+// Puts Never_Kept_Records back at the table's end.
+void Restore_Never_Kept_Declarations(CompileContext& ctx);
 // Adds a record of the type at Next_Ram_Address without the RAM and gap
 // checks (hardware registers, fixed system variables).
 void Add_Variable_Entry(CompileContext& ctx, const std::string& name, int var_kind,

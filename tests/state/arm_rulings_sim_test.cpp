@@ -228,6 +228,11 @@ TEST(ArmRulings, ProgramsOnceReadWrongRunRight) {
                            "DIM SV AS BYTE", "#IFDEF __" + c.device, "SYMBOL PK = 4", "#ELSE", "SYMBOL PK = 6",
                            "DIM SV AS BYTE", "#ENDIF", "SV = SK + PK", "VD = SV"},
             {{"VD", 1, 7}});
+    // What a dropped arm declares holds in the other dropped arms, whose
+    // lines are still written.
+    program("dropped_use", {"#IF 0", "SYMBOL NK = 4", "DIM NV AS BYTE", "#ENDIF", "VD = 5", "#IFDEF NOWHERE_NAMED",
+                            "NV = NK", "VD = NV", "#ENDIF", "#IF 0", "VD = NK", "#ENDIF"},
+            {{"VD", 1, 5}});
     program("header_twice", {"INCLUDE \"" + header.string() + "\"", "INCLUDE \"" + other.string() + "\"",
                              "HV = HK + 1", "VD = HV"},
             {{"VD", 1, 8}});
