@@ -109,13 +109,13 @@ std::optional<bool> surely_defined(CompileContext& ctx, const std::string& name)
   return false;
 }
 
-// Every name the condition reads is a symbol of the program's own text
-// (whose value the literal reader knows where a definition surely holds):
-// not a variable, label or register, whose address the passes place.
-bool names_only_program_symbols(CompileContext& ctx, std::string_view text) {
+// Calls `each` with every word of `text` outside quotes and comments, in
+// upper case, and the character after it; false where `each` says so or
+// a quote is left open.
+template <class Each> bool each_word(std::string_view text, Each each) {
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
-    if (c == '$') return false;
+    if (c == ';') break;
     if (c == '"' || c == '\'') {
       const size_t close = text.find(c, i + 1);
       if (close == std::string_view::npos) return false;
@@ -128,13 +128,22 @@ bool names_only_program_symbols(CompileContext& ctx, std::string_view text) {
     }
     std::string w;
     while (i < text.size() && symbol_char(text[i])) w += char(std::toupper(static_cast<unsigned char>(text[i++])));
-    // A number, or a radix letter before its quoted digits.
-    if (std::isdigit(static_cast<unsigned char>(w[0])) || (w.size() == 1 && i < text.size() && text[i] == '\''))
-      continue;
-    std::string probe = w;
-    if (!Is_Program_Symbol(ctx, w) || Search_Variable_Table(ctx, probe)) return false;
+    if (!each(w, i < text.size() ? text[i] : '\0')) return false;
   }
   return true;
+}
+
+// Every name the condition reads is a symbol of the program's own text
+// (whose value the literal reader knows where a definition surely holds):
+// not a variable, label or register, whose address the passes place.
+bool names_only_program_symbols(CompileContext& ctx, std::string_view text) {
+  if (text.find('$') != std::string_view::npos) return false;
+  return each_word(text, [&](const std::string& w, char after) {
+    // A number, or a radix letter before its quoted digits.
+    if (std::isdigit(static_cast<unsigned char>(w[0])) || (w.size() == 1 && after == '\'')) return true;
+    std::string probe = w;
+    return Is_Program_Symbol(ctx, w) && !Search_Variable_Table(ctx, probe);
+  });
 }
 
 BranchStep arm_step(BranchStep step, ArmKept kept) {
@@ -451,31 +460,17 @@ void refuse_dropped_symbols(CompileContext& ctx, std::string_view line) {
   std::string word = Leading_Words(line).first;
   word = word.substr(!word.empty() && word[0] == '#');
   if (!ctx.emit.Program_Text && word != "IF" && word != "WHILE") return;
-  for (size_t i = 0; i < line.size();) {
-    const char c = line[i];
-    if (c == ';') break;
-    if (c == '"' || c == '\'') {
-      const size_t close = line.find(c, i + 1);
-      if (close == std::string_view::npos) break;
-      i = close + 1;
-      continue;
-    }
-    if (!symbol_char(c)) {
-      ++i;
-      continue;
-    }
-    std::string w;
-    while (i < line.size() && symbol_char(line[i])) w += char(std::toupper(static_cast<unsigned char>(line[i++])));
+  each_word(line, [&](const std::string& w, char) {
     if (!b.Symbols_Dropped.contains(w) || Find_Program_Symbol(ctx, w) || b.Included_Words.contains(w) ||
         b.Source_Words_Unknown || b.Macros_Defined.contains(w) || ctx.dev.Defines_Assembler_Name(w))
-      continue;
+      return true;
     std::string probe = w;
-    if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, w) == 1) continue;
+    if (Search_Variable_Table(ctx, probe) || Find_Label(ctx, false, w) == 1) return true;
     const uint32_t at = ctx.scan.Line_Pos;
     Report_Error(ctx, Message::Name_Only_In_Arm_Never_Kept, {w});
     ctx.scan.Line_Pos = at;
-    return;
-  }
+    return false;
+  });
 }
 
 }  // namespace
