@@ -480,8 +480,8 @@ void Follow_Branch_Line(CompileContext& ctx, std::string_view line) {
   refuse_dropped_symbols(ctx, line);
   follow_line(ctx, line);
   // A SYMBOL, DIM or constant the program declares where the assembler
-  // never reads it is none after it.
-  // Inside such arms the declarations of the others hold again.
+  // never reads it holds only where it never reads: out of the table
+  // after such lines, back in it inside the next.
   if (!never_before && Never_Kept(ctx)) {
     ctx.branch.Never_Records_From = ctx.sym.Var_Records.size();
     Restore_Never_Kept_Declarations(ctx);
