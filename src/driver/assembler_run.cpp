@@ -24,7 +24,9 @@
 #include "state/diagnostics.h"
 #include "state/ui_state.h"
 #include "platform/ini_file.h"
+#include "driver/assembled_code.h"
 #include "driver/listing_checks.h"
+#include "driver/program_jumps.h"
 #include "driver/passes.h"
 #include "platform/paths.h"
 
@@ -241,20 +243,27 @@ AssemblerFolders Assembler_Folders(const CompileContext& ctx) {
   return f;
 }
 
-int Run_Assembler(CompileContext& ctx) {
-  std::string gpasm = assembler_path(ctx);
-  if (gpasm.empty()) {
-    ctx.ui->message_box("Unable to Find GPASM\r\nMake sure it's in the INC folder or on the PATH");
-    return 0;
-  }
+namespace {
+
+std::vector<std::string> assembler_arguments(const std::string& gpasm, const AssemblerFolders& folders,
+                                             bool expand) {
+  std::vector<std::string> args = {gpasm, "-k", "-w", "2", "-i", "-e", expand ? "ON" : "OFF"};
+  for (const std::string& folder : folders.include) args.insert(args.end(), {"-I", folder});
+  return args;
+}
+
+// One run of gpasm over the program for its outputs: 1 after it (`clean`
+// where the HEX and the listing are whole), 0 where it could not run or
+// a line cannot be added to the error file.
+int assemble_program(CompileContext& ctx, const std::string& gpasm, bool& clean) {
+  clean = false;
   fs::path asm_path = fs::absolute(ctx.files.Asm_File_Name);
   std::string base = fs::path(asm_path).replace_extension("").string();
   std::string hex = ctx.files.Hex_File_Name;
   Remove_Assembler_Outputs(ctx);
 
   const AssemblerFolders folders = Assembler_Folders(ctx);
-  std::vector<std::string> args = {gpasm, "-k", "-w", "2", "-i", "-e", "OFF"};
-  for (const std::string& folder : folders.include) args.insert(args.end(), {"-I", folder});
+  std::vector<std::string> args = assembler_arguments(gpasm, folders, false);
   args.insert(args.end(), {"-o", base + ".HEX", asm_path.string()});
   const ProcessEnd end = run_process(args, folders.work, kAssemblerSeconds);
   if (end.how == ProcessEnd::How::Not_Started) {
@@ -297,9 +306,61 @@ int Run_Assembler(CompileContext& ctx) {
     return append_line(ctx, err, "Error: the HEX file " + hex + " is incomplete");
   } else if (const std::string lst = base + ".LST"; !listing_complete(lst)) {
     return append_line(ctx, err, "Error: the listing file " + lst + " is incomplete");
-  } else if (!Listing_Agrees(ctx, asm_path.string(), lst, err)) {
-    remove_quietly(hex);
+  } else {
+    clean = true;
   }
+  return 1;
+}
+
+// The program text `lines` assembled with macros expanded in a folder of
+// its own, as the program is (from its folder, with its include folders),
+// for what gpasm wrote; nullopt where it fails.
+std::optional<AssembledCode> assemble_expanded(const CompileContext& ctx, const std::string& gpasm,
+                                               const std::vector<std::string>& lines) {
+  static uint32_t count = 0;
+  std::error_code ec;
+  const fs::path dir = fs::temp_directory_path(ec) /
+                       ("kestra-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+  if (ec || !fs::create_directories(dir, ec)) return std::nullopt;
+  std::optional<AssembledCode> code;
+  const std::string text = (dir / "PROGRAM.ASM").string();
+  if (Save_Lines(text, lines)) {
+    const AssemblerFolders folders = Assembler_Folders(ctx);
+    std::vector<std::string> args = assembler_arguments(gpasm, folders, true);
+    args.insert(args.end(), {"-o", (dir / "PROGRAM.HEX").string(), text});
+    const ProcessEnd end = run_process(args, folders.work, kAssemblerSeconds);
+    if (end.how == ProcessEnd::How::Exited && end.code == 0)
+      code = Read_Assembled_Code((dir / "PROGRAM.cod").string(), Core_Target(ctx).byte_addressed);
+  }
+  fs::remove_all(dir, ec);
+  return code;
+}
+
+}  // namespace
+
+int Run_Assembler(CompileContext& ctx) {
+  std::string gpasm = assembler_path(ctx);
+  if (gpasm.empty()) {
+    ctx.ui->message_box("Unable to Find GPASM\r\nMake sure it's in the INC folder or on the PATH");
+    return 0;
+  }
+  bool clean = false;
+  const int done = assemble_program(ctx, gpasm, clean);
+  if (done != 1 || !clean) return done;
+  const std::string asm_path = fs::absolute(ctx.files.Asm_File_Name).string();
+  const std::string base = fs::path(asm_path).replace_extension("").string();
+  const std::string err = error_file(ctx);
+  // What gpasm wrote confirms what the compiler assumed of it.
+  if (!Listing_Agrees(ctx, asm_path, base + ".COD", err)) {
+    remove_quietly(ctx.files.Hex_File_Name);
+    return 1;
+  }
+  const auto expanded = [&](const std::vector<std::string>& lines) { return assemble_expanded(ctx, gpasm, lines); };
+  const auto reassemble = [&] {
+    bool again = false;
+    return assemble_program(ctx, gpasm, again) == 1 && again;
+  };
+  if (!Program_Jumps_Land(ctx, asm_path, err, expanded, reassemble)) remove_quietly(ctx.files.Hex_File_Name);
   return 1;
 }
 

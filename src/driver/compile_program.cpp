@@ -457,7 +457,6 @@ int Compile_Program(CompileContext& ctx) {
   Emit_Eeprom_Data_After_Program(ctx);
   Emit_Default_Configuration_After_Program(ctx);
   Emit_Asm_Line(ctx, "\tEND\r\n");
-  Write_Relative_Operands(ctx);
   ctx.buf.workfile.clear();
 
 checks:

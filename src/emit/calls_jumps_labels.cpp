@@ -1,6 +1,7 @@
 #include "emit/calls_jumps_labels.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "target/core_target.h"
 #include "state/context.h"
@@ -56,7 +57,10 @@ std::string pages_differ(const CompileContext& ctx, const std::string& a, const 
   // The address bits above a page's own: its number.
   const uint32_t memory = uint32_t(ctx.dev.Program_Memory_Size);
   const uint32_t page_bits = (memory - 1) & ~(memory / uint32_t(ctx.dev.Code_Page_Count) - 1);
-  return "(((" + a + ") ^ (" + b + ")) & " + std::to_string(page_bits) + ") != 0";
+  // Hexadecimal with its prefix: the same in any radix the program sets.
+  char mask[16];
+  std::snprintf(mask, sizeof mask, "0x%X", page_bits);
+  return "(((" + a + ") ^ (" + b + ")) & " + mask + ") != 0";
 }
 
 std::string plus(const std::string& label, int words) {

@@ -445,12 +445,18 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   const bool branches = Core_Target(ctx).branches();
   // Lines but the skip's instruction are no words of the arm's.
   auto held_arm = std::exchange(arm, {});
+  // Where the compiler's words start, in front of the skip: their page is
+  // the one the program's lines find.
+  std::string anchor;
   {
     // Inside a macro's body the labels are each use's own, declared before
     // any line names them.
     std::optional<BeforeProgramSkip> before;
     if (in_front && !in_arm) before.emplace(ctx, InFront::NearPageSelection);
-    if (ctx.emit.Macro_Body.open) Emit_Asm_Line(ctx, "\tlocal " + past + "," + after);
+    if (before && before->moves()) anchor = past + "a";
+    if (ctx.emit.Macro_Body.open)
+      Emit_Asm_Line(ctx, "\tlocal " + past + "," + after + (anchor.empty() ? "" : "," + anchor));
+    if (!anchor.empty()) Emit_Asm_Line(ctx, anchor);
     if (before) Emit_Asm_Line(ctx, "\tset@page " + past);
   }
   if (in_front && in_arm && !held_arm.skip.page_in_front) {
@@ -486,8 +492,15 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   }
   if (paged) Emit_Asm_Line(ctx, "\tset@page " + after);
   Emit_Asm_Line(ctx, after);
+  if (!anchor.empty()) {
+    // Where the words ran past a page boundary, the page they found again:
+    // the program's own Gotos after them reach where they would without.
+    Emit_Asm_Line(ctx, "\tif " + Pages_Differ(ctx, anchor, after));
+    Emit_Asm_Line(ctx, "\tset@page " + anchor);
+    Emit_Asm_Line(ctx, "\tendif");
+  }
   ctx.emit.Added_Lines = added;
-  if (paged && !ctx.emit.Macro_Body.open) ctx.emit.Code_Page_Origin = after;
+  if (paged && !ctx.emit.Macro_Body.open) ctx.emit.Code_Page_Origin = anchor.empty() ? after : anchor;
   else Forget_Code_Page(ctx);
   arm = std::move(held_arm);
   finish_skipped_conditional(ctx);
@@ -605,70 +618,44 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   return changes;
 }
 
-// The offset of a "$"-relative operand in words ("$ - 2" is -2, "$" 0;
-// bytes on the 16-bit core); nullopt where it is no one number.
-std::optional<int64_t> relative_words(CompileContext& ctx, std::string_view line) {
-  const size_t comment = line.find(';');
-  const size_t at = line.find('$');
-  if (at == std::string_view::npos || at > comment) return std::nullopt;
-  std::string rest(line.substr(at + 1, comment == std::string_view::npos ? std::string_view::npos : comment - at - 1));
-  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
-  const size_t sign = rest.find_first_not_of(" \t");
-  if (sign == std::string::npos) return 0;
-  if (rest[sign] != '+' && rest[sign] != '-') return std::nullopt;
-  const std::string number = rest.substr(sign + 1);
-  // One value: "$ - 2 + 1" is not read.
-  if (number.find_first_of("+-") != std::string::npos) return std::nullopt;
-  const auto v = Program_Text_Value(ctx, number);
-  const uint32_t unit = Core_Target(ctx).byte_addressed ? 2 : 1;
-  if (!v || *v % unit != 0) return std::nullopt;
-  const int64_t words = int64_t(*v / unit);
-  return rest[sign] == '-' ? -words : words;
+std::string operand_text(std::string_view line, const AsmLine& a) {
+  const auto [at, size] = Operand_Span(line, a);
+  return std::string(line.substr(at, size));
 }
 
-// The program words of a line that writes `n` instructions: on the 16-bit
-// core a long instruction (GOTO, MOVFF, LFSR ...) takes two.
-uint32_t words_written(const CompileContext& ctx, const AsmLine& a, uint32_t n) {
-  if (Core_Target(ctx).byte_addressed && a.op && n == 1) return Instruction_Words(*a.op, kCore16);
-  return n;
+// A jump's target that depends on where code stands: "$" (not the
+// number "$2A"), or anything but one name or one number ("lt + 2", "(lt)").
+bool lands_by_position(const std::string& operand) {
+  if (operand.empty()) return false;
+  if (operand[0] == '$' && operand.size() > 1 &&
+      operand.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+    return false;
+  for (const char c : operand)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("_.'?@#").find(c) == std::string_view::npos)
+      return true;
+  return false;
 }
 
-// Pass 4: what the line just written holds, for the "$"-relative operands
-// of the program's text (Write_Relative_Operands).
-void note_trail(CompileContext& ctx, const std::string& line, const AsmLine& a, bool program_text) {
+// Pass 4: what the line just written is (EmitterState::Line_Roles), and
+// the program's jumps whose target depends on where code stands.
+void note_role(CompileContext& ctx, const std::string& line, const AsmLine& a, bool program_text) {
   const auto& ids = ctx.buf.asm_ids;
   if (ctx.drv.Compile_Pass != 4 || ids.empty() || ids.size() != ctx.buf.asmlist.size()) return;
   const uint64_t id = ids.back();
-  using What = EmitterState::TrailEntry::What;
-  auto& trail = ctx.emit.Word_Trail;
-  const std::string word = conditional_word(a.word);
+  auto& roles = ctx.emit.Line_Roles;
   if (ctx.emit.Added_Lines) {
-    if (!a.code) return;
-    std::optional<uint32_t> n = instructions_in(ctx, a);
-    if (a.word == "SET@PAGE") n = uint32_t(Code_Page_Select_Words(ctx));
-    trail[id] = n ? EmitterState::TrailEntry{What::Added, words_written(ctx, a, *n)}
-                  : EmitterState::TrailEntry{What::Unknown, 0};
+    roles[id] = LineRole::Added;
     return;
   }
   if (!program_text) {
-    if (a.code) trail[id] = {What::Barrier, 0};
+    if (a.code) roles[id] = LineRole::Compiled;
     return;
   }
-  if (!a.code) {
-    const auto [first, second] = Leading_Words(line);
-    if (assembly_flow_directive(word)) trail[id] = {What::Unknown, 0};
-    else if (second == "MACRO" || first == "ENDM" || a.word == "ORG") trail[id] = {What::Barrier, 0};
+  roles[id] = LineRole::Program;
+  if (!a.code || !a.op || Instruction_Of(*a.op).form != OperandForm::Target || !lands_by_position(operand_text(line, a)))
     return;
-  }
-  const auto n = program_line_words(ctx, a);
-  if (!n) trail[id] = {What::Unknown, 0};
-  else trail[id] = {holds_refresh(ctx, a) ? What::Holding : What::Program, words_written(ctx, a, *n)};
-  // "$2A" is a number.
-  const size_t dollar = line.find('$');
-  if (!a.relative || (dollar + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[dollar + 1])))) return;
   const auto [source_line, source_file] = source_here(ctx);
-  ctx.emit.Relative_Operands.push_back({id, relative_words(ctx, line), ctx.Current_Line_Number, ctx.Current_File_Name,
-                                        line, included_here(ctx), source_line, source_file});
+  ctx.emit.Program_Jumps.push_back({id, line, included_here(ctx), source_line, source_file});
 }
 
 // Pass 4: the line just written is the instruction a skip passes over.
@@ -677,7 +664,7 @@ void note_skip_judged(CompileContext& ctx, const AsmLine& a) {
   if (!judged || !a.code) return;
   const auto& ids = ctx.buf.asm_ids;
   if (judged->lines + 1 == ctx.emit.Lines_Written && !ids.empty() && ids.size() == ctx.buf.asmlist.size())
-    ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Skip, judged->id, ids.back(), 0, judged->text,
+    ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Skip, judged->id, ids.back(), judged->text,
                                            judged->where, judged->source_line, judged->source_file});
   judged.reset();
 }
@@ -690,7 +677,7 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
     Append_Asm_Line(ctx, line);
     ctx.emit.Program_Text = false;
     const AsmLine written = read_line(ctx, line, true);
-    note_trail(ctx, line, written, true);
+    note_role(ctx, line, written, true);
     note_skip_judged(ctx, written);
     ctx.emit.Last_Line = line;
     if (changes) refresh_after(ctx, read_line(ctx, line, true), after_skip, true);
@@ -704,7 +691,7 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
   const bool changes = !ctx.emit.Compiler_Line && refreshed_after(ctx, a);
   if (a.word == "#INCLUDE") take_included_file(ctx, a, 0, nullptr, nullptr);
   Append_Asm_Line(ctx, line);
-  note_trail(ctx, line, a, false);
+  note_role(ctx, line, a, false);
   note_skip_judged(ctx, a);
   ctx.emit.Last_Line = line;
   if (changes) refresh_after(ctx, a, after_skip, false);
@@ -820,154 +807,6 @@ void End_Macro_Body(CompileContext& ctx) {
   if (body.refreshes) ctx.emit.Refreshing_Macros.insert(body.name);
   ctx.emit.Program_Skip = std::move(body.skip_before);
   body = {};
-}
-
-namespace {
-
-using What = EmitterState::TrailEntry::What;
-
-struct TrailPlaced {
-  size_t index;  // in asmlist
-  uint64_t id;
-  EmitterState::TrailEntry entry;
-};
-
-// Words the compiler added that were moved in front of what follows them
-// (a page selection in front of a skip): they belong to the line after.
-bool moved_in_front(const std::vector<TrailPlaced>& order, size_t k) {
-  for (size_t j = k + 1; j < order.size(); ++j)
-    if (order[j].entry.what != What::Added) return order[j].id < order[k].id;
-  return false;
-}
-
-// The operand's text with `words` more addresses of `sign`, before any
-// comment.
-std::string counted(const std::string& line, int64_t addresses) {
-  const size_t comment = line.find(';');
-  std::string code = line.substr(0, comment);
-  while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
-  code += (addresses < 0 ? " - " : " + ") + std::to_string(addresses < 0 ? -addresses : addresses);
-  if (comment != std::string::npos) code += " " + line.substr(comment);
-  return code;
-}
-
-std::string trimmed(const std::string& line) {
-  const size_t b = line.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  std::string t = line.substr(b, line.find(';') == std::string::npos ? std::string::npos : line.find(';') - b);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
-  return t;
-}
-
-}  // namespace
-
-void Write_Relative_Operands(CompileContext& ctx) {
-  auto& list = ctx.buf.asmlist;
-  const auto& ids = ctx.buf.asm_ids;
-  const auto operands = std::exchange(ctx.emit.Relative_Operands, {});
-  if (operands.empty() || ids.size() != list.size()) return;
-  // The trail in the order of the program text.
-  std::vector<TrailPlaced> order;
-  std::map<uint64_t, size_t> at_id;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    const auto t = ctx.emit.Word_Trail.find(ids[i]);
-    if (t == ctx.emit.Word_Trail.end()) continue;
-    at_id[ids[i]] = order.size();
-    order.push_back({i, ids[i], t->second});
-  }
-  const int64_t unit = Core_Target(ctx).byte_addressed ? 2 : 1;
-  for (const auto& r : operands) {
-    const auto p = at_id.find(r.id);
-    // "$" alone names the line itself.
-    if (p == at_id.end() || r.words == 0) continue;
-    const size_t at = p->second;
-    // `front`: words in front of the instruction named, where it lands.
-    int64_t added = 0, front = 0;
-    std::string stop;
-    size_t stop_at = order.size();
-    // A use of a macro holding a refresh may be named (its first word),
-    // not passed over: the refresh's words lie in its body.
-    auto take = [&](size_t j, int64_t& rest) {
-      const auto& e = order[j].entry;
-      if (e.what == What::Program || (e.what == What::Holding && rest == int64_t(e.words) && *r.words < 0))
-        rest -= e.words;
-      else if (e.what == What::Added) added += e.words;
-      else {
-        stop_at = j;
-        if (e.what == What::Holding) added = 1;
-        stop = e.what == What::Holding   ? "a macro whose body takes the copy of the reset flags stands between"
-               : e.what == What::Unknown ? "a line whose words are not known stands between"
-                                         : "compiled code stands between";
-      }
-    };
-    std::optional<size_t> target;
-    if (!r.words) {
-      // No one number: refused where the compiler wrote words in its run.
-      for (size_t j = at; j-- > 0 && order[j].entry.what != What::Barrier;)
-        if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
-      for (size_t j = at + 1; j < order.size() && order[j].entry.what != What::Barrier; ++j)
-        if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
-      stop = "its offset is not one number";
-    } else if (*r.words < 0) {
-      int64_t rest = -*r.words;
-      size_t j = at;
-      while (rest > 0 && stop.empty()) {
-        if (j == 0) stop = "compiled code stands between";
-        else take(--j, rest);
-      }
-      if (stop.empty()) {
-        target = j;
-        // What was moved in front of the instruction named runs before it.
-        for (size_t k = j; k-- > 0 && order[k].entry.what == What::Added && moved_in_front(order, k);) {
-          added += order[k].entry.words;
-          front += order[k].entry.words;
-        }
-      }
-    } else {
-      int64_t rest = *r.words - int64_t(order[at].entry.words);
-      size_t j = at;
-      while (rest > 0 && stop.empty()) {
-        if (j + 1 >= order.size()) stop = "compiled code stands between";
-        else take(++j, rest);
-      }
-      if (stop.empty()) {
-        // Past what follows the instruction before it, short of what was
-        // moved in front of it.
-        size_t k = j + 1;
-        for (; k < order.size() && order[k].entry.what == What::Added && !moved_in_front(order, k); ++k)
-          added += order[k].entry.words;
-        for (; k < order.size() && order[k].entry.what == What::Added; ++k) front += order[k].entry.words;
-        if (k < order.size() && (order[k].entry.what == What::Program || order[k].entry.what == What::Holding))
-          target = k;
-      }
-    }
-    if (!stop.empty()) {
-      // Past a line of no known size the target may lie further: so may
-      // words the compiler wrote, up to the end of the program's run.
-      if (r.words && added == 0 && stop_at < order.size() && order[stop_at].entry.what == What::Unknown) {
-        const bool back = *r.words < 0;
-        for (size_t j = stop_at; j < order.size() && order[j].entry.what != What::Barrier; j = back ? j - 1 : j + 1) {
-          if (order[j].entry.what == What::Added || order[j].entry.what == What::Holding) added = 1;
-          if (back && j == 0) break;
-        }
-      }
-      if (added != 0) {
-        // Pass 4 is where the words are known: refused there, at its line.
-        const uint32_t line_now = std::exchange(ctx.Current_Line_Number, r.line);
-        std::string file_now = std::exchange(ctx.Current_File_Name, r.file);
-        Report_Arranged_Error(ctx, Message::Relative_Jump_Count_Unknown, {trimmed(r.text), stop});
-        ctx.Current_Line_Number = line_now;
-        ctx.Current_File_Name = std::move(file_now);
-      }
-      continue;
-    }
-    const int64_t words = *r.words + (*r.words < 0 ? -added : added);
-    std::string& line = list[order[at].index];
-    if (added != 0) line = counted(line, (*r.words < 0 ? -added : added) * unit);
-    if (target)
-      ctx.drv.Listing_Assumptions.push_back({ListingAssumption::What::Relative, r.id, order[*target].id,
-                                             (words + front) * unit, trimmed(r.text), r.where, r.source_line, r.source_file});
-  }
 }
 
 void Begin_Skipped_Statement(CompileContext& ctx) {

@@ -86,14 +86,6 @@ class WrittenElsewhere {
 // text defines ("name macro" ... "endm") is counted the same way.
 void Begin_Macro_Body(CompileContext& ctx, const std::string& name);
 void End_Macro_Body(CompileContext& ctx);
-// At the end of pass 4: each "$"-relative operand of the program's text
-// counts the words the compiler wrote among the program's lines it spans
-// (the copy's refresh, the jumps past it, a page selection in front of a
-// skip), so that it reaches the instruction the program's own words name;
-// where a line of no known size or compiled code stands between, and the
-// compiler wrote words there, it is refused at its line. Each one counted
-// is noted for the listing check (DriverState::Listing_Assumptions).
-void Write_Relative_Operands(CompileContext& ctx);
 // Around each statement: its word names it in a refusal; after it, a skip
 // before it has passed over it.
 void Begin_Skipped_Statement(CompileContext& ctx);

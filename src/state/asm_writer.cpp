@@ -69,9 +69,14 @@ size_t Move_Asm_Lines_In_Front(CompileContext& ctx, size_t at, size_t first) {
   auto& ids = ctx.buf.asm_ids;
   if (at > first || first > lines.size()) return 0;
   std::rotate(lines.begin() + std::ptrdiff_t(at), lines.begin() + std::ptrdiff_t(first), lines.end());
-  if (ids.size() == lines.size())
+  const size_t moved = lines.size() - first;
+  if (ids.size() == lines.size()) {
     std::rotate(ids.begin() + std::ptrdiff_t(at), ids.begin() + std::ptrdiff_t(first), ids.end());
-  return lines.size() - first;
+    // The compiler's words among the program's lines, run before the skip.
+    for (size_t i = at; i < at + moved; ++i)
+      if (ids[i] != 0) ctx.emit.Line_Roles[ids[i]] = LineRole::Added_In_Front;
+  }
+  return moved;
 }
 
 std::optional<size_t> Asm_Line_Of(const CompileContext& ctx, uint64_t id) {

@@ -40,6 +40,9 @@ struct Switches {
   // instruction whatever follows it, so that the listing check after the
   // assembler shows what it finds.
   bool Test_Skips_Misjudged = false;
+  // Test seam: the check after assembly takes each jump of the program's
+  // to land one word past where its machine word sends it.
+  bool Test_Jumps_Misdecoded = false;
 };
 
 // Line buffers: the merged source, the generated program and the report.
@@ -57,18 +60,23 @@ struct Buffers {
   std::map<std::string, std::vector<std::string>> Kept_Output;
 };
 
-// What the compiler assumed of the assembler's addresses, for the listing
-// check after gpasm (driver/listing_checks.h): a skip passes over one
-// instruction (`line`, the skip; `other`, that instruction), or a
-// "$"-relative operand (`line`) reaches the instruction it names (`other`,
-// `offset` addresses from its own; the jump lands on what the compiler put
-// in front of that instruction, where it did). Lines are of the .ASM from 1 once it is
-// saved, asm_ids before. `text` is the line as written, `where` names an
-// included file's line.
+// What a line of the program text (.ASM) is: a line of the program's own
+// text, a line the compiler wrote among those (its words, or moved in
+// front of a skip of the program's, where they run before the instruction
+// they stand in front of), or compiled code; None for the rest (the frame,
+// comments and labels of compiled code).
+enum class LineRole : uint8_t { None, Program, Added, Added_In_Front, Compiled };
+
+// What the compiler assumed of the assembler's addresses, for the checks
+// after gpasm (driver/listing_checks.h, driver/program_jumps.h): a skip
+// passes over one instruction (`line`, the skip; `other`, that
+// instruction), or a jump of the program's text (`line`) lands where the
+// program's lines alone make it land. Lines are of the .ASM from 1 once it
+// is saved, asm_ids before. `text` is the line as written, `where` names
+// an included file's line.
 struct ListingAssumption {
-  enum class What : uint8_t { Skip, Relative } what = What::Skip;
+  enum class What : uint8_t { Skip, Jump } what = What::Skip;
   uint64_t line = 0, other = 0;
-  int64_t offset = 0;
   std::string text, where;
   // The program's line (from 1) that wrote it: an included file's, the
   // include line.
@@ -79,6 +87,8 @@ struct ListingAssumption {
 // State of the compile driver.
 struct DriverState {
   std::vector<ListingAssumption> Listing_Assumptions;
+  // The role of each line of the saved .ASM (from line 1 at index 0).
+  std::vector<LineRole> Asm_Line_Roles;
   int Compile_Pass = 0;
   uint32_t Error_Count = 0;
   bool Compile_Failed = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/branch_state.h"
+#include "state/compile_state.h"
 #include "state/included_arms.h"
 
 namespace kestra {
@@ -177,30 +178,22 @@ struct EmitterState {
   // macro body's count, nor of an arm's after a skip.
   bool Added_Lines = false;
 
-  // Pass 4: what each line written holds, by its number (Buffers::asm_ids),
-  // for the "$"-relative operands of the program's text: words of the
-  // program's own, words the compiler added among them (the copy's
-  // refresh, the jumps past it, a page selection in front of a skip),
-  // words not known (a conditional, a macro of no one count), or the end of
-  // the program's run of lines (compiled code, a macro's definition).
-  struct TrailEntry {
-    // Holding: a use of a macro whose body takes the copy again.
-    enum class What : uint8_t { Program, Added, Unknown, Holding, Barrier };
-    What what = What::Program;
-    uint32_t words = 0;
-  };
-  std::map<uint64_t, TrailEntry> Word_Trail;
-  // A "$"-relative operand of the program's text: its line's number, its
-  // offset in words where known, and where to refuse it.
-  struct RelativeOperand {
+  // Pass 4: what each line written is, by its number (Buffers::asm_ids):
+  // a line of the program's own text, a line the compiler wrote among them
+  // (Added_Lines, or moved in front of a skip of the program's), or
+  // compiled code. The program's jumps are assembled once more without the
+  // compiler's lines among them (driver/program_jumps.h).
+  std::map<uint64_t, LineRole> Line_Roles;
+  // A jump of the program's text whose target depends on where code
+  // stands ("$", a label and an offset): its line's number, its text and
+  // where to refuse it.
+  struct ProgramJump {
     uint64_t id = 0;
-    std::optional<int64_t> words;
-    uint32_t line = 0;
-    std::string file, text, where;
+    std::string text, where;
     uint64_t source_line = 0;
     std::string source_file;
   };
-  std::vector<RelativeOperand> Relative_Operands;
+  std::vector<ProgramJump> Program_Jumps;
   // The skip whose instruction is the next line written: its line's number
   // and text, and Lines_Written when it was judged.
   struct SkipJudged {

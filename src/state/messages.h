@@ -278,9 +278,9 @@ namespace kestra {
   X(Skip_Over_Assembler_Text, "A skip cannot pass over {}: the assembler may write it as more than one instruction") \
   X(Skip_Over_Several_Instructions, "A skip cannot pass over {}: {} makes it more than one instruction") \
   X(Skip_Label_Page_Boundary, "A skip cannot pass over {}: a code page boundary falls between the label after the skip and it") \
-  X(Relative_Jump_Count_Unknown, "The '$' of '{}' cannot be counted past what the compiler writes among the program's lines: {}") \
+  X(Program_Jump_Refused, "The jump '{}'{} cannot reach the instruction the program's own lines name past what the compiler writes among them: {}") \
   X(Listing_Skip_Passes_Over_Other, "The assembler's listing shows the skip '{}'{} passing over other than one instruction") \
-  X(Listing_Relative_Jump_Misses, "The assembler's listing shows the '$' of '{}'{} missing the instruction it names") \
+  X(Program_Jump_Misses, "The assembled code shows the jump '{}'{} missing the instruction the program's own lines name") \
   X(Include_Not_First_On_Line, "INCLUDE must be the first word of its line: only there is the file read") \
   X(Included_File_Too_Deep, "{} cannot be written in place of its include line: the files it includes nest more than {} deep") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \

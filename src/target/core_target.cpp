@@ -64,7 +64,8 @@ constexpr std::string_view kRegisters16[] = {
 // m@py's counter, I2C port, serial delay, fast crystals, pull-ups bit,
 // ALL_DIGITAL registers, OPTIMISE_BIT_TEST, ICD, PLL, OSCCAL value in
 // SET_OSCCAL, statement routines, flash erase, default device, where a HEX
-// file's code ends, RSIN's re-arm cycles, how the pin routines reach TRIS
+// file's code ends, RSIN's re-arm cycles, how the pin routines reach TRIS,
+// whether a wake-up resets, how the machine words of a jump name its target
 constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSelect::SetPage,
                                    4,     true,    256, false,          "PP4",
                                    false, false, true, false, false,
@@ -82,7 +83,8 @@ constexpr CoreTarget kCore12Target{12,    kCore12, BankSelect::FsrBits, PageSele
                                    32, 0x7F, false, true, true, kRegisters12, ContextSave::Ram,
                                    "PP4", "PORTB", kSerial12, false,
                                    {"OPTION_REG", 6}, false, false, false, false, true,
-                                   false, false, "12C508", 0, 19, PinDirection::TrisInstruction, true};
+                                   false, false, "12C508", 0, 19, PinDirection::TrisInstruction, true,
+                                   MachineCode::Words12};
 constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSelect::Pclath,
                                    4,    false,   0, false,               "GPR",
                                    true, true,    false,                  false, false,
@@ -97,7 +99,8 @@ constexpr CoreTarget kCore14Target{14,   kCore14, BankSelect::StatusBits, PageSe
                                    128, 0x1FF, false, false, true, kRegisters14, ContextSave::RamInAnyBank,
                                    "PP6H", "PORTA", kSerial14, false,
                                    {"OPTION_REG", 7}, true, true, true, false, false,
-                                   true, false, "16F84", 0x4000, 25, PinDirection::FsrStep, false};
+                                   true, false, "16F84", 0x4000, 25, PinDirection::FsrStep, false,
+                                   MachineCode::Words14};
 constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect::Long,
                                    16,   false,   0, true,              "GPR",
                                    true, true,    false,             true,  true,
@@ -112,7 +115,8 @@ constexpr CoreTarget kCore16Target{18,   kCore16, BankSelect::Movlb, PageSelect:
                                    256, 0xFFF, true, false, false, kRegisters16, ContextSave::ShadowRegisters,
                                    "PP6H", "PORTA", kSerial16, true,
                                    {"INTCON2", 7}, true, true, true, true, false,
-                                   true, true, "18F442", 0x200000, 19, PinDirection::PointerStep, false};
+                                   true, true, "18F442", 0x200000, 19, PinDirection::PointerStep, false,
+                                   MachineCode::Words16};
 
 }  // namespace
 

@@ -93,6 +93,9 @@ struct RegisterBit {
   int bit;
 };
 
+// The machine words of a core, as the assembler writes them
+// (target/machine_code.h reads them).
+enum class MachineCode : uint8_t { Words12, Words14, Words16 };
 struct CoreTarget {
   int number;                // 12, 14 or 18: the core as device files and reports name it
   uint8_t instruction_set;   // CoreBit of the instruction table
@@ -230,6 +233,8 @@ struct CoreTarget {
   // A wake-up from sleep resets the core: the instruction after a Sleep
   // never runs, and the start-up code sees the wake-up.
   bool wakes_through_reset;
+  // How the assembled words of a jump or call name its target.
+  MachineCode machine_code;
 
   bool has(Op op) const { return Core_Has(instruction_set, op); }
   // Words of an instruction on this core.

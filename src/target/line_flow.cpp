@@ -336,6 +336,26 @@ void read_code(AsmLine& out, const std::string& m, std::string_view operand, boo
 
 }  // namespace
 
+std::pair<size_t, size_t> Operand_Span(std::string_view text, const AsmLine& a) {
+  const size_t code = std::min(text.find(';'), text.size());
+  auto blank_or_colon = [](char c) { return c == ' ' || c == '\t' || c == ':' || c == '\r'; };
+  size_t at = 0;
+  while (at < code) {
+    while (at < code && blank_or_colon(text[at])) ++at;
+    size_t end = at;
+    while (end < code && !blank_or_colon(text[end])) ++end;
+    std::string word(text.substr(at, end - at));
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    at = end;
+    if (word == a.word) break;
+  }
+  size_t end = code;
+  if (a.op == Op::Call) end = std::min(end, text.find(',', at));
+  while (at < end && blank(text[at])) ++at;
+  while (end > at && (blank(text[end - 1]) || text[end - 1] == '\r')) --end;
+  return {at, end - at};
+}
+
 bool Is_Assembler_Directive(std::string_view word) {
   return listed(kDirectives, word) || listed(kDataWords, word);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "target/instruction_table.h"
@@ -89,6 +90,12 @@ struct AsmLine {
 // column, and a first word no mnemonic, directive or macro is a label.
 // The operands of copied text are not read: its code names nothing.
 AsmLine Read_Asm_Line(std::string_view text, bool program_text);
+
+// Where the operand of a line's code word `a.word` stands in `text`: its
+// first character and its length, blanks and the comment left off (a
+// Call's second operand, FAST, too). Empty at the line's end where there
+// is none.
+std::pair<size_t, size_t> Operand_Span(std::string_view text, const AsmLine& a);
 
 // A directive or table-data word of the assembler, upper case ("ORG", "DW").
 bool Is_Assembler_Directive(std::string_view word);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -82,13 +83,13 @@ uint64_t target_of(const Row& r, int core) {
   return ((uint64_t(r.words.at(1) & 0xFFF) << 8) | (w & 0xFF)) * 2;
 }
 
-// The program's instruction the jump `jump` lands on, as its text: the
-// first listed at or past its target (a page selection of the library's
-// macros is not listed); "" where none.
-std::string landing(const fs::path& lst, const std::string& jump, int core) {
+// The program's instruction the jump marked "; J" lands on, as its text:
+// the first listed at or past its target (a page selection of the
+// library's macros is not listed); "" where none.
+std::string landing(const fs::path& lst, int core) {
   const auto rows = listed(lst);
   for (const Row& r : rows) {
-    if (squeezed(r.text).rfind(squeezed(jump), 0) != 0) continue;
+    if (r.text.find("; J") == std::string::npos) continue;
     const uint64_t to = target_of(r, core);
     const Row* at = nullptr;
     for (const Row& t : rows)
@@ -101,44 +102,70 @@ std::string landing(const fs::path& lst, const std::string& jump, int core) {
 struct Device {
   std::string name;
   int core;
-  std::string back2, back3, fwd3;  // "$ - 2 words", "$ - 3 words", "$ + 3 words"
 };
 // The 16F873A has no byte every bank reaches: the copy is taken through
 // tests of the bank bits, jumps of its own.
-const Device kDevices[] = {{"16F877A", 14, "goto $-2", "goto $-3", "goto $+3"},
-                           {"16F873A", 14, "goto $-2", "goto $-3", "goto $+3"},
-                           {"16F505", 12, "goto $-2", "goto $-3", "goto $+3"},
-                           {"18F452", 16, "bra $-4", "bra $-6", "bra $+6"}};
+const Device kDevices[] = {{"16F877A", 14}, {"16F873A", 14}, {"16F505", 12}, {"12F509", 12}, {"18F452", 16}};
 
 struct Form {
   std::string name;
-  Lines lines;       // the program's own lines; {JUMP} the jump
-  std::string jump;  // which of the device's jumps
+  // The program's own lines: "{J}" the jump (goto, bra on the 16-bit
+  // core), "{n}" n words in addresses, "{Xn}" that in hexadecimal, "{On}"
+  // in octal; a line
+  // starting "!" stands in the first column.
+  Lines lines;
   bool macro = false, included = false;
 };
 
-std::string with_jump(std::string line, const std::string& jump) {
-  const size_t at = line.find("{JUMP}");
-  if (at != std::string::npos) line.replace(at, 6, jump);
+std::string with_jump(std::string line, int core) {
+  const int unit = core == 16 ? 2 : 1;
+  for (size_t at; (at = line.find('{')) != std::string::npos;) {
+    const size_t end = line.find('}', at);
+    const std::string key = line.substr(at + 1, end - at - 1);
+    std::string value;
+    if (key == "J") value = core == 16 ? "bra" : "goto";
+    else if (key[0] == 'X' || key[0] == 'O') {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, key[0] == 'X' ? "%x" : "%o", std::stoi(key.substr(1)) * unit);
+      value = digits;
+    } else value = std::to_string(std::stoi(key) * unit);
+    line.replace(at, end - at + 1, value);
+  }
   return line;
 }
 
 const Form kForms[] = {
-    {"back across the refresh", {"clrwdt", "decfsz RR, f", "{JUMP}"}, "back2"},
-    {"forward across the refresh", {"btfsc RR, 0", "{JUMP}", "clrwdt", "movlw 5", "movlw 6"}, "fwd3"},
-    {"back across the jump pair and the page selection", {"movlw 7", "btfsc RR, 0", "clrwdt", "movlw 8", "{JUMP}"},
-     "back3"},
-    {"forward across the jump pair", {"{JUMP}", "btfsc RR, 0", "clrwdt", "movlw 9", "movlw 10"}, "fwd3"},
-    {"in a macro body", {"clrwdt", "decfsz RR, f", "{JUMP}"}, "back2", true},
-    {"in an included file", {"clrwdt", "decfsz RR, f", "{JUMP}"}, "back2", false, true},
+    {"back across the refresh", {"clrwdt", "decfsz RR, f", "{J} $-{2} ; J"}},
+    {"forward across the refresh", {"btfsc RR, 0", "{J} $+{3} ; J", "clrwdt", "movlw 5", "movlw 6"}},
+    {"back across the jump pair and the page selection", {"movlw 7", "btfsc RR, 0", "clrwdt", "movlw 8", "{J} $-{3} ; J"}},
+    {"forward across the jump pair", {"{J} $+{3} ; J", "btfsc RR, 0", "clrwdt", "movlw 9", "movlw 10"}},
+    {"in a macro body", {"clrwdt", "decfsz RR, f", "{J} $-{2} ; J"}, true},
+    {"in an included file", {"clrwdt", "decfsz RR, f", "{J} $-{2} ; J"}, false, true},
+    {"$ bracketed", {"clrwdt", "decfsz RR, f", "{J} ($)-{2} ; J"}},
+    {"$ last", {"clrwdt", "decfsz RR, f", "{J} -{2}+$ ; J"}},
+    {"$ inside", {"clrwdt", "decfsz RR, f", "{J} 0+$-{2} ; J"}},
+    {"a bracketed offset", {"clrwdt", "decfsz RR, f", "{J} $-({1}+{1}) ; J"}},
+    {"a product and a shift", {"clrwdt", "decfsz RR, f", "{J} $-{1}*2 ; J", "{J} $-({4}>>1) ; J2"}},
+    {"in radix hex", {"radix hex", "clrwdt", "nop", "nop", "nop", "nop", "nop", "nop", "nop", "nop", "nop", "nop",
+                      "nop", "nop", "nop", "nop", "decfsz RR, f", "{J} $-{X16} ; J", "radix dec"}},
+    {"in radix oct", {"radix oct", "clrwdt", "nop", "nop", "nop", "nop", "nop", "nop", "decfsz RR, f",
+                      "{J} $-{O8} ; J", "radix dec"}},
+    {"a label and an offset", {"!lfo movlw 1", "clrwdt", "movlw 2", "{J} lfo+{2} ; J"}},
+    {"back over a macro use after a line of no code",
+     {"!CLR1 macro", "clrwdt", "endm", "movlw 3", "CLR1", "decfsz RR, f", "{J} $-{3} ; J"}},
+    {"over an assembler conditional", {"clrwdt", "if 1", "nop", "endif", "{J} $-{2} ; J"}},
 };
 
-TEST(ProgramArithmetic, RelativeFormsLandWhereTheProgramsOwnLinesAloneLand) {
-  for (const Device& d : kDevices) {
+class JumpForms : public testing::TestWithParam<Device> {};
+
+TEST_P(JumpForms, LandWhereTheProgramsOwnLinesAloneLand) {
+  const Device& d = GetParam();
+  {
     for (const Form& f : kForms) {
-      const std::string jump = f.jump == "back2" ? d.back2 : f.jump == "back3" ? d.back3 : d.fwd3;
       Lines own;
-      for (const std::string& l : f.lines) own.push_back("  " + with_jump(l, jump));
+      for (const std::string& l : f.lines) own.push_back((l[0] == '!' ? l.substr(1) : "  " + l));
+      for (std::string& l : own) l = with_jump(l, d.core);
+      const std::string what = d.name + " " + f.name;
       const fs::path dir = testing_support::Make_Temp_Dir("relform");
       // The program's lines alone.
       Lines alone = {"  list p=" + d.name, "RR equ 0x10", "  org 0"};
@@ -148,7 +175,7 @@ TEST(ProgramArithmetic, RelativeFormsLandWhereTheProgramsOwnLinesAloneLand) {
       for (const auto& l : alone) text += l + "\n";
       testing_support::Write_File(dir / "ALONE.asm", text);
       const auto plain = sim::assemble(dir / "ALONE.asm", d.name);
-      ASSERT_TRUE(plain.ok) << plain.errors;
+      ASSERT_TRUE(plain.ok) << what << plain.errors;
       // The same lines in a program, on the part's second page where it has one.
       // A read of TO: the copy is kept, and taken again after each clear.
       Lines program = {"DEVICE " + d.name, "DECLARE WATCHDOG ON", "DIM RR AS BYTE",
@@ -171,47 +198,73 @@ TEST(ProgramArithmetic, RelativeFormsLandWhereTheProgramsOwnLinesAloneLand) {
       testing_support::Write_File(dir / "PROG.bas", text);
       const auto run = testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string(), "-q"}, dir);
       const std::string report = testing_support::Read_File(dir / "PROG.KVR");
-      ASSERT_EQ(run.status, 0) << d.name << " " << f.name << "\n" << report;
+      ASSERT_EQ(run.status, 0) << what << "\n" << report;
       // The compiler's listing leaves macros unexpanded: the same text
       // assembled again with them listed.
       fs::copy_file(dir / "PROG.ASM", dir / "EXPANDED.ASM");
       const auto expanded = testing_support::Run_Process(
           {"gpasm", "-w", "2", "-i", "-e", "ON", "-k", "-I", dir.string(), "-I", KESTRA_INC_DIR, "EXPANDED.ASM"}, dir);
       ASSERT_EQ(expanded.status, 0) << expanded.out;
-      const std::string want = landing(plain.lst, jump, d.core);
-      EXPECT_FALSE(want.empty()) << d.name << " " << f.name;
-      EXPECT_EQ(landing(dir / "EXPANDED.lst", jump, d.core), want) << d.name << " " << f.name;
-      // The compiler counted words: the jump as written differs.
-      EXPECT_NE(testing_support::Read_File(dir / "PROG.ASM").find(jump + " "), std::string::npos) << d.name << " " << f.name;
+      const std::string want = landing(plain.lst, d.core);
+      EXPECT_FALSE(want.empty()) << what;
+      EXPECT_EQ(landing(dir / "EXPANDED.lst", d.core), want) << what;
       fs::remove_all(dir);
     }
   }
 }
 
-// Where the words between cannot be counted, and the compiler wrote some
-// there, the line is refused at its line.
-TEST(ProgramArithmetic, RelativeFormsThatCannotBeCountedAreRefusedAtTheirLine) {
-  const std::string head = "The '$' of '{}' cannot be counted past what the compiler writes among the program's lines: ";
-  auto message = [&](const std::string& jump, const std::string& why) {
-    std::string m = head;
-    m.replace(m.find("{}"), 2, jump);
-    return m + why;
-  };
-  // A use of a macro that holds a clear may be named, not passed over;
-  // a span with no word of the compiler's is left as written.
-  const Lines program = {"DEVICE 16F877A", "DECLARE WATCHDOG ON", "DIM RR AS BYTE",
-                         "@ clrwdt", "@ if 1", "@ nop", "@ endif", "@ goto $-3",
-                         "@ clrwdt", "@ goto $-(1+1)",
-                         "@ clrwdt", "@ goto $-1",
-                         "@ goto $+2", "RR = 1", "@ clrwdt",
-                         "ASM", "CLR1 macro", "  clrwdt", "  endm", "ENDASM",
-                         "@ CLR1", "@ decfsz RR, f", "@ goto $-2", "@ nop", "@ goto $-5",
-                         "RR = STATUS.4"};
-  const Lines expected = {
-      "ERROR", testing_support::Error_Line(8, "PROG.bas", message("goto $-3", "a line whose words are not known stands between")),
-      testing_support::Error_Line(10, "PROG.bas", message("goto $-(1+1)", "its offset is not one number")),
-      testing_support::Error_Line(25, "PROG.bas", message("goto $-5", "a macro whose body takes the copy of the reset flags stands between"))};
-  EXPECT_EQ(testing_support::Compile_In_Memory(program).report, expected);
+INSTANTIATE_TEST_SUITE_P(ProgramArithmetic, JumpForms, testing::ValuesIn(kDevices),
+                         [](const testing::TestParamInfo<Device>& info) { return "P" + info.param.name; });
+
+std::string refused(const std::string& jump, const std::string& why) {
+  return "The jump '" + jump +
+         "' cannot reach the instruction the program's own lines name past what the compiler writes among "
+         "them: " +
+         why;
+}
+
+// Where the program's lines alone make a jump land inside compiled code,
+// or inside an instruction, and the compiler's words move it, the jump is
+// refused at its line (after gpasm), and no HEX is left; a span with no
+// word of the compiler's is left as written.
+TEST(ProgramArithmetic, JumpsThatCannotLandWhereTheProgramsLinesNameAreRefusedAtTheirLine) {
+  const fs::path dir = testing_support::Make_Temp_Dir("relrefused");
+  testing_support::Write_File(dir / "PROG.bas",
+                              "DEVICE 18F452\nDECLARE WATCHDOG ON\nDIM RR AS BYTE\nRR = RCON.3\n"
+                              "RR = 5\n@ clrwdt\n@ bra $-4\n"
+                              "@ bra $+6\n@ clrwdt\n@ movff RR, RR\n"
+                              "RR = 6\n@ bra $-2\n"
+                              "RR = RCON.3\n");
+  testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string(), "-q"}, dir);
+  const Lines expected = {"ERROR",
+                          testing_support::Error_Line(7, "PROG.bas", refused("bra $-4", "it lands inside compiled code")),
+                          testing_support::Error_Line(8, "PROG.bas", refused("bra $+6", "it lands inside an instruction"))};
+  EXPECT_EQ(testing_support::Split_Lines(testing_support::Read_File(dir / "PROG.KVR")), expected);
+  EXPECT_FALSE(fs::exists(dir / "PROG.HEX"));
+  fs::remove_all(dir);
+}
+
+// A jump decoded to another address than the one the program's lines
+// name (the seam): the check on the final machine words names the line,
+// and no HEX is left.
+TEST(ProgramArithmetic, TheFinalCheckFiresWhereAJumpMissesItsInstruction) {
+  const fs::path dir = testing_support::Make_Temp_Dir("jumpseam");
+  testing_support::Write_File(dir / "SEAM.bas",
+                              "DEVICE 16F877A\nDECLARE WATCHDOG ON\nDIM RR AS BYTE\nRR = STATUS.4\n"
+                              "@ clrwdt\n@ goto $-1\n@ nop\n@ goto $-1\nRR = STATUS.4\n");
+  Silent_Ui ui;
+  kestra::CompileContext ctx;
+  ctx.ui = &ui;
+  kestra::Form_Create(ctx, {(dir / "SEAM.bas").string()}, KESTRA_EXE);
+  ctx.switches.Test_Jumps_Misdecoded = true;
+  kestra::Compile_Program(ctx);
+  const std::string shows = "The assembled code shows the jump ";
+  const std::string misses = " missing the instruction the program's own lines name";
+  const Lines expected = {"ERROR", testing_support::Error_Line(6, "SEAM.bas", shows + "'goto $-1'" + misses),
+                          testing_support::Error_Line(8, "SEAM.bas", shows + "'goto $-1'" + misses)};
+  EXPECT_EQ(testing_support::Split_Lines(testing_support::Read_File(dir / "SEAM.KVR")), expected);
+  EXPECT_FALSE(fs::exists(dir / "SEAM.HEX"));
+  fs::remove_all(dir);
 }
 
 // A bank switch for what a chain of skips leads to goes in front of the

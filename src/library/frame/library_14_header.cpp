@@ -111,14 +111,15 @@ std::optional<uint32_t> write_usb_block(Writer14& w) {
 // Sets or clears PCLATH bit 3 (and bit 4 at width 8) for the page of dest.
 void page_bit_group(Writer14& w) {
   if (w.Page_Select_Width <= 3) return;
-  const std::string p = w.reg("PCLATH");
-  w.text("\tif ((dest & 2048) == 0)");
+  // Expanded among the program's lines, in the radix they set.
+  const std::string p = Any_Radix(uint32_t(std::stoul(w.reg("PCLATH"))));
+  w.text("\tif ((dest & " + Any_Radix(2048) + ") == 0)");
   w.text("\tbcf " + p + ",3");
   w.text("\telse");
   w.text("\tbsf " + p + ",3");
   w.text("\tendif");
   if (w.Page_Select_Width == 8) {
-    w.text("\tif ((dest & 4096) == 0)");
+    w.text("\tif ((dest & " + Any_Radix(4096) + ") == 0)");
     w.text("\tbcf " + p + ",4");
     w.text("\telse");
     w.text("\tbsf " + p + ",4");
@@ -129,7 +130,7 @@ void page_bit_group(Writer14& w) {
 // A target already passed: page 0 takes one clrf.
 void known_target_group(Writer14& w) {
   if (w.Page_Select_Width <= 3) return;
-  w.text("\tif ((dest & 6144) == 0)");
+  w.text("\tif ((dest & " + Any_Radix(6144) + ") == 0)");
   w.text("\tclrf " + w.reg("PCLATH"));
   w.text("\telse");
   page_bit_group(w);

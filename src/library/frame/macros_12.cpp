@@ -49,7 +49,8 @@ class Macros {
 
   // The page bit for `dest`: bit 5 selects 512-word pages, bit 6 pairs.
   void page_block(const std::string& prefix, uint32_t mask, int bit) {
-    line(prefix + dec(mask) + ") == 0)");
+    // Expanded among the program's lines, in the radix they set.
+    line(prefix + Any_Radix(mask) + ") == 0)");
     line("\tbcf " + status_ + "," + dec(uint32_t(bit)));
     line("\telse");
     line("\tbsf " + status_ + "," + dec(uint32_t(bit)));

@@ -18,6 +18,17 @@ namespace kestra {
 
 // A number as the routines write it: in decimal.
 inline std::string dec(uint32_t v) { return std::to_string(v); }
+// A number that reads the same in whatever radix the program's own text
+// sets (a macro expands in the radix of its use): "0x800".
+inline std::string Any_Radix(uint32_t v) {
+  static const char* const kDigits = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[v % 16]);
+    v /= 16;
+  } while (v != 0);
+  return "0x" + digits;
+}
 // A bit of a register or port as an operand: "PORTB,3".
 inline std::string Bit_Operand(const std::string& reg, uint32_t bit) { return reg + "," + dec(bit); }
 

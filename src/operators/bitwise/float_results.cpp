@@ -82,14 +82,14 @@ std::vector<Row> float_rows(size_t column) {
   return rows;
 }
 
-struct FloatUnit {
+struct FloatResultUnit {
   OperatorUnit id;
   const Unit& (*integer)();
   std::string_view refusal;  // the text of Expression_Not_Supported
   std::optional<Message> message = {};  // or a text of the error table
 };
 
-constexpr FloatUnit kUnits[9] = {
+constexpr FloatResultUnit kUnits[9] = {
     {OperatorUnit::Float_and, Integer_and, ""},
     {OperatorUnit::Float_or, Integer_or, ""},
     {OperatorUnit::Float_xor, Integer_xor, ""},
@@ -104,7 +104,7 @@ constexpr FloatUnit kUnits[9] = {
 template <size_t column>
 const Unit& float_unit() {
   static const std::vector<Row> rows = float_rows(column);
-  const FloatUnit& u = kUnits[column];
+  const FloatResultUnit& u = kUnits[column];
   static const Unit unit({.id = u.id, .narrows = false, .widens_bits = false,
                           .refusal_message = u.message, .refusal_text = u.refusal, .rows = rows,
                           .integer_unit = u.integer});

@@ -84,7 +84,7 @@ struct Table {
   std::string done;          // after the store
 };
 
-const Operand kW{Kind::WREG, ""};
+const Operand kListW{Kind::WREG, ""};
 
 int count_of(const Table& t) { return int(t.items.size()); }
 
@@ -207,7 +207,7 @@ bool take_destination(Ctx& ctx, Table& t, const Operand& d, const std::string& w
     case kind::WORD:
     case kind::DWORD:
     case kind::BIT: t.dest = d; return true;
-    case kind::WREG: t.dest = kW; return true;
+    case kind::WREG: t.dest = kListW; return true;
     default:
       Report_Error(ctx, Error_Code::Unsupported_Type, word);
       return false;
@@ -239,7 +239,7 @@ bool read_destination(Ctx& ctx, Table& t) {
 // Function form: the caller's destination; a BYTE element it writes from W.
 bool caller_destination(Ctx& ctx, Table& t, const Operand& dest) {
   if (dest.kind == kind::BYTE_ARRAY) {
-    t.dest = kW;
+    t.dest = kListW;
     return true;
   }
   return take_destination(ctx, t, dest, dest.name);
@@ -282,7 +282,7 @@ void point_table(Ctx& ctx, const std::string& table, uint32_t offset) {
 void point_table_at_key(Ctx& ctx, const Table& t, const std::string& table, int entry_bytes) {
   if (t.key.kind == kind::CONSTANT) return point_table(ctx, table, t.key.value * entry_bytes);
   Key_High_Byte_Test(ctx, t.key, t.miss);
-  Typed_Move(ctx, t.key, kW);
+  Typed_Move(ctx, t.key, kListW);
   Emit_Movwf(ctx, "TBLPTRL");
   Range_Check_W(ctx, count_of(t), t.miss);
   Emit_Clrf(ctx, "TBLPTRH");
@@ -341,7 +341,7 @@ void generate_lookup(Ctx& ctx, const Table& t) {
     offset = Range_Check_Key(ctx, t.key, count_of(t), "PP1", t.miss);
   }
   Call_Fetch(ctx, fetch);
-  Typed_Move(ctx, kW, t.dest);
+  Typed_Move(ctx, kListW, t.dest);
   Emit_Jump(ctx, t.done);
   Emit_Computed_Fetch(ctx, fetch, table, count_of(t), load, offset);
 }
