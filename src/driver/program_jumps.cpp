@@ -4,6 +4,7 @@
 #include <map>
 
 #include "driver/listing_checks.h"
+#include "emit/calls_jumps_labels.h"
 #include "platform/text_files.h"
 #include "state/compile_state.h"
 #include "state/context.h"
@@ -42,19 +43,26 @@ struct Layout {
   }
   // The first address of the code page the page bits hold at entry `i`:
   // the page the program's run of lines starts in (after compiled code or
-  // an ORG), which the compiler's words among them leave selected.
+  // an ORG), which the compiler's words among them select again: the page
+  // of the label the compiler puts at its first line, where it does.
   uint32_t page_at(size_t i) const {
     const uint32_t page = Goto_Page_Words(core);
     if (page == 0) return 0;
     uint32_t start = 0;
     for (size_t j = i; j-- > 0;) {
-      // The ORG's own line stands where the code before it ends.
-      if (is_org(j)) {
-        start = j + 1 < code.lines.size() ? code.lines[j + 1].address : code.lines[j].address;
+      const AssembledLine& l = code.lines[j];
+      if (l.file == 0 && !l.expanded && l.line <= text.size() && Is_Program_Run_Label(text[l.line - 1])) {
+        start = l.address;
         break;
       }
-      if (role(j) == LineRole::Compiled && code.lines[j].code) {
-        start = code.end_of(j);
+      // The ORG's own line stands where the code before it ends.
+      if (is_org(j) || (role(j) == LineRole::Compiled && l.code)) {
+        start = is_org(j) && j + 1 < code.lines.size() ? code.lines[j + 1].address : code.end_of(j);
+        for (size_t k = j + 1; k < i; ++k)
+          if (code.lines[k].code && role(k) == LineRole::Program) {
+            start = code.lines[k].address;
+            break;
+          }
         break;
       }
     }

@@ -265,7 +265,10 @@ BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
   moves_ = skip.pending && (!skip.label || near) && (!skip.chain_label || near) &&
            skip.path == Current_Branch_Path(ctx) && !(what != InFront::BankSwitch && skip.jumps);
   // Lines in front of the skip are not what it passes over.
-  if (moves_) skip.pending = false;
+  if (moves_) {
+    skip.pending = false;
+    ++ctx.emit.Writing_In_Front;
+  }
   else
     Name_Skip_Cause(ctx, what == InFront::BankSwitch ? "the bank switch" : "the page selection");
 }
@@ -273,6 +276,7 @@ BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)
 // The pass-4 lines from `first_` on are moved in front of the skip.
 BeforeProgramSkip::~BeforeProgramSkip() {
   if (!moves_) return;
+  --ctx_.emit.Writing_In_Front;
   auto& lines = ctx_.buf.asmlist;
   if (ctx_.drv.Compile_Pass == 4 && skip_.at <= first_ && first_ <= lines.size())
     skip_.at += Move_Asm_Lines_In_Front(ctx_, skip_.at, first_);

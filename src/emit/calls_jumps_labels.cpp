@@ -1,9 +1,11 @@
 #include "emit/calls_jumps_labels.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "target/core_target.h"
+#include "state/branch_state.h"
 #include "state/context.h"
 #include "state/diagnostics.h"
 #include "emit/emitter_reset.h"
@@ -472,6 +474,8 @@ constexpr Message kStatementChecks[] = {
     Message::Config_Lines_Beside_Config_Words,
     // A label between a skip and the clear it passes over (emit/line_writer.cpp).
     Message::Skip_Label_Page_Boundary,
+    // The compiler's words among the program's lines run past a boundary.
+    Message::Added_Words_Page_Boundary,
 };
 }  // namespace
 
@@ -482,6 +486,37 @@ void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Mes
 
 std::string Pages_Differ(const CompileContext& ctx, const std::string& a, const std::string& b) {
   return pages_differ(ctx, a, b);
+}
+
+namespace {
+constexpr std::string_view kRunLabel = "pr@";
+}  // namespace
+
+std::string Program_Run_Label_Name(uint32_t number) { return std::string(kRunLabel) + std::to_string(number); }
+
+bool Is_Program_Run_Label(std::string_view line) {
+  if (line.substr(0, kRunLabel.size()) != kRunLabel) return false;
+  const std::string_view rest = line.substr(kRunLabel.size());
+  return !rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void Select_Run_Page(CompileContext& ctx, const std::string& first, const std::string& here,
+                     const std::string& beside) {
+  if (!pages_tracked(ctx)) return;
+  const auto& run = ctx.emit.Program_Run_Label;
+  const BranchPath& path = Current_Branch_Path(ctx);
+  const auto& at = ctx.emit.Program_Run_Path;
+  const bool kept_here = at.size() <= path.size() && std::equal(at.begin(), at.end(), path.begin());
+  if (run.empty() || ctx.emit.Macro_Body.open || !kept_here) {
+    // No label every build keeps at the run's start: refused where the
+    // words do run past a boundary.
+    Emit_Statement_Check(ctx, pages_differ(ctx, first, here), Message::Added_Words_Page_Boundary, {beside});
+    return;
+  }
+  Emit_Asm_Line(ctx, "\tif " + pages_differ(ctx, run, here));
+  Emit_Asm_Line(ctx, "\tset@page " + run);
+  Emit_Asm_Line(ctx, "\tendif");
+  ctx.emit.Code_Page_Origin = run;
 }
 
 std::string Target_Before_Check(std::string_view target, uint32_t size) {

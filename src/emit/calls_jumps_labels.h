@@ -154,6 +154,19 @@ void Emit_Statement_Check(CompileContext& ctx, const std::string& condition, Mes
 // Assembler text that holds where addresses `a` and `b` lie in different
 // code pages.
 std::string Pages_Differ(const CompileContext& ctx, const std::string& a, const std::string& b);
+// After the compiler's words among the program's lines that select code
+// pages (from the label `first` to `here`): where they run past a page
+// boundary, the page the program's run of lines found, its first line's
+// (EmitterState::Program_Run_Label), selected again, so that the
+// program's own Gotos after them reach what they would without them.
+// Where that label is not there to name (in a macro's body, another arm),
+// a boundary among them is refused at the line (`beside` names it).
+void Select_Run_Page(CompileContext& ctx, const std::string& first, const std::string& here,
+                     const std::string& beside);
+// The label at the first line of a run of the program's lines, and
+// whether a line of the program text is one.
+std::string Program_Run_Label_Name(uint32_t number);
+bool Is_Program_Run_Label(std::string_view line);
 // True when an error directive's text is one of those messages.
 bool Is_Statement_Check(std::string_view text);
 // A jump's target as the check after the jump reads it: each "$" (the

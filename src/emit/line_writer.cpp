@@ -445,8 +445,7 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   const bool branches = Core_Target(ctx).branches();
   // Lines but the skip's instruction are no words of the arm's.
   auto held_arm = std::exchange(arm, {});
-  // Where the compiler's words start, in front of the skip: their page is
-  // the one the program's lines find.
+  // Where the compiler's words start, in front of the skip.
   std::string anchor;
   {
     // Inside a macro's body the labels are each use's own, declared before
@@ -492,16 +491,11 @@ bool jumped_over(CompileContext& ctx, const std::string& line, const AsmLine& a,
   }
   if (paged) Emit_Asm_Line(ctx, "\tset@page " + after);
   Emit_Asm_Line(ctx, after);
-  if (!anchor.empty()) {
-    // Where the words ran past a page boundary, the page they found again:
-    // the program's own Gotos after them reach where they would without.
-    Emit_Asm_Line(ctx, "\tif " + Pages_Differ(ctx, anchor, after));
-    Emit_Asm_Line(ctx, "\tset@page " + anchor);
-    Emit_Asm_Line(ctx, "\tendif");
-  }
-  ctx.emit.Added_Lines = added;
-  if (paged && !ctx.emit.Macro_Body.open) ctx.emit.Code_Page_Origin = anchor.empty() ? after : anchor;
+  if (paged && !ctx.emit.Macro_Body.open) ctx.emit.Code_Page_Origin = after;
   else Forget_Code_Page(ctx);
+  Select_Run_Page(ctx, anchor.empty() ? past + " - " + std::to_string(2 + Code_Page_Select_Words(ctx)) : anchor,
+                  after, word);
+  ctx.emit.Added_Lines = added;
   arm = std::move(held_arm);
   finish_skipped_conditional(ctx);
   return true;
@@ -669,9 +663,26 @@ void note_skip_judged(CompileContext& ctx, const AsmLine& a) {
   judged.reset();
 }
 
+// A line of the program's own text that writes code, the first of its run
+// (code pages tracked): a label of the compiler's before it, whose page the
+// compiler's words among the run select again (Select_Run_Page). An ORG
+// of the program's, and compiled code, end the run.
+void mark_program_run(CompileContext& ctx, const AsmLine& a) {
+  auto& run = ctx.emit.Program_Run_Label;
+  if (a.word == "ORG") return run.clear();
+  if (!a.code || !run.empty() || !Code_Pages_Tracked(ctx) || ctx.emit.Macro_Body.open || ctx.emit.Added_Lines ||
+      ctx.emit.Program_Skip.pending)
+    return;
+  const std::string label = Program_Run_Label_Name(++ctx.emit.Program_Run_Count);
+  Emit_Asm_Line(ctx, label);
+  run = label;
+  ctx.emit.Program_Run_Path = Current_Branch_Path(ctx);
+}
+
 void write_line(CompileContext& ctx, const std::string& line, bool program_text) {
   const bool after_skip = ctx.emit.Program_Skip.pending;
   if (program_text) {
+    mark_program_run(ctx, read_line(ctx, line, true));
     const bool changes = take_program_line(ctx, line, 0, nullptr);
     ctx.emit.Program_Text = true;
     Append_Asm_Line(ctx, line);
@@ -684,6 +695,9 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
     return finish_skipped_conditional(ctx);
   }
   const AsmLine a = read_line(ctx, line, false);
+  // Compiled code ends the program's run of lines; what goes in front of
+  // a skip of the program's stands in it.
+  if (a.code && !ctx.emit.Added_Lines && ctx.emit.Writing_In_Front == 0) ctx.emit.Program_Run_Label.clear();
   const ArmKept kept = arm_of(ctx, a, true);
   judge_after_skip(ctx, a, false, kept);
   count_in_macro_body(ctx, a, kept);

@@ -111,9 +111,18 @@ class AnyBankCopy {
     std::vector<uint32_t> all;
     for (uint32_t p = 0; p < banks && p < 4; ++p) all.push_back(p);
     end_ = label();
+    // Its own jumps select pages: where they run past a boundary, the
+    // page the program's lines found is selected again after them.
+    const bool paged = Code_Pages_Tracked(ctx_);
+    const std::string start = end_ + "s";
+    if (paged) {
+      if (ctx_.emit.Macro_Body.open) Emit_Asm_Line(ctx_, "\tlocal " + start);
+      Emit_Asm_Line(ctx_, start);
+    }
     write(all, 0, 0);
-    if (Code_Pages_Tracked(ctx_)) Emit_Asm_Line(ctx_, "\tset@page " + end_);
+    if (paged) Emit_Asm_Line(ctx_, "\tset@page " + end_);
     Emit_Asm_Line(ctx_, end_);
+    if (paged) Select_Run_Page(ctx_, start, end_, "SLEEP or CLRWDT");
   }
 
  private:

@@ -184,6 +184,16 @@ struct EmitterState {
   // compiled code. The program's jumps are assembled once more without the
   // compiler's lines among them (driver/program_jumps.h).
   std::map<uint64_t, LineRole> Line_Roles;
+  // On a part whose Goto reaches one code page: the label at the first
+  // line of the program's current run of lines (since compiled code or an
+  // ORG), in the conditional arm it stands in, whose page the compiler's
+  // page selections among the run select again (Select_Run_Page); "" where
+  // none. The lines being written go in front of a skip
+  // (Writing_In_Front): they stand in the run.
+  std::string Program_Run_Label;
+  BranchPath Program_Run_Path;
+  uint32_t Program_Run_Count = 0;
+  int Writing_In_Front = 0;
   // A jump of the program's text whose target depends on where code
   // stands ("$", a label and an offset): its line's number, its text and
   // where to refuse it.

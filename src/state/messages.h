@@ -277,6 +277,7 @@ namespace kestra {
   X(Skip_Over_Assembler_Macro, "A skip cannot pass over {}: the assembler writes it as {} instructions") \
   X(Skip_Over_Assembler_Text, "A skip cannot pass over {}: the assembler may write it as more than one instruction") \
   X(Skip_Over_Several_Instructions, "A skip cannot pass over {}: {} makes it more than one instruction") \
+  X(Added_Words_Page_Boundary, "The words the compiler writes beside {} run past a code page boundary, where the page the program's lines found cannot be selected again: write the line outside conditional assembly and macros, or move it off the boundary") \
   X(Skip_Label_Page_Boundary, "A skip cannot pass over {}: a code page boundary falls between the label after the skip and it") \
   X(Program_Jump_Refused, "The jump '{}'{} cannot reach the instruction the program's own lines name past what the compiler writes among them: {}") \
   X(Listing_Skip_Passes_Over_Other, "The assembler's listing shows the skip '{}'{} passing over other than one instruction") \

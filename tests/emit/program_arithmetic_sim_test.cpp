@@ -7,11 +7,16 @@
 // the watchdog on, past the first page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sim/sim.h"
+#include "support/process.h"
 
 namespace {
 namespace KESTRA_UNITY_ID {
@@ -150,6 +155,124 @@ TEST(ProgramArithmetic, ALabelBetweenASkipAndTheClearKeepsTheJumpsPage) {
   }
   sim::expect_all_pass({on(kParts[0], "label", body,
                            {{"A1", 1, 0}, {"A2", 1, 1}, {"A3", 1, 1}, {"A4", 1, 3}, {"A5", 1, 0}}, 3000000)});
+}
+
+// Spans over what BASIC statements and in-line mnemonic statements write,
+// and over the page selection in front of a skip before a BASIC GOTO: each
+// jump lands where the program's lines, the statements' code as compiled,
+// make it land without the compiler's words among them.
+TEST(ProgramArithmetic, JumpsAcrossStatementsLandWhereTheProgramsLinesName) {
+  struct Core {
+    Part part;
+    std::string jump;  // the core's relative jump
+    int unit;          // addresses a word
+    bool wakes;        // a watchdog wake-up goes on after the sleep
+  };
+  const Core cores[] = {{kParts[0], "goto", 1, true},
+                        {kParts[1], "goto", 1, false},
+                        {kParts[2], "goto", 1, false},
+                        {{"18F452", "", true}, "bra", 2, false}};
+  std::vector<sim::TextProgram> programs;
+  for (const Core& c : cores) {
+    auto back = [&](int words) { return "@ " + c.jump + " $-" + std::to_string(words * c.unit); };
+    auto ahead = [&](int words) { return "@ " + c.jump + " $+" + std::to_string(words * c.unit); };
+    Lines body = {"DIM GG AS BYTE", "DIM CC AS BYTE", "DIM G1 AS BYTE", "DIM G2 AS BYTE", "DIM G3 AS BYTE",
+                  "DIM G4 AS BYTE", "DIM CQ AS BYTE", "DIM TF AS BYTE",
+                  // Back over an in-line mnemonic statement and the copy
+                  // taken after the clear: three rounds.
+                  "CC = 3", "@ incf GG, F", "@ clrwdt", "DECFSZ CC, F", back(3),
+                  // Over an in-line CLRWDT statement, its copy after it.
+                  ahead(3), "CLRWDT", "@ incf G1, F", "@ incf G2, F"};
+    std::vector<sim::Expect> expects = {{"GG", 1, 3}, {"CC", 1, 0}, {"G1", 1, 0}, {"G2", 1, 1}};
+    if (c.unit == 1) {
+      // Over the page selection in front of a skip before a GOTO, which
+      // is one Goto after it.
+      body.insert(body.end(), {ahead(4), "@ btfss STATUS, 2", "GOTO OVER", "@ incf G3, F", "@ incf G4, F", "OVER:"});
+      expects.insert(expects.end(), {{"G3", 1, 0}, {"G4", 1, 1}});
+    }
+    if (c.wakes) {
+      // Back over a BASIC statement and the copy after the sleep: two
+      // sleeps, each ended by the watchdog (TO and PD 0 after the last).
+      body.insert(body.end(), {"CQ = 2", "@ sleep", "CQ = CQ - 1", "@ btfss STATUS, 2", back(3)});
+      body.push_back("TF = STATUS & 24");
+      expects.insert(expects.end(), {{"CQ", 1, 0}, {"TF", 1, 0}});
+    } else {
+      // TO read: the copy is kept, and taken again after each clear.
+      body.push_back(c.unit == 2 ? "TF = RCON & 12" : "TF = STATUS & 24");
+    }
+    if (c.unit == 1) {
+      programs.push_back(on(c.part, "statements", body, expects, 3000000));
+      continue;
+    }
+    // One page: the program as it stands.
+    body.insert(body.begin(), {"DECLARE WATCHDOG ON", "DIM BOOTS AS BYTE", "BOOTS = BOOTS + 1"});
+    expects.push_back({"BOOTS", 1, 1});
+    programs.push_back(sim::device_program("statements_18f452.bas", c.part.device, body, expects, 3000000));
+  }
+  sim::expect_all_pass(programs);
+}
+
+// The copy's jump pair after a skip, at every place near a page boundary:
+// where the compiler's words run past it, the page the program's lines
+// found is selected again after them, and the program's own Goto back
+// reaches its first line (YQ counts two rounds).
+TEST(ProgramArithmetic, AJumpBackAcrossWordsThatCrossAPageBoundaryLandsOnItsPage) {
+  std::vector<sim::TextProgram> programs;
+  for (const auto& [device, boundary, last] : {std::tuple{"16F877A", 2048, 26}, std::tuple{"12F509", 512, 22}}) {
+    for (int k = 1; k <= last; ++k) {
+      const Lines body = {"DECLARE WATCHDOG ON", "OPTION_REG = %00001000", "DIM BOOTS AS BYTE", "DIM YQ AS BYTE",
+                          "DIM XQ AS BYTE", "DIM CQ AS BYTE", "DIM TF AS BYTE", "BOOTS = BOOTS + 1", "XQ = 1",
+                          "CQ = 2", "GOTO BLOCK", "@ ORG " + std::to_string(boundary - k), "BLOCK:",
+                          "@ incf YQ, f", "@ btfsc XQ, 0", "@ clrwdt", "@ decfsz CQ, f", "@ goto $-4",
+                          "TF = STATUS & 24"};
+      auto program = sim::device_program("straddle_" + lower(device) + "_" + std::to_string(k) + ".bas", device,
+                                         body, {{"YQ", 1, 2}, {"CQ", 1, 0}, {"BOOTS", 1, 1}}, 200000);
+      program.plan.gpsim_lines.push_back("p" + lower(device) + ".BreakOnReset = false");
+      programs.push_back(program);
+    }
+  }
+  sim::expect_all_pass(programs);
+}
+
+// A skip whose instruction stands at the .ASM line whose number a line of
+// the library file, listed before it, shares with the same text
+// (`return`): the check reads the program's own lines, and the program
+// compiles and runs (VB counts the one call that passes the return).
+TEST(ProgramArithmetic, ASkipAtTheLineNumberOfALibraryLineOfTheSameText) {
+  auto program = [](int pad) {
+    Lines body = {"DIM VA AS BYTE", "DIM VB AS BYTE", "DELAYMS 1", "VA = 1", "GOSUB SUB1", "VA = 0",
+                  "GOSUB SUB1", "STOP"};
+    body.insert(body.end(), size_t(pad), "@ nop");
+    body.insert(body.end(), {"SUB1:", "@ btfsc VA, 0", "@ return", "@ incf VB, f", "@ return"});
+    return body;
+  };
+  auto squeezed = [](std::string s) {
+    std::erase_if(s, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  // The first program return's line, then a library return past it.
+  const std::filesystem::path dir = testing_support::Make_Temp_Dir("samenumber");
+  auto compile = [&](int pad) {
+    std::string text = "DEVICE 16F877A\n";
+    for (const std::string& l : program(pad)) text += l + "\n";
+    testing_support::Write_File(dir / "PROG.bas", text);
+    testing_support::Run_Process({KESTRA_EXE, (dir / "PROG.bas").string(), "-q"}, dir);
+    return std::pair{testing_support::Split_Lines(testing_support::Read_File(dir / "PROG.ASM")),
+                     testing_support::Split_Lines(testing_support::Read_File(dir / "PROG.KVL"))};
+  };
+  auto [program_text, library] = compile(0);
+  size_t first = 0;
+  while (first < program_text.size() && squeezed(program_text[first]) != "return") ++first;
+  size_t shared = first + 1;
+  while (shared < library.size() && squeezed(library[shared]) != "return") ++shared;
+  ASSERT_LT(shared, library.size());
+  const int pad = int(shared - first);
+  std::tie(program_text, library) = compile(pad);
+  ASSERT_GT(program_text.size(), shared);
+  ASSERT_EQ(squeezed(program_text[shared]), "return");
+  std::filesystem::remove_all(dir);
+  sim::expect_all_pass({sim::device_program("samenumber.bas", "16F877A", program(pad), {{"VB", 1, 1}}, 200000)});
 }
 
 }  // namespace KESTRA_UNITY_ID
