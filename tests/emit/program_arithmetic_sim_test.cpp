@@ -196,6 +196,12 @@ TEST(ProgramArithmetic, JumpsAcrossStatementsLandWhereTheProgramsLinesName) {
       body.insert(body.end(), {"CQ = 2", "@ sleep", "CQ = CQ - 1", "@ btfss STATUS, 2", back(3)});
       body.push_back("TF = STATUS & 24");
       expects.insert(expects.end(), {{"CQ", 1, 0}, {"TF", 1, 0}});
+      // Back over a use of the program's macro that sleeps, the use after
+      // a line that writes no instruction: two rounds, two sleeps.
+      body.insert(body.end(), {"DIM SC AS BYTE", "DIM CS AS BYTE", "CS = 2", "ASM", "SLP macro", "  sleep",
+                               "  endm", "ENDASM", "@ incf SC, f", "ASM", "ENDASM", "@ SLP", "@ decfsz CS, f",
+                               back(3)});
+      expects.insert(expects.end(), {{"SC", 1, 2}, {"CS", 1, 0}});
     } else {
       // TO read: the copy is kept, and taken again after each clear.
       body.push_back(c.unit == 2 ? "TF = RCON & 12" : "TF = STATUS & 24");
