@@ -241,10 +241,24 @@ bool Expand_Includes(CompileContext& ctx) {
 
 namespace kestra {
 
+namespace {
+
+std::string assembler_include(const CompileContext& ctx, const std::string& name) {
+  const AssemblerFolders folders = Assembler_Folders(ctx);
+  return Find_Assembler_Include(folders.work, folders.include, name);
+}
+
+}  // namespace
+
+bool Assembler_Include_Found(const CompileContext& ctx, const std::string& name) {
+  // A folder by the name stops the assembler's search as a file would.
+  std::error_code ec;
+  return fs::is_regular_file(assembler_include(ctx, name), ec);
+}
+
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
                             std::vector<std::string>& lines, std::string* path) {
-  const AssemblerFolders folders = Assembler_Folders(ctx);
-  const std::string found = Find_Assembler_Include(folders.work, folders.include, name);
+  const std::string found = assembler_include(ctx, name);
   std::error_code ec;
   if (found.empty() || !fs::is_regular_file(found, ec) || !Load_Lines(found, lines)) return false;
   if (path) *path = fs::absolute(found, ec).lexically_normal().string();

@@ -43,5 +43,7 @@ void Include_Statement(CompileContext& ctx);
 // false where none can be read. `path`, where given, takes the file's.
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
                             std::vector<std::string>& lines, std::string* path);
+// Whether the assembler finds a file by that name (not a folder).
+bool Assembler_Include_Found(const CompileContext& ctx, const std::string& name);
 
 }  // namespace kestra

@@ -281,6 +281,7 @@ namespace kestra {
   X(Relative_Jump_Count_Unknown, "The '$' of '{}' cannot be counted past what the compiler writes among the program's lines: {}") \
   X(Listing_Skip_Passes_Over_Other, "The assembler's listing shows the skip '{}'{} passing over other than one instruction") \
   X(Listing_Relative_Jump_Misses, "The assembler's listing shows the '$' of '{}'{} missing the instruction it names") \
+  X(Include_File_Not_Found, "Include file {} Cannot be found") \
   X(Include_Not_First_On_Line, "INCLUDE must be the first word of its line: only there is the file read") \
   X(Included_File_Too_Deep, "{} cannot be written in place of its include line: the files it includes nest more than {} deep") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \
