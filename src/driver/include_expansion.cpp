@@ -283,22 +283,30 @@ namespace kestra {
 
 namespace {
 
-std::string assembler_include(const CompileContext& ctx, const std::string& name) {
+// The file the assembler reads for the name: the folders it runs with,
+// then, with `headers`, its own processor headers; nullopt where that
+// folder is not known.
+std::optional<std::string> assembler_include(const CompileContext& ctx, const std::string& name, bool headers) {
   const AssemblerFolders folders = Assembler_Folders(ctx);
-  return Find_Assembler_Include(folders.work, folders.include, name);
+  std::string found = Find_Assembler_Include(folders.work, folders.include, name);
+  if (!found.empty() || !headers || name.find('/') != std::string::npos) return found;
+  const auto folder = Assembler_Header_Folder(ctx);
+  if (!folder) return std::nullopt;
+  return Find_Assembler_Include(*folder, {*folder}, name);
 }
 
 }  // namespace
 
 bool Assembler_Include_Found(const CompileContext& ctx, const std::string& name) {
+  const auto found = assembler_include(ctx, name, true);
   // A folder by the name stops the assembler's search as a file would.
   std::error_code ec;
-  return fs::is_regular_file(assembler_include(ctx, name), ec);
+  return !found || fs::is_regular_file(*found, ec);
 }
 
-bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
-                            std::vector<std::string>& lines, std::string* path) {
-  const std::string found = assembler_include(ctx, name);
+bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines,
+                            std::string* path, bool headers) {
+  const std::string found = assembler_include(ctx, name, headers).value_or("");
   std::error_code ec;
   if (found.empty() || !fs::is_regular_file(found, ec) || !Load_Lines(found, lines)) return false;
   if (path) *path = fs::absolute(found, ec).lexically_normal().string();

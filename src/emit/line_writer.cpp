@@ -541,7 +541,7 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
 bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines,
                    std::string* path = nullptr) {
   const auto read = ctx.line.Read_Assembler_Include;
-  return !name.empty() && read && read(ctx, name, lines, path);
+  return !name.empty() && read && read(ctx, name, lines, path, false);
 }
 
 // The assembler finds no file by the name (false where that is not known).

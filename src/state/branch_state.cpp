@@ -217,7 +217,7 @@ void read_included_words(CompileContext& ctx, const std::string& line, int depth
   if (depth < kMaxIncludeDepth && ctx.line.Assembler_Include_Found && !ctx.line.Assembler_Include_Found(ctx, name))
     return;
   if (depth >= kMaxIncludeDepth || !ctx.line.Read_Assembler_Include ||
-      !ctx.line.Read_Assembler_Include(ctx, name, lines, &path)) {
+      !ctx.line.Read_Assembler_Include(ctx, name, lines, &path, true)) {
     // A file the compiler cannot read may define anything.
     ctx.branch.Source_Words_Unknown = true;
     return;

@@ -62,7 +62,9 @@ TEST(AssemblerIncludes, AMissingFileIsRefusedAtItsIncludeLine) {
 
 // Include lines the assembler never reads: an arm no build keeps, of
 // BASIC's conditionals or the assembler's, in the program or in a file it
-// includes, and the program runs.
+// includes, and the program runs. The processor header, which gpasm reads
+// from its own folder, is found too (in upper case by its lower-case name;
+// the 16-bit core's library includes it unguarded, so not there).
 TEST(AssemblerIncludes, MissingFilesWhereTheAssemblerNeverReadsThemAreLeftAlone) {
   sim::TempDir dir;
   const std::string missing = (dir.path() / "nosuch.inc").string();
@@ -70,13 +72,14 @@ TEST(AssemblerIncludes, MissingFilesWhereTheAssemblerNeverReadsThemAreLeftAlone)
   write(guarded, " ifdef TRACE_ON\r\n include \"" + missing + "\"\r\n endif\r\nBUMP macro R\r\n clrwdt\r\n"
                  " incf R, f\r\n endm\r\n");
   std::vector<sim::TextProgram> programs;
-  for (const char* device : {"16F877A", "16F505", "12F509", "18F452"}) {
-    const Lines lines = {"DIM R1 AS BYTE", "R1 = 3",
+  for (const std::string device : {"16F877A", "16F505", "12F509", "18F452"}) {
+    const std::string header = device == "18F452" ? "" : "@ include \"P" + device + ".INC\"";
+    const Lines lines = {"DIM R1 AS BYTE", "R1 = 3", header,
                          "#IFDEF DEBUG_BUILD", "@ include \"" + missing + "\"", "#INCLUDE \"" + missing + "\"",
                          "#ENDIF",
                          "ASM", " if 0", " include \"" + missing + "\"", " endif", "ENDASM",
                          "@ include \"" + guarded + "\"", "@ BUMP R1", "@ BUMP R1"};
-    programs.push_back(sim::device_program(std::string("unread_") + device + ".bas", device, lines, {{"R1", 1, 5}},
+    programs.push_back(sim::device_program("unread_" + device + ".bas", device, lines, {{"R1", 1, 5}},
                                            20000));
   }
   sim::expect_all_pass(programs);
