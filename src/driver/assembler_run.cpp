@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -104,6 +105,55 @@ ProcessEnd run_process(const std::vector<std::string>& args, const std::string& 
   const int code = WEXITSTATUS(status);
   if (code == 127) return {};  // exec failed
   return {How::Exited, code};
+}
+
+// What argv writes on stdout, run briefly; nullopt where it did not exit.
+std::optional<std::string> process_output(const std::vector<std::string>& args, int seconds) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, STDIN_FILENO);
+      dup2(devnull, STDERR_FILENO);
+    }
+    dup2(fds[1], STDOUT_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  for (;;) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid || r < 0) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      close(fds[0]);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(fds[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) return std::nullopt;
+  return out;
 }
 
 void remove_quietly(const std::string& p) {
@@ -241,6 +291,22 @@ AssemblerFolders Assembler_Folders(const CompileContext& ctx) {
   f.include = {f.work};
   if (!ctx.files.Inc_Folder.empty()) f.include.push_back(ctx.files.Inc_Folder);
   return f;
+}
+
+std::optional<std::string> Assembler_Header_Folder(const CompileContext& ctx) {
+  auto& cached = ctx.drv.Assembler_Header_Folder;
+  if (cached) return *cached;
+  cached.emplace();
+  const std::string gpasm = assembler_path(ctx);
+  if (gpasm.empty()) return std::nullopt;
+  const auto help = process_output({gpasm, "--help"}, 10);
+  static constexpr std::string_view kNamed = "Default header file path ";
+  const size_t at = help ? help->find(kNamed) : std::string::npos;
+  if (at == std::string::npos) return std::nullopt;
+  std::string folder = help->substr(at + kNamed.size());
+  folder = folder.substr(0, folder.find_first_of("\r\n"));
+  cached.emplace(folder);
+  return folder;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ struct AssemblerFolders {
   std::vector<std::string> include;
 };
 AssemblerFolders Assembler_Folders(const CompileContext& ctx);
+// The folder gpasm reads processor headers from, after the include
+// folders, as its help names it; nullopt where gpasm cannot be run.
+std::optional<std::string> Assembler_Header_Folder(const CompileContext& ctx);
 // 1 when the assembler was started and has ended, 0 when it could not be.
 // An assembler that crashed or ran out of time leaves an error line.
 int Run_Assembler(CompileContext& ctx);

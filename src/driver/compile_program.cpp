@@ -347,6 +347,7 @@ int Compile_Program(CompileContext& ctx) {
   auto& drv = ctx.drv;
   auto& dev = ctx.dev;
   drv.Assembler_Failed = false;
+  drv.Assembler_Header_Folder.reset();
   drv.Compile_Failed = false;
   drv.Compile_Cancelled = false;
   drv.Code_Words_Used = 0;

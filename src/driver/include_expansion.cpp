@@ -78,6 +78,42 @@ std::string first_word(const std::string& text) {
   return word;
 }
 
+// Whether a statement of the line is ASM or ASM-: the block opens on the
+// next line, whether the word stands first, after a ':', THEN or ELSE.
+bool opens_asm_block(const std::string& text) {
+  const std::string line = upper(text);
+  bool statement_start = true;
+  for (size_t p = 0; p < line.size();) {
+    const char c = line[p];
+    if (is_blank(c)) {
+      ++p;
+    } else if (c == '\'' || c == ';') {
+      break;
+    } else if (c == '"') {
+      const size_t close = line.find('"', p + 1);
+      if (close == std::string::npos) break;
+      p = close + 1;
+      statement_start = false;
+    } else if (c == ':') {
+      ++p;
+      statement_start = true;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '@') {
+      const size_t start = p;
+      while (p < line.size() && (std::isalnum(static_cast<unsigned char>(line[p])) || line[p] == '_' ||
+                                 line[p] == '#' || line[p] == '$' || line[p] == '@'))
+        ++p;
+      const std::string_view word(line.data() + start, p - start);
+      if (statement_start && (word == "REM" || word.starts_with('@'))) break;
+      if (statement_start && word == "ASM") return true;
+      statement_start = word == "THEN" || word == "ELSE";
+    } else {
+      ++p;
+      statement_start = false;
+    }
+  }
+  return false;
+}
+
 // The source's folder, the program folder, then its INC folder.
 std::string find_include(const CompileContext& ctx, const std::string& name) {
   std::error_code ec;
@@ -144,8 +180,12 @@ bool expand_all(CompileContext& ctx) {
   for (size_t i = 0; i < work.size(); ++i) {
     MergedLine m = Split_Merged_Line(work[i]);
     const std::string word = first_word(m.text);
-    if (in_block || word == "ASM" || word == "ASM-") {
+    if (in_block) {
       in_block = word != "ENDASM" && word != "ENDASM-";
+      continue;
+    }
+    if (opens_asm_block(m.text)) {
+      in_block = true;
       continue;
     }
     std::string name;
@@ -154,14 +194,14 @@ bool expand_all(CompileContext& ctx) {
     if (kind == Include::Unquoted) return fail(ctx, "\tQuotes missing in INCLUDE directive!");
     std::string path = find_include(ctx, name);
     if (path.empty()) return fail(ctx, "\tInclude file " + name + " Cannot be found!");
+    const std::string file = File_Name_Only(m.file_name.empty() ? ctx.files.Source_File_Name : m.file_name);
+    const uint32_t line = number_of(m.line_index) + 1;
     if (!ctx.switches.In_Memory && Is_Output_File(ctx.files, path)) {
-      const std::string file =
-          File_Name_Only(m.file_name.empty() ? ctx.files.Source_File_Name : m.file_name);
-      ctx.drv.Refusal_Text = Error_Line_At(number_of(m.line_index) + 1, file, kSourceIsOutput);
+      ctx.drv.Refusal_Text = Error_Line_At(line, file, kSourceIsOutput);
       return false;
     }
     if (in_include_chain(ctx, number_of(m.file_number), path))
-      return fail(ctx, "\tInclude file " + name + " includes itself!");
+      return fail(ctx, Error_Line_At(line, file, "Include file " + name + " includes itself"));
     if (ctx.sources.Source_File_Count >= kMaxSourceFiles)
       return fail(ctx, "\tToo many INCLUDE files! At most " +
                            std::to_string(kMaxSourceFiles - 1) + " files can be included");
@@ -241,10 +281,32 @@ bool Expand_Includes(CompileContext& ctx) {
 
 namespace kestra {
 
-bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
-                            std::vector<std::string>& lines, std::string* path) {
+namespace {
+
+// The file the assembler reads for the name: the folders it runs with,
+// then, with `headers`, its own processor headers; nullopt where that
+// folder is not known.
+std::optional<std::string> assembler_include(const CompileContext& ctx, const std::string& name, bool headers) {
   const AssemblerFolders folders = Assembler_Folders(ctx);
-  const std::string found = Find_Assembler_Include(folders.work, folders.include, name);
+  std::string found = Find_Assembler_Include(folders.work, folders.include, name);
+  if (!found.empty() || !headers || name.find('/') != std::string::npos) return found;
+  const auto folder = Assembler_Header_Folder(ctx);
+  if (!folder) return std::nullopt;
+  return Find_Assembler_Include(*folder, {*folder}, name);
+}
+
+}  // namespace
+
+bool Assembler_Include_Found(const CompileContext& ctx, const std::string& name) {
+  const auto found = assembler_include(ctx, name, true);
+  // A folder by the name stops the assembler's search as a file would.
+  std::error_code ec;
+  return !found || fs::is_regular_file(*found, ec);
+}
+
+bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines,
+                            std::string* path, bool headers) {
+  const std::string found = assembler_include(ctx, name, headers).value_or("");
   std::error_code ec;
   if (found.empty() || !fs::is_regular_file(found, ec) || !Load_Lines(found, lines)) return false;
   if (path) *path = fs::absolute(found, ec).lexically_normal().string();

@@ -41,7 +41,10 @@ void Include_Statement(CompileContext& ctx);
 // names (`name` as the line gives it: AsmLine's value), the file the
 // assembler reads (Find_Assembler_Include in the folders it runs with);
 // false where none can be read. `path`, where given, takes the file's.
+// `headers`: the assembler's own processor headers too, searched last.
 bool Read_Assembler_Include(const CompileContext& ctx, const std::string& name,
-                            std::vector<std::string>& lines, std::string* path);
+                            std::vector<std::string>& lines, std::string* path, bool headers = false);
+// Whether the assembler finds a file by that name (not a folder).
+bool Assembler_Include_Found(const CompileContext& ctx, const std::string& name);
 
 }  // namespace kestra

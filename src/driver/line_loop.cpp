@@ -50,6 +50,7 @@ void offer_loops(CompileContext& ctx) {
   ctx.line.Compile_Statements = &Compile_Statements;
   ctx.line.Assembler_Text_Value = &Assembler_Text_Value;
   ctx.line.Read_Assembler_Include = &Read_Assembler_Include;
+  ctx.line.Assembler_Include_Found = &Assembler_Include_Found;
   ctx.line.Compiler_May_Name = &library_may_name;
 }
 

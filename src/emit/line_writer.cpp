@@ -548,7 +548,13 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
 bool read_included(const CompileContext& ctx, const std::string& name, std::vector<std::string>& lines,
                    std::string* path = nullptr) {
   const auto read = ctx.line.Read_Assembler_Include;
-  return !name.empty() && read && read(ctx, name, lines, path);
+  return !name.empty() && read && read(ctx, name, lines, path, false);
+}
+
+// The assembler finds no file by the name (false where that is not known).
+bool missing_included(const CompileContext& ctx, const std::string& name) {
+  const auto found = ctx.line.Assembler_Include_Found;
+  return !name.empty() && found && !found(ctx, name);
 }
 
 // The lines of a file the program's text includes (the file the assembler
@@ -747,7 +753,11 @@ std::optional<bool> file_holds_marked_line(const CompileContext& ctx, const std:
     if (Holds_Marked_Line(ctx, l, a)) return true;
     if ((a.word != "INCLUDE" && a.word != "#INCLUDE") || !read) continue;
     std::vector<std::string> inner;
-    if (!read_included(ctx, a.value, inner)) continue;
+    // Refused at its own line, in the file written in place.
+    if (!read_included(ctx, a.value, inner)) {
+      if (missing_included(ctx, a.value)) return true;
+      continue;
+    }
     if (depth + 1 >= kMaxIncludeDepth) return std::nullopt;
     const auto holds = file_holds_marked_line(ctx, inner, depth + 1, arms);
     if (holds != false) return holds;
@@ -762,7 +772,8 @@ IncludedFileUse Included_File_Use(CompileContext& ctx, std::string_view line, st
   const AsmLine a = read_line(ctx, line, true);
   if (a.word != "INCLUDE" && a.word != "#INCLUDE") return IncludedFileUse::Not_Include;
   lines.clear();
-  if (!read_included(ctx, a.value, lines, &path)) return IncludedFileUse::As_Written;
+  if (!read_included(ctx, a.value, lines, &path))
+    return missing_included(ctx, a.value) ? IncludedFileUse::Missing : IncludedFileUse::As_Written;
   IncludedArms arms(ctx);
   const auto holds = file_holds_marked_line(ctx, lines, ctx.emit.Included_Depth, arms);
   if (holds == false) return IncludedFileUse::As_Written;

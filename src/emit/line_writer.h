@@ -50,10 +50,12 @@ bool Holds_Marked_Line(const CompileContext& ctx, std::string_view line, const A
 // What becomes of an include line of the program's text: a file that
 // holds such a line, or includes one that does, is written in place of
 // the line, its lines the program's own; one too deep to tell or write
-// is refused at the line; others, and files the compiler cannot read
-// (the assembler's own headers), stay include lines. `lines` and `path`
-// take the file's.
-enum class IncludedFileUse : uint8_t { Not_Include, As_Written, Written_In_Place, Too_Deep };
+// is refused at the line, as is one naming a file the assembler cannot
+// find (Missing; a file that includes such a file is written in place, so
+// that the refusal stands at that file's line); others, and files the
+// compiler cannot read (the assembler's own headers), stay include lines.
+// `lines` and `path` take the file's.
+enum class IncludedFileUse : uint8_t { Not_Include, As_Written, Written_In_Place, Too_Deep, Missing };
 IncludedFileUse Included_File_Use(CompileContext& ctx, std::string_view line, std::vector<std::string>& lines,
                                   std::string& path);
 // A line of the program's own text as the assembler reads it: a macro

@@ -212,8 +212,12 @@ void read_included_words(CompileContext& ctx, const std::string& line, int depth
   if (name.empty()) return;
   std::vector<std::string> lines;
   std::string path;
+  // A file the assembler cannot find defines nothing: its include line is
+  // refused wherever the assembler may read it.
+  if (depth < kMaxIncludeDepth && ctx.line.Assembler_Include_Found && !ctx.line.Assembler_Include_Found(ctx, name))
+    return;
   if (depth >= kMaxIncludeDepth || !ctx.line.Read_Assembler_Include ||
-      !ctx.line.Read_Assembler_Include(ctx, name, lines, &path)) {
+      !ctx.line.Read_Assembler_Include(ctx, name, lines, &path, true)) {
     // A file the compiler cannot read may define anything.
     ctx.branch.Source_Words_Unknown = true;
     return;

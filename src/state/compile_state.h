@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,9 @@ struct DriverState {
   // 16-bit core: the high- and low-priority vectors have a handler.
   bool High_Interrupt_Used = false, Low_Interrupt_Used = false;
   std::string Include_Error_Text;
+  // The folder gpasm reads processor headers from, once asked of it this
+  // compile (Assembler_Header_Folder); nullopt inside where it cannot say.
+  mutable std::optional<std::optional<std::string>> Assembler_Header_Folder;
   // Why the compile is refused before any file is written or deleted: an
   // INCLUDE file that is one of the outputs. "" when it is not.
   std::string Refusal_Text;

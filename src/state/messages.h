@@ -282,6 +282,7 @@ namespace kestra {
   X(Program_Jump_Refused, "The jump '{}'{} cannot reach the instruction the program's own lines name past what the compiler writes among them: {}") \
   X(Listing_Skip_Passes_Over_Other, "The assembler's listing shows the skip '{}'{} passing over other than one instruction") \
   X(Program_Jump_Misses, "The assembled code shows the jump '{}'{} missing the instruction the program's own lines name") \
+  X(Include_File_Not_Found, "Include file {} Cannot be found") \
   X(Include_Not_First_On_Line, "INCLUDE must be the first word of its line: only there is the file read") \
   X(Included_File_Too_Deep, "{} cannot be written in place of its include line: the files it includes nest more than {} deep") \
   X(Retfie_Fast_Low_Priority_Handler, "RETFIE FAST not allowed in the low priority interrupt handler: a high priority interrupt overwrites the shadow registers") \

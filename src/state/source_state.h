@@ -43,7 +43,9 @@ struct LineState {
   // includes, as the assembler finds it (false where none can be read).
   std::optional<uint32_t> (*Assembler_Text_Value)(CompileContext&, std::string_view) = nullptr;
   bool (*Read_Assembler_Include)(const CompileContext&, const std::string& name,
-                                 std::vector<std::string>& lines, std::string* path) = nullptr;
+                                 std::vector<std::string>& lines, std::string* path, bool headers) = nullptr;
+  // Whether the assembler finds the file an include line names.
+  bool (*Assembler_Include_Found)(const CompileContext&, const std::string& name) = nullptr;
   // A name the compiler's library may define though the source never
   // writes it (a setting's, as the library names it).
   bool (*Compiler_May_Name)(CompileContext&, const std::string& name) = nullptr;

@@ -246,21 +246,17 @@ TEST_F(KestraRun, AssemblerErrorsInAnIncludedFileNameItsLine) {
   EXPECT_EQ(kvr.find("PROG.ASM"), std::string::npos) << kvr;
 }
 
-// Such a file that includes a file the assembler cannot open on its last
-// line: gpasm names the line after the include line, as it does reading
-// the file itself.
+// Such a file that includes, on its last line, a file the assembler
+// cannot find: refused at that line of the file, before gpasm runs.
 TEST_F(KestraRun, AMissingFileIncludedOnAnIncludedFilesLastLineIsNamedInThatFile) {
   Write_File(dir_ / "err_missing.inc", "; clears\r\nclrsub: clrwdt\r\n        return\r\n        nop\r\n"
                                        "        nop\r\n        #include \"no_such_file.inc\"\r\n");
   auto src = source("DEVICE 16F877A\r\nDIM A AS BYTE\r\nA = 1\r\nSTOP\r\n@ include \"err_missing.inc\"\r\n");
   auto r = run({src.string(), "-q"});
   EXPECT_EQ(r.status, 1) << r.out;
-  const std::string kvr = Read_File(dir_ / "PROG.KVR");
-  const std::string inc = (dir_ / "err_missing.inc").lexically_normal().string();
-  EXPECT_NE(kvr.find("Error[105]   " + inc + " 7 : Cannot open file. Include file \"no_such_file.inc\" not found."),
-            std::string::npos)
-      << kvr;
-  EXPECT_EQ(kvr.find("PROG.ASM"), std::string::npos) << kvr;
+  EXPECT_EQ(Read_File(dir_ / "PROG.KVR"),
+            "ERROR\r\nError at Line [6]\tIn file [err_missing.inc]\t\t*** Include file no_such_file.inc Cannot be "
+            "found! ***\r\n");
 }
 
 // Such a file that includes itself is refused where its nesting passes

@@ -162,7 +162,7 @@ TEST_F(FrontEnd, SelfIncludeIsAnErrorNotAnEndlessExpansion) {
                        dir_ / "src", 20);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(Read_File(dir_ / "src" / "loop.KVR"),
-            "ERROR\r\n\tInclude file LOOP.BAS includes itself!\r\n");
+            "ERROR\r\nError at Line [2]\tIn file [loop.bas]\t\t*** Include file LOOP.BAS includes itself! ***\r\n");
 }
 
 }  // namespace KESTRA_UNITY_ID

@@ -13,6 +13,7 @@
 #include "driver/include_expansion.h"
 #include "driver/passes.h"
 #include "support/process.h"
+#include "support/report_lines.h"
 
 namespace fs = std::filesystem;
 using testing_support::Make_Temp_Dir;
@@ -114,6 +115,33 @@ TEST_F(MergedSource, AnIncludeInAnAsmBlockIsLeftToTheAssembler) {
                                }));
 }
 
+// A block opened after THEN, ELSE, ':' or a label is a block all the
+// same; ASM in a comment, a string or a name opens none.
+TEST_F(MergedSource, AnAsmBlockOpensWhereverItsWordStartsAStatement) {
+  struct Case {
+    const char* line;
+    bool opens;
+  } cases[] = {
+      {"IF B1 = 0 THEN ASM", true},
+      {"if b1 = 0 then asm- ' no bank reset", true},
+      {"IF B1 = 0 THEN GOTO L2 ELSE ASM", true},
+      {"B1 = 1 : ASM", true},
+      {"L1: ASM", true},
+      {"PRINT \"X: ASM\"", false},
+      {"B1 = 1 ' : ASM", false},
+      {"REM THEN ASM", false},
+      {"ASMX = 1", false},
+      {"B1 = ASM_OK", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    main_file(std::string(c.line) + "\n include \"NOTHERE.INC\"\nENDASM\n");
+    ctx_.drv.Include_Error_Text.clear();
+    EXPECT_EQ(Expand_Includes(ctx_), c.opens) << ctx_.drv.Include_Error_Text;
+    if (!c.opens) EXPECT_EQ(ctx_.drv.Include_Error_Text, "\tInclude file NOTHERE.INC Cannot be found!");
+  }
+}
+
 // The file an include of the program's assembler text names is the one
 // gpasm reads, run as the compiler runs it: the exact name beside the
 // program, then in INC, then the name in lower case; a name with a folder
@@ -189,9 +217,13 @@ TEST_F(MergedSource, FailedIncludesEndWithTheirErrorText) {
   file("src/SELF.BAS", "INCLUDE \"self.bas\"\n");
   file("src/A.BAS", "INCLUDE \"b.bas\"\n");
   file("src/B.BAS", "X = 1\nINCLUDE \"A.BAS\"\n");
+  // Named at the line that would include the file again.
+  const auto itself = [](int line, const char* file, const char* name) {
+    return testing_support::Error_Line(line, file, std::string("Include file ") + name + " includes itself");
+  };
   struct Case {
     const char* main;
-    const char* error;
+    std::string error;
   } cases[] = {
       {"INCLUDE NOQUOTES.BAS", "\tQuotes missing in INCLUDE directive!"},
       {"include", "\tQuotes missing in INCLUDE directive!"},
@@ -201,9 +233,9 @@ TEST_F(MergedSource, FailedIncludesEndWithTheirErrorText) {
       {"INCLUDE \"\"", "\tInclude file  Cannot be found!"},
       {"INCLUDE \"src\"", "\tInclude file SRC Cannot be found!"},  // a folder
       // A file that includes itself, directly or through another.
-      {"INCLUDE \"SELF.BAS\"", "\tInclude file SELF.BAS includes itself!"},
-      {"INCLUDE \"A.BAS\"", "\tInclude file A.BAS includes itself!"},
-      {"INCLUDE \"PROG.BAS\"", "\tInclude file PROG.BAS includes itself!"},
+      {"INCLUDE \"SELF.BAS\"", itself(1, "SELF.BAS", "SELF.BAS")},
+      {"INCLUDE \"A.BAS\"", itself(2, "B.BAS", "A.BAS")},
+      {"INCLUDE \"PROG.BAS\"", itself(2, "PROG.BAS", "PROG.BAS")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.main);

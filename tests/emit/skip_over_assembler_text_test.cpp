@@ -173,8 +173,8 @@ TEST(SkipOverAssemblerText, TextThatWritesNothingPassesTheSkipOn) {
 
 // The macros of a file the program's text includes (by the BASIC
 // directive, an "@" line or an ASM block, and the files those include) are
-// counted as the text's own; a use is no label. After a skip, a file that
-// cannot be read, or a word that may be a macro of it, is refused.
+// counted as the text's own; a use is no label. A file that cannot be
+// found is refused, and after a skip a word that may be a macro of it.
 TEST(SkipOverAssemblerText, MacrosOfIncludedFilesAreCounted) {
   sim::TempDir dir;
   testing_support::Write_File(dir.path() / "MACS.INC",
@@ -211,7 +211,8 @@ TEST(SkipOverAssemblerText, MacrosOfIncludedFilesAreCounted) {
     const Lines report = report_of(dir.path(), program);
     EXPECT_EQ(report, (Lines{"ERROR", error(6, refusal_of_count("TWOI", 2)), error(9, refusal_of_count("TWOI", 2)),
                              error(12, refusal_of_count("NESTI", 3)), error(14, refusal_of_count("MOREI", 3)),
-                             error(20, refusal_unknown("#INCLUDE")), error(22, refusal_unknown("NOPEM"))}))
+                             error(20, "Include file NOPE.INC Cannot be found"),
+                             error(22, refusal_unknown("NOPEM"))}))
         << d.name;
   }
 }

@@ -256,7 +256,7 @@ TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
       "#UNDEFINE SPEED",
       "#WHILE 0",
       "#ENDW",
-      "#INCLUDE \"extra.inc\"",
+      "#INCLUDE \"p16f877a.inc\"",
   }));
   EXPECT_EQ(code(), (Lines{"  movlw 5",
                            "\tMovlw 1",
@@ -286,6 +286,11 @@ TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
                            "\tendif",
                            "\tifdef X",
                            "\tifndef Y",
+                           // Y is named nowhere: the check that the assembler keeps the arm.
+                           "\telse",
+                           "\terror \"Conditional assembly 'ifndef Y' read as its first arm kept in every build, but "
+                           "the assembler leaves that arm out. Write the condition so that the compiler can read it: "
+                           "give its names with #DEFINE above the conditional, outside #IF\"",
                            "\tendif",
                            "\tendif",
                            "\t#define SPEED 4",
@@ -296,7 +301,7 @@ TEST_F(InlineAssembler, AsmLinesBlocksAndDirectives) {
                            "assembler runs it. Write the condition so that the compiler can read it: give its names "
                            "with #DEFINE above the conditional, outside #IF\"",
                            "\tendw",
-                           "\t#Include \"extra.inc\""}));
+                           "\t#Include \"p16f877a.inc\""}));
 }
 
 // A label of an "@" line or an ASM block that repeats a BASIC label (in

@@ -553,6 +553,12 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
   std::string path;
   const IncludedFileUse use = Included_File_Use(ctx, text, lines, path);
   if (use == IncludedFileUse::Not_Include || use == IncludedFileUse::As_Written) return false;
+  if (use == IncludedFileUse::Missing) {
+    // The assembler never opens an include line of a macro's body.
+    if (ctx.emit.Macro_Body.open || ctx.branch.In_Macro_Body) return false;
+    Report_Error(ctx, Message::Include_File_Not_Found, {Read_Program_Line(ctx, text).value});
+    return true;
+  }
   if (use == IncludedFileUse::Too_Deep) {
     Report_Error(ctx, Message::Included_File_Too_Deep,
                  {Read_Program_Line(ctx, text).value, std::to_string(kMaxIncludeDepth)});
