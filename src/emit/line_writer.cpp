@@ -677,7 +677,7 @@ void mark_program_run(CompileContext& ctx, const AsmLine& a) {
   auto& run = ctx.emit.Program_Run_Label;
   if (a.word == "ORG") return run.clear();
   if (!a.code || !run.empty() || !Code_Pages_Tracked(ctx) || ctx.emit.Macro_Body.open || ctx.emit.Added_Lines ||
-      ctx.emit.Program_Skip.pending || ctx.emit.Skipped_Conditional.open)
+      ctx.emit.Program_Skip.pending || ctx.emit.Skipped_Conditional.open || ctx.branch.While_Depth != 0)
     return;
   const std::string label = Program_Run_Label_Name(++ctx.emit.Program_Run_Count);
   Emit_Asm_Line(ctx, label);

@@ -280,7 +280,7 @@ TEST_F(Library12Test, PageAwareCallKeepsTheFlags) {
   const Lines all = lines();
   auto it = std::find(all.begin(), all.end(), "f@call macro dest");
   ASSERT_NE(it, all.end());
-  EXPECT_EQ(Lines(it, it + 8), (Lines{"f@call macro dest", "\tif ((dest & 512) == 0)",
+  EXPECT_EQ(Lines(it, it + 8), (Lines{"f@call macro dest", "\tif ((dest & 0x200) == 0)",
                                       "\tbcf 3,5", "\telse", "\tbsf 3,5", "\tendif",
                                       "\tcall dest", "\tendm"}));
 }

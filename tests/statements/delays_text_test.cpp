@@ -122,23 +122,23 @@ TEST_F(Delays, TwelveBitCore) {
 TEST_F(Delays, CodePagesOfInLineJumps) {
   compile("16F505", {}, {"DELAYUS 7", "DELAYMS 1", "DELAYUS 3", "DELAYMS 1", "DELAYUS 2"});
   Lines known = {"pg@lb1",
-                 "\tif !((((Start@) ^ (pg@lb1)) & 512) != 0) && "
-                 "!((((pg@lb1) ^ (pg@lb1 + 4)) & 512) != 0)"};
+                 "\tif !((((Start@) ^ (pg@lb1)) & 0x200) != 0) && "
+                 "!((((pg@lb1) ^ (pg@lb1 + 4)) & 0x200) != 0)"};
   known.insert(known.end(), kLoop7.begin(), kLoop7.end());
-  for (const char* l : {"\telse", "\tif (((pg@lb1 + 1) ^ (pg@lb1 + 4)) & 512) != 0"}) known.push_back(l);
+  for (const char* l : {"\telse", "\tif (((pg@lb1 + 1) ^ (pg@lb1 + 4)) & 0x200) != 0"}) known.push_back(l);
   known.insert(known.end(), 6, "\tNop");
   for (const char* l : {"\tset@page pg@lb2", "\telse", "\tset@page pg@lb2", "\tGoto $ + 1",
                         "\tGoto $ + 1", "\tGoto $ + 1", "\tendif", "\tendif", "pg@lb2"})
     known.push_back(l);
   EXPECT_EQ(statement(0), known);
-  EXPECT_EQ(statement(2), (Lines{"pg@lb3", "\tif (((pg@lb3 + 1) ^ (pg@lb3 + 2)) & 512) != 0",
+  EXPECT_EQ(statement(2), (Lines{"pg@lb3", "\tif (((pg@lb3 + 1) ^ (pg@lb3 + 2)) & 0x200) != 0",
                                  "\tNop", "\tNop", "\tset@page pg@lb4", "\telse",
                                  "\tset@page pg@lb4", "\tGoto $ + 1", "\tendif", "pg@lb4"}));
   EXPECT_EQ(statement(4), (Lines{"pg@lb5", "\tset@page pg@lb6", "\tNop", "pg@lb6"}));
   expect_assembles("16f505");
 
   compile("16F877A", {}, {"DELAYMS 1", "DELAYUS 7"});
-  EXPECT_EQ(statement(1), (Lines{"pg@lb1", "\tif (((pg@lb1 + 2) ^ (pg@lb1 + 5)) & 6144) != 0",
+  EXPECT_EQ(statement(1), (Lines{"pg@lb1", "\tif (((pg@lb1 + 2) ^ (pg@lb1 + 5)) & 0x1800) != 0",
                                  "\tNop", "\tNop", "\tNop", "\tNop", "\tNop",
                                  "\tset@page pg@lb2", "\telse", "\tset@page pg@lb2",
                                  "\tGoto $ + 1", "\tGoto $ + 1", "\tNop", "\tendif", "pg@lb2"}));

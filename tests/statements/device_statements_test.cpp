@@ -465,7 +465,7 @@ TEST_F(DeviceStatements, BankSwitchesGoBeforeTheProgramsSkips) {
   // an "@" skip; 12-bit the same.
   ASSERT_TRUE(compile({"DEVICE 16F877A", "CONFIG WDT_OFF", "DIM XX AS BYTE", "TRISB = 0",
                        "@ btfss STATUS, 2", "INCF XX, F"}));
-  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "\tBcf STATUS,5",
+  EXPECT_EQ(code(), (Lines{"\tBsf STATUS,5", "ram_bank = 1", "\tClrf TRISB", "pr@1", "\tBcf STATUS,5",
                            "ram_bank = 0", "  btfss STATUS, 2", "\tIncf XX,F"}));
   ASSERT_TRUE(compile({"DEVICE 16F505", "DIM V AS BYTE AT $30", "DIM Y AS BYTE AT $18", "V = 1",
                        "@ btfss STATUS, 2", "INCF Y, F"}));

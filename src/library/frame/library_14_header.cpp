@@ -131,7 +131,7 @@ void page_bit_group(Writer14& w) {
 void known_target_group(Writer14& w) {
   if (w.Page_Select_Width <= 3) return;
   w.text("\tif ((dest & " + Any_Radix(6144) + ") == 0)");
-  w.text("\tclrf " + w.reg("PCLATH"));
+  w.text("\tclrf " + Any_Radix(uint32_t(std::stoul(w.reg("PCLATH")))));
   w.text("\telse");
   page_bit_group(w);
   w.text("\tendif");
