@@ -33,13 +33,6 @@ uint32_t end_of_line(const AssembledCode& code, size_t i) {
   return code.end_of(i);
 }
 
-std::string trimmed_text(const std::string& line) {
-  std::string text = line.substr(0, line.find(';'));
-  text.erase(0, text.find_first_not_of(" \t"));
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 void Place_Listing_Assumptions(CompileContext& ctx) {
@@ -76,6 +69,13 @@ void Place_Listing_Assumptions(CompileContext& ctx) {
   });
 }
 
+std::string Checked_Line_Text(const std::string& line) {
+  std::string text = line.substr(0, line.find(';'));
+  text.erase(0, text.find_first_not_of(" \t"));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 void Add_Check_Error(const std::string& err, const std::string& asm_path, uint64_t line, const std::string& text) {
   std::ofstream out(err, std::ios::app | std::ios::binary);
   out << "Error[101]   " << asm_path << " " << line << " : ERROR: (" << text << ")\n";
@@ -103,7 +103,7 @@ bool Listing_Agrees(const CompileContext& ctx, const std::string& asm_path, cons
     if (at == code->lines[*skip].address + code->word_size() && end - at == one) continue;
     const std::string where = a.where.empty() ? "" : " (" + a.where + ")";
     Add_Check_Error(err, asm_path, a.line,
-                    Message_Text(Message::Listing_Skip_Passes_Over_Other, {trimmed_text(a.text), where}));
+                    Message_Text(Message::Listing_Skip_Passes_Over_Other, {Checked_Line_Text(a.text), where}));
     agrees = false;
   }
   return agrees;

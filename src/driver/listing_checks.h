@@ -26,6 +26,9 @@ bool Listing_Agrees(const CompileContext& ctx, const std::string& asm_path, cons
 // Adds `text` as an error of the .ASM `asm_path` at its line `line` to the
 // error file `err`.
 void Add_Check_Error(const std::string& err, const std::string& asm_path, uint64_t line, const std::string& text);
+// A line of the program text as a check's message names it: its code,
+// without blanks around it or its comment.
+std::string Checked_Line_Text(const std::string& line);
 // Whether an error directive's text is one of those disagreements.
 bool Is_Listing_Disagreement(const std::string& text);
 // The program's line (from 1) and file of the disagreement at line

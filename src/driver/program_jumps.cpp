@@ -138,13 +138,6 @@ std::vector<std::optional<size_t>> read_alone(const AssembledCode& alone, const 
   return at;
 }
 
-std::string trimmed(const std::string& line) {
-  std::string text = line.substr(0, line.find(';'));
-  text.erase(0, text.find_first_not_of(" \t"));
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
 // A jump of the program's, at each place the assembler wrote it (a line
 // of a macro's body, once for each use).
 struct Jump {
@@ -168,7 +161,7 @@ std::string distance_operand(int64_t distance) {
 void write_anew(std::string& line, int64_t distance) {
   const AsmLine a = Read_Asm_Line(line, true);
   const auto [at, size] = Operand_Span(line, a);
-  const std::string written = line.substr(at, size);
+  const std::string written = Checked_Line_Text(line);
   line = line.substr(0, at) + distance_operand(distance) + line.substr(at + size) + " ; " + written;
 }
 
@@ -191,7 +184,7 @@ bool Program_Jumps_Land(CompileContext& ctx, const std::string& asm_path, const 
   auto refuse_all = [&](const std::string& why) {
     for (const Jump& j : jumps)
       Add_Check_Error(err, asm_path, j.at->line,
-                      Message_Text(Message::Program_Jump_Refused, {trimmed(j.at->text), where(j), why}));
+                      Message_Text(Message::Program_Jump_Refused, {Checked_Line_Text(j.at->text), where(j), why}));
     return false;
   };
   std::vector<std::string> text;
@@ -255,7 +248,7 @@ bool Program_Jumps_Land(CompileContext& ctx, const std::string& asm_path, const 
       if (j.refusal.empty() && moved && apart) j.refusal = "its uses of the macro land apart";
       if (!j.refusal.empty()) {
         Add_Check_Error(err, asm_path, j.at->line,
-                        Message_Text(Message::Program_Jump_Refused, {trimmed(j.at->text), where(j), j.refusal}));
+                        Message_Text(Message::Program_Jump_Refused, {Checked_Line_Text(j.at->text), where(j), j.refusal}));
         refused = true;
       } else if (moved) {
         j.distance = distance;
@@ -283,7 +276,7 @@ bool Program_Jumps_Land(CompileContext& ctx, const std::string& asm_path, const 
       const uint32_t expected = p.target ? after.landing_of(*p.target) : p.expected;
       if (lands && *lands == expected) continue;
       Add_Check_Error(err, asm_path, j.at->line,
-                      Message_Text(Message::Program_Jump_Misses, {trimmed(j.at->text), where(j)}));
+                      Message_Text(Message::Program_Jump_Misses, {Checked_Line_Text(j.at->text), where(j)}));
       lands_right = false;
       break;
     }
