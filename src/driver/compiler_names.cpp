@@ -24,7 +24,8 @@ bool Compiler_May_Name(CompileContext& ctx, const std::string& name) {
   if (May_Be_System_Variable(name) || Is_Working_Register_Name(name) || Library_May_Define(name) ||
       Names_Line_Marker(name))
     return true;
-  const std::string_view macro = std::string_view(name).starts_with("TRIS_") ? std::string_view(name).substr(5) : name;
+  std::string_view macro = name;
+  if (macro.starts_with("TRIS_")) macro.remove_prefix(5);
   if (std::ranges::any_of(Move_Macro_Table(), [&](const MoveMacro& m) { return m.word == macro; })) return true;
   // The first word of its command's token.
   if (const Token t = Keyword_Token(ctx, name); t != Token::None)

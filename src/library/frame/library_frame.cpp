@@ -326,9 +326,9 @@ namespace {
 constexpr std::string_view kHserialParity = "HSERIAL_PARITY", kHserialSpbrg = "HSERIAL_SPBRG",
                            kHserialTxsta = "HSERIAL_TXSTA", kHserialRcsta = "HSERIAL_RCSTA",
                            kHserialBaud = "HSERIAL_BAUD";
-constexpr std::string_view kFrameNames[] = {kConfigRequest, kWatchdogRequest, kRamBank,     kLcdCsInverted, kGpioDirection,
-                                            kHserialParity, kHserialSpbrg,    kHserialTxsta, kHserialRcsta,
-                                            kHserialBaud};
+constexpr std::string_view kFrameNames[] = {kConfigRequest, kWatchdogRequest, kRamBank,      kLcdCsInverted,
+                                            kGpioDirection, kHserialParity,   kHserialSpbrg, kHserialTxsta,
+                                            kHserialRcsta,  kHserialBaud};
 
 struct Device_Equate {
   std::string_view name;
