@@ -10,6 +10,7 @@
 #include "state/ui_state.h"
 #include "driver/include_expansion.h"
 #include "driver/line_reader.h"
+#include "driver/compiler_names.h"
 #include "driver/passes.h"
 #include "expression/expression.h"
 #include "emit/line_writer.h"
@@ -19,31 +20,6 @@ namespace kestra {
 
 namespace {
 
-// The library names its settings and working registers: a setting's own
-// name, a pin's port (LCD_DTPORT beside LCD_DTPIN), its registers.
-bool library_may_name(CompileContext& ctx, const std::string& name) {
-  // Its working registers and saves, its macros' families, its entry.
-  for (const char* own : {"PP", "GEN", "GPR", "BPF", "RPF", "BANK", "RAM_", "TEMP", "WSAVE", "SSAVE", "PSAVE",
-                          "FSRSAVE", "KVL", "BIT_", "BYTE_", "WORD_", "WREG_", "NUM_", "TRIS", "EE_", "EP0",
-                          "START", "CURS", "XTAL"})
-    if (name.starts_with(own)) return true;
-  // A routine named after its command: the first word of its token.
-  if (const Token t = Keyword_Token(ctx, name); t != Token::None)
-    for (const KeywordEntry& e : Keyword_Table())
-      if (e.token == t) {
-        if (e.word == name) return true;
-        break;
-      }
-  if (name == "LCD_CS_INVERTED") return true;
-  for (const DeclareKey& key : Declare_Key_Table()) {
-    const std::string_view k = key.name;
-    if (k == name || (k.ends_with("PIN") && name.size() == k.size() + 1 && name.ends_with("PORT") &&
-                      name.starts_with(k.substr(0, k.size() - 3))))
-      return true;
-  }
-  return false;
-}
-
 // Block statements live below the driver and reach the loops through these.
 void offer_loops(CompileContext& ctx) {
   ctx.line.Compile_Lines = &Compile_Lines;
@@ -51,7 +27,7 @@ void offer_loops(CompileContext& ctx) {
   ctx.line.Assembler_Text_Value = &Assembler_Text_Value;
   ctx.line.Read_Assembler_Include = &Read_Assembler_Include;
   ctx.line.Assembler_Include_Found = &Assembler_Include_Found;
-  ctx.line.Compiler_May_Name = &library_may_name;
+  ctx.line.Compiler_May_Name = &Compiler_May_Name;
 }
 
 // The ELSE of a one-line IF needs no ':' before it: the scan is left on it.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/operand.h"
@@ -42,6 +43,9 @@ void Declare_System_Variables_Pass3(CompileContext& ctx);
 // The copy of the reset flags, where the program reads it, in its own byte
 // (before pass 3, and before pass 4 where pass 3 found the first read).
 void Reserve_Reset_Flags_Copy(CompileContext& ctx);
+// A name the system variables may take on some part: a port's shadow, a
+// context save's byte, a working register, the USB work block's.
+bool May_Be_System_Variable(std::string_view name);
 bool Arrange_Variables(CompileContext& ctx);
 // Two records of the arranged table that hold one RAM byte, where the
 // program did not place both with AT: the text naming them, "" when none.

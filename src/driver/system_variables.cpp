@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "state/library_inputs.h"
 #include "state/compile_state.h"
 #include "state/device.h"
+#include "state/emitter_state.h"
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "driver/passes.h"
@@ -48,16 +50,18 @@ bool context_save_needed(const CompileContext& ctx) {
   return (ctx.drv.Interrupt_Declared && interrupt_bytes) || ctx.dev.Onboard_Usb == 1;
 }
 
-// Context-save registers in pass-2 order (WSAVE first). FSRSAVE depends on
-// the FSR context-save setting, which the pass reset has just switched on and
+// Context-save registers in pass-2 order (WSAVE first): PSAVE where the
+// part has pages, the last two with a USB module. FSRSAVE depends on the
+// FSR context-save setting, which the pass reset has just switched on and
 // no DECLARE of the pass has reached yet: it is always there.
+constexpr std::string_view kContextSaveNames[] = {"WSAVE", "SSAVE", "PSAVE", "FSRSAVE", "_GP_TEMP", "TEMP"};
+
 std::vector<std::string> context_save_names(const CompileContext& ctx) {
-  std::vector<std::string> names = {"WSAVE", "SSAVE"};
-  if (ctx.dev.Code_Page_Count > 1) names.push_back("PSAVE");
-  names.push_back("FSRSAVE");
-  if (ctx.dev.Onboard_Usb == 1) {
-    names.push_back("_GP_TEMP");
-    names.push_back("TEMP");
+  std::vector<std::string> names;
+  for (std::string_view name : kContextSaveNames) {
+    if (name == "PSAVE" && ctx.dev.Code_Page_Count <= 1) continue;
+    if ((name == "_GP_TEMP" || name == "TEMP") && ctx.dev.Onboard_Usb != 1) continue;
+    names.emplace_back(name);
   }
   return names;
 }
@@ -93,13 +97,20 @@ void add_fixed_byte(CompileContext& ctx, std::string_view name, uint32_t address
 
 // The RAM arrangement places and counts these bytes, as every system
 // variable: the pass's count of declared bytes leaves them out.
+struct PortShadow {
+  std::string_view name;
+  bool EmitterState::*used = nullptr;  // none: always there
+};
+constexpr PortShadow kPortShadows[] = {{"TRISB"},
+                                       {"PP4"},
+                                       {"TRISA", &EmitterState::Tris_Shadow_A},
+                                       {"TRISC", &EmitterState::Tris_Shadow_C},
+                                       {"OPTION_REG"}};
+
 void add_port_shadows(CompileContext& ctx) {
   const uint32_t used = ctx.ram.User_Ram_Used;
-  add_system_byte(ctx, "TRISB");
-  add_system_byte(ctx, "PP4");
-  if (ctx.emit.Tris_Shadow_A) add_system_byte(ctx, "TRISA");
-  if (ctx.emit.Tris_Shadow_C) add_system_byte(ctx, "TRISC");
-  add_system_byte(ctx, "OPTION_REG");
+  for (const PortShadow& s : kPortShadows)
+    if (!s.used || ctx.emit.*s.used) add_system_byte(ctx, s.name);
   ctx.ram.User_Ram_Used = used;
 }
 
@@ -137,6 +148,15 @@ uint32_t reset_flags_copy_place(DeviceState& dev, size_t i) {
 }
 
 }  // namespace
+
+bool May_Be_System_Variable(std::string_view name) {
+  auto in = [&](const auto& names) { return std::ranges::find(names, name) != std::ranges::end(names); };
+  if (in(kContextSaveNames) || in(kUsbBlock) ||
+      std::ranges::any_of(kPortShadows, [&](const PortShadow& s) { return s.name == name; }))
+    return true;
+  return std::ranges::any_of(std::initializer_list<int>{12, 14, 18},
+                             [&](int core) { return in(Core_Target_Of(core).working_registers); });
+}
 
 void Reserve_Reset_Flags_Copy(CompileContext& ctx) {
   if (!ctx.lib.Reset_Flags_Copied) return;

@@ -31,7 +31,7 @@ bool is_core_register_14(const std::string& name) {
 }
 
 void write_bank_line(CompileContext& ctx, int32_t bank) {
-  Emit_Asm_Line(ctx, "ram_bank = " + std::to_string(bank));
+  Emit_Asm_Line(ctx, std::string(kRamBank) + " = " + std::to_string(bank));
 }
 
 // The bank of address a; name only names it in the error.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "state/emitter_state.h"
 
@@ -15,6 +16,10 @@ namespace kestra {
 
 struct CompileContext;
 struct DeviceState;
+
+// The assembler variable that follows the bank the code selects, for the
+// library's macros.
+inline constexpr std::string_view kRamBank = "ram_bank";
 
 
 // True when an access to the register needs no bank selection.

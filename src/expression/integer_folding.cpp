@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,7 +88,8 @@ struct Literal {
   // so its operators bind to those around it.
   std::string substituted;
   // Reading the program's assembler text: the assembler groups it
-  // otherwise than the compiler reads it, or lacks an operator of it.
+  // otherwise than the compiler reads it, lacks an operator of it, or
+  // works out a value the compiler does not know.
   bool misread = false;
   // It names a word that nothing defines.
   bool undefined = false;
@@ -363,6 +365,26 @@ std::string operand_text(const Literal& l) {
 
 Value combine(CompileContext& ctx, uint32_t code, Value v, Value r) { return fold(ctx, code, v, r); }
 
+// The assembler's own arithmetic, on signed 32-bit values: division and
+// remainder truncate toward zero, a right shift copies the sign. None
+// where the compiler does not know what it gives: a count outside 0 to
+// 31, the lowest value divided by -1 (which stops the assembler).
+std::optional<Value> assembler_fold(CompileContext& ctx, uint32_t code, Value v, Value r) {
+  const int32_t a = int32_t(bits(v)), b = int32_t(bits(r));
+  switch (code) {
+    case op::DIVIDE:
+    case op::MODULUS:
+      if (b == 0) return fold(ctx, code, v, r);
+      if (a == INT32_MIN && b == -1) return std::nullopt;
+      return code == op::DIVIDE ? a / b : a % b;
+    case op::SHIFT_LEFT:
+    case op::SHIFT_RIGHT:
+      if (b < 0 || b > 31) return std::nullopt;
+      return code == op::SHIFT_RIGHT ? Value(a >> b) : Value(int32_t(uint32_t(a) << b));
+    default: return Value(int32_t(bits(fold(ctx, code, v, r))));
+  }
+}
+
 // A #define's name where the assembler binds its text's operators to
 // those around it otherwise than the compiler reads its value: the name,
 // for the assembler to put its text there.
@@ -394,7 +416,11 @@ Literal combine(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
   const bool misread = v.misread || r.misread, undefined = v.undefined || r.undefined;
   const bool regrouped = v.regrouped || r.regrouped;
   Literal out;
-  if (v.text.empty() && r.text.empty()) {
+  if (v.text.empty() && r.text.empty() && reading_assembler_text(ctx)) {
+    const auto folded = assembler_fold(ctx, code, v.value, r.value);
+    out = folded.value_or(0);
+    out.misread = !folded;
+  } else if (v.text.empty() && r.text.empty()) {
     out = fold(ctx, code, v.value, r.value);
   } else {
     const std::string_view op = assembler_operator(code);
@@ -406,7 +432,7 @@ Literal combine(CompileContext& ctx, uint32_t code, Literal v, Literal r) {
   }
   out.address = v.address || r.address;
   out.top = p;
-  out.misread = misread;
+  out.misread = out.misread || misread;
   out.undefined = undefined;
   out.regrouped = regrouped;
   return out;
@@ -506,8 +532,18 @@ template <class V> V Const_Unary(CompileContext& ctx) {
 // `first`: the left operand, read already.
 template <class V> V Const_Term(CompileContext& ctx, std::optional<V> first = std::nullopt) {
   V v = first ? std::move(*first) : Const_Unary<V>(ctx);
-  while (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
-    const uint32_t code = Read_Term_Operator(ctx);
+  for (;;) {
+    uint32_t code;
+    if (Is_Term_Operator_Start(ctx.expr.Parse_Char)) {
+      code = Read_Term_Operator(ctx);
+    } else if (kLiteral<V> && ctx.expr.Parse_Char == '%' && reading_assembler_text(ctx)) {
+      // The assembler's remainder.
+      Expr_Next_Char(ctx);
+      Skip_Blanks(ctx);
+      code = op::MODULUS;
+    } else {
+      break;
+    }
     v = combine(ctx, code, v, Const_Unary<V>(ctx));
   }
   return v;

@@ -33,11 +33,6 @@ constexpr std::array<std::string_view, 56> kSystemNameList = {
     "_BARGB4",    "_SIGN",      "_FP_FLAGS",  "_FP_TEMP",    "_FP_TEMPB0", "_FP_TEMPB1",
     "_FP_TEMPB2", "_FP_TEMPB3"};
 
-bool is_system_name(const std::string& name) {
-  for (auto n : kSystemNameList)
-    if (n == name) return true;
-  return false;
-}
 
 // The name as the user wrote it: the one-letter and "#" guards taken off.
 std::string unguarded(const std::string& name) {
@@ -157,6 +152,10 @@ int bank_of(const DeviceState& dev, uint32_t address) {
 
 }  // namespace
 
+bool Is_Working_Register_Name(std::string_view name) {
+  return std::ranges::find(kSystemNameList, name) != kSystemNameList.end();
+}
+
 std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::string& name) {
   std::string unsigned_name = name;
   if (!unsigned_name.empty() && (unsigned_name[0] == '-' || unsigned_name[0] == '~'))
@@ -164,7 +163,7 @@ std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::stri
   auto found = Search_Variable_Table(ctx, name);
   if (!report) return found;
 
-  if (ctx.drv.Compile_Pass < 4 && is_system_name(unsigned_name)) {
+  if (ctx.drv.Compile_Pass < 4 && Is_Working_Register_Name(unsigned_name)) {
     Declare_System_Variable(ctx, unsigned_name);
     if (!found) {
       std::string exact = unsigned_name;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestra {
 
@@ -22,6 +23,9 @@ std::optional<Operand> Lookup_Operand(CompileContext& ctx, bool report, const st
 // in place; with report, declares system names on first use (passes 1 to 3)
 // and reports a missing name.
 std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::string& name);
+// A working register the library declares on its first use (GEN, PP0H,
+// KVL_AARG ...).
+bool Is_Working_Register_Name(std::string_view name);
 // RAM address of a variable (the address of the record its name is found
 // in); 0 for anything else.
 uint32_t Variable_Address(CompileContext& ctx, const std::string& name);

@@ -147,6 +147,13 @@ std::optional<IncludedLines> Read_Included_Lines_Marker(std::string_view line) {
   return out;
 }
 
+bool Names_Line_Marker(std::string_view name) {
+  const size_t bar = name.find('_');
+  if (name.size() < 2 || name[0] != 'F' || bar == std::string_view::npos || bar < 2 || bar + 1 == name.size())
+    return false;
+  return std::all_of(name.begin() + 1, name.begin() + std::ptrdiff_t(bar), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool Is_Line_Marker(std::string_view line) {
   return !line.empty() && line[0] == 'F' && line.find(kLineMarkerIn) != std::string_view::npos;
 }

@@ -161,6 +161,9 @@ std::string Error_Directive(Message message, std::initializer_list<std::string_v
 // file's name on at kLineMarkerIn.
 inline constexpr std::string_view kLineMarkerIn = " equ $ ; in [";
 bool Is_Line_Marker(std::string_view line);
+// A name of the form the markers take: F<file>_ and the line (or SOF and
+// EOF, the marks of an included file's start and end).
+bool Names_Line_Marker(std::string_view name);
 // The marker a line holds, the label or the comment a macro's body holds;
 // empty where it holds none.
 std::string_view Line_Marker_Of(std::string_view line);

@@ -4,6 +4,8 @@
 // assembles the library without an undefined symbol or any other error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <span>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "library/request_alone.h"
+#include "driver/compiler_names.h"
 #include "driver/passes.h"
 #include "library/frame/library_writer.h"
 #include "library/frame/writer_12.h"
@@ -24,6 +27,7 @@
 #include "state/settings.h"
 #include "statements/core/settings_statements.h"
 #include "support/process.h"
+#include "target/line_flow.h"
 
 namespace {
 namespace KESTRA_UNITY_ID {
@@ -180,6 +184,19 @@ TEST_P(RoutineAlone, AssemblesWithOnlyTheVariablesItsRowsDeclare) {
                                            "\"\r\nLIST\r\n" + font + "\tEND\r\n");
   const sim::AsmResult assembled = sim::assemble(program, "");
   EXPECT_TRUE(assembled.ok) << assembled.errors;
+
+  // Each name it defines is one the compiler knows its library may give,
+  // so that a conditional on it is never ruled on as undefined.
+  for (const std::string& line : testing_support::Split_Lines(testing_support::Read_File(ctx.files.Library_File_Name))) {
+    const AsmLine l = Read_Asm_Line(line, false);
+    std::vector<std::string> names;
+    if (!l.label.empty()) names.push_back(l.label);
+    for (const auto& symbol : l.symbols) names.push_back(symbol.name);
+    for (const std::string& name : names)
+      if (std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }) &&
+          !name.starts_with("_"))
+        EXPECT_TRUE(Compiler_May_Name(ctx, name)) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RoutineAlone, ::testing::ValuesIn(Written_Rows()),

@@ -24,7 +24,7 @@ void Write_Header_12(Writer12& w) {
   if (ctx.lib.Config_Used) w.text(ctx.lib.Config_Text);
   Write_Default_Configuration(ctx, w.file);
   Write_System_Variable_Equates(ctx, w.file);
-  w.text("\t#Define TRISIO TRISB");
+  w.text("\t#Define " + std::string(kGpioDirection) + " TRISB");
   w.look_up_system_addresses();
 }
 

@@ -42,14 +42,14 @@ constexpr Row12 kOrder12[] = {
      "GEN GENH PP0 PP0H PP1 PP1H PP2 PP2H PP3 PP3H"},
     // Software I2C.
     {"businb", "BUSINB", Write_businb_12, {"BUSIN"}, {}, {}, "BPF"},
-    {"busin", "BUSIN", Write_busin_12, {"FIN", "BUSOUT"}, {}, {}, "BPF PP1 PP1H"},
+    {"busin", "BUSIN", Write_busin_12, {"FIN", "BUSOUT"}, {}, {}, "BPF PP1 PP1H", nullptr, "busin2"},
     {"busoutb", "BUSOUTB", Write_busoutb_12, {"BUSOUT"}, {}, {}, "BPF"},
     {"bus@strt", "BSTART", Write_bus_strt_12},
-    {"busout", "BUSOUT", Write_busout_12, {"FIN"}, {}, {}, "BPF GPR PP1 PP1H PP3 PP4"},
+    {"busout", "BUSOUT", Write_busout_12, {"FIN"}, {}, {}, "BPF GPR PP1 PP1H PP3 PP4", nullptr, "busout2"},
     // Serial and one-wire, decimal output.
     {"r@dec2b", "r_dec2b", Write_r_dec2b_12, {"r_dec"}, "r_dec", {}, "PP2H"},
     {"r@dec", "r_dec", Write_r_dec_12, {"DIVIDE", "RSOUT"}, {}, {}, "GPR PP0 PP0H PP1 PP1H PP2 PP2H PP4"},
-    {"rsout", "RSOUT", Write_rsout_12, {"FIN", "sr_dly", "DELAYUS"}, {}, {}, "GPR PP0H PP1 PP1H"},
+    {"rsout", "RSOUT", Write_rsout_12, {"FIN", "sr_dly", "DELAYUS"}, {}, {}, "GPR PP0H PP1 PP1H", nullptr, "rsoutd rsoutb"},
     {"rsin2", "RSINTO", Write_rsin2_12, {"FIN", "rsin_st"}, {}, {}, "PP0 PP0H PP1"},
     {"rsin", "RSIN", Write_rsin_12, {"FIN", "rsin_st"}, "rsin_st"},
     {"rsin@st", "rsin_st", Write_rsin_st_12, {"sr_dly"}, {}, {}, "PP0H PP1 PP1H"},
@@ -63,7 +63,7 @@ constexpr Row12 kOrder12[] = {
     {"pr@dec2b", "pr_dec2b", Write_pr_dec2b_12, {"pr_dec"}, "pr_dec", {}, "PP2H"},
     {"pr@dec", "pr_dec", Write_pr_dec_12, {"DIVIDE", "PRINT"}, {}, {}, "GPR PP0 PP0H PP1 PP1H PP2 PP2H PP4"},
     // LCD.
-    {"print", "PRINT", Write_print_12, {"FIN", "DELAYUS"}, {}, {}, "BPF GPR PP0H PP3 PP3H"},
+    {"print", "PRINT", Write_print_12, {"FIN", "DELAYUS"}, {}, {}, "BPF GPR PP0H PP3 PP3H", nullptr, "printd printb"},
     // POT, pulses, RC timing, PWM.
     {"potn", "POT", Write_potn_12, {"pot_core", "c_pin"}, "pot_core"},
     {"pot", "pot_core", Write_pot_12, {"FIN", "b_hi", "i_bi", "DELAYUS", "o_bi"}, {}, {}, "GENH PP0 PP0H PP2"},

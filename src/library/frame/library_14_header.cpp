@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "emit/bank_select.h"
 #include "state/context.h"
 #include "state/compile_state.h"
 #include "state/device.h"
@@ -194,7 +195,7 @@ void Write_Macros_14(Writer14& w) {
       bank_bit_changes(w, j, k);
       w.text("\tendif");
     }
-    w.text("ram_bank = " + dec(k));
+    w.text(std::string(kRamBank) + " = " + dec(k));
     w.text("\tendif");
   }
   w.text("\tendm");
@@ -208,7 +209,7 @@ void Write_Macros_14(Writer14& w) {
     w.text("\tbcf 3,6");
     w.text("\tendif");
   }
-  w.text("ram_bank = 0");
+  w.text(std::string(kRamBank) + " = 0");
   w.text("\tendm");
 }
 

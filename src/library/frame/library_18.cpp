@@ -1,5 +1,6 @@
 // The 16-bit library writer: header, vectors, the requested routine blocks in
 // their fixed order, the floating-point include and the start-up code.
+#include "emit/bank_select.h"
 #include "front_end/operand_lookup.h"
 #include "library/frame/library_writer.h"
 #include "library/frame/writer_18.h"
@@ -51,12 +52,12 @@ void write_device_equates(Writer18& w) {
   Write_Device_Equates(w.ctx, w.file,
                        "XTAL _CORE _MAXMEM _ADC _ADC_RES _EEPROM RAM_BANKS _USART _USB _FLASH");
   for (int n = 0; n < 16 && n < dev.Ram_Banks; ++n) {
-    w.text("BANK" + dec(n) + "_START = " + dec(dev.Bank_Start[n]));
-    w.text("BANK" + dec(n) + "_END = " + dec(dev.Bank_End[n]));
+    w.text(Bank_Equate(dec(n), false) + " = " + dec(dev.Bank_Start[n]));
+    w.text(Bank_Equate(dec(n), true) + " = " + dec(dev.Bank_End[n]));
   }
-  w.text("BANKA_START = " + dec(dev.Access_Ram_Start));
-  w.text("BANKA_END = " + dec(dev.Access_Ram_End));
-  w.text("ram_bank = 0");
+  w.text(Bank_Equate("A", false) + " = " + dec(dev.Access_Ram_Start));
+  w.text(Bank_Equate("A", true) + " = " + dec(dev.Access_Ram_End));
+  w.text(std::string(kRamBank) + " = 0");
 }
 
 void write_float_requests(Writer18& w) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "library/frame/routine_selection.h"
+#include "emit/bank_select.h"
 #include "emit/line_writer.h"
 #include "emit/reset_flags.h"
 #include "state/context.h"
@@ -315,11 +316,19 @@ void Write_Header_Opening(CompileContext& ctx, LibraryFile& lib, bool relist) {
     lib.line("");
     lib.line("LIST");
   }
-  if (ctx.lib.Config_Used) lib.line(" #define CONFIG_REQ 1");
-  if (ctx.settings.Watchdog_Enabled != 0) lib.line(" #define WATCHDOG_REQ 1");
+  if (ctx.lib.Config_Used) lib.line(" #define " + std::string(kConfigRequest) + " 1");
+  if (ctx.settings.Watchdog_Enabled != 0) lib.line(" #define " + std::string(kWatchdogRequest) + " 1");
 }
 
 namespace {
+
+// What the frame defines beside the device's equates and the banks'.
+constexpr std::string_view kHserialParity = "HSERIAL_PARITY", kHserialSpbrg = "HSERIAL_SPBRG",
+                           kHserialTxsta = "HSERIAL_TXSTA", kHserialRcsta = "HSERIAL_RCSTA",
+                           kHserialBaud = "HSERIAL_BAUD";
+constexpr std::string_view kFrameNames[] = {kConfigRequest, kWatchdogRequest, kRamBank,      kLcdCsInverted,
+                                            kGpioDirection, kHserialParity,   kHserialSpbrg, kHserialTxsta,
+                                            kHserialRcsta,  kHserialBaud};
 
 struct Device_Equate {
   std::string_view name;
@@ -353,10 +362,28 @@ void Write_Bank_Equates(const CompileContext& ctx, LibraryFile& lib) {
   const auto& dev = ctx.dev;
   for (int k = 0; k <= 3; ++k) {
     if (k > 0 && dev.Bank_Start[k] == 0) continue;
-    lib.line("BANK" + std::to_string(k) + "_START = " + std::to_string(dev.Bank_Start[k]));
-    lib.line("BANK" + std::to_string(k) + "_END = " + std::to_string(dev.Bank_End[k]));
+    lib.line(Bank_Equate(std::to_string(k), false) + " = " + std::to_string(dev.Bank_Start[k]));
+    lib.line(Bank_Equate(std::to_string(k), true) + " = " + std::to_string(dev.Bank_End[k]));
   }
-  lib.line("ram_bank = 0");
+  lib.line(std::string(kRamBank) + " = 0");
+}
+
+std::string Bank_Equate(std::string_view bank, bool end) {
+  return "BANK" + std::string(bank) + (end ? "_END" : "_START");
+}
+
+bool Frame_Defines(std::string_view name) {
+  if (std::ranges::any_of(kDeviceEquates, [&](const Device_Equate& e) { return e.name == name; }) ||
+      std::ranges::any_of(kFrameNames, [&](std::string_view n) { return Upper_Trimmed(n) == name; }))
+    return true;
+  // BANK<n>_START, BANKA_END ...
+  for (const bool end : {false, true}) {
+    const std::string tail = Bank_Equate("", end).substr(4);
+    if (!name.starts_with("BANK") || !name.ends_with(tail) || name.size() <= 4 + tail.size()) continue;
+    const std::string_view bank = name.substr(4, name.size() - 4 - tail.size());
+    if (bank == "A" || std::ranges::all_of(bank, [](char c) { return c >= '0' && c <= '9'; })) return true;
+  }
+  return false;
 }
 
 void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryRequestFlags& need,
@@ -368,12 +395,13 @@ void Write_Serial_Constants(CompileContext& ctx, LibraryFile& lib, LibraryReques
     s.Hserial_Spbrg = (s.Hserial_Txsta & 4) ? ((ratio + 8) >> 4) - 1 : ((ratio + 32) >> 6) - 1;
   }
   Setting_Requests(ctx, need);
-  if (s.Hserial_Parity_Declared()) lib.line("HSERIAL_PARITY = 1");
+  auto equate = [&](std::string_view name, uint32_t v) { lib.line(std::string(name) + " = " + dec(v)); };
+  if (s.Hserial_Parity_Declared()) equate(kHserialParity, 1);
   if (need.Need_HRSOUT == 1 || need.Need_HRSIN == 1) {
-    lib.line("HSERIAL_SPBRG = " + dec(s.Hserial_Spbrg));
-    lib.line("HSERIAL_TXSTA = " + dec(s.Hserial_Txsta));
-    lib.line("HSERIAL_RCSTA = " + dec(s.Hserial_Rcsta));
-    lib.line("HSERIAL_BAUD = " + dec(s.Hserial_Baud));
+    equate(kHserialSpbrg, s.Hserial_Spbrg);
+    equate(kHserialTxsta, s.Hserial_Txsta);
+    equate(kHserialRcsta, s.Hserial_Rcsta);
+    equate(kHserialBaud, s.Hserial_Baud);
   }
   // The crystal's MHz as the I2C clock (3.58 MHz counts as 3 here).
   if (s.Hbus_Bitrate_Declared() && s.Hbus_Bitrate != 0)

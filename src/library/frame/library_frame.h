@@ -129,6 +129,19 @@ void Write_Device_Equates(const CompileContext& ctx, LibraryFile& lib, std::stri
 // BANK0_START and BANK0_END, those of banks 1 to 3 that start above 0, and
 // "ram_bank = 0".
 void Write_Bank_Equates(const CompileContext& ctx, LibraryFile& lib);
+// A bank's equate: BANK<bank>_START or BANK<bank>_END.
+std::string Bank_Equate(std::string_view bank, bool end);
+// The defines of a configuration and of a running watchdog.
+inline constexpr std::string_view kConfigRequest = "CONFIG_REQ", kWatchdogRequest = "WATCHDOG_REQ";
+// The graphic LCD's chip-select sense; the 12-bit core's name of GPIO's
+// direction shadow.
+inline constexpr std::string_view kLcdCsInverted = "LCD_CS_INVERTED", kGpioDirection = "TRISIO";
+// Whether the frame may define `name` (upper case): a device's or a
+// bank's equate, a serial constant, the defines above.
+bool Frame_Defines(std::string_view name);
+// Whether the library may define `name` (upper case) on some core: the
+// frame's names, a routine's label, a system variable a routine names.
+bool Library_May_Define(std::string_view name);
 
 // The hardware serial constants: SPBRG from the baud rate at the
 // oscillator's `oscillator_hz` unless declared; HSERIAL_PARITY, which

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 
+#include "library/frame/library_frame.h"
 #include "library/frame/library_writer.h"
 #include "library/frame/writer_12.h"
 #include "library/frame/writer_14.h"
@@ -61,6 +62,22 @@ const CrystalRange* Crystal_Refused_By(CompileContext& ctx, const LibraryRequest
       if (row->crystals && !row->crystals->serves(core, xtal)) return row->crystals;
     return nullptr;
   });
+}
+
+bool Library_May_Define(std::string_view name) {
+  if (Frame_Defines(name)) return true;
+  // Every row of every core, whatever the requests: read alike in every pass.
+  auto in_rows = [&](auto order) {
+    for (const auto& row : order) {
+      bool named = !row.label.empty() && Upper_Trimmed(row.label) == name;
+      auto is_name = [&](std::string_view n) { named = named || Upper_Trimmed(n) == name; };
+      For_Each_Name(row.uses, is_name);
+      For_Each_Name(row.labels, is_name);
+      if (named) return true;
+    }
+    return false;
+  };
+  return in_rows(Routine_Order_12()) || in_rows(Routine_Order_14()) || in_rows(Routine_Order_18());
 }
 
 void Declare_Library_Variables(CompileContext& ctx) {

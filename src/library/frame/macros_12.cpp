@@ -3,6 +3,7 @@
 // first bank is reached through FSR bits 5 and 6, code above 512 words
 // through the STATUS page bits; GOSUB keeps its returns on a RAM stack.
 // Macro definitions place no words.
+#include "emit/bank_select.h"
 #include "emit/calls_jumps_labels.h"
 #include "library/frame/writer_12.h"
 #include "state/context.h"
@@ -103,7 +104,7 @@ class Macros {
       }
       line("\tendif");
     }
-    line("ram_bank = " + dec(uint32_t(k)));
+    line(std::string(kRamBank) + " = " + dec(uint32_t(k)));
     line("\tendif");
   }
 
@@ -209,7 +210,7 @@ void Write_Macros_12(Writer12& w) {
   line("\tif ((ram_bank & 2) != 0)");
   line("\tbcf " + fsr + ",6");
   line("\tendif");
-  line("ram_bank = 0");
+  line(std::string(kRamBank) + " = 0");
   line("\tendm");
 
   // 11-29: the in-line moves.

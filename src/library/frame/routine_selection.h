@@ -6,9 +6,10 @@
 // a one-line setter or the generators themselves request it in time; a
 // routine that runs into another without a return stands right before it.
 // The rows say all this as data: what a block requests, what it falls
-// into, what the generators request together with it, and the system
+// into, what the generators request together with it, the system
 // variables its text names, which the compile declares before it arranges
-// RAM for the last pass.
+// RAM for the last pass, and its other labels, which a conditional on
+// them must not read as undefined.
 #pragma once
 
 #include <algorithm>
@@ -146,6 +147,8 @@ struct RoutineBlock {
   // The crystals it serves where not every one; a statement that takes it
   // in is refused at its line on another.
   const CrystalRange* crystals = nullptr;
+  // Its text's other labels that hold no '@' (a second entry): "busin2".
+  std::string_view labels{};
 };
 
 // Calls f with each name of a blank-separated list.

@@ -1,5 +1,6 @@
 #include "library/graphic_lcd/graphic_lcd_steps.h"
 
+#include "library/frame/library_frame.h"
 #include "state/context.h"
 #include "state/device.h"
 #include "state/library_inputs.h"
@@ -151,7 +152,7 @@ void Glcd_Print_Equates(RoutineWriter& w) {
   w.text("LCD_CS2PORT = " + s.Lcd_Cs2_Port);
   w.text("LCD_CS2PIN = " + dec(s.Lcd_Cs2_Bit));
   w.text("LCD_TYPE = 1");
-  w.text("LCD_CS_INVERTED = " + dec(s.Glcd_Cs_Invert != 0 ? 1 : 0));
+  w.text(std::string(kLcdCsInverted) + " = " + dec(s.Glcd_Cs_Invert != 0 ? 1 : 0));
 }
 
 void Glcd_Font_Offset(RoutineWriter& w, const std::string& high) {
