@@ -37,7 +37,7 @@ void set_current(CompileContext& ctx, const std::string& name, Kind k, int bit =
   ctx.expr.Ops.Current = Checked_Operand(ctx, k, name, bit);
 }
 
-bool is_float_text(const std::string& text) { return text.find('.') != std::string::npos; }
+bool parsed_float_text(const std::string& text) { return text.find('.') != std::string::npos; }
 
 // A "-" or "~" before an operand that is already in Ops.Current. Variables
 // and temporaries are negated or complemented into a compiler temporary of
@@ -69,7 +69,7 @@ void apply_sign(CompileContext& ctx, char sign) {
       Report_Error(ctx, Message::Cannot_Add_Preceding_Sign_Bit_Type);
       return;
     case kind::CONSTANT:
-      if (!is_float_text(text)) {
+      if (!parsed_float_text(text)) {
         set_current(ctx, text,
                     sign == '-' ? kind::NEGATED_CONSTANT : kind::COMPLEMENTED_CONSTANT);
       } else if (sign == '~') {
