@@ -501,6 +501,7 @@ void follow_line(CompileContext& ctx, std::string_view line) {
     } else {
       b.Macros_Defined.insert(first);
       b.Macros_Dropped.erase(first);
+      b.Macro_Paths[first].push_back(b.Arms_Path);
     }
     return;
   }
@@ -580,6 +581,37 @@ void Note_Basic_Opening(CompileContext& ctx, const std::string& word) {
 const BranchPath& Current_Branch_Path(const CompileContext& ctx) { return ctx.branch.Arms_Path; }
 
 bool Never_Kept(const CompileContext& ctx) { return ctx.branch.Never_Steps > 0; }
+
+namespace {
+
+// Every choice of arms keeps one of the paths (none holds a step never
+// kept): split on a conditional, each of its arms must be covered.
+bool paths_cover_every_build(const std::vector<BranchPath>& paths) {
+  if (paths.empty()) return false;
+  if (std::ranges::any_of(paths, [](const BranchPath& p) { return p.empty(); })) return true;
+  const uint32_t split = paths.front().front().conditional;
+  std::vector<BranchPath> arm[2];
+  for (const BranchPath& p : paths) {
+    const auto at = std::ranges::find_if(p, [&](const BranchStep& s) { return s.conditional == split; });
+    BranchPath rest = p;
+    if (at == p.end()) {
+      arm[0].push_back(rest);
+      arm[1].push_back(std::move(rest));
+      continue;
+    }
+    const uint32_t a = at->arm;
+    rest.erase(rest.begin() + (at - p.begin()));
+    if (a < 2) arm[a].push_back(std::move(rest));
+  }
+  return paths_cover_every_build(arm[0]) && paths_cover_every_build(arm[1]);
+}
+
+}  // namespace
+
+bool Macro_Read_In_Every_Build(const CompileContext& ctx, const std::string& name) {
+  const auto it = ctx.branch.Macro_Paths.find(name);
+  return it != ctx.branch.Macro_Paths.end() && paths_cover_every_build(it->second);
+}
 
 // Steps compared by their conditional: a path leaves out those whose arm
 // is always kept.

@@ -74,6 +74,9 @@ struct BranchState {
   // case.
   bool In_Macro_Body = false;
   std::set<std::string> Macros_Defined;
+  // Where each macro is defined where the assembler may read it: the path
+  // of each definition.
+  std::map<std::string, std::vector<BranchPath>> Macro_Paths;
   // Inside the assembler's while ... endw (BASIC #WHILE or its own):
   // how deep, and the last line refused there.
   uint32_t While_Depth = 0;
@@ -146,6 +149,10 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
 // The words of the source that may name a symbol, and of the assembler
 // files it includes, read once per compile, at the first name asked.
 void Read_Source_Words(CompileContext& ctx);
+
+// Every build has read a definition of macro `name` by the current line:
+// the assembler knows it there even where it skips the line.
+bool Macro_Read_In_Every_Build(const CompileContext& ctx, const std::string& name);
 
 // The two lines lie in different arms of one conditional, or one of them
 // where the assembler never keeps it: no build keeps both.
