@@ -102,6 +102,7 @@ namespace kestra {
   X(Dim_Statement_Requires_Directive, "DIM statement requires an AS directive") \
   X(Division_Zero_Error, "Division by Zero error") \
   X(Duplicate_Declaration, "Duplicate Declaration '{}' ") \
+  X(Duplicate_Label_Macro_Name_Found, "Duplicate LABEL and MACRO name found '{}': give the label or the macro another name") \
   X(Duplicate_Label_Variable_Name_Found, "Duplicate LABEL and VARIABLE name found '{}' ") \
   X(Duplicate_Macro_Variable_Name_Found, "Duplicate MACRO and VARIABLE name found '{}' ") \
   X(Duplicate_Variable, "Duplicate Variable '{}' ") \

@@ -681,6 +681,10 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   sym.Macro_Table.push_back({name, kind::NONE});
 }
 
+bool Is_Macro_Name(const CompileContext& ctx, const std::string& name) {
+  return std::ranges::any_of(ctx.sym.Macro_Table, [&](const MacroEntry& m) { return m.Macro_Name == name; });
+}
+
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {
   auto& sym = ctx.sym;
   sym.Current_Macro_Return_Type = kind::WORD;

@@ -350,6 +350,8 @@ void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& la
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
 // True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
+// A macro the BASIC program defines has the name (the table of pass 1).
+bool Is_Macro_Name(const CompileContext& ctx, const std::string& name);
 
 // Reserves the temporary of the current depth (type 0 BYTE, 1 WORD, 4 DWORD
 // adds its byte parts) and returns its name.
