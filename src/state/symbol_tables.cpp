@@ -279,6 +279,7 @@ void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Temp_Variable_Depth = 0;
   ctx.sym.Flow_Event_Count = 0;
   ctx.sym.Labels_Met.clear();
+  ctx.sym.Labels_Passed.clear();
   ctx.sym.Labels_To_Recheck.clear();
   ctx.sym.Branch_Definitions_Met.clear();
   ctx.sym.Branch_References_Checked.clear();
@@ -453,6 +454,7 @@ void Check_Label_References(CompileContext& ctx, std::string_view line) {
 
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
+  sym.Labels_Passed.insert(name);
   if (ctx.drv.Compile_Pass >= 2) {
     check_definition_across_branches(ctx, name, false);
     std::string probe = name;
@@ -479,6 +481,7 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
 void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
   auto& sym = ctx.sym;
   if (name.empty()) return;
+  sym.Labels_Passed.insert(name);
   const bool macro = ctx.branch.In_Macro_Body || ctx.branch.Macros_Defined.contains(name);
   if (ctx.drv.Compile_Pass >= 2) {
     if (placed && !macro) check_definition_across_branches(ctx, name, true);
@@ -594,6 +597,22 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name) {
   const auto it = ctx.sym.Program_Symbols.find(name);
   return it == ctx.sym.Program_Symbols.end() ? nullptr : &it->second;
+}
+
+bool Defined_Only_Below(const CompileContext& ctx, const std::string& name) {
+  bool below = false;
+  if (listed(ctx.sym.Label_Names, name) || is_program_label(ctx, name)) {
+    if (ctx.sym.Labels_Passed.contains(name)) return false;
+    below = true;
+  }
+  // A set, "=" or #define the assembler reads afresh in each pass.
+  if (const ProgramSymbol* s = Find_Program_Symbol(ctx, name))
+    for (const SymbolDefinition& d : s->definitions) {
+      if (d.form != SymbolForm::Fixed) continue;
+      if (int64_t(d.line) <= ctx.drv.Current_Line_Index) return false;
+      below = true;
+    }
+  return below;
 }
 
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {

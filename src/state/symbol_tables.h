@@ -198,6 +198,9 @@ struct SymbolTables {
   // passed outside any conditional branch: a later declaration of the name
   // is refused.
   std::set<std::string> Labels_Met;
+  // The labels, of BASIC and of assembler text, whose lines this pass has
+  // passed, in any branch or macro body.
+  std::set<std::string> Labels_Passed;
   // Pass 3: those that no name of the table repeated at their line, with
   // where they stand, checked again once the library's routines and
   // variables are known.
@@ -326,6 +329,9 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
 // The name as the program's own assembler text defines it; null if it
 // does not.
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name);
+// A label or equ of the program (BASIC or assembler text) no line above
+// the current one defines: the assembler knows it in its last pass only.
+bool Defined_Only_Below(const CompileContext& ctx, const std::string& name);
 // A symbol (no label, no macro) the program's own assembler text defines.
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name);
 // The current line, as an instruction's operand there reads a symbol.
