@@ -248,6 +248,10 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
   return std::nullopt;
 }
 
+bool Declared_Only_Where_Never_Kept(const CompileContext& ctx, const std::string& name) {
+  return std::ranges::any_of(ctx.sym.Never_Kept_Records, [&](const Var_Record& r) { return r.Var_Name == name; });
+}
+
 void Clear_Variable_Table(CompileContext& ctx) {
   ctx.sym.Var_Records.clear();
   ctx.sym.Never_Kept_Records.clear();

@@ -367,6 +367,9 @@ void Pop_Temp_Variable(CompileContext& ctx);
 // Searches the table for name, which receives the one-letter guard in place:
 // the first match as an operand (kind, base name, bit, record address).
 std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& name);
+// The program declares `name` (as Search_Variable_Table names it) only
+// where the assembler never reads the declaration.
+bool Declared_Only_Where_Never_Kept(const CompileContext& ctx, const std::string& name);
 
 // A one-byte system variable, declared on first use.
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);
