@@ -451,20 +451,6 @@ void follow_while(CompileContext& ctx, const std::string& word, std::string_view
 
 void follow_line(CompileContext& ctx, std::string_view line);
 
-// ifdef or ifndef of a label or equ below: the assembler's two passes read
-// it otherwise. In a macro's body or a loop it is read where it runs.
-void refuse_name_defined_below(CompileContext& ctx, const std::string& word, std::string_view line) {
-  const auto& b = ctx.branch;
-  if ((word != "IFDEF" && word != "IFNDEF") || ctx.drv.Compile_Pass < 2 || Never_Kept(ctx) || b.In_Macro_Body ||
-      ctx.emit.Macro_Body.open || b.While_Depth > 0)
-    return;
-  const std::string name = Upper_Trimmed(operand_of(line));
-  if (!Defined_Only_Below(ctx, name)) return;
-  const uint32_t at = ctx.scan.Line_Pos;
-  Report_Error(ctx, Message::Conditional_Name_Defined_Below, {name});
-  ctx.scan.Line_Pos = at;
-}
-
 // A symbol of the program's text that only arms never kept define, read
 // by its assembler text where the assembler reads it: refused at its line,
 // unless anything else may define it.
@@ -525,7 +511,6 @@ void follow_line(CompileContext& ctx, std::string_view line) {
   word = word.substr(0, word.find('('));
   if (!b.In_Macro_Body) follow_while(ctx, word, line, second);
   if (word == "IF" || word == "IFDEF" || word == "IFNDEF") {
-    refuse_name_defined_below(ctx, word, line);
     const bool never_before = Never_Kept(ctx);
     const ArmKept kept = misread(ctx, Arm_Kept(ctx, word, operand_of(line)));
     b.Path.push_back({b.Conditionals_Opened++, 0});
@@ -560,6 +545,21 @@ void follow_line(CompileContext& ctx, std::string_view line) {
 }
 
 }  // namespace
+
+void Refuse_Ifdef_Of_Name_Below(CompileContext& ctx, std::string_view line) {
+  const auto& b = ctx.branch;
+  const std::string first = Leading_Words(line).first;
+  const std::string word = first.substr(!first.empty() && first[0] == '#');
+  // In a macro's body or a loop it is read where it runs.
+  if ((word != "IFDEF" && word != "IFNDEF") || ctx.drv.Compile_Pass < 2 || Never_Kept(ctx) || b.In_Macro_Body ||
+      ctx.emit.Macro_Body.open || b.While_Depth > 0)
+    return;
+  const std::string name = Upper_Trimmed(operand_of(line));
+  if (!Label_Only_Below(ctx, name)) return;
+  const uint32_t at = ctx.scan.Line_Pos;
+  Report_Error(ctx, Message::Conditional_Name_Defined_Below, {name});
+  ctx.scan.Line_Pos = at;
+}
 
 void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line) {
   const auto& b = ctx.branch;

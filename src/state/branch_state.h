@@ -116,6 +116,12 @@ void Reset_Branch_State(CompileContext& ctx);
 // marker is one) would repeat, so the statement is refused at its line.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
 
+// Before the program's own ifdef or ifndef line (BASIC's, or of its
+// assembler text) is written: one of a label placed only below is refused
+// at its line; the assembler's two passes would read it otherwise, and
+// place the code after it apart.
+void Refuse_Ifdef_Of_Name_Below(CompileContext& ctx, std::string_view line);
+
 // Before a line is written: an endif that closes a conditional whose first
 // arm is ruled always kept, and that has no else, gets one holding the
 // check of the ruling.

@@ -603,20 +603,8 @@ const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::s
   return it == ctx.sym.Program_Symbols.end() ? nullptr : &it->second;
 }
 
-bool Defined_Only_Below(const CompileContext& ctx, const std::string& name) {
-  bool below = false;
-  if (listed(ctx.sym.Label_Names, name) || is_program_label(ctx, name)) {
-    if (ctx.sym.Labels_Passed.contains(name)) return false;
-    below = true;
-  }
-  // A set, "=" or #define the assembler reads afresh in each pass.
-  if (const ProgramSymbol* s = Find_Program_Symbol(ctx, name))
-    for (const SymbolDefinition& d : s->definitions) {
-      if (d.form != SymbolForm::Fixed) continue;
-      if (int64_t(d.line) <= ctx.drv.Current_Line_Index) return false;
-      below = true;
-    }
-  return below;
+bool Label_Only_Below(const CompileContext& ctx, const std::string& name) {
+  return (listed(ctx.sym.Label_Names, name) || is_program_label(ctx, name)) && !ctx.sym.Labels_Passed.contains(name);
 }
 
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {

@@ -329,9 +329,9 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
 // The name as the program's own assembler text defines it; null if it
 // does not.
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name);
-// A label or equ of the program (BASIC or assembler text) no line above
-// the current one defines: the assembler knows it in its last pass only.
-bool Defined_Only_Below(const CompileContext& ctx, const std::string& name);
+// A label of the program (BASIC or assembler text) that no line this pass
+// has passed places: the assembler knows it in its last pass only.
+bool Label_Only_Below(const CompileContext& ctx, const std::string& name);
 // A symbol (no label, no macro) the program's own assembler text defines.
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name);
 // The current line, as an instruction's operand there reads a symbol.

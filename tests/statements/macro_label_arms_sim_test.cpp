@@ -1,6 +1,6 @@
 // BASIC macros and labels across conditional assembly: a macro defined in
 // one arm and used in another runs in every build, a label with a macro's
-// name is refused at its line, and an #IFDEF of a label or equ below is
+// name is refused at its line, and an #IFDEF of a label below is
 // refused where the assembler's two passes would read it otherwise.
 // Run in gpsim on the 14-, 16- and 12-bit cores.
 #include <gtest/gtest.h>
@@ -94,13 +94,12 @@ TEST(MacroLabelArms, LabelWithAMacrosNameRefusedAtItsLine) {
     }
 }
 
-// #IFDEF of a label or equ below: refused at its line, however spelt.
-// Above, or a set below (read afresh in each pass), it stays the assembler's,
-// and runs.
+// #IFDEF of a label below: refused at its line, however spelt. Above, or a
+// set below (read afresh in each pass), it stays the assembler's, and runs.
 TEST(MacroLabelArms, IfdefOfANameDefinedBelowRefusedAtItsLine) {
   const auto refused = [](int line, const std::string& name) {
     return error(line, "'" + name +
-                           "' is defined only below this line, as a label or with equ, which the assembler takes "
+                           "' is a label placed only below this line, which the assembler takes "
                            "as undefined in its first pass and as defined in its last: test a name given with "
                            "#DEFINE above the conditional");
   };
@@ -112,7 +111,7 @@ TEST(MacroLabelArms, IfdefOfANameDefinedBelowRefusedAtItsLine) {
   const Case cases[] = {
       {with(with({"#IFDEF LATEL"}, arms), {"LATEL:", "CNT = CNT + 1"}), {refused(3, "LATEL")}},
       {with(with({"#IFNDEF LATEL"}, arms), {"@LATEL nop"}), {refused(3, "LATEL")}},
-      {{"@ ifdef LATEL", "CNT = 1", "@ endif", "@LATEL equ 5"}, {refused(3, "LATEL")}},
+      {{"@ ifdef LATEL", "CNT = 1", "@ endif", "ASM", "latel", " nop", "ENDASM"}, {refused(3, "LATEL")}},
       // Never read: nothing to refuse.
       {with(with({"#IF 0", "#IFDEF LATEL"}, arms), {"#ENDIF", "LATEL:"}), {}},
   };

@@ -612,6 +612,7 @@ bool write_program_text(CompileContext& ctx, const std::string& text) {
   // Before the line: what the text it brings gives is written where the
   // assembler reads that text's conditionals as they stand.
   Note_Program_Configuration(ctx, text);
+  Refuse_Ifdef_Of_Name_Below(ctx, text);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   return handler && !a.code;
@@ -829,7 +830,7 @@ namespace {
 // end (Refuse_Open_Conditionals).
 void basic_opening(CompileContext& ctx, const std::string& head) {
   const size_t depth = ctx.branch.Path.size();
-  text_directive(ctx, head);
+  text_directive(ctx, head, Refuse_Ifdef_Of_Name_Below);
   if (ctx.branch.Path.size() > depth) Note_Basic_Opening(ctx, ctx.Statement_Word);
 }
 
