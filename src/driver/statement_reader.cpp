@@ -81,6 +81,9 @@ void define_label(CompileContext& ctx) {
     Report_Error(ctx, Message::Labels_Cannot_Contain_Character, {std::string(1, c)});
     return;
   }
+  // The assembler reads a macro's name in the first column as its use.
+  if (ctx.drv.Compile_Pass >= 2 && Is_Macro_Name(ctx, label))
+    Report_Error(ctx, Message::Duplicate_Label_Macro_Name_Found, {label});
   const bool bank_reset = label_gets_bank_reset(ctx);
   // Labels on lines of their own before a table all name it.
   auto labels = std::move(ctx.emit.Labels_Since_Line);

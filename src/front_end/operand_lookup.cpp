@@ -171,7 +171,11 @@ std::optional<Operand> Find_Variable(CompileContext& ctx, bool report, std::stri
     }
     return found;
   }
-  if (!found) Report_Error(ctx, Message::Variable_Not_Defined, {unguarded(name)});
+  if (found) return found;
+  Report_Error(ctx,
+               Declared_Only_Where_Never_Kept(ctx, name) ? Message::Name_Only_In_Arm_Never_Kept
+                                                         : Message::Variable_Not_Defined,
+               {unguarded(name)});
   return found;
 }
 

@@ -505,6 +505,7 @@ void follow_line(CompileContext& ctx, std::string_view line) {
     } else {
       b.Macros_Defined.insert(first);
       b.Macros_Dropped.erase(first);
+      b.Macro_Paths[first].push_back(b.Arms_Path);
     }
     return;
   }
@@ -549,6 +550,21 @@ void follow_line(CompileContext& ctx, std::string_view line) {
 
 }  // namespace
 
+void Refuse_Ifdef_Of_Name_Below(CompileContext& ctx, std::string_view line) {
+  const auto& b = ctx.branch;
+  const std::string first = Leading_Words(line).first;
+  const std::string word = first.substr(!first.empty() && first[0] == '#');
+  // In a macro's body or a loop it is read where it runs.
+  if ((word != "IFDEF" && word != "IFNDEF") || ctx.drv.Compile_Pass < 2 || Never_Kept(ctx) || b.In_Macro_Body ||
+      ctx.emit.Macro_Body.open || b.While_Depth > 0)
+    return;
+  const std::string name = Upper_Trimmed(operand_of(line));
+  if (!Label_Only_Below(ctx, name)) return;
+  const uint32_t at = ctx.scan.Line_Pos;
+  Report_Error(ctx, Message::Conditional_Name_Defined_Below, {name});
+  ctx.scan.Line_Pos = at;
+}
+
 void Confirm_Arm_Before_Line(CompileContext& ctx, std::string_view line) {
   const auto& b = ctx.branch;
   if (b.Ruled.empty() || b.Ruled.back() < 0 || b.Kept.back() != ArmKept::Always || b.Path.back().arm != 0) return;
@@ -584,6 +600,37 @@ void Note_Basic_Opening(CompileContext& ctx, const std::string& word) {
 const BranchPath& Current_Branch_Path(const CompileContext& ctx) { return ctx.branch.Arms_Path; }
 
 bool Never_Kept(const CompileContext& ctx) { return ctx.branch.Never_Steps > 0; }
+
+namespace {
+
+// Every choice of arms keeps one of the paths (none holds a step never
+// kept): split on a conditional, each of its arms must be covered.
+bool paths_cover_every_build(const std::vector<BranchPath>& paths) {
+  if (paths.empty()) return false;
+  if (std::ranges::any_of(paths, [](const BranchPath& p) { return p.empty(); })) return true;
+  const uint32_t split = paths.front().front().conditional;
+  std::vector<BranchPath> arm[2];
+  for (const BranchPath& p : paths) {
+    const auto at = std::ranges::find_if(p, [&](const BranchStep& s) { return s.conditional == split; });
+    BranchPath rest = p;
+    if (at == p.end()) {
+      arm[0].push_back(rest);
+      arm[1].push_back(std::move(rest));
+      continue;
+    }
+    const uint32_t a = at->arm;
+    rest.erase(rest.begin() + (at - p.begin()));
+    if (a < 2) arm[a].push_back(std::move(rest));
+  }
+  return paths_cover_every_build(arm[0]) && paths_cover_every_build(arm[1]);
+}
+
+}  // namespace
+
+bool Macro_Read_In_Every_Build(const CompileContext& ctx, const std::string& name) {
+  const auto it = ctx.branch.Macro_Paths.find(name);
+  return it != ctx.branch.Macro_Paths.end() && paths_cover_every_build(it->second);
+}
 
 // Steps compared by their conditional: a path leaves out those whose arm
 // is always kept.

@@ -74,6 +74,9 @@ struct BranchState {
   // case.
   bool In_Macro_Body = false;
   std::set<std::string> Macros_Defined;
+  // Where each macro is defined where the assembler may read it: the path
+  // of each definition.
+  std::map<std::string, std::vector<BranchPath>> Macro_Paths;
   // Inside the assembler's while ... endw (BASIC #WHILE or its own):
   // how deep, and the last line refused there.
   uint32_t While_Depth = 0;
@@ -113,6 +116,12 @@ void Reset_Branch_State(CompileContext& ctx);
 // marker is one) would repeat, so the statement is refused at its line.
 void Follow_Branch_Line(CompileContext& ctx, std::string_view line);
 
+// Before the program's own ifdef or ifndef line (BASIC's, or of its
+// assembler text) is written: one of a label placed only below is refused
+// at its line; the assembler's two passes would read it otherwise, and
+// place the code after it apart.
+void Refuse_Ifdef_Of_Name_Below(CompileContext& ctx, std::string_view line);
+
 // Before a line is written: an endif that closes a conditional whose first
 // arm is ruled always kept, and that has no else, gets one holding the
 // check of the ruling.
@@ -146,6 +155,10 @@ ArmKept Arm_Kept(CompileContext& ctx, const std::string& word, std::string_view 
 // The words of the source that may name a symbol, and of the assembler
 // files it includes, read once per compile, at the first name asked.
 void Read_Source_Words(CompileContext& ctx);
+
+// Every build has read a definition of macro `name` by the current line:
+// the assembler knows it there even where it skips the line.
+bool Macro_Read_In_Every_Build(const CompileContext& ctx, const std::string& name);
 
 // The two lines lie in different arms of one conditional, or one of them
 // where the assembler never keeps it: no build keeps both.

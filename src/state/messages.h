@@ -82,6 +82,7 @@ namespace kestra {
   X(Config_Command_Beside_Config_Word, "The CONFIG command and an assembler __CONFIG both give configuration word ${}") \
   X(Config_Lines_Beside_Config_Words, "Assembler CONFIG lines and __CONFIG lines cannot be used together: give the configuration in one form") \
   X(Config_Command_Not_Supported_16_Bit, "CONFIG command not supported with 16-bit core devices") \
+  X(Conditional_Name_Defined_Below, "'{}' is a label placed only below this line, which the assembler takes as undefined in its first pass and as defined in its last: test a name given with #DEFINE above the conditional") \
   X(Conditional_Read_Otherwise, "Conditional assembly '{}' read as {}, but the assembler {}. Write the condition so that the compiler can read it: give its names with #DEFINE above the conditional, outside #IF") \
   X(Conditional_Without_Endif, "{} without corresponding #ENDIF") \
   X(Conditional_Without_If, "{} without corresponding #IF") \
@@ -102,6 +103,7 @@ namespace kestra {
   X(Dim_Statement_Requires_Directive, "DIM statement requires an AS directive") \
   X(Division_Zero_Error, "Division by Zero error") \
   X(Duplicate_Declaration, "Duplicate Declaration '{}' ") \
+  X(Duplicate_Label_Macro_Name_Found, "Duplicate LABEL and MACRO name found '{}': give the label or the macro another name") \
   X(Duplicate_Label_Variable_Name_Found, "Duplicate LABEL and VARIABLE name found '{}' ") \
   X(Duplicate_Macro_Variable_Name_Found, "Duplicate MACRO and VARIABLE name found '{}' ") \
   X(Duplicate_Variable, "Duplicate Variable '{}' ") \

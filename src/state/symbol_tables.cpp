@@ -248,6 +248,10 @@ std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& n
   return std::nullopt;
 }
 
+bool Declared_Only_Where_Never_Kept(const CompileContext& ctx, const std::string& name) {
+  return std::ranges::any_of(ctx.sym.Never_Kept_Records, [&](const Var_Record& r) { return r.Var_Name == name; });
+}
+
 void Clear_Variable_Table(CompileContext& ctx) {
   ctx.sym.Var_Records.clear();
   ctx.sym.Never_Kept_Records.clear();
@@ -279,6 +283,7 @@ void Reset_Symbol_Pass_State(CompileContext& ctx) {
   ctx.sym.Temp_Variable_Depth = 0;
   ctx.sym.Flow_Event_Count = 0;
   ctx.sym.Labels_Met.clear();
+  ctx.sym.Labels_Passed.clear();
   ctx.sym.Labels_To_Recheck.clear();
   ctx.sym.Branch_Definitions_Met.clear();
   ctx.sym.Branch_References_Checked.clear();
@@ -453,6 +458,7 @@ void Check_Label_References(CompileContext& ctx, std::string_view line) {
 
 void Add_Label_Name(CompileContext& ctx, const std::string& name) {
   auto& sym = ctx.sym;
+  sym.Labels_Passed.insert(name);
   if (ctx.drv.Compile_Pass >= 2) {
     check_definition_across_branches(ctx, name, false);
     std::string probe = name;
@@ -479,6 +485,7 @@ void Add_Label_Name(CompileContext& ctx, const std::string& name) {
 void Add_Asm_Label(CompileContext& ctx, const std::string& name, bool placed) {
   auto& sym = ctx.sym;
   if (name.empty()) return;
+  sym.Labels_Passed.insert(name);
   const bool macro = ctx.branch.In_Macro_Body || ctx.branch.Macros_Defined.contains(name);
   if (ctx.drv.Compile_Pass >= 2) {
     if (placed && !macro) check_definition_across_branches(ctx, name, true);
@@ -596,6 +603,10 @@ const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::s
   return it == ctx.sym.Program_Symbols.end() ? nullptr : &it->second;
 }
 
+bool Label_Only_Below(const CompileContext& ctx, const std::string& name) {
+  return (listed(ctx.sym.Label_Names, name) || is_program_label(ctx, name)) && !ctx.sym.Labels_Passed.contains(name);
+}
+
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name) {
   const ProgramSymbol* s = Find_Program_Symbol(ctx, name);
   return s && !s->label &&
@@ -679,6 +690,10 @@ void Add_Macro_Name(CompileContext& ctx, const std::string& name) {
   }
   if (name.size() > kMaxMacroNameLength || sym.Macro_Table.size() >= kMaxMacros) return;
   sym.Macro_Table.push_back({name, kind::NONE});
+}
+
+bool Is_Macro_Name(const CompileContext& ctx, const std::string& name) {
+  return std::ranges::any_of(ctx.sym.Macro_Table, [&](const MacroEntry& m) { return m.Macro_Name == name; });
 }
 
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name) {

@@ -198,6 +198,9 @@ struct SymbolTables {
   // passed outside any conditional branch: a later declaration of the name
   // is refused.
   std::set<std::string> Labels_Met;
+  // The labels, of BASIC and of assembler text, whose lines this pass has
+  // passed, in any branch or macro body.
+  std::set<std::string> Labels_Passed;
   // Pass 3: those that no name of the table repeated at their line, with
   // where they stand, checked again once the library's routines and
   // variables are known.
@@ -326,6 +329,9 @@ void Follow_Program_Macro_Labels(CompileContext& ctx, std::string_view line, con
 // The name as the program's own assembler text defines it; null if it
 // does not.
 const ProgramSymbol* Find_Program_Symbol(const CompileContext& ctx, const std::string& name);
+// A label of the program (BASIC or assembler text) that no line this pass
+// has passed places: the assembler knows it in its last pass only.
+bool Label_Only_Below(const CompileContext& ctx, const std::string& name);
 // A symbol (no label, no macro) the program's own assembler text defines.
 bool Is_Program_Symbol(const CompileContext& ctx, const std::string& name);
 // The current line, as an instruction's operand there reads a symbol.
@@ -350,6 +356,8 @@ void Record_Flow_Event(CompileContext& ctx, FlowMark mark, const std::string& la
 void Add_Macro_Name(CompileContext& ctx, const std::string& name);
 // True when the name is a macro (never in pass 1); sets Current_Macro_Return_Type.
 bool Find_Macro(CompileContext& ctx, bool report, const std::string& name);
+// A macro the BASIC program defines has the name (the table of pass 1).
+bool Is_Macro_Name(const CompileContext& ctx, const std::string& name);
 
 // Reserves the temporary of the current depth (type 0 BYTE, 1 WORD, 4 DWORD
 // adds its byte parts) and returns its name.
@@ -359,6 +367,9 @@ void Pop_Temp_Variable(CompileContext& ctx);
 // Searches the table for name, which receives the one-letter guard in place:
 // the first match as an operand (kind, base name, bit, record address).
 std::optional<Operand> Search_Variable_Table(CompileContext& ctx, std::string& name);
+// The program declares `name` (as Search_Variable_Table names it) only
+// where the assembler never reads the declaration.
+bool Declared_Only_Where_Never_Kept(const CompileContext& ctx, const std::string& name);
 
 // A one-byte system variable, declared on first use.
 void Declare_System_Variable(CompileContext& ctx, const std::string& name);

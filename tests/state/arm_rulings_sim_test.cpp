@@ -259,7 +259,8 @@ TEST(ArmRulings, WhatOnlyADroppedArmDefinesIsRefusedWhereUsed) {
     Lines errors;
   };
   const Case cases[] = {
-      {{"#IF 0", "SYMBOL HK = 5", "#ENDIF", "VD = HK"}, {error(6, " Variable ' HK ' not defined")}},
+      {{"#IF 0", "SYMBOL HK = 5", "#ENDIF", "VD = HK"}, {error(6, dropped("HK"))}},
+      {{"#IFDEF DEBUG_BUILD", "DIM FIN AS BYTE", "#ENDIF", "FIN = 1", "VD = FIN"}, {error(6, dropped("FIN")), error(7, dropped("FIN"))}},
       {{"#IF 0", "#DEFINE DBGV 5", "#ENDIF", "@ movlw DBGV"}, {error(6, dropped("DBGV"))}},
       {{"#IFDEF NOWHERE_NAMED", "#DEFINE DBGV 5", "#ENDIF", "@ if DBGV == 5", "@ nop", "@ endif"},
        {error(6, dropped("DBGV"))}},

@@ -541,6 +541,17 @@ MnemonicOperandText register_bit_operand(CompileContext& ctx) {
 
 bool write_program_text(CompileContext& ctx, const std::string& text);
 
+// "NAME:" where NAME is a macro: the assembler reads the name as the
+// macro's use, and the colon as a character it refuses.
+void refuse_label_named_as_macro(CompileContext& ctx, const std::string& text) {
+  const std::string label = Read_Asm_Line(text, true).label;
+  if (label.empty() || ctx.drv.Compile_Pass < 2) return;
+  const size_t at = text.find_first_not_of(" \t") + label.size();
+  if (at >= text.size() || text[at] != ':') return;
+  if (Is_Macro_Name(ctx, label) || ctx.branch.Macros_Defined.contains(label))
+    Report_Error(ctx, Message::Duplicate_Label_Macro_Name_Found, {label});
+}
+
 // An include line of the program's text whose file holds a line the
 // compiler writes something beside (Included_File_Use): the file's lines
 // go in its place, each a line of the program's own text, named by the
@@ -596,6 +607,7 @@ bool write_included_file(CompileContext& ctx, const std::string& text) {
 // handler starts at the line, before any code of its own.
 bool write_program_text(CompileContext& ctx, const std::string& text) {
   if (write_included_file(ctx, text)) return false;
+  refuse_label_named_as_macro(ctx, text);
   const AsmLine a = Read_Program_Line(ctx, text);
   Add_Asm_Label(ctx, a.label, a.label_placed);
   note_program_symbols(ctx, a);
@@ -606,6 +618,7 @@ bool write_program_text(CompileContext& ctx, const std::string& text) {
   // Before the line: what the text it brings gives is written where the
   // assembler reads that text's conditionals as they stand.
   Note_Program_Configuration(ctx, text);
+  Refuse_Ifdef_Of_Name_Below(ctx, text);
   Emit_Program_Text(ctx, text);
   if (a.code && a.flow == Flow::Skip) Note_Program_Skip(ctx, a.reg);
   return handler && !a.code;
@@ -823,7 +836,7 @@ namespace {
 // end (Refuse_Open_Conditionals).
 void basic_opening(CompileContext& ctx, const std::string& head) {
   const size_t depth = ctx.branch.Path.size();
-  text_directive(ctx, head);
+  text_directive(ctx, head, Refuse_Ifdef_Of_Name_Below);
   if (ctx.branch.Path.size() > depth) Note_Basic_Opening(ctx, ctx.Statement_Word);
 }
 

@@ -102,6 +102,14 @@ void definition(CompileContext& ctx, const std::string& name) {
   Begin_Macro_Body(ctx, name);
 }
 
+// What an invocation writes for the places it leaves unused. Where a build
+// may not have read the definition, the assembler parses the line (in an
+// arm it skips too) as an instruction, whose operands take no "."; a name
+// nothing defines parses there and still fails where a body reads it.
+std::string unused_argument(const CompileContext& ctx, const std::string& name) {
+  return Macro_Read_In_Every_Build(ctx, name) ? "." : "P@";
+}
+
 // The frame line of an invocation: where the result goes.
 std::string frame_line(MacroForm form, const std::string& name, Kind dest_type,
                        const std::string& dest_name, int dest_bit) {
@@ -293,7 +301,10 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
     Reset_Ram_Bank(ctx);
     write_frame();
     Note_Program_Configuration(ctx, "\t" + name);
-    Emit_Asm_Line(ctx, "\t" + name + "  .,.,.,.,.,.,.,.,.,.,.,.,.,.,.");
+    const std::string unused = unused_argument(ctx, name);
+    std::string line = "\t" + name + "  " + unused;
+    for (int k = 1; k < kMaxMacroArguments; ++k) line += "," + unused;
+    Emit_Asm_Line(ctx, line);
     Emit_Asm_Line(ctx, t);
     return Forget_Code_Page(ctx);
   }
@@ -321,7 +332,8 @@ void invocation(CompileContext& ctx, MacroForm form, const std::string& name, Ki
   std::string line = "\t" + name + " " + args.text;
   if (!args.text.empty()) line.pop_back();
   if (!t.empty()) t += ",PRM_COUNT=" + std::to_string(args.count);
-  for (int k = args.count; k < kMaxMacroArguments; ++k) line += ",.";
+  const std::string unused = unused_argument(ctx, name);
+  for (int k = args.count; k < kMaxMacroArguments; ++k) line += "," + unused;
   write_frame();
   Note_Program_Configuration(ctx, line);
   Emit_Asm_Line(ctx, line);
