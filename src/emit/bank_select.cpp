@@ -208,6 +208,17 @@ void Before_Register_Write(CompileContext& ctx, const std::string& reg) {
   if (p && Reaches_Same_Byte(ctx.dev, r->address, p->address)) Reset_Ram_Bank(ctx);
 }
 
+void After_Register_Write(CompileContext& ctx, const std::string& reg, std::optional<int> bit) {
+  const auto r = Register_Named(ctx, reg);
+  if (!r) return;
+  const char* bits = Core_Target(ctx).bank_bits_register();
+  std::string name = *bits ? bits : "BSR";
+  const auto b = Find_Variable(ctx, false, name);
+  if (!b || !Reaches_Same_Byte(ctx.dev, r->address, b->address)) return;
+  if (*bits && bit && *bit != 5 && *bit != 6) return;
+  ctx.emit.Current_Ram_Bank = kRamBankUnknown;
+}
+
 void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   if (reset) Reset_Ram_Bank(ctx);

@@ -50,6 +50,12 @@ void Reset_Ram_Bank(CompileContext& ctx);
 // reaches it, is a jump, so bank 0 is selected first, as every jump does.
 void Before_Register_Write(CompileContext& ctx, const std::string& reg);
 
+// Just after an instruction of the program's own that writes `reg` (bit
+// `bit` of it; nullopt: the whole byte, or a bit not known): where that
+// may set the bank bits (STATUS's or FSR's bits 5 and 6, BSR), the bank is
+// the program's and no longer known.
+void After_Register_Write(CompileContext& ctx, const std::string& reg, std::optional<int> bit);
+
 // Right after a label of the program, however written (BASIC, an "@"
 // line, a line of an ASM or ASM- block): jumps arrive in bank 0, as every
 // jump resets first, and the code above falls in with its own bank. With
