@@ -44,11 +44,11 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    // In front of a chain of skips the switch reaches each one's register.
-    const CoreTarget& core = Core_Target(ctx);
+    // In front of a chain of skips the switch reaches each one's register
+    // (in its bank or through a mirror of it there).
     std::string missed;
     for (const auto& c : skip.chain)
-      if (!c.any_bank && !(c.known && core.bank_of(c.address) == target)) missed = c.reg;
+      if (!c.any_bank && !(c.known && Bank_Shows(ctx.dev, c.address, target))) missed = c.reg;
     if (!Skip_Reaches_Register(ctx, skip, target)) missed = skip.reg;
     if (!missed.empty()) Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {missed});
   }
@@ -266,7 +266,7 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
 
 bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
                            int32_t bank) {
-  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
+  return skip.any_bank || (skip.known && Bank_Shows(ctx.dev, skip.address, bank));
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)

@@ -105,7 +105,8 @@ class BeforeProgramSkip {
   bool moves_;
 };
 // The skip runs with `bank` selected: true where its register lies there
-// (by the addresses the RAM arrangement gives) or every bank reaches it.
+// (by the addresses the RAM arrangement gives), a mirror of it lies there,
+// or every bank reaches it.
 bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
                            int32_t bank);
 // Before code the program writes itself (an in-line instruction, an ASM

@@ -198,6 +198,31 @@ TEST(InlineMnemonicsSim, InLineInstructionsReachTheirVariablesInEveryBank) {
   sim::expect_all_pass(programs);
 }
 
+// A skip on a port register before a skip or instruction on a variable of
+// the bank that mirrors it (PORTB at $106 in bank 2, TRISB at $186 in bank
+// 3): one switch in front of the first skip reaches both.
+sim::TextProgram mirrored_skip_program(const std::string& device) {
+  const Lines lines = {
+      "DIM V2 AS BYTE AT $120", "DIM V3 AS BYTE AT $1A0", "TRISB = 0 : PORTB = %10000001",
+      "V2 = 0 : V3 = 0",
+      // PORTB.7 set: the second skip is passed over, INCF runs (RB0 to RB5
+      // of the 16F887 read analogue, 0).
+      "BTFSS PORTB, 7 : BTFSC V2, 0 : INCF V2, F",
+      // PORTB.6 clear: V2's bit 0 decides, set then clear.
+      "BTFSS PORTB, 6 : BTFSC V2, 0 : INCF V2, F", "BTFSS PORTB, 6 : BTFSC V2, 0 : INCF V2, F",
+      "BTFSC PORTB, 7 : INCF V2, F", "BTFSC PORTB, 6 : INCF V2, F",
+      "TRISB = %00000010",
+      "BTFSS TRISB, 1 : BTFSC V3, 0 : INCF V3, F", "BTFSS TRISB, 0 : BTFSC V3, 0 : INCF V3, F",
+      "BTFSS TRISB, 0 : BTFSC V3, 0 : INCF V3, F", "BTFSC TRISB, 1 : INCF V3, F",
+      "BTFSC TRISB, 2 : INCF V3, F"};
+  return sim::device_program("mirrored_skip_" + device + ".bas", device, lines,
+                             {{"V2", 1, 3}, {"V3", 1, 3}}, 100000);
+}
+
+TEST(InlineMnemonicsSim, SkipChainThroughARegistersMirror) {
+  sim::expect_all_pass({mirrored_skip_program("16F877A"), mirrored_skip_program("16F887")});
+}
+
 // TOSL, TOSH and TOSU written and read back on a pushed return address;
 // PCL written jumps to the address PCLATU and PCLATH complete.
 TEST(InlineMnemonicsSim, SixteenBitProgramCounterAndStackTop) {

@@ -13,6 +13,7 @@
 #include "emit/calls_jumps_labels.h"
 #include "emit/code_reach.h"
 #include "target/core_target.h"
+#include "target/ram_layout.h"
 #include "emit/instructions.h"
 #include "emit/line_writer.h"
 #include "emit/typed_moves.h"
@@ -135,12 +136,15 @@ std::string access_operand(Ctx& ctx, Op op) {
   return *banked ? ",1" : ",0";
 }
 
-// The bank of a register operand selected, unless every bank reaches it;
-// nothing for a text as written.
+// The bank of a register operand selected, unless every bank reaches it
+// or the bank selected shows it (a mirror of PORTB in bank 2); nothing for
+// a text as written.
 void select_bank_of(Ctx& ctx, const MnemonicOperandText& f) {
   if (f.reg.empty() || f.as_written) return;
   const auto r = Register_Named(ctx, f.reg);
   if (!r || r->unbanked) return;
+  const int32_t bank = ctx.emit.Current_Ram_Bank;
+  if (bank != kRamBankUnknown && Bank_Shows(ctx.dev, r->address, bank)) return;
   if (r->by_name) Select_Ram_Bank(ctx, f.reg);
   else Select_Ram_Bank_Of_Address(ctx, r->address);
 }
