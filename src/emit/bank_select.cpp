@@ -230,8 +230,9 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
   auto& skip = ctx.emit.Program_Skip;
   // A skip that is the instruction the one before passes over: in a chain.
   EmitterState::ProgramSkip prior = std::move(skip);
-  const bool chained = prior.passed_by != 0 && prior.passed_by + 1 == ctx.emit.Lines_Written &&
-                       prior.path == Current_Branch_Path(ctx) && !first;
+  const bool passed_over = prior.passed_by != 0 && prior.passed_by + 1 == ctx.emit.Lines_Written &&
+                           prior.path == Current_Branch_Path(ctx);
+  const bool chained = passed_over && !first;
   skip = {};
   skip.pending = true;
   skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
@@ -241,6 +242,9 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
     skip.chain.push_back({prior.reg, prior.known, prior.any_bank, prior.address});
     skip.chain_label = prior.chain_label || prior.label;
   }
+  // SKIP that the skip before it passes over: its page selection went in
+  // front of that one, and nothing more goes between the two.
+  if (passed_over && first) skip.chain_label = true;
   skip.reg = reg;
   skip.text = ctx.emit.Last_Line;
   const auto& ids = ctx.buf.asm_ids;

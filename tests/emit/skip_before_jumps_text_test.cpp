@@ -167,6 +167,10 @@ TEST(SkipBeforeJumps, PairsThatCannotBeOneInstructionAreRefused) {
         "INC R0", "STOP"},
        6, "A RAM bank switch would stand between a skip and the instruction it skips: the skip's "
           "register 'K1' lies in another bank"},
+      // SKIP that a skip passes over: nothing goes between the two, so
+      // the bank of the instruction SKIP jumps over cannot be selected.
+      {{"DEVICE 16F877A", "DIM S5 AS BYTE AT $112", "@ btfsc STATUS, Z", "SKIP", "INCF S5, F", "STOP"},
+       5, "A skip cannot pass over INCF: the bank switch makes it more than one instruction"},
       {{"DEVICE 12F509", "DIM A1 AS BYTE", "DIM A2 AS BYTE", "DIM A3 AS BYTE", "DIM A4 AS BYTE",
         "DIM A5 AS BYTE", "DIM A6 AS BYTE", "DIM A7 AS BYTE", "DIM A8 AS BYTE", "DIM KK AS BYTE",
         "DIM B1 AS BYTE AT $30", "KK = 3", "DECFSZ KK, F", "INC B1", "STOP"},
