@@ -348,6 +348,10 @@ bool Parse_Device_Description(std::string_view text, DeviceDescription& out, std
     if (l.key == "MIRROR_TO" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().to = v;
     if (l.key == "MIRROR_OF" && !d.Mirror_Ranges.empty()) d.Mirror_Ranges.back().of = v;
     if (l.key == "REGISTERS_TO" && !d.Register_Ranges.empty()) d.Register_Ranges.back().to = v;
+    auto& shown = d.Register_Mirror_Ranges;
+    if (l.key == "REGISTER_MIRROR_FROM") shown.push_back({v, v});
+    if (l.key == "REGISTER_MIRROR_TO" && !shown.empty()) shown.back().to = v;
+    if (l.key == "REGISTER_MIRROR_OF" && !shown.empty()) shown.back().of = v;
     const std::string_view pins = "_PINS";
     if (l.key.size() > pins.size() && l.key.ends_with(pins))
       d.Port_Pins.emplace_back(l.key.substr(0, l.key.size() - pins.size()), l.value);

@@ -44,11 +44,11 @@ class SwitchBeforeSkip {
   SwitchBeforeSkip(CompileContext& ctx, int32_t target) : before_(ctx, InFront::BankSwitch) {
     if (!before_.moves()) return;
     const auto& skip = before_.skip();
-    // In front of a chain of skips the switch reaches each one's register.
-    const CoreTarget& core = Core_Target(ctx);
+    // In front of a chain of skips the switch reaches each one's register
+    // (in its bank or through a mirror of it there).
     std::string missed;
     for (const auto& c : skip.chain)
-      if (!c.any_bank && !(c.known && core.bank_of(c.address) == target)) missed = c.reg;
+      if (!c.any_bank && !(c.known && Bank_Shows(ctx.dev, c.address, target))) missed = c.reg;
     if (!Skip_Reaches_Register(ctx, skip, target)) missed = skip.reg;
     if (!missed.empty()) Report_Arranged_Error(ctx, Message::Bank_Switch_Between_Skip, {missed});
   }
@@ -208,6 +208,17 @@ void Before_Register_Write(CompileContext& ctx, const std::string& reg) {
   if (p && Reaches_Same_Byte(ctx.dev, r->address, p->address)) Reset_Ram_Bank(ctx);
 }
 
+void After_Register_Write(CompileContext& ctx, const std::string& reg, std::optional<int> bit) {
+  const auto r = Register_Named(ctx, reg);
+  if (!r) return;
+  const char* bits = Core_Target(ctx).bank_bits_register();
+  std::string name = *bits ? bits : "BSR";
+  const auto b = Find_Variable(ctx, false, name);
+  if (!b || !Reaches_Same_Byte(ctx.dev, r->address, b->address)) return;
+  if (*bits && bit && *bit != 5 && *bit != 6) return;
+  ctx.emit.Current_Ram_Bank = kRamBankUnknown;
+}
+
 void Ram_Bank_After_Label(CompileContext& ctx, bool reset) {
   auto& bank = ctx.emit.Current_Ram_Bank;
   if (reset) Reset_Ram_Bank(ctx);
@@ -219,8 +230,9 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
   auto& skip = ctx.emit.Program_Skip;
   // A skip that is the instruction the one before passes over: in a chain.
   EmitterState::ProgramSkip prior = std::move(skip);
-  const bool chained = prior.passed_by != 0 && prior.passed_by + 1 == ctx.emit.Lines_Written &&
-                       prior.path == Current_Branch_Path(ctx) && !first;
+  const bool passed_over = prior.passed_by != 0 && prior.passed_by + 1 == ctx.emit.Lines_Written &&
+                           prior.path == Current_Branch_Path(ctx);
+  const bool chained = passed_over && !first;
   skip = {};
   skip.pending = true;
   skip.at = first ? *first : ctx.buf.asmlist.empty() ? 0 : ctx.buf.asmlist.size() - 1;
@@ -230,6 +242,9 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
     skip.chain.push_back({prior.reg, prior.known, prior.any_bank, prior.address});
     skip.chain_label = prior.chain_label || prior.label;
   }
+  // SKIP that the skip before it passes over: its page selection went in
+  // front of that one, and nothing more goes between the two.
+  if (passed_over && first) skip.chain_label = true;
   skip.reg = reg;
   skip.text = ctx.emit.Last_Line;
   const auto& ids = ctx.buf.asm_ids;
@@ -255,7 +270,7 @@ void Note_Program_Skip(CompileContext& ctx, const std::string& reg, std::optiona
 
 bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
                            int32_t bank) {
-  return skip.any_bank || (skip.known && Core_Target(ctx).bank_of(skip.address) == bank);
+  return skip.any_bank || (skip.known && Bank_Shows(ctx.dev, skip.address, bank));
 }
 
 BeforeProgramSkip::BeforeProgramSkip(CompileContext& ctx, InFront what)

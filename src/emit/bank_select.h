@@ -55,6 +55,12 @@ void Reset_Ram_Bank(CompileContext& ctx);
 // reaches it, is a jump, so bank 0 is selected first, as every jump does.
 void Before_Register_Write(CompileContext& ctx, const std::string& reg);
 
+// Just after an instruction of the program's own that writes `reg` (bit
+// `bit` of it; nullopt: the whole byte, or a bit not known): where that
+// may set the bank bits (STATUS's or FSR's bits 5 and 6, BSR), the bank is
+// the program's and no longer known.
+void After_Register_Write(CompileContext& ctx, const std::string& reg, std::optional<int> bit);
+
 // Right after a label of the program, however written (BASIC, an "@"
 // line, a line of an ASM or ASM- block): jumps arrive in bank 0, as every
 // jump resets first, and the code above falls in with its own bank. With
@@ -104,7 +110,8 @@ class BeforeProgramSkip {
   bool moves_;
 };
 // The skip runs with `bank` selected: true where its register lies there
-// (by the addresses the RAM arrangement gives) or every bank reaches it.
+// (by the addresses the RAM arrangement gives), a mirror of it lies there,
+// or every bank reaches it.
 bool Skip_Reaches_Register(const CompileContext& ctx, const EmitterState::ProgramSkip& skip,
                            int32_t bank);
 // Before code the program writes itself (an in-line instruction, an ASM

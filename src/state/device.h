@@ -124,6 +124,9 @@ struct DeviceDescription {
     bool operator==(const AddressRange&) const = default;
   };
   std::vector<AddressRange> Ram_Ranges, Mirror_Ranges, Register_Ranges;
+  // Register addresses that show another's register (PORTB's $106 shows
+  // $06): `of` is the register the range's first address shows.
+  std::vector<AddressRange> Register_Mirror_Ranges;
   // The pins of each port whose description names them ("PORTA", mask of
   // bits 0-7); a port not listed is taken to have all eight.
   std::vector<std::pair<std::string, int32_t>> Port_Pins;

@@ -87,6 +87,20 @@ bool Reaches_Same_Byte(const DeviceDescription& d, uint32_t a, uint32_t target) 
          a <= Highest_Data_Address(d) && Every_Bank_Reaches(d, target);
 }
 
+bool Bank_Shows(const DeviceDescription& d, uint32_t a, int32_t bank) {
+  const CoreTarget& core = Core_Target_Of(d.Device_Core);
+  if (core.bank_of(a) == bank || Every_Bank_Reaches(d, a)) return true;
+  const DataByte here = Data_Byte_At(d, a);
+  for (const auto& r : d.Register_Mirror_Ranges)
+    if (core.bank_of(r.from) == bank && r.of <= a && a <= r.of + (r.to - r.from)) return true;
+  // A window onto the same RAM byte.
+  for (const auto& r : d.Mirror_Ranges)
+    if (here.what == DataBehind::Ram && core.bank_of(r.from) == bank && r.of <= here.byte &&
+        here.byte <= r.of + (r.to - r.from))
+      return true;
+  return false;
+}
+
 uint32_t System_Ram_Start(const DeviceDescription& d) {
   return uint32_t(Core_Target_Of(d.Device_Core).access_bank ? d.Access_Ram_Start : d.Bank_Start[0]);
 }

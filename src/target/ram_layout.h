@@ -42,6 +42,11 @@ bool Every_Bank_Reaches(const DeviceDescription& d, uint32_t address);
 // (PCL at $82 on the 14-bit core, not $0F9 beside the access bank's $FF9).
 bool Reaches_Same_Byte(const DeviceDescription& d, uint32_t address, uint32_t target);
 
+// Whether an access in `bank` reaches the byte at `address`: it lies
+// there, every bank shows it, or an address of that bank mirrors it
+// (PORTB at $06 from bank 2, through $106).
+bool Bank_Shows(const DeviceDescription& d, uint32_t address, int32_t bank);
+
 // Where the system variables start: the access bank, or bank 0.
 uint32_t System_Ram_Start(const DeviceDescription& d);
 

@@ -160,12 +160,17 @@ TEST(SkipBeforeJumps, PairsThatCannotBeOneInstructionAreRefused) {
         "FAR_A:", "STOP", "DISABLE", "ISR:", "RESUME", "ENABLE"},
        5,
        "A skip cannot pass over GOTO: ON INTERRUPT makes it more than one instruction"},
-      // The skip's own register, in another bank than the one it runs in:
-      // bank 0, selected before an in-line instruction; the skipped
-      // instruction's, by the address the RAM arrangement gives.
+      // The skip's own register, in another bank than the skipped
+      // instruction's, by the address given or the one the RAM
+      // arrangement gives.
       {{"DEVICE 16F877A", "DIM R0 AS BYTE", "DIM K1 AS BYTE AT $A4", "K1 = 1", "BTFSS K1, 0",
         "INC R0", "STOP"},
-       6, "The skip's register 'K1' does not lie in RAM bank 0, which the compiled code selects before it"},
+       6, "A RAM bank switch would stand between a skip and the instruction it skips: the skip's "
+          "register 'K1' lies in another bank"},
+      // SKIP that a skip passes over: nothing goes between the two, so
+      // the bank of the instruction SKIP jumps over cannot be selected.
+      {{"DEVICE 16F877A", "DIM S5 AS BYTE AT $112", "@ btfsc STATUS, Z", "SKIP", "INCF S5, F", "STOP"},
+       5, "A skip cannot pass over INCF: the bank switch makes it more than one instruction"},
       {{"DEVICE 12F509", "DIM A1 AS BYTE", "DIM A2 AS BYTE", "DIM A3 AS BYTE", "DIM A4 AS BYTE",
         "DIM A5 AS BYTE", "DIM A6 AS BYTE", "DIM A7 AS BYTE", "DIM A8 AS BYTE", "DIM KK AS BYTE",
         "DIM B1 AS BYTE AT $30", "KK = 3", "DECFSZ KK, F", "INC B1", "STOP"},

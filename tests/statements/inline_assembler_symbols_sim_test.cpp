@@ -240,6 +240,42 @@ TEST_F(InlineAssemblerSymbols, ADefineOfAWiderVariablesOrAnArraysNameIsRefused) 
   }
 }
 
+// The names the compiler gives a variable's other bytes (XWH, a DWORD's
+// XDH to XDHHH, a FLOAT's, an alias's, a WORD array's "H") are the
+// compiler's: a define of one is refused at its line, however written; a
+// BYTE variable that merely ends in H is the program's to define.
+TEST_F(InlineAssemblerSymbols, ADefineOfANameTheCompilerGivesAVariablesByteIsRefused) {
+  for (const std::string device : {"16F877A", "18F452", "12F509", "16F505"}) {
+    SCOPED_TRACE(device);
+    // The 12-bit core has no DWORD or FLOAT.
+    const bool wide = device == "16F877A" || device == "18F452";
+    Lines program = {"DEVICE " + device, "DIM XW AS WORD", "DIM WA[2] AS WORD", "DIM XA AS XW",
+                     "DIM FH AS BYTE"};
+    if (wide) program.insert(program.end(), {"DIM XD AS DWORD", "DIM XF AS FLOAT"});
+    Lines expected = {"ERROR"};
+    auto refused = [&](const std::string& line, const std::string& name, const std::string& what) {
+      program.push_back(line);
+      expected.push_back(error(int(program.size()), "Cannot #define '" + name +
+                                                        "': it is the name of a byte of the " + what +
+                                                        " of the program"));
+    };
+    refused("@ #define XWH 0x0A", "XWH", "WORD variable 'XW'");
+    refused("#DEFINE WAH 0x0A", "WAH", "WORD array 'WA'");
+    refused("@ #define XAH 0x0A", "XAH", "WORD variable 'XA'");
+    if (wide) {
+      refused("@ #define XDH 0x0A", "XDH", "DWORD variable 'XD'");
+      program.push_back("ASM");
+      refused("#define XDHH 0x0A", "XDHH", "DWORD variable 'XD'");
+      program.push_back("ENDASM");
+      refused("@ #define XDHHH 0x0A", "XDHHH", "DWORD variable 'XD'");
+      refused("@ #define XFHH 0x0A", "XFHH", "FLOAT variable 'XF'");
+    }
+    program.insert(program.end(), {"@ #define FH 0x0A", "XW = 772 : FH = 1"});
+    EXPECT_FALSE(compile(program));
+    EXPECT_EQ(report(), expected);
+  }
+}
+
 // A variable's name an arm defines again where the compiler cannot judge
 // the arm (a "$" in its condition, a symbol the assembler's last pass
 // alone knows): no address is right in every build, so BASIC's use of it

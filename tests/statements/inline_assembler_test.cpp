@@ -36,7 +36,7 @@ TEST_F(InlineAssembler, MnemonicsOnTheFourteenAndSixteenBitCores) {
       {"MOVLW HIGH 1000", {"\tMovlw HIGH 1000"}},
       {"MOVLW (low Start)", {"\tMovlw (low Start)"}},
       {"BSF X, 3", {"\tBsf _X,3"}},
-      {"BCF STATUS, Z", {"\tBcf STATUS,Z"}},
+      {"BCF INTCON, GIE", {"\tBcf INTCON,GIE"}},
       {"BTFSC X, K", {"\tBtfsc _X,3"}},
       {"BTFSS FLAG", {"\tBtfss _B#VR1,0"}},
       {"CLRWDT", {}},

@@ -105,6 +105,124 @@ TEST(InlineMnemonicsSim, StatusSkipBeforeABankedStatement) {
   sim::expect_all_pass({banked_skip_program("16F877A"), banked_skip_program("16F887")});
 }
 
+// In-line instructions on variables in each bank the part has, by name and
+// by number, each reaching its own variable wherever the compiled code
+// before it left the bank: register, destination and bit forms, skips on
+// them (after BASIC code in bank 0, in a chain, DECFSZ), SETF, MOVFF
+// between banks; then a bank the program selects itself, and BASIC reading
+// every variable. The variables lie at one offset in every bank, so an
+// instruction run in another bank would write another's byte.
+struct BankedInline {
+  std::string device;
+  std::vector<uint32_t> banks;  // a variable's address in each bank
+  std::string own_bank;         // an in-line selection of bank 1
+  std::string org;              // the code past a page boundary
+};
+
+sim::TextProgram banked_inline_program(const BankedInline& t) {
+  const size_t n = t.banks.size();
+  Lines lines;
+  std::vector<sim::Expect> expects;
+  if (!t.org.empty()) lines = {"GOTO Moved", "@ ORG " + t.org, "Moved:"};
+  auto hex = [](uint32_t a) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (; a != 0 || s.empty(); a /= 16) s.insert(s.begin(), digits[a % 16]);
+    return "$" + s;
+  };
+  auto name = [](const char* stem, size_t b) { return stem + std::to_string(b); };
+  for (size_t b = 0; b < n; ++b) {
+    lines.push_back("DIM " + name("VB", b) + " AS BYTE AT " + hex(t.banks[b]));
+    lines.push_back("DIM " + name("NC", b) + " AS BYTE AT " + hex(t.banks[b] + 1));
+    lines.push_back("DIM " + name("SG", b) + " AS BYTE AT " + hex(t.banks[b] + 2));
+    lines.push_back("DIM " + name("MH", b) + " AS BYTE AT " + hex(t.banks[b] + 3));
+    lines.push_back("DIM " + name("RW", b) + " AS BYTE");
+    lines.push_back("DIM " + name("QB", b) + " AS BYTE");
+  }
+  std::vector<uint32_t> v(n);
+  for (size_t b = 0; b < n; ++b) {
+    const std::string vb = name("VB", b), nc = hex(t.banks[b] + 1), sg = name("SG", b);
+    uint32_t& x = v[b];
+    auto step = [&](const std::string& line, auto f) {
+      lines.push_back(line);
+      f();
+      x &= 255;
+    };
+    step("CLRF " + vb, [&] { x = 0; });
+    step("MOVLW " + std::to_string(0x23 + 0x11 * b) + " : MOVWF " + vb, [&] { x = 0x23 + 0x11 * b; });
+    step("INCF " + vb + ", F", [&] { ++x; });
+    step("MOVLW 3 : ADDWF " + vb + ", F", [&] { x += 3; });
+    step("BSF " + vb + ", 7", [&] { x |= 0x80; });
+    step("BCF " + vb + ", 2", [&] { x &= ~4u; });
+    step("SWAPF " + vb + ", F", [&] { x = (x << 4) | (x >> 4); });
+    step("BTFSC " + vb + ", 0 : INCF " + vb + ", F", [&] { x += x & 1; });
+    step("BTFSS " + vb + ", 1 : DECF " + vb + ", F", [&] { x -= (x & 2) ? 0 : 1; });
+    step("DECFSZ " + vb + ", F : INCF " + vb + ", F", [&] { x = x == 1 ? 0 : x; });
+    step(name("RW", b) + " = 1 : BTFSC " + vb + ", 7 : INCF " + vb + ", F", [&] { x += (x >> 7) & 1; });
+    step("BTFSS " + vb + ", 6 : BTFSC " + vb + ", 5 : INCF " + vb + ", F",
+         [&] { x += (x & 0x60) ? 1 : 0; });
+    lines.push_back("MOVF " + vb + ", W : MOVWF " + name("RW", b));
+    expects.push_back({name("RW", b), 1, x});
+    lines.push_back("MOVLW $5A : MOVWF " + nc + " : INCF " + nc + ", F");
+    lines.push_back("BTFSS " + nc + ", 0 : CLRF " + nc);
+    expects.push_back({name("NC", b), 1, 0x5B});
+    lines.push_back("SETF " + sg + " : DECF " + sg + ", F");
+    expects.push_back({sg, 1, 0xFE});
+  }
+  for (size_t b = 0; b < n; ++b) {
+    lines.push_back("MOVFF " + name("VB", b) + ", " + name("MH", (b + 1) % n));
+    expects.push_back({name("MH", (b + 1) % n), 1, v[b]});
+  }
+  lines.push_back(t.own_bank + " : VB0 = 77");
+  v[0] = 77;
+  for (size_t b = 0; b < n; ++b) {
+    lines.push_back(name("QB", b) + " = " + name("VB", b));
+    expects.push_back({name("VB", b), 1, v[b]});
+    expects.push_back({name("QB", b), 1, v[b]});
+  }
+  return sim::device_program("banked_inline_" + t.device + t.org + ".bas", t.device, lines, expects,
+                             200000);
+}
+
+TEST(InlineMnemonicsSim, InLineInstructionsReachTheirVariablesInEveryBank) {
+  const BankedInline cases[] = {
+      {"16F877A", {0x30, 0xB0, 0x130, 0x1B0}, "BSF STATUS, RP0", ""},
+      {"16F877A", {0x30, 0xB0, 0x130, 0x1B0}, "BSF STATUS, 5", "2048"},
+      {"18F452", {0x090, 0x190, 0x290, 0x390}, "MOVLB 1", ""},
+      {"12F509", {0x10, 0x30}, "BSF FSR, 5", ""},
+      {"12F509", {0x10, 0x30}, "BSF FSR, 5", "512"},
+      {"16F505", {0x18, 0x38, 0x58, 0x78}, "BSF FSR, 5", ""},
+  };
+  std::vector<sim::TextProgram> programs;
+  for (const auto& c : cases) programs.push_back(banked_inline_program(c));
+  sim::expect_all_pass(programs);
+}
+
+// A skip on a port register before a skip or instruction on a variable of
+// the bank that mirrors it (PORTB at $106 in bank 2, TRISB at $186 in bank
+// 3): one switch in front of the first skip reaches both.
+sim::TextProgram mirrored_skip_program(const std::string& device) {
+  const Lines lines = {
+      "DIM V2 AS BYTE AT $120", "DIM V3 AS BYTE AT $1A0", "TRISB = 0 : PORTB = %10000001",
+      "V2 = 0 : V3 = 0",
+      // PORTB.7 set: the second skip is passed over, INCF runs (RB0 to RB5
+      // of the 16F887 read analogue, 0).
+      "BTFSS PORTB, 7 : BTFSC V2, 0 : INCF V2, F",
+      // PORTB.6 clear: V2's bit 0 decides, set then clear.
+      "BTFSS PORTB, 6 : BTFSC V2, 0 : INCF V2, F", "BTFSS PORTB, 6 : BTFSC V2, 0 : INCF V2, F",
+      "BTFSC PORTB, 7 : INCF V2, F", "BTFSC PORTB, 6 : INCF V2, F",
+      "TRISB = %00000010",
+      "BTFSS TRISB, 1 : BTFSC V3, 0 : INCF V3, F", "BTFSS TRISB, 0 : BTFSC V3, 0 : INCF V3, F",
+      "BTFSS TRISB, 0 : BTFSC V3, 0 : INCF V3, F", "BTFSC TRISB, 1 : INCF V3, F",
+      "BTFSC TRISB, 2 : INCF V3, F"};
+  return sim::device_program("mirrored_skip_" + device + ".bas", device, lines,
+                             {{"V2", 1, 3}, {"V3", 1, 3}}, 100000);
+}
+
+TEST(InlineMnemonicsSim, SkipChainThroughARegistersMirror) {
+  sim::expect_all_pass({mirrored_skip_program("16F877A"), mirrored_skip_program("16F887")});
+}
+
 // TOSL, TOSH and TOSU written and read back on a pushed return address;
 // PCL written jumps to the address PCLATU and PCLATH complete.
 TEST(InlineMnemonicsSim, SixteenBitProgramCounterAndStackTop) {

@@ -446,6 +446,51 @@ TEST(DeviceFiles, WindowsShowTheRamOfTheirAddresses) {
   EXPECT_EQ(load("16F873A").Ram_Capacity, 192);
 }
 
+// The banks that reach a register, by its address and its mirrors: PORTB
+// from banks 0 and 2 and TRISB from 1 and 3 of a 14-bit part, a 12-bit
+// port from every bank, a 16-bit register of the access bank from every
+// bank and a bank's own RAM from that bank alone.
+TEST(DeviceFiles, TheBanksThatReachARegisterThroughItsMirrors) {
+  struct Case {
+    const char* device;
+    const char* reg;  // a register's name, or "" for `address`
+    uint32_t address;
+    std::vector<int32_t> banks;
+  } const cases[] = {
+      {"16F877A", "PORTB", 0, {0, 2}},
+      {"16F877A", "TRISB", 0, {1, 3}},
+      {"16F877A", "TMR0", 0, {0, 2}},
+      {"16F877A", "OPTION_REG", 0, {1, 3}},
+      {"16F877A", "STATUS", 0, {0, 1, 2, 3}},
+      {"16F877A", "PORTA", 0, {0}},
+      {"16F877A", "EEDATA", 0, {2}},
+      {"16F877A", "", 0x120, {2}},
+      {"16F877A", "", 0x70, {0, 1, 2, 3}},
+      {"16F628A", "PORTB", 0, {0, 2}},
+      {"16F628A", "TRISB", 0, {1, 3}},
+      {"16F887", "PORTB", 0, {0, 2}},
+      {"16F887", "TRISB", 0, {1, 3}},
+      {"16F505", "PORTB", 0, {0, 1, 2, 3}},
+      {"16F505", "PORTC", 0, {0, 1, 2, 3}},
+      {"16F505", "", 0x38, {1}},
+      {"12F509", "GPIO", 0, {0, 1}},
+      {"12F509", "", 0x30, {1}},
+      {"18F452", "PORTB", 0, {0, 1, 2, 3, 4, 5}},
+      {"18F452", "", 0x190, {1}},
+  };
+  for (const Case& c : cases) {
+    const kestra::DeviceDescription d = load(c.device);
+    uint32_t address = c.address;
+    for (const auto& r : d.Hardware_Registers)
+      if (r.name == c.reg) address = uint32_t(r.address);
+    const int32_t banks = d.Device_Core == 18 ? d.Ram_Banks : d.Actual_Banks + 1;
+    std::vector<int32_t> reached;
+    for (int32_t b = 0; b < banks; ++b)
+      if (kestra::Bank_Shows(d, address, b)) reached.push_back(b);
+    EXPECT_EQ(reached, c.banks) << c.device << " " << c.reg << " " << address;
+  }
+}
+
 // The names a header's port bit sections give, each with the pins it
 // stands at (port index * 8 + bit, GPIO as PORTA).
 std::map<std::string, std::set<int32_t>> port_section_names(const fs::path& header) {

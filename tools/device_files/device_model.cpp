@@ -7,7 +7,10 @@
 //   whose header lacks the core's basic registers.
 // - RAM: the unprotected DATABANK, SHAREBANK and ACCESSBANK lines of the
 //   linker script (protected ones are SFRs and mirrors, listed as such:
-//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO). A
+//   RAM_FROM/RAM_TO, MIRROR_FROM/MIRROR_TO/MIRROR_OF, REGISTERS_FROM/TO;
+//   REGISTER_MIRROR_FROM/TO/OF: a register address the header names no
+//   register at shows the register named where its bank bits are dropped,
+//   register_mirrors). A
 //   protected SHAREBANK line mirrors the unprotected line of its name, or
 //   else, on the 12/14-bit cores, the RAM its addresses show with bank bits
 //   dropped (place_protected_bytes). Where a script keeps the part's own
@@ -161,6 +164,35 @@ std::optional<uint32_t> ram_shown(const std::vector<RamRange>& ram, uint32_t a,
       if (std::popcount(m) == dropped && is_ram((bank & ~m) * bank_size + offset))
         return (bank & ~m) * bank_size + offset;
   return std::nullopt;
+}
+
+// The registers the unnamed register addresses show: where the header
+// names no register at an address, the core reaches the one named at the
+// same offset of a bank whose number lacks some of the address's bank bits
+// (fewest bits dropped first, the higher first), as it shows RAM
+// (ram_shown): PORTB at $06 is at $106 too, TRISB at $86 at $186, STATUS
+// in every bank. Runs of such addresses, each with the register its first
+// shows.
+std::vector<MirrorRange> register_mirrors(const std::vector<RamRange>& registers,
+                                          const std::set<uint32_t>& named, uint32_t bank_size) {
+  std::vector<MirrorRange> out;
+  for (const RamRange& r : registers)
+    for (uint32_t a = r.start; a <= r.end; ++a) {
+      const uint32_t bank = a / bank_size, offset = a % bank_size;
+      if (bank == 0 || named.count(a)) continue;
+      std::optional<uint32_t> shown;
+      for (int dropped = 1; dropped <= std::popcount(bank) && !shown; ++dropped)
+        for (uint32_t m = bank; m != 0 && !shown; m = (m - 1) & bank)
+          if (std::popcount(m) == dropped && named.count((bank & ~m) * bank_size + offset))
+            shown = (bank & ~m) * bank_size + offset;
+      if (!shown) continue;
+      if (!out.empty() && out.back().end + 1 == a && offset != 0 &&
+          out.back().of + (a - out.back().start) == *shown)
+        out.back().end = a;
+      else
+        out.push_back({a, a, *shown});
+    }
+  return out;
 }
 
 // The protected lines no unprotected line names (data.registers), byte by
@@ -462,6 +494,16 @@ bool Build_Device_Model(const ProcessorProperties& p, const LinkerData& linker_d
   for (const RamRange& r : data.registers) {
     hd.push_back({"REGISTERS_FROM", r.start});
     hd.push_back({"REGISTERS_TO", r.end});
+  }
+  // The 16-bit core decodes every bank bit: its registers have no mirrors.
+  if (core != 18) {
+    std::set<uint32_t> named;
+    for (const Symbol& r : m.registers) named.insert(r.value);
+    for (const MirrorRange& r : register_mirrors(data.registers, named, bank_size)) {
+      hd.push_back({"REGISTER_MIRROR_FROM", r.start});
+      hd.push_back({"REGISTER_MIRROR_TO", r.end});
+      hd.push_back({"REGISTER_MIRROR_OF", r.of});
+    }
   }
   add_port_pins(h, regs, hd);
   // ADIN's converter layout and ALL_DIGITAL's registers (analogue_facts.h).

@@ -8,6 +8,7 @@
 #include "state/operand.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,9 @@ void Declare_Word_Array(CompileContext& ctx, std::string name, uint16_t count);
 // a value's bytes in one bank, an array's reached by a variable index.
 std::string At_Name_Bytes_Refusal(CompileContext& ctx, const std::string& name,
                                   const std::vector<uint32_t>& bytes, bool array);
+// The WORD, DWORD or FLOAT variable (or alias of one) whose other byte
+// `name` names ("XW" for "XWH", "XD" for "XDHH"), or the WORD array whose
+// "H" record it is, with its type; nullopt where `name` is no such name.
+std::optional<Operand> Variable_Of_Byte_Name(CompileContext& ctx, const std::string& name);
 
 }  // namespace kestra

@@ -1065,6 +1065,29 @@ std::string At_Name_Bytes_Refusal(Ctx& ctx, const std::string& name,
   return refusal;
 }
 
+std::optional<Operand> Variable_Of_Byte_Name(Ctx& ctx, const std::string& name) {
+  std::string probe = name;
+  const auto named = Find_Variable(ctx, false, probe);
+  if (!named) return std::nullopt;
+  // A WORD array's "H" record names its element 0's high byte.
+  for (const Var_Record& r : ctx.sym.Var_Records)
+    if (r.Var_Name == probe &&
+        (r.Var_Kind == var_kind::WORD_ARRAY_HIGH || r.Var_Kind == var_kind::WORD_ARRAY_AT_HIGH))
+      return Operand{kind::WORD_ARRAY, probe.substr(0, probe.size() - 1)};
+  // The longest suffix first: "XDHHH" is XD's, not XDHH's.
+  const auto suffixes = parts_of(kind::DWORD);
+  for (size_t i = suffixes.size() - 1; i > 0; --i) {
+    const std::string_view suffix = suffixes[i].suffix;
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    std::string base = name.substr(0, name.size() - suffix.size());
+    const auto v = Find_Variable(ctx, false, base);
+    if (!v) continue;
+    for (const Part& p : parts_of(v->kind))
+      if (p.suffix == suffix && !suffix.empty()) return Operand{v->kind, base};
+  }
+  return std::nullopt;
+}
+
 void Var_Con_Declaration(Ctx& ctx, const std::string& statement_word, const std::string& word) {
   // Pass 4 keeps the table of pass 3: nothing to declare.
   if (ctx.drv.Compile_Pass == 4) return Pass_Over_Statement(ctx);

@@ -25,6 +25,7 @@
 #include "state/source_state.h"
 #include "state/symbol_tables.h"
 #include "statements/core/array_elements.h"
+#include "statements/core/declarations.h"
 #include "statements/device/device_statements.h"
 #include "target/core_target.h"
 #include "target/line_flow.h"
@@ -115,8 +116,15 @@ std::string text_directive(CompileContext& ctx, const std::string& head,
 // the assembler refuses to define again, a label, whose uses the
 // assembler would read as the define's text, or a variable of more than
 // one byte or an array, whose other bytes keep names of their own that
-// the define would not move. Empty for none.
+// the define would not move, or one of those names (XWH), which BASIC's
+// code keeps writing at the byte it names. Empty for none.
 std::string name_defined_by_program(CompileContext& ctx, const std::string& name) {
+  if (const auto v = Variable_Of_Byte_Name(ctx, name))
+    return "byte of the " + std::string(v->kind == kind::WORD         ? "WORD variable"
+                                        : v->kind == kind::DWORD      ? "DWORD variable"
+                                        : v->kind == kind::WORD_ARRAY ? "WORD array"
+                                                                      : "FLOAT variable") +
+           " '" + v->name + "'";
   for (const Var_Record& r : ctx.sym.Var_Records) {
     if (r.Var_Name != name) continue;
     if (r.Var_Type == kind::BIT) return "BIT variable";

@@ -13,6 +13,7 @@
 #include "emit/calls_jumps_labels.h"
 #include "emit/code_reach.h"
 #include "target/core_target.h"
+#include "target/ram_layout.h"
 #include "emit/instructions.h"
 #include "emit/line_writer.h"
 #include "emit/typed_moves.h"
@@ -135,24 +136,41 @@ std::string access_operand(Ctx& ctx, Op op) {
   return *banked ? ",1" : ",0";
 }
 
-// The bank of a register operand selected, unless every bank reaches it;
-// nothing for a text as written.
+// The bank of a register operand selected, unless every bank reaches it
+// or the bank selected shows it (a mirror of PORTB in bank 2); nothing for
+// a text as written.
 void select_bank_of(Ctx& ctx, const MnemonicOperandText& f) {
   if (f.reg.empty() || f.as_written) return;
   const auto r = Register_Named(ctx, f.reg);
   if (!r || r->unbanked) return;
+  const int32_t bank = ctx.emit.Current_Ram_Bank;
+  if (bank != kRamBankUnknown && Bank_Shows(ctx.dev, r->address, bank)) return;
   if (r->by_name) Select_Ram_Bank(ctx, f.reg);
   else Select_Ram_Bank_Of_Address(ctx, r->address);
+}
+
+// An in-line instruction reaches its register wherever it lies: its bank
+// is selected (right after a skip of the program's own the switch goes in
+// front of the skip). An access operand of ACCESS selects nothing.
+void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, const std::string& access = "") {
+  if (access != ",0") select_bank_of(ctx, f);
 }
 
 // ---- the rows with more than one step -------------------------------------
 
 void setf(Ctx& ctx) {
-  const std::string f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister).text;
-  if (has(ctx, Op::Setf)) return Emit_Asm_Line(ctx, "\tSetf " + f + access_operand(ctx, Op::Setf));
-  two_part_warning(ctx, "SETF");
-  Emit_Asm_Line(ctx, "\tClrf " + f);
-  Emit_Asm_Line(ctx, "\tDecf " + f + ",F");
+  const auto f = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
+  if (has(ctx, Op::Setf)) {
+    const std::string access = access_operand(ctx, Op::Setf);
+    select_operand_bank(ctx, f, access);
+    Emit_Asm_Line(ctx, "\tSetf " + f.text + access);
+  } else {
+    two_part_warning(ctx, "SETF");
+    select_operand_bank(ctx, f);
+    Emit_Asm_Line(ctx, "\tClrf " + f.text);
+    Emit_Asm_Line(ctx, "\tDecf " + f.text + ",F");
+  }
+  if (!f.as_written) After_Register_Write(ctx, f.reg, std::nullopt);
 }
 
 // The direction registers a program assigns instead of TRIS: each port's
@@ -244,13 +262,17 @@ void movff(Ctx& ctx) {
   if (ctx.diag.Errors_Raised != errors || !Expect_Comma(ctx)) return;
   const auto dest = Check_Mnemonic_Operand(ctx, MnemonicOperand::FileRegister);
   if (ctx.diag.Errors_Raised != errors) return;
-  if (Movff_Writes(ctx, dest.text)) return Emit_Movff(ctx, source.text, dest.text);
-  two_part_warning(ctx, "MOVFF will effect WREG, and");
-  select_bank_of(ctx, source);
-  Emit_Asm_Line(ctx, "\tMovfw " + source.text);
-  select_bank_of(ctx, dest);
-  if (!dest.as_written) Before_Register_Write(ctx, dest.reg);
-  Emit_Asm_Line(ctx, "\tMovwf " + dest.text);
+  if (Movff_Writes(ctx, dest.text)) {
+    Emit_Movff(ctx, source.text, dest.text);
+  } else {
+    two_part_warning(ctx, "MOVFF will effect WREG, and");
+    select_bank_of(ctx, source);
+    Emit_Asm_Line(ctx, "\tMovfw " + source.text);
+    select_bank_of(ctx, dest);
+    if (!dest.as_written) Before_Register_Write(ctx, dest.reg);
+    Emit_Asm_Line(ctx, "\tMovwf " + dest.text);
+  }
+  if (!dest.as_written) After_Register_Write(ctx, dest.reg, std::nullopt);
 }
 
 // TBLRD and TBLWT: the non-blank characters up to the statement end, one
@@ -526,51 +548,57 @@ std::string destination(Ctx& ctx) {
   return to_file.value_or(true) ? ",F" : ",W";
 }
 
-// Where no bank is known (a handler's start), an instruction on a banked
-// operand gets its operand's bank selected first; an operand every bank
-// reaches selects nothing, nor does MOVFF or an access operand of ACCESS,
-// so such an instruction may save the interrupted BSR. Right after a skip
-// of the program's own, nothing undid the bank the skip ran in: an
-// instruction on a banked operand in another bank selects its own, in
-// front of the skip.
-void select_operand_bank(Ctx& ctx, const MnemonicOperandText& f, bool after_skip,
-                         const std::string& access = "") {
-  const int32_t bank = ctx.emit.Current_Ram_Bank;
-  if (f.reg.empty() || f.as_written || access == ",0") return;
-  if (bank != kRamBankUnknown && (!after_skip || bank == 0)) return;
-  const auto r = Register_Named(ctx, f.reg);
-  if (!r || r->unbanked) return;
-  if (bank != kRamBankUnknown && Core_Target(ctx).bank_of(r->address) == bank) return;
-  select_bank_of(ctx, f);
-}
-
 // A register row's operands after its instruction: the register (MOVWF's
 // by its address), the destination read after it or the row's operand
-// text, and the access operand, also left in `access`.
+// text, and the access operand, also left in `access`. `writes`: the
+// instruction writes the register.
 std::string register_operands(Ctx& ctx, const Mnemonic& m, const MnemonicOperandText& f,
-                              std::string& access) {
+                              std::string& access, bool& writes) {
   std::string text = f.text;
   if (m.form == MnemonicForm::FileAddress && !f.reg.empty() && !f.as_written)
     text = std::to_string(Variable_Address(ctx, f.reg));
+  const Op op = written_op(ctx, m);
+  writes = op == Op::Clrf || op == Op::Movwf || op == Op::Bcf || op == Op::Bsf || op == Op::Btg;
   // A text in parentheses holds its destination.
-  if (m.form == MnemonicForm::FileDest && !f.as_written) text += destination(ctx);
-  access = access_operand(ctx, written_op(ctx, m));
+  if (m.form == MnemonicForm::FileDest && !f.as_written) {
+    const std::string d = destination(ctx);
+    writes = d == ",F" && m.operand.empty();
+    text += d;
+  }
+  access = access_operand(ctx, op);
   return text + std::string(m.operand) + access;
 }
 
+// The bit a bit row's operand text ends in ("STATUS,5"), where it is a
+// number.
+std::optional<int> written_bit(const std::string& text) {
+  const size_t comma = text.rfind(',');
+  if (comma == std::string::npos || comma + 1 == text.size()) return std::nullopt;
+  const std::string bit = text.substr(comma + 1);
+  if (!std::all_of(bit.begin(), bit.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(bit);
+}
+
+// The program's registers by their own banks.
+bool register_row(const Mnemonic& m) {
+  return m.form == MnemonicForm::FileDest || m.form == MnemonicForm::File ||
+         m.form == MnemonicForm::FileAddress || m.form == MnemonicForm::Bit || m.own == setf;
+}
+
 void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
-  // The compiled code before an in-line instruction leaves bank 0 selected,
-  // as a label or an ASM block expects; the instruction itself is written
-  // as given. Only the compiler's own bank switches are undone, so a
-  // handler may save BSR before anything selects a bank; right after a
+  // The compiled code before an in-line instruction without a register of
+  // its own (or on one every bank reaches) leaves bank 0 selected, as a
+  // label or an ASM block expects; one on a banked register selects that
+  // register's bank. Only the compiler's own bank switches are undone, so
+  // a handler may save BSR before anything selects a bank; right after a
   // skip of the program's own nothing is undone, and a switch the next
   // instruction needs goes in front of the skip. RETFIE returns to the
   // interrupted code in the bank the handler restored: nothing before it.
   const bool after_skip = ctx.emit.Program_Skip.pending;
   const int32_t bank_before = ctx.emit.Current_Ram_Bank;
-  if (m->own != retfie && !after_skip) Undo_Ram_Bank_Switch(ctx);
-  // A skip after that switch tests its register in bank 0.
-  const bool bank_selected = bank_before != ctx.emit.Current_Ram_Bank;
+  const bool movlb = m->op == Op::Movlb;
+  if (m->own != retfie && !after_skip && (!register_row(*m) || movlb)) Undo_Ram_Bank_Switch(ctx);
   // A register the instruction writes may be PCLATH or STATUS: only the
   // rows without an operand, and those on STATUS's flags, leave the page
   // bits alone.
@@ -584,32 +612,47 @@ void compile_mnemonic(Ctx& ctx, const Mnemonic* m) {
       const auto f = Check_Mnemonic_Operand(
           ctx, m->form == MnemonicForm::Bit ? MnemonicOperand::RegisterBit : MnemonicOperand::FileRegister);
       std::string access;
-      line = line_of(ctx, *m) + register_operands(ctx, *m, f, access);
-      select_operand_bank(ctx, f, after_skip, access);
+      bool writes = false;
+      line = line_of(ctx, *m) + register_operands(ctx, *m, f, access, writes);
+      if (movlb) {
+        Emit_Asm_Line(ctx, line);
+        // The program's own bank.
+        ctx.emit.Current_Ram_Bank = kRamBankUnknown;
+        return;
+      }
+      const auto r = f.as_written ? std::nullopt : Register_Named(ctx, f.reg);
+      if (!after_skip && (!r || r->unbanked || access == ",0")) Undo_Ram_Bank_Switch(ctx);
+      select_operand_bank(ctx, f, access);
       reg = f.reg;
+      Emit_Asm_Line(ctx, line);
+      if (writes && !f.as_written)
+        After_Register_Write(ctx, f.reg, m->form == MnemonicForm::Bit ? written_bit(f.text) : std::nullopt);
       break;
     }
     case MnemonicForm::Literal: {
       auto k = Check_Mnemonic_Operand(ctx, MnemonicOperand::Literal);
       line = line_of(ctx, *m) + k.text;
+      Emit_Asm_Line(ctx, line);
       break;
     }
     case MnemonicForm::Fixed:
       if (m->fixed) return m->fixed(ctx);
       line = line_of(ctx, *m) + std::string(m->operand);
+      Emit_Asm_Line(ctx, line);
       break;
     case MnemonicForm::StatusBit:
       line = line_of(ctx, *m) + status_bit(ctx, m->operand);
       reg = status_register(ctx);
+      Emit_Asm_Line(ctx, line);
       break;
     case MnemonicForm::Text:
       return branch_line(ctx, line_of(ctx, *m), m->op == Op::Rcall ? kLongReach : kShortReach);
     case MnemonicForm::Own: return m->own(ctx);
   }
-  Emit_Asm_Line(ctx, line);
-  // The instruction it skips is the program's next.
+  // The instruction it skips is the program's next; the skip tests its
+  // register in the bank selected just before it.
   if (m->op && Instruction_Of(*m->op).flow == Flow::Skip)
-    Note_Program_Skip(ctx, reg, std::nullopt, bank_selected);
+    Note_Program_Skip(ctx, reg, std::nullopt, bank_before != ctx.emit.Current_Ram_Bank);
 }
 
 }  // namespace
