@@ -8,6 +8,7 @@
 #include "platform/text_files.h"
 #include "state/compile_state.h"
 #include "state/context.h"
+#include "state/diagnostics.h"
 #include "state/messages.h"
 #include "target/core_target.h"
 #include "target/line_flow.h"
@@ -86,6 +87,20 @@ struct Layout {
     for (size_t k = 0; k < code.lines.size(); ++k)
       if (code.lines[k].code && code.lines[k].address < address && address < code.end_of(k)) return k;
     return std::nullopt;
+  }
+  // Whether the instruction at entry `k` is one a jump of the program's
+  // may be made to land on: the program's own, or the first of a
+  // statement's compiled code (after its line marker, or right after the
+  // program's lines).
+  bool may_land_on(size_t k) const {
+    if (role(k) == LineRole::Program) return true;
+    if (role(k) != LineRole::Compiled) return false;
+    for (size_t m = k; m-- > 0;) {
+      const AssembledLine& l = code.lines[m];
+      if (l.file == 0 && !l.expanded && l.line <= text.size() && Is_Line_Marker(text[l.line - 1])) return true;
+      if (l.code) return role(m) != LineRole::Compiled;
+    }
+    return true;
   }
   // Where a jump to the instruction at entry `k` lands: on the compiler's
   // words moved in front of it, where there are some.
@@ -229,7 +244,7 @@ bool Program_Jumps_Land(CompileContext& ctx, const std::string& asm_path, const 
         const int64_t d = int64_t(p.expected) - int64_t(l.address);
         if (*lands != p.expected) {
           moved = true;
-          if (!p.target || after.role(*p.target) != LineRole::Program) {
+          if (!p.target || !after.may_land_on(*p.target)) {
             j.refusal = p.target ? "it lands inside compiled code"
                         : inside ? "it lands inside an instruction"
                                  : "it lands outside the program's own lines";

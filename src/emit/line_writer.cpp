@@ -672,7 +672,7 @@ void note_skip_judged(CompileContext& ctx, const AsmLine& a) {
 // A line of the program's own text that writes code, the first of its run
 // (code pages tracked): a label of the compiler's before it, whose page the
 // compiler's words among the run select again (Select_Run_Page). An ORG
-// of the program's, and compiled code, end the run.
+// of the program's, compiled code and the compiler's labels end the run.
 void mark_program_run(CompileContext& ctx, const AsmLine& a) {
   auto& run = ctx.emit.Program_Run_Label;
   if (a.word == "ORG") return run.clear();
@@ -701,9 +701,12 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
     return finish_skipped_conditional(ctx);
   }
   const AsmLine a = read_line(ctx, line, false);
-  // Compiled code ends the program's run of lines; what goes in front of
-  // a skip of the program's stands in it.
-  if (a.code && !ctx.emit.Added_Lines && ctx.emit.Writing_In_Front == 0) ctx.emit.Program_Run_Label.clear();
+  // Compiled code and the compiler's labels (where a jump arrives with
+  // the page it selected) end the program's run of lines; what goes in
+  // front of a skip of the program's stands in it, and a label between a
+  // skip and what it passes over keeps the page of the jumps after it.
+  const bool ends_run = a.code || (!a.label.empty() && !ctx.emit.Program_Skip.pending);
+  if (ends_run && !ctx.emit.Added_Lines && ctx.emit.Writing_In_Front == 0) ctx.emit.Program_Run_Label.clear();
   const ArmKept kept = arm_of(ctx, a, true);
   judge_after_skip(ctx, a, false, kept);
   count_in_macro_body(ctx, a, kept);
