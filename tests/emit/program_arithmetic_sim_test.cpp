@@ -273,8 +273,16 @@ TEST(ProgramArithmetic, ASkipAtTheLineNumberOfALibraryLineOfTheSameText) {
   size_t shared = first + 1;
   while (shared < library.size() && squeezed(library[shared]) != "return") ++shared;
   ASSERT_LT(shared, library.size());
-  const int pad = int(shared - first);
-  std::tie(program_text, library) = compile(pad);
+  // The padding moves the program's lines by as many, give or take the
+  // compiler's own lines among them: tried until they meet.
+  int pad = int(shared - first);
+  for (int round = 0; round < 4; ++round) {
+    std::tie(program_text, library) = compile(pad);
+    size_t at = 0;
+    while (at < program_text.size() && squeezed(program_text[at]) != "return") ++at;
+    if (at == shared) break;
+    pad += int(shared) - int(at);
+  }
   ASSERT_GT(program_text.size(), shared);
   ASSERT_EQ(squeezed(program_text[shared]), "return");
   std::filesystem::remove_all(dir);
