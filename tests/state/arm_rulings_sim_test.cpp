@@ -15,6 +15,7 @@
 #include "state/compile_state.h"
 #include "state/context.h"
 #include "support/memory_compile.h"
+#include "support/arm_verdict.h"
 #include "support/process.h"
 #include "support/report_lines.h"
 
@@ -24,18 +25,9 @@ namespace KESTRA_UNITY_ID {
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-enum class Verdict { Maybe, Always, Never };
-
-// The ruling on the program's one conditional, from the check it left.
-Verdict verdict_of(const Lines& program) {
-  for (const std::string& l : program) {
-    if (l.find("read as its first arm kept in every build") != std::string::npos) return Verdict::Always;
-    if (l.find("read as its first arm left out in every build") != std::string::npos) return Verdict::Never;
-  }
-  return Verdict::Maybe;
-}
-
-const char* name_of(Verdict v) { return v == Verdict::Always ? "always" : v == Verdict::Never ? "never" : "maybe"; }
+using testing_support::Verdict;
+using testing_support::Verdict_Of;
+using testing_support::Verdict_Name;
 
 std::string error(int line, const std::string& message) {
   return testing_support::Error_Line(line, "PROG.bas", message);
@@ -124,7 +116,7 @@ TEST(ArmRulings, EachConditionFormAgreesWithTheArmTheAssemblerKeeps) {
     const auto compiled = testing_support::Compile_In_Memory(program);
     ASSERT_FALSE(compiled.report.empty());
     EXPECT_NE(compiled.report[0], "ERROR") << c.condition << testing::PrintToString(compiled.report);
-    EXPECT_EQ(name_of(verdict_of(compiled.program)), std::string(name_of(c.verdict))) << c.condition;
+    EXPECT_EQ(Verdict_Name(Verdict_Of(compiled.program)), std::string(Verdict_Name(c.verdict))) << c.condition;
     runs.push_back(sim::device_program("form" + std::to_string(runs.size()) + ".bas", "16F877A", lines,
                                        {{"VA", 1, uint64_t(c.kept)}}, 20000));
     ran.push_back(&c);

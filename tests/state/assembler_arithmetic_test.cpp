@@ -12,6 +12,7 @@
 
 #include "sim/sim.h"
 #include "support/memory_compile.h"
+#include "support/arm_verdict.h"
 #include "support/process.h"
 
 namespace {
@@ -19,17 +20,9 @@ namespace KESTRA_UNITY_ID {
 
 using Lines = std::vector<std::string>;
 
-enum class Verdict { Maybe, Always, Never };
-
-Verdict verdict_of(const Lines& program) {
-  for (const std::string& l : program) {
-    if (l.find("read as its first arm kept in every build") != std::string::npos) return Verdict::Always;
-    if (l.find("read as its first arm left out in every build") != std::string::npos) return Verdict::Never;
-  }
-  return Verdict::Maybe;
-}
-
-const char* name_of(Verdict v) { return v == Verdict::Always ? "always" : v == Verdict::Never ? "never" : "maybe"; }
+using testing_support::Verdict;
+using testing_support::Verdict_Of;
+using testing_support::Verdict_Name;
 
 // Which of `conditions` gpasm's own `if` keeps, QQ and QN defined as in
 // the programs.
@@ -84,7 +77,7 @@ TEST(AssemblerArithmetic, ConditionsOnNegativeValuesRuleAsGpasmKeeps) {
     ASSERT_FALSE(compiled.report.empty());
     EXPECT_NE(compiled.report[0], "ERROR") << c.condition << testing::PrintToString(compiled.report);
     const Verdict expected = !c.known ? Verdict::Maybe : kept[i] ? Verdict::Always : Verdict::Never;
-    EXPECT_STREQ(name_of(verdict_of(compiled.program)), name_of(expected)) << c.condition;
+    EXPECT_STREQ(Verdict_Name(Verdict_Of(compiled.program)), Verdict_Name(expected)) << c.condition;
   }
 }
 
