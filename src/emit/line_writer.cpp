@@ -618,13 +618,6 @@ bool take_program_line(CompileContext& ctx, const std::string& line, int depth, 
   return changes;
 }
 
-// An operand's part as a word: upper case, blanks off.
-std::string operand_word(std::string part) {
-  std::erase_if(part, [](char c) { return c == ' ' || c == '\t'; });
-  for (char& c : part) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return part;
-}
-
 std::string operand_text(std::string_view line, const AsmLine& a) {
   const auto [at, size] = Operand_Span(line, a);
   return std::string(line.substr(at, size));
@@ -692,35 +685,6 @@ void mark_program_run(CompileContext& ctx, const AsmLine& a) {
   ctx.emit.Program_Run_Path = Current_Branch_Path(ctx);
 }
 
-// A line of the program's own that may write the bank bits leaves the
-// bank unknown to the compiled code after it, as an in-line instruction
-// does; a macro's body writes at its uses.
-void note_bank_bits_written(CompileContext& ctx, std::string_view line, const AsmLine& a) {
-  if (!a.code || ctx.emit.Macro_Body.open) return;
-  if (a.size == CodeSize::BankBits || a.op == Op::Movlb) {
-    ctx.emit.Current_Ram_Bank = kRamBankUnknown;
-    return;
-  }
-  if (!a.op || a.reg.empty() || Instruction_Of(*a.op).flow == Flow::Skip) return;
-  const auto [at, size] = Operand_Span(line, a);
-  const std::string operand(line.substr(at, size));
-  const size_t comma = operand.rfind(',');
-  const std::string last = comma == std::string::npos ? "" : operand_word(operand.substr(comma + 1));
-  std::optional<int> bit;
-  switch (Instruction_Of(*a.op).form) {
-    case OperandForm::Bit:
-      if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos) bit = std::stoi(last);
-      break;
-    case OperandForm::FileDest:
-      // Into W: the register is only read.
-      if (last == "W" || last == "0") return;
-      break;
-    case OperandForm::File: break;
-    default: return;
-  }
-  After_Register_Write(ctx, a.reg, bit);
-}
-
 void write_line(CompileContext& ctx, const std::string& line, bool program_text) {
   const bool after_skip = ctx.emit.Program_Skip.pending;
   if (program_text) {
@@ -730,7 +694,6 @@ void write_line(CompileContext& ctx, const std::string& line, bool program_text)
     Append_Asm_Line(ctx, line);
     ctx.emit.Program_Text = false;
     const AsmLine written = read_line(ctx, line, true);
-    note_bank_bits_written(ctx, line, written);
     note_role(ctx, line, written, true);
     note_skip_judged(ctx, written);
     ctx.emit.Last_Line = line;

@@ -368,9 +368,7 @@ TEST(ResetFlags, ASkipBeforeTheClearLeavesTheCopySayingWhetherItRan) {
                                "KL" + n + " = KL" + n + " & 4", "KC" + n + " = RCON & 4"});
       const uint64_t pd = k.ran || i == 0 ? 4 : 0;
       expects.insert(expects.end(), {{"KC" + n, 1, pd}, {"KL" + n, 1, pd}, {"KW" + n, 1, 0x5A},
-                                     {"KS" + n, 1, uint64_t((k.z << 2) | k.c)},
-                                     // An ASM block starts in bank 0, whatever the program selected.
-                                     {"KB" + n, 1, k.skip_and_clear.front() == "ASM" ? 0u : 2u}});
+                                     {"KS" + n, 1, uint64_t((k.z << 2) | k.c)}, {"KB" + n, 1, 2}});
       if (k.fsr >= 0) expects.push_back({"KF" + n, 1, uint64_t(k.fsr)});
     }
     auto program = sim::device_program("skip_clear_18f452.bas", "18F452", body, expects, 50000000);
