@@ -163,7 +163,6 @@ struct Jump {
     uint32_t expected = 0;         // where it must land in the final code
   };
   std::vector<Place> places;
-  std::optional<int64_t> distance;  // written anew: "$" and this
   std::string refusal;
 };
 
@@ -186,7 +185,7 @@ bool Program_Jumps_Land(CompileContext& ctx, const std::string& asm_path, const 
                         const AssembleExpanded& assemble, const std::function<bool()>& reassemble) {
   std::vector<Jump> jumps;
   for (const ListingAssumption& a : ctx.drv.Listing_Assumptions)
-    if (a.what == ListingAssumption::What::Jump) jumps.push_back({&a, {}, {}, {}});
+    if (a.what == ListingAssumption::What::Jump) jumps.push_back({&a, {}, {}});
   const auto& roles = ctx.drv.Asm_Line_Roles;
   const bool added = std::any_of(roles.begin(), roles.end(), [](LineRole r) {
     return r == LineRole::Added || r == LineRole::Added_In_Front;
@@ -266,7 +265,6 @@ bool Program_Jumps_Land(CompileContext& ctx, const std::string& asm_path, const 
                         Message_Text(Message::Program_Jump_Refused, {Checked_Line_Text(j.at->text), where(j), j.refusal}));
         refused = true;
       } else if (moved) {
-        j.distance = distance;
         write_anew(text[j.at->line - 1], *distance);
         rewritten = true;
       }

@@ -676,7 +676,10 @@ void note_skip_judged(CompileContext& ctx, const AsmLine& a) {
 void mark_program_run(CompileContext& ctx, const AsmLine& a) {
   auto& run = ctx.emit.Program_Run_Label;
   if (a.word == "ORG") return run.clear();
-  if (!a.code || !run.empty() || !Code_Pages_Tracked(ctx) || ctx.emit.Macro_Body.open || ctx.emit.Added_Lines ||
+  // Another conditional arm than the label's: one of its own, which every
+  // build that keeps this line keeps.
+  const bool same_arm = ctx.emit.Program_Run_Path == Current_Branch_Path(ctx);
+  if (!a.code || (!run.empty() && same_arm) || !Code_Pages_Tracked(ctx) || ctx.emit.Macro_Body.open || ctx.emit.Added_Lines ||
       ctx.emit.Program_Skip.pending || ctx.emit.Skipped_Conditional.open || ctx.branch.While_Depth != 0)
     return;
   const std::string label = Program_Run_Label_Name(++ctx.emit.Program_Run_Count);

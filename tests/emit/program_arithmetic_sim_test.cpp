@@ -237,6 +237,16 @@ TEST(ProgramArithmetic, AJumpBackAcrossWordsThatCrossAPageBoundaryLandsOnItsPage
       programs.push_back(program);
     }
   }
+  // The block in the #ELSE arm of a conditional: its run's page is the arm's.
+  const Lines in_arm = {"DECLARE WATCHDOG ON", "OPTION_REG = %00001000", "DIM BOOTS AS BYTE", "DIM YQ AS BYTE",
+                        "DIM XQ AS BYTE", "DIM CQ AS BYTE", "DIM TF AS BYTE", "BOOTS = BOOTS + 1", "XQ = 1", "CQ = 2",
+                        "GOTO BLOCK", "@ ORG 2045", "BLOCK:", "@ nop", "#IFDEF NOPE", "@ incf CQ, f", "#ELSE",
+                        "@ incf YQ, f", "@ btfsc XQ, 0", "@ clrwdt", "@ decfsz CQ, f", "@ goto $-4", "#ENDIF",
+                        "TF = STATUS & 24"};
+  auto program = sim::device_program("straddle_arm.bas", "16F877A", in_arm, {{"YQ", 1, 2}, {"CQ", 1, 0}, {"BOOTS", 1, 1}},
+                                     200000);
+  program.plan.gpsim_lines.push_back("p16f877a.BreakOnReset = false");
+  programs.push_back(program);
   sim::expect_all_pass(programs);
 }
 
